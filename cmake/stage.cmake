@@ -1,0 +1,13 @@
+# Lays out the program folder: the executable, its folders and the data files beside it.
+file(MAKE_DIRECTORY ${STAGE})
+foreach(d ICONS BITMAP PARTICLE PROJECTS MATERIAL LANDSCAPES BACKGROUND COLORMAPS TEMP)
+  file(MAKE_DIRECTORY ${STAGE}/${d})
+endforeach()
+file(COPY ${EXE} DESTINATION ${STAGE})
+file(GLOB entries ${DATA}/*)
+foreach(e ${entries})
+  get_filename_component(n ${e} NAME)
+  if(NOT n STREQUAL "resources")
+    file(COPY ${e} DESTINATION ${STAGE})
+  endif()
+endforeach()

@@ -1,0 +1,5 @@
+#include "model/startup.h"
+
+int main(int argc, char** argv) {
+    return RunProgram(argc, argv);
+}
