@@ -1,0 +1,97 @@
+#pragma once
+// Numbered messages: operations queue them, the next loop turn shows them one box each.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr int QueuedMessageCapacity = 10;
+
+// Waiting messages in slots 1..QueuedMessageCount, in the order raised; slot 0 unused.
+inline std::vector<std::string> QueuedMessage = std::vector<std::string>(QueuedMessageCapacity + 1);
+inline std::int32_t QueuedMessageCount = 0;
+// Code of the last reported condition; operations set it to 0 before they start.
+inline std::uint32_t MessageState = 0;
+// Caption of the one button of every message box (section 130 line 1, set at start-up).
+inline std::string AlertOkText = "OK";
+// The program's title (section 0 line 1, set at start-up); the title of every message box.
+inline std::string ProgramTitle = "Quorvane";
+
+// Shows an alert box with the text (split into lines at every "|") and one button; waits
+// for the user. Returns the button pressed (1).
+int ShowAlertBox(const std::string& text, const std::string& button);
+
+// Appends a text to the queue; a message beyond the ten places is dropped. Returns false then.
+bool QueueMessageText(const std::string& text);
+
+// Shows every queued message in its own box (the mouse capture released and the arrow
+// pointer set first), then empties the queue. Called at the start of every loop turn.
+void ShowQueuedMessages();
+
+// Shown at once at start-up when the screen is smaller than 1024 x 768.
+void ShowSmallScreenMessage();
+
+void QueueProfilePointLimitMessage();
+void QueueOutOfMemoryMessage();
+void QueueDxfMemoryMessage();
+void QueueMeshMemoryMessage();
+void QueuePhotonMemoryMessage();
+void QueueMessage140();
+void QueueWorldLimitMessage();
+void QueueWrongFileMessage(int kind);
+void QueueFileErrorMessage();
+void QueueFrameMemoryMessage();
+void QueueFormulaErrorMessage(int k);
+void QueueFormulaValueMessage();
+void QueueObjectScaledMessage();
+void QueueNotSelectableMessage();
+void QueueNurbsFacetMessage();
+void QueueMessage148Line1();
+void QueueMessage148Lines2To3();
+void QueueMessage148Line4();
+void QueueMessage148Lines5To6();
+void QueueMessage149();
+void QueueSettingsFileMessage();
+void QueueObjectNameMessage153(int object, int mode);
+void QueueImageNotFoundMessage(const std::string& name);
+void QueueImageLibraryMessage();
+void QueueMessage156();
+void QueueMessage157();
+void QueueFrameLimitMessage();
+void QueueImageFormatMessage();
+void QueueMessage170();
+void QueueBinaryDxfMessage();
+void QueueMessage172();
+void QueueMessage173();
+void QueueCannotLinkMessage();
+void QueueMessage175();
+void QueueRenameRefusedMessage();
+void QueueMessage278();
+void QueueLightNotAllowedMessage();
+void QueueBackgroundNotAllowedMessage();
+void QueueMessage179();
+void QueueMessage181();
+void QueueMessage182();
+void QueueViewportLimitMessage();
+void QueueLastViewportMessage();
+void QueueMessage185();
+void QueueNotMovableMessage(int kind);
+void QueueMessage187();
+void QueueMessage188();
+void QueueMessage189();
+void QueueMessage206();
+void QueueMessage231();
+void QueueOpenGLErrorMessage(int errorCode);
+void QueueNoPixelFormatMessage();
+void QueueSetPixelFormatMessage();
+void QueueMessage236();
+void QueueMessage240();
+void QueueMessage241();
+void QueueMessage242();
+void QueueReadOnlyFileMessage(const std::string& name);
+void QueueBadPathMessage(const std::string& name);
+void QueueBitmapLayerLimitMessage();
+void QueueColorMapLimitMessage();
+void QueueMessage263();
+
+// Name of an OpenGL error code ("GL_INVALID_ENUM" ...); empty for an unknown code.
+std::string OpenGLErrorName(int errorCode);
