@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "model/matrix.h"
+#include "model/rotation.h"
+#include "model/vector.h"
+#include "tools/matrix_inverse.h"
+
+namespace {
+constexpr double Pi = std::numbers::pi;
+
+struct Vec {
+  double x, y, z;
+};
+
+Vec Apply(const Matrix3& m, Vec p) {
+  return {m(1, 1) * p.x + m(1, 2) * p.y + m(1, 3) * p.z,
+          m(2, 1) * p.x + m(2, 2) * p.y + m(2, 3) * p.z,
+          m(3, 1) * p.x + m(3, 2) * p.y + m(3, 3) * p.z};
+}
+
+void ExpectVec(Vec a, Vec b, double tol, const char* what) {
+  EXPECT_NEAR(a.x, b.x, tol) << what;
+  EXPECT_NEAR(a.y, b.y, tol) << what;
+  EXPECT_NEAR(a.z, b.z, tol) << what;
+}
+
+// The usual right-handed rotation about a unit axis (Rodrigues), independent of
+// the code under test.
+Vec RightHanded(Vec axis, double t, Vec p) {
+  double c = std::cos(t), s = std::sin(t);
+  double d = axis.x * p.x + axis.y * p.y + axis.z * p.z;
+  Vec k{axis.y * p.z - axis.z * p.y, axis.z * p.x - axis.x * p.z, axis.x * p.y - axis.y * p.x};
+  return {p.x * c + k.x * s + axis.x * d * (1 - c), p.y * c + k.y * s + axis.y * d * (1 - c),
+          p.z * c + k.z * s + axis.z * d * (1 - c)};
+}
+
+struct EulerCase {
+  double ax, ay, az;
+  Vec in, out;
+};
+
+TEST(EulerRotation, TurnsUnitAxesAsTheConventionSays) {
+  const EulerCase cases[] = {
+      {90, 0, 0, {0, 1, 0}, {0, 0, 1}},   // about x by +90
+      {90, 0, 0, {0, 0, 1}, {0, -1, 0}},
+      {0, 90, 0, {0, 0, 1}, {1, 0, 0}},   // about y by +90
+      {0, 90, 0, {1, 0, 0}, {0, 0, -1}},
+      {0, 0, 90, {1, 0, 0}, {0, -1, 0}},  // about z by -90
+      {0, 0, 90, {0, 1, 0}, {1, 0, 0}},
+      // x first, then y: (0,1,0) -> (0,0,1) -> (1,0,0)
+      {90, 90, 0, {0, 1, 0}, {1, 0, 0}},
+      // x, then y, then z: (0,1,0) -> (0,0,1) -> (1,0,0) -> (0,-1,0)
+      {90, 90, 90, {0, 1, 0}, {0, -1, 0}},
+  };
+  for (const auto& c : cases) {
+    BuildEulerRotation(c.ax, c.ay, c.az);
+    ExpectVec(Apply(MatrixProductA, c.in), c.out, 1e-12, "R applied");
+  }
+}
+
+TEST(EulerRotation, FactorsAreLeftInTheToolMatrices) {
+  BuildEulerRotation(10, 20, 30);
+  Matrix3 zy, zyx;
+  MultiplyMatrix3(ToolRotationZ, ToolRotationY, zy);
+  MultiplyMatrix3(zy, ToolRotationX, zyx);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      EXPECT_DOUBLE_EQ(MatrixProductC(r, c), zy(r, c));
+      EXPECT_DOUBLE_EQ(MatrixProductA(r, c), zyx(r, c));
+    }
+  EXPECT_DOUBLE_EQ(ToolRotationX(2, 3), std::sin(-10 * Pi / 180));
+}
+
+TEST(DirectionRotation, TurnsClockwiseSeenFromTheTip) {
+  const Vec dirs[] = {{0, 0, 1}, {1, 0, 0}, {0, -2, 0}, {1, 2, -3}, {-0.3, 0.1, 0.9}};
+  for (Vec d : dirs) {
+    Matrix3 m;
+    BuildDirectionRotationMatrix(d.x, d.y, d.z, 0.7, m);
+    Vec u = d;
+    NormalizeVector(u.x, u.y, u.z);
+    for (Vec p : {Vec{1, 0, 0}, Vec{0, 1, 0}, Vec{0.3, -0.4, 2}})
+      ExpectVec(Apply(m, p), RightHanded(u, -0.7, p), 1e-12, "turn by -d about the direction");
+    ExpectVec(Apply(m, d), d, 1e-12, "the direction stays");
+  }
+}
+
+TEST(DirectionRotation, ZeroDirectionTurnsAboutZ) {
+  Matrix3 m, e3;
+  BuildDirectionRotationMatrix(0, 0, 0, 0.4, m);
+  BuildAxisRotationMatrix(3, 0.4, e3);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) EXPECT_NEAR(m(r, c), e3(r, c), 1e-15);
+}
+
+TEST(FrameMatrices, WorldToFrameGivesCoordinatesAlongTheAxes) {
+  // An orthonormal frame: X, Y = Z x X, Z.
+  Vec X{1, 1, 0}, Z{0, 0, 1};
+  NormalizeVector(X.x, X.y, X.z);
+  BuildEulerRotation(25, -40, 70);
+  Z = Apply(MatrixProductA, Vec{0, 0, 1});
+  X = Apply(MatrixProductA, Vec{1, 0, 0});
+  Vec Y = Apply(MatrixProductA, Vec{0, 1, 0});
+  Matrix3 t, ti, prod;
+  BuildWorldToFrameMatrix(X.x, X.y, X.z, Z.x, Z.y, Z.z, t);
+  BuildFrameToWorldMatrix(X.x, X.y, X.z, Z.x, Z.y, Z.z, ti);
+  Vec p{0.5, -2, 3};
+  Vec f = Apply(t, p);
+  EXPECT_NEAR(f.x, p.x * X.x + p.y * X.y + p.z * X.z, 1e-12);
+  EXPECT_NEAR(f.y, p.x * Y.x + p.y * Y.y + p.z * Y.z, 1e-12);
+  EXPECT_NEAR(f.z, p.x * Z.x + p.y * Z.y + p.z * Z.z, 1e-12);
+  MultiplyMatrix3(ti, t, prod);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) EXPECT_NEAR(prod(r, c), r == c ? 1 : 0, 1e-12);
+}
+
+TEST(FrameMatrices, ZAlongPlusZIsATurnAboutZAlone) {
+  double c = std::cos(0.3), s = std::sin(0.3);
+  Matrix3 t;
+  BuildWorldToFrameMatrix(c, s, 0, 0, 0, 5, t);
+  EXPECT_NEAR(t(3, 3), 1, 1e-15);
+  EXPECT_NEAR(t(1, 3), 0, 1e-15);
+  EXPECT_NEAR(t(3, 1), 0, 1e-15);
+  ExpectVec(Apply(t, Vec{c, s, 0}), Vec{1, 0, 0}, 1e-12, "X onto +x");
+  // Unnormalised and not quite orthogonal X: only its part across Z counts.
+  BuildWorldToFrameMatrix(3 * c, 3 * s, 7, 0, 0, 5, t);
+  ExpectVec(Apply(t, Vec{c, s, 0}), Vec{1, 0, 0}, 1e-12, "part across Z onto +x");
+}
+}  // namespace
