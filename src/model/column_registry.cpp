@@ -1,0 +1,174 @@
+#include "model/column_registry.h"
+
+#include <type_traits>
+
+#include "model/object_columns.h"
+#include "model/scene_tables.h"
+
+namespace {
+
+template <auto& V>
+void CopyVec(int from, int to) {
+    V[to] = V[from];
+}
+template <auto& V>
+void ResetVec(int slot) {
+    using T = typename std::remove_reference_t<decltype(V)>::value_type;
+    V[slot] = T{};
+}
+template <auto& Tab, int Axis>
+void CopyTab(int from, int to) {
+    Tab.CopySlot(Axis, from, to);
+}
+template <auto& Tab, int Axis>
+void ResetTab(int slot) {
+    Tab.ResetSlot(Axis, slot);
+}
+
+constexpr std::uint32_t M = ColumnMoved;
+constexpr std::uint32_t C = ColumnCopied;
+constexpr std::uint32_t H = ColumnByHand;
+constexpr std::uint32_t D = ColumnDefaulted;
+constexpr std::uint32_t R = ColumnDerived;
+constexpr std::uint32_t X = ColumnClearedOnDelete;
+constexpr std::uint32_t Kept = 0;  // stays with its slot (rest geometry, sub-selection summary)
+
+#define QV_VEC(name, roles) ObjectColumn{#name, (roles), 0, &CopyVec<name>, &ResetVec<name>}
+#define QV_TAB(name, axis, roles) ObjectColumn{#name, (roles), (axis), &CopyTab<name, axis>, &ResetTab<name, axis>}
+
+std::vector<ObjectColumn> BuildColumns() {
+    return {
+        // Scene model.
+        QV_VEC(ObjectKind, M | C | D),
+        QV_VEC(ObjectName, M | C | H | X),
+        QV_TAB(ObjectTexts, 1, M | C | D | X),
+        QV_VEC(ObjectFirstPoint, M | C | H),
+        QV_VEC(ObjectLastPoint, M | C | H),
+        QV_VEC(ObjectPointCount, M | C | H),
+        QV_VEC(ObjectFirstFacet, M | C | H),
+        QV_VEC(ObjectLastFacet, M | C | H),
+        QV_VEC(ObjectFacetCount, M | C | H),
+        QV_TAB(ObjectFrame, 0, M | C | H),
+        QV_TAB(ObjectBaseFrame, 0, M | C | H),
+        QV_TAB(ObjectReferenceFrame, 0, M),
+        QV_TAB(ObjectBaseReferenceFrame, 0, M | C | H),
+        QV_TAB(ObjectCenter, 0, M | C | H),
+        QV_TAB(ObjectRestCenter, 0, Kept),
+        QV_TAB(ObjectBaseCenter, 0, M | C | H),
+        QV_TAB(ObjectBox, 1, M | C | H),
+        QV_TAB(ObjectRestBox, 1, Kept),
+        QV_TAB(ObjectOrientedBox, 0, M | C | H),
+        QV_TAB(ObjectRestOrientedBox, 0, Kept),
+        QV_TAB(ObjectBaseOrientedBox, 0, M | C | H),
+        QV_TAB(ObjectVisible, 1, M | X),
+        QV_TAB(ObjectSelected, 1, M | X),
+        QV_VEC(ObjectSubSelectionBits, Kept),
+        QV_VEC(ObjectRecordTable, M | C | H | D),
+        QV_VEC(ObjectDeformed, D),
+        QV_VEC(RestCopyStored, H | D),
+        QV_VEC(ObjectDirty, R),
+        QV_VEC(ObjectTwoSided, M | C | X),
+        QV_VEC(ObjectRowCount, M | C),
+        QV_VEC(ObjectMark, M | X),
+
+        // Patch surfaces, kinematics, deformer.
+        QV_VEC(NurbsRecordTable, M | C),
+        QV_TAB(JointAngles, 0, M | C | D),
+        QV_TAB(JointLimits, 0, M | C | D),
+        QV_VEC(JointLocked, M | C | D),
+        QV_VEC(DeformerRecordTable, M | C | D),
+
+        // Material.
+        QV_VEC(MaterialColor1R, M | C | D),
+        QV_VEC(MaterialColor1G, M | C | D),
+        QV_VEC(MaterialColor1B, M | C | D),
+        QV_VEC(MaterialColor2R, M | C | D),
+        QV_VEC(MaterialColor2G, M | C | D),
+        QV_VEC(MaterialColor2B, M | C | D),
+        QV_VEC(SurfaceRecordTable, M | C | D),
+        QV_VEC(TextureColorMap, M | C | D),
+        QV_VEC(TextureOn, M | C | D),
+        QV_VEC(HaloRecordTable, M | C | D),
+        QV_VEC(WaveRecordTable, M | C | D),
+        QV_TAB(TexturePattern, 0, M | C | D),
+        QV_TAB(TextureParams, 0, M | C | D),
+        QV_VEC(TextureScale, M | C | D),
+        QV_TAB(LandscapeLayerTable, 0, M | C | D),
+        QV_TAB(TextureLayerFrames, 1, M | C | H),
+        QV_TAB(BitmapLayerTable, 1, M | C),
+        QV_TAB(BitmapLayerFile, 1, M | C),
+        QV_TAB(BitmapLayerAlphaFile, 1, M | C),
+
+        // Lights.
+        QV_VEC(LightRecordTable, M | C | D),
+        QV_VEC(LightOn, R),
+        QV_VEC(LightKind, M | C | D),
+        QV_VEC(LightDirectionAngle1, M | C),
+        QV_VEC(LightDirectionAngle2, M | C),
+        QV_VEC(SpotAngle, M | C),
+        QV_TAB(LightDirectionVector, 0, M | C),
+        QV_TAB(LightSpots, 0, M | C),
+
+        // Animation.
+        QV_TAB(ObjectAnimRotation, 0, R),
+        QV_TAB(ObjectAnimTranslation, 0, R),
+        QV_TAB(AnimLinkVectorA, 0, R),
+        QV_TAB(AnimLinkVectorB, 0, R),
+        QV_TAB(AnimBoneFrame, 0, R),
+        QV_TAB(ParticleFrame, 0, R),
+        QV_TAB(AnimMarkBits, 0, R),
+        QV_VEC(AnimEditorRowObject, R),
+
+        // Render control, shading, ray tracer, viewports, exchange formats.
+        QV_VEC(RenderRelevantObject, R),
+        QV_VEC(ParticleCopyFlag, R),
+        QV_TAB(ObjectRandomTable, 0, R),
+        QV_TAB(TextureAxes, 1, R),
+        QV_TAB(LoadedBitmapWidth, 1, R),
+        QV_TAB(LoadedBitmapHeight, 1, R),
+        QV_TAB(LoadedBitmapPixels, 1, R),
+        QV_TAB(AnalyticConstants, 0, R),
+        QV_TAB(ObjectBoxCorners, 0, R),
+        QV_TAB(BoxPlaneNormalX, 0, R),
+        QV_TAB(BoxPlaneNormalY, 0, R),
+        QV_TAB(BoxPlaneNormalZ, 0, R),
+        QV_TAB(BoxPlaneD, 0, R),
+        QV_TAB(SectorPlanes, 0, R),
+        QV_VEC(MeshSectorMask, R),
+        QV_VEC(MeshSectorRayMask, R),
+        QV_TAB(MeshSectorLists, 0, R),
+        QV_VEC(ObjectBoundRadius2, R),
+        QV_TAB(ShadowCacheFacet, 0, R),
+        QV_TAB(ShadowCacheObject, 0, R),
+        QV_VEC(ObjectFrustumCode, R),
+        QV_VEC(ObjectVisibleSaved, R),
+        QV_VEC(ExchangeObjectName, R),
+        QV_VEC(ImportLayerColor, R),
+    };
+}
+
+#undef QV_VEC
+#undef QV_TAB
+
+}  // namespace
+
+const std::vector<ObjectColumn>& ObjectColumns() {
+    static const std::vector<ObjectColumn> columns = BuildColumns();
+    return columns;
+}
+
+const ObjectColumn* FindObjectColumn(std::string_view name) {
+    for (const auto& c : ObjectColumns())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+void CopyObjectSlot(int from, int to, std::uint32_t roleMask) {
+    for (const auto& c : ObjectColumns())
+        if ((c.roles & roleMask) && !(c.roles & ColumnByHand)) c.copySlot(from, to);
+}
+
+void ResetObjectSlot(int slot, std::uint32_t roleMask) {
+    for (const auto& c : ObjectColumns())
+        if (c.roles & roleMask || roleMask == ~0u) c.resetSlot(slot);
+}

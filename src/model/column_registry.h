@@ -1,0 +1,49 @@
+#pragma once
+// The one list of every per-object column (model/scene_tables.h and
+// model/object_columns.h). New-object defaults, copying, deleting and clearing
+// the scene walk it, so that a column added to the tables is added here and
+// no operation forgets it. The key tables are indexed by object - 1 and move
+// as tracks; they are not in this list.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// What the operations on objects do with a column.
+enum ObjectColumnRole : std::uint32_t {
+    // Moves down with its object when a lower object is deleted.
+    ColumnMoved = 1u << 0,
+    // CopyObject gives the copy the source's value.
+    ColumnCopied = 1u << 1,
+    // The column cannot be moved or copied as a plain slot: point and facet
+    // ranges, names of copies, geometry that a mirrored copy transforms, the
+    // skin binding of bones. The operation handles it by hand.
+    ColumnByHand = 1u << 2,
+    // InitNewObject (or InitObjectMaterial) sets it for a new object.
+    ColumnDefaulted = 1u << 3,
+    // Derived during a render or a tool operation: neither copied nor moved.
+    ColumnDerived = 1u << 4,
+    // Cleared in the emptied slot when the last object is removed.
+    ColumnClearedOnDelete = 1u << 5,
+};
+
+struct ObjectColumn {
+    const char* name;
+    std::uint32_t roles;
+    int objectAxis;                     // which index of the table is the object number
+    void (*copySlot)(int from, int to); // every element of slot `from` onto slot `to`
+    void (*resetSlot)(int slot);        // every element of the slot to zero or empty
+};
+
+// Every per-object column, in the order the tables are declared.
+const std::vector<ObjectColumn>& ObjectColumns();
+
+// The column of that name, or nullptr.
+const ObjectColumn* FindObjectColumn(std::string_view name);
+
+// Copies slot `from` onto slot `to` in every column that has one of the roles
+// in `roleMask`, except the columns handled by hand.
+void CopyObjectSlot(int from, int to, std::uint32_t roleMask);
+
+// Resets the slot in every column that has one of the roles in `roleMask`
+// (all columns with a mask of ~0u), columns handled by hand included.
+void ResetObjectSlot(int slot, std::uint32_t roleMask);

@@ -1,0 +1,28 @@
+#pragma once
+// Tables that grow with the point and facet pools (model/scene_tables.h) but
+// hold only derived or working values: the renderers and editors rebuild them,
+// and a growth of the pools leaves them empty. With P and F the point and
+// facet bounds and M the larger of the two.
+#include <cstdint>
+#include <vector>
+
+// Facets [0..F]: smoothed corner normals, bounding spheres, planes.
+inline std::vector<double> FacetCornerNormalAX, FacetCornerNormalAY, FacetCornerNormalAZ;
+inline std::vector<double> FacetCornerNormalBX, FacetCornerNormalBY, FacetCornerNormalBZ;
+inline std::vector<double> FacetCornerNormalCX, FacetCornerNormalCY, FacetCornerNormalCZ;
+inline std::vector<double> FacetSphereRadius2, FacetSphereX, FacetSphereY, FacetSphereZ;
+inline std::vector<double> FacetNormalX, FacetNormalY, FacetNormalZ, FacetPlaneD;
+// Facets [0..F]: flat colours, the facet's object, renderer work.
+inline std::vector<std::uint8_t> FacetFlatRed, FacetFlatGreen, FacetFlatBlue;
+inline std::vector<std::int16_t> FacetObject;
+inline std::vector<std::int32_t> ScanlineFacetTable;    // scan-line renderer, [0..F]
+inline std::vector<std::int16_t> RaytraceFacetTable;    // ray tracer, [0..F]
+inline std::vector<std::int32_t> VisibleFacetList;      // [0..3F]
+inline std::vector<std::int16_t> ScanlineFacetEdges;    // scan-line renderer, [0..7F]
+
+// Work tables [0..M]; they also serve as the copy buffers of a pool growth.
+inline std::vector<std::uint8_t> MeshMarkByte, ScratchByteA;
+inline std::vector<std::int32_t> ScratchIntA, ScratchIntB, ScratchIntC;
+inline std::vector<std::uint64_t> FacetSectorMask;
+inline std::vector<double> MeshWorkX, MeshWorkY, MeshWorkZ;
+inline std::vector<std::int32_t> MeshWorkIndex;  // [0..max(M, 3F)]

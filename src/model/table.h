@@ -1,0 +1,121 @@
+#pragma once
+// Multi-dimensional global tables with inclusive upper bounds per index,
+// every index starting at 0. The first index varies fastest in memory, so a
+// table written raw into a file has the same element order as the original
+// program's arrays.
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+template <class T, int N>
+class Table {
+    static_assert(N >= 1, "a table has at least one index");
+
+public:
+    using value_type = T;
+
+    Table() = default;
+
+    // Dimensions the table with the upper bound of every index (0..upper);
+    // every element starts as T{}. Throws std::bad_alloc like any vector.
+    template <class... U>
+    void Dim(U... upper) {
+        static_assert(sizeof...(U) == N, "one upper bound per index");
+        std::array<int, N> u{static_cast<int>(upper)...};
+        DimArray(u);
+    }
+
+    void DimArray(const std::array<int, N>& upper) {
+        std::array<std::size_t, N> stride{};
+        std::size_t n = 1;
+        for (int d = 0; d < N; ++d) {
+            assert(upper[d] >= -1);
+            stride[d] = n;
+            n *= static_cast<std::size_t>(upper[d] + 1);
+        }
+        std::vector<T> fresh(n);
+        data_.swap(fresh);
+        upper_ = upper;
+        stride_ = stride;
+    }
+
+    // Releases the storage; the table has no elements afterwards.
+    void Release() {
+        std::vector<T>().swap(data_);
+        upper_.fill(-1);
+        stride_.fill(0);
+    }
+
+    template <class... I>
+    T& operator()(I... i) {
+        static_assert(sizeof...(I) == N, "one index per dimension");
+        return data_[Offset({static_cast<int>(i)...})];
+    }
+    template <class... I>
+    const T& operator()(I... i) const {
+        static_assert(sizeof...(I) == N, "one index per dimension");
+        return data_[Offset({static_cast<int>(i)...})];
+    }
+
+    // Upper bound of index d (-1 when the table has not been dimensioned).
+    int Upper(int d) const { return upper_[d]; }
+    const std::array<int, N>& Uppers() const { return upper_; }
+    std::size_t Size() const { return data_.size(); }
+    bool Empty() const { return data_.empty(); }
+    T* Data() { return data_.data(); }
+    const T* Data() const { return data_.data(); }
+    void Fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+
+    // Copies every element whose index `axis` equals `from` onto the element
+    // with the same other indices and index `axis` equal to `to`.
+    void CopySlot(int axis, int from, int to) {
+        if (from == to) return;
+        ForSlot(axis, from, to, [](T& dst, const T& src) { dst = src; });
+    }
+
+    // Sets every element whose index `axis` equals `slot` to T{}.
+    void ResetSlot(int axis, int slot) {
+        ForSlot(axis, slot, slot, [](T& dst, const T&) { dst = T{}; });
+    }
+
+    void swap(Table& other) noexcept {
+        data_.swap(other.data_);
+        std::swap(upper_, other.upper_);
+        std::swap(stride_, other.stride_);
+    }
+
+private:
+    std::size_t Offset(const std::array<int, N>& idx) const {
+        std::size_t off = 0;
+        for (int d = 0; d < N; ++d) {
+            assert(idx[d] >= 0 && idx[d] <= upper_[d]);
+            off += static_cast<std::size_t>(idx[d]) * stride_[d];
+        }
+        return off;
+    }
+
+    template <class F>
+    void ForSlot(int axis, int a, int b, F f) {
+        assert(axis >= 0 && axis < N);
+        assert(a >= 0 && a <= upper_[axis] && b >= 0 && b <= upper_[axis]);
+        const std::size_t inner = stride_[axis];
+        const std::size_t span = inner * static_cast<std::size_t>(upper_[axis] + 1);
+        const std::size_t outer = span ? data_.size() / span : 0;
+        for (std::size_t o = 0; o < outer; ++o) {
+            T* base = data_.data() + o * span;
+            for (std::size_t i = 0; i < inner; ++i)
+                f(base[b * inner + i], base[a * inner + i]);
+        }
+    }
+
+    std::vector<T> data_;
+    std::array<int, N> upper_ = [] {
+        std::array<int, N> u{};
+        u.fill(-1);
+        return u;
+    }();
+    std::array<std::size_t, N> stride_{};
+};

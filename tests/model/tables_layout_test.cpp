@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <set>
+#include <string>
+
+#include "model/column_registry.h"
+#include "model/object_columns.h"
+#include "model/scene_tables.h"
+
+namespace {
+
+class SceneTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DimSceneTables();
+        DimObjectColumns();
+    }
+};
+
+TEST(TableTest, FirstIndexVariesFastest) {
+    Table<int, 3> t;
+    t.Dim(2, 3, 1);
+    ASSERT_EQ(t.Size(), 3u * 4u * 2u);
+    t(1, 0, 0) = 7;
+    t(0, 1, 0) = 8;
+    t(0, 0, 1) = 9;
+    EXPECT_EQ(t.Data()[1], 7);
+    EXPECT_EQ(t.Data()[3], 8);
+    EXPECT_EQ(t.Data()[12], 9);
+    EXPECT_EQ(t.Upper(0), 2);
+    EXPECT_EQ(t.Upper(1), 3);
+    EXPECT_EQ(t.Upper(2), 1);
+}
+
+TEST(TableTest, CopyAndResetSlotTouchOnlyThatSlot) {
+    // Slot along the middle index, so both faster and slower indices vary.
+    Table<int, 3> t;
+    t.Dim(1, 4, 2);
+    int v = 1;
+    for (int c = 0; c <= 2; ++c)
+        for (int b = 0; b <= 4; ++b)
+            for (int a = 0; a <= 1; ++a) t(a, b, c) = v++;
+    Table<int, 3> before = t;
+    t.CopySlot(1, 3, 1);
+    for (int c = 0; c <= 2; ++c)
+        for (int b = 0; b <= 4; ++b)
+            for (int a = 0; a <= 1; ++a)
+                EXPECT_EQ(t(a, b, c), b == 1 ? before(a, 3, c) : before(a, b, c)) << a << b << c;
+    t.ResetSlot(1, 3);
+    for (int c = 0; c <= 2; ++c)
+        for (int a = 0; a <= 1; ++a) {
+            EXPECT_EQ(t(a, 3, c), 0);
+            EXPECT_EQ(t(a, 4, c), before(a, 4, c));
+        }
+}
+
+TEST(RecordLayoutTest, StoredSizesAndFieldOffsets) {
+    EXPECT_EQ(sizeof(ObjectRecord), 56u);
+    EXPECT_EQ(offsetof(ObjectRecord, TrackMask), 16u);
+    EXPECT_EQ(offsetof(ObjectRecord, ParticleSourceObject), 24u);
+    EXPECT_EQ(offsetof(ObjectRecord, TrackCount), 40u);
+    EXPECT_EQ(offsetof(ObjectRecord, HelperObject), 54u);
+
+    EXPECT_EQ(sizeof(SurfaceRecord), 124u);
+    EXPECT_EQ(offsetof(SurfaceRecord, FresnelBase), 12u);
+    EXPECT_EQ(offsetof(SurfaceRecord, Reflection), 20u);
+    EXPECT_EQ(offsetof(SurfaceRecord, FireIterations), 104u);
+    EXPECT_EQ(offsetof(SurfaceRecord, BitmapLayerCount), 122u);
+
+    EXPECT_EQ(sizeof(LightRecord), 140u);
+    EXPECT_EQ(offsetof(LightRecord, GlobalScale), 12u);
+    EXPECT_EQ(offsetof(LightRecord, MaxDistance), 44u);
+    EXPECT_EQ(offsetof(LightRecord, Radius), 104u);
+    EXPECT_EQ(offsetof(LightRecord, ShadowFeeler), 138u);
+
+    EXPECT_EQ(sizeof(ColorMapRecord), 120u);
+}
+
+TEST_F(SceneTablesTest, PerObjectTablesHaveTheirBounds) {
+    EXPECT_EQ(ObjectCount, 0);
+    EXPECT_EQ(ObjectKind.size(), 5002u);
+    EXPECT_EQ(ObjectName.size(), 5001u);
+    EXPECT_EQ(ObjectTexts.Upper(0), 2);
+    EXPECT_EQ(ObjectTexts.Upper(1), 5000);
+    EXPECT_EQ(ObjectBox.Upper(0), 5);
+    EXPECT_EQ(ObjectBox.Upper(1), 5000);
+    EXPECT_EQ(ObjectFrame.Upper(0), 5000);
+    EXPECT_EQ(ObjectFrame.Upper(1), 6);
+    EXPECT_EQ(ObjectVisible.Upper(0), 8);
+    EXPECT_EQ(CurrentObject.size(), 9u);
+    EXPECT_EQ(TrackKeyCount.Upper(0), 4999);
+    EXPECT_EQ(TrackKeyCount.Upper(1), 6);
+    EXPECT_EQ(TextureLayerFrames.Upper(0), 12);
+    EXPECT_EQ(TextureLayerFrames.Upper(1), 5000);
+    EXPECT_EQ(BitmapLayerTable.Upper(0), 11);
+    EXPECT_EQ(AnimEditorRowObject.size(), 5004u);
+    EXPECT_EQ(ObjectRandomTable.Upper(1), 255);
+    EXPECT_EQ(MeshSectorLists.Upper(1), 65);
+    // Object 1's ranges begin at 1.
+    EXPECT_EQ(ObjectLastPoint[0] + 1, 1);
+    EXPECT_EQ(ObjectLastFacet[0] + 1, 1);
+}
+
+TEST_F(SceneTablesTest, RegistryNamesAreUniqueAndFindable) {
+    std::set<std::string> names;
+    for (const auto& c : ObjectColumns()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
+    ASSERT_NE(FindObjectColumn("SurfaceRecordTable"), nullptr);
+    EXPECT_EQ(FindObjectColumn("NoSuchColumn"), nullptr);
+    // Derived columns are neither moved nor copied.
+    for (const auto& c : ObjectColumns()) {
+        if (c.roles & ColumnDerived) {
+            EXPECT_FALSE(c.roles & (ColumnMoved | ColumnCopied)) << c.name;
+        }
+    }
+}
+
+TEST_F(SceneTablesTest, CopyObjectSlotMovesEveryMovedColumnOfTheSlot) {
+    ObjectName[4] = "Box";
+    ObjectTexts(2, 4) = "anchor";
+    ObjectBox(3, 4) = 12.5;
+    ObjectVisible(3, 4) = 1;
+    ObjectRecordTable[4].Smooth = 1;  // handled by hand, stays
+    TextureParams(4, 11) = 0.25;
+    BitmapLayerFile(11, 4) = "wood.bmp";
+    TextureLayerFrames(12, 4, 3, 2) = 4.0;
+    LightSpots(4, 3) = 9;
+    ObjectTwoSided[4] = true;
+    ObjectRandomTable(4, 10) = 1.0f;  // derived: not moved
+
+    CopyObjectSlot(4, 3, ColumnMoved);
+
+    EXPECT_EQ(ObjectName[3], "");  // by hand
+    EXPECT_EQ(ObjectTexts(2, 3), "anchor");
+    EXPECT_EQ(ObjectBox(3, 3), 0.0);  // by hand
+    EXPECT_EQ(ObjectVisible(3, 3), 1);
+    EXPECT_EQ(ObjectRecordTable[3].Smooth, 0);
+    EXPECT_EQ(TextureParams(3, 11), 0.25);
+    EXPECT_EQ(BitmapLayerFile(11, 3), "wood.bmp");
+    EXPECT_EQ(TextureLayerFrames(12, 3, 3, 2), 0.0);  // by hand
+    EXPECT_EQ(LightSpots(3, 3), 9);
+    EXPECT_TRUE(ObjectTwoSided[3]);
+    EXPECT_EQ(ObjectRandomTable(3, 10), 0.0f);
+
+    ResetObjectSlot(4, ~0u);
+    EXPECT_EQ(ObjectName[4], "");
+    EXPECT_EQ(BitmapLayerFile(11, 4), "");
+    EXPECT_EQ(ObjectRandomTable(4, 10), 0.0f);
+    EXPECT_FALSE(ObjectTwoSided[4]);
+}
+
+}  // namespace
