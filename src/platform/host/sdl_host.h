@@ -1,0 +1,21 @@
+#pragma once
+// The SDL2 host: shows the window system's screen in a real window, resizes the screen with it,
+// and turns the user's mouse, wheel, keyboard (with the character of the key layout), window
+// close and file drops into input for the window system. The only code that uses SDL.
+#include <string>
+
+namespace plat {
+
+// Opens the real window of the given size and installs the host (the window system is started
+// on a screen of that size). Returns false with a message in error when there is no display.
+bool StartSdlHost(int width, int height, const std::string& title, std::string* error);
+// The program's start: StartSdlHost, or, without a display, the message on standard error
+// and the end of the program with exit code 1.
+void StartSdlHostOrExit(int width, int height, const std::string& title);
+// Closes the window, uninstalls the host and shuts the window system down.
+void StopSdlHost();
+bool SdlHostRunning();
+// Shows the composed screen now (the host also does so while loops pump).
+void PresentSdlHost();
+
+}  // namespace plat

@@ -1,0 +1,133 @@
+#pragma once
+// State shared by the window system's own files (not for use outside src/platform/ui).
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/events.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_class.h"
+
+namespace plat {
+
+class Bitmap;
+class Dc;
+
+namespace ui_detail {
+
+// Where a screen point lies on a window.
+enum class Hit { None, Client, Caption, CloseBox, MaxBox, MinBox, MenuBar, Border,
+                 Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+
+struct Win {
+    WindowId id = 0;
+    WindowId parent = 0;
+    WindowId owner = 0;
+    unsigned style = 0;
+    Rect rect;                 // outer, in parent client (screen) coordinates
+    Rect restored;             // outer rectangle of the normal state
+    std::string title, name;
+    bool visible = true;
+    bool enabled = true;
+    ShowState show = ShowState::Normal;
+    ColorRef background = 0;
+    MenuId menu = 0;
+    CursorShape cursor = CursorShape::Arrow;
+    bool acceptFiles = false;
+    std::shared_ptr<WindowClass> cls;
+    std::vector<WindowId> children;   // top to bottom
+    WindowId lastFocus = 0;           // top-level: the focus to give back on activation
+    Rect invalid;                   // pending paint area (client coordinates)
+    bool eraseInvalid = false;
+    std::unique_ptr<Bitmap> bitmap;   // client pixels
+    std::unique_ptr<Dc> dc;
+    std::array<EventHandler, static_cast<int>(EventKind::Count)> handlers;
+    long createOrder = 0;
+};
+
+struct MenuData {
+    MenuId id = 0;
+    bool bar = false;
+    std::vector<MenuItem> items;
+};
+
+struct State {
+    bool ready = false;
+    int screenW = 1280, screenH = 1024;
+    std::map<WindowId, std::unique_ptr<Win>> windows;
+    std::vector<WindowId> topLevel;   // top to bottom
+    WindowId nextId = 1;
+    long createCounter = 0;
+    WindowId active = 0, focus = 0, capture = 0;
+    std::map<MenuId, MenuData> menus;
+    MenuId nextMenu = 1;
+    std::deque<Event> events;
+    std::deque<RawInput> input;
+    KeyPreviewHandler keyPreview;
+    // polled state
+    int buttons = 0;
+    std::array<bool, 256> keys{};
+    Point cursor{0, 0};
+    CursorShape cursorShown = CursorShape::Arrow;
+    bool busy = false;
+    CursorShape busyShape = CursorShape::Wait;
+    // double-click detection
+    long long lastClickTime = -1000000;
+    Point lastClickPos{-100, -100};
+    WindowId lastClickWindow = 0;
+    // non-client drags (moving and sizing by the frame)
+    WindowId ncDragWindow = 0;
+    Hit ncDragHit = Hit::None;
+    Point ncDragStart;
+    Rect ncDragRect;
+    WindowId ncPressWindow = 0;       // a caption box pressed
+    Hit ncPressHit = Hit::None;
+    // mouse-move tracking of the window under the pointer for hover
+    bool screenDirty = true;
+    long compositions = 0;
+    std::unique_ptr<Bitmap> screen;
+    std::unique_ptr<Dc> screenDc;
+    Host* host = nullptr;
+    int menuLoopDepth = 0;
+    int sentinelMenuBar = 0;          // bar navigation request: window whose bar opens
+};
+
+State& S();
+Win* Find(WindowId id);
+WindowId TopLevelOf(WindowId id);
+bool IsAncestor(WindowId ancestor, WindowId w);  // ancestor == w counts
+std::vector<WindowId>& SiblingList(Win& w);
+
+// Frame layout (window coordinates: outer rectangle's top-left at 0,0).
+int FrameThickness(unsigned style);
+int CaptionHeightOf(unsigned style);
+Rect ClientRectInWindow(const Win& w);
+Rect CaptionRectInWindow(const Win& w);
+Rect MenuBarRectInWindow(const Win& w);
+Rect CaptionBoxRect(const Win& w, Hit box);   // empty when the window has no such box
+Point WindowOriginOnScreen(const Win& w);     // outer top-left in screen coordinates
+Rect ClipOnScreen(const Win& w);              // the part of the screen the window may cover
+Hit HitTest(const Win& w, int sx, int sy);      // screen point over the window's outer rectangle
+
+void ResizeBitmap(Win& w);
+void Deliver(Event& e);                         // class first, then the bound procedure
+void Post(const Event& e);
+void MarkDirty();
+void ActivateTop(WindowId top);
+void DrawNonClient(Win& w, Dc& dc, const Rect& clip);
+void DrawMenuBarItems(Win& w, Dc& dc, const Rect& bar, int highlighted, bool open);
+void RouteInput(const RawInput& in);
+bool HandleMenuKey(const RawInput& in);         // Alt and accelerator navigation of menu bars
+void OpenMenuBar(WindowId window, int index, bool fromKeyboard);
+void ResetMenus();
+void ResetMessageBoxes();
+long long NowMs();
+WindowId MainAppWindow();                       // the oldest top-level window
+
+}  // namespace ui_detail
+}  // namespace plat
