@@ -1,0 +1,3 @@
+#include "render/render_window.h"
+
+void HandleRenderWindowEvents() {}

@@ -1,0 +1,11 @@
+#pragma once
+// Stand-in: the render window's part of every loop turn; lacks the render window itself.
+#include <cstdint>
+
+#include "platform/ui/ui_types.h"
+
+inline plat::WindowId RenderWindowHandle = 0;  // Win_6 while open
+inline std::uint8_t PlaybackPlaying = 0;       // a rendered animation is played back
+
+// Called once per turn by every dialog and tool loop after its wait for events.
+void HandleRenderWindowEvents();

@@ -1,0 +1,8 @@
+#pragma once
+// Loading a bitmap from a file, or one of the pictures carried inside the program (":ridizu01").
+#include <cstdint>
+#include <string>
+
+// A bitmap handle owned by the caller (free it with plat::DeleteObject); 0 when the file or
+// picture cannot be loaded.
+std::uint32_t LoadBitmapHandle(const std::string& name);
