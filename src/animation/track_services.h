@@ -1,0 +1,18 @@
+#pragma once
+// What the scene model asks of the animation: emptying an object's tracks, evaluating the
+// animation at the current frame, and the particle systems' reference objects.
+// Stand-in: StepFrame only brings back the animation base at frame 0; key interpolation
+// belongs to the animation subsystem.
+#include <cstdint>
+#include <vector>
+
+inline int32_t CurrentFrame = 0;
+inline int16_t ParticleSystemCount = 0;
+inline std::vector<int16_t> ParticleRefObject = std::vector<int16_t>(100);  // [1..ParticleSystemCount]
+inline uint8_t ParticlesActive = 0;  // bit 0: the current render generates particles
+
+// Makes room in the key tables for object n, empties its seven tracks and stores its
+// current position as key 0.
+void ResetObjectTracks(int n);
+// Moves CurrentFrame by delta and evaluates the animation there; 0 evaluates again.
+void StepFrame(int delta);

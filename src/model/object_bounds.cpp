@@ -1,0 +1,255 @@
+#include "model/object_bounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "model/scene_tables.h"
+#include "viewport/facet_fetch.h"
+#include "tools/tool_services.h"
+#include "generators/generator_services.h"
+#include "exchange/import_services.h"
+#include "shell/viewport_layout.h"
+
+namespace {
+
+using PointColumn = decltype(PointX);
+
+PointColumn& SetX(bool rest) { return rest ? RestPointX : PointX; }
+PointColumn& SetY(bool rest) { return rest ? RestPointY : PointY; }
+PointColumn& SetZ(bool rest) { return rest ? RestPointZ : PointZ; }
+
+// One facet slot with everything that travels with it.
+struct FacetSlot {
+    int32_t a, b, c;
+    uint8_t edges, flat, selection, mark;
+};
+
+FacetSlot TakeFacet(int32_t f) {
+    return {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f], FacetEdgeFlags[f],
+            FacetFlatFlag[f],  FacetSelectionBits[f], MeshMarkByte[f]};
+}
+
+void PutFacet(int32_t f, const FacetSlot& s) {
+    FacetCornerA[f] = s.a;
+    FacetCornerB[f] = s.b;
+    FacetCornerC[f] = s.c;
+    FacetEdgeFlags[f] = s.edges;
+    FacetFlatFlag[f] = s.flat;
+    FacetSelectionBits[f] = s.selection;
+    MeshMarkByte[f] = s.mark;
+}
+
+// Removes facet i of object n from the pool: every later facet of the scene moves down
+// one place (the facet's selection follows it), the ranges shrink.
+void DropFacet(int n, int32_t i) {
+    const int32_t end = ObjectLastFacet[ObjectCount];
+    for (int32_t f = i; f < end; ++f) {
+        FacetCornerA[f] = FacetCornerA[f + 1];
+        FacetCornerB[f] = FacetCornerB[f + 1];
+        FacetCornerC[f] = FacetCornerC[f + 1];
+        FacetEdgeFlags[f] = FacetEdgeFlags[f + 1];
+        FacetFlatFlag[f] = FacetFlatFlag[f + 1];
+        FacetSelectionBits[f] = FacetSelectionBits[f + 1];
+    }
+    ObjectFacetCount[n] -= 1;
+    ObjectLastFacet[n] -= 1;
+    for (int o = n + 1; o <= ObjectCount; ++o) {
+        ObjectFirstFacet[o] -= 1;
+        ObjectLastFacet[o] -= 1;
+    }
+}
+
+bool Coincide(PointColumn& x, PointColumn& y, PointColumn& z, int32_t p, int32_t q) {
+    return std::fabs(x[p] - x[q]) < 1e-7 && std::fabs(y[p] - y[q]) < 1e-7 && std::fabs(z[p] - z[q]) < 1e-7;
+}
+
+std::minstd_rand& JitterRandom() {
+    static std::minstd_rand generator(20061);
+    return generator;
+}
+
+// Corners u, v of the edge that facet j shares with facet k, in j's own order.
+bool SharedEdge(int32_t j, int32_t k) {
+    const int32_t a = FacetCornerA[j], b = FacetCornerB[j], c = FacetCornerC[j];
+    const int32_t ka = FacetCornerA[k], kb = FacetCornerB[k], kc = FacetCornerC[k];
+    auto shared = [&](int32_t p) { return p == ka || p == kb || p == kc; };
+    const bool sa = shared(a), sb = shared(b);
+    if (sa && sb) {
+        OrientEdge[1] = a;
+        OrientEdge[2] = b;
+        return true;
+    }
+    if (sa != sb && shared(c)) {
+        if (sa) {
+            OrientEdge[1] = c;
+            OrientEdge[2] = a;
+        } else {
+            OrientEdge[1] = b;
+            OrientEdge[2] = c;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ComputeObjectBounds(int n, bool rest) {
+    PointColumn& x = SetX(rest);
+    PointColumn& y = SetY(rest);
+    PointColumn& z = SetZ(rest);
+    const int32_t first = ObjectFirstPoint[n];
+    const int32_t last = ObjectLastPoint[n];
+    if (last < first) return;
+    BoxMinX = BoxMaxX = x[first];
+    BoxMinY = BoxMaxY = y[first];
+    BoxMinZ = BoxMaxZ = z[first];
+    for (int32_t i = first + 1; i <= last; ++i) {
+        if (x[i] < BoxMinX) BoxMinX = x[i]; else if (x[i] > BoxMaxX) BoxMaxX = x[i];
+        if (y[i] < BoxMinY) BoxMinY = y[i]; else if (y[i] > BoxMaxY) BoxMaxY = y[i];
+        if (z[i] < BoxMinZ) BoxMinZ = z[i]; else if (z[i] > BoxMaxZ) BoxMaxZ = z[i];
+    }
+}
+
+void ScaleObjectsToViewports(int a, int b) {
+    if (a < 1 || b > ObjectCount || a > b) return;
+    const int32_t first = ObjectFirstPoint[a];
+    const int32_t last = ObjectLastPoint[b];
+    if (last < first) return;
+    double minX = PointX[first], maxX = minX;
+    double minY = PointY[first], maxY = minY;
+    double minZ = PointZ[first], maxZ = minZ;
+    for (int32_t i = first + 1; i <= last; ++i) {
+        minX = std::min(minX, PointX[i]); maxX = std::max(maxX, PointX[i]);
+        minY = std::min(minY, PointY[i]); maxY = std::max(maxY, PointY[i]);
+        minZ = std::min(minZ, PointZ[i]); maxZ = std::max(maxZ, PointZ[i]);
+    }
+    auto extent = [](double lo, double hi) { return hi - lo < 0.001 ? 1.0 : hi - lo; };
+    const double dx = extent(minX, maxX), dy = extent(minY, maxY), dz = extent(minZ, maxZ);
+
+    double s = std::min(ScreenWidth, ScreenHeight);
+    for (int v = 1; v <= ViewportCount; ++v) {
+        if (ViewportRecordTable(v).ViewType == 0 || ViewportMinimised(v)) continue;
+        s = std::min<double>(s, ViewRectRight[v] - ViewRectLeft[v] + 1);
+        s = std::min<double>(s, ViewRectBottom[v] - ViewRectTop[v] + 1);
+    }
+    const double k = std::min({s / dx, s / dy, s / dz});
+    const double ox = -(minX + (maxX - minX) / 2);
+    const double oy = -(minY + (maxY - minY) / 2);
+    const double oz = -(minZ + (maxZ - minZ) / 2);
+    for (int32_t i = first; i <= last; ++i) {
+        PointX[i] = (PointX[i] + ox) * k;
+        PointY[i] = (PointY[i] + oy) * k;
+        PointZ[i] = (PointZ[i] + oz) * k;
+    }
+}
+
+void FinishImportedObject(int n) {
+    ComputeObjectBounds(n, false);
+    const int count = ObjectCount;
+    ObjectCount = n;  // the box routine stores into the newest object
+    StoreObjectBoundingBox();
+    ObjectCount = count;
+    RemoveDegenerateFacets(n, false);
+    OrientImportedFacets(n);
+    ClearObjectSubSelection(n);
+}
+
+void RemoveDegenerateFacets(int n, bool rest) {
+    PointColumn& x = SetX(rest);
+    PointColumn& y = SetY(rest);
+    PointColumn& z = SetZ(rest);
+    std::uniform_int_distribution<int> axis(0, 2);
+    int32_t i = ObjectFirstFacet[n];
+    while (i <= ObjectLastFacet[n]) {
+        const int32_t a = FacetCornerA[i], b = FacetCornerB[i], c = FacetCornerC[i];
+        if (a == b || b == c || a == c) {
+            DropFacet(n, i);
+            continue;
+        }
+        if (Coincide(x, y, z, a, b) || Coincide(x, y, z, a, c) || Coincide(x, y, z, b, c)) {
+            auto fetch = [&] { rest ? FetchRestFacetVertices(i) : FetchFacetVertices(i); };
+            fetch();
+            // Nudge the corners apart until the facet has a plane. Far from the origin a
+            // nudge may vanish in rounding, so the loop gives up after many rounds.
+            for (int round = 0; std::fabs(SurfacePlaneD) < 1e-7 && round < 1000000; ++round) {
+                for (int32_t p : {a, b, c}) {
+                    switch (axis(JitterRandom())) {
+                        case 0: x[p] += 0.00001; break;
+                        case 1: y[p] += 0.00001; break;
+                        default: z[p] += 0.00001; break;
+                    }
+                }
+                fetch();
+            }
+        }
+        ++i;
+    }
+}
+
+void FlipEdgeFlags(int32_t p, int32_t k) {
+    const uint8_t e = FacetEdgeFlags[k];
+    FacetEdgeFlags[p] = static_cast<uint8_t>((e & ~3u) | ((e & 1u) << 1) | ((e & 2u) >> 1));
+}
+
+void PlaceOrientedFacet(int32_t p, int32_t k) {
+    const FacetSlot old = TakeFacet(p);
+    const FacetSlot moving = TakeFacet(k);
+    const int32_t d = moving.a, e = moving.b, f = moving.c;
+    const int32_t u = OrientEdge[1], v = OrientEdge[2];
+    const bool sameWay = (u == d && v == e) || (u == e && v == f) || (u == f && v == d);
+    if (sameWay) {
+        FacetCornerA[p] = f;
+        FacetCornerB[p] = e;
+        FacetCornerC[p] = d;
+        FlipEdgeFlags(p, k);
+    } else {
+        FacetCornerA[p] = d;
+        FacetCornerB[p] = e;
+        FacetCornerC[p] = f;
+        FacetEdgeFlags[p] = moving.edges;
+    }
+    FacetFlatFlag[p] = moving.flat;
+    FacetSelectionBits[p] = moving.selection;
+    MeshMarkByte[p] = static_cast<uint8_t>(moving.mark + 1);
+    if (p != k) PutFacet(k, old);
+}
+
+void OrientImportedFacets(int n) {
+    if (AdjustNormalsOn != 1 || ObjectFacetCount[n] > OrientFacetLimit) return;
+    SetImportStatusText(LanguageCode == "D" ? "Normalen angleichen" : "Adjusting Normals");
+    const int32_t first = ObjectFirstFacet[n];
+    const int32_t last = ObjectLastFacet[n];
+    for (int32_t f = first; f <= last; ++f) MeshMarkByte[f] = 0;
+    if (last <= first) return;
+
+    // The region of consistently wound facets occupies the slots first..r-1.
+    int32_t r = first + 1;
+    for (int32_t j = first; j < last && r <= last; ++j) {
+        if (j >= r) r = j + 1;  // a part not connected to the region: it starts its own
+        for (int32_t k = j + 1; k <= last; ++k) {
+            if (!SharedEdge(j, k)) continue;
+            MeshMarkByte[j] += 1;
+            if (MeshMarkByte[k] != 0) {
+                MeshMarkByte[k] += 1;
+            } else {
+                PlaceOrientedFacet(r, k);
+                ++r;
+            }
+            if (MeshMarkByte[j] >= 3 || r > last) break;
+        }
+    }
+}
+
+void OrientFacetsFrom(int n, int32_t f) {
+    const int32_t first = ObjectFirstFacet[n];
+    const int32_t last = ObjectLastFacet[n];
+    for (int32_t i = first; i <= last; ++i) {
+        if (i == f) continue;
+        if (SharedEdge(i, f)) {
+            PlaceOrientedFacet(i, f);
+            return;
+        }
+    }
+}

@@ -1,0 +1,84 @@
+#include "model/object_naming.h"
+
+#include "model/object_defaults.h"
+#include "model/scene_tables.h"
+#include "model/vector_angles.h"
+#include "ui/language_text.h"
+
+namespace {
+
+// Until the dialog fields exist the box offers its name and the user keeps it.
+std::string KeepOfferedName(const ObjectNameBox& box) { return box.name; }
+
+}  // namespace
+
+std::string UniqueObjectName(const std::string& name) {
+    auto taken = [](const std::string& t) {
+        for (int i = 1; i <= ObjectCount - 1; ++i)
+            if (ObjectName[i] == t) return true;
+        return false;
+    };
+    std::string t = name;
+    for (int k = 2; taken(t); ++k) t = name + "_" + std::to_string(k);
+    return t;
+}
+
+std::string DefaultObjectName(int kind, int n) {
+    switch (kind) {
+        case KindPlane: return "PLANE";
+        case KindSphere: return "Sphere";
+        case KindDisc: return "Disc";
+        case KindClosedCylinder:
+        case KindOpenCylinder:
+        case KindTube: return "Cylinder";
+        case KindPatch: return "NURBS";
+        default: return "OB" + std::to_string(n);
+    }
+}
+
+ObjectNameBox NewObjectNameBox(int n, const std::string& name) {
+    ReadLanguageSection(80, 1, 5);
+    ObjectNameBox box;
+    box.object = n;
+    box.title = LanguageLine[1];
+    box.numberLine = FormatSignedPadded(n, 3) + LanguageLine[2];
+    box.pointsLine = FormatSignedPadded(ObjectPointCount[n], 5) + LanguageLine[3];
+    box.facetsLine = FormatSignedPadded(ObjectFacetCount[n], 5) + LanguageLine[4];
+    box.fieldCaption = LanguageLine[5];
+    box.name = name;
+    box.overDialog = NewObjectKind != 0 || GeneratorDialogCreating != 0;
+    return box;
+}
+
+std::string AskObjectName(const ObjectNameBox& box) {
+    ObjectNameEditor edit = EditObjectNameInBox ? EditObjectNameInBox : KeepOfferedName;
+    std::string name;
+    // An object never keeps an empty name: the box stays until one is given.
+    for (int round = 0; name.empty(); ++round) {
+        name = edit(box);
+        if (name.empty() && edit == KeepOfferedName) name = DefaultObjectName(KindMesh, box.object);
+    }
+    return name;
+}
+
+void FinishNewObject() {
+    const int n = ObjectCount;
+    SceneModified = 1;
+    InitNewObject(NewObjectByProgram);
+    ObjectVisible(ObjectGroup, n) = ObjectKind[n] == KindBackground ? 0 : 1;
+    if (!AlternateLightDefaults) DialogModified = 1;
+
+    if (SkipObjectNaming || ObjectKind[n] >= KindLight || TextPartsBuild) return;
+
+    std::string offered;
+    if (KeepObjectName)
+        offered = ObjectName[n];
+    else if (!NewObjectName.empty())
+        offered = UniqueObjectName(NewObjectName);
+    else
+        offered = UniqueObjectName(DefaultObjectName(NewObjectKind, n));
+
+    const ObjectNameBox box = NewObjectNameBox(n, offered);
+    ObjectName[n].clear();
+    ObjectName[n] = AskObjectName(box);  // stored as typed, not made unique
+}

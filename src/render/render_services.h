@@ -1,0 +1,5 @@
+#pragma once
+// What the scene model asks of render control.
+#include <cstdint>
+
+inline int16_t DepthOfFocusObject = 0;  // object whose distance sets the focus; 0 none

@@ -1,0 +1,26 @@
+#pragma once
+// What the scene model asks of the interactive tools: picks, sub-selections, the box
+// accumulators' reset, single selection and the storing of an object's bounds.
+#include <cstdint>
+
+inline int32_t LastPickedPoint = 0;
+inline int32_t LastPickedFacet = 0;
+inline int16_t HasSubSelection = 0;    // some object has selected points or facets
+inline int16_t CameraObject = 0;       // object number of the camera
+inline int16_t KinematicsMode = 0;     // 0 none, 1 and 2 the move tool's kinematics modes
+inline int16_t TextureMode = 0;        // 1: the transform tools act on a texture layer
+
+// Clears n's point and facet selection bits in every group and its sub-selection summary.
+void ClearObjectSubSelection(int n);
+// The same in the current object group only.
+void ClearObjectSubSelectionInGroup(int n);
+// Clears every sub-selection when there is one; `markViews` is for the viewport redraw
+// bookkeeping, which is not built yet.
+void ClearSubSelections(bool markViews);
+// Box accumulators to +FarDistance (minima) and -FarDistance (maxima).
+void ResetBoxAccumulators();
+// Deselects objects 1..n-1 in the current group, selects n and makes it current.
+void SelectSingleObject(int n);
+// Removes n's degenerate facets, then stores the box accumulators as n's box, oriented box
+// and centre (rest = true: its rest box, rest oriented box and rest centre).
+void UpdateObjectBounds(int n, bool rest);
