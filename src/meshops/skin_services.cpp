@@ -2,6 +2,7 @@
 
 #include <map>
 #include <new>
+#include <stdexcept>
 
 #include "model/scene_tables.h"
 #include "shell/tree_rows.h"

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <random>
 
+#include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "viewport/facet_fetch.h"
 #include "tools/tool_services.h"
 #include "generators/generator_services.h"
 #include "exchange/import_services.h"
 #include "shell/viewport_layout.h"
+#include "ui/language_text.h"
 
 namespace {
 
@@ -130,7 +132,7 @@ void ScaleObjectsToViewports(int a, int b) {
 
     double s = std::min(ScreenWidth, ScreenHeight);
     for (int v = 1; v <= ViewportCount; ++v) {
-        if (ViewportRecordTable(v).ViewType == 0 || ViewportMinimised(v)) continue;
+        if (ViewportViewType[v] == 0 || ViewportMinimised[v]) continue;
         s = std::min<double>(s, ViewRectRight[v] - ViewRectLeft[v] + 1);
         s = std::min<double>(s, ViewRectBottom[v] - ViewRectTop[v] + 1);
     }
@@ -218,7 +220,7 @@ void PlaceOrientedFacet(int32_t p, int32_t k) {
 
 void OrientImportedFacets(int n) {
     if (AdjustNormalsOn != 1 || ObjectFacetCount[n] > OrientFacetLimit) return;
-    SetImportStatusText(LanguageCode == "D" ? "Normalen angleichen" : "Adjusting Normals");
+    ShowImportStatus(LanguageFilePath == ":de" ? "Normalen angleichen" : "Adjusting Normals");
     const int32_t first = ObjectFirstFacet[n];
     const int32_t last = ObjectLastFacet[n];
     for (int32_t f = first; f <= last; ++f) MeshMarkByte[f] = 0;

@@ -4,7 +4,6 @@
 #include "environment/light_defaults.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
-#include "model/startup_defaults.h"
 #include "shell/tree_rows.h"
 #include "tools/tool_services.h"
 

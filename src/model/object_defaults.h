@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "materials/material_records.h"
+
 // Values that steer the defaults; creators set them around the call and clear them after.
 inline int16_t NewObjectKind = 0;          // kind of the object being made
 inline int16_t FireLampMode = 0;           // 1 while a fire object and its lamp are made
@@ -10,6 +12,19 @@ inline uint8_t HelperObjectBuild = 0;      // the helper object is being made
 inline uint8_t MaterialFileLoad = 0;       // a material file is read into an existing object
 inline uint8_t CreatingFromFile = 0;       // file readers create objects
 inline uint8_t AlternateLightDefaults = 0; // the material editor builds its preview scene
+
+// Start-up values that the defaults copy: material colours (red, green, blue, 0..1) and
+// the colour ranges of a new material and of a fire material.
+inline double DefaultMaterialColor1[3] = {1.0, 1.0, 1.0};
+inline double DefaultMaterialColor2[3] = {0.5, 0.5, 0.5};
+inline ColorMapRecord DefaultColorMap = {
+    {{4, 255, 64, 64}, {25, 64, 255, 64}, {75, 64, 64, 255}, {100, 255, 64, 64}}};
+inline ColorMapRecord DefaultFireColorMap = {{{6, 255, 255, 255},
+                                              {20, 255, 255, 164},
+                                              {34, 255, 235, 128},
+                                              {54, 255, 0, 0},
+                                              {80, 128, 0, 0},
+                                              {100, 0, 0, 0}}};
 
 // How InitNewObject was reached.
 enum NewObjectType : int {

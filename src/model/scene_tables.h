@@ -144,3 +144,7 @@ inline Table<std::int16_t, 2> TrackKeyCount;
 // Dimensions every table above except the pools with its fixed bounds, all
 // elements zero or empty, and sets ObjectCount to 0.
 void DimSceneTables();
+
+// ---- Box accumulators (added with the object routines) ----
+// Bounds computations hand their result on through these: minimum and maximum x, y, z.
+inline double BoxMinX = 0, BoxMaxX = 0, BoxMinY = 0, BoxMaxY = 0, BoxMinZ = 0, BoxMaxZ = 0;
