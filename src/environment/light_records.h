@@ -49,6 +49,7 @@ struct LightRecord {
     std::uint8_t HaloColorType;
     std::uint8_t RingColorType;
     std::uint8_t ShadowFeeler;
+    std::uint8_t Spare;  // pads the record to its stored size
 };
 static_assert(sizeof(LightRecord) == 140);
 

@@ -65,6 +65,7 @@ struct SurfaceRecord {
     std::uint8_t GleamOn;
     std::uint8_t SpecularToDiffuse;
     std::uint8_t BitmapLayerCount;
+    std::uint8_t Spare;  // pads the record to its stored size
 };
 static_assert(sizeof(SurfaceRecord) == 124);
 
@@ -75,6 +76,7 @@ struct HaloRecord {
     std::uint8_t On;
     std::uint8_t Overlay;
     std::uint8_t Radius;
+    std::uint8_t Spare;
 };
 
 struct WaveRecord {
@@ -84,6 +86,7 @@ struct WaveRecord {
     float Direction;
     std::uint8_t On;
     std::uint8_t AnimOn;
+    std::uint8_t Spare[2];
 };
 
 // One of the three landscape colour layers of a material.
@@ -140,6 +143,13 @@ struct BitmapLayerRecord {
     std::uint8_t GleamOn;
     std::uint8_t BilinearOn;
     std::uint8_t MipLevel;
+    std::uint8_t Spare[2];
 };
 
 #pragma pack(pop)
+
+// No hidden padding: records compare and store byte for byte.
+static_assert(sizeof(HaloRecord) == 16);
+static_assert(sizeof(WaveRecord) == 20);
+static_assert(sizeof(LandscapeLayerRecord) == 88);
+static_assert(sizeof(BitmapLayerRecord) == 48);

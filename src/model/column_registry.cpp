@@ -1,5 +1,7 @@
 #include "model/column_registry.h"
 
+#include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "model/object_columns.h"
@@ -16,6 +18,52 @@ void ResetVec(int slot) {
     using T = typename std::remove_reference_t<decltype(V)>::value_type;
     V[slot] = T{};
 }
+template <class T>
+T Sentinel(std::uint8_t seed) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return seed != 0;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return static_cast<T>(seed);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return "#" + std::to_string(seed);
+    } else {
+        static_assert(std::is_trivially_copyable_v<T>);
+        T t;
+        std::memset(static_cast<void*>(&t), seed, sizeof t);
+        return t;
+    }
+}
+
+template <class T>
+bool SameValue(const T& a, const T& b) {
+    if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        return a == b;
+    } else {
+        return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(T)) == 0;
+    }
+}
+
+template <auto& V>
+void MarkVec(int slot, std::uint8_t seed) {
+    using T = typename std::remove_reference_t<decltype(V)>::value_type;
+    V[slot] = Sentinel<T>(seed);
+}
+template <auto& V>
+bool EqualVec(int a, int b) {
+    using T = typename std::remove_reference_t<decltype(V)>::value_type;
+    return SameValue<T>(V[a], V[b]);
+}
+template <auto& Tab, int Axis>
+void MarkTab(int slot, std::uint8_t seed) {
+    using T = typename std::remove_reference_t<decltype(Tab)>::value_type;
+    Tab.FillSlot(Axis, slot, Sentinel<T>(seed));
+}
+template <auto& Tab, int Axis>
+bool EqualTab(int a, int b) {
+    using T = typename std::remove_reference_t<decltype(Tab)>::value_type;
+    return Tab.SlotsEqual(Axis, a, b, [](const T& x, const T& y) { return SameValue<T>(x, y); });
+}
+
 template <auto& Tab, int Axis>
 void CopyTab(int from, int to) {
     Tab.CopySlot(Axis, from, to);
@@ -31,10 +79,14 @@ constexpr std::uint32_t H = ColumnByHand;
 constexpr std::uint32_t D = ColumnDefaulted;
 constexpr std::uint32_t R = ColumnDerived;
 constexpr std::uint32_t X = ColumnClearedOnDelete;
-constexpr std::uint32_t Kept = 0;  // stays with its slot (rest geometry, sub-selection summary)
 
-#define QV_VEC(name, roles) ObjectColumn{#name, (roles), 0, &CopyVec<name>, &ResetVec<name>}
-#define QV_TAB(name, axis, roles) ObjectColumn{#name, (roles), (axis), &CopyTab<name, axis>, &ResetTab<name, axis>}
+#define QV_VEC(name, roles) \
+    ObjectColumn { #name, (roles), 0, &CopyVec<name>, &ResetVec<name>, &MarkVec<name>, &EqualVec<name> }
+#define QV_TAB(name, axis, roles)                                                                      \
+    ObjectColumn {                                                                                     \
+        #name, (roles), (axis), &CopyTab<name, axis>, &ResetTab<name, axis>, &MarkTab<name, axis>, \
+            &EqualTab<name, axis>                                                                      \
+    }
 
 std::vector<ObjectColumn> BuildColumns() {
     return {
@@ -53,19 +105,19 @@ std::vector<ObjectColumn> BuildColumns() {
         QV_TAB(ObjectReferenceFrame, 0, M),
         QV_TAB(ObjectBaseReferenceFrame, 0, M | C | H),
         QV_TAB(ObjectCenter, 0, M | C | H),
-        QV_TAB(ObjectRestCenter, 0, Kept),
+        QV_TAB(ObjectRestCenter, 0, M),
         QV_TAB(ObjectBaseCenter, 0, M | C | H),
         QV_TAB(ObjectBox, 1, M | C | H),
-        QV_TAB(ObjectRestBox, 1, Kept),
+        QV_TAB(ObjectRestBox, 1, M),
         QV_TAB(ObjectOrientedBox, 0, M | C | H),
-        QV_TAB(ObjectRestOrientedBox, 0, Kept),
+        QV_TAB(ObjectRestOrientedBox, 0, M),
         QV_TAB(ObjectBaseOrientedBox, 0, M | C | H),
         QV_TAB(ObjectVisible, 1, M | X),
         QV_TAB(ObjectSelected, 1, M | X),
-        QV_VEC(ObjectSubSelectionBits, Kept),
+        QV_VEC(ObjectSubSelectionBits, M),
         QV_VEC(ObjectRecordTable, M | C | H | D),
-        QV_VEC(ObjectDeformed, D),
-        QV_VEC(RestCopyStored, H | D),
+        QV_VEC(ObjectDeformed, M | D),
+        QV_VEC(RestCopyStored, M | C | H | D),
         QV_VEC(ObjectDirty, R),
         QV_VEC(ObjectTwoSided, M | C | X),
         QV_VEC(ObjectRowCount, M | C),

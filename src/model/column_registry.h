@@ -32,6 +32,11 @@ struct ObjectColumn {
     int objectAxis;                     // which index of the table is the object number
     void (*copySlot)(int from, int to); // every element of slot `from` onto slot `to`
     void (*resetSlot)(int slot);        // every element of the slot to zero or empty
+    // For tests: fills every element of the slot with a value made from seed
+    // (numbers = seed, texts = "#" + seed, records = every byte seed), and
+    // compares two slots element by element.
+    void (*markSlot)(int slot, std::uint8_t seed);
+    bool (*slotsEqual)(int a, int b);
 };
 
 // Every per-object column, in the order the tables are declared.

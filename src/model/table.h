@@ -81,6 +81,19 @@ public:
         ForSlot(axis, slot, slot, [](T& dst, const T&) { dst = T{}; });
     }
 
+    // Sets every element whose index `axis` equals `slot` to v.
+    void FillSlot(int axis, int slot, const T& v) {
+        ForSlot(axis, slot, slot, [&v](T& dst, const T&) { dst = v; });
+    }
+
+    // True when slots a and b along `axis` hold equal elements.
+    template <class Eq>
+    bool SlotsEqual(int axis, int a, int b, Eq eq) const {
+        bool same = true;
+        const_cast<Table*>(this)->ForSlot(axis, a, b, [&](T& y, const T& x) { same = same && eq(x, y); });
+        return same;
+    }
+
     void swap(Table& other) noexcept {
         data_.swap(other.data_);
         std::swap(upper_, other.upper_);

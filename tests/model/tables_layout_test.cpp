@@ -150,3 +150,19 @@ TEST_F(SceneTablesTest, CopyObjectSlotMovesEveryMovedColumnOfTheSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTablesTest, EveryColumnCanBeMarkedCopiedAndCompared) {
+    for (const auto& c : ObjectColumns()) {
+        c.markSlot(3, 0x5A);
+        EXPECT_FALSE(c.slotsEqual(3, 4)) << c.name;
+        c.copySlot(3, 4);
+        EXPECT_TRUE(c.slotsEqual(3, 4)) << c.name;
+        EXPECT_FALSE(c.slotsEqual(3, 2)) << c.name;
+        c.resetSlot(3);
+        EXPECT_TRUE(c.slotsEqual(3, 2)) << c.name;
+    }
+}
+
+}  // namespace
