@@ -1,0 +1,345 @@
+#include "platform/gfx/dc.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/gfx/dc_state.h"
+#include "platform/gfx/gdi_internal.h"
+
+namespace plat {
+
+namespace {
+
+std::unordered_set<Dc*>& CreatedDcs() {
+    static std::unordered_set<Dc*> set;
+    return set;
+}
+
+int& DcCount() {
+    static int count = 0;
+    return count;
+}
+
+constexpr int kHuge = 1 << 28;
+
+// Dash patterns in pixels: on, off, on, off, ...
+const std::vector<int>& Pattern(int style) {
+    static const std::vector<int> solid{1}, dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (style) {
+        case PenDash: return dash;
+        case PenDot: return dot;
+        case PenDashDot: return dashDot;
+        case PenDashDotDot: return dashDotDot;
+        default: return solid;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- state
+
+Bitmap* Dc::State::TargetBitmap() const {
+    if (surface) return surface;
+    return memory ? BitmapOf(bitmap) : nullptr;
+}
+
+const Region& Dc::State::Effective() {
+    const Bitmap* t = TargetBitmap();
+    int w = t ? t->Width() : 0, h = t ? t->Height() : 0;
+    if (!clipDirty && t == cacheTarget && w == cacheW && h == cacheH) return effective;
+    cacheTarget = t;
+    cacheW = w;
+    cacheH = h;
+    clipDirty = false;
+    effective.SetRect({0, 0, w, h});
+    if (deviceClip) effective.Intersect(*deviceClip);
+    if (clip) {
+        Region c = *clip;
+        c.Offset(origin.x, origin.y);
+        effective.Intersect(c);
+    }
+    return effective;
+}
+
+Dc::Dc() : s_(std::make_unique<State>()) {
+    s_->pen = GetStockObject(StockObject::BlackPen);
+    s_->brush = GetStockObject(StockObject::WhiteBrush);
+    s_->font = GetStockObject(StockObject::SystemFont);
+    s_->bitmap = GetStockObject(StockObject::DefaultBitmap);
+    for (GdiHandle h : {s_->pen, s_->brush, s_->font, s_->bitmap}) gdi::AddSelection(h, 1);
+    DcCount()++;
+}
+
+Dc::~Dc() {
+    for (GdiHandle h : {s_->pen, s_->brush, s_->font, s_->bitmap}) gdi::AddSelection(h, -1);
+    DcCount()--;
+}
+
+void Dc::SetSurface(Bitmap* surface) {
+    s_->surface = surface;
+    s_->memory = surface == nullptr;
+    s_->Invalidate();
+}
+
+Bitmap* Dc::Target() { return s_->TargetBitmap(); }
+const Bitmap* Dc::Target() const { return s_->TargetBitmap(); }
+int Dc::TargetWidth() const {
+    const Bitmap* t = Target();
+    return t ? t->Width() : 0;
+}
+int Dc::TargetHeight() const {
+    const Bitmap* t = Target();
+    return t ? t->Height() : 0;
+}
+
+void Dc::SetDeviceOrigin(int x, int y) {
+    s_->origin = {x, y};
+    s_->Invalidate();
+}
+Point Dc::DeviceOrigin() const { return s_->origin; }
+
+void Dc::SetDeviceClip(std::optional<Region> region) {
+    s_->deviceClip = std::move(region);
+    s_->Invalidate();
+}
+
+GdiHandle Dc::Select(GdiHandle obj) {
+    GdiHandle* slot = nullptr;
+    switch (KindOf(obj)) {
+        case GdiKind::Pen: slot = &s_->pen; break;
+        case GdiKind::Brush: slot = &s_->brush; break;
+        case GdiKind::Font: slot = &s_->font; break;
+        case GdiKind::Bitmap:
+            if (!s_->memory) return 0;
+            // A bitmap lives in one memory DC at a time (the stock 1 x 1 bitmap in any number).
+            if (obj != s_->bitmap && !IsStockObject(obj) && gdi::SelectionCount(obj) > 0) return 0;
+            slot = &s_->bitmap;
+            s_->Invalidate();
+            break;
+        default: return 0;
+    }
+    GdiHandle old = *slot;
+    if (old == obj) return old;
+    gdi::AddSelection(obj, 1);
+    gdi::AddSelection(old, -1);
+    *slot = obj;
+    return old;
+}
+
+GdiHandle Dc::Selected(GdiKind kind) const {
+    switch (kind) {
+        case GdiKind::Pen: return s_->pen;
+        case GdiKind::Brush: return s_->brush;
+        case GdiKind::Font: return s_->font;
+        case GdiKind::Bitmap: return s_->memory ? s_->bitmap : 0;
+        default: return 0;
+    }
+}
+
+ColorRef Dc::SetTextColor(ColorRef c) {
+    ColorRef old = s_->textColor;
+    s_->textColor = c & 0x00FFFFFFu;
+    return old;
+}
+ColorRef Dc::TextColor() const { return s_->textColor; }
+ColorRef Dc::SetBkColor(ColorRef c) {
+    ColorRef old = s_->bkColor;
+    s_->bkColor = c & 0x00FFFFFFu;
+    return old;
+}
+ColorRef Dc::BkColor() const { return s_->bkColor; }
+int Dc::SetBkMode(int mode) {
+    int old = s_->bkMode;
+    if (mode == BkTransparent || mode == BkOpaque) s_->bkMode = mode;
+    return old;
+}
+int Dc::BkMode() const { return s_->bkMode; }
+int Dc::SetMixMode(int mode) {
+    int old = s_->mix;
+    if (mode >= R2Black && mode <= R2White) s_->mix = mode;
+    return old;
+}
+int Dc::MixMode() const { return s_->mix; }
+
+// ---------------------------------------------------------------- clipping
+
+void Dc::SelectClipRegion(const Region* region) {
+    if (region)
+        s_->clip = *region;
+    else
+        s_->clip.reset();
+    s_->Invalidate();
+}
+
+void Dc::IntersectClipRect(const Rect& r) {
+    if (s_->clip)
+        s_->clip->Intersect(r);
+    else
+        s_->clip = Region(r);
+    s_->Invalidate();
+}
+
+void Dc::ExcludeClipRect(const Rect& r) {
+    if (!s_->clip) s_->clip = Region(Rect{-kHuge, -kHuge, kHuge, kHuge});
+    s_->clip->Subtract(r);
+    s_->Invalidate();
+}
+
+const std::optional<Region>& Dc::ClipRegion() const { return s_->clip; }
+
+Rect Dc::ClipBox() const { return s_->Effective().Box().Offset(-s_->origin.x, -s_->origin.y); }
+
+bool Dc::PtVisible(int x, int y) const { return s_->Effective().Contains(x + s_->origin.x, y + s_->origin.y); }
+
+// ---------------------------------------------------------------- pixels
+
+ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
+    int tx = x + s_->origin.x, ty = y + s_->origin.y;
+    if (!s_->Effective().Contains(tx, ty)) return ClrInvalid;
+    s_->TargetBitmap()->Set(tx, ty, PixelFromColor(c));
+    return c & 0x00FFFFFFu;
+}
+
+ColorRef Dc::GetPixel(int x, int y) const {
+    int tx = x + s_->origin.x, ty = y + s_->origin.y;
+    if (!s_->Effective().Contains(tx, ty)) return ClrInvalid;
+    return ColorFromPixel(s_->TargetBitmap()->At(tx, ty));
+}
+
+// ---------------------------------------------------------------- shared drawing helpers
+
+namespace dcimpl {
+
+CoverMask::CoverMask(const Rect& b) : box(b.Empty() ? Rect{} : b) {
+    if (!box.Empty()) v.assign(static_cast<std::size_t>(box.Width()) * static_cast<std::size_t>(box.Height()), 0);
+}
+
+void CoverMask::MarkSpan(int y, int x0, int x1, std::uint8_t val) {
+    if (y < box.top || y >= box.bottom) return;
+    x0 = std::max(x0, box.left);
+    x1 = std::min(x1, box.right - 1);
+    for (int x = x0; x <= x1; ++x) Mark(x, y, val);
+}
+
+void Stroker::Plot(int x, int y) {
+    bool on = true;
+    if (style != PenSolid) {
+        const std::vector<int>& p = Pattern(style);
+        int period = 0;
+        for (int r : p) period += r;
+        int at = step % period, k = 0;
+        while (at >= p[static_cast<std::size_t>(k)]) at -= p[static_cast<std::size_t>(k++)];
+        on = (k % 2) == 0;
+    }
+    ++step;
+    if (!on) {
+        if (opaqueGaps) mask->Mark(x, y, kGap);
+        return;
+    }
+    if (width <= 1) {
+        mask->Mark(x, y, kPen);
+        return;
+    }
+    int lo = -(width - 1) / 2, hi = width / 2;
+    for (int dy = lo; dy <= hi; ++dy)
+        for (int dx = lo; dx <= hi; ++dx) mask->Mark(x + dx, y + dy, kPen);
+}
+
+void Stroker::Line(int x0, int y0, int x1, int y1) {
+    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    if (dx >= dy) {
+        int err = 2 * dy - dx;
+        for (int i = 0, x = x0, y = y0; i < dx; ++i, x += sx) {
+            Plot(x, y);
+            if (err > 0) {
+                y += sy;
+                err -= 2 * dx;
+            }
+            err += 2 * dy;
+        }
+    } else {
+        int err = 2 * dx - dy;
+        for (int i = 0, x = x0, y = y0; i < dy; ++i, y += sy) {
+            Plot(x, y);
+            if (err > 0) {
+                x += sx;
+                err -= 2 * dy;
+            }
+            err += 2 * dx;
+        }
+    }
+}
+
+ShapeSetup Setup(Dc::State& s) {
+    ShapeSetup st;
+    st.hasPen = GetPenInfo(s.pen, &st.pen) && st.pen.style != PenNull;
+    st.hasBrush = GetBrushInfo(s.brush, &st.brush) && st.brush.style != BrushHollow;
+    return st;
+}
+
+Rect MaskBox(Dc::State& s, Rect bounds, int penWidth) {
+    int grow = penWidth / 2 + 1;
+    Rect b{bounds.left - grow, bounds.top - grow, bounds.right + grow + 1, bounds.bottom + grow + 1};
+    Rect clip = s.Effective().Box().Offset(-s.origin.x, -s.origin.y);
+    return IntersectRects(b, clip);
+}
+
+Stroker MakeStroker(Dc::State& s, CoverMask* m, const PenInfo& pen) {
+    Stroker st;
+    st.mask = m;
+    st.width = pen.width;
+    st.style = pen.style;
+    st.opaqueGaps = s.bkMode == BkOpaque && pen.style != PenSolid;
+    return st;
+}
+
+void ComposeMask(Dc::State& s, const CoverMask& m, const ShapeSetup& setup) {
+    if (m.Empty()) return;
+    Bitmap* t = s.TargetBitmap();
+    if (!t) return;
+    const Pixel pen = PixelFromColor(setup.pen.color), brush = PixelFromColor(setup.brush.color),
+                bk = PixelFromColor(s.bkColor);
+    const int ox = s.origin.x, oy = s.origin.y, mw = m.box.Width();
+    const int mix = s.mix;
+    ForEachClipRect(s, m.box.Offset(ox, oy), [&](const Rect& r) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            Pixel* row = t->Row(y);
+            const std::uint8_t* mv =
+                m.v.data() + static_cast<std::size_t>(y - oy - m.box.top) * static_cast<std::size_t>(mw);
+            for (int x = r.left; x < r.right; ++x) {
+                std::uint8_t c = mv[x - ox - m.box.left];
+                if (!c) continue;
+                Pixel src = c == kPen ? pen : c == kGap ? bk : brush;
+                row[x] = ApplyMix(mix, src, row[x]);
+            }
+        }
+    });
+}
+
+}  // namespace dcimpl
+
+// ---------------------------------------------------------------- creation
+
+Dc* CreateMemoryDc() {
+    Dc* dc = new Dc();
+    CreatedDcs().insert(dc);
+    return dc;
+}
+
+Dc* CreateSurfaceDc(Bitmap* surface) {
+    Dc* dc = new Dc();
+    dc->SetSurface(surface);
+    CreatedDcs().insert(dc);
+    return dc;
+}
+
+bool DeleteDc(Dc* dc) {
+    if (!dc || CreatedDcs().erase(dc) == 0) return false;
+    delete dc;
+    return true;
+}
+
+int LiveDcCount() { return DcCount(); }
+
+}  // namespace plat
