@@ -2,6 +2,7 @@
 // The language text: every user text is addressed by section (0..300) and line.
 // The text is opened by name like a file: ":gb" and ":de" are carried inside the
 // program; any other name is a file on disk.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ bool OpenLanguageText();            // opens LanguageFilePath; false when it can
 void SeekLanguageSection(int section);  // moves to the section's first line
 void CloseLanguageText();
 bool LanguageTextOpen();
+// Byte position of the next read (the start of the line after the last one read).
+std::size_t LanguageTextPosition();
 
 // The next line that is neither empty nor a comment, trimmed; "EOF" at the end of the text.
 std::string ReadLanguageLine();

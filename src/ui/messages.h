@@ -20,6 +20,10 @@ inline std::string ProgramTitle = "Quorvane";
 // for the user. Returns the button pressed (1).
 int ShowAlertBox(const std::string& text, const std::string& button);
 
+// Lines 1..count of a language section joined without separators, read without
+// disturbing LanguageLine or an open language text.
+std::string MessageSectionText(int section, int count);
+
 // Appends a text to the queue; a message beyond the ten places is dropped. Returns false then.
 bool QueueMessageText(const std::string& text);
 

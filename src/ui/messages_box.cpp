@@ -1,0 +1,42 @@
+// Message boxes: the queued messages shown at a loop turn, and the boxes shown at once.
+#include <string>
+#include <vector>
+
+#include "platform/ui/events.h"
+#include "platform/ui/message_box.h"
+#include "shell/viewport_mouse.h"
+#include "ui/draw_pointer.h"
+#include "ui/messages.h"
+
+int ShowAlertBox(const std::string& text, const std::string& button) {
+    plat::MessageBoxSpec spec;
+    spec.text = text;
+    for (char& c : spec.text)
+        if (c == '|') c = '\n';
+    spec.title = ProgramTitle;
+    spec.icon = plat::BoxIcon::Warning;
+    spec.captions = {button};
+    spec.results = {plat::kIdOk};
+    spec.defaultButton = 0;
+    spec.cancelResult = plat::kIdOk;  // Esc and the close box answer the one button
+    return plat::RunMessageBox(spec);
+}
+
+void ShowQueuedMessages() {
+    if (QueuedMessageCount <= 0) return;
+    if (MouseCaptured) {
+        plat::ReleaseCapture();
+        MouseCaptured = 0;
+    }
+    SetMousePointer(0);
+    // Empty the queue before the boxes run, so that a message raised while a box is up
+    // waits for the next turn instead of being lost.
+    const int count = QueuedMessageCount < QueuedMessageCapacity ? QueuedMessageCount : QueuedMessageCapacity;
+    std::vector<std::string> shown(QueuedMessage.begin() + 1, QueuedMessage.begin() + 1 + count);
+    QueuedMessageCount = 0;
+    for (const std::string& text : shown) ShowAlertBox(text, AlertOkText);
+}
+
+void ShowSmallScreenMessage() {
+    MessageState = static_cast<std::uint32_t>(ShowAlertBox(MessageSectionText(135, 4) + "| ", AlertOkText));
+}
