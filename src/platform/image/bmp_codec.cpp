@@ -22,11 +22,11 @@ struct Channel {
         shift = m ? std::countr_zero(m) : 0;
         max = m ? (m >> shift) : 0;
         // Masks with holes are read as if contiguous from their lowest bit.
-        if (max & (max + 1)) max = (1u << std::bit_width(max)) - 1;
+        if (max & (max + 1)) max = std::bit_width(max) >= 32 ? 0xFFFFFFFFu : (1u << std::bit_width(max)) - 1;
     }
     std::uint8_t Get(std::uint32_t px) const {
         if (!max) return 0;
-        std::uint32_t v = (px & mask) >> shift;
+        std::uint64_t v = (px & mask) >> shift;
         return static_cast<std::uint8_t>((v * 255u + max / 2) / max);
     }
 };
