@@ -21,6 +21,14 @@ inline bool KeepRotationMatrix = false;
 // alignment of the current object's axes onto the world axes.
 inline bool AlignAxesMode = false;
 
+// CurrentRotation = T^-1 R T, the rotation R (held in MatrixProductA) taken in
+// the axes of the frame with X axis direction X and Z axis direction Z, or T
+// itself when align is set. Returns sqrt(Zx^2 + Zy^2). Leaves ToolRotationX =
+// E_3(-alpha), ToolRotationY = E_2(-beta), MatrixProductB = E_3(-gamma), the
+// alignment factors in AxisRotationA..C, and the cache holding E_2(beta) E_3(alpha).
+double BuildRotationInFrameAxes(double xx, double xy, double xz, double zx, double zy, double zz,
+                                bool align);
+
 // R(x, y, z) into MatrixProductA; the factors are left in ToolRotationX =
 // E_1(-x), ToolRotationY = E_2(-y), ToolRotationZ = E_3(z) and their product
 // ToolRotationZ ToolRotationY in MatrixProductC.
@@ -47,3 +55,29 @@ void BuildFrameToWorldMatrix(double x1, double y1, double z1, double x2, double 
 // MatrixProductC = E_2(beta) E_3(alpha).
 void FindFrameAlignmentAngles(double xx, double xy, double xz, double zx, double zy, double zz,
                               double& alpha, double& beta, double& gamma);
+
+// CurrentRotation from RotateAngleX..Z in world axes or, with ObjectAxesMode 1
+// and a current object, in that object's axes; sets the pivot. Does not refresh
+// the cache.
+void BuildRotationMatrix();
+// The same in the axes of texture layer TextureLayerIndex of the current
+// object; leaves the pivot alone and ignores KeepRotationMatrix.
+void BuildTextureRotationMatrix();
+
+// Camera angles and matrices from the camera object's frame; CurrentRotation
+// and its cache are unchanged.
+void DeriveCameraAngles();
+// The camera object's frame points 0..5 from its centre and the camera angles;
+// leaves CurrentRotation (cached) holding the camera orientation.
+void SetCameraFrameFromAngles();
+
+// Light n's two direction angles and direction vector, from its frame (mode 0)
+// or from the direction (dx, dy, dz) (mode 1); CurrentRotation and the cache
+// are unchanged.
+void DeriveLightAngles(int32_t n, int16_t mode, double dx = 0, double dy = 0, double dz = 0);
+// Turns the axis ends of object n's frame so that its Z axis points along the
+// light direction of the angles a1 (elevation) and a2 (azimuth), in degrees.
+void OrientFrameByAngles(int32_t n, double a1, double a2);
+// Turns light n and everything that hangs from it by a step (degrees) of its
+// azimuth (azimuth true) or of its elevation.
+void TurnLightDirection(int32_t n, bool azimuth, double step);

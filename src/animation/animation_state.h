@@ -1,0 +1,18 @@
+#pragma once
+// State of the animation that the scene model and the tools read and set.
+// Stand-in: holds the values only; lacks the frame commands that change them.
+
+#include <cstdint>
+
+// The frame on show; 0 is the animation base state.
+inline int32_t CurrentFrame = 0;
+// Key recording also keys the children of a changed object, or its whole tree.
+inline int16_t ForceTrackChildren = 0;
+inline int16_t ForceTrackTree = 0;
+// Option bits of the key capture: 1 shift later position keys, 2 turn later
+// position and rotation keys, 4 relative scale key.
+inline int32_t KeyCaptureOptions = 0;
+// Set by the transform tools around EvaluateAnimation: only objects marked in
+// ObjectDirty are handled (and re-deformed with ToolEvaluationRedeform).
+inline bool ToolEvaluation = false;
+inline bool ToolEvaluationRedeform = false;

@@ -1,0 +1,12 @@
+#pragma once
+// Control points and tessellation of patch surfaces.
+
+#include <cstdint>
+
+// Pool index of control point (u, v), u = 1..Columns, v = 1..Rows, of patch
+// surface n.
+int32_t NurbsControlPointIndex(int32_t n, int32_t u, int32_t v);
+// Recomputes the in-between points of patch surface n from its control points,
+// in the rest pool when rest is true.
+// Stand-in: does nothing yet; lacks the subdivision.
+void TessellateNurbsPatch(int32_t n, bool rest);

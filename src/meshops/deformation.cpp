@@ -1,0 +1,3 @@
+#include "meshops/deformation.h"
+
+void ApplyAllDeformations() {}

@@ -1,0 +1,5 @@
+#include "shell/viewport_redraw.h"
+
+void SetAllViewportsDirty(bool flag) {}
+void RedrawAllViewports() {}
+void RedrawPlaneViewports() {}

@@ -1,0 +1,66 @@
+#pragma once
+// Values of the modelling tools that the scene model reads and sets, and the
+// object operations of the tools that the rotation calls.
+// Stand-in: holds the values only; lacks the tool panels and loops that set them.
+
+#include <cstdint>
+
+// The camera object and the camera tool's three angles in degrees.
+inline int16_t CameraObject = 0;
+inline double CameraAngleX = 0, CameraAngleY = 0, CameraAngleZ = 0;
+
+// Transform centre of the tools.
+inline double ToolCenterX = 0, ToolCenterY = 0, ToolCenterZ = 0;
+// 0 world axes, 1 the current object's axes.
+inline int16_t ObjectAxesMode = 0;
+inline int16_t SavedObjectAxesMode = 0;
+// Every root object turns about its own centre.
+inline int16_t OwnCenters = 0;
+// The texture layer edited by the tools.
+inline int16_t TextureLayerIndex = 0;
+
+// 1 when some object is selected; some object has selected points or facets;
+// 0 objects, 1 points, 2 facets.
+inline int32_t SelectionExists = 0;
+inline int16_t HasSubSelection = 0;
+inline int16_t SelectionLevel = 0;
+// Objects are drawn as boxes while transforming.
+inline int16_t ShowAsBox = 0;
+
+// The move applied by MoveObjectBy.
+inline double MoveDeltaX = 0, MoveDeltaY = 0, MoveDeltaZ = 0;
+
+// Rotate tool: turn only the current object's axis frame.
+inline bool RotateAxesOnly = false;
+// The key-angle field turned the current object's subtree, tree rows
+// KeyAxisFirstRow..KeyAxisLastRow, with a matrix already in CurrentRotation.
+inline bool RotationKeyAxisEdited = false;
+inline int32_t KeyAxisFirstRow = 0, KeyAxisLastRow = 0;
+inline bool KeyAxisTurnUndone = false;
+// At frame 0 the objects carried along with a selected ancestor stay.
+inline bool RotateWithoutChildren = false;
+// While animating, a turned root also gets a position key.
+inline bool RotateRelativeKeys = false;
+inline bool RotationGizmoRedrawPending = false;
+// Whether the rotate panel's key-angle field is enabled.
+inline bool RotationKeyFieldEnabled = false;
+// Around the selection-box update after a turn.
+inline bool RecomputingSelectionBox = false;
+inline bool KeepSelectionBoxOrientation = false;
+
+// The eight corners of the selection box widened by 1, [corner][x y z].
+inline double SelectionBoxCorners[8][3] = {};
+
+// Moves object n by (MoveDeltaX, MoveDeltaY, MoveDeltaZ): box, centre, oriented
+// box, points (the rest copies when deformed), frame points 0..6, the reference
+// frame unless keepReference, and at frame 0 the texture frame origins.
+// Stand-in: always moves the whole object; lacks the point-selection move and
+// the camera position that follows the camera object.
+void MoveObjectBy(int32_t n, bool whole, bool keepReference);
+// Stores the box accumulators as n's box, axis-aligned oriented box and centre,
+// or as its rest copies.
+// Stand-in: lacks the removal of degenerate facets first.
+void UpdateObjectBounds(int32_t n, bool rest);
+// Recomputes the box of the selection.
+// Stand-in: does nothing yet.
+void UpdateSelectionBox();
