@@ -1,11 +1,10 @@
 #pragma once
 // State of the animation that the scene model and the tools read and set.
-// Stand-in: holds the values only; lacks the frame commands that change them.
+// Stand-in: holds the values only; lacks the key options' buttons that set them.
+// (CurrentFrame is in animation/track_services.h.)
 
 #include <cstdint>
 
-// The frame on show; 0 is the animation base state.
-inline int32_t CurrentFrame = 0;
 // Key recording also keys the children of a changed object, or its whole tree.
 inline int16_t ForceTrackChildren = 0;
 inline int16_t ForceTrackTree = 0;

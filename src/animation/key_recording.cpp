@@ -1,6 +1,7 @@
 #include "animation/key_recording.h"
 
 #include "animation/animation_state.h"
+#include "animation/track_services.h"
 #include "model/frame.h"
 #include "model/key_tables.h"
 #include "model/scene_tables.h"

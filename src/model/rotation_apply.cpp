@@ -5,8 +5,9 @@
 
 #include "animation/animation_state.h"
 #include "animation/key_recording.h"
+#include "animation/track_services.h"
 #include "generators/nurbs_patch.h"
-#include "meshops/deformation.h"
+#include "meshops/skin_services.h"
 #include "model/object_bounds.h"
 #include "model/object_columns.h"
 #include "model/rotation.h"
@@ -14,6 +15,7 @@
 #include "shell/tree_rows.h"
 #include "shell/viewport_redraw.h"
 #include "tools/matrix_inverse.h"
+#include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/messages.h"
 

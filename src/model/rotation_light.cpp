@@ -11,6 +11,8 @@
 #include "model/vector.h"
 #include "model/vector_angles.h"
 #include "shell/tree_rows.h"
+#include "meshops/skin_services.h"
+#include "tools/tool_services.h"
 #include "tools/tool_state.h"
 
 namespace {

@@ -1,5 +1,4 @@
-#include "animation/animation_state.h"
-#include "model/object_bounds.h"
+#include "animation/track_services.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "tools/tool_state.h"
@@ -32,21 +31,6 @@ void MoveObjectBy(int32_t n, bool whole, bool keepReference) {
   if (CurrentFrame == 0 && !TextureLayerFrames.Empty())
     for (int layer = 0; layer <= 12; ++layer)
       for (int a = 0; a < 3; ++a) TextureLayerFrames(layer, n, 0, a) += d[a];
-}
-
-void UpdateObjectBounds(int32_t n, bool rest) {
-  Table<double, 2>& box = rest ? ObjectRestBox : ObjectBox;
-  Table<double, 2>& center = rest ? ObjectRestCenter : ObjectCenter;
-  Table<double, 3>& oriented = rest ? ObjectRestOrientedBox : ObjectOrientedBox;
-  const double lo[3] = {BoxMinX, BoxMinY, BoxMinZ};
-  const double hi[3] = {BoxMaxX, BoxMaxY, BoxMaxZ};
-  for (int a = 0; a < 3; ++a) {
-    box(2 * a, n) = lo[a];
-    box(2 * a + 1, n) = hi[a];
-    center(n, a) = (lo[a] + hi[a]) / 2;
-    oriented(n, 0, a) = lo[a];
-    for (int e = 1; e <= 3; ++e) oriented(n, e, a) = (e - 1 == a) ? hi[a] - lo[a] : 0;
-  }
 }
 
 void UpdateSelectionBox() {}

@@ -2,11 +2,13 @@
 // Values of the modelling tools that the scene model reads and sets, and the
 // object operations of the tools that the rotation calls.
 // Stand-in: holds the values only; lacks the tool panels and loops that set them.
+// (SelectionExists is in meshops/skin_services.h; HasSubSelection, CameraObject
+// and UpdateObjectBounds in tools/tool_services.h.)
 
 #include <cstdint>
 
-// The camera object and the camera tool's three angles in degrees.
-inline int16_t CameraObject = 0;
+// The camera tool's three angles in degrees (the camera object is in
+// tools/tool_services.h).
 inline double CameraAngleX = 0, CameraAngleY = 0, CameraAngleZ = 0;
 
 // Transform centre of the tools.
@@ -19,10 +21,7 @@ inline int16_t OwnCenters = 0;
 // The texture layer edited by the tools.
 inline int16_t TextureLayerIndex = 0;
 
-// 1 when some object is selected; some object has selected points or facets;
 // 0 objects, 1 points, 2 facets.
-inline int32_t SelectionExists = 0;
-inline int16_t HasSubSelection = 0;
 inline int16_t SelectionLevel = 0;
 // Objects are drawn as boxes while transforming.
 inline int16_t ShowAsBox = 0;
@@ -57,10 +56,6 @@ inline double SelectionBoxCorners[8][3] = {};
 // Stand-in: always moves the whole object; lacks the point-selection move and
 // the camera position that follows the camera object.
 void MoveObjectBy(int32_t n, bool whole, bool keepReference);
-// Stores the box accumulators as n's box, axis-aligned oriented box and centre,
-// or as its rest copies.
-// Stand-in: lacks the removal of degenerate facets first.
-void UpdateObjectBounds(int32_t n, bool rest);
 // Recomputes the box of the selection.
 // Stand-in: does nothing yet.
 void UpdateSelectionBox();

@@ -1,3 +1,0 @@
-#include "meshops/deformation.h"
-
-void ApplyAllDeformations() {}
