@@ -214,7 +214,9 @@ void RotateSelection(bool undo) {
                             !TurningLightSubtree;
     if (ownCenters && ObjectAxesMode == 1) {
       // Every root turns in its own axes; children take the matrix and pivot of their root.
-      if (!child) {
+      if (KeepRotationMatrix) {
+        MakeMatrix(undo, built);  // the caller's own matrix, inverted once when turning back
+      } else if (!child) {
         const int32_t saved = CurrentObject[group];
         CurrentObject[group] = o;
         BuildRotationMatrix();

@@ -223,6 +223,32 @@ TEST_F(ApplyRotationTest, OwnCentresInObjectAxesUseEachRootsAxes) {
   EXPECT_EQ(CurrentObject[1], a) << "the current object is restored";
 }
 
+TEST_F(ApplyRotationTest, CallersMatrixIsTurnedBackOnceAtTheLimit) {
+  // Own centres in object axes with the caller's matrix kept: the undo must
+  // invert that matrix once, not once per root.
+  int a = AddMesh({10, 0, 0});
+  int b = AddObject(KindMesh, {{8000000, 0, 0}}, {8000000, 0, 0});
+  int c = AddMesh({0, 40, 0});
+  Select(a);
+  Select(b);
+  Select(c);
+  OwnCenters = 1;
+  ObjectAxesMode = 1;
+  KeepRotationMatrix = true;
+  BuildAxisRotationMatrix(3, -1.5707963267948966, CurrentRotation);
+  PivotX = -1000000, PivotY = 0, PivotZ = 0;
+  std::vector<std::vector<Vec>> before;
+  for (int n : {a, b, c}) before.push_back(Points(n));
+  ApplyRotation();
+  int k = 0;
+  for (int n : {a, b, c}) {
+    auto after = Points(n);
+    for (size_t i = 0; i < after.size(); ++i) ExpectNear(after[i], before[k][i], 1e-6);
+    ++k;
+  }
+  EXPECT_EQ(QueuedMessageCount, 1);
+}
+
 TEST_F(ApplyRotationTest, CameraAndSpotLightReDeriveTheirAngles) {
   int cam = AddObject(KindCamera, {}, {0, 0, 50});
   CameraObject = static_cast<int16_t>(cam);
