@@ -3,6 +3,7 @@
 #include "model/object_defaults.h"
 #include "model/scene_tables.h"
 #include "model/vector_angles.h"
+#include "ui/draw_pointer.h"
 #include "ui/language_text.h"
 
 namespace {
@@ -54,7 +55,7 @@ std::string AskObjectName(const ObjectNameBox& box) {
     ObjectNameEditor edit = EditObjectNameInBox ? EditObjectNameInBox : KeepOfferedName;
     std::string name;
     // An object never keeps an empty name: the box stays until one is given.
-    for (int round = 0; name.empty(); ++round) {
+    while (name.empty()) {
         name = edit(box);
         if (name.empty() && edit == KeepOfferedName) name = DefaultObjectName(KindMesh, box.object);
     }
@@ -78,6 +79,7 @@ void FinishNewObject() {
     else
         offered = UniqueObjectName(DefaultObjectName(NewObjectKind, n));
 
+    SetMousePointer(0);
     const ObjectNameBox box = NewObjectNameBox(n, offered);
     ObjectName[n].clear();
     ObjectName[n] = AskObjectName(box);  // stored as typed, not made unique

@@ -30,6 +30,10 @@ inline int32_t NextTreeOrderKey = 0;
 // more rows than objects, and removed rows do not renumber objects.
 inline bool TreeDropLink = false;
 
+// Set when visibility, selection, the group or the rows changed while the tree window is
+// open; the window records its undo step when it closes.
+inline uint8_t TreeChanged = 0;
+
 // State of the tree frame's scroll bookkeeping (the frame itself belongs to the tree window).
 inline int16_t TreeVisibleRows = 28;
 inline int16_t TreeFirstRow = 0;

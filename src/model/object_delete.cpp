@@ -1,0 +1,171 @@
+#include "model/object_delete.h"
+
+#include "animation/track_services.h"
+#include "environment/light_defaults.h"
+#include "meshops/skin_services.h"
+#include "model/capacity.h"
+#include "model/column_registry.h"
+#include "model/object_columns.h"
+#include "model/object_copy.h"
+#include "model/scene_tables.h"
+#include "render/render_services.h"
+#include "shell/tree_rows.h"
+#include "shell/tree_selection.h"
+#include "tools/tool_services.h"
+#include "ui/messages.h"
+
+namespace {
+
+// A stored object number: the deleted one is cleared, those above it are lowered.
+template <class T>
+void Renumber(T& stored, int n) {
+    if (stored == n)
+        stored = 0;
+    else if (stored > n)
+        stored = static_cast<T>(stored - 1);
+}
+
+void RenumberReferences(int n) {
+    // The light list keeps its lights in ascending order.
+    int kept = 0;
+    for (int i = 1; i <= LightCount; ++i) {
+        const int l = LightList[i];
+        if (l == n) continue;
+        LightList[++kept] = static_cast<int16_t>(l > n ? l - 1 : l);
+    }
+    for (int i = kept + 1; i <= LightCount; ++i) LightList[i] = 0;
+    LightCount = static_cast<int16_t>(kept);
+
+    for (int i = 1; i <= ParticleSystemCount && i < static_cast<int>(ParticleRefObject.size()); ++i)
+        Renumber(ParticleRefObject[i], n);
+    Renumber(DepthOfFocusObject, n);
+    if (CameraObject > n) CameraObject -= 1;
+    if (BackgroundObject > n) BackgroundObject -= 1;
+    for (int i = 1; i <= ObjectCount; ++i)
+        if (TexturePattern(i, 0) != 0) Renumber(TexturePattern(i, 0), n);
+}
+
+void UnbindBones(int n) {
+    const ObjectRecord& gone = ObjectRecordTable[n];
+    if (!gone.CarriesBones && gone.BoneKind != 0) FreeSkinList(n);
+    if (gone.CarriesBones) {
+        for (int i = 1; i <= ObjectCount; ++i) {
+            ObjectRecord& r = ObjectRecordTable[i];
+            if (r.BoneKind != 0 && r.SkinObject == n) {
+                FreeSkinList(i);
+                r.SkinObject = 0;
+            }
+        }
+    }
+    for (int i = 1; i <= ObjectCount; ++i) {
+        ObjectRecord& r = ObjectRecordTable[i];
+        if (r.BoneKind != 0 && r.SkinObject > n) r.SkinObject -= 1;
+    }
+}
+
+// Moves the key tracks of object `from` to object `to` (slots object - 1).
+void MoveTracks(int from, int to) {
+    if (ParticleCopyFlag[from] && (ParticlesActive & 1)) return;  // particle copies have no keys
+    CopyTrackKeys(to, from);
+}
+
+void CompactAfter(int n) {
+    const int32_t pointShift = ObjectPointCount[n];
+    const int32_t facetShift = ObjectFacetCount[n];
+
+    // Points of the later objects, all three sets with their selection.
+    const int32_t pFirst = ObjectFirstPoint[n + 1];
+    const int32_t pLast = ObjectLastPoint[ObjectCount];
+    for (int32_t p = pFirst; p <= pLast; ++p) {
+        const int32_t q = p - pointShift;
+        PointX[q] = PointX[p];
+        PointY[q] = PointY[p];
+        PointZ[q] = PointZ[p];
+        BasePointX[q] = BasePointX[p];
+        BasePointY[q] = BasePointY[p];
+        BasePointZ[q] = BasePointZ[p];
+        RestPointX[q] = RestPointX[p];
+        RestPointY[q] = RestPointY[p];
+        RestPointZ[q] = RestPointZ[p];
+        PointSelectionBits[q] = PointSelectionBits[p];
+    }
+    // Facets of the later objects; their corners follow their points.
+    const int32_t fFirst = ObjectFirstFacet[n + 1];
+    const int32_t fLast = ObjectLastFacet[ObjectCount];
+    for (int32_t f = fFirst; f <= fLast; ++f) {
+        const int32_t g = f - facetShift;
+        FacetCornerA[g] = FacetCornerA[f] - pointShift;
+        FacetCornerB[g] = FacetCornerB[f] - pointShift;
+        FacetCornerC[g] = FacetCornerC[f] - pointShift;
+        FacetEdgeFlags[g] = FacetEdgeFlags[f];
+        FacetFlatFlag[g] = FacetFlatFlag[f];
+        FacetSelectionBits[g] = FacetSelectionBits[f];
+    }
+
+    for (const ObjectColumn& column : ObjectColumns()) {
+        if (!(column.roles & ColumnMoved)) continue;
+        for (int i = n + 1; i <= ObjectCount; ++i) column.copySlot(i, i - 1);
+    }
+    for (int i = n + 1; i <= ObjectCount; ++i) {
+        MoveTracks(i, i - 1);
+    }
+    for (int i = n; i < ObjectCount; ++i) {
+        ObjectFirstPoint[i] -= pointShift;
+        ObjectLastPoint[i] -= pointShift;
+        ObjectFirstFacet[i] -= facetShift;
+        ObjectLastFacet[i] -= facetShift;
+    }
+}
+
+}  // namespace
+
+void DeleteObject(int n) {
+    if (n < 1 || n > ObjectCount) return;
+    RenumberReferences(n);
+    UnbindBones(n);
+    if (n < ObjectCount) CompactAfter(n);
+
+    const int last = ObjectCount;
+    ResetObjectSlot(last, ColumnClearedOnDelete);
+    ObjectSubSelectionBits[last] = 0;
+    for (int g = 1; g <= ObjectGroupCount; ++g) Renumber(CurrentObject[g], n);
+    ObjectCount = last - 1;
+}
+
+void DeleteSelectedObjects() {
+    if (ObjectCount == 0) return;
+    LastPickedFacet = 0;
+    LastPickedPoint = 0;
+    RestoreUndeformedPoints();
+    for (int i = 1; i <= ObjectCount; ++i) ObjectMark[i] = 0;
+
+    bool deleted = false;
+    bool skinChanged = false;
+    for (int i = ObjectCount; i >= 1; --i) {
+        if (ObjectSelected(ObjectGroup, i) != 1) continue;
+        if (ObjectKind[i] >= KindCamera) {
+            QueueMessage179();
+            continue;
+        }
+        SceneModified = 1;
+        const ObjectRecord& r = ObjectRecordTable[i];
+        if (r.BoneKind != 0 && r.SkinObject != 0 && r.SkinListHandle != 0 &&
+            ObjectSelected(ObjectGroup, r.SkinObject) != 1) {
+            ObjectMark[r.SkinObject] = 1;
+            skinChanged = true;
+        }
+        RemoveTreeRow(TreeRowOfObject(i));
+        DeleteObject(i);
+        deleted = true;
+    }
+    if (deleted) {
+        EnsureMeshCapacity(0, 0);
+        FitAnimationKeyCapacity();
+    }
+    EnsureCurrentObject(0);
+    MarkSkinnedObjects();
+    if (skinChanged)
+        for (int i = 1; i <= ObjectCount; ++i)
+            if (ObjectMark[i] && ObjectRecordTable[i].CarriesBones) SumSkinWeights(i);
+    StepFrame(0);
+}
