@@ -227,3 +227,16 @@ TEST(FontMetrics, HeightsInBothSenses) {
     ASSERT_TRUE(c);
     EXPECT_GT(c->Advance(U'm'), a->Advance(U'm'));
 }
+
+TEST(FontFamilies, StylesOfAFamily) {
+    std::vector<FontStyleInfo> styles = ListFamilyStyles("DejaVu Sans");
+    auto has = [&](int weight, bool italic) {
+        for (const FontStyleInfo& s : styles)
+            if (s.weight == weight && s.italic == italic) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(400, false));
+    EXPECT_TRUE(has(700, false));
+    EXPECT_TRUE(has(400, true));
+    EXPECT_TRUE(ListFamilyStyles("No Such Family Anywhere").empty());
+}

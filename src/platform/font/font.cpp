@@ -176,6 +176,43 @@ std::vector<std::string> ListTrueTypeFamilies() {
     return {names.begin(), names.end()};
 }
 
+std::vector<FontStyleInfo> ListFamilyStyles(const std::string& family) {
+    std::lock_guard<std::mutex> lock(gFontMutex);
+    std::vector<FontStyleInfo> out;
+    FcConfig* cfg = Config();
+    if (!cfg) return out;
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcObjectSet* os = FcObjectSetBuild(FC_STYLE, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+    FcFontSet* set = FcFontList(cfg, pat, os);
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* style = nullptr;
+            int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, width = FC_WIDTH_NORMAL;
+            FcPatternGetString(set->fonts[i], FC_STYLE, 0, &style);
+            FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
+            FcPatternGetInteger(set->fonts[i], FC_WIDTH, 0, &width);
+            if (width != FC_WIDTH_NORMAL) continue;  // condensed faces are families of their own
+            FontStyleInfo info;
+            info.name = style ? reinterpret_cast<const char*>(style) : "";
+            info.weight = static_cast<int>(std::lround(FcWeightToOpenTypeDouble(weight)));
+            info.italic = slant != FC_SLANT_ROMAN;
+            bool seen = false;
+            for (const FontStyleInfo& o : out) seen = seen || (o.weight == info.weight && o.italic == info.italic);
+            if (!seen) out.push_back(info);
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    std::sort(out.begin(), out.end(), [](const FontStyleInfo& a, const FontStyleInfo& b) {
+        return std::tie(a.italic, a.weight) < std::tie(b.italic, b.weight);
+    });
+    return out;
+}
+
 std::shared_ptr<FontInstance> FontInstance::Open(const FontDesc& descIn) {
     std::lock_guard<std::mutex> lock(gFontMutex);
     FontDesc desc = descIn;

@@ -120,6 +120,13 @@ private:
 
 // The families of the system's TrueType fonts, sorted, each once.
 std::vector<std::string> ListTrueTypeFamilies();
+// The styles a family offers (for the font chooser): style name, Windows weight, italic.
+struct FontStyleInfo {
+    std::string name;
+    int weight = 400;
+    bool italic = false;
+};
+std::vector<FontStyleInfo> ListFamilyStyles(const std::string& family);
 // The file that fontconfig chooses for a request ("" when none).
 std::string FindFontFile(const FontDesc& desc);
 

@@ -70,15 +70,37 @@ bool Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, i
     if (w == 0 || h == 0) return true;
 
     const bool useSource = RopUsesSource(rop);
-    SourceCopy copy;
-    if (useSource) {
-        if (!src || sw == 0 || sh == 0) return false;
-        Point so = src->DeviceOrigin();
-        if (!copy.Load(src->Target(), sx + so.x, sy + so.y, sw, sh)) return false;
-    }
     const Pixel pattern = PatternPixel(*s_);
     const int ox = s_->origin.x, oy = s_->origin.y;
     const bool plainCopy = useSource && sw == w && sh == h && !mirrorX && !mirrorY;
+    if (useSource && (!src || sw == 0 || sh == 0)) return false;
+    if (plainCopy && src->Target() && src->Target() != dst) {
+        // One to one from another bitmap: read the source rows directly.
+        const Bitmap* sb = src->Target();
+        Point so = src->DeviceOrigin();
+        const int dxs = (sx + so.x) - (x + ox), dys = (sy + so.y) - (y + oy);  // target -> source
+        Rect area{x + ox, y + oy, x + ox + w, y + oy + h};
+        area = IntersectRects(area, Rect{-dxs, -dys, sb->Width() - dxs, sb->Height() - dys});
+        const unsigned table = (rop >> 16) & 0xFFu;
+        ForEachClipRect(*s_, area, [&](const Rect& r) {
+            for (int ty = r.top; ty < r.bottom; ++ty) {
+                Pixel* row = dst->Row(ty) + r.left;
+                const Pixel* srow = sb->Row(ty + dys) + r.left + dxs;
+                const int n = r.right - r.left;
+                if (table == 0xCC) {
+                    std::memcpy(row, srow, static_cast<std::size_t>(n) * sizeof(Pixel));
+                } else {
+                    for (int i = 0; i < n; ++i) row[i] = ApplyRop3(rop, pattern, srow[i], row[i]);
+                }
+            }
+        });
+        return true;
+    }
+    SourceCopy copy;
+    if (useSource) {
+        Point so = src->DeviceOrigin();
+        if (!copy.Load(src->Target(), sx + so.x, sy + so.y, sw, sh)) return false;
+    }
     // Source column / row of each destination column / row (nearest pixel).
     std::vector<int> colMap, rowMap;
     if (useSource && !plainCopy) {

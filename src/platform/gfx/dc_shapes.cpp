@@ -162,6 +162,20 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
     if (right - left < 1 || bottom - top < 1) return;
     ShapeSetup setup = Setup(*s_);
     int r = right - 1, b = bottom - 1;
+    if (s_->mix == R2CopyPen && (!setup.hasPen || (setup.pen.style == PenSolid && setup.pen.width == 1))) {
+        // Plain copying: fill and outline straight into the target.
+        if (setup.hasBrush) {
+            int inset = setup.hasPen ? 1 : 0;
+            FillRectColor({left + inset, top + inset, right - inset, bottom - inset}, setup.brush.color);
+        }
+        if (setup.hasPen) {
+            FillRectColor({left, top, right, top + 1}, setup.pen.color);
+            FillRectColor({left, b, right, bottom}, setup.pen.color);
+            FillRectColor({left, top, left + 1, bottom}, setup.pen.color);
+            FillRectColor({r, top, right, bottom}, setup.pen.color);
+        }
+        return;
+    }
     CoverMask m(MaskBox(*s_, {left, top, r, b}, setup.hasPen ? setup.pen.width : 1));
     if (m.Empty()) return;
     if (setup.hasBrush) {
@@ -325,9 +339,8 @@ template <class F>
 void ForEachSpan(Dc::State& s, const Rect& logical, F fn) {
     Bitmap* t = s.TargetBitmap();
     if (!t) return;
-    Rect r = logical;
-    if (r.left > r.right) std::swap(r.left, r.right);
-    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    const Rect& r = logical;
+    if (r.Empty()) return;
     ForEachClipRect(s, r.Offset(s.origin.x, s.origin.y), [&](const Rect& c) {
         for (int y = c.top; y < c.bottom; ++y) fn(t->Row(y), c.left, c.right, y);
     });
