@@ -1,7 +1,6 @@
 #include "environment/light_defaults.h"
 
-#include <cmath>
-
+#include "environment/light_direction.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/scene_tables.h"
@@ -85,8 +84,5 @@ void SetDefaultLightValues(int n) {
     LightDirectionAngle1[n] = a1;
     LightDirectionAngle2[n] = a2;
     ObjectVisible(ObjectGroup, n) = 1;
-    const double r1 = a1 * M_PI / 180, r2 = a2 * M_PI / 180;
-    LightDirectionVector(n, 0) = std::cos(r1) * std::cos(r2);
-    LightDirectionVector(n, 1) = std::sin(r1);
-    LightDirectionVector(n, 2) = std::cos(r1) * std::sin(r2);
+    SetLightDirection(n, a1, a2);
 }
