@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "model/scene_tables.h"
+#include "shell/dialog_windows.h"
 
 namespace {
+
+constexpr int AnimationEditorDialogId = 35;
 
 int Depth(int r) { return TreeRowState[r].depth; }
 
@@ -175,7 +178,8 @@ void OpenSubtree(int r) {
 namespace {
 
 int LinesOfRow(int r) {
-    if (!TreeCountsTrackLines) return 1;
+    // In the animation editor a row takes one line per animated track.
+    if (Win4DialogId != AnimationEditorDialogId) return 1;
     const int o = TreeObjectAt[r];
     return std::max<int>(ObjectRecordTable[o].TrackCount, 1);
 }

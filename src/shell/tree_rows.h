@@ -38,8 +38,6 @@ inline uint8_t TreeChanged = 0;
 inline int16_t TreeVisibleRows = 28;
 inline int16_t TreeFirstRow = 0;
 inline int16_t TreeShownRowCount = 0;
-// Set while the animation editor hosts the tree: rows then take one line per animated track.
-inline bool TreeCountsTrackLines = false;
 // What UpdateTreeScrollBar asks of the frame's vertical bar; the tree window applies it.
 struct TreeScrollBarState {
     bool shown = false;

@@ -6,6 +6,7 @@
 
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "shell/dialog_windows.h"
 #include "shell/tree_rows.h"
 
 namespace {
@@ -18,7 +19,7 @@ protected:
         ClearTreeRows();
         ObjectGroup = 1;
         TreeDropLink = false;
-        TreeCountsTrackLines = false;
+        Win4DialogId = 0;
         TreeFirstRow = 0;
     }
 
@@ -218,6 +219,21 @@ TEST_F(TreeRows, ScrollBarOpensClosedAncestorsAndScrollsToTheObject) {
     EXPECT_EQ(TreeShownRowCount, 41);  // the closed subtree is not counted
     EXPECT_FALSE(TreeVScrollBar.shown);
     EXPECT_EQ(TreeFirstRow, 0);
+}
+
+TEST_F(TreeRows, AnimationEditorCountsALinePerTrack) {
+    Build({0, 0, 1});
+    ObjectRecordTable[1].TrackCount = 3;
+    ObjectRecordTable[3].TrackCount = 2;
+    UpdateTreeScrollBar(28, 0);
+    EXPECT_EQ(TreeShownRowCount, 3);
+    Win4DialogId = 35;
+    UpdateTreeScrollBar(28, 0);
+    EXPECT_EQ(TreeShownRowCount, 3 + 1 + 2);
+    TreeRowState[2].fold = 2;
+    UpdateTreeScrollBar(28, 0);
+    EXPECT_EQ(TreeShownRowCount, 3 + 1);
+    Win4DialogId = 0;
 }
 
 TEST_F(TreeRows, FoldStatesAreNormalised) {
