@@ -364,3 +364,40 @@ TEST(GfxRegion, CombineAndCompareAsPixelSets) {
     EXPECT_FALSE(twoHalves == b);
     EXPECT_EQ(plat::Region::Combine(a, b, plat::RgnOr).Box(), (plat::Rect{0, 0, 15, 15}));
 }
+
+// Lines and curves reaching far outside the picture set the same pixels inside it as when
+// the whole figure is drawn, and cost no more than the picture.
+TEST(GfxClip, FarReachingFiguresMatchTheirWholeDrawing) {
+    unsigned seed = 12345;
+    auto next = [&](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<unsigned>(hi - lo + 1));
+    };
+    for (int n = 0; n < 60; ++n) {
+        int style = n % 3 == 0 ? plat::PenDashDot : plat::PenSolid;
+        int x1 = next(-150, 210), y1 = next(-150, 210), x2 = next(-150, 210), y2 = next(-150, 210);
+        Canvas small(60, 60), whole(400, 400);
+        whole.dc->SetDeviceOrigin(170, 170);
+        for (Canvas* c : {&small, &whole}) {
+            c->dc->SetBkMode(plat::BkTransparent);
+            c->With(style, kBlack, kRed, [&](plat::Dc& dc) {
+                dc.MoveTo(x1, y1);
+                dc.LineTo(x2, y2);
+                if (n % 4 == 1) dc.Ellipse(x1, y1, x2, y2);
+            }, true);
+        }
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                ASSERT_EQ(small.At(x, y), whole.At(x + 170, y + 170))
+                    << "figure " << n << " at " << x << "," << y << ": " << x1 << "," << y1 << " " << x2 << "," << y2;
+    }
+    Canvas cv(50, 50);
+    cv.With(plat::PenSolid, kBlack, kRed, [](plat::Dc& dc) {
+        dc.MoveTo(-1000000000, -1000000000);
+        dc.LineTo(1000000000, 1000000000);
+        dc.Ellipse(-2000000, -2000000, 2000000, 2000000);
+        dc.Arc(-100000000, 10, 100000000, 90, 0, 0, 0, 0);
+    });
+    EXPECT_EQ(cv.At(10, 10), kBlack);
+    EXPECT_EQ(cv.At(20, 25), kRed);  // inside the huge circle
+}

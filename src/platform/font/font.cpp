@@ -45,7 +45,7 @@ struct FontMatch {
 
 // fontconfig's choice for a family, weight and slant; cached since matching is slow.
 const FontMatch* MatchFont(const std::string& family, int weight, bool italic) {
-    static std::map<std::tuple<std::string, int, bool>, FontMatch> cache;
+    static auto& cache = *new std::map<std::tuple<std::string, int, bool>, FontMatch>;
     auto key = std::make_tuple(family, weight, italic);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second.file.empty() ? nullptr : &it->second;
@@ -217,7 +217,7 @@ std::shared_ptr<FontInstance> FontInstance::Open(const FontDesc& descIn) {
     std::lock_guard<std::mutex> lock(gFontMutex);
     FontDesc desc = descIn;
     if (desc.weight <= 0) desc.weight = 400;
-    static std::map<CacheKey, std::weak_ptr<FontInstance>> cache;
+    static auto& cache = *new std::map<CacheKey, std::weak_ptr<FontInstance>>;
     CacheKey key{FamilyOf(desc), desc.height, desc.weight, desc.quality, desc.italic};
     // Underline and strike-out only change drawing, not the face: they share the cache entry.
     auto it = cache.find(key);

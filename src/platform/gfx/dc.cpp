@@ -11,8 +11,8 @@ namespace plat {
 namespace {
 
 std::unordered_set<Dc*>& CreatedDcs() {
-    static std::unordered_set<Dc*> set;
-    return set;
+    static auto* set = new std::unordered_set<Dc*>;  // never destroyed, as the object table
+    return *set;
 }
 
 int& DcCount() {
@@ -21,6 +21,8 @@ int& DcCount() {
 }
 
 constexpr int kHuge = 1 << 28;
+// Every dash pattern repeats after this many pixels.
+constexpr int kPatternCycle = 24;
 
 // Dash patterns in pixels: on, off, on, off, ...
 const std::vector<int>& Pattern(int style) {
@@ -231,7 +233,7 @@ void Stroker::Plot(int x, int y) {
         while (at >= p[static_cast<std::size_t>(k)]) at -= p[static_cast<std::size_t>(k++)];
         on = (k % 2) == 0;
     }
-    ++step;
+    step = (step + 1) % kPatternCycle;
     if (!on) {
         if (opaqueGaps) mask->Mark(x, y, kGap);
         return;
@@ -245,30 +247,78 @@ void Stroker::Plot(int x, int y) {
         for (int dx = lo; dx <= hi; ++dx) mask->Mark(x + dx, y + dy, kPen);
 }
 
+namespace {
+
+using Wide = __int128;
+
+// Smallest k with b * k >= a (b > 0).
+long long CeilDiv(Wide a, Wide b) {
+    Wide q = a / b;
+    if (q * b < a) ++q;
+    return static_cast<long long>(q);
+}
+
+}  // namespace
+
+// Bresenham over the steps of the major axis. Steps outside the mask are skipped without
+// changing which pixels the others set (lines far off the picture cost nothing).
 void Stroker::Line(int x0, int y0, int x1, int y1) {
-    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    if (dx >= dy) {
-        int err = 2 * dy - dx;
-        for (int i = 0, x = x0, y = y0; i < dx; ++i, x += sx) {
-            Plot(x, y);
-            if (err > 0) {
-                y += sy;
-                err -= 2 * dx;
-            }
-            err += 2 * dy;
-        }
+    const bool xMajor = std::abs(static_cast<long long>(x1) - x0) >= std::abs(static_cast<long long>(y1) - y0);
+    // Work in (major, minor) coordinates.
+    long long a0 = xMajor ? x0 : y0, b0 = xMajor ? y0 : x0;
+    long long a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
+    const long long da = std::abs(a1 - a0), db = std::abs(b1 - b0);
+    const int sa = a0 < a1 ? 1 : -1, sb = b0 < b1 ? 1 : -1;
+    if (da == 0) return;
+    const int grow = width + 1;
+    const Rect& box = mask->box;
+    long long aLo = (xMajor ? box.left : box.top) - grow, aHi = (xMajor ? box.right : box.bottom) + grow;
+    long long bLo = (xMajor ? box.top : box.left) - grow, bHi = (xMajor ? box.bottom : box.right) + grow;
+    // Steps i in [iLo, iHi) whose major coordinate a0 + sa * i lies in [aLo, aHi).
+    long long iLo = 0, iHi = da;
+    if (sa > 0) {
+        iLo = std::max(iLo, aLo - a0);
+        iHi = std::min(iHi, aHi - a0);
     } else {
-        int err = 2 * dx - dy;
-        for (int i = 0, x = x0, y = y0; i < dy; ++i, y += sy) {
-            Plot(x, y);
-            if (err > 0) {
-                x += sx;
-                err -= 2 * dy;
-            }
-            err += 2 * dx;
-        }
+        iLo = std::max(iLo, a0 - aHi + 1);
+        iHi = std::min(iHi, a0 - aLo + 1);
     }
+    // The minor coordinate moves by db / da a step: keep steps near [bLo, bHi).
+    if (db > 0) {
+        Wide lo, hi;
+        if (sb > 0) {
+            lo = static_cast<Wide>(bLo - b0 - 1) * da / db;
+            hi = static_cast<Wide>(bHi - b0 + 1) * da / db + 1;
+        } else {
+            lo = static_cast<Wide>(b0 - bHi - 1) * da / db;
+            hi = static_cast<Wide>(b0 - bLo + 1) * da / db + 1;
+        }
+        if (lo > iLo) iLo = static_cast<long long>(std::min<Wide>(lo, iHi));
+        if (hi < iHi) iHi = static_cast<long long>(std::max<Wide>(hi, iLo));
+    } else if (b0 < bLo || b0 >= bHi) {
+        iHi = iLo;
+    }
+    if (iLo >= iHi) {
+        step = static_cast<int>((step + da) % kPatternCycle);
+        return;
+    }
+    // After i steps the minor axis has moved k = smallest k >= 0 with 2 da k >= 2 db i - da.
+    long long k = std::max(0LL, CeilDiv(static_cast<Wide>(2) * db * iLo - da, static_cast<Wide>(2) * da));
+    Wide err = static_cast<Wide>(2) * db * (iLo + 1) - da - static_cast<Wide>(2) * da * k;
+    step = static_cast<int>((step + iLo) % kPatternCycle);
+    long long a = a0 + sa * iLo, b = b0 + sb * k;
+    for (long long i = iLo; i < iHi; ++i, a += sa) {
+        if (xMajor)
+            Plot(static_cast<int>(a), static_cast<int>(b));
+        else
+            Plot(static_cast<int>(b), static_cast<int>(a));
+        if (err > 0) {
+            b += sb;
+            err -= 2 * da;
+        }
+        err += 2 * db;
+    }
+    step = static_cast<int>((step + da - iHi) % kPatternCycle);
 }
 
 ShapeSetup Setup(Dc::State& s) {

@@ -1,5 +1,6 @@
 // Lines, rectangles, ellipses, arcs and polygons of the device context.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -66,9 +67,10 @@ struct EllipseGeom {
         return {static_cast<int>(std::lround(cx + t * c)), static_cast<int>(std::lround(cy - t * s))};
     }
     // The outline pixels: inside pixels with a 4-neighbour outside.
-    std::vector<Point> Boundary() const {
+    // Only pixels inside `limit` are listed, so huge ellipses cost no more than the picture.
+    std::vector<Point> Boundary(const Rect& limit) const {
         std::vector<Point> out;
-        for (int y = top; y <= bottom; ++y) {
+        for (int y = std::max(top, limit.top); y <= std::min(bottom, limit.bottom - 1); ++y) {
             int l, r;
             if (!Span(y, &l, &r)) continue;
             int il = l + 1, ir = r - 1, al, ar, bl, br;
@@ -78,12 +80,21 @@ struct EllipseGeom {
             } else {
                 il = 1, ir = 0;
             }
-            for (int x = l; x <= r; ++x)
+            for (int x = std::max(l, limit.left); x <= std::min(r, limit.right - 1); ++x)
                 if (x < il || x > ir) out.push_back({x, y});
         }
         return out;
     }
 };
+
+Rect Grown(const Rect& r, int by) { return {r.left - by - 1, r.top - by - 1, r.right + by + 1, r.bottom + by + 1}; }
+
+// Outline pixels worth listing: those near the mask, except for dashed pens, whose pattern
+// runs along the whole outline (unless it is too long to walk).
+Rect OutlineLimit(const EllipseGeom& g, const Rect& box, const PenInfo& pen) {
+    if (pen.style != PenSolid && (g.ra + g.rb) < 100000) return {INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+    return Grown(box, pen.width);
+}
 
 // Angular range counter-clockwise from the ray towards (xs, ys) to the ray towards (xe, ye).
 struct ArcRange {
@@ -208,7 +219,7 @@ void Dc::Ellipse(int left, int top, int right, int bottom) {
     if (setup.hasBrush) FillEllipse(m, g);
     if (setup.hasPen) {
         Stroker st = MakeStroker(*s_, &m, setup.pen);
-        StrokeBoundary(st, g, g.Boundary(), nullptr);
+        StrokeBoundary(st, g, g.Boundary(OutlineLimit(g, m.box, setup.pen)), nullptr);
     }
     ComposeMask(*s_, m, setup);
 }
@@ -224,7 +235,7 @@ void Dc::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, i
     CoverMask m(MaskBox(*s_, {left, top, right - 1, bottom - 1}, setup.pen.width));
     if (m.Empty()) return;
     Stroker st = MakeStroker(*s_, &m, setup.pen);
-    StrokeBoundary(st, g, g.Boundary(), &range);
+    StrokeBoundary(st, g, g.Boundary(OutlineLimit(g, m.box, setup.pen)), &range);
     ComposeMask(*s_, m, setup);
 }
 
@@ -254,7 +265,7 @@ void ClosedArc(Dc::State& s, int left, int top, int right, int bottom, int xs, i
         for (int y = std::max(g.top, m.box.top); y <= std::min(g.bottom, m.box.bottom - 1); ++y) {
             int l, r;
             if (!g.Span(y, &l, &r)) continue;
-            for (int x = l; x <= r; ++x) {
+            for (int x = std::max(l, m.box.left); x <= std::min(r, m.box.right - 1); ++x) {
                 bool in;
                 if (fullTurn)
                     in = true;
@@ -268,7 +279,7 @@ void ClosedArc(Dc::State& s, int left, int top, int right, int bottom, int xs, i
     }
     if (setup.hasPen) {
         Stroker st = MakeStroker(s, &m, setup.pen);
-        StrokeBoundary(st, g, g.Boundary(), &range);
+        StrokeBoundary(st, g, g.Boundary(OutlineLimit(g, m.box, setup.pen)), &range);
         if (kind == Closure::Chord) {
             st.Line(pe.x, pe.y, ps.x, ps.y);
             st.Plot(ps.x, ps.y);

@@ -28,9 +28,11 @@ struct GdiTable {
     int live[5] = {};
 };
 
+// Never destroyed: device contexts that live until the end of the program give their
+// objects back from their destructors, after other statics may be gone.
 GdiTable& Table() {
-    static GdiTable table;
-    return table;
+    static GdiTable* table = new GdiTable;
+    return *table;
 }
 
 GdiEntry* Find(GdiHandle h) {
