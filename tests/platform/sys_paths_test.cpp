@@ -66,6 +66,14 @@ TEST_F(SysPaths, FileOperations) {
     EXPECT_FALSE(fs::exists(root + "One/Two"));
 }
 
+TEST_F(SysPaths, ReadOnlyFilesAreWriteProtected) {
+    Touch("Scene.qvo", "x");
+    EXPECT_FALSE(plat::IsWriteProtected(root + "SCENE.QVO"));
+    fs::permissions(root + "Scene.qvo", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TRUE(plat::IsWriteProtected(root + "SCENE.QVO"));
+    EXPECT_FALSE(plat::IsWriteProtected(root + "new.qvo"));  // nothing there yet
+}
+
 TEST_F(SysPaths, ListFolderWithPatterns) {
     Touch("lib/Glass.MAT");
     Touch("lib/wood.mat");

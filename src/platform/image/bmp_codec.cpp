@@ -199,6 +199,9 @@ int DecodeBmp(Bytes in, Picture& pic, bool dimsOnly) {
         }
     }
 
+    const bool rle = h.compression == kRle4 || h.compression == kRle8;
+    const std::size_t stride = ((std::size_t(w) * h.bits + 31) / 32) * 4;
+    if (!rle && (h.dataOffset > in.size || in.size - h.dataOffset < stride * ht)) return kImageTruncated;
     if (int err = AllocatePicture(pic, w, ht, alpha ? 4 : 3)) return err;
     const int cn = pic.channels;
     auto rowOut = [&](int fileRow) {
@@ -206,7 +209,7 @@ int DecodeBmp(Bytes in, Picture& pic, bool dimsOnly) {
         return pic.pixels + std::size_t(y) * w * cn;
     };
 
-    if (h.compression == kRle4 || h.compression == kRle8) {
+    if (rle) {
         std::vector<std::uint8_t> index(std::size_t(w) * ht, 0);
         if (int err = DecodeRle(in, h, index)) return err;
         for (int fy = 0; fy < ht; ++fy) {
@@ -216,8 +219,6 @@ int DecodeBmp(Bytes in, Picture& pic, bool dimsOnly) {
         return kImageOk;
     }
 
-    const std::size_t stride = ((std::size_t(w) * h.bits + 31) / 32) * 4;
-    if (h.dataOffset > in.size || in.size - h.dataOffset < stride * ht) return kImageTruncated;
     for (int fy = 0; fy < ht; ++fy) {
         const std::uint8_t* src = in.data + h.dataOffset + stride * fy;
         std::uint8_t* out = rowOut(fy);

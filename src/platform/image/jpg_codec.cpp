@@ -61,6 +61,8 @@ int Decode(jpeg_decompress_struct* cinfo, JpegJob* job, Bytes in, Picture* pic, 
 
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    if (pic->width > kMaxSide || pic->height > kMaxSide || std::int64_t(pic->width) * pic->height > kMaxPixels)
+        return kImageUnsupported;
     jpeg_start_decompress(cinfo);
     if (int err = AllocatePicture(*pic, pic->width, pic->height, 3)) {
         job->error = err;

@@ -33,11 +33,14 @@ int DecodePcx(Bytes in, Picture& pic, bool dimsOnly) {
     if (dimsOnly) return kImageOk;
 
     const int w = pic.width, h = pic.height;
-    if (int err = AllocatePicture(pic, w, h, planes == 4 && truecolor ? 4 : 3)) return err;
-
+    if (w > kMaxSide || h > kMaxSide) return kImageUnsupported;
     // Planar scan lines, decoded as one stream: some writers let runs cross line ends.
+    // Before taking memory: the file must be able to hold them (a run gives at most 63 bytes).
     const std::size_t lineBytes = std::size_t(bytesPerLine) * planes;
-    std::vector<std::uint8_t> raw(lineBytes * h);
+    const std::size_t rawSize = lineBytes * h;
+    if ((in.size - 128) * (encoding ? 63 : 1) < rawSize) return kImageTruncated;
+    if (int err = AllocatePicture(pic, w, h, planes == 4 && truecolor ? 4 : 3)) return err;
+    std::vector<std::uint8_t> raw(rawSize);
     std::size_t pos = 128, n = 0;
     if (encoding == 0) {
         if (in.size - pos < raw.size()) return kImageTruncated;

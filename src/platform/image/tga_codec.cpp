@@ -93,10 +93,13 @@ int DecodeTga(Bytes in, Picture& pic, bool dimsOnly) {
     // left at 0 is dropped afterwards); the top bit of 16-bit pixels only when it says so.
     const bool alpha = (base == 2 && (depth == 32 || (depth == 16 && alphaBits > 0))) || (base == 3 && depth == 16) ||
                        (base == 1 && (mapDepth == 32 || (mapDepth == 16 && alphaBits > 0)));
-    if (int err = AllocatePicture(pic, w, h, alpha ? 4 : 3)) return err;
-
     const int pixelBytes = (depth + 7) / 8;
     const std::size_t total = std::size_t(w) * h;
+    // Before taking memory: the file must be able to hold the pixels (a packet of 1 + pixelBytes
+    // bytes gives at most 128 of them).
+    const std::size_t left = pos <= in.size ? in.size - pos : 0;
+    if (type < 8 ? left / pixelBytes < total : left / (1 + pixelBytes) * 128 + 128 < total) return kImageTruncated;
+    if (int err = AllocatePicture(pic, w, h, alpha ? 4 : 3)) return err;
     auto store = [&](std::size_t i, const std::uint8_t* p) -> bool {
         Rgba c;
         if (base == 1) {

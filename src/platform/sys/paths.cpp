@@ -118,7 +118,11 @@ bool IsRegularFile(std::string_view path) {
 
 bool IsWriteProtected(std::string_view path) {
     std::string p = ResolvePath(path);
-    return Exists(p) && ::access(p.c_str(), W_OK) != 0;
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return false;
+    // No write permission bit is the read-only attribute; access() also covers files of
+    // other owners (and would let the administrator write anything, hence the bits first).
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(p.c_str(), W_OK) != 0;
 }
 
 std::int64_t FileSize(std::string_view path) {

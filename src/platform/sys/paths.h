@@ -17,7 +17,8 @@ std::string ResolvePath(std::string_view path);
 bool FileExists(std::string_view path);      // an existing file or folder
 bool IsFolder(std::string_view path);
 bool IsRegularFile(std::string_view path);
-bool IsWriteProtected(std::string_view path); // an existing file the program may not write
+// An existing file that is read-only (no write permission bit) or that the program may not write.
+bool IsWriteProtected(std::string_view path);
 // Size in bytes; -1 when the file does not exist or is a folder.
 std::int64_t FileSize(std::string_view path);
 bool DeleteFile(std::string_view path);       // a file (not a folder); false when nothing was deleted
