@@ -249,6 +249,31 @@ TEST_F(ApplyRotationTest, CallersMatrixIsTurnedBackOnceAtTheLimit) {
   EXPECT_EQ(QueuedMessageCount, 1);
 }
 
+TEST_F(ApplyRotationTest, KeyAxisEditTurnsTheRowsWithTheCallersMatrix) {
+  int root = AddMesh({10, 0, 0});
+  int child = AddMesh({20, 0, 0}, 1);
+  int outside = AddMesh({30, 0, 0});
+  SelectionExists = 1;
+  CurrentObject[1] = root;
+  RotationKeyAxisEdited = true;
+  KeyAxisFirstRow = 1;
+  KeyAxisLastRow = 2;
+  BuildAxisRotationMatrix(3, -1.5707963267948966, CurrentRotation);  // +90 about z
+  PivotX = PivotY = PivotZ = 0;
+  ApplyRotation();
+  ExpectNear(FramePoint(root, 6), {0, 10, 0}, 1e-9);
+  ExpectNear(FramePoint(child, 6), {0, 20, 0}, 1e-9);
+  ExpectNear(FramePoint(outside, 6), {30, 0, 0}, 0);
+  EXPECT_FALSE(KeyAxisTurnUndone);
+  // The same turn about a far pivot is refused and marks the edit undone.
+  PivotX = 0, PivotY = -9000000, PivotZ = 0;
+  ApplyRotation();
+  EXPECT_TRUE(KeyAxisTurnUndone);
+  ExpectNear(FramePoint(root, 6), {0, 10, 0}, 1e-6);
+  ExpectNear(FramePoint(child, 6), {0, 20, 0}, 1e-6);
+  EXPECT_EQ(QueuedMessageCount, 1);
+}
+
 TEST_F(ApplyRotationTest, CameraAndSpotLightReDeriveTheirAngles) {
   int cam = AddObject(KindCamera, {}, {0, 0, 50});
   CameraObject = static_cast<int16_t>(cam);
