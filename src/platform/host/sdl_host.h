@@ -15,7 +15,11 @@ void StartSdlHostOrExit(int width, int height, const std::string& title);
 // Closes the window, uninstalls the host and shuts the window system down.
 void StopSdlHost();
 bool SdlHostRunning();
-// Shows the composed screen now (the host also does so while loops pump).
+// Shows the composed screen now (the host also does so while loops pump, at most every 15 ms).
 void PresentSdlHost();
+// How many frames the host has shown.
+int SdlHostPresentCount();
+// The virtual key (platform/ui/keys.h) of an SDL key code, 0 for keys the program does not know.
+int VirtualKeyFromSdl(int sdlKeycode);
 
 }  // namespace plat

@@ -41,8 +41,9 @@ int MessageBoxCustom(WindowId owner, const std::string& text, const std::string&
 // The general form; returns the result of the chosen button.
 int RunMessageBox(const MessageBoxSpec& spec);
 
-// Test and automation hook: sees every box before it is shown. Returning a value answers the box
-// with that result at once (nothing is shown); returning nothing runs the box normally.
+// Test and automation hook: sees every box before it is shown. Returning one of spec.results
+// answers the box with that button at once (nothing is shown; a custom box then returns that
+// button's index); returning nothing runs the box normally.
 using MessageBoxHook = std::function<std::optional<int>(const MessageBoxSpec&)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 // The window of the box being shown now (0 when none), for scripted answers by keys or clicks.

@@ -86,6 +86,8 @@ struct State {
     Point ncDragStart;
     Rect ncDragRect;
     WindowId ncPressWindow = 0;       // a caption box pressed
+    WindowId pressWindow = 0;         // the window a button went down in (gets moves and the release)
+    bool altAlone = false;            // Alt went down and nothing else since
     Hit ncPressHit = Hit::None;
     // mouse-move tracking of the window under the pointer for hover
     bool screenDirty = true;
@@ -123,7 +125,14 @@ void DrawNonClient(Win& w, Dc& dc, const Rect& clip);
 void DrawMenuBarItems(Win& w, Dc& dc, const Rect& bar, int highlighted, bool open);
 void RouteInput(const RawInput& in);
 bool HandleMenuKey(const RawInput& in);         // Alt and accelerator navigation of menu bars
-void OpenMenuBar(WindowId window, int index, bool fromKeyboard);
+bool MenuTrackerInput(const RawInput& in);      // input while a menu is open; false when none is
+void RequestClose(WindowId window);             // the Close event; destroys unless cancelled
+bool PaintPending();
+void DeliverPaints();
+void UpdateCursorShape();
+void OpenMenuBar(WindowId window, int index, bool fromKeyboard, bool openPopup);
+int MenuBarHighlight(WindowId window);         // bar item shown selected, -1 none
+bool MenuBarOpen(WindowId window);
 void ResetMenus();
 void ResetMessageBoxes();
 long long NowMs();

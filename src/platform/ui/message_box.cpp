@@ -1,0 +1,337 @@
+// Message boxes: a dialog window with an icon, the text and a row of push buttons, run in a modal
+// loop with its owner disabled. Also the example of a modal dialog built on window classes.
+#include <algorithm>
+#include <cctype>
+
+#include "platform/gfx/dc.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/metrics.h"
+#include "platform/ui/ui_internal.h"
+
+namespace plat {
+using namespace ui_detail;
+
+namespace {
+
+constexpr int kPad = 12, kIcon = 32, kButtonH = 23, kButtonMinW = 75, kGap = 8;
+
+struct BoxState {
+    MessageBoxSpec spec;
+    WindowId window = 0;
+    std::vector<WindowId> buttons;
+    bool done = false;
+    int result = 0;
+};
+
+std::vector<BoxState*>& Boxes() {
+    static std::vector<BoxState*> boxes;
+    return boxes;
+}
+
+MessageBoxHook& Hook() {
+    static MessageBoxHook hook;
+    return hook;
+}
+
+Dc& MeasureDc() {
+    static Dc* dc = CreateMemoryDc();
+    return *dc;
+}
+
+void Finish(BoxState& b, int result) {
+    b.result = result;
+    b.done = true;
+}
+
+int FocusedButton(BoxState& b) {
+    for (std::size_t i = 0; i < b.buttons.size(); ++i)
+        if (b.buttons[i] == GetFocus()) return static_cast<int>(i);
+    return -1;
+}
+
+void BoxKey(BoxState& b, int key) {
+    int n = static_cast<int>(b.buttons.size());
+    int f = FocusedButton(b);
+    if (key == vk::Return || key == vk::Space) {
+        int i = f >= 0 ? f : b.spec.defaultButton;
+        if (i >= 0 && i < n) Finish(b, b.spec.results[i]);
+    } else if (key == vk::Escape) {
+        if (b.spec.cancelResult != 0) Finish(b, b.spec.cancelResult);
+    } else if (key == vk::Left || key == vk::Right || key == vk::Tab || key == vk::Up || key == vk::Down) {
+        bool back = key == vk::Left || key == vk::Up || (key == vk::Tab && (ModifierState() & kShiftBit));
+        if (n > 0) SetFocus(b.buttons[((f < 0 ? 0 : f) + (back ? n - 1 : 1)) % n]);
+    } else if ((key >= vk::KeyA && key < vk::KeyA + 26) || (key >= vk::Key0 && key < vk::Key0 + 10)) {
+        for (int i = 0; i < n; ++i)
+            if (MenuAccelerator(b.spec.captions[i]) == static_cast<char>(key)) {
+                Finish(b, b.spec.results[i]);
+                return;
+            }
+    }
+}
+
+class BoxButtonClass : public WindowClass {
+public:
+    BoxButtonClass(BoxState* box, int index) : box_(box), index_(index) {}
+    void HandleEvent(Event& e) override {
+        e.consumed = true;
+        switch (e.kind) {
+            case EventKind::Paint: Paint(e.window); break;
+            case EventKind::MouseDown:
+                if (e.button == kLeftButton) { pressed_ = true; over_ = true; SetCapture(e.window); InvalidateRect(e.window, nullptr, false); }
+                break;
+            case EventKind::MouseMove:
+                if (pressed_) {
+                    bool over = GetClientRect(e.window).Contains(e.x, e.y);
+                    if (over != over_) { over_ = over; InvalidateRect(e.window, nullptr, false); }
+                }
+                break;
+            case EventKind::MouseUp:
+                if (pressed_ && e.button == kLeftButton) {
+                    pressed_ = false;
+                    ReleaseCapture();
+                    InvalidateRect(e.window, nullptr, false);
+                    if (GetClientRect(e.window).Contains(e.x, e.y)) Finish(*box_, box_->spec.results[index_]);
+                }
+                break;
+            case EventKind::KeyDown: BoxKey(*box_, e.key); break;
+            case EventKind::GotFocus: case EventKind::LostFocus: InvalidateRect(e.window, nullptr, false); break;
+            default: break;
+        }
+    }
+
+private:
+    void Paint(WindowId w) {
+        Dc& dc = WindowDC(w);
+        Rect r = GetClientRect(w);
+        bool down = pressed_ && over_;
+        bool focused = GetFocus() == w;
+        dc.FillRectColor(r, GetSysColor(SysColor::ButtonFace));
+        Rect e = r;
+        if (focused) {
+            dc.FrameRect(e, GetStockObject(StockObject::BlackBrush));
+            e = Rect{e.left + 1, e.top + 1, e.right - 1, e.bottom - 1};
+        }
+        auto edge = [&](const Rect& q, ColorRef tl, ColorRef br) {
+            dc.FillRectColor(Rect{q.left, q.top, q.right, q.top + 1}, tl);
+            dc.FillRectColor(Rect{q.left, q.top, q.left + 1, q.bottom}, tl);
+            dc.FillRectColor(Rect{q.left, q.bottom - 1, q.right, q.bottom}, br);
+            dc.FillRectColor(Rect{q.right - 1, q.top, q.right, q.bottom}, br);
+        };
+        if (down) edge(e, GetSysColor(SysColor::ButtonShadow), GetSysColor(SysColor::ButtonShadow));
+        else {
+            edge(e, GetSysColor(SysColor::ButtonHighlight), GetSysColor(SysColor::ButtonDarkShadow));
+            edge(Rect{e.left + 1, e.top + 1, e.right - 1, e.bottom - 1}, GetSysColor(SysColor::ButtonLight),
+                 GetSysColor(SysColor::ButtonShadow));
+        }
+        dc.SetBkMode(BkTransparent);
+        dc.SetTextColor(GetSysColor(SysColor::ButtonText));
+        Rect t = r.Offset(down ? 1 : 0, down ? 1 : 0);
+        dc.DrawText(box_->spec.captions[index_], &t, DtCenter | DtVCenter | DtSingleLine);
+        if (focused) dc.DrawFocusRect(Rect{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4});
+    }
+    BoxState* box_;
+    int index_;
+    bool pressed_ = false, over_ = false;
+};
+
+void DrawIcon(Dc& dc, BoxIcon icon, int x, int y) {
+    if (icon == BoxIcon::None) return;
+    ColorRef fill = icon == BoxIcon::Error ? Rgb(210, 32, 32)
+                  : icon == BoxIcon::Warning ? Rgb(250, 205, 30) : Rgb(40, 90, 220);
+    ColorRef ink = icon == BoxIcon::Warning ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
+    GdiHandle pen = CreatePen(PenSolid, 1, icon == BoxIcon::Warning ? Rgb(120, 90, 0) : fill);
+    GdiHandle brush = CreateSolidBrush(fill);
+    GdiHandle op = dc.Select(pen), ob = dc.Select(brush);
+    if (icon == BoxIcon::Warning) {
+        Point tri[3] = {{x + kIcon / 2, y + 1}, {x + kIcon - 1, y + kIcon - 2}, {x, y + kIcon - 2}};
+        dc.Polygon(tri, 3);
+    } else {
+        dc.Ellipse(x, y, x + kIcon, y + kIcon);
+    }
+    dc.Select(op);
+    dc.Select(ob);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    int cx = x + kIcon / 2;
+    if (icon == BoxIcon::Error) {
+        GdiHandle p2 = CreatePen(PenSolid, 3, ink);
+        GdiHandle o2 = dc.Select(p2);
+        dc.MoveTo(x + 10, y + 10); dc.LineTo(x + 22, y + 22);
+        dc.MoveTo(x + 22, y + 10); dc.LineTo(x + 10, y + 22);
+        dc.Select(o2);
+        DeleteObject(p2);
+        return;
+    }
+    const char* glyph = icon == BoxIcon::Information ? "i" : icon == BoxIcon::Question ? "?" : "!";
+    dc.SetBkMode(BkTransparent);
+    dc.SetTextColor(ink);
+    Rect r{cx - 10, y + (icon == BoxIcon::Warning ? 8 : 4), cx + 10, y + kIcon - 2};
+    dc.DrawText(glyph, &r, DtCenter | DtVCenter | DtSingleLine | DtNoPrefix);
+}
+
+class BoxClass : public WindowClass {
+public:
+    explicit BoxClass(BoxState* box) : box_(box) {}
+    bool WantsFocus() const override { return false; }
+    void HandleEvent(Event& e) override {
+        if (e.kind == EventKind::Paint) Paint(e.window);
+        else if (e.kind == EventKind::Close) {
+            e.cancel = true;
+            if (box_->spec.cancelResult != 0) Finish(*box_, box_->spec.cancelResult);
+        } else if (e.kind == EventKind::KeyDown) BoxKey(*box_, e.key);
+        else if (e.kind == EventKind::Activate && !box_->buttons.empty()) {
+            int i = std::clamp(box_->spec.defaultButton, 0, static_cast<int>(box_->buttons.size()) - 1);
+            if (GetFocus() == e.window || GetFocus() == 0) SetFocus(box_->buttons[i]);
+        }
+        e.consumed = true;
+    }
+    Rect textRect;
+
+private:
+    void Paint(WindowId w) {
+        Dc& dc = WindowDC(w);
+        DrawIcon(dc, box_->spec.icon, kPad, kPad);
+        dc.SetBkMode(BkTransparent);
+        dc.SetTextColor(GetSysColor(SysColor::WindowText));
+        Rect r = textRect;
+        dc.DrawText(box_->spec.text, &r, DtLeft | DtWordBreak | DtNoPrefix | DtExpandTabs);
+    }
+    BoxState* box_;
+};
+
+}  // namespace
+
+int RunMessageBox(const MessageBoxSpec& specIn) {
+    MessageBoxSpec spec = specIn;
+    if (spec.results.size() < spec.captions.size()) spec.results.resize(spec.captions.size(), 0);
+    if (spec.captions.empty()) {
+        spec.captions = {"OK"};
+        spec.results = {kIdOk};
+        if (spec.cancelResult == 0) spec.cancelResult = kIdOk;
+    }
+    spec.defaultButton = std::clamp(spec.defaultButton, 0, static_cast<int>(spec.captions.size()) - 1);
+    if (Hook()) {
+        MessageBoxHook hook = Hook();
+        if (std::optional<int> answer = hook(spec)) return *answer;
+    }
+    if (!ScreenReady()) return spec.cancelResult != 0 ? spec.cancelResult : spec.results[spec.defaultButton];
+    BoxState box;
+    box.spec = spec;
+    WindowId owner = TopLevelOf(spec.owner ? spec.owner : GetActiveWindow());
+    // Text and buttons measured in the interface font.
+    Dc& m = MeasureDc();
+    int maxTextW = std::max(200, ScreenWidth() * 2 / 3 - 2 * kPad - kIcon);
+    Rect tr{0, 0, maxTextW, 0};
+    if (!spec.text.empty()) m.DrawText(spec.text, &tr, DtLeft | DtWordBreak | DtNoPrefix | DtExpandTabs | DtCalcRect);
+    int tw = std::max(0, tr.Width()), th = std::max(0, tr.Height());
+    std::vector<int> bw;
+    int buttonsW = 0;
+    for (auto& c : spec.captions) {
+        int w = std::max(kButtonMinW, m.TextExtent(MenuDisplayText(c)).cx + 20);
+        bw.push_back(w);
+        buttonsW += w;
+    }
+    buttonsW += kGap * (static_cast<int>(bw.size()) - 1);
+    bool icon = spec.icon != BoxIcon::None;
+    int textLeft = kPad + (icon ? kIcon + kPad : 0);
+    int cw = std::max({textLeft + tw + kPad, buttonsW + 2 * kPad, 160});
+    int bodyH = std::max(th, icon ? kIcon : 0);
+    int ch = kPad + bodyH + kPad + kButtonH + kPad;
+    Point outer = OuterSizeForClient(kStyleDialog, false, cw, ch);
+    Rect area{0, 0, ScreenWidth(), ScreenHeight()};
+    if (owner && IsVisible(owner) && !IsMinimized(owner)) area = GetWindowRect(owner);
+    int x = area.left + (area.Width() - outer.x) / 2, y = area.top + (area.Height() - outer.y) / 2;
+    x = std::clamp(x, 0, std::max(0, ScreenWidth() - outer.x));
+    y = std::clamp(y, 0, std::max(0, ScreenHeight() - outer.y));
+    bool ownerEnabled = owner && IsEnabled(owner);
+    if (owner) EnableWindow(owner, false);
+    auto cls = std::make_shared<BoxClass>(&box);
+    cls->textRect = Rect{textLeft, kPad + (bodyH - th) / 2, textLeft + tw, kPad + (bodyH - th) / 2 + th};
+    WindowParams p;
+    p.owner = owner;
+    p.style = kStyleDialog;
+    p.rect = Rect{x, y, x + outer.x, y + outer.y};
+    p.title = spec.title;
+    p.background = GetSysColor(SysColor::ButtonFace);
+    p.windowClass = cls;
+    p.visible = false;
+    box.window = CreateWindow(p);
+    int bx = (cw - buttonsW) / 2, by = kPad + bodyH + kPad;
+    for (std::size_t i = 0; i < spec.captions.size(); ++i) {
+        WindowParams bp;
+        bp.parent = box.window;
+        bp.style = 0;
+        bp.rect = Rect{bx, by, bx + bw[i], by + kButtonH};
+        bp.background = GetSysColor(SysColor::ButtonFace);
+        bp.windowClass = std::make_shared<BoxButtonClass>(&box, static_cast<int>(i));
+        box.buttons.push_back(CreateWindow(bp));
+        bx += bw[i] + kGap;
+    }
+    Boxes().push_back(&box);
+    ShowWindow(box.window, true);
+    SetFocus(box.buttons[spec.defaultButton]);
+    WindowId capture = GetCapture();
+    if (capture) ReleaseCapture();
+    while (!box.done && WindowExists(box.window)) WaitEvents();
+    if (!box.done) box.result = spec.cancelResult != 0 ? spec.cancelResult : spec.results[spec.defaultButton];
+    auto& list = Boxes();
+    list.erase(std::remove(list.begin(), list.end(), &box), list.end());
+    if (owner && WindowExists(owner)) EnableWindow(owner, ownerEnabled);
+    if (WindowExists(box.window)) DestroyWindow(box.window);
+    if (owner && WindowExists(owner) && ownerEnabled) ActivateWindow(owner);
+    return box.result;
+}
+
+int MessageBox(WindowId owner, const std::string& text, const std::string& title, BoxButtons buttons,
+               BoxIcon icon, int defaultButton) {
+    MessageBoxSpec s;
+    s.owner = owner;
+    s.text = text;
+    s.title = title;
+    s.icon = icon;
+    s.defaultButton = defaultButton;
+    switch (buttons) {
+        case BoxButtons::Ok: s.captions = {"OK"}; s.results = {kIdOk}; s.cancelResult = kIdOk; break;
+        case BoxButtons::OkCancel: s.captions = {"OK", "Cancel"}; s.results = {kIdOk, kIdCancel}; s.cancelResult = kIdCancel; break;
+        case BoxButtons::YesNo: s.captions = {"&Yes", "&No"}; s.results = {kIdYes, kIdNo}; s.cancelResult = 0; break;
+        case BoxButtons::YesNoCancel:
+            s.captions = {"&Yes", "&No", "Cancel"};
+            s.results = {kIdYes, kIdNo, kIdCancel};
+            s.cancelResult = kIdCancel;
+            break;
+    }
+    return RunMessageBox(s);
+}
+
+int MessageBoxCustom(WindowId owner, const std::string& text, const std::string& title,
+                     const std::vector<std::string>& captions, BoxIcon icon, int defaultButton, int cancelIndex) {
+    MessageBoxSpec s;
+    s.owner = owner;
+    s.text = text;
+    s.title = title;
+    s.icon = icon;
+    s.captions = captions;
+    s.defaultButton = defaultButton;
+    // Results are the indices shifted by one so that 0 can mean "no cancel".
+    for (std::size_t i = 0; i < captions.size(); ++i) s.results.push_back(static_cast<int>(i) + 1);
+    s.cancelResult = cancelIndex >= 0 ? cancelIndex + 1 : 0;
+    if (captions.empty()) return cancelIndex;
+    return RunMessageBox(s) - 1;
+}
+
+void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
+
+WindowId ActiveMessageBox() { return Boxes().empty() ? 0 : Boxes().back()->window; }
+
+WindowId MessageBoxButton(int index) {
+    if (Boxes().empty()) return 0;
+    auto& b = *Boxes().back();
+    return index >= 0 && index < static_cast<int>(b.buttons.size()) ? b.buttons[index] : 0;
+}
+
+namespace ui_detail {
+void ResetMessageBoxes() { Boxes().clear(); }
+}  // namespace ui_detail
+
+}  // namespace plat

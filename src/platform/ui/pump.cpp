@@ -1,0 +1,282 @@
+// The screen's life, the host, the event queue and pump, bindings, polled state, capture and the
+// mouse pointer.
+#include <png.h>
+
+#include <cstdio>
+
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/dc.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/metrics.h"
+#include "platform/ui/ui_internal.h"
+
+namespace plat {
+using namespace ui_detail;
+
+void SetHost(Host* host) { S().host = host; }
+Host* GetHost() { return S().host; }
+
+void ShutdownWindowSystem() {
+    auto& st = S();
+    std::vector<WindowId> tops = st.topLevel;
+    for (WindowId t : tops) DestroyWindow(t);
+    Host* host = st.host;
+    ResetMenus();
+    ResetMessageBoxes();
+    st.windows.clear();
+    st.topLevel.clear();
+    st.events.clear();
+    st.input.clear();
+    st.keyPreview = nullptr;
+    st.active = st.focus = st.capture = 0;
+    st.buttons = 0;
+    st.keys.fill(false);
+    st.busy = false;
+    st.ncDragWindow = st.ncPressWindow = st.lastClickWindow = 0;
+    st.lastClickTime = -1000000;
+    st.menuLoopDepth = 0;
+    st.screenDirty = true;
+    st.ready = false;
+    st.host = host;
+}
+
+void InitScreen(int width, int height) {
+    auto& st = S();
+    if (st.ready) ShutdownWindowSystem();
+    st.screenW = std::max(1, width);
+    st.screenH = std::max(1, height);
+    st.cursor = Point{st.screenW / 2, st.screenH / 2};
+    st.ready = true;
+    st.screenDirty = true;
+    ResetSysColors();
+}
+
+bool ScreenReady() { return S().ready; }
+int ScreenWidth() { return S().screenW; }
+int ScreenHeight() { return S().screenH; }
+
+void ResizeScreen(int width, int height) {
+    auto& st = S();
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == st.screenW && height == st.screenH) return;
+    st.screenW = width;
+    st.screenH = height;
+    MarkDirty();
+    std::vector<WindowId> tops = st.topLevel;
+    for (WindowId t : tops) {
+        if (IsMaximized(t)) {
+            MoveWindow(t, 0, 0, width, height);
+            if (Win* w = Find(t)) w->show = ShowState::Maximized;
+        }
+        Event e;
+        e.kind = EventKind::DisplayChange;
+        e.window = t;
+        e.width = width;
+        e.height = height;
+        Deliver(e);
+    }
+}
+
+void QueueInput(const RawInput& input) { S().input.push_back(input); }
+std::size_t QueuedInputCount() { return S().input.size(); }
+
+// ---- bindings and sending ------------------------------------------------------------------
+
+void Bind(WindowId window, EventKind kind, EventHandler handler) {
+    Win* w = Find(window);
+    int k = static_cast<int>(kind);
+    if (!w || k < 0 || k >= static_cast<int>(EventKind::Count)) return;
+    w->handlers[k] = std::move(handler);
+}
+
+bool IsBound(WindowId window, EventKind kind) {
+    Win* w = Find(window);
+    int k = static_cast<int>(kind);
+    return w && k >= 0 && k < static_cast<int>(EventKind::Count) && static_cast<bool>(w->handlers[k]);
+}
+
+void RaiseEvent(WindowId window, Event& e) {
+    Win* w = Find(window);
+    if (!w) return;
+    e.window = window;
+    EventHandler h = w->handlers[static_cast<int>(e.kind)];
+    if (h) h(e);
+}
+
+void SendEvent(WindowId window, Event& e) {
+    e.window = window;
+    Deliver(e);
+}
+
+void PostEvent(WindowId window, const Event& e) {
+    Event copy = e;
+    copy.window = window;
+    Post(copy);
+}
+
+// ---- pumping -------------------------------------------------------------------------------
+
+static void Pump(bool wait) {
+    auto& st = S();
+    MarkDirty();  // the program may have drawn into windows since the last pump
+    if (st.input.empty() && st.host) st.host->FetchInput(wait && st.events.empty() && !PaintPending());
+    for (;;) {
+        if (!st.events.empty()) {
+            Event e = std::move(st.events.front());
+            st.events.pop_front();
+            if (Find(e.window)) Deliver(e);
+        } else if (!st.input.empty()) {
+            RawInput in = std::move(st.input.front());
+            st.input.pop_front();
+            RouteInput(in);
+        } else {
+            break;
+        }
+    }
+    for (int round = 0; round < 4 && PaintPending(); ++round) DeliverPaints();
+    UpdateCursorShape();
+    if (st.host) st.host->Present();
+}
+
+void WaitEvents() { Pump(true); }
+void DoEvents() { Pump(false); }
+bool EventsPending() { return !S().events.empty() || !S().input.empty(); }
+
+void SetKeyPreview(KeyPreviewHandler handler) { S().keyPreview = std::move(handler); }
+
+// ---- polled state --------------------------------------------------------------------------
+
+int MouseButtons() { return S().buttons; }
+
+int ModifierState() {
+    auto& k = S().keys;
+    return (k[vk::Shift] ? kShiftBit : 0) | (k[vk::Control] ? kCtrlBit : 0) | (k[vk::Menu] ? kAltBit : 0);
+}
+
+bool KeyHeld(int virtualKey) { return virtualKey >= 0 && virtualKey < 256 && S().keys[virtualKey]; }
+Point CursorPos() { return S().cursor; }
+
+void SetCursorPos(int x, int y) {
+    RawInput in;
+    in.kind = RawInput::Kind::MouseMove;
+    in.x = x;
+    in.y = y;
+    RouteInput(in);
+}
+
+static WindowId ChildAt(WindowId id, int sx, int sy) {
+    Win* w = Find(id);
+    if (!w || !w->visible) return 0;
+    if (HitTest(*w, sx, sy) == Hit::None) return 0;
+    if (w->show != ShowState::Minimized) {
+        Point o = WindowOriginOnScreen(*w);
+        if (ClientRectInWindow(*w).Offset(o.x, o.y).Contains(sx, sy))
+            for (WindowId k : w->children)
+                if (WindowId hit = ChildAt(k, sx, sy)) return hit;
+    }
+    return id;
+}
+
+WindowId WindowFromPoint(int x, int y) {
+    for (WindowId t : S().topLevel)
+        if (WindowId hit = ChildAt(t, x, y)) return hit;
+    return 0;
+}
+
+// ---- capture -------------------------------------------------------------------------------
+
+void SetCapture(WindowId window) { if (Find(window)) S().capture = window; }
+void ReleaseCapture() { S().capture = 0; }
+WindowId GetCapture() { return S().capture; }
+
+// ---- pointer -------------------------------------------------------------------------------
+
+void SetWindowCursor(WindowId window, CursorShape shape) {
+    if (Win* w = Find(window)) w->cursor = shape;
+    UpdateCursorShape();
+}
+
+CursorShape GetWindowCursor(WindowId window) {
+    Win* w = Find(window);
+    return w ? w->cursor : CursorShape::Arrow;
+}
+
+void SetBusyCursor(bool on, CursorShape shape) {
+    S().busy = on;
+    S().busyShape = shape;
+    UpdateCursorShape();
+}
+
+bool BusyCursorOn() { return S().busy; }
+
+static CursorShape ShapeFor(Hit h) {
+    switch (h) {
+        case Hit::Left: case Hit::Right: return CursorShape::SizeWE;
+        case Hit::Top: case Hit::Bottom: return CursorShape::SizeNS;
+        case Hit::TopLeft: case Hit::BottomRight: return CursorShape::SizeNWSE;
+        case Hit::TopRight: case Hit::BottomLeft: return CursorShape::SizeNESW;
+        default: return CursorShape::Arrow;
+    }
+}
+
+CursorShape CurrentCursor() {
+    auto& st = S();
+    if (st.busy) return st.busyShape;
+    if (st.ncDragWindow) return st.ncDragHit == Hit::Caption ? CursorShape::Arrow : ShapeFor(st.ncDragHit);
+    WindowId target = st.capture;
+    if (!target) target = WindowFromPoint(st.cursor.x, st.cursor.y);
+    Win* w = Find(target);
+    if (!w) return CursorShape::Arrow;
+    if (!st.capture) {
+        Hit h = HitTest(*w, st.cursor.x, st.cursor.y);
+        if (h != Hit::Client) return ShapeFor(h);
+    }
+    return w->cursor;
+}
+
+namespace ui_detail {
+void UpdateCursorShape() {
+    auto& st = S();
+    CursorShape now = CurrentCursor();
+    if (now != st.cursorShown) {
+        st.cursorShown = now;
+        if (st.host) st.host->CursorChanged(now);
+    }
+}
+}  // namespace ui_detail
+
+// ---- screen dump ---------------------------------------------------------------------------
+
+bool SaveScreenPng(const std::string& path) {
+    const Bitmap& bmp = ScreenBitmap();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::vector<png_byte> row(static_cast<std::size_t>(bmp.Width()) * 3);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        std::remove(path.c_str());
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, bmp.Width(), bmp.Height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < bmp.Height(); ++y) {
+        const Pixel* p = bmp.Row(y);
+        for (int x = 0; x < bmp.Width(); ++x) {
+            row[x * 3] = static_cast<png_byte>(PixelRed(p[x]));
+            row[x * 3 + 1] = static_cast<png_byte>(PixelGreen(p[x]));
+            row[x * 3 + 2] = static_cast<png_byte>(PixelBlue(p[x]));
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace plat
