@@ -8,6 +8,7 @@
 #include "platform/host/headless.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 
 namespace uitest {

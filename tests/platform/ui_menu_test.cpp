@@ -3,6 +3,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/metrics.h"
 #include "ui_fixture.h"
 
 using namespace plat;

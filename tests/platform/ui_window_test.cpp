@@ -96,7 +96,7 @@ TEST_F(UiWindowTest, MaximiseMinimiseAndRestoreChildWindows) {
     EXPECT_EQ(GetRestoredRect(v), (Rect{10, 10, 210, 160}));
     SetShowState(v, ShowState::Normal);
     EXPECT_EQ(GetWindowRect(v), (Rect{10, 10, 210, 160}));
-    ASSERT_GE(rec.log.size(), 4u);
+    ASSERT_GE(rec.log.size(), 4u) << ::testing::PrintToString(rec.log);
     EXPECT_EQ(rec.log[2], "resize 0x0");
 }
 

@@ -168,12 +168,14 @@ void HeadlessHost::EndSession() {
 
 std::size_t HeadlessHost::ScriptedInputLeft() const { return script_.size() - next_; }
 
-void HeadlessHost::SetIdleHandler(std::function<void()> handler) { idle_ = std::move(handler); }
+void HeadlessHost::SetIdleHandler(std::function<void()> handler) {
+    idle_ = handler ? std::make_shared<std::function<void()>>(std::move(handler)) : nullptr;
+}
 
 bool HeadlessHost::FetchInput(bool wait) {
     if (next_ >= script_.size() && wait && idle_) {
-        std::function<void()> idle = idle_;
-        idle();
+        auto idle = idle_;  // stays alive if the handler replaces itself
+        (*idle)();
     }
     if (next_ < script_.size()) {
         idleWaits_ = 0;

@@ -10,6 +10,7 @@
 // dialog that is now open); if it adds nothing for many waits in a row, the program is stopped
 // with a message instead of hanging the test.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ public:
 private:
     std::vector<RawInput> script_;
     std::size_t next_ = 0;
-    std::function<void()> idle_;
+    std::shared_ptr<std::function<void()>> idle_;
     int idleWaits_ = 0;
     int presents_ = 0;
     int pointerX_ = -1, pointerY_ = -1;

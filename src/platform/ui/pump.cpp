@@ -18,8 +18,10 @@ Host* GetHost() { return S().host; }
 
 void ShutdownWindowSystem() {
     auto& st = S();
+    st.shuttingDown = true;
     std::vector<WindowId> tops = st.topLevel;
     for (WindowId t : tops) DestroyWindow(t);
+    st.shuttingDown = false;
     Host* host = st.host;
     ResetMenus();
     ResetMessageBoxes();

@@ -165,6 +165,7 @@ void ResizeBitmap(Win& w) {
 void Post(const Event& e) { S().events.push_back(e); }
 
 void Deliver(Event& e) {
+    if (S().shuttingDown) return;
     Win* w = Find(e.window);
     if (!w) return;
     std::shared_ptr<WindowClass> cls = w->cls;
@@ -394,8 +395,8 @@ Point OuterSizeForClient(unsigned style, bool hasMenu, int cw, int ch) {
     return {cw + 2 * f, ch + 2 * f + CaptionHeightOf(style) + (hasMenu ? GetSystemMetric(Metric::MenuHeight) : 0)};
 }
 
-static void ApplyRect(Win& w, const Rect& r, bool repaint) {
-    Rect oldClient = ClientRectInWindow(w);
+static void ApplyRect(Win& w, const Rect& r, bool repaint, const Rect* clientBefore = nullptr) {
+    Rect oldClient = clientBefore ? *clientBefore : ClientRectInWindow(w);
     bool moved = r.left != w.rect.left || r.top != w.rect.top;
     w.rect = r;
     if (w.rect.right < w.rect.left) w.rect.right = w.rect.left;
@@ -515,13 +516,14 @@ void SetShowState(WindowId window, ShowState state) {
     }
     if (w->show == ShowState::Normal) w->restored = w->rect;
     ShowState old = w->show;
+    Rect clientBefore = ClientRectInWindow(*w);
     w->show = state;
     WindowId parent = w->parent;
-    if (state == ShowState::Normal) ApplyRect(*w, w->restored, true);
-    else if (state == ShowState::Maximized) ApplyRect(*w, MaximizedRect(*w), true);
+    if (state == ShowState::Normal) ApplyRect(*w, w->restored, true, &clientBefore);
+    else if (state == ShowState::Maximized) ApplyRect(*w, MaximizedRect(*w), true, &clientBefore);
     else {
         int h = CaptionHeightOf(w->style | kStyleCaption) + 2 * FrameThickness(w->style);
-        ApplyRect(*w, Rect{0, 0, GetSystemMetric(Metric::MinimizedWidth), h}, true);
+        ApplyRect(*w, Rect{0, 0, GetSystemMetric(Metric::MinimizedWidth), h}, true, &clientBefore);
         if (parent) ArrangeMinimizedChildren(parent);
         else {
             // Top-level windows line up along the bottom of the screen.

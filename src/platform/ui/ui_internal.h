@@ -58,6 +58,7 @@ struct MenuData {
 
 struct State {
     bool ready = false;
+    bool shuttingDown = false;         // no events are delivered while everything is torn down
     int screenW = 1280, screenH = 1024;
     std::map<WindowId, std::unique_ptr<Win>> windows;
     std::vector<WindowId> topLevel;   // top to bottom
