@@ -48,3 +48,17 @@ TEST(HostSdlTest, KeysMapToVirtualKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostSdlDeathTest, WithoutADisplayTheProgramSaysSoAndStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "no-such-display-driver", 1);
+            StartSdlHostOrExit(640, 480, "Quorvane");
+        },
+        ::testing::ExitedWithCode(1), "display");
+}
+
+}  // namespace

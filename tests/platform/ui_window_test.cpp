@@ -2,6 +2,7 @@
 // focus, enabling, moving and sizing with the mouse.
 #include "platform/gfx/dc.h"
 #include "platform/ui/metrics.h"
+#include "platform/ui/window_class.h"
 #include "ui_fixture.h"
 
 using namespace plat;
@@ -242,6 +243,62 @@ TEST_F(UiWindowTest, FindByNameAndTitle) {
     SetTitle(w, " Quorvane  -  scene");
     EXPECT_EQ(GetTitle(w), " Quorvane  -  scene");
     EXPECT_EQ(CreateWindow(WindowParams{.parent = 9999}), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A minimal control written against the window-class interface, as ready-made controls are.
+class ToggleClass : public WindowClass {
+public:
+    void HandleEvent(Event& e) override {
+        if (e.kind == EventKind::Paint) {
+            WindowDC(e.window).FillRectColor(GetClientRect(e.window), on ? Rgb(0, 160, 0) : Rgb(160, 0, 0));
+        } else if (e.kind == EventKind::MouseDown) {
+            e.consumed = true;  // the program's MouseDown procedure never sees the press
+        } else if (e.kind == EventKind::MouseUp) {
+            on = !on;
+            InvalidateRect(e.window, nullptr, false);
+            Event click;
+            click.kind = EventKind::Click;
+            click.value = on ? 1 : 0;
+            RaiseEvent(e.window, click);
+        }
+    }
+    bool WantsFocus() const override { return false; }
+    void Destroying(WindowId) override { ++destroyed; }
+    bool on = false;
+    int destroyed = 0;
+};
+
+class UiWindowClassTest : public uitest::UiTest {};
+
+TEST_F(UiWindowClassTest, ClassesPaintHandleInputAndRaiseTheirOwnEvents) {
+    WindowId dlg = MakeWindow({50, 50, 400, 300}, kStyleDialog);
+    auto cls = std::make_shared<ToggleClass>();
+    WindowParams p;
+    p.parent = dlg;
+    p.style = kStyleBorder;
+    p.rect = {10, 10, 60, 40};
+    p.windowClass = cls;
+    WindowId toggle = CreateWindow(p);
+    Recorder rec;
+    rec.Attach(toggle, {EventKind::MouseDown, EventKind::MouseUp});
+    std::vector<int> clicks;
+    Bind(toggle, EventKind::Click, [&](Event& e) { clicks.push_back(e.value); });
+    host.RunUntilIdle();
+    Point p0 = At(toggle, 5, 5);
+    EXPECT_EQ(host.Pixel(p0.x, p0.y), PixelRgb(160, 0, 0));
+    host.Click(p0.x, p0.y);
+    host.RunUntilIdle();
+    EXPECT_EQ(clicks, (std::vector<int>{1}));
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"up 1 5,5 s0"}));
+    EXPECT_EQ(host.Pixel(p0.x, p0.y), PixelRgb(0, 160, 0));
+    EXPECT_EQ(GetFocus(), dlg);  // the class does not take the focus
+    EXPECT_EQ(GetWindowClass(toggle), cls.get());
+    DestroyWindow(dlg);
+    EXPECT_EQ(cls->destroyed, 1);
 }
 
 }  // namespace
