@@ -46,6 +46,8 @@ const FixtureCase kCases[] = {
     {"tga10.tga", "base.ppm", 24, 0, false},
     {"tga2_24top.tga", "base.ppm", 24, 0, false},
     {"tga2_16top.tga", "base.ppm", 16, 0, false},
+    {"tga2_15top.tga", "base.ppm", 15, 0, false},
+    {"tga2_rtl.tga", "base.ppm", 24, 0, false},
     {"tga10_16top.tga", "blocks.ppm", 16, 8, false},
     {"tga2alpha.tga", "alpha.pam", 32, 0, true},
     {"tga10alpha.tga", "alpha.pam", 32, 0, true},
@@ -275,10 +277,12 @@ TEST(ImageRead, RandomDamageNeverCrashes) {
         SCOPED_TRACE(c.file);
         const std::vector<std::uint8_t> original = ReadFile(Fixture(c.file));
         plat::ImageFormat fmt = plat::ImageFormatOfPath(c.file);
-        for (int round = 0; round < 150; ++round) {
+        for (int round = 0; round < 300; ++round) {
             std::vector<std::uint8_t> bytes = original;
             int flips = 1 + round % 4;
-            for (int k = 0; k < flips; ++k) bytes[rng() % bytes.size()] = static_cast<std::uint8_t>(rng());
+            // Every other round damages the header, where the sizes and offsets stand.
+            std::size_t span = round % 2 ? std::min<std::size_t>(bytes.size(), 140) : bytes.size();
+            for (int k = 0; k < flips; ++k) bytes[rng() % span] = static_cast<std::uint8_t>(rng());
             plat::ImageSource* src = plat::ISOpenMemorySource(bytes.data(), bytes.size());
             int w = 0, h = 0, bits = 0;
             plat::ISGetDims(src, fmt, w, h, bits);
