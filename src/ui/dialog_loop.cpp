@@ -50,6 +50,13 @@ int RegisteredCommand(int slot) {
     return entry ? ControlRegistry[entry][RegistryCommand] : 0;
 }
 
+// The window is the active window, or a frame inside it (tool frames hold controls too).
+bool IsActive(plat::WindowId window) {
+    plat::WindowId top = window;
+    while (top > 0 && plat::GetParent(top) != 0) top = plat::GetParent(top);
+    return top > 0 && plat::GetActiveWindow() == top;
+}
+
 void StartPress(plat::WindowId window, int slot, int command, int part) {
     TrackedSlot = slot;
     ControlCommand = static_cast<std::int16_t>(command);
@@ -140,7 +147,7 @@ bool TrackByKind(plat::WindowId window, int slot, int command, int kind, bool& h
             DrawTrackedPart(window, slot, kind, kPartButton, 0);
             PressedDrawn = 1;
         }
-        return false;  // buttons report on release
+        return true;  // held; the report itself waits for the release
     case KindDial:
         if (!pressPart(kPartDial)) return false;
         if (ControlKindProcs.DialValueAt) FieldValue = ControlKindProcs.DialValueAt(slot, x, y);
@@ -214,6 +221,11 @@ bool TrackControlClick(plat::WindowId window, int slot, int command, int kind, i
         return report;
     }
 
+    if (ControlPressActive && (TrackedSlot <= 0 || TrackedSlot > ControlSlotLast || !ControlSlotUsed[TrackedSlot])) {
+        // The tracked control went away during the press (its dialog closed).
+        ControlPressActive = 0;
+        PressedDrawn = 0;
+    }
     bool report = false;
     bool held = false;
     const bool pressTracked = ControlPressActive != 0;
@@ -256,7 +268,7 @@ bool PollControls(plat::WindowId window) {
     const int buttons = plat::MouseButtons() & (plat::kLeftButton | plat::kRightButton);
     int slot = 0, kind = 0, command = 0;
     const plat::Point screen = plat::CursorPos();
-    if (plat::GetActiveWindow() == window && plat::WindowFromPoint(screen.x, screen.y) == window) {
+    if (IsActive(window) && plat::WindowFromPoint(screen.x, screen.y) == window) {
         const plat::Point client = plat::ScreenToClient(window, screen);
         CursorPos = {client.x, client.y};
         const int x = client.x, y = client.y;

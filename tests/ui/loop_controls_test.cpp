@@ -446,6 +446,15 @@ TEST_F(LoopTest, PointerIsAnIBeamOverValueBoxesAndSizingArrowsOverKnobs) {
         EXPECT_EQ(MousePointerShape, c.shape) << c.x << "," << c.y;
         EXPECT_EQ(static_cast<int>(plat::GetWindowCursor(win_)), c.shape);
     }
+    // The animation editor's panel 2 takes the sizing arrows too.
+    Win4DialogId = 35;
+    PanelRect[2] = {200, 100, 260, 150};
+    for (const Case& c : std::vector<Case>{{200, 100, 4}, {260, 150, 4}, {261, 150, 0}, {70, 70, 1}}) {
+        MoveTo(c.x, c.y);
+        UpdateControlPointer(win_);
+        EXPECT_EQ(MousePointerShape, c.shape) << c.x << "," << c.y;
+    }
+    PanelRect[2] = {0, 0, 0, 0};
 }
 
 }  // namespace

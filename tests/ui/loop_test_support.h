@@ -10,6 +10,7 @@
 #include "platform/host/headless.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "shell/dialog_windows.h"
 #include "ui/control_paint.h"

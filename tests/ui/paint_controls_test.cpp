@@ -1,4 +1,5 @@
 #include "loop_test_support.h"
+#include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "shell/ui_palette.h"
 #include "ui/draw_primitives.h"

@@ -88,6 +88,7 @@ TEST_F(TooltipTest, NextControlFollowsAfter150Ms) {
     MoveTo(110, 30);
     Poll();
     EXPECT_FALSE(TipVisible());  // the first one goes at once
+    Poll();                      // the rest on the second one starts
     Rest(149);
     EXPECT_FALSE(TipVisible());
     Rest(1);
