@@ -1,7 +1,10 @@
 #include <cstdio>
 
 #include "loop_test_support.h"
+#include "platform/gfx/dc.h"
 #include "platform/ui/keys.h"
+#include "shell/ui_palette.h"
+#include "ui/draw_primitives.h"
 
 namespace loop_test {
 namespace {
@@ -417,6 +420,35 @@ TEST_F(LoopTest, HoverHighlightFollowsTheCursorAndARepaintRemovesIt) {
     EXPECT_EQ(HoverShown, 0);
     Poll();
     EXPECT_EQ(HoverShown, 1);  // drawn again while the cursor is still there
+}
+
+TEST_F(LoopTest, TextButtonIsUnderlinedAndDialFramedWhileHovered) {
+    plat::WindowDC(win_).FillRectColor({0, 0, 400, 300}, RgbColor(1, 1, 1));
+    const int text = Make(KindButton, 95, 50, 50, 120, 65, "More", 0x100);
+    const int dial = Make(KindDial, 96, 200, 50, 240, 90, "Angle");
+    ControlDetailTable[text].TextColor = -1;
+    ControlDetailTable[text].BackColor = 0xFFFFFFFFu;
+    ControlDetailTable[text].Hidden = 0;
+    const auto px = [&](int x, int y) { return plat::GetWindowPixel(win_, x, y); };
+    const auto ink = plat::PixelFromColor(UiColor(UiButtonTextRgb));
+    const auto face = plat::PixelFromColor(UiColor(UiFaceRgb));
+    MoveTo(60, 55);
+    Poll();
+    for (int x = 50; x <= 120; ++x) EXPECT_EQ(px(x, 65), ink) << x;
+    EXPECT_EQ(px(121, 65), plat::PixelRgb(1, 1, 1));
+    MoveTo(210, 60);
+    Poll();  // leaves the text button
+    EXPECT_EQ(px(50, 65), face);
+    EXPECT_EQ(px(120, 65), face);
+    Poll();  // and frames the dial one pixel inside
+    EXPECT_EQ(px(201, 51), face);
+    EXPECT_EQ(px(239, 89), face);
+    EXPECT_EQ(px(220, 70), plat::PixelRgb(1, 1, 1));
+    MoveTo(300, 200);
+    Poll();
+    EXPECT_EQ(px(201, 51), plat::PixelFromColor(UiColor(UiHighlightRgb)));  // raised border back
+    EXPECT_EQ(px(239, 89), plat::PixelFromColor(UiColor(UiShadowRgb)));
+    (void)dial;
 }
 
 TEST_F(LoopTest, NoHoverOnPlainButtonsDisabledOnesOrOptionsThatAreOn) {
