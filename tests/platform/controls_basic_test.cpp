@@ -1,0 +1,101 @@
+// Push buttons, frames used as drawing surfaces and progress bars.
+#include "platform/gfx/dc.h"
+#include "platform/ui/controls_basic.h"
+#include "platform/ui/metrics.h"
+#include "ui_fixture.h"
+
+using namespace plat;
+
+namespace {
+
+class BasicControlsTest : public uitest::UiTest {
+protected:
+    void SetUp() override { form = MakeWindow({100, 100, 500, 400}); }
+    ControlSpec Spec(Rect r, const std::string& text = "") {
+        ControlSpec s;
+        s.parent = form;
+        s.rect = r;
+        s.text = text;
+        return s;
+    }
+    WindowId form = 0;
+};
+
+TEST_F(BasicControlsTest, ButtonClicksOnlyWhenReleasedOverItOrByKey) {
+    WindowId b = CreateButton(Spec({10, 10, 90, 33}, "&OK"));
+    int clicks = 0;
+    Bind(b, EventKind::Click, [&](Event&) { ++clicks; });
+    Point in = At(b, 20, 10), out = At(b, 200, 10);
+    host.Click(in.x, in.y);
+    Run();
+    EXPECT_EQ(clicks, 1);
+    host.Drag(in.x, in.y, out.x, out.y);  // pressed, then released elsewhere
+    Run();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(GetCapture(), 0);
+    SetFocus(b);
+    host.Key(vk::Space);
+    host.Key(vk::Return);
+    Run();
+    EXPECT_EQ(clicks, 3);
+    EnableWindow(b, false);
+    host.Click(in.x, in.y);
+    Run();
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(BasicControlsTest, PressedButtonLooksPressed) {
+    WindowId b = CreateButton(Spec({10, 10, 90, 33}, "Go"));
+    Run();
+    // The raised edge is light at the top-left corner; pressed it turns to the shadow colour.
+    EXPECT_EQ(GetWindowPixel(b, 1, 1), PixelFromColor(GetSysColor(SysColor::ButtonHighlight)));
+    Point p = At(b, 20, 10);
+    host.MouseDown(kLeftButton, p.x, p.y);
+    Run();
+    EXPECT_EQ(GetWindowPixel(b, 1, 1), PixelFromColor(GetSysColor(SysColor::ButtonShadow)));
+    host.MouseUp(kLeftButton, p.x, p.y);
+    Run();
+}
+
+TEST_F(BasicControlsTest, FrameHandsMouseWheelAndPaintToItsProcedures) {
+    WindowId f = CreateFrame(Spec({50, 50, 250, 200}), Rgb(255, 255, 255));
+    uitest::Recorder rec;
+    rec.Attach(f, {EventKind::MouseDown, EventKind::DblClick, EventKind::MouseWheel});
+    int paints = 0;
+    Bind(f, EventKind::Paint, [&](Event& e) {
+        ++paints;
+        WindowDC(e.window).FillRectColor(Rect{0, 0, 4, 4}, Rgb(255, 0, 0));
+    });
+    InvalidateRect(f, nullptr);
+    Point p = At(f, 30, 40);
+    host.Click(p.x, p.y);
+    host.Click(p.x, p.y);
+    host.Wheel(-120, p.x, p.y);
+    Run();
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"down 1 30,40 s0", "down 1 30,40 s0", "dbl 30,40", "wheel -120 k0"}));
+    EXPECT_GE(paints, 1);
+    EXPECT_EQ(GetWindowPixel(f, 1, 1), PixelRgb(255, 0, 0));
+    EXPECT_EQ(GetWindowPixel(f, 100, 100), PixelRgb(255, 255, 255));
+    EXPECT_EQ(GetFocus(), f);
+}
+
+TEST_F(BasicControlsTest, ProgressBarFillsItsShareAndKeepsTheValueInRange) {
+    WindowId bar = CreateProgressBar(Spec({10, 10, 214, 30}), 0, 4);
+    SetProgressValue(bar, 2);
+    Run();
+    ColorRef fill = GetSysColor(SysColor::Highlight);
+    Rect c = GetClientRect(bar);
+    int rightmost = -1;
+    for (int x = 0; x < c.Width(); ++x)
+        if (GetWindowPixel(bar, x, c.Height() / 2) == PixelFromColor(fill)) rightmost = x;
+    EXPECT_EQ(GetWindowPixel(bar, 3, c.Height() / 2), PixelFromColor(fill));
+    EXPECT_GE(rightmost, c.Width() / 2 - 14);  // half the inside, less at most one gap and block
+    EXPECT_LE(rightmost, c.Width() / 2);
+    SetProgressValue(bar, 99);
+    EXPECT_EQ(GetProgressValue(bar), 4);
+    SetProgressRange(bar, 0, 1);
+    EXPECT_EQ(GetProgressValue(bar), 1);
+    EXPECT_EQ(GetProgressMax(bar), 1);
+}
+
+}  // namespace

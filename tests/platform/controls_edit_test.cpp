@@ -1,0 +1,179 @@
+// The one-line edit box: typing with the numeric switch and the maximum length, the caret and
+// the selection by keys and mouse, the program's clipboard, and the events it raises.
+#include "platform/ui/controls_edit.h"
+#include "ui_fixture.h"
+
+using namespace plat;
+
+namespace {
+
+class EditBoxTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        form = MakeWindow({100, 100, 500, 400});
+        other = MakeEdit("", 0, false, 100);
+    }
+    WindowId MakeEdit(const std::string& text, int maxLength, bool numeric, int y = 20) {
+        ControlSpec s;
+        s.parent = form;
+        s.rect = Rect{20, y, 220, y + 22};
+        s.text = text;
+        return CreateEditBox(s, maxLength, numeric);
+    }
+    void ClickAt(WindowId w, int x) {
+        Point p = At(w, x, 10);
+        host.Click(p.x, p.y);
+    }
+    WindowId form = 0, other = 0;
+};
+
+TEST_F(EditBoxTest, TypingFollowsTheNumericSwitchAndTheMaximumLength) {
+    struct Case {
+        bool numeric;
+        int maxLength;
+        std::string typed, expected;
+    };
+    const Case cases[] = {
+        {true, 0, "12a3", "123"},        // letters are refused
+        {true, 0, "-4.5x+", "-4.5+"},    // sign and decimal point are part of a number
+        {false, 0, "ab 12", "ab 12"},
+        {false, 4, "abcdef", "abcd"},    // stops at the maximum length
+        {true, 3, "9a876", "987"},
+    };
+    for (const Case& c : cases) {
+        WindowId e = MakeEdit("", c.maxLength, c.numeric);
+        SetFocus(e);
+        host.Type(c.typed);
+        Run();
+        EXPECT_EQ(GetEditText(e), c.expected) << c.typed;
+        DestroyWindow(e);
+    }
+}
+
+TEST_F(EditBoxTest, ShiftArrowsSelectAndTypingReplacesTheSelection) {
+    WindowId e = MakeEdit("hello", 0, false);
+    SetFocus(e);
+    EXPECT_EQ(GetEditCaret(e), 5);
+    host.KeyWith(kShiftBit, vk::Left);
+    host.KeyWith(kShiftBit, vk::Left);
+    Run();
+    EXPECT_EQ(GetEditSelStart(e), 3);
+    EXPECT_EQ(GetEditSelLength(e), 2);
+    EXPECT_EQ(GetEditSelectedText(e), "lo");
+    host.Type("p!");
+    Run();
+    EXPECT_EQ(GetEditText(e), "help!");
+    host.Key(vk::Home);
+    host.KeyWith(kShiftBit, vk::Right);
+    host.Key(vk::Delete);
+    host.Key(vk::End);
+    host.Key(vk::Back);
+    Run();
+    EXPECT_EQ(GetEditText(e), "elp");
+    EXPECT_EQ(GetEditSelLength(e), 0);
+}
+
+TEST_F(EditBoxTest, RefusedKeyKeepsTheSelectionOfAFullBox) {
+    WindowId e = MakeEdit("12", 2, true);
+    SetFocus(e);
+    SetEditSelection(e, 0, 2);
+    host.Type("x");
+    Run();
+    EXPECT_EQ(GetEditText(e), "12");
+    EXPECT_EQ(GetEditSelLength(e), 2);
+    host.Type("7");  // replacing the selection fits
+    Run();
+    EXPECT_EQ(GetEditText(e), "7");
+}
+
+TEST_F(EditBoxTest, MousePlacesTheCaretDragSelectsAndDoubleClickTakesAWord) {
+    WindowId e = MakeEdit("one two three", 0, false);
+    ClickAt(e, 1);
+    Run();
+    EXPECT_EQ(GetFocus(), e);
+    EXPECT_EQ(GetEditCaret(e), 0);
+    ClickAt(e, 195);  // beyond the text: the end
+    Run();
+    EXPECT_EQ(GetEditCaret(e), 13);
+    Point a = At(e, 1, 10), b = At(e, 195, 10);
+    host.Drag(a.x, a.y, b.x, b.y);
+    Run();
+    EXPECT_EQ(GetEditSelStart(e), 0);
+    EXPECT_EQ(GetEditSelLength(e), 13);
+    AdvanceTestClock(1000);
+    // Find a pixel inside the second word by placing the caret with clicks, then double-click.
+    int x = 0;
+    for (x = 1; x < 200; x += 2) {
+        ClickAt(e, x);
+        Run();
+        AdvanceTestClock(1000);
+        if (GetEditCaret(e) == 5) break;
+    }
+    ASSERT_EQ(GetEditCaret(e), 5);
+    ClickAt(e, x);
+    ClickAt(e, x);
+    Run();
+    EXPECT_EQ(GetEditSelectedText(e), "two");
+}
+
+TEST_F(EditBoxTest, ClipboardCopiesAndPastesThroughFilters) {
+    WindowId text = MakeEdit("ab12", 0, false);
+    WindowId num = MakeEdit("", 0, true, 50);
+    SetFocus(text);
+    host.KeyWith(kCtrlBit, vk::KeyA + 'A' - 'A');
+    host.KeyWith(kCtrlBit, vk::KeyA + 'C' - 'A');
+    Run();
+    SetFocus(num);
+    host.KeyWith(kCtrlBit, vk::KeyA + 'V' - 'A');
+    Run();
+    EXPECT_EQ(GetEditText(num), "12");  // the letters are refused by the numeric box
+    SetFocus(text);
+    SetEditSelection(text, 0, 2);
+    host.KeyWith(kCtrlBit, vk::KeyA + 'X' - 'A');
+    host.Key(vk::End);
+    host.KeyWith(kCtrlBit, vk::KeyA + 'V' - 'A');
+    Run();
+    EXPECT_EQ(GetEditText(text), "12ab");
+}
+
+TEST_F(EditBoxTest, ChangeFollowsUserEditsAndLostFocusEndsAnEdit) {
+    WindowId e = MakeEdit("5", 0, true);
+    std::vector<std::string> log;
+    Bind(e, EventKind::Change, [&](Event&) { log.push_back("change " + GetEditText(e)); });
+    Bind(e, EventKind::LostFocus, [&](Event&) { log.push_back("lost"); });
+    SetEditText(e, "7");  // the program's own change raises nothing
+    SetFocus(e);
+    host.Type("2");
+    host.Type("q");  // refused: no change
+    host.Key(vk::Back);
+    Run();
+    ClickAt(other, 5);
+    Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"change 72", "change 7", "lost"}));
+}
+
+TEST_F(EditBoxTest, KeyPressProcedureCanChangeOrDropTheCharacter) {
+    WindowId e = MakeEdit("", 0, false);
+    Bind(e, EventKind::KeyPress, [](Event& k) {
+        if (k.character == 'x') k.character = 0;
+        else if (k.character >= 'a' && k.character <= 'z') k.character -= 32;
+    });
+    SetFocus(e);
+    host.Type("axb");
+    Run();
+    EXPECT_EQ(GetEditText(e), "AB");
+}
+
+TEST_F(EditBoxTest, ProgramTextIsCutToTheMaximumAndTheCaretGoesToItsEnd) {
+    WindowId e = MakeEdit("", 3, false);
+    SetEditText(e, "abcdef");
+    EXPECT_EQ(GetEditText(e), "abc");
+    EXPECT_EQ(GetEditSelStart(e), 3);
+    SetEditSelection(e, -4, 99);
+    EXPECT_EQ(GetEditSelStart(e), 0);
+    EXPECT_EQ(GetEditSelLength(e), 3);
+    SetControlText(e, "xy");
+    EXPECT_EQ(GetControlText(e), "xy");
+}
+
+}  // namespace
