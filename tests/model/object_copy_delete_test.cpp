@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "model/column_registry.h"
+#include "model/object_copy.h"
+#include "model/object_delete.h"
+#include "object_scene.h"
+
+using namespace test_scene;
+
+namespace {
+
+class ObjectLife : public ::testing::Test {
+protected:
+    void SetUp() override { FreshScene(); }
+
+    static void Delete(int n) {
+        RemoveTreeRow(TreeRowOfObject(n));
+        DeleteObject(n);
+    }
+    static void Select(int n, bool on = true) {
+        ObjectVisible(ObjectGroup, n) = 1;
+        ObjectSelected(ObjectGroup, n) = on ? 1 : 0;
+    }
+};
+
+// The columns whose sentinels the test below writes: all but the point and facet ranges,
+// which must stay consistent with the pools.
+bool Marked(const ObjectColumn& c) {
+    static const std::set<std::string> ranges = {"ObjectFirstPoint", "ObjectLastPoint", "ObjectPointCount",
+                                                 "ObjectFirstFacet", "ObjectLastFacet", "ObjectFacetCount"};
+    return (c.roles & (ColumnCopied | ColumnMoved)) && !ranges.count(c.name);
+}
+
+// Object 3 of five gets a distinct sentinel in every column (slot 0 keeps the same values
+// for comparison); it is copied, then objects 1 and 2 are deleted. The copy and the moved
+// original carry every sentinel that their columns promise.
+TEST_F(ObjectLife, EveryColumnTravelsWithCopyAndDeletion) {
+    for (int i = 1; i <= 5; ++i) AddTriangle(10.0 * i);
+    int seed = 1;
+    for (const ObjectColumn& c : ObjectColumns()) {
+        if (!Marked(c)) continue;
+        c.markSlot(3, static_cast<uint8_t>(seed));
+        c.markSlot(0, static_cast<uint8_t>(seed));
+        ++seed;
+    }
+    ASSERT_LT(seed, 256);
+    // Keep the values that steer the routines plain: a mesh without bones or references.
+    for (int s : {0, 3}) {
+        ObjectKind[s] = KindTube;
+        ObjectRecordTable[s].BoneKind = 0;
+        ObjectRecordTable[s].CarriesBones = 0;
+        TexturePattern(s, 0) = 0;
+    }
+    for (int t = 0; t <= 6; ++t) TrackKeyCount(2, t) = 1;
+    KeyFrame(1, 2, 0) = 40;
+    KeyPosition(1, 2, 1) = 7.5;
+
+    ASSERT_TRUE(EnsureMeshCapacity(ObjectPointCount[3], ObjectFacetCount[3]));
+    CopyObject(5, 1, 3, 0, 0, true);
+    ASSERT_EQ(MessageState, 0u);
+    ASSERT_EQ(ObjectCount, 6);
+    Delete(2);
+    Delete(1);
+    ASSERT_EQ(ObjectCount, 4);
+    const int original = 1, copy = 4;
+
+    // Columns the copy does not take from its source.
+    const std::set<std::string> notCopied = {"ObjectName", "ObjectFrame", "ObjectCenter", "ObjectBox",
+                                             "ObjectOrientedBox", "RestCopyStored"};
+    for (const ObjectColumn& c : ObjectColumns()) {
+        if (!Marked(c)) continue;
+        if (c.roles & ColumnMoved) EXPECT_TRUE(c.slotsEqual(0, original)) << "moved original lost " << c.name;
+        if ((c.roles & ColumnCopied) && !notCopied.count(c.name)) {
+            if (c.roles & ColumnMoved) EXPECT_TRUE(c.slotsEqual(0, copy)) << "copy lost " << c.name;
+        }
+    }
+    EXPECT_EQ(ObjectName[copy], "-" + ObjectName[original]);
+    EXPECT_EQ(RestCopyStored[copy], 0);
+    // The keys went with both.
+    EXPECT_EQ(TrackKeyCount(original - 1, 0), 1);
+    EXPECT_EQ(KeyFrame(1, original - 1, 0), 40);
+    EXPECT_EQ(KeyPosition(1, copy - 1, 1), 7.5);
+    // The pools stay consistent: every corner is a point of its own object.
+    for (int n = 1; n <= ObjectCount; ++n) {
+        EXPECT_EQ(ObjectFirstPoint[n], n == 1 ? 1 : ObjectLastPoint[n - 1] + 1);
+        for (int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+            for (int32_t p : Corners(f)) EXPECT_TRUE(p >= ObjectFirstPoint[n] && p <= ObjectLastPoint[n]);
+    }
+    EXPECT_EQ(BasePointX[ObjectFirstPoint[original]], 30.0);
+    EXPECT_EQ(BasePointX[ObjectFirstPoint[copy]], 30.0);
+    EXPECT_EQ(PointX[ObjectFirstPoint[2]], 40.0);
+}
+
+// Deleting object 2 of five: stored numbers equal to 2 are cleared, numbers above lowered.
+TEST_F(ObjectLife, StoredObjectNumbersAreRenumbered) {
+    for (int i = 1; i <= 5; ++i) AddTriangle(i);
+    LightCount = 3;
+    LightList[1] = 1;
+    LightList[2] = 2;
+    LightList[3] = 4;
+    ParticleSystemCount = 2;
+    ParticleRefObject[1] = 2;
+    ParticleRefObject[2] = 5;
+    DepthOfFocusObject = 2;
+    CameraObject = 4;
+    BackgroundObject = 5;
+    TexturePattern(1, 0) = 2;
+    TexturePattern(3, 0) = 4;
+    ObjectRecordTable[4].BoneKind = 1;
+    ObjectRecordTable[4].SkinObject = 5;
+    CurrentObject[1] = 2;
+    CurrentObject[3] = 4;
+
+    Delete(2);
+
+    EXPECT_EQ(LightCount, 2);
+    EXPECT_EQ(LightList[1], 1);
+    EXPECT_EQ(LightList[2], 3);
+    EXPECT_EQ(LightList[3], 0);
+    EXPECT_EQ(ParticleRefObject[1], 0);
+    EXPECT_EQ(ParticleRefObject[2], 4);
+    EXPECT_EQ(DepthOfFocusObject, 0);
+    EXPECT_EQ(CameraObject, 3);
+    EXPECT_EQ(BackgroundObject, 4);
+    EXPECT_EQ(TexturePattern(1, 0), 0);
+    EXPECT_EQ(TexturePattern(2, 0), 3);  // old object 3, now 2
+    EXPECT_EQ(ObjectRecordTable[3].SkinObject, 4);
+    EXPECT_EQ(CurrentObject[1], 0);
+    EXPECT_EQ(CurrentObject[3], 3);
+    for (int r = 1; r <= ObjectCount; ++r) EXPECT_EQ(TreeObjectAt[r], r);
+}
+
+TEST_F(ObjectLife, DeletingTheLastObjectTouchesNoOther) {
+    AddTriangle(0, "a");
+    AddTriangle(5, "b");
+    Select(2);
+    ObjectTwoSided[2] = true;
+    Delete(2);
+    EXPECT_EQ(ObjectCount, 1);
+    EXPECT_EQ(ObjectName[1], "a");
+    EXPECT_EQ(ObjectName[2], "");
+    EXPECT_EQ(ObjectVisible(1, 2), 0);
+    EXPECT_EQ(ObjectSelected(1, 2), 0);
+    EXPECT_FALSE(ObjectTwoSided[2]);
+    EXPECT_EQ(TreeObjectAt[2], 0);
+    EXPECT_EQ(PointX[1], 0.0);
+}
+
+TEST_F(ObjectLife, DeformedStateAndRestGeometryMoveWithTheirObject) {
+    AddTriangle(0);
+    AddTriangle(10);
+    AddTriangle(20);
+    ObjectDeformed[3] = 1;
+    RestCopyStored[3] = 1;
+    ObjectSubSelectionBits[3] = 4;
+    RestPointX[ObjectFirstPoint[3]] = 99;
+    ObjectRestCenter(3, 0) = 21;
+    Delete(1);
+    EXPECT_EQ(ObjectDeformed[2], 1);
+    EXPECT_EQ(RestCopyStored[2], 1);
+    EXPECT_EQ(ObjectSubSelectionBits[2], 4);
+    EXPECT_EQ(ObjectDeformed[1], 0);
+    EXPECT_EQ(RestPointX[ObjectFirstPoint[2]], 99);
+    EXPECT_EQ(ObjectRestCenter(2, 0), 21);
+}
+
+TEST_F(ObjectLife, DeletingASkinUnbindsItsBonesAndABoneFreesItsList) {
+    const int skin = AddTriangle(0);
+    const int bone = AddTriangle(5);
+    const int other = AddTriangle(9);
+    ObjectRecordTable[bone].BoneKind = 1;
+    ObjectRecordTable[bone].SkinObject = skin;
+    ObjectRecordTable[bone].SkinPointCount = 3;
+    ObjectRecordTable[bone].SkinListHandle = AllocateSkinList(3);
+    ObjectRecordTable[skin].CarriesBones = 1;
+    const int32_t handle = ObjectRecordTable[bone].SkinListHandle;
+    Delete(skin);
+    EXPECT_EQ(ObjectRecordTable[bone - 1].SkinObject, 0);
+    EXPECT_EQ(ObjectRecordTable[bone - 1].SkinListHandle, 0);
+    EXPECT_EQ(SkinListData(handle), nullptr);
+    (void)other;
+}
+
+TEST_F(ObjectLife, DeleteSelectionKeepsCameraAndReportsIt) {
+    AddTriangle(0, "a");
+    AddObject({}, {}, KindCamera, "cam");
+    AddTriangle(5, "b");
+    AddTriangle(9, "c");
+    for (int n : {1, 2, 3}) Select(n);
+    DuplicateOrDeleteSelection(0);
+    EXPECT_EQ(ObjectCount, 2);
+    EXPECT_EQ(ObjectName[1], "cam");
+    EXPECT_EQ(ObjectName[2], "c");
+    EXPECT_EQ(QueuedMessageCount, 1);
+}
+
+TEST_F(ObjectLife, DuplicateNamesTheCopyAndSelectsIt) {
+    AddTriangle(0, "Sphere");
+    AddTriangle(5, "other");
+    Select(1);
+    CurrentObject[1] = 1;
+    DuplicateOrDeleteSelection(1);
+    ASSERT_EQ(ObjectCount, 3);
+    EXPECT_EQ(ObjectName[3], "-Sphere");
+    EXPECT_EQ(ObjectSelected(1, 3), 1);
+    EXPECT_EQ(ObjectSelected(1, 1), 0);
+    EXPECT_EQ(CurrentObject[1], 3);
+    EXPECT_EQ(TreeObjectAt[3], 3);
+    // The copy lies on its source, in the current state too after the frame is evaluated.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(PointX[ObjectFirstPoint[3] + i], PointX[ObjectFirstPoint[1] + i]);
+}
+
+TEST_F(ObjectLife, DuplicatedHierarchyKeepsParentAndChild) {
+    AddTriangle(0, "parent");
+    AddTriangle(2, "child");
+    AddTriangle(4, "lonely child");
+    AddTriangle(6, "top");
+    TreeRowState[2].depth = 1;
+    TreeRowState[3].depth = 1;
+    Select(1);
+    Select(2);
+    Select(3, false);
+    Select(4);
+    DuplicateOrDeleteSelection(1);
+    ASSERT_EQ(ObjectCount, 7);
+    EXPECT_EQ(ObjectName[5], "-parent");
+    EXPECT_EQ(TreeRowState[5].depth, 0);
+    EXPECT_EQ(TreeRowState[6].depth, 1);  // still the parent's child
+    EXPECT_EQ(TreeRowState[7].depth, 0);
+    EXPECT_EQ(ParentObjectOf(6), 5);
+    EXPECT_GT(TreeRowState[5].key, TreeRowState[4].key);
+    EXPECT_EQ(NextTreeOrderKey, TreeRowState[7].key + 1);
+
+    // A child selected without its parent becomes a top-level copy.
+    FreshScene();
+    AddTriangle(0, "parent");
+    AddTriangle(2, "child");
+    TreeRowState[2].depth = 1;
+    Select(1, false);
+    Select(2);
+    DuplicateOrDeleteSelection(1);
+    ASSERT_EQ(ObjectCount, 3);
+    EXPECT_EQ(TreeRowState[3].depth, 0);
+}
+
+// A mirrored copy: points mirrored across the middle of the copied group, every facet
+// wound the other way with edge flags 0 and 1 exchanged, the frame turned half a turn.
+TEST_F(ObjectLife, MirroredDuplicateReversesWindingAndTurnsTheFrame) {
+    const int n = AddObject({{10, 0, 0}, {30, 0, 1}, {10, 5, 2}}, {{1, 2, 3}});
+    FacetEdgeFlags[ObjectFirstFacet[n]] = 1 | 4;  // edges A-B and C-A
+    // Frame: axes along world x, y, z around (20, 2, 1).
+    const double c[3] = {20, 2, 1};
+    for (int axis = 0; axis < 3; ++axis)
+        for (int a = 0; a < 3; ++a) {
+            ObjectBaseFrame(n, 2 * axis, a) = c[a] - (a == axis ? 1 : 0);
+            ObjectBaseFrame(n, 2 * axis + 1, a) = c[a] + (a == axis ? 1 : 0);
+        }
+    for (int a = 0; a < 3; ++a) ObjectBaseFrame(n, 6, a) = c[a];
+    Select(n);
+    DuplicateMode = 2;
+    DuplicateOrDeleteSelection(1);
+    DuplicateMode = 0;
+    ASSERT_EQ(ObjectCount, 2);
+
+    // The group spans x 10..30 alone, so the copy covers 10..30 as well.
+    const int32_t p = ObjectFirstPoint[2];
+    EXPECT_EQ(BasePointX[p], 30);
+    EXPECT_EQ(BasePointX[p + 1], 10);
+    EXPECT_EQ(BasePointY[p + 2], 5);
+    const int32_t f = ObjectFirstFacet[2];
+    EXPECT_EQ(Corners(f), (std::array<int32_t, 3>{p + 2, p + 1, p}));
+    EXPECT_EQ(FacetEdgeFlags[f], 2 | 4);
+
+    // Half a turn about y around the mirrored centre (20, 2, 1): x and z axes reverse.
+    EXPECT_NEAR(ObjectBaseFrame(2, 6, 0), 20, 1e-12);
+    EXPECT_NEAR(ObjectBaseFrame(2, 1, 0), 19, 1e-12);  // +X end now at -1 in x
+    EXPECT_NEAR(ObjectBaseFrame(2, 3, 1), 3, 1e-12);   // +Y end unchanged
+    EXPECT_NEAR(ObjectBaseFrame(2, 5, 2), 0, 1e-12);   // +Z end now at -1 in z
+}
+
+TEST_F(ObjectLife, MirrorAcrossTheMiddleOfTheGroup) {
+    AddObject({{-10, 0, 0}, {0, 0, 0}, {-10, 1, 0}}, {{1, 2, 3}});
+    AddObject({{20, 0, 0}, {30, 0, 0}, {20, 1, 0}}, {{1, 2, 3}});
+    Select(1);
+    Select(2);
+    DuplicateMode = 2;
+    DuplicateOrDeleteSelection(1);
+    DuplicateMode = 0;
+    ASSERT_EQ(ObjectCount, 4);
+    // The part at 20..30 maps to -10..0 about the group's middle x = 10.
+    EXPECT_EQ(BasePointX[ObjectFirstPoint[4]], 0);
+    EXPECT_EQ(BasePointX[ObjectFirstPoint[4] + 1], -10);
+}
+
+TEST_F(ObjectLife, BoneCopiedWithItsSkinIsBoundToTheSkinsCopy) {
+    const int skin = AddTriangle(0, "skin");
+    const int bone = AddTriangle(3, "bone");
+    TreeRowState[2].depth = 1;
+    ObjectRecordTable[bone].BoneKind = 1;
+    ObjectRecordTable[bone].SkinObject = skin;
+    ObjectRecordTable[bone].SkinPointCount = 2;
+    ObjectRecordTable[bone].SkinListHandle = AllocateSkinList(2);
+    (*SkinListData(ObjectRecordTable[bone].SkinListHandle))[1] = {2, 32767};
+    Select(skin);
+    Select(bone);
+    DuplicateOrDeleteSelection(1);
+    ASSERT_EQ(ObjectCount, 4);
+    EXPECT_EQ(ObjectRecordTable[4].SkinObject, 3);
+    ASSERT_NE(ObjectRecordTable[4].SkinListHandle, 0);
+    EXPECT_NE(ObjectRecordTable[4].SkinListHandle, ObjectRecordTable[bone].SkinListHandle);
+    EXPECT_EQ((*SkinListData(ObjectRecordTable[4].SkinListHandle))[1].weight, 32767);
+
+    // Duplicated alone, the bone's copy is unbound.
+    for (int n = 1; n <= 4; ++n) Select(n, false);
+    Select(bone);
+    DuplicateOrDeleteSelection(1);
+    ASSERT_EQ(ObjectCount, 5);
+    EXPECT_EQ(ObjectRecordTable[5].SkinObject, 0);
+    EXPECT_EQ(ObjectRecordTable[5].SkinListHandle, 0);
+}
+
+// The object limit ends the duplication; a bone whose skin was not copied stays unbound.
+TEST_F(ObjectLife, ObjectLimitStopsTheDuplication) {
+    const int bone = AddTriangle(3, "bone");
+    const int skin = AddTriangle(0, "skin");
+    ObjectRecordTable[bone].BoneKind = 1;
+    ObjectRecordTable[bone].SkinObject = skin;
+    Select(bone);
+    Select(skin);
+    // Pretend the scene holds 4999 objects: the rest are empty lights.
+    for (int n = 3; n <= 4999; ++n) {
+        ObjectKind[n] = KindCamera + 1;  // never copied, never selected
+        ObjectFirstPoint[n] = ObjectLastPoint[n - 1] + 1;
+        ObjectLastPoint[n] = ObjectFirstPoint[n] - 1;
+        ObjectFirstFacet[n] = ObjectLastFacet[n - 1] + 1;
+        ObjectLastFacet[n] = ObjectFirstFacet[n] - 1;
+        TreeObjectAt[n] = static_cast<int16_t>(n);
+        TreeRowState[n].key = n;
+    }
+    ObjectCount = 4999;
+    DuplicateOrDeleteSelection(1);
+    EXPECT_EQ(ObjectCount, 5000);
+    EXPECT_EQ(ObjectName[5000], "-bone");
+    EXPECT_EQ(ObjectRecordTable[5000].SkinObject, 0);  // its skin's copy was never made
+    EXPECT_EQ(QueuedMessageCount, 1);                  // the object-limit message
+    EXPECT_EQ(ObjectSelected(1, 5000), 1);
+}
+
+}  // namespace
