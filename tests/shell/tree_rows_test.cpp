@@ -4,7 +4,6 @@
 #include <set>
 #include <vector>
 
-#include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "shell/dialog_windows.h"
 #include "shell/tree_rows.h"
@@ -15,7 +14,6 @@ class TreeRows : public ::testing::Test {
 protected:
     void SetUp() override {
         DimSceneTables();
-        DimObjectColumns();
         ClearTreeRows();
         ObjectGroup = 1;
         TreeDropLink = false;
