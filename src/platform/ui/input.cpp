@@ -99,7 +99,7 @@ static void FinishNcPress(int x, int y) {
     if (!w || HitTest(*w, x, y) != h || !IsInputEnabled(t)) return;
     if (h == Hit::CloseBox) RequestClose(t);
     else if (h == Hit::MinBox) SetShowState(t, w->show == ShowState::Minimized ? ShowState::Normal : ShowState::Minimized);
-    else if (h == Hit::MaxBox) SetShowState(t, w->show == ShowState::Normal ? ShowState::Maximized : ShowState::Normal);
+    else if (h == Hit::MaxBox) SetShowState(t, w->show == ShowState::Maximized ? ShowState::Normal : ShowState::Maximized);
 }
 
 static bool IsDoubleClick(WindowId t, int x, int y) {

@@ -5,6 +5,14 @@
 // starts the screen with InitScreen and hands user input over with QueueInput. The window system
 // asks the host for input when a loop pumps, and tells it when the screen or pointer changed.
 // Nothing above the platform layer needs to know which host runs.
+//
+// Left out of the window system, on purpose (nothing in the program needs them): non-client
+// events for the program, the caption's system-menu icon, scroll bars built into windows (the
+// scroll-bar control serves), timers, the clipboard, input methods, several monitors, palettes
+// and 256-colour modes (the screen is always 32-bit), Tab cycling between windows (the dialogs
+// do their own), menu bars of more than one row, owner-drawn menus and the merging of a
+// maximised child's caption into its parent. Windows keep their pixels while covered, so
+// uncovering a window needs no repaint; the wheel goes to the window under the pointer.
 #include <string>
 #include <vector>
 
