@@ -3,6 +3,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/metrics.h"
+#include "platform/ui/window_class.h"
 #include "ui_fixture.h"
 
 using namespace plat;
@@ -264,6 +265,37 @@ TEST_F(UiEventsTest, EndSessionReachesEveryTopLevelWindow) {
     host.EndSession();
     host.RunUntilIdle();
     EXPECT_EQ(n, 2);
+}
+
+}  // namespace
+
+namespace {
+
+class UiTimerTest : public uitest::UiTest {};
+
+TEST_F(UiTimerTest, TimersWakeAWaitingLoopAtTheirInterval) {
+    WindowId w = MakeWindow({100, 100, 400, 300});
+    std::vector<long long> ticks;
+    Bind(w, EventKind::Timer, [&](Event& e) {
+        EXPECT_EQ(e.command, 7);
+        ticks.push_back(TickCount());
+    });
+    long long start = TickCount();
+    SetTimer(w, 7, 100);
+    while (ticks.size() < 3) WaitEvents();
+    EXPECT_GE(ticks[0] - start, 100);
+    EXPECT_GE(ticks[1] - ticks[0], 100);
+    EXPECT_LE(ticks[2] - start, 330);
+    KillTimer(w, 7);
+    for (int i = 0; i < 50; ++i) DoEvents();
+    AdvanceTestClock(1000);
+    DoEvents();
+    EXPECT_EQ(ticks.size(), 3u);
+    SetTimer(w, 8, 50);
+    DestroyWindow(w);
+    AdvanceTestClock(1000);
+    DoEvents();  // a destroyed window's timer is gone
+    EXPECT_EQ(ticks.size(), 3u);
 }
 
 }  // namespace

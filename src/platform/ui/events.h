@@ -43,6 +43,7 @@ enum class EventKind {
     Scroll,         // value = the new position after a scroll ended
     Scrolling,      // value = the position while a thumb is dragged
     User,           // free for a window class: command and value carry its meaning
+    Timer,          // a timer of the window is due: command = the timer's id (window_class.h)
     Count
 };
 

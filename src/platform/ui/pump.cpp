@@ -2,10 +2,12 @@
 // mouse pointer.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
+#include "platform/sys/clock.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/ui_internal.h"
@@ -29,6 +31,7 @@ void ShutdownWindowSystem() {
     st.topLevel.clear();
     st.events.clear();
     st.input.clear();
+    st.timers.clear();
     st.keyPreview = nullptr;
     st.active = st.focus = st.capture = 0;
     st.buttons = 0;
@@ -119,10 +122,63 @@ void PostEvent(WindowId window, const Event& e) {
 
 // ---- pumping -------------------------------------------------------------------------------
 
+void SetTimer(WindowId window, int id, int intervalMs) {
+    auto& st = S();
+    if (!Find(window)) return;
+    KillTimer(window, id);
+    st.timers.push_back(TimerEntry{window, id, std::max(1, intervalMs), NowMs() + std::max(1, intervalMs)});
+}
+
+void KillTimer(WindowId window, int id) {
+    auto& t = S().timers;
+    t.erase(std::remove_if(t.begin(), t.end(), [&](const TimerEntry& e) { return e.window == window && e.id == id; }),
+            t.end());
+}
+
+// Milliseconds until the next timer is due (0 when one is due now), -1 without timers.
+static long long NextTimerIn() {
+    auto& st = S();
+    long long best = -1, now = NowMs();
+    for (auto& t : st.timers) {
+        if (!Find(t.window)) continue;
+        long long in = std::max(0LL, t.due - now);
+        if (best < 0 || in < best) best = in;
+    }
+    return best;
+}
+
+static void FireTimers() {
+    auto& st = S();
+    long long now = NowMs();
+    std::vector<TimerEntry> due;
+    for (auto& t : st.timers)
+        if (t.due <= now) {
+            due.push_back(t);
+            t.due = now + t.interval;
+        }
+    for (auto& t : due) {
+        if (!Find(t.window)) continue;
+        Event e;
+        e.kind = EventKind::Timer;
+        e.window = t.window;
+        e.command = t.id;
+        Deliver(e);
+    }
+    st.timers.erase(std::remove_if(st.timers.begin(), st.timers.end(), [](const TimerEntry& t) { return !Find(t.window); }),
+                    st.timers.end());
+}
+
 static void Pump(bool wait) {
     auto& st = S();
     MarkDirty();  // the program may have drawn into windows since the last pump
-    if (st.input.empty() && st.host) st.host->FetchInput(wait && st.events.empty() && !PaintPending());
+    bool block = wait && st.events.empty() && !PaintPending();
+    long long timerIn = NextTimerIn();
+    if (st.input.empty() && st.host) {
+        bool got = st.host->FetchInput(block && timerIn < 0);
+        // With a timer running, a waiting loop sleeps until it is due or input comes.
+        if (block && timerIn > 0 && !got && st.input.empty()) Sleep(std::min<long long>(timerIn, 10));
+    }
+    FireTimers();
     for (;;) {
         if (!st.events.empty()) {
             Event e = std::move(st.events.front());

@@ -56,6 +56,13 @@ struct MenuData {
     std::vector<MenuItem> items;
 };
 
+struct TimerEntry {
+    WindowId window = 0;
+    int id = 0;
+    int interval = 0;
+    long long due = 0;
+};
+
 struct State {
     bool ready = false;
     bool shuttingDown = false;         // no events are delivered while everything is torn down
@@ -69,6 +76,7 @@ struct State {
     MenuId nextMenu = 1;
     std::deque<Event> events;
     std::deque<RawInput> input;
+    std::vector<TimerEntry> timers;
     KeyPreviewHandler keyPreview;
     // polled state
     int buttons = 0;

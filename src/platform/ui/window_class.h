@@ -39,4 +39,10 @@ void SendEvent(WindowId window, Event& e);
 // Puts an event at the end of the queue (delivered at the next pump with SendEvent).
 void PostEvent(WindowId window, const Event& e);
 
+// Timers for window classes (the auto-repeat of a held scroll arrow, for instance): while set,
+// the window gets a Timer event with command = id every interval milliseconds of the tick count,
+// delivered by the pump; a waiting loop wakes up for it. Setting an existing id restarts it.
+void SetTimer(WindowId window, int id, int intervalMs);
+void KillTimer(WindowId window, int id);
+
 }  // namespace plat
