@@ -302,3 +302,63 @@ TEST_F(UiWindowClassTest, ClassesPaintHandleInputAndRaiseTheirOwnEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+class UiWindowStressTest : public uitest::UiTest {};
+
+// Random input over windows that open and close each other keeps the activation and focus
+// consistent and never touches a destroyed window.
+TEST_F(UiWindowStressTest, RandomInputKeepsActivationAndFocusConsistent) {
+    std::uint32_t seed = 12345;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+    };
+    std::vector<WindowId> wins;
+    auto make = [&] {
+        WindowId parent = !wins.empty() && rnd(2) && WindowExists(wins[0]) ? wins[0] : 0;
+        int x = rnd(500), y = rnd(400);
+        WindowId w = MakeWindow({x, y, x + 60 + rnd(200), y + 40 + rnd(150)},
+                                rnd(2) ? kStyleOverlapped : kStyleBorder, parent);
+        if (!w) return;
+        wins.push_back(w);
+        Bind(w, EventKind::MouseUp, [&, w](Event&) {
+            int r = rnd(6);
+            if (r == 0) DestroyWindow(w);
+            else if (r == 1) SetShowState(w, ShowState::Minimized);
+            else if (r == 2) ShowWindow(w, false);
+        });
+        Bind(w, EventKind::KeyDown, [&, w](Event&) {
+            if (rnd(4) == 0) EnableWindow(w, !IsEnabled(w));
+        });
+    };
+    for (int i = 0; i < 6; ++i) make();
+    for (int step = 0; step < 400; ++step) {
+        int x = rnd(800), y = rnd(600);
+        switch (rnd(7)) {
+            case 0: host.Click(x, y, rnd(3) ? kLeftButton : kRightButton); break;
+            case 1: host.Drag(x, y, rnd(800), rnd(600), 3); break;
+            case 2: host.Key(vk::KeyA + rnd(26), 'a'); break;
+            case 3: host.Wheel(rnd(2) ? 120 : -120, x, y); break;
+            case 4: make(); break;
+            case 5: if (!wins.empty()) { WindowId w = wins[rnd(static_cast<int>(wins.size()))]; if (WindowExists(w)) ShowWindow(w, true); } break;
+            default: host.MouseMove(x, y); break;
+        }
+        host.RunUntilIdle();
+        WindowId active = GetActiveWindow(), focus = GetFocus();
+        if (active) {
+            ASSERT_TRUE(WindowExists(active));
+            ASSERT_EQ(GetParent(active), 0);
+        }
+        if (focus) {
+            ASSERT_TRUE(WindowExists(focus));
+            WindowId top = focus;
+            while (GetParent(top)) top = GetParent(top);
+            ASSERT_EQ(top, active) << "step " << step;
+        }
+        if (step % 25 == 0) ScreenPixel(0, 0);  // composing never fails
+    }
+}
+
+}  // namespace

@@ -70,10 +70,7 @@ void ResizeScreen(int width, int height) {
     MarkDirty();
     std::vector<WindowId> tops = st.topLevel;
     for (WindowId t : tops) {
-        if (IsMaximized(t)) {
-            MoveWindow(t, 0, 0, width, height);
-            if (Win* w = Find(t)) w->show = ShowState::Maximized;
-        }
+        if (IsMaximized(t)) MoveWindow(t, 0, 0, width, height);
         Event e;
         e.kind = EventKind::DisplayChange;
         e.window = t;

@@ -510,10 +510,7 @@ static Rect MaximizedRect(const Win& w) {
 void SetShowState(WindowId window, ShowState state) {
     Win* w = Find(window);
     if (!w) return;
-    if (w->show == state) {
-        SendResize(*w);
-        return;
-    }
+    if (w->show == state) return;
     if (w->show == ShowState::Normal) w->restored = w->rect;
     ShowState old = w->show;
     Rect clientBefore = ClientRectInWindow(*w);
