@@ -1,6 +1,7 @@
 #include "model/capacity.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <new>
@@ -35,9 +36,11 @@ public:
 
     // Key table with the key as first index and, when hasObject, the object
     // slot as second; keys 0..keepKeys of slots 0..keepObjects are kept.
+    // `upper` holds the bounds of the further indices; its key (and object)
+    // entries are replaced by the new capacities.
     template <class T, int N>
-    void Keys(Table<T, N>& live, int newKeys, int newObjects, int keepKeys, int keepObjects, bool hasObject) {
-        auto upper = live.Uppers();
+    void Keys(Table<T, N>& live, std::array<int, N> upper, int newKeys, int newObjects, int keepKeys,
+              int keepObjects, bool hasObject) {
         upper[0] = newKeys;
         if (hasObject) upper[1] = newObjects;
         auto fresh = std::make_shared<Table<T, N>>();
@@ -75,33 +78,33 @@ struct KeyResize {
 };
 
 void StageRealKeyTables(Staging& s, const KeyResize& z) {
-    s.Keys(KeyPosition, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyRotationFrame, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyRotationAngle, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyScale, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyLightValues, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyDeformData, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyKinematicData, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyCameraFocus, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
-    s.Keys(KeyBackgroundValues, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
-    s.Keys(KeyCloudLayers, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
-    s.Keys(KeyPathPoint, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
+    s.Keys(KeyPosition, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyRotationFrame, {0, 0, 3, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyRotationAngle, {0, 0}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyScale, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyLightValues, {0, 0, 3}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyDeformData, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyKinematicData, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyCameraFocus, {0}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
+    s.Keys(KeyBackgroundValues, {0, 35}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
+    s.Keys(KeyCloudLayers, {0, 9, 11}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
+    s.Keys(KeyPathPoint, {0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
 }
 
 void StageWordKeyTables(Staging& s, const KeyResize& z) {
-    s.Keys(KeyFrame, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyMaterialPercents, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyLightColors, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyLightShape, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyAcceleration, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyFrame, {0, 0, 6}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyMaterialPercents, {0, 0, 7}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyLightColors, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyLightShape, {0, 0, 6}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyAcceleration, {0, 0, 6, 1}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
 }
 
 void StageByteKeyTables(Staging& s, const KeyResize& z) {
-    s.Keys(KeyMaterialBytes, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyLightFlags, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyBsplineOn, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyOff, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyBackgroundColorMap, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
+    s.Keys(KeyMaterialBytes, {0, 0, 51}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyLightFlags, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyBsplineOn, {0, 0}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyOff, {0, 0}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+    s.Keys(KeyBackgroundColorMap, {0, 119}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
 }
 
 // Dimensions the tables that grow with the pools but keep no contents.

@@ -1,9 +1,239 @@
 #include "model/startup.h"
 
-#include <cstdio>
+#include <clocale>
+
+#include "animation/animation_settings.h"
+#include "environment/sky_tables.h"
+#include "generators/generator_settings.h"
+#include "project/project_state.h"
+#include "tools/tool_settings.h"
+#include "model/builtin_tables.h"
+#include "model/capacity.h"
+#include "model/key_tables.h"
+#include "model/object_columns.h"
+#include "model/program_paths.h"
+#include "model/scene_tables.h"
+#include "model/startup_defaults.h"
+#include "platform/sys/paths.h"
+#include "platform/ui/metrics.h"
+#include "project/default_scene.h"
+#include "raytrace/raytrace_settings.h"
+#include "render/render_menu_texts.h"
+#include "render/render_settings.h"
+#include "shell/shell_state.h"
+#include "shell/startup_services.h"
+#include "shell/viewport_layout.h"
+#include "ui/control_tables.h"
+#include "ui/language_text.h"
+#include "ui/messages.h"
+#include "ui/standard_texts.h"
+#include "viewport/opengl_setup.h"
+
+namespace {
+
+std::string CommandLine;
+
+template <class T>
+void DimVector(std::vector<T>& v, int upper, const T& value = T{}) {
+    v.assign(static_cast<std::size_t>(upper) + 1, value);
+}
+
+// Step 1: capacities and constants.
+void SetCapacityConstants() {
+    AutostereoResolution = 70;
+    MaxImageSize = 6000;
+    MaxImageHeight = 6000;
+    ObjectCount = 0;
+    ViewportCapacity = 10;
+    TemplateWorkPointLimit = 999;
+    ProfileContourLimit = 300;
+    ModeToolBarRows = 38;
+    ToolButtonIdSpan = 1119;
+    CaptionHeight = plat::GetSystemMetric(plat::Metric::CaptionHeight);
+}
+
+// Steps 2 and 3: tool-button tables and small work tables.
+void DimToolButtonAndWorkTables() {
+    DimVector(ToolButtonControl, ToolButtonIdSpan);
+    DimVector(ToolButtonCommand, ToolButtonIdSpan);
+    MenuCommandWaiting = 0;
+    FillModeToolBarLayout();
+    DimVector(CustomColorTable, 15);
+    DimVector(SortStack, 100);
+    DimVector(LineBuffer, 765);
+}
+
+// Step 5: dialog layout tables.
+void DimDialogTables() {
+    DimVector(DrawRect, 16);
+    DimVector(WorkRect, 3);
+    LanguageLine.assign(LanguageLineLast + 1, std::string());
+    DialogPosition.Dim(56, 1);
+    for (int k = 0; k <= 56; ++k) DialogPosition(k, 0) = -1111;
+}
+
+// Step 6: the renderers' row buffers and depth layers.
+void DimRenderBuffers() {
+    PixelLayerLast = 9;
+    for (auto* v : {&RowBufferR, &RowBufferG, &RowBufferB, &RowColumnCoverage, &RowSupersampled})
+        DimVector(*v, MaxImageSize);
+    for (auto* v : {&RowCacheA, &RowCacheB, &RowCacheC}) DimVector(*v, MaxImageSize);
+    PixelLayerObject.Dim(MaxImageSize, PixelLayerLast);
+    PixelLayerDepth.Dim(MaxImageSize, PixelLayerLast);
+    PixelLayerColor.Dim(MaxImageSize, PixelLayerLast, 2);
+    DimVector(PixelLayerCount, MaxImageSize);
+}
+
+// Step 10: texts of section 130 and section 0.
+void ReadStartUpTexts() {
+    ReadLanguageSection(130, 1, 5);
+    AlertOkText = LanguageLine[1];
+    StandardButtonText2 = LanguageLine[2];
+    StandardButtonText3 = LanguageLine[3];
+    StandardButtonText4 = LanguageLine[4];
+    StandardButtonText5 = LanguageLine[5];
+    ReadLanguageSection(0, 1, 2);
+    ProgramTitle = LanguageLine[1];
+    ProgramTitleSuffix = " " + LanguageLine[2];
+}
+
+// Step 12: the viewport slots.
+void DimViewportSlots() {
+    DimVector(ViewportRecordTable, ViewportCapacity);
+    DimVector(ViewportBitmapFile, 10, std::string("test.tga"));
+    ViewportBitmapFile[0].clear();
+    for (int k = 1; k <= 10; ++k) {
+        ViewportRecordTable[k].BackdropOn = 0;
+        ViewportRecordTable[k].BackdropPixels = 0;
+    }
+    ViewportDirty.assign(11, false);
+}
+
+// Step 22: every remaining table, with the data-filled ones filled.
+void DimRemainingTables() {
+    DimObjectColumns();
+    FillCellTables();
+    ImagePlaneCorners.Dim(3, 2);
+    ShadowFilterColor.Dim(10, 2);
+    DimVector(HitCacheObject, 50);
+    DimVector(HitCacheValidFlag, 50);
+    CloudLayerTable.assign(10, CloudLayerRecord{});
+    DimVector(SplineControlX, 3);
+    DimVector(SplineControlY, 3);
+    DimVector(SplineControlZ, 3);
+    DimWorkTables();
+    FillRandomTables();
+    FillCalculatorFunctionNames();
+}
+
+}  // namespace
+
+std::string CommandLineText(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+std::int64_t StartUpMemoryNeeded() {
+    const std::int64_t w = ScreenWidth;
+    const std::int64_t h = ScreenHeight;
+    const std::int64_t image = MaxImageSize;
+    return w * h * 6 + 2000000 + image * 25 + image * 7 + w * 2 + MaxObjects * ObjectTableBytes + 21 * KeyBytes +
+           1050 * KeyObjectBytes;
+}
+
+bool StartUpMemorySufficient() {
+    return std::int64_t{FreeMemoryEstimate()} - StartUpMemoryNeeded() >= StartUpMemoryMargin;
+}
+
+bool CheckStartUpMemory() {
+    if (StartUpMemorySufficient()) return true;
+    ShowAlertBox("Insufficient memory |for this configuration!", "  OK  ");
+    return false;
+}
+
+bool InitApplication() {
+    SetCapacityConstants();
+    DimToolButtonAndWorkTables();
+    if (!CheckStartUpMemory()) return false;
+    DimDialogTables();
+    DimRenderBuffers();
+    InitViewportColors();
+    Zoom = 1.0;
+
+    // The program folder and the file named on the command line.
+    DroppedFilePending = 0;
+    TakeCommandLineFile(CommandLine);
+    ProgramFolderPath = plat::ProgramFolder();
+    ProjectFilePath = ProgramFolderPath;
+
+    LanguageFilePath = (LanguageCode == "D") ? ":de" : ":gb";
+    BuildLanguageIndex();
+    if (LanguageSectionOffset.empty()) return false;
+
+    BuildProgramPaths(ProgramFolderPath);
+    SceneNeedsFileName = 255;
+    SetLibraryDefaults(ProgramFolderPath);
+    ProjectFilePath += "*.*";
+    ReadStartUpTexts();
+
+    DimViewportSlots();
+    RecentProjectMaxIndex = 5;
+    RecentProjectCapacity = 9;
+    DimVector(RecentProject, 9);
+
+    OpenGLOn = 0;
+    LoadSettingsFile();
+    if (!OpenGLAvailable) OpenGLOn = 0;
+    const int bits = plat::GetSystemMetric(plat::Metric::ColorDepth);
+    if (bits > 0 && bits <= 8) {
+        QueueMessage206();
+        OpenGLOn = 0;
+    }
+    LoadPrimitiveBitmaps();
+    ShowSplashWindow();
+    CreateMainWindows(0);
+    if (OpenGLOn) InitOpenGL();
+    CreateMainWindows(1);
+
+    if (!EnsureMeshCapacity(-1, -1)) return false;
+    DimSceneTables();
+    if (!EnsureAnimationKeyCapacity(50, -1, 29, false)) return false;
+    DimRemainingTables();
+    if (ScreenWidth < 1024 || ScreenHeight < 768) ShowSmallScreenMessage();
+    SetClosingApplicationDefaults();
+    return true;
+}
+
+int StartUp() {
+    InitEarlyTables();
+    BuildHatchStipple();
+    ResetRasterState();
+    BuildTransparencyStipples();
+    ReadScreenSize();
+    InitControlTables();
+    ReadSystemColors();
+    if (!InitApplication()) return StartUpFailureExitCode;
+    ReadRenderWindowMenuTexts();
+    SetEditorDefaults();
+    LoadObjectSelectBitmaps();
+    CreateDefaultSceneObjects();
+    BuildNoiseLattice();
+    ReadIndexedColors();
+    RunMainModeLoop();
+    return 0;
+}
 
 int RunProgram(int argc, char** argv) {
-    // Placeholder until the start-up chain is built.
-    std::puts("Quorvane: the start-up chain is not built yet.");
-    return 0;
+    // Numbers and texts convert with the decimal point "." whatever the locale.
+    std::setlocale(LC_NUMERIC, "C");
+    InitGlobalState();
+    LanguageCode = "GB";
+    ProgramVersionText = "10.05";
+    FreeMemoryCap = FreeMemoryCapDefault;
+    CommandLine = CommandLineText(argc, argv);
+    return StartUp();
 }

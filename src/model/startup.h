@@ -1,5 +1,35 @@
 #pragma once
-// The program's entry: start-up chain, then the main mode loop.
+// The program's entry: the start-up chain, then the main mode loop.
+#include <cstdint>
+#include <string>
 
-// Runs the program with its command line; returns the process exit code.
+// Runs the program with its command line; returns the process exit code:
+// 0 when the program ended normally, StartUpFailureExitCode when start-up
+// could not complete (too little memory, no language text).
 int RunProgram(int argc, char** argv);
+
+inline constexpr int StartUpFailureExitCode = 1;
+
+// The chain of start-up steps, ending in the main mode loop. Returns the exit
+// code as RunProgram does.
+int StartUp();
+
+// The large step of the chain: capacities, the memory check, the program's
+// folder and paths, the language index, the settings, the windows and the
+// tables. Returns false when the program has to end.
+bool InitApplication();
+
+// The command line's argument text: the arguments after the program's name,
+// joined by blanks.
+std::string CommandLineText(int argc, char** argv);
+
+// ---- The memory check of start-up ----
+// Free memory that must remain once the fixed tables exist.
+inline constexpr std::int64_t StartUpMemoryMargin = 3145728;
+// Bytes the fixed tables need for the screen size and capacities in force.
+std::int64_t StartUpMemoryNeeded();
+// True when FreeMemoryEstimate less the bytes needed is at least the margin.
+bool StartUpMemorySufficient();
+// The check itself: when memory is short, shows the alert
+// "Insufficient memory |for this configuration!" and returns false.
+bool CheckStartUpMemory();

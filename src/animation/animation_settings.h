@@ -1,0 +1,35 @@
+#pragma once
+// Animation and particle-system state that start-up sets.
+// Stand-in: the animation editor, playback and the particle editor are not
+// built yet; InitParticleSystem fills only the slot's name.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/table.h"
+
+inline std::int32_t RememberedFrame = 0;
+inline std::int32_t AnimFramesPerSecond = 0;
+inline std::int32_t AnimStartFrame = 0;
+inline std::int32_t AnimEndFrame = 0;
+inline std::int16_t AnimFrameCount = 0;
+inline std::int32_t AnimEditorFirstFrame = 0;
+inline std::int32_t AnimRangeAnchorFrame = 0;
+inline std::int16_t AnimUndoCapacity = 0;
+inline std::vector<std::string> AnimUndoFile;  // [0..AnimUndoCapacity]
+inline std::vector<double> SplineControlX, SplineControlY, SplineControlZ;  // [0..3]
+
+// Particle systems, slots 0..ParticleSystemCapacity.
+inline std::int16_t ParticleSystemCapacity = 0;
+inline std::vector<std::string> ParticleSystemName;  // [0..99]
+inline std::vector<std::int32_t> ParticleSeed;       // [0..99]
+inline Table<std::int32_t, 2> LiveParticle;          // [0..5000, 0..2]
+inline std::int32_t LiveParticleCount = 0;
+inline std::int16_t ParticleSlotExtraPoints = 0;
+inline std::int16_t ParticleTrailerPoints = 0;
+inline std::string ParticleDefaultNameText;         // language section 46, line 1
+inline std::string ParticleDefaultDescriptionText;  // language section 46, line 2
+
+// Fills particle-system slot `slot` with its defaults: its name is the default
+// name text followed by the slot number (at least 1).
+void InitParticleSystem(int slot);

@@ -1,0 +1,12 @@
+#pragma once
+// The sky's cloud layers and star kinds, and light values start-up sets.
+// Stand-in: the background and light editors are not built yet.
+#include <cstdint>
+#include <vector>
+
+#include "environment/light_records.h"
+
+inline std::vector<StarTypeRecord> StarTypeTable;     // [0..3]
+inline std::vector<CloudLayerRecord> CloudLayerTable;  // [0..9]
+inline double SunDistance = 0;
+inline std::int16_t LightGizmoSteps = 0;

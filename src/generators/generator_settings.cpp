@@ -1,0 +1,5 @@
+#include "generators/generator_settings.h"
+
+void ClearFormula() {}
+
+void ResetLandscapeParameters() {}

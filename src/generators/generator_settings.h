@@ -1,0 +1,54 @@
+#pragma once
+// Values of the object generators that start-up sets: profile editor,
+// extrusion and lathe, 3-D text, patch surfaces, landscapes.
+// Stand-in: the generators are not built yet; ClearFormula and
+// ResetLandscapeParameters only reset the values kept here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/table.h"
+
+inline std::int16_t TemplateWorkPointLimit = 999;  // points of one profile contour
+inline std::int16_t ProfileContourLimit = 300;     // contours of the profile editor
+inline std::int16_t ProfileSplineSubdivision = 0;
+inline std::int32_t ProfilePointCount = 0;
+inline std::int32_t ProfileRangeStart = 0;
+inline std::int32_t ProfileCurrentPoint = 0;
+inline std::int16_t ExtrudeSteps = 0;
+inline double ExtrudeDepth = 0;
+inline double PathScale = 0;
+inline double ExtrudeTwist = 0;
+inline std::int16_t LatheSteps = 0;
+inline double LatheAngle = 0;  // degrees
+
+// Profile tables [0..1599]: 999 points of a contour plus 2 x 300.
+inline std::vector<double> ProfileX, ProfileY, TemplateX, TemplateY, TemplateCopyX, TemplateCopyY;
+inline std::vector<std::uint8_t> ProfileLineFlags, TemplateLineFlags, ProfileSplineFlags, TemplateSplineFlags;
+inline Table<std::uint8_t, 2> TemplateCopyFlags, ExtrudeModeProfileFlags, LatheModeProfileFlags;  // [0..1599, 0..1]
+inline Table<double, 2> ExtrudeModeProfile, LatheModeProfile, BevelProfilePoints;  // [0..999, 0..1]
+inline std::vector<std::int16_t> ContourFirstPoint, ContourLastPoint;                // [0..300]
+inline std::vector<std::int16_t> TemplateCopyContourFirst, TemplateCopyContourLast;  // [0..300]
+inline std::vector<std::int16_t> ExtrudeModeContourFirst, ExtrudeModeContourLast;    // [0..300]
+inline std::vector<std::int16_t> LatheModeContourFirst, LatheModeContourLast;        // [0..300]
+inline std::vector<double> ExtrudeModeState, LatheModeState;                         // [0..11]
+inline std::vector<double> CalculatorRegister;                                       // [0..100]
+
+// 3-D text.
+inline std::string TextObjectString;
+inline std::int32_t TextFontPointSize = 0;
+inline std::int32_t TextFontHeight = 0;  // pixels, negated as a font record stores it
+inline std::int32_t TextFontWeight = 0;
+inline std::string TextFontFace;
+
+// Patch surfaces.
+inline std::int16_t NurbsMaxSubdivision = 0;
+
+// Landscapes: the height grid of the landscape editor and its undo files.
+inline Table<double, 2> LandscapeHeights;        // [0..100, 0..100]
+inline std::vector<std::string> LandscapeUndoFiles;  // [0..10]
+
+// Empties the formula texts and the formula's state.
+void ClearFormula();
+// Sets the landscape generator's parameters to their defaults.
+void ResetLandscapeParameters();

@@ -1,0 +1,15 @@
+#pragma once
+// Values of the mesh editor and the bones tool that start-up sets.
+// Stand-in: the mesh editor and the bones tool are not built yet.
+#include <cstdint>
+
+#include "model/table.h"
+
+inline double MagnetRadius = 0;
+inline std::int16_t MeshEditPick = 0;
+inline std::int16_t MeshPointDragAllowed = 0;
+inline std::int32_t SkinBrushWeight = 0;  // 32767 = weight 1.0
+inline std::int16_t SkinMode = 0;         // 0 bone mode, 1 skin mode
+inline std::int16_t SkinEditKind = 0;     // 1 assign points, 2 paint weights
+
+inline Table<double, 4> DeformLattice;  // [0..3, 0..3, 0..3, 0..2]

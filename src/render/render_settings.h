@@ -1,0 +1,75 @@
+#pragma once
+// Render settings and the renderers' row and depth-layer buffers, with the
+// values start-up gives them.
+// Stand-in: the render settings dialogs and the renderers that read these
+// values belong to render control; only the state is here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/table.h"
+
+inline std::int32_t MaxImageSize = 6000;    // largest rendered width
+inline std::int32_t MaxImageHeight = 6000;  // largest rendered height
+inline std::int32_t AutostereoResolution = 70;
+inline std::int16_t PixelLayerLast = 9;     // depth layers 0..9 of the scan-line renderer
+
+// Row buffers [0..MaxImageSize].
+inline std::vector<std::uint8_t> RowBufferR, RowBufferG, RowBufferB, RowColumnCoverage, RowSupersampled;
+inline std::vector<double> RowCacheA, RowCacheB, RowCacheC;
+// Depth layers per pixel column [0..MaxImageSize, 0..PixelLayerLast].
+inline Table<std::int16_t, 2> PixelLayerObject;
+inline Table<float, 2> PixelLayerDepth;
+inline Table<std::uint8_t, 3> PixelLayerColor;  // [.., .., 0..2]
+inline std::vector<std::int16_t> PixelLayerCount;  // [0..MaxImageSize]
+
+// Render settings.
+inline std::int16_t ShadeMode = 0;
+inline std::int16_t ShadowOn = 0;
+inline std::int16_t ReflectionOn = 0;
+inline std::int16_t ReflectionDepth = 0;
+inline std::int16_t TransparentOn = 0;
+inline std::int16_t TransparentDepth = 0;
+inline std::int16_t AntialiasOn = 0;
+inline std::int16_t AntialiasDepth = 0;
+inline std::int16_t ObjectTextureOn = 0;
+inline std::int16_t ShadeConstReal = 0;
+inline std::int16_t ObjectInterpolationOn = 0;
+inline std::int16_t ObjectShineOn = 0;
+inline std::int16_t LensReflectionOn = 0;
+inline std::int16_t ObjectHaloOn = 0;
+inline std::int16_t SparkleOn = 0;
+inline std::int16_t ParticleSystemOn = 0;
+inline std::int16_t PhotonMapOn = 0;
+inline std::int32_t PhotonMapPoolNo = 0;
+inline std::int32_t CausticPhotonMapPoolNo = 0;
+inline std::int16_t PhotonMapIllumination = 0;
+inline std::int16_t CausticPhotonMapOn = 0;
+inline std::int16_t SparkleHeight = 0;
+inline double SparkleThreshold = 0;
+inline std::uint8_t ViewportOutputOn = 0;
+
+// Fields, picture files, motion blur, animation render.
+inline std::int16_t RenderFieldsFile = 0;
+inline std::int16_t RenderFieldsScreen = 0;
+inline std::int16_t FieldDominance = 0;
+inline std::int32_t JpgCompression = 0;
+inline std::int16_t MotionBlurOn = 0;
+inline std::int16_t MotionBlurInbetweens = 0;
+inline std::int16_t MotionBlurFrames = 0;
+inline std::uint8_t AnimationRenderActive = 0;
+
+// Autostereograms.
+inline std::int16_t AutostereoRender = 0;
+inline std::int16_t AutostereoMode = 0;
+inline std::string AutostereoBitmap;
+inline std::int16_t AutostereoTile = 0;
+inline std::int16_t AutostereoTileMode = 0;
+inline std::int32_t AutostereoPlaneDistance = 0;
+
+// Render state.
+inline std::uint8_t RenderRunning = 0;
+inline std::uint8_t RenderWindowOpen = 0;
+inline std::uint8_t PlaybackOpen = 0;
+inline std::uint8_t QuickRenderMode = 0;
+inline std::string FrameCacheFile;

@@ -1,0 +1,20 @@
+#pragma once
+// Values of the interactive tools that start-up sets.
+// Stand-in: the tools that read them are not built yet.
+#include <cstdint>
+#include <vector>
+
+#include "model/table.h"
+
+inline std::int16_t MoveToolKind = 0;  // 2 move tool, 1 view tool
+inline std::int16_t PickViewType = 0;
+inline std::int16_t AxesColorIndex = 0;
+inline double ScaleFactorX = 0, ScaleFactorY = 0, ScaleFactorZ = 0;
+inline double CoordMapping = 0;
+inline double ViewPanX = 0, ViewPanY = 0, ViewPanZ = 0;
+inline double Zoom = 0;
+inline double FocalWheelStep = 0;
+
+inline std::vector<std::int32_t> IkStack;  // [0..95]
+inline Table<double, 2> SelectionBoxPoints;   // [0..7, 0..2]
+inline Table<double, 2> SelectionBoxCorners;  // [0..7, 0..2]

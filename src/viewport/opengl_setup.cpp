@@ -1,0 +1,3 @@
+#include "viewport/opengl_setup.h"
+
+void InitOpenGL() {}

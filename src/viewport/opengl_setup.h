@@ -1,0 +1,3 @@
+#pragma once
+// Stand-in: the OpenGL drawing path, which stays switched off (OpenGLAvailable).
+void InitOpenGL();

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "model/capacity.h"
+#include "model/key_tables.h"
+#include "model/pool_tables.h"
+#include "model/scene_tables.h"
+#include "platform/sys/memory.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr std::uint64_t kPlenty = 1ull << 30;  // 1 GB free
+
+class CapacityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::SetFreeMemoryOverride(kPlenty);
+        FreeMemoryCap = FreeMemoryCapDefault;
+        BulkCreation = PointByPointEdit = PreviewSceneBuild = 0;
+        QueuedMessageCount = 0;
+        DimSceneTables();
+        ASSERT_TRUE(EnsureMeshCapacity(-1, -1));
+        ASSERT_TRUE(EnsureAnimationKeyCapacity(50, -1, 29, false));
+    }
+    void TearDown() override {
+        plat::SetFreeMemoryOverride(std::nullopt);
+        BulkCreation = PointByPointEdit = PreviewSceneBuild = 0;
+        QueuedMessageCount = 0;
+    }
+
+    // Appends an object owning `points` points and `facets` facets with values
+    // derived from their numbers; the pools must have room.
+    void AddObject(int points, int facets) {
+        const int n = ++ObjectCount;
+        ObjectFirstPoint[n] = ObjectLastPoint[n - 1] + 1;
+        ObjectLastPoint[n] = ObjectFirstPoint[n] + points - 1;
+        ObjectPointCount[n] = points;
+        ObjectFirstFacet[n] = ObjectLastFacet[n - 1] + 1;
+        ObjectLastFacet[n] = ObjectFirstFacet[n] + facets - 1;
+        ObjectFacetCount[n] = facets;
+        for (int i = ObjectFirstPoint[n]; i <= ObjectLastPoint[n]; ++i) {
+            PointX[i] = i + 0.25;
+            PointY[i] = -i;
+            PointZ[i] = 2.0 * i;
+            RestPointX[i] = 3.0 * i;
+            BasePointZ[i] = 4.0 * i;
+            PointSelectionBits[i] = static_cast<std::uint8_t>(i & 0xFF);
+        }
+        for (int j = ObjectFirstFacet[n]; j <= ObjectLastFacet[n]; ++j) {
+            FacetCornerA[j] = ObjectFirstPoint[n];
+            FacetCornerB[j] = ObjectFirstPoint[n] + (j % points);
+            FacetCornerC[j] = ObjectLastPoint[n];
+            FacetEdgeFlags[j] = static_cast<std::uint8_t>(j % 8);
+            FacetFlatFlag[j] = static_cast<std::uint8_t>(j % 2);
+            FacetSelectionBits[j] = static_cast<std::uint8_t>(j * 3);
+        }
+    }
+
+    void ExpectPoolValuesKept() {
+        for (int n = 1; n <= ObjectCount; ++n) {
+            for (int i = ObjectFirstPoint[n]; i <= ObjectLastPoint[n]; ++i) {
+                ASSERT_EQ(PointX[i], i + 0.25) << i;
+                ASSERT_EQ(PointY[i], -i) << i;
+                ASSERT_EQ(PointZ[i], 2.0 * i) << i;
+                ASSERT_EQ(RestPointX[i], 3.0 * i) << i;
+                ASSERT_EQ(BasePointZ[i], 4.0 * i) << i;
+                ASSERT_EQ(PointSelectionBits[i], i & 0xFF) << i;
+            }
+            const int points = ObjectPointCount[n];
+            for (int j = ObjectFirstFacet[n]; j <= ObjectLastFacet[n]; ++j) {
+                ASSERT_EQ(FacetCornerA[j], ObjectFirstPoint[n]) << j;
+                ASSERT_EQ(FacetCornerB[j], ObjectFirstPoint[n] + (j % points)) << j;
+                ASSERT_EQ(FacetCornerC[j], ObjectLastPoint[n]) << j;
+                ASSERT_EQ(FacetEdgeFlags[j], j % 8) << j;
+                ASSERT_EQ(FacetFlatFlag[j], j % 2) << j;
+                ASSERT_EQ(FacetSelectionBits[j], static_cast<std::uint8_t>(j * 3)) << j;
+            }
+        }
+    }
+
+    // Sets the free memory so that a request of `needed` bytes is refused.
+    static void RefuseAbove(std::int64_t needed) {
+        plat::SetFreeMemoryOverride(static_cast<std::uint64_t>(MemoryReserve + needed));
+    }
+};
+
+// ---- Pools ----
+
+TEST_F(CapacityTest, StartUpPoolsHold100PointsAnd200Facets) {
+    EXPECT_EQ(PointPoolBound(), 100);
+    EXPECT_EQ(FacetPoolBound(), 200);
+    EXPECT_EQ(static_cast<int>(RestPointZ.size()) - 1, 100);
+    EXPECT_EQ(static_cast<int>(FacetSelectionBits.size()) - 1, 200);
+    EXPECT_EQ(static_cast<int>(VisibleFacetList.size()) - 1, 600);
+    EXPECT_EQ(static_cast<int>(ScanlineFacetEdges.size()) - 1, 1400);
+    EXPECT_EQ(static_cast<int>(MeshWorkX.size()) - 1, 200);
+    EXPECT_EQ(static_cast<int>(MeshWorkIndex.size()) - 1, 600);
+}
+
+TEST_F(CapacityTest, FitToUseKeepsEveryValue) {
+    AddObject(4, 5);
+    AddObject(6, 7);  // 10 points, 12 facets
+    FacetNormalX[3] = 1.0;
+    ASSERT_TRUE(EnsureMeshCapacity(0, 0));
+    EXPECT_EQ(PointPoolBound(), 10);
+    EXPECT_EQ(FacetPoolBound(), 12);
+    EXPECT_EQ(static_cast<int>(BasePointY.size()) - 1, 10);
+    EXPECT_EQ(static_cast<int>(FacetFlatFlag.size()) - 1, 12);
+    EXPECT_EQ(static_cast<int>(FacetNormalX.size()) - 1, 12);
+    EXPECT_EQ(FacetNormalX[3], 0.0);  // derived tables start empty
+    EXPECT_EQ(static_cast<int>(MeshWorkIndex.size()) - 1, 36);
+    ExpectPoolValuesKept();
+}
+
+TEST_F(CapacityTest, GrowthWithoutModeFlagsDimensionsExactly) {
+    AddObject(10, 12);
+    ASSERT_TRUE(EnsureMeshCapacity(25, 3));
+    EXPECT_EQ(PointPoolBound(), 35);
+    EXPECT_EQ(FacetPoolBound(), 15);
+    ExpectPoolValuesKept();
+}
+
+TEST_F(CapacityTest, BulkCreationTestsForRoomFirst) {
+    AddObject(50, 20);
+    ASSERT_TRUE(EnsureMeshCapacity(500, 100));  // bound 550 points, 120 facets
+    ASSERT_EQ(PointPoolBound(), 550);
+    BulkCreation = 255;
+
+    // 500 points of room: 400 more need no new tables.
+    const double* before = PointX.data();
+    ASSERT_TRUE(EnsureMeshCapacity(400, 0));
+    EXPECT_EQ(PointPoolBound(), 550);
+    EXPECT_EQ(PointX.data(), before);
+
+    // 600 do: the bound grows by 1000 plus the points in use, facets by 2000.
+    ASSERT_TRUE(EnsureMeshCapacity(600, 0));
+    EXPECT_EQ(PointPoolBound(), 1050);
+    EXPECT_EQ(FacetPoolBound(), 2020);
+    ExpectPoolValuesKept();
+}
+
+TEST_F(CapacityTest, PointByPointEditGrowsInSmallSteps) {
+    AddObject(100, 200);  // pools full
+    PointByPointEdit = 255;
+    ASSERT_TRUE(EnsureMeshCapacity(1, 0));
+    EXPECT_EQ(PointPoolBound(), 200);
+    EXPECT_EQ(FacetPoolBound(), 400);
+    ExpectPoolValuesKept();
+}
+
+TEST_F(CapacityTest, RefusedGrowthKeepsEveryTable) {
+    AddObject(10, 12);
+    const double* points = PointX.data();
+    const std::int32_t* corners = FacetCornerA.data();
+    // 73 a + 190 b + 58 max(a, b) for a = 1000, b = 0.
+    const std::int64_t needed = 73 * 1000 + 58 * 1000;
+    RefuseAbove(needed);  // available == needed: refused
+    EXPECT_FALSE(EnsureMeshCapacity(1000, 0));
+    EXPECT_EQ(PointPoolBound(), 100);
+    EXPECT_EQ(PointX.data(), points);
+    EXPECT_EQ(FacetCornerA.data(), corners);
+    ExpectPoolValuesKept();
+
+    RefuseAbove(needed + 1);  // one byte more is enough
+    EXPECT_TRUE(EnsureMeshCapacity(1000, 0));
+    EXPECT_EQ(PointPoolBound(), 1010);
+    ExpectPoolValuesKept();
+}
+
+TEST_F(CapacityTest, ResetEmptiesThePools) {
+    AddObject(10, 12);
+    ObjectCount = 0;
+    ASSERT_TRUE(EnsureMeshCapacity(-1, 0));
+    EXPECT_EQ(PointPoolBound(), 100);
+    EXPECT_EQ(FacetPoolBound(), 200);
+    EXPECT_EQ(PointX[5], 0.0);
+    EXPECT_EQ(FacetCornerA[5], 0);
+}
+
+TEST_F(CapacityTest, FreeMemoryEstimateIsCapped) {
+    plat::SetFreeMemoryOverride(1ull << 40);
+    EXPECT_EQ(FreeMemoryEstimate(), 2147483647);
+    plat::SetFreeMemoryOverride(123456789);
+    EXPECT_EQ(FreeMemoryEstimate(), 123456789);
+    FreeMemoryCap = 1000;
+    EXPECT_EQ(FreeMemoryEstimate(), 1000);
+}
+
+// ---- Key tables ----
+
+TEST_F(CapacityTest, FirstKeyTablesCoverKeys0To20AndFiftyObjects) {
+    EXPECT_EQ(KeyCapacity, 20);
+    EXPECT_EQ(KeyObjectCapacity, 49);
+    EXPECT_EQ(KeyFrame.Upper(0), 20);
+    EXPECT_EQ(KeyFrame.Upper(1), 49);
+    EXPECT_EQ(KeyFrame.Upper(2), 6);
+    EXPECT_EQ(KeyAcceleration.Upper(3), 1);
+    EXPECT_EQ(KeyMaterialBytes.Upper(2), 51);
+    EXPECT_EQ(KeyRotationFrame.Upper(2), 3);
+    EXPECT_EQ(KeyCloudLayers.Upper(1), 9);
+    EXPECT_EQ(KeyCloudLayers.Upper(2), 11);
+    EXPECT_EQ(KeyBackgroundColorMap.Upper(1), 119);
+    EXPECT_EQ(KeyCameraFocus.Upper(0), 20);
+}
+
+struct KeyCase {
+    const char* what;
+    int startCapacity;  // reached first by a growth from 20
+    int keys;
+    bool allowShrink;
+    int expected;
+};
+
+class KeyCapacityCases : public CapacityTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyCapacityCases, CapacityFollowsTheRules) {
+    const KeyCase& c = GetParam();
+    if (c.startCapacity != 20) ASSERT_TRUE(EnsureAnimationKeyCapacity(1, c.startCapacity, 0, false));
+    ASSERT_EQ(KeyCapacity, c.startCapacity);
+    EXPECT_TRUE(EnsureAnimationKeyCapacity(1, c.keys, 0, c.allowShrink));
+    EXPECT_EQ(KeyCapacity, c.expected);
+    EXPECT_EQ(KeyFrame.Upper(0), c.expected);
+    EXPECT_EQ(KeyOff.Upper(0), c.expected);
+    EXPECT_EQ(KeyBackgroundValues.Upper(0), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyCapacityCases,
+    ::testing::Values(KeyCase{"one more grows by 20", 20, 21, false, 40},
+                      KeyCase{"35 more grows by 35", 20, 55, false, 55},
+                      KeyCase{"enough keys changes nothing", 60, 45, false, 60},
+                      KeyCase{"shrink to no less than 20", 60, 5, true, 20},
+                      KeyCase{"fewer than 20 spare keeps", 60, 45, true, 60},
+                      KeyCase{"shrink to the keys needed", 80, 30, true, 30},
+                      KeyCase{"shrinking never grows", 20, 30, true, 20}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(CapacityTest, ObjectCapacityKeeps49SlotsSpareUpTo4999) {
+    struct {
+        int objects;
+        int expected;
+    } cases[] = {{50, 49}, {51, 100}, {4950, 4999}, {4960, 4999}, {1, 50}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(EnsureAnimationKeyCapacity(c.objects, 0, 0, false)) << c.objects;
+        EXPECT_EQ(KeyObjectCapacity, c.expected) << c.objects;
+        EXPECT_EQ(KeyFrame.Upper(1), c.expected) << c.objects;
+    }
+}
+
+TEST_F(CapacityTest, ResizeKeepsKeysOfKeptObjects) {
+    KeyFrame(20, 49, 6) = 77;
+    KeyAcceleration(3, 10, 2, 1) = -5;
+    KeyPosition(7, 0, 2) = 1.5;
+    KeyMaterialBytes(20, 49, 51) = 200;
+    KeyCameraFocus(20) = 35.0;
+    KeyCloudLayers(4, 9, 11) = 0.5;
+    ASSERT_TRUE(EnsureAnimationKeyCapacity(120, 50, 0, false));
+    EXPECT_EQ(KeyCapacity, 50);
+    EXPECT_EQ(KeyObjectCapacity, 169);
+    EXPECT_EQ(KeyFrame(20, 49, 6), 77);
+    EXPECT_EQ(KeyAcceleration(3, 10, 2, 1), -5);
+    EXPECT_EQ(KeyPosition(7, 0, 2), 1.5);
+    EXPECT_EQ(KeyMaterialBytes(20, 49, 51), 200);
+    EXPECT_EQ(KeyCameraFocus(20), 35.0);
+    EXPECT_EQ(KeyCloudLayers(4, 9, 11), 0.5);
+    EXPECT_EQ(KeyFrame(50, 169, 6), 0);
+
+    // Shrinking keeps keys 0..new capacity.
+    ASSERT_TRUE(EnsureAnimationKeyCapacity(120, 10, 0, true));
+    EXPECT_EQ(KeyCapacity, 20);
+    EXPECT_EQ(KeyFrame(20, 49, 6), 77);
+    EXPECT_EQ(KeyCameraFocus(20), 35.0);
+}
+
+TEST_F(CapacityTest, RefusedKeyGrowthChangesNothing) {
+    struct {
+        int messageMode;
+        int queued;
+    } cases[] = {{0, 1}, {29, 1}, {5, 0}};
+    for (const auto& c : cases) {
+        QueuedMessageCount = 0;
+        KeyFrame(20, 49, 6) = 11;
+        plat::SetFreeMemoryOverride(MemoryReserve + 1000);  // far too little
+        EXPECT_FALSE(EnsureAnimationKeyCapacity(60, 30, c.messageMode, false));
+        EXPECT_EQ(KeyCapacity, 20);
+        EXPECT_EQ(KeyObjectCapacity, 49);
+        EXPECT_EQ(KeyFrame.Upper(0), 20);
+        EXPECT_EQ(KeyFrame.Upper(1), 49);
+        EXPECT_EQ(KeyFrame(20, 49, 6), 11);
+        EXPECT_EQ(QueuedMessageCount, c.queued) << c.messageMode;
+
+        // A refused growth of the object slots alone keeps them too.
+        ASSERT_TRUE((plat::SetFreeMemoryOverride(kPlenty), EnsureAnimationKeyCapacity(200, 60, 0, false)));
+        plat::SetFreeMemoryOverride(MemoryReserve + 10);
+        EXPECT_FALSE(EnsureAnimationKeyCapacity(400, 60, 5, false));
+        EXPECT_EQ(KeyCapacity, 60);
+        EXPECT_EQ(KeyObjectCapacity, 249);
+        EXPECT_EQ(KeyFrame.Upper(1), 249);
+        // Shrinking frees memory and needs none.
+        EXPECT_TRUE(EnsureAnimationKeyCapacity(0, 20, 0, true));
+        EXPECT_EQ(KeyCapacity, 20);
+        plat::SetFreeMemoryOverride(kPlenty);
+        ASSERT_EQ(KeyObjectCapacity, 49);
+    }
+}
+
+TEST_F(CapacityTest, FitFollowsTheLargestKeyCountInUse) {
+    ASSERT_TRUE(EnsureAnimationKeyCapacity(3, 100, 0, false));
+    ASSERT_EQ(KeyCapacity, 100);
+    ObjectCount = 3;
+    TrackKeyCount(2, 5) = 37;
+    FitAnimationKeyCapacity();
+    EXPECT_EQ(KeyCapacity, 38);  // shrunk to the keys in use plus one
+
+    TrackKeyCount(2, 5) = 0;
+    ObjectCount = 0;
+    FitAnimationKeyCapacity();
+    EXPECT_EQ(KeyCapacity, 20);
+}
+
+}  // namespace
