@@ -176,7 +176,6 @@ void DimWorkTables() {
     // Tools and deformer.
     DimVector(IkStack, 95);
     SelectionBoxPoints.Dim(7, 2);
-    SelectionBoxCorners.Dim(7, 2);
     DeformLattice.Dim(3, 3, 3, 2);
 
     // Shading and environment.
