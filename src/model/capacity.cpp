@@ -11,6 +11,7 @@
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "platform/sys/memory.h"
+#include "ui/draw_pointer.h"
 #include "ui/messages.h"
 
 namespace {
@@ -284,6 +285,7 @@ bool EnsureAnimationKeyCapacity(std::int32_t objects, std::int32_t keys, std::in
     const std::int32_t copyObjects = std::min(oldObjects, objectCapacity);
     if (fits) return true;
 
+    SetMousePointer(2);  // hourglass while the tables are rebuilt
     // The estimate of the original resize through copy buffers, in 64 bits.
     const std::int64_t newCapacity = std::int64_t{capacity} + delta;
     const std::int64_t before = std::int64_t{capacity} * KeyBytes + std::int64_t{copyObjects} * capacity * KeyObjectBytes;
@@ -313,6 +315,7 @@ bool EnsureAnimationKeyCapacity(std::int32_t objects, std::int32_t keys, std::in
             done = false;
         }
     }
+    SetMousePointer(0);
     if (!done) {
         QueueKeyMemoryMessage(messageMode);
         return false;
