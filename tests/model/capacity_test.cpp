@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "model/capacity.h"
 #include "model/key_tables.h"
@@ -275,10 +276,17 @@ TEST_F(CapacityTest, ResizeKeepsKeysOfKeptObjects) {
 }
 
 TEST_F(CapacityTest, RefusedKeyGrowthChangesNothing) {
+    // The texts of the two key messages, as the message routines queue them.
+    QueuedMessageCount = 0;
+    QueueMessage157();
+    QueueMessage156();
+    const std::string text157 = QueuedMessage[1], text156 = QueuedMessage[2];
+    ASSERT_NE(text157, text156);
     struct {
         int messageMode;
         int queued;
-    } cases[] = {{0, 1}, {29, 1}, {5, 0}};
+        std::string text;
+    } cases[] = {{0, 1, text157}, {29, 1, text156}, {5, 0, ""}};
     for (const auto& c : cases) {
         QueuedMessageCount = 0;
         KeyFrame(20, 49, 6) = 11;
@@ -290,6 +298,7 @@ TEST_F(CapacityTest, RefusedKeyGrowthChangesNothing) {
         EXPECT_EQ(KeyFrame.Upper(1), 49);
         EXPECT_EQ(KeyFrame(20, 49, 6), 11);
         EXPECT_EQ(QueuedMessageCount, c.queued) << c.messageMode;
+        if (c.queued) EXPECT_EQ(QueuedMessage[1], c.text) << c.messageMode;
 
         // A refused growth of the object slots alone keeps them too.
         ASSERT_TRUE((plat::SetFreeMemoryOverride(kPlenty), EnsureAnimationKeyCapacity(200, 60, 0, false)));
