@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/sys/paths.h"
-#include "project/temp_folder.h"
+#include "project/project_state.h"
 
 namespace {
 

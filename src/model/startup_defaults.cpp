@@ -16,7 +16,7 @@
 #include "model/scene_tables.h"
 #include "platform/ui/metrics.h"
 #include "project/project_state.h"
-#include "project/temp_folder.h"
+#include "project/project_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"

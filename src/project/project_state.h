@@ -13,5 +13,9 @@ inline std::vector<std::string> UndoStepName;     // [0..UndoCapacity]
 inline std::vector<std::int64_t> UndoStepSize;    // [0..UndoCapacity]
 inline std::int32_t UndoPosition = 0;
 inline std::int32_t UndoStepCount = 0;
+// 1: the snapshot files and other temporary files go to TempFolder; 0: to the
+// platform's temporary folder.
+inline std::int32_t TempFolderMode = 0;
+inline std::string TempFolder;  // folder + "TEMP\\" until the settings change it
 inline std::uint8_t SceneNeedsFileName = 0;   // the scene has no file yet
 inline std::uint8_t WriteWithoutAnimation = 0;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/table.h"
+#include "shell/tool_mode.h"  // ToolMode
 
-inline std::int16_t ToolMode = 0;            // current tool mode of the main mode loop
 inline std::uint8_t MenuCommandWaiting = 0;  // a command waits for the dispatcher
 inline std::uint8_t UndoRequested = 0;
 inline std::uint8_t RedoRequested = 0;

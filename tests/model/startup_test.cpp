@@ -17,7 +17,7 @@
 #include "platform/host/headless.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/message_box.h"
-#include "project/temp_folder.h"
+#include "project/project_state.h"
 #include "render/render_settings.h"
 #include "shell/shell_state.h"
 #include "shell/viewport_layout.h"
