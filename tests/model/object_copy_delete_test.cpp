@@ -213,6 +213,20 @@ TEST_F(ObjectLife, DuplicateNamesTheCopyAndSelectsIt) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PointX[ObjectFirstPoint[3] + i], PointX[ObjectFirstPoint[1] + i]);
 }
 
+TEST_F(ObjectLife, SelectedCameraIsReportedAndTheMeshesAreCopied) {
+    AddTriangle(0, "a");
+    AddObject({}, {}, KindCamera, "cam");
+    AddTriangle(5, "b");
+    for (int n : {1, 2, 3}) Select(n);
+    DuplicateOrDeleteSelection(1);
+    ASSERT_EQ(ObjectCount, 5);
+    EXPECT_EQ(ObjectName[4], "-a");
+    EXPECT_EQ(ObjectName[5], "-b");
+    EXPECT_EQ(QueuedMessageCount, 1);
+    EXPECT_EQ(ObjectSelected(1, 2), 0);  // the camera was deselected with the other sources
+    for (int r = 1; r <= ObjectCount; ++r) EXPECT_EQ(TreeObjectAt[r], r);
+}
+
 TEST_F(ObjectLife, DuplicatedHierarchyKeepsParentAndChild) {
     AddTriangle(0, "parent");
     AddTriangle(2, "child");
