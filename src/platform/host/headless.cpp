@@ -103,6 +103,9 @@ void HeadlessHost::Char(int character) {
 }
 
 void HeadlessHost::Key(int virtualKey, int character) {
+    if (character == 0 && (virtualKey == vk::Return || virtualKey == vk::Escape || virtualKey == vk::Back ||
+                           virtualKey == vk::Tab || virtualKey == vk::Space))
+        character = virtualKey;
     KeyDown(virtualKey);
     if (character) Char(character);
     KeyUp(virtualKey);

@@ -38,7 +38,8 @@ public:
     void KeyDown(int virtualKey);
     void KeyUp(int virtualKey);
     void Char(int character);
-    // Key down, its character (when not 0) and key up.
+    // Key down, its character and key up. Without a character given, Enter, Esc, Backspace, Tab
+    // and Space bring their control character (13, 27, 8, 9, 32) as a real keyboard does.
     void Key(int virtualKey, int character = 0);
     // Types a text: for each character its key (letters and digits) and the character.
     void Type(const std::string& text);
