@@ -5,13 +5,13 @@
 #include <random>
 
 #include "model/pool_tables.h"
+#include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "viewport/facet_fetch.h"
 #include "tools/tool_services.h"
 #include "generators/generator_services.h"
 #include "exchange/import_services.h"
 #include "shell/viewport_layout.h"
-#include "ui/language_text.h"
 
 namespace {
 
@@ -220,7 +220,7 @@ void PlaceOrientedFacet(int32_t p, int32_t k) {
 
 void OrientImportedFacets(int n) {
     if (AdjustNormalsOn != 1 || ObjectFacetCount[n] > OrientFacetLimit) return;
-    ShowImportStatus(LanguageFilePath == ":de" ? "Normalen angleichen" : "Adjusting Normals");
+    ShowImportStatus(LanguageCode == "D" ? "Normalen angleichen" : "Adjusting Normals");
     const int32_t first = ObjectFirstFacet[n];
     const int32_t last = ObjectLastFacet[n];
     for (int32_t f = first; f <= last; ++f) MeshMarkByte[f] = 0;

@@ -116,6 +116,10 @@ TEST_F(ObjectMesh, CubeWithThreeFlippedFacetsComesOutConsistent) {
     EXPECT_TRUE(ConsistentlyWound(n));
     for (int32_t f = first; f <= ObjectLastFacet[n]; ++f) EXPECT_TRUE(FacesAwayFrom(f, 0.5, 0.5, 0.5)) << f;
     EXPECT_EQ(ImportStatusText, "Adjusting Normals");
+    LanguageCode = "D";
+    OrientImportedFacets(n);
+    EXPECT_EQ(ImportStatusText, "Normalen angleichen");
+    EXPECT_TRUE(ConsistentlyWound(n));
     // The reversed facets carry their real edge as bit 1 now.
     int flipped = 0;
     for (int32_t f = first; f <= ObjectLastFacet[n]; ++f) flipped += FacetEdgeFlags[f] == 2;

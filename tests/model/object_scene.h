@@ -15,6 +15,7 @@
 #include "model/object_copy.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
+#include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "render/render_services.h"
 #include "shell/tree_rows.h"
@@ -26,37 +27,11 @@ namespace test_scene {
 using Point = std::array<double, 3>;
 using Facet = std::array<int, 3>;  // corners relative to the object, from 1
 
-// The further indices of the key tables, which the first creation keeps.
-inline void DimKeyTableShapes() {
-    KeyPosition.Dim(0, 0, 2);
-    KeyRotationFrame.Dim(0, 0, 3, 2);
-    KeyRotationAngle.Dim(0, 0);
-    KeyScale.Dim(0, 0, 2);
-    KeyLightValues.Dim(0, 0, 3);
-    KeyDeformData.Dim(0, 0, 2);
-    KeyKinematicData.Dim(0, 0, 2);
-    KeyCameraFocus.Dim(0);
-    KeyBackgroundValues.Dim(0, 35);
-    KeyCloudLayers.Dim(0, 9, 11);
-    KeyPathPoint.Dim(0, 2);
-    KeyFrame.Dim(0, 0, 6);
-    KeyMaterialPercents.Dim(0, 0, 7);
-    KeyLightColors.Dim(0, 0, 2);
-    KeyLightShape.Dim(0, 0, 6);
-    KeyAcceleration.Dim(0, 0, 6, 1);
-    KeyMaterialBytes.Dim(0, 0, 51);
-    KeyLightFlags.Dim(0, 0, 2);
-    KeyBsplineOn.Dim(0, 0);
-    KeyOff.Dim(0, 0);
-    KeyBackgroundColorMap.Dim(0, 119);
-}
-
 inline void FreshScene() {
     DimSceneTables();
     DimObjectColumns();
     ClearTreeRows();
     EnsureMeshCapacity(-1, -1);
-    DimKeyTableShapes();
     EnsureAnimationKeyCapacity(50, -1, 29, false);
     ObjectGroup = 1;
     LightCount = 0;
@@ -75,6 +50,7 @@ inline void FreshScene() {
     EditObjectNameInBox = nullptr;
     MessageState = 0;
     QueuedMessageCount = 0;
+    LanguageCode = "GB";
     FarDistance = 16777216;
     WorldLimit = 8388608;
 }
