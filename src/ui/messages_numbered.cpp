@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/scene_tables.h"
+#include "platform/image/imaging.h"
 #include "shell/viewport_mouse.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
@@ -144,6 +145,15 @@ void QueueObjectNameMessage153(int object, int mode) {
 void QueueImageNotFoundMessage(const std::string& name) {
     const MessageLines L(155, 3);
     Raise(L[1] + "'" + name + "'" + L[2] + L[3] + "||");
+}
+
+void QueueImageLibraryMessage() {
+    // Lines 1..10 name the imaging library's errors; line 11 stands for any other code.
+    constexpr int kGeneralLine = plat::kImageErrorCount;
+    int k = plat::ISGetLastError();
+    if (k < 1 || k >= plat::kImageErrorCount) k = kGeneralLine;
+    const MessageLines L(203, k);
+    Raise(L[k] + "||");
 }
 
 void QueueMessage156() { Raise(Lines(156, 1) + "|"); }
