@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/scene_tables.h"
+#include "platform/image/imaging.h"
 #include "platform/ui/message_box.h"
 #include "shell/viewport_mouse.h"
 #include "ui/draw_pointer.h"
@@ -189,6 +190,18 @@ TEST_F(MessagesTest, TextsAreJoinedAsEachMessageSays) {
     }
 }
 
+TEST_F(MessagesTest, ImageLibraryMessageReadsTheLineOfTheLastError) {
+    struct Case { int error; std::string text; };
+    const Case cases[] = {{1, "203.1||"}, {10, "203.10||"}, {0, "203.11||"}, {11, "203.11||"}, {250, "203.11||"}};
+    for (const auto& c : cases) {
+        QueuedMessageCount = 0;
+        plat::ISSetLastError(c.error);
+        QueueImageLibraryMessage();
+        EXPECT_EQ(Queued(1), c.text) << c.error;
+    }
+    plat::ISSetLastError(0);
+}
+
 TEST_F(MessagesTest, ReadOnlyFileBoxShowsThePathOnItsOwnLine) {
     QueueReadOnlyFileMessage("D:\\scenes\\x.qvo");
     ShowQueuedMessages();
@@ -237,8 +250,9 @@ TEST_F(MessagesTest, CarriedTextsHoldEveryMessageLine) {
         [] { QueueNotMovableMessage(1); }, [] { QueueNotMovableMessage(2); }, QueueMessage188, QueueMessage189,
         QueueMessage206, QueueMessage231, QueueMessage236, QueueMessage240, QueueMessage241, QueueMessage242,
         [] { QueueReadOnlyFileMessage("f"); }, [] { QueueBadPathMessage("f"); }, QueueBitmapLayerLimitMessage,
-        QueueColorMapLimitMessage, QueueMessage263,
+        QueueColorMapLimitMessage, QueueMessage263, QueueImageLibraryMessage,
     };
+    plat::ISSetLastError(plat::kImageCorrupt);
     for (const char* name : {":gb", ":de"}) {
         LanguageFilePath = name;
         BuildLanguageIndex();
