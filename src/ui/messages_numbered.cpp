@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "animation/animation_settings.h"
+#include "generators/generator_settings.h"
 #include "model/scene_tables.h"
 #include "platform/image/imaging.h"
 #include "shell/viewport_mouse.h"
@@ -49,6 +51,12 @@ std::string MessageSectionText(int section, int count) {
     std::string s;
     for (int k = 1; k <= count; ++k) s += L[k];
     return s;
+}
+
+void QueueProfilePointLimitMessage() {
+    const MessageLines L(136, 2);
+    MessageState = 1;
+    Raise(L[1] + N(TemplateWorkPointLimit) + "||");
 }
 
 void QueueOutOfMemoryMessage() {
@@ -186,6 +194,12 @@ void QueueNotMovableMessage(int kind) {
     const MessageLines L(186, 2);
     if (kind == 1) RaiseKeepingModifier(L[1] + "|");
     if (kind == 2) RaiseKeepingModifier(L[2] + "|");
+}
+
+void QueueMessage187() {
+    const MessageLines L(187, 2);
+    MessageState = 1;
+    Raise(L[1] + L[2] + N(ParticleSystemCapacity) + "||");
 }
 
 void QueueMessage188() { RaiseKeepingModifier(Lines(188, 1) + "|"); }

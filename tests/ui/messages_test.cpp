@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "animation/animation_settings.h"
+#include "generators/generator_settings.h"
 #include "model/scene_tables.h"
 #include "platform/image/imaging.h"
 #include "platform/ui/message_box.h"
@@ -127,6 +129,8 @@ TEST_F(MessagesTest, MessageStateHoldsTheLastReportedCondition) {
         {"file error", QueueFileErrorMessage, 11},
         {"frame memory", QueueFrameMemoryMessage, 12},
         {"formula error", [] { QueueFormulaErrorMessage(2); }, 0},
+        {"profile points", QueueProfilePointLimitMessage, 1},
+        {"particle systems", QueueMessage187, 1},
         {"no code: DXF memory", QueueDxfMemoryMessage, 99},
         {"no code: last viewport", QueueLastViewportMessage, 99},
     };
@@ -141,6 +145,8 @@ TEST_F(MessagesTest, MessageStateHoldsTheLastReportedCondition) {
 TEST_F(MessagesTest, TextsAreJoinedAsEachMessageSays) {
     ObjectName.assign(4, std::string());
     ObjectName[2] = "Floor";
+    TemplateWorkPointLimit = 999;
+    ParticleSystemCapacity = 99;
     struct Case { const char* name; std::function<void()> raise; std::string text; bool keepsModifier; };
     const Case cases[] = {
         {"wrong file, project", [] { QueueWrongFileMessage(0); }, "142.1142.2|", false},
@@ -157,6 +163,8 @@ TEST_F(MessagesTest, TextsAreJoinedAsEachMessageSays) {
         {"small profile 4", QueueMessage148Line4, "148.4|", false},
         {"small profile 5-6", QueueMessage148Lines5To6, "148.5148.6|", false},
         {"frame limit", QueueFrameLimitMessage, "158.1158.29999||", false},
+        {"profile points", QueueProfilePointLimitMessage, "136.1999||", false},
+        {"particle systems", QueueMessage187, "187.1187.299||", false},
         {"frame memory", QueueFrameMemoryMessage, "|248.1|||", false},
         {"photon memory", QueuePhotonMemoryMessage, "267.1| |", false},
         {"binary DXF", QueueBinaryDxfMessage, "|Title171.1171.2|", false},
@@ -250,7 +258,8 @@ TEST_F(MessagesTest, CarriedTextsHoldEveryMessageLine) {
         [] { QueueNotMovableMessage(1); }, [] { QueueNotMovableMessage(2); }, QueueMessage188, QueueMessage189,
         QueueMessage206, QueueMessage231, QueueMessage236, QueueMessage240, QueueMessage241, QueueMessage242,
         [] { QueueReadOnlyFileMessage("f"); }, [] { QueueBadPathMessage("f"); }, QueueBitmapLayerLimitMessage,
-        QueueColorMapLimitMessage, QueueMessage263, QueueImageLibraryMessage,
+        QueueColorMapLimitMessage, QueueMessage263, QueueImageLibraryMessage, QueueProfilePointLimitMessage,
+        QueueMessage187,
     };
     plat::ISSetLastError(plat::kImageCorrupt);
     for (const char* name : {":gb", ":de"}) {
