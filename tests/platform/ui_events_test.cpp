@@ -299,3 +299,22 @@ TEST_F(UiTimerTest, TimersWakeAWaitingLoopAtTheirInterval) {
 }
 
 }  // namespace
+
+namespace {
+
+class UiInputStateTest : public uitest::UiTest {};
+
+TEST_F(UiInputStateTest, ResetForgetsHeldKeysAndButtons) {
+    WindowId w = MakeWindow({100, 100, 400, 300});
+    Point p = At(w, 5, 5);
+    host.KeyDown(vk::Menu);
+    host.MouseDown(kLeftButton, p.x, p.y);
+    host.RunUntilIdle();
+    EXPECT_EQ(ModifierState(), kAltBit);
+    EXPECT_EQ(MouseButtons(), kLeftButton);
+    ResetInputState();
+    EXPECT_EQ(ModifierState(), 0);
+    EXPECT_EQ(MouseButtons(), 0);
+}
+
+}  // namespace

@@ -155,6 +155,7 @@ public:
                     return true;
                 }
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED) shownComposition = -1;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ResetInputState();
                 return false;
             case SDL_MOUSEMOTION: Queue(RawInput::Kind::MouseMove, e.motion.x, e.motion.y); return true;
             case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: {

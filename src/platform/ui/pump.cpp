@@ -83,6 +83,16 @@ void ResizeScreen(int width, int height) {
 void QueueInput(const RawInput& input) { S().input.push_back(input); }
 std::size_t QueuedInputCount() { return S().input.size(); }
 
+void ResetInputState() {
+    auto& st = S();
+    st.keys.fill(false);
+    st.buttons = 0;
+    st.altAlone = false;
+    st.pressWindow = 0;
+    st.ncDragWindow = 0;
+    st.ncPressWindow = 0;
+}
+
 // ---- bindings and sending ------------------------------------------------------------------
 
 void Bind(WindowId window, EventKind kind, EventHandler handler) {

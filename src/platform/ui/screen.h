@@ -66,6 +66,9 @@ void ResizeScreen(int width, int height);
 // Hands input to the window system; it is turned into window events when a loop pumps.
 void QueueInput(const RawInput& input);
 std::size_t QueuedInputCount();
+// Forgets which keys and mouse buttons are held, without events (the host's window lost the
+// keyboard: the releases will not come).
+void ResetInputState();
 
 // The screen composed from every visible window (done now if anything changed).
 const Bitmap& ScreenBitmap();
