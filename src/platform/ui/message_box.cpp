@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/font/font.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message_box.h"
@@ -164,10 +165,19 @@ void DrawIcon(Dc& dc, BoxIcon icon, int x, int y) {
         return;
     }
     const char* glyph = icon == BoxIcon::Information ? "i" : icon == BoxIcon::Question ? "?" : "!";
+    FontDesc big = UiFontDesc();
+    big.height = -20;
+    big.weight = 700;
+    GdiHandle font = CreateFontHandle(big);
+    GdiHandle oldFont = font ? dc.Select(font) : 0;
     dc.SetBkMode(BkTransparent);
     dc.SetTextColor(ink);
-    Rect r{cx - 10, y + (icon == BoxIcon::Warning ? 8 : 4), cx + 10, y + kIcon - 2};
+    Rect r{cx - 12, y + (icon == BoxIcon::Warning ? 6 : 0), cx + 12, y + kIcon};
     dc.DrawText(glyph, &r, DtCenter | DtVCenter | DtSingleLine | DtNoPrefix);
+    if (font) {
+        dc.Select(oldFont);
+        DeleteObject(font);
+    }
 }
 
 class BoxClass : public WindowClass {
