@@ -362,3 +362,24 @@ TEST_F(UiWindowStressTest, RandomInputKeepsActivationAndFocusConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+class UiWindowResourcesTest : public uitest::UiTest {};
+
+TEST_F(UiWindowResourcesTest, WindowsMenusAndBoxesLeaveNoDrawingObjectsBehind) {
+    ScreenPixel(0, 0);
+    const int dcs = LiveDcCount(), objects = LiveGdiObjectCount();
+    for (int i = 0; i < 3; ++i) {
+        WindowId w = MakeWindow({10, 10, 300, 200});
+        WindowId c = MakeWindow({5, 5, 100, 100}, kStyleOverlapped, w);
+        host.RunUntilIdle();
+        ScreenPixel(0, 0);
+        DestroyWindow(w);
+        EXPECT_FALSE(WindowExists(c));
+    }
+    EXPECT_EQ(LiveDcCount(), dcs);
+    EXPECT_EQ(LiveGdiObjectCount(), objects);
+}
+
+}  // namespace

@@ -13,6 +13,8 @@
 namespace plat {
 namespace ui_detail {
 
+void DcDeleter::operator()(Dc* dc) const { DeleteDc(dc); }
+
 State& S() {
     static State state;
     return state;

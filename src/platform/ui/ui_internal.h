@@ -20,6 +20,12 @@ class Dc;
 
 namespace ui_detail {
 
+// Device contexts made by the drawing layer go back through DeleteDc.
+struct DcDeleter {
+    void operator()(Dc* dc) const;
+};
+using DcPtr = std::unique_ptr<Dc, DcDeleter>;
+
 // Where a screen point lies on a window.
 enum class Hit { None, Client, Caption, CloseBox, MaxBox, MinBox, MenuBar, Border,
                  Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
@@ -45,7 +51,7 @@ struct Win {
     Rect invalid;                   // pending paint area (client coordinates)
     bool eraseInvalid = false;
     std::unique_ptr<Bitmap> bitmap;   // client pixels
-    std::unique_ptr<Dc> dc;
+    DcPtr dc;
     std::array<EventHandler, static_cast<int>(EventKind::Count)> handlers;
     long createOrder = 0;
 };
@@ -102,7 +108,7 @@ struct State {
     bool screenDirty = true;
     long compositions = 0;
     std::unique_ptr<Bitmap> screen;
-    std::unique_ptr<Dc> screenDc;
+    DcPtr screenDc;
     Host* host = nullptr;
     int menuLoopDepth = 0;
     int sentinelMenuBar = 0;          // bar navigation request: window whose bar opens
