@@ -18,3 +18,15 @@ inline UiRgb UiButtonTextRgb{0, 0, 0};
 constexpr std::uint32_t UiColor(const UiRgb& c) {
     return static_cast<std::uint32_t>((c.r & 255) | ((c.g & 255) << 8) | ((c.b & 255) << 16));
 }
+
+// The rest of the interface palette, with the values the standard scheme gives them (active
+// caption (0, 84, 227), inactive caption (122, 150, 223), window white, window text black).
+inline UiRgb UiFaceLightRgb{255, 255, 238};
+inline UiRgb UiWindowRgb{255, 255, 255};
+inline UiRgb UiWindowTextRgb{0, 0, 0};
+inline UiRgb UiCaptionRgb{0, 84, 227};
+inline std::uint32_t PanelColor = UiColor(UiRgb{0, 67, 181});
+inline UiRgb UiTitleColors[3] = {{171, 206, 255}, {196, 236, 255}, {225, 255, 255}};
+inline UiRgb UiBlendColors[3] = {{69, 100, 151}, {225, 245, 255}, {147, 172, 203}};
+inline std::uint32_t UiLabelBoxColors[4] = {UiColor(UiRgb{183, 187, 189}), UiColor(UiRgb{255, 255, 255}),
+                                            UiColor(UiRgb{216, 216, 208}), UiColor(UiRgb{172, 172, 166})};

@@ -1,0 +1,12 @@
+#pragma once
+// Stand-in: the main window's font measures that lay out the drawn dialog controls; lacks the
+// main window itself and the measuring of its font at start-up (MeasureDialogFont measures the
+// platform's interface font the same way).
+
+// Width of a character of the dialog font + 3, its height + 2, and the width of the digit "0".
+inline int CharWidth = 10;
+inline int CharHeight = 15;
+inline int DigitWidth = 7;
+
+// Sets CharWidth, CharHeight and DigitWidth from the interface font.
+void MeasureDialogFont();
