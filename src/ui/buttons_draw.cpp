@@ -24,7 +24,7 @@ std::uint32_t Face() { return C(UiFaceRgb); }
 std::uint32_t Light() { return C(UiFaceLightRgb); }
 std::uint32_t Shadow() { return C(UiShadowRgb); }
 std::uint32_t Highlight() { return C(UiHighlightRgb); }
-std::uint32_t ButtonText() { return C(UiButtonTextRgb); }
+std::uint32_t BtnText() { return C(UiButtonTextRgb); }
 std::uint32_t Blend(int i) { return C(UiBlendColors[i]); }
 std::uint32_t Title(int i) { return C(UiTitleColors[i]); }
 std::uint32_t Sys(plat::SysColor c) { return plat::GetSysColor(c); }
@@ -140,7 +140,7 @@ void DrawPushButton(plat::Dc& dc, int slot, int state, int tl, int tt) {
     const int ch = CharHeight;
     if (enabled) {
         Text(dc, tl + 1, tt + 1, R - 1, tt + ch + 1, Face(), Face(), caption, kCenter, true);
-        Text(dc, tl, tt, R - 2, tt + ch, ButtonText(), Face(), caption, kCenter, true);
+        Text(dc, tl, tt, R - 2, tt + ch, BtnText(), Face(), caption, kCenter, true);
     } else {
         Text(dc, tl + 1, tt + 1, R - 1, tt + ch + 1, Light(), Face(), caption, kCenter, true);
         Text(dc, tl, tt, R - 2, tt + ch, Shadow(), Face(), caption, kCenter, true);
@@ -159,7 +159,7 @@ void DrawMarkCaption(plat::Dc& dc, int slot, int tl, int tt) {
         if (labelBox)
             Text(dc, l, tt, R, b, UiLabelBoxColors[1], UiLabelBoxColors[0], caption, 0, false);
         else
-            Text(dc, l, tt, R, b, ButtonText(), Face(), caption, 0, false);
+            Text(dc, l, tt, R, b, BtnText(), Face(), caption, 0, false);
     } else {
         Text(dc, l + 1, tt + 1, R + 1, b + 1, labelBox ? Face() : Light(), Face(), caption, 0, true);
         Text(dc, l, tt, R, b, labelBox ? UiLabelBoxColors[3] : Shadow(), Face(), caption, 0, true);
@@ -218,7 +218,7 @@ void DrawPageTab(plat::Dc& dc, int slot, int state, int tl, int tt) {
     const int ch = CharHeight;
     if (enabled) {
         Text(dc, tl + 1, tt + 2, R - 1, tt + ch + 2, Face(), Face(), caption, kCenter, true);
-        Text(dc, tl, tt + 1, R - 2, tt + ch + 1, ButtonText(), Face(), caption, kCenter, true);
+        Text(dc, tl, tt + 1, R - 2, tt + ch + 1, BtnText(), Face(), caption, kCenter, true);
     } else {
         Text(dc, tl + 1, tt + 1, R - 1, tt + ch + 1, Light(), Face(), caption, kCenter, true);
         Text(dc, tl, tt, R - 2, tt + ch, Shadow(), Face(), caption, kCenter, true);
@@ -254,8 +254,8 @@ void DrawTextButton(plat::Dc& dc, int slot, int state) {
     std::uint32_t underline;
     if (d.BackColor == kDefaultColor && d.TextColor == -1) {
         FillRectColor(dc, Face(), L, T, R, B);
-        Text(dc, L, T, R, B, ButtonText(), Face(), ControlCaption[slot], 0, false);
-        underline = ButtonText();
+        Text(dc, L, T, R, B, BtnText(), Face(), ControlCaption[slot], 0, false);
+        underline = BtnText();
     } else {
         FillRectColor(dc, d.BackColor, L, T, R, B);
         const auto tc = static_cast<std::uint32_t>(d.TextColor);
@@ -346,7 +346,7 @@ void DrawImageButton(int slot, plat::Dc& dc, int state, bool pressed, bool hover
     if (!enabled) {
         EmbossedText(dc, xl, tt, cr, tb, Light(), Shadow(), caption, kCenter);
     } else if (state == 1) {
-        Text(dc, xl, tt, cr, tb, hovered ? PanelColor : ButtonText(), Face(), caption, kCenter, true);
+        Text(dc, xl, tt, cr, tb, hovered ? PanelColor : BtnText(), Face(), caption, kCenter, true);
     } else {
         if (!pressed) Text(dc, xl + 1, tt + 1, cr + 1, tb + 1, Title(1), Face(), caption, kCenter, true);
         Text(dc, xl, tt, cr, tb, PanelColor, Face(), caption, kCenter, true);
