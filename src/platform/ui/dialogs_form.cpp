@@ -5,6 +5,7 @@
 
 #include "platform/gfx/dc.h"
 #include "platform/ui/controls_draw.h"
+#include "platform/ui/controls_edit.h"
 #include "platform/ui/dialogs_common.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
@@ -201,6 +202,7 @@ void DialogForm::KeyFromControl(Event& e) {
             WindowId c = controls_[i].second;
             if (IsVisible(c) && IsInputEnabled(c)) {
                 SetFocus(c);
+                if (IsEditBox(c)) SetEditSelection(c, 0, static_cast<int>(GetEditText(c).size()));  // as typed over
                 return;
             }
         }
