@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -195,6 +197,35 @@ TEST_F(ObjectLife, DeleteSelectionKeepsCameraAndReportsIt) {
     EXPECT_EQ(ObjectName[1], "cam");
     EXPECT_EQ(ObjectName[2], "c");
     EXPECT_EQ(QueuedMessageCount, 1);
+}
+
+// Random selections duplicated and deleted: names follow their objects, the tree shows every
+// object once, and every facet's corners stay inside its own object's points.
+TEST_F(ObjectLife, RandomDuplicationsAndDeletionsKeepTheSceneConsistent) {
+    std::mt19937 random(5);
+    for (int i = 1; i <= 8; ++i) AddTriangle(3.0 * i, "t" + std::to_string(i));
+    for (int round = 0; round < 12; ++round) {
+        for (int n = 1; n <= ObjectCount; ++n) Select(n, random() % 3 == 0);
+        std::map<std::string, double> xOfName;
+        for (int n = 1; n <= ObjectCount; ++n) xOfName[ObjectName[n]] = BasePointX[ObjectFirstPoint[n]];
+        DuplicateOrDeleteSelection(round % 2);
+        std::set<int> shown;
+        for (int r = 1; r <= ObjectCount; ++r) {
+            ASSERT_TRUE(TreeObjectAt[r] >= 1 && TreeObjectAt[r] <= ObjectCount);
+            shown.insert(TreeObjectAt[r]);
+        }
+        ASSERT_EQ(static_cast<int>(shown.size()), ObjectCount);
+        for (int n = 1; n <= ObjectCount; ++n) {
+            ASSERT_EQ(ObjectFirstPoint[n], n == 1 ? 1 : ObjectLastPoint[n - 1] + 1);
+            ASSERT_EQ(ObjectPointCount[n], 3);
+            for (int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+                for (int32_t p : Corners(f)) ASSERT_TRUE(p >= ObjectFirstPoint[n] && p <= ObjectLastPoint[n]);
+            // A survivor keeps its name; a fresh copy is "-" and its source's name.
+            const std::string key = xOfName.count(ObjectName[n]) ? ObjectName[n] : ObjectName[n].substr(1);
+            ASSERT_TRUE(xOfName.count(key)) << ObjectName[n];
+            EXPECT_EQ(BasePointX[ObjectFirstPoint[n]], xOfName[key]) << ObjectName[n];
+        }
+    }
 }
 
 TEST_F(ObjectLife, DuplicateNamesTheCopyAndSelectsIt) {
