@@ -1,0 +1,124 @@
+// The edit box laid over a field's value box while its value is typed.
+#include <algorithm>
+
+#include "generators/generator_settings.h"
+#include "generators/text_preview.h"
+#include "platform/ui/controls_edit.h"
+#include "platform/ui/events.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/window.h"
+#include "render/render_window.h"
+#include "shell/dialog_windows.h"
+#include "shell/main_window.h"
+#include "shell/shell_state.h"
+#include "ui/control_tables.h"
+#include "ui/dialog_loop.h"
+#include "ui/draw_pointer.h"
+#include "ui/fields.h"
+
+namespace {
+
+constexpr int kTextDialogId = 45;  // the 3-D text dialog
+
+// Characters that may reach the edit box: control keys always, others from the field's set.
+void FilterTypedCharacter(plat::Event& e) {
+    if (e.character == 13) {
+        EditDone = 1;
+        e.character = 0;
+        return;
+    }
+    if (!EditActive || e.character < 32) return;
+    if (!FieldAcceptsChar(EditCharSet, static_cast<char>(e.character))) e.character = 0;
+}
+
+void BindEditBoxEvents(plat::WindowId box) {
+    plat::Bind(box, plat::EventKind::KeyPress, [](plat::Event& e) { FilterTypedCharacter(e); });
+    plat::Bind(box, plat::EventKind::KeyDown, [](plat::Event& e) {
+        if (e.key == plat::vk::Return) EditDone = 1;
+    });
+    plat::Bind(box, plat::EventKind::Change, [](plat::Event&) { EBed1_Change(); });
+    plat::Bind(box, plat::EventKind::LostFocus, [](plat::Event&) { EBed1_LostFocus(); });
+}
+
+// A left click outside the value box (rows top + 1 .. bottom - 1) ends the edit.
+bool ClickedOutside(plat::WindowId window, int slot) {
+    if (plat::MouseButtons() != plat::kLeftButton) return false;
+    std::int16_t x = 0, y = 0;
+    CursorInWindow(window, x, y);
+    return y < ControlTop[slot] + 1 || y > ControlBottom[slot] - 1 || x < ControlValueLeft[slot] ||
+           x > ControlValueRight[slot];
+}
+
+bool ExitWaiting() {
+    return MenuCommandWaiting && (PendingCommand == CommandExit || PendingCommand == CommandExitProfileEditor);
+}
+
+void CloseEditBox(plat::WindowId window) {
+    const plat::WindowId box = EditBox;
+    EditBox = 0;
+    if (window == MainWindow && ToolMode != 5 && ToolMode != 8) {
+        plat::EnableWindow(window, false);
+        if (plat::WindowExists(box)) plat::DestroyWindow(box);
+        plat::EnableWindow(window, true);
+        plat::ValidateRect(window, nullptr);
+        if (plat::WindowExists(ActiveViewportWindow)) plat::SetFocus(ActiveViewportWindow);
+    } else {
+        if (plat::WindowExists(box)) plat::DestroyWindow(box);
+        const plat::WindowId active = plat::GetActiveWindow();
+        if (active) plat::SetFocus(active);
+        plat::ValidateRect(window, nullptr);
+    }
+}
+
+}  // namespace
+
+std::string EditFieldText(plat::WindowId window, int slot) {
+    if (slot <= 0 || slot > ControlSlotLast || slot >= static_cast<int>(ControlSlotUsed.size())) return std::string();
+    if (!plat::WindowExists(window)) return ControlValueText[slot];
+    const int kind = ControlKind[slot];
+    const int valL = ControlValueLeft[slot], valR = ControlValueRight[slot];
+    const int T = ControlTop[slot], B = ControlBottom[slot];
+    EditDone = 0;
+    if (Win4DialogId == kTextDialogId && kind == KindTextField) LiveTextPreview = 1;
+
+    plat::ControlSpec spec;
+    spec.parent = window;
+    spec.rect = {valL, T + 2, valL + (valR - valL + 1), T + 2 + (B - T - 3)};
+    spec.name = "EBed1";
+    const std::string& value = ControlValueText[slot];
+    EditBox = plat::CreateEditBox(spec, ControlDetailTable[slot].MaxLength, kind != KindTextField);
+    plat::SetEditText(EditBox, value);
+    BindEditBoxEvents(EditBox);
+    plat::SetFocus(EditBox);
+    plat::SetEditSelection(EditBox, static_cast<int>(value.size()));
+    plat::ValidateRect(window, nullptr);
+
+    EditCharSet = static_cast<std::int16_t>(ControlCharSet[slot]);
+    EditActive = 1;
+    while (!EditDone) {
+        if (PlaybackPlaying)
+            plat::DoEvents();
+        else
+            plat::WaitEvents();
+        HandleRenderWindowEvents();
+        if (!plat::WindowExists(EditBox)) EditDone = 1;  // the window went away under the edit
+        if (ClickedOutside(window, slot)) EditDone = 1;
+        if (ExitWaiting()) EditDone = 1;
+    }
+    KeyMessage = 0;
+    KeyCode = 0;
+    const std::string text = plat::WindowExists(EditBox) ? plat::GetEditText(EditBox) : value;
+    if (plat::WindowExists(window)) CloseEditBox(window);
+    EditBox = 0;
+    EditActive = 0;
+    LiveTextPreview = 0;
+    return text;
+}
+
+void EBed1_Change() {
+    if (!LiveTextPreview || !plat::WindowExists(EditBox)) return;
+    TextObjectString = plat::GetEditText(EditBox);
+    FontRenderFrame_Paint();
+}
+
+void EBed1_LostFocus() { EditDone = 1; }

@@ -1,0 +1,221 @@
+#include "buttons_test_support.h"
+#include "generators/generator_settings.h"
+#include "platform/ui/controls_edit.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/metrics.h"
+#include "shell/shell_state.h"
+#include "ui/buttons.h"
+#include "ui/fields.h"
+
+namespace widget_test {
+namespace {
+
+using FieldTest = WidgetTest;
+
+int F() { return plat::GetSystemMetric(plat::Metric::SizingFrameWidth); }
+
+// ---- layout -------------------------------------------------------------------------------
+
+TEST_F(FieldTest, SpinFieldColumnsAndArrowRows) {
+    const struct {
+        int charHeight;
+        bool odd;
+    } heights[] = {{15, true}, {16, false}};
+    for (auto h : heights) {
+        InitControlTables();
+        CharHeight = h.charHeight;
+        // Four letters with an "&", 3 digits, a value text, no anchor: x = 20.
+        const int s = CreateSpinField(win_, 1, 0, 0, 3, 20, 0, 40, "&Size", "12", 1.0);
+        const int c = 4 * CharWidth + 1;
+        EXPECT_EQ(ControlLeft[s], 20);
+        EXPECT_EQ(ControlCaptionLeft[s], 21);
+        EXPECT_EQ(ControlCaptionRight[s], 20 + c);
+        EXPECT_EQ(ControlValueLeft[s], 20 + c + 3);
+        EXPECT_EQ(ControlValueRight[s], 20 + c + 1 + 3 * DigitWidth + 2 * F() + 2);
+        const auto& d = ControlDetailTable[s];
+        EXPECT_EQ(d.SpinnerLeft, ControlValueRight[s] + 4);
+        EXPECT_EQ(d.SpinnerRight, d.SpinnerLeft + CharHeight - 1);
+        EXPECT_EQ(ControlRight[s], d.SpinnerLeft + CharHeight);
+        EXPECT_EQ(ControlTop[s], 40);
+        EXPECT_EQ(ControlBottom[s], 40 + CharHeight + 3);
+        const int u = (CharHeight + 2) / 2;
+        EXPECT_EQ(d.UpArrowTop, 41);
+        EXPECT_EQ(d.UpArrowBottom, 41 + u - 1);
+        // Odd heights leave one row between the arrows, even ones let them touch.
+        EXPECT_EQ(d.DownArrowTop - d.UpArrowBottom, h.odd ? 2 : 1) << h.charHeight;
+        EXPECT_EQ(d.DownArrowBottom, d.DownArrowTop + u - 1);
+        EXPECT_EQ(ControlCharSet[s], 1);
+        EXPECT_EQ(d.MaxLength, 3);
+        EXPECT_EQ(d.Step, 1.0);
+    }
+}
+
+TEST_F(FieldTest, SpinFieldWithoutValueIsArrowsOnly) {
+    const int s = CreateSpinField(win_, 1, 0, 0, 3, 0, 0, 0, "", "", 1.0);
+    EXPECT_EQ(ControlValueLeft[s], 1);
+    EXPECT_EQ(ControlValueRight[s], 1);
+    EXPECT_EQ(ControlDetailTable[s].SpinnerLeft, 2);
+    EXPECT_EQ(ControlRight[s], 2 + CharHeight);
+}
+
+TEST_F(FieldTest, PlacementAgainstAnAnchor) {
+    const int anchor = CreateButton(win_, 9, 100, 0, 200, 20, "", 0, 0, "", "");  // A = 200
+    const int probe = CreateSpinField(win_, 1, 0, 0, 2, 0, 0, 30, "Ab", "1", 1);
+    const int W = ControlRight[probe] + 1;  // its own width (x = 0)
+    const struct {
+        int placement, offset, x;
+    } cases[] = {{0, 2, 100 + 2 * CharWidth}, {1, 0, 100 + (200 - W) / 2}, {2, 1, 100 + 200 - W - CharWidth}};
+    for (auto c : cases) {
+        const int s = CreateSpinField(win_, 1, 0, anchor, 2, c.placement, c.offset, 30, "Ab", "1", 1);
+        EXPECT_EQ(ControlLeft[s], c.x) << c.placement;
+        EXPECT_EQ(ControlRight[s], c.x + W - 1);
+        EXPECT_EQ(ControlDetailTable[s].SpinnerLeft, ControlDetailTable[probe].SpinnerLeft + c.x);
+    }
+}
+
+TEST_F(FieldTest, SpinFieldAtEndsAtTheWidthWhateverTheCaption) {
+    for (const char* caption : {"", "X", "A much longer caption"}) {
+        const int s = CreateSpinFieldAt(win_, 1, 0, 4, 30, 10, 200, caption, "5", 1);
+        EXPECT_EQ(ControlLeft[s], 30);
+        EXPECT_EQ(ControlRight[s], 229) << caption;
+        EXPECT_EQ(ControlDetailTable[s].SpinnerRight, 228);
+        const int e = 200 - (4 * DigitWidth + 2 * F() + 3 + 4 + CharHeight + 1);
+        EXPECT_EQ(ControlCaptionRight[s], 30 + e);
+        EXPECT_EQ(ControlValueLeft[s], 30 + 3 + e);
+    }
+}
+
+TEST_F(FieldTest, EditFieldWidthFromCharactersOrTotal) {
+    const int a = CreateEditField(win_, 1, 0, 0, 20, 8, 10, 0, 5, "Name", "x", KindTextField, 0);
+    const int c = 4 * CharWidth + 1;
+    EXPECT_EQ(ControlValueLeft[a], 10 + c + 3);
+    EXPECT_EQ(ControlValueRight[a], 10 + c + 8 * CharWidth + 1 + 1);
+    EXPECT_EQ(ControlRight[a], ControlValueRight[a] + 2);
+    EXPECT_EQ(ControlDetailTable[a].MaxLength, 20);
+    const int b = CreateEditField(win_, 1, 0, 0, 6, 8, 10, 150, 30, "Name", "1", KindNumericField, 1);
+    EXPECT_EQ(ControlRight[b], 159);
+    EXPECT_EQ(ControlValueRight[b], 158);
+    EXPECT_EQ(ControlCharSet[b], 1);
+    EXPECT_EQ(ControlKind[b], KindNumericField);
+}
+
+// ---- painting -----------------------------------------------------------------------------
+
+TEST_F(FieldTest, SpinFieldPaintsCaptionBoxValueBoxAndArrows) {
+    CharHeight = 15;  // height 19: odd, a shadow row between the arrows
+    const int s = CreateSpinField(win_, 1, 0, 0, 3, 10, 0, 10, "Ab", "12", 1);
+    DrawSpinField(Dc(), s);
+    const int T = 10, B = ControlBottom[s];
+    EXPECT_EQ(At(ControlCaptionRight[s] - 1, B - 1), UiLabelBoxColors[0]);
+    EXPECT_EQ(At(ControlValueLeft[s] + 1, T + 2), Col(UiWindowRgb));
+    EXPECT_EQ(At(ControlValueRight[s] + 2, T + 5), Col(UiHighlightRgb));
+    EXPECT_EQ(At(ControlValueRight[s] + 3, T + 5), Col(UiShadowRgb));
+    const auto& d = ControlDetailTable[s];
+    EXPECT_EQ(At(d.SpinnerLeft + 3, T + 19 / 2), Col(UiShadowRgb));  // between the arrows
+    EXPECT_EQ(At(d.SpinnerLeft, T + 1), Col(UiHighlightRgb));         // raised upper arrow
+    // Tinted value box.
+    ControlDetailTable[s].Tint = 1;
+    DrawSpinField(Dc(), s);
+    EXPECT_EQ(At(ControlValueLeft[s] + 1, T + 2),
+              RgbColor(static_cast<int>(std::lround(UiWindowRgb.r * 0.96)),
+                       static_cast<int>(std::lround(UiWindowRgb.g * 0.92)),
+                       static_cast<int>(std::lround(UiWindowRgb.b * 0.85))));
+}
+
+TEST_F(FieldTest, SetFieldTextRepaintsTheValueBoxAtOnce) {
+    const int s = CreateEditField(win_, 1, 0, 0, 10, 6, 10, 0, 10, "N", "", KindNumericField, 1);
+    Paint();
+    const int y = ControlTop[s] + 5;
+    auto inkRight = [&] {
+        for (int x = ControlValueRight[s]; x >= ControlValueLeft[s]; --x)
+            if (plat::GetWindowPixel(win_, x, y) != plat::PixelFromColor(Col(UiWindowRgb))) return x;
+        return -1;
+    };
+    EXPECT_EQ(inkRight(), -1);
+    SetFieldText(s, "888");
+    EXPECT_EQ(ControlValueText[s], "888");
+    EXPECT_GT(inkRight(), ControlValueRight[s] - 12);  // right-aligned digits
+}
+
+// ---- the edit box -------------------------------------------------------------------------
+
+TEST_F(FieldTest, NumericFieldTakesDigitsAndSignsButNoLetters) {
+    const int s = CreateEditField(win_, 1, 0, 0, 10, 8, 10, 0, 10, "N", "5", KindNumericField, 1);
+    Paint();
+    host_->Char('1');
+    host_->Char('a');
+    host_->Char('-');
+    host_->Char('Z');
+    host_->Key(plat::vk::Return, 13);
+    EXPECT_EQ(EditFieldText(win_, s), "51-");
+    EXPECT_EQ(EditActive, 0);
+    EXPECT_EQ(EditBox, 0);
+    EXPECT_EQ(ControlValueText[s], "5");  // the dialog writes the value back, not the edit
+}
+
+TEST_F(FieldTest, TextFieldTakesEveryCharacterUpToItsLength) {
+    const int s = CreateEditField(win_, 1, 0, 0, 4, 8, 10, 0, 10, "N", "ab", KindTextField, 0);
+    Paint();
+    host_->Type("c1!xyz");
+    host_->Key(plat::vk::Return, 13);
+    EXPECT_EQ(EditFieldText(win_, s), "abc1");
+}
+
+TEST_F(FieldTest, ClickOutsideEndsTheEditKeepsTheTextAndActsOnTheControlHit) {
+    const int field = CreateEditField(win_, 1, 0, 0, 10, 8, 10, 0, 10, "N", "3", KindNumericField, 1);
+    const int button = CreateButton(win_, 77, 10, 80, 80, 24, "Go", 0, 0, "", "");
+    Paint();
+    host_->Char('4');
+    const plat::Point p = plat::ClientToScreen(win_, {40, 90});
+    host_->MouseDown(1, p.x, p.y);
+    EXPECT_EQ(EditFieldText(win_, field), "34");
+    EXPECT_FALSE(PollControls(win_));  // the press on the button begins
+    EXPECT_EQ(TrackedSlot, button);
+    host_->MouseUp(1, p.x, p.y);
+    Paint();
+    ASSERT_TRUE(PollControls(win_));
+    EXPECT_EQ(ControlCommand, 77);
+}
+
+TEST_F(FieldTest, ClickIntoTheValueBoxOpensTheEditAndReportsTheNumber) {
+    const int s = CreateEditField(win_, 5, 0, 0, 10, 8, 10, 0, 10, "N", "50", KindNumericField, 1);
+    Paint();
+    const plat::Point p = plat::ClientToScreen(win_, {ControlValueLeft[s] + 3, 15});
+    host_->MouseDown(1, p.x, p.y);
+    Paint();
+    host_->MouseUp(1, p.x, p.y);
+    host_->Char('4');
+    host_->Char('2');
+    host_->Key(plat::vk::Return, 13);
+    ASSERT_TRUE(PollControls(win_));
+    EXPECT_EQ(ControlCommand, 5);
+    EXPECT_EQ(ControlPartHit, 3);
+    EXPECT_EQ(FieldValue, 5042);
+}
+
+TEST_F(FieldTest, WaitingExitCommandEndsTheEdit) {
+    const int s = CreateEditField(win_, 1, 0, 0, 10, 8, 10, 0, 10, "N", "1", KindNumericField, 1);
+    Paint();
+    MenuCommandWaiting = 1;
+    PendingCommand = CommandExit;
+    host_->Char('2');
+    EXPECT_EQ(EditFieldText(win_, s), "12");
+    MenuCommandWaiting = 0;
+    PendingCommand = 0;
+}
+
+TEST_F(FieldTest, TextDialogPreviewFollowsTheTyping) {
+    const int s = CreateEditField(win_, 1, 0, 0, 20, 8, 10, 0, 10, "T", "ab", KindTextField, 0);
+    Paint();
+    Win4DialogId = 45;
+    TextObjectString = "ab";
+    host_->Char('c');
+    host_->Key(plat::vk::Return, 13);
+    EXPECT_EQ(EditFieldText(win_, s), "abc");
+    EXPECT_EQ(TextObjectString, "abc");
+    EXPECT_EQ(LiveTextPreview, 0);
+    Win4DialogId = 0;
+}
+
+}  // namespace
+}  // namespace widget_test
