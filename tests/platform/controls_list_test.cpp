@@ -169,4 +169,19 @@ TEST_F(ListTest, ListBoxClicksOnEveryPressAndFollowsKeysAndItsBar) {
     EXPECT_EQ(GetListIndex(l), -1);
 }
 
+TEST_F(ListTest, ClosingTheFormWithTheListOpenTakesTheListAndItsCaptureAlong) {
+    WindowId c = MakeCombo(3);
+    SetComboDroppedDown(c, true);
+    WindowId drop = ComboListWindow(c);
+    ASSERT_NE(drop, 0);
+    EXPECT_EQ(GetCapture(), drop);
+    DestroyWindow(form);
+    EXPECT_FALSE(WindowExists(drop));
+    EXPECT_EQ(GetCapture(), 0);
+    Point p{300, 300};
+    host.Click(p.x, p.y);  // input goes on without the list
+    Run();
+    EXPECT_TRUE(clicks.empty());
+}
+
 }  // namespace

@@ -158,4 +158,17 @@ TEST_F(ScrollTest, SliderDragPagesAndKeysRaiseScroll) {
     EXPECT_EQ(GetSliderSelLength(s), 20);
 }
 
+TEST_F(ScrollTest, BarDestroyedByItsOwnScrollProcedureWhileHeldEndsCleanly) {
+    WindowId b = MakeBar();
+    Bind(b, EventKind::Scroll, [b](Event&) { DestroyWindow(b); });
+    Point down = At(b, 8, 195);
+    host.MouseDown(kLeftButton, down.x, down.y);
+    for (int i = 0; i < 50; ++i) host.MouseMove(down.x, down.y);
+    host.MouseUp(kLeftButton, down.x, down.y);
+    Run();
+    EXPECT_FALSE(WindowExists(b));
+    EXPECT_EQ(GetCapture(), 0);
+    EXPECT_TRUE(WindowExists(form));
+}
+
 }  // namespace
