@@ -155,6 +155,10 @@ bool CheckStartUpMemory() {
     return false;
 }
 
+void CheckSmallScreen() {
+    if (ScreenWidth < 1024 || ScreenHeight < 768) ShowSmallScreenMessage();
+}
+
 bool InitApplication() {
     SetCapacityConstants();
     DimToolButtonAndWorkTables();
@@ -203,7 +207,7 @@ bool InitApplication() {
     DimSceneTables();
     if (!EnsureAnimationKeyCapacity(50, -1, 29, false)) return false;
     DimRemainingTables();
-    if (ScreenWidth < 1024 || ScreenHeight < 768) ShowSmallScreenMessage();
+    CheckSmallScreen();
     SetClosingApplicationDefaults();
     return true;
 }

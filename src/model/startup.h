@@ -19,6 +19,10 @@ int StartUp();
 // tables. Returns false when the program has to end.
 bool InitApplication();
 
+// Tells the user at once when the screen is smaller than 1024 x 768; the
+// program runs on.
+void CheckSmallScreen();
+
 // The command line's argument text: the arguments after the program's name,
 // joined by blanks.
 std::string CommandLineText(int argc, char** argv);

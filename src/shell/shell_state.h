@@ -43,6 +43,10 @@ struct ViewportRecord {
 inline std::vector<ViewportRecord> ViewportRecordTable;  // [0..10]
 inline std::vector<std::string> ViewportBitmapFile;      // [0..10]
 inline std::vector<bool> ViewportDirty;                  // [0..10]
+// Centre of each viewport's drawing area, slots 0..10 (the rectangles are in
+// shell/viewport_layout.h).
+inline std::vector<std::int32_t> ViewCenterX = std::vector<std::int32_t>(11);
+inline std::vector<std::int32_t> ViewCenterY = std::vector<std::int32_t>(11);
 // Colour slot k in row k, red, green, blue in columns 1..3 (0..1).
 inline Table<double, 2> ViewportColors;       // [0..7, 0..3]
 inline Table<double, 2> ViewportColorsStored; // [0..7, 0..3] the colours as last saved

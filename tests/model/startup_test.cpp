@@ -167,26 +167,35 @@ TEST_F(StartUpMemoryTest, TooLittleMemoryEndsTheProgramWithAFailureCode) {
     EXPECT_EQ(boxes_[0], "Insufficient memory \nfor this configuration!");
 }
 
-TEST_F(StartUpMemoryTest, ASmallScreenIsToldAtOnceAndTheProgramRunsOn) {
+TEST_F(StartUpMemoryTest, ASmallScreenIsToldAtOnce) {
     struct {
         int width, height;
         bool told;
-    } cases[] = {{1024, 768, false}, {1023, 768, true}, {1024, 767, true}};
-    plat::SetFreeMemoryOverride(1ull << 32);
+    } cases[] = {{1024, 768, false}, {1023, 768, true}, {1024, 767, true}, {1280, 1024, false}};
     for (const auto& c : cases) {
-        plat::HeadlessHost host(c.width, c.height);
+        ScreenWidth = c.width;
+        ScreenHeight = c.height;
         boxes_.clear();
-        EXPECT_EQ(Run(), 0);
-        EXPECT_EQ(ScreenWidth, c.width);
+        CheckSmallScreen();
         EXPECT_EQ(boxes_.size(), c.told ? 1u : 0u) << c.width << " x " << c.height;
     }
 }
 
 TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
-    plat::HeadlessHost host(1280, 1024);
+    plat::HeadlessHost host(1023, 768);
     plat::SetFreeMemoryOverride(1ull << 32);
-    ASSERT_EQ(Run(), 0);
-    EXPECT_TRUE(boxes_.empty());
+    TempDir dir;
+    const std::string file = dir.File("my scene.qvo", true);
+    std::string quoted = "\"" + file + "\"";
+    char prog[] = "quorvane";
+    char* argv[] = {prog, quoted.data()};
+    ASSERT_EQ(RunProgram(2, argv), 0);
+    EXPECT_EQ(ScreenWidth, 1023);
+    EXPECT_EQ(boxes_.size(), 1u);  // the small-screen message, and the program ran on
+
+    // The command-line file waits for the first tool mode.
+    EXPECT_EQ(DroppedFilePath, file);
+    EXPECT_EQ(DroppedFilePending, 255);
 
     EXPECT_EQ(LanguageCode, "GB");
     EXPECT_EQ(ProgramVersionText, "10.05");
@@ -200,7 +209,6 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     EXPECT_EQ(ToolMode, 1);
     EXPECT_EQ(MoveToolKind, 2);
     EXPECT_EQ(OpenGLOn, 0);
-    EXPECT_EQ(DroppedFilePending, 0);
     EXPECT_TRUE(ProjectFilePath.ends_with("*.*"));
 
     // The scene holds the camera, the background and two lights, unchanged.
