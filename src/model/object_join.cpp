@@ -135,6 +135,7 @@ void RenameJoinedObject(int n) {
     box.fieldCaption = LanguageLine[2];
     box.name = ObjectName[n];
     box.overDialog = DialogWindowHandle != 0;
+    box.joined = true;
     ObjectName[n].clear();
     ObjectName[n] = AskObjectName(box);
 }

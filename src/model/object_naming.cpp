@@ -3,13 +3,19 @@
 #include "model/object_defaults.h"
 #include "model/scene_tables.h"
 #include "model/vector_angles.h"
+#include "platform/ui/window.h"
+#include "shell/dialog_windows.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
 
 namespace {
 
-// Until the dialog fields exist the box offers its name and the user keeps it.
+// Without the program's windows (a scripted or headless run) the offered name is kept.
 std::string KeepOfferedName(const ObjectNameBox& box) { return box.name; }
+
+bool NameBoxCanShow(const ObjectNameBox& box) {
+    return plat::WindowExists(MainWindow) || (box.overDialog && plat::WindowExists(DialogWindowHandle));
+}
 
 }  // namespace
 
@@ -52,6 +58,7 @@ ObjectNameBox NewObjectNameBox(int n, const std::string& name) {
 }
 
 std::string AskObjectName(const ObjectNameBox& box) {
+    if (!EditObjectNameInBox && NameBoxCanShow(box)) return RunObjectNameBox(box);
     ObjectNameEditor edit = EditObjectNameInBox ? EditObjectNameInBox : KeepOfferedName;
     std::string name;
     // An object never keeps an empty name: the box stays until one is given.
