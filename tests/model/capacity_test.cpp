@@ -27,6 +27,7 @@ protected:
     }
     void TearDown() override {
         plat::SetFreeMemoryOverride(std::nullopt);
+        FreeMemoryCap = FreeMemoryCapDefault;
         BulkCreation = PointByPointEdit = PreviewSceneBuild = 0;
         QueuedMessageCount = 0;
     }

@@ -132,6 +132,8 @@ protected:
         });
     }
     void TearDown() override {
+        ScreenWidth = 1280;
+        ScreenHeight = 1024;
         plat::SetMessageBoxHook(nullptr);
         plat::SetFreeMemoryOverride(std::nullopt);
     }
