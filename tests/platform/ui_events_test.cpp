@@ -63,7 +63,7 @@ TEST_F(UiEventsTest, SecondPressWithinTheDoubleClickTimeAddsADoubleClick) {
     host.Click(p.x, p.y);
     host.Click(p.x + 1, p.y);
     host.RunUntilIdle();
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"down 1 5,5 s0", "down 1 6,5 s0", "dbl 6,5"}));
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"down 1 5,5 s0", "dbl 6,5"}));
     rec.log.clear();
     host.Click(p.x, p.y);
     host.RunUntilIdle();

@@ -297,6 +297,13 @@ TEST_F(UiWindowClassTest, ClassesPaintHandleInputAndRaiseTheirOwnEvents) {
     EXPECT_EQ(host.Pixel(p0.x, p0.y), PixelRgb(0, 160, 0));
     EXPECT_EQ(GetFocus(), dlg);  // the class does not take the focus
     EXPECT_EQ(GetWindowClass(toggle), cls.get());
+    // A class sees the second press of a double click as a press, then the double click.
+    Recorder dbl;
+    Bind(toggle, EventKind::DblClick, [&](Event&) { dbl.log.push_back("dbl"); });
+    host.Click(p0.x, p0.y);
+    host.RunUntilIdle();
+    EXPECT_EQ(clicks, (std::vector<int>{1, 0}));
+    EXPECT_EQ(dbl.log, (std::vector<std::string>{"dbl"}));
     DestroyWindow(dlg);
     EXPECT_EQ(cls->destroyed, 1);
 }

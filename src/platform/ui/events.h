@@ -26,7 +26,8 @@ enum class EventKind {
     MouseDown,      // button (one bit), shift, x, y (client), buttons (all held after the press)
     MouseUp,        // button released, shift, x, y, buttons (still held)
     MouseMove,      // buttons held, shift, x, y
-    DblClick,       // second press of the left button within the double-click time, after its MouseDown
+    DblClick,       // second press of the left button within the double-click time; for a plain window
+                    // in place of its MouseDown, for a window class after it (window_class.h)
     MouseWheel,     // delta (+120 per notch away from the user), keys (1 left, 2 right, 4 Shift,
                     // 8 Ctrl, 16 middle), x, y (client)
     KeyDown,        // key (virtual key), shift

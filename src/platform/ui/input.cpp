@@ -120,10 +120,16 @@ static bool IsDoubleClick(WindowId t, int x, int y) {
 }
 
 static void DeliverPress(WindowId t, const RawInput& in) {
-    Event e = MouseEventFor(EventKind::MouseDown, t, in.x, in.y);
-    e.button = in.button;
     bool dbl = in.button == kLeftButton && IsDoubleClick(t, in.x, in.y);
-    Deliver(e);
+    Win* w = Find(t);
+    // Plain windows follow the classic form events: the second press of a double click is
+    // the DblClick. Window classes get the press too unless they ask otherwise.
+    bool replace = dbl && w && (!w->cls || w->cls->DoubleClickReplacesPress());
+    if (!replace) {
+        Event e = MouseEventFor(EventKind::MouseDown, t, in.x, in.y);
+        e.button = in.button;
+        Deliver(e);
+    }
     if (dbl && Find(t)) {
         Event d = MouseEventFor(EventKind::DblClick, t, in.x, in.y);
         d.button = in.button;

@@ -27,6 +27,11 @@ public:
     virtual void HandleEvent(Event& e) = 0;
     // Whether a click gives the window the keyboard focus (edit boxes, list boxes: yes).
     virtual bool WantsFocus() const { return true; }
+    // The second press of a double click: with false (the default) the window gets MouseDown and
+    // then DblClick; with true only DblClick, as plain windows do (the classic form events:
+    // MouseDown, MouseUp, DblClick, MouseUp). Surfaces whose procedures the program binds
+    // (frames) answer true; controls that count presses (arrows, buttons) keep false.
+    virtual bool DoubleClickReplacesPress() const { return false; }
     // Called once just before the window is destroyed (the handle is still valid).
     virtual void Destroying(WindowId window) {}
 };
