@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,30 @@ TEST_F(LanguageTextTest, ChannelContinuesWhereTheLastReadStopped) {
     // After EOF the position has moved to section 250.
     EXPECT_EQ(ReadLanguageLine(), "'after'");
     CloseLanguageText();
+}
+
+TEST_F(LanguageTextTest, DamagedTextsAreReadWithinBounds) {
+    // Random lines of section marks (some out of range), apostrophes, comments, long runs and
+    // every kind of line end, often without EOF: the index and the reads stay in their tables.
+    std::mt19937 rng(7);
+    const std::string pieces[] = {"#", "#12", "#-5", "#400", "#99999999999", "#2.5", "'", "''", "'x'",
+                                  "/*", "EOF", " ", "\r", "\n", "\r\n", "\n\r", "#232", "#250"};
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        const int n = static_cast<int>(rng() % 60);
+        for (int i = 0; i < n; ++i) {
+            if (rng() % 25 == 0) text += std::string(rng() % 1600, 'a' + static_cast<char>(rng() % 26));
+            text += pieces[rng() % std::size(pieces)];
+        }
+        Use(text);
+        ASSERT_EQ(LanguageSectionOffset.size(), 301u);
+        ASSERT_EQ(CommonText.size(), 80u);
+        for (int sec : {-1, 0, 12, 232, 250, 300, 301}) {
+            ReadLanguageSection(sec, 0, 200);
+            ASSERT_EQ(LanguageLine.size(), 201u);
+            for (int k = 0; k <= 200; ++k) ASSERT_LE(LanguageLine[k].size(), 766u);
+        }
+    }
 }
 
 TEST_F(LanguageTextTest, CommonTextIsSection232) {
