@@ -176,4 +176,27 @@ TEST_F(EditBoxTest, ProgramTextIsCutToTheMaximumAndTheCaretGoesToItsEnd) {
     EXPECT_EQ(GetControlText(e), "xy");
 }
 
+TEST_F(EditBoxTest, LongTextScrollsToKeepTheCaretInView) {
+    ControlSpec s;
+    s.parent = form;
+    s.rect = Rect{20, 150, 90, 172};
+    WindowId e = CreateEditBox(s);
+    SetFocus(e);
+    host.Type("a" + std::string(40, ' ') + "b");
+    Run();
+    Rect c = GetClientRect(e);
+    auto inkIn = [&](int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            for (int y = 2; y < c.Height() - 2; ++y)
+                if (GetWindowPixel(e, x, y) != PixelRgb(255, 255, 255)) return true;
+        return false;
+    };
+    EXPECT_FALSE(inkIn(3, 20));               // the blanks before the "b"
+    EXPECT_TRUE(inkIn(c.Width() - 20, c.Width() - 1));  // the "b" and the caret
+    host.Key(vk::Home);
+    Run();
+    EXPECT_TRUE(inkIn(4, 12));                // the "a" is back in view
+    EXPECT_FALSE(inkIn(c.Width() - 20, c.Width() - 1));
+}
+
 }  // namespace
