@@ -224,4 +224,27 @@ TEST_F(FileDialogTest, FolderChooserWalksTheTreeAndReturnsTheFolderWithABackslas
     EXPECT_EQ(RunFolderDialog(owner, "Folder", Program(dir)), "");
 }
 
+TEST_F(FileDialogTest, BackspaceInTheFileListGoesUpOneFolder) {
+    FileDialogSpec s = SaveSpec();
+    s.fileName = Program(dir / "sub" / "x.qvo");
+    host.SetIdleHandler([&] {
+        WindowId files = CommonDialogControl("Files");
+        if (!files) return;
+        host.SetIdleHandler(nullptr);
+        EXPECT_EQ(ListItem(files, 0), "inner.qvo");
+        SetFocus(files);
+        host.Key(vk::Back);
+        host.SetIdleHandler([&, files] {
+            host.SetIdleHandler(nullptr);
+            EXPECT_EQ(ListItem(files, 0), "scene.qvo");
+            host.Key(vk::Down);  // the first file goes into the name field
+            host.Key(vk::Return);
+        });
+    });
+    AnswerBoxes({kIdYes});
+    FileDialogResult r = RunSaveFileDialog(s);
+    EXPECT_EQ(r.path, Program(dir / "scene.qvo"));
+    EXPECT_EQ(boxes.size(), 1u);  // replacing it was asked
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/controls_edit.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/dialogs_form.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/metrics.h"
 
@@ -176,6 +177,12 @@ private:
         form_.AddButton(Rect{420, 260, kW - 10, 283}, "OK", save_ ? "Save" : "Open", true, [this] { Accept(); });
         form_.AddButton(Rect{420, 290, kW - 10, 313}, "Cancel", "Cancel", false, [this] { form_.Finish(false); });
         form_.onDefault = [this] { Accept(); };
+        form_.onKey = [this](Event& e) {
+            // Backspace in the lists goes up one folder.
+            if (e.key != vk::Back || (e.window != folders_ && e.window != files_) || folder_ == "/") return false;
+            Navigate(Parent(folder_));
+            return true;
+        };
         tree_ = std::make_unique<FolderTree>(folders_);
         Bind(folders_, EventKind::Click, [this](Event& e) {
             std::string p = tree_->PathAt(e.value);
@@ -333,6 +340,11 @@ std::string RunFolderDialog(WindowId owner, const std::string& title, const std:
     form.AddButton(Rect{w - 190, 294, w - 100, 317}, "OK", "OK", true, accept);
     form.AddButton(Rect{w - 90, 294, w - 10, 317}, "Cancel", "Cancel", false, [&] { form.Finish(false); });
     form.onDefault = accept;
+    form.onKey = [&](Event& e) {
+        if (e.key != vk::Back || e.window != list || folder == "/") return false;
+        go(Parent(folder));
+        return true;
+    };
     Bind(list, EventKind::Click, [&](Event& e) {
         std::string p = tree.PathAt(e.value);
         if (!p.empty() && p != folder) go(p);

@@ -9,7 +9,7 @@
 // ancestors and its subfolders), the files of the current folder that match the chosen filter,
 // the file name field, the list of file types and, unless hidden, a read-only check box.
 // Typing a folder into the name field and pressing Enter goes there; a name with "*" or "?"
-// becomes the filter. Controls by name (CommonDialogControl): "Folders", "Files", "FileName",
+// becomes the filter; Backspace in the folder tree or the file list goes up one folder. Controls by name (CommonDialogControl): "Folders", "Files", "FileName",
 // "FileType", "ReadOnly", "OK", "Cancel".
 #include <string>
 #include <vector>

@@ -188,6 +188,10 @@ WindowId DialogForm::Control(const std::string& name) const {
 
 void DialogForm::KeyFromControl(Event& e) {
     if (done_) return;
+    if (onKey && onKey(e)) {
+        e.consumed = true;
+        return;
+    }
     if (e.key == vk::Tab) {
         e.consumed = true;
         int n = static_cast<int>(controls_.size());

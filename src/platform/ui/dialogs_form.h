@@ -40,6 +40,7 @@ public:
     std::function<void()> onCancel;    // Esc and the close box (default: Finish(false))
     std::function<void(Dc&)> onPaint;  // draws more on the dialog's client area
     std::function<void(Event&)> onMouse;  // mouse events on the dialog's own client area
+    std::function<bool(Event&)> onKey;    // sees a control's keys first; true when it took the key
 
     // Shows the dialog, gives the focus to `focus`, and pumps until Finish.
     bool Run(WindowId focus);
