@@ -4,7 +4,7 @@
 // platform's interface font the same way).
 
 // Width of a character of the dialog font + 3, its height + 2, and the width of the digit "0".
-inline int CharWidth = 10;
+inline int CharWidth = 9;
 inline int CharHeight = 15;
 inline int DigitWidth = 7;
 

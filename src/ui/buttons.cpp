@@ -6,6 +6,7 @@
 #include "platform/gfx/gdi_objects.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/screen.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
 #include "ui/control_tables.h"
@@ -150,6 +151,9 @@ void FlashButton(int slot) {
     plat::Dc* dc = ControlDc(ControlWindow(slot));
     if (!dc) return;
     DrawButton(*dc, slot, 0);
+    // Show the pressed look now: no loop pumps while we wait.
+    plat::ScreenBitmap();
+    if (plat::Host* host = plat::GetHost()) host->Present();
     plat::Sleep(110);
     DrawButton(*dc, slot, 1);
 }

@@ -296,7 +296,7 @@ std::string FitFieldTextCopy(int slot, std::string& text) {
     const int room = ControlRight[slot] - ControlLeft[slot] - CharWidth;
     const plat::WindowId window = ControlWindow(slot);
     while (text.size() > 7 && ControlTextExtent(window, text).cx > room)
-        text = text.substr(0, 3) + "..." + text.substr(text.size() - (text.size() - 7));
+        text = text.substr(0, 3) + "..." + text.substr(7);  // the last (length - 7) characters
     return text;
 }
 

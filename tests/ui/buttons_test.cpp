@@ -138,8 +138,10 @@ TEST_F(ButtonTest, FlashDrawsPressedThenUpAfter110Milliseconds) {
     const int s = CreateButton(win_, 1, 20, 20, 60, 24, "", ButtonDefault, 0, "", "");
     Paint();
     const auto start = plat::TickCount();
+    const int presents = host_->PresentCount();
     FlashButton(s);
     EXPECT_EQ(plat::TickCount() - start, 110);
+    EXPECT_GT(host_->PresentCount(), presents);  // the pressed look was shown
     // Drawn up again: the row below the top edge in blend 1, the inside in light face.
     EXPECT_EQ(plat::GetWindowPixel(win_, 40, 21), plat::PixelFromColor(Blend(1)));
     EXPECT_EQ(plat::GetWindowPixel(win_, 40, 22), plat::PixelFromColor(Light()));
