@@ -72,7 +72,7 @@ TEST_F(BasicControlsTest, FrameHandsMouseWheelAndPaintToItsProcedures) {
     host.Click(p.x, p.y);
     host.Wheel(-120, p.x, p.y);
     Run();
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"down 1 30,40 s0", "down 1 30,40 s0", "dbl 30,40", "wheel -120 k0"}));
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"down 1 30,40 s0", "dbl 30,40", "wheel -120 k0"}));
     EXPECT_GE(paints, 1);
     EXPECT_EQ(GetWindowPixel(f, 1, 1), PixelRgb(255, 0, 0));
     EXPECT_EQ(GetWindowPixel(f, 100, 100), PixelRgb(255, 255, 255));

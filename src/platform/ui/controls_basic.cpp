@@ -87,6 +87,9 @@ private:
 class FrameClass : public WindowClass {
 public:
     void HandleEvent(Event&) override {}
+    // As in a plain window: the second press of a double click arrives only as DblClick, so a
+    // press handler (a fold box, a thumbnail) does not act twice.
+    bool DoubleClickReplacesPress() const override { return true; }
 };
 
 class ProgressClass : public WindowClass {
