@@ -276,15 +276,7 @@ int EncodeBmp(const std::uint8_t* rgb, int width, int height, std::vector<std::u
     u32(2835);
     u32(0);
     u32(0);
-    for (int y = height - 1; y >= 0; --y) {
-        const std::uint8_t* src = rgb + std::size_t(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            out.push_back(src[x * 3 + 2]);
-            out.push_back(src[x * 3 + 1]);
-            out.push_back(src[x * 3]);
-        }
-        for (std::size_t p = std::size_t(width) * 3; p < stride; ++p) out.push_back(0);
-    }
+    AppendBgrRowsBottomUp(rgb, width, height, stride, out);
     return kImageOk;
 }
 

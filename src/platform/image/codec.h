@@ -41,6 +41,10 @@ struct Bytes {
 int AllocatePicture(Picture& pic, int width, int height, int channels);
 // A fourth byte that is 0 in every pixel is a writer that left it unused: drop it (RGBA to RGB).
 void DropUnusedAlpha(Picture& pic);
+// Appends RGB rows (top first) as the bottom-up BGR rows BMP and TGA store, each padded with
+// zeros to stride bytes (at least width * 3).
+void AppendBgrRowsBottomUp(const std::uint8_t* rgb, int width, int height, std::size_t stride,
+                           std::vector<std::uint8_t>& out);
 
 // Little-endian reads from a bounded block; reading past the end sets ok to false and gives 0.
 struct Reader {

@@ -121,6 +121,19 @@ void DropUnusedAlpha(Picture& pic) {
     for (std::size_t i = 0; i < n; ++i) std::memmove(pic.pixels + i * 3, pic.pixels + i * 4, 3);
     pic.channels = 3;
 }
+
+void AppendBgrRowsBottomUp(const std::uint8_t* rgb, int width, int height, std::size_t stride,
+                           std::vector<std::uint8_t>& out) {
+    for (int y = height - 1; y >= 0; --y) {
+        const std::uint8_t* src = rgb + std::size_t(y) * width * 3;
+        for (int x = 0; x < width; ++x) {
+            out.push_back(src[x * 3 + 2]);
+            out.push_back(src[x * 3 + 1]);
+            out.push_back(src[x * 3]);
+        }
+        for (std::size_t p = std::size_t(width) * 3; p < stride; ++p) out.push_back(0);
+    }
+}
 }  // namespace image
 
 int ISGetLastError() { return lastError; }

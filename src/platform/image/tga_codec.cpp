@@ -166,14 +166,7 @@ int EncodeTga(const std::uint8_t* rgb, int width, int height, std::vector<std::u
     header[16] = 24;
     out.insert(out.end(), header, header + 18);
     out.reserve(out.size() + std::size_t(width) * height * 3);
-    for (int y = height - 1; y >= 0; --y) {
-        const std::uint8_t* src = rgb + std::size_t(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            out.push_back(src[x * 3 + 2]);
-            out.push_back(src[x * 3 + 1]);
-            out.push_back(src[x * 3]);
-        }
-    }
+    AppendBgrRowsBottomUp(rgb, width, height, std::size_t(width) * 3, out);
     return kImageOk;
 }
 
