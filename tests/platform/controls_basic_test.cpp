@@ -8,17 +8,9 @@ using namespace plat;
 
 namespace {
 
-class BasicControlsTest : public uitest::UiTest {
+class BasicControlsTest : public uitest::ControlsTest {
 protected:
-    void SetUp() override { form = MakeWindow({100, 100, 500, 400}); }
-    ControlSpec Spec(Rect r, const std::string& text = "") {
-        ControlSpec s;
-        s.parent = form;
-        s.rect = r;
-        s.text = text;
-        return s;
-    }
-    WindowId form = 0;
+    BasicControlsTest() { formRect = {100, 100, 500, 400}; }
 };
 
 TEST_F(BasicControlsTest, ButtonClicksOnlyWhenReleasedOverItOrByKey) {

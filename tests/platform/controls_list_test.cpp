@@ -7,15 +7,8 @@ using namespace plat;
 
 namespace {
 
-class ListTest : public uitest::UiTest {
+class ListTest : public uitest::ControlsTest {
 protected:
-    void SetUp() override { form = MakeWindow({100, 100, 600, 500}); }
-    ControlSpec Spec(Rect r) {
-        ControlSpec s;
-        s.parent = form;
-        s.rect = r;
-        return s;
-    }
     WindowId MakeCombo(int count, int rows = 8) {
         WindowId c = CreateComboBox(Spec({20, 20, 140, 42}), rows);
         for (int i = 0; i < count; ++i) ListAddItem(c, "item" + std::to_string(i));
@@ -32,7 +25,6 @@ protected:
         host.Click(p.x, p.y);
     }
     std::vector<std::string> clicks;
-    WindowId form = 0;
 };
 
 TEST_F(ListTest, ChoosingTheSecondComboEntryRaisesClickWithListIndexOne) {

@@ -7,15 +7,8 @@ using namespace plat;
 
 namespace {
 
-class ScrollTest : public uitest::UiTest {
+class ScrollTest : public uitest::ControlsTest {
 protected:
-    void SetUp() override { form = MakeWindow({100, 100, 600, 500}); }
-    ControlSpec Spec(Rect r) {
-        ControlSpec s;
-        s.parent = form;
-        s.rect = r;
-        return s;
-    }
     // A vertical bar 17 x 200 whose value runs 0..100 (a page of 10).
     WindowId MakeBar() {
         WindowId b = CreateScrollBar(Spec({20, 20, 37, 220}), true);
@@ -27,7 +20,6 @@ protected:
         return b;
     }
     std::vector<std::string> log;
-    WindowId form = 0;
 };
 
 TEST_F(ScrollTest, DraggingTheThumbRaisesScrollingThenScroll) {

@@ -7,6 +7,7 @@
 
 #include "platform/host/headless.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/controls_basic.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
@@ -33,6 +34,21 @@ protected:
     void Run() { host.RunUntilIdle(); }
 
     plat::HeadlessHost host;
+};
+
+// A form (formRect on the screen) to place controls on, and the spec of a control on it.
+class ControlsTest : public UiTest {
+protected:
+    void SetUp() override { form = MakeWindow(formRect); }
+    plat::ControlSpec Spec(plat::Rect r, const std::string& text = "") {
+        plat::ControlSpec s;
+        s.parent = form;
+        s.rect = r;
+        s.text = text;
+        return s;
+    }
+    plat::Rect formRect{100, 100, 600, 500};
+    plat::WindowId form = 0;
 };
 
 // Records events of chosen kinds as short texts ("down 1 10,20 s1").
