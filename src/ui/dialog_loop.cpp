@@ -94,6 +94,16 @@ void EditField(plat::WindowId window, int slot, int kind) {
         FieldValue = TextNumber(text);
 }
 
+// A press on a field's value box: edits the value and reports the box as the part hit.
+bool EditValueBox(plat::WindowId window, int slot, int command, int kind) {
+    EditField(window, slot, kind);
+    ControlPartHit = kPartValueBox;
+    ControlCommand = static_cast<std::int16_t>(command);
+    TrackedSlot = slot;
+    TrackedWindow = window;
+    return true;
+}
+
 double RoundedIf(double v, std::uint32_t style) { return style == 0 ? std::nearbyint(v) : v; }
 
 // Step 3 of the tracking: the control's own reaction to the press. Sets held when the tracked
@@ -110,12 +120,7 @@ bool TrackByKind(plat::WindowId window, int slot, int command, int kind, bool& h
     case KindSpinField: {
         if (InClosed(x, ControlValueLeft[slot], ControlValueRight[slot]) && !ControlPressActive) {
             if (ControlValueText[slot].empty()) return false;
-            EditField(window, slot, kind);
-            ControlPartHit = kPartValueBox;
-            ControlCommand = static_cast<std::int16_t>(command);
-            TrackedSlot = slot;
-            TrackedWindow = window;
-            return true;
+            return EditValueBox(window, slot, command, kind);
         }
         if (!InClosed(x, d.SpinnerLeft, d.SpinnerRight)) return false;
         int part = -1;
@@ -135,12 +140,7 @@ bool TrackByKind(plat::WindowId window, int slot, int command, int kind, bool& h
     case KindNumericField:
     case KindTextField:
         if (!InClosed(x, ControlValueLeft[slot], ControlValueRight[slot]) || ControlPressActive) return false;
-        EditField(window, slot, kind);
-        ControlPartHit = kPartValueBox;
-        ControlCommand = static_cast<std::int16_t>(command);
-        TrackedSlot = slot;
-        TrackedWindow = window;
-        return true;
+        return EditValueBox(window, slot, command, kind);
     case KindButton:
         if (!pressPart(kPartButton)) return false;
         if (!PressedDrawn) {
