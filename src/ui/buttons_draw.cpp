@@ -20,9 +20,6 @@ namespace {
 
 constexpr unsigned kCenter = plat::DtCenter;
 
-std::uint32_t Face() { return C(UiFaceRgb); }
-std::uint32_t Light() { return C(UiFaceLightRgb); }
-std::uint32_t Shadow() { return C(UiShadowRgb); }
 std::uint32_t Highlight() { return C(UiHighlightRgb); }
 std::uint32_t BtnText() { return C(UiButtonTextRgb); }
 std::uint32_t Blend(int i) { return C(UiBlendColors[i]); }

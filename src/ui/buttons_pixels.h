@@ -31,6 +31,11 @@ inline void VLine(plat::Dc& dc, std::uint32_t c, int x, int y1, int y2) {
 }
 inline void Px(plat::Dc& dc, std::uint32_t c, int x, int y) { dc.SetPixel(x, y, c); }
 
+// The face of the drawn controls and its light and shadow edges, in the current palette.
+inline std::uint32_t Face() { return C(UiFaceRgb); }
+inline std::uint32_t Light() { return C(UiFaceLightRgb); }
+inline std::uint32_t Shadow() { return C(UiShadowRgb); }
+
 // Each channel times k, rounded to the nearest.
 inline std::uint32_t Scaled(std::uint32_t c, double k) {
     auto ch = [k](int v) { return std::min(255, static_cast<int>(std::lround(v * k))); };

@@ -25,9 +25,6 @@ namespace {
 
 const bool kFieldsInstalled = (InstallFieldProcedures(), true);
 
-std::uint32_t Face() { return C(UiFaceRgb); }
-std::uint32_t Light() { return C(UiFaceLightRgb); }
-std::uint32_t Shadow() { return C(UiShadowRgb); }
 std::uint32_t High() { return C(UiHighlightRgb); }
 
 bool ValidSlot(int slot) {

@@ -25,10 +25,6 @@ bool ValidSlot(int slot) {
     return slot > 0 && slot <= ControlSlotLast && slot < static_cast<int>(ControlSlotUsed.size());
 }
 
-std::uint32_t Face() { return C(UiFaceRgb); }
-std::uint32_t Light() { return C(UiFaceLightRgb); }
-std::uint32_t Shadow() { return C(UiShadowRgb); }
-
 bool DefaultColors(int slot) {
     const ControlDetailRecord& d = ControlDetailTable[slot];
     return d.BackColor == kDefaultColor && d.TextColor == -1;

@@ -15,9 +15,6 @@ void InstallSliderProcedures() { ControlKindProcs.DrawSlider = &DrawSlider; }
 namespace {
 const bool kSlidersInstalled = (InstallSliderProcedures(), true);
 
-std::uint32_t Face() { return C(UiFaceRgb); }
-std::uint32_t Light() { return C(UiFaceLightRgb); }
-std::uint32_t Shadow() { return C(UiShadowRgb); }
 std::uint32_t Black() { return RgbColor(0, 0, 0); }
 // A grey of the highlight colour's red channel.
 std::uint32_t Grey() {
