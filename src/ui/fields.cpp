@@ -131,6 +131,24 @@ void DrawValueText(plat::Dc& dc, int slot, std::uint32_t color, std::uint32_t ba
 }
 
 // The chevron of an arrow: rows of 1, 3, 2 + 2 and 2 + 2 pixels from the point outwards.
+// A field's value box with its text and the edge on its right: framed in the box colour when
+// enabled, flat on the face with shadow text when not.
+void DrawValueBox(plat::Dc& dc, int slot, bool enabled) {
+    const int T = ControlTop[slot], B = ControlBottom[slot];
+    const int valL = ControlValueLeft[slot], valR = ControlValueRight[slot];
+    if (enabled) {
+        const std::uint32_t box = FieldValueBoxColor(slot);
+        DrawRectColor(dc, 0, Face(), valL - 1, T + 1, valR + 1, B - 1);
+        FillRectColor(dc, box, valL, T + 2, valR, B - 2);
+        DrawValueText(dc, slot, C(UiWindowTextRgb), box);
+        DrawLineColor(dc, 0, High(), valR + 2, T + 1, valR + 2, B);
+    } else {
+        FillRectColor(dc, Face(), valL - 1, T + 1, valR + 1, B - 1);
+        DrawValueText(dc, slot, Shadow(), Face());
+        DrawLineColor(dc, 0, Light(), valR + 2, T + 1, valR + 2, B);
+    }
+}
+
 void Chevron(plat::Dc& dc, std::uint32_t c, int gx, int gy, bool up) {
     static const char* const kRows[4] = {"...X...", "..XXX..", ".XX.XX.", "XX...XX"};
     for (int row = 0; row < 4; ++row) {
@@ -234,19 +252,8 @@ void DrawSpinField(plat::Dc& dc, int slot) {
     DrawSunkenBorder(dc, valL - 2, T, ControlRight[slot], B);
     DrawCaptionBox(dc, slot, High());
     if (!ControlValueText[slot].empty()) {
-        if (ControlEnabled[slot]) {
-            const std::uint32_t box = FieldValueBoxColor(slot);
-            DrawRectColor(dc, 0, Face(), valL - 1, T + 1, valR + 1, B - 1);
-            FillRectColor(dc, box, valL, T + 2, valR, B - 2);
-            DrawValueText(dc, slot, C(UiWindowTextRgb), box);
-            DrawLineColor(dc, 0, High(), valR + 2, T + 1, valR + 2, B);
-            DrawLineColor(dc, 0, Shadow(), valR + 3, T + 1, valR + 3, B);
-        } else {
-            FillRectColor(dc, Face(), valL - 1, T + 1, valR + 1, B - 1);
-            DrawValueText(dc, slot, Shadow(), Face());
-            DrawLineColor(dc, 0, Light(), valR + 2, T + 1, valR + 2, B);
-            DrawLineColor(dc, 0, Shadow(), valR + 3, T + 1, valR + 3, B);
-        }
+        DrawValueBox(dc, slot, ControlEnabled[slot] != 0);
+        DrawLineColor(dc, 0, Shadow(), valR + 3, T + 1, valR + 3, B);
     } else {
         DrawLineColor(dc, 0, Shadow(), valR, T + 1, valR, B);
     }
@@ -293,20 +300,12 @@ void DrawSpinArrows(plat::Dc& dc, int slot, int part, int state) {
 void DrawEditField(plat::Dc& dc, int slot) {
     if (ControlDetailTable[slot].Hidden) return;
     const int T = ControlTop[slot], B = ControlBottom[slot];
-    const int valL = ControlValueLeft[slot], valR = ControlValueRight[slot];
-    DrawSunkenBorder(dc, valL - 2, T, ControlRight[slot], B);
+    DrawSunkenBorder(dc, ControlValueLeft[slot] - 2, T, ControlRight[slot], B);
     DrawCaptionBox(dc, slot, Face());
-    if (ControlEnabled[slot]) {
-        const std::uint32_t box = FieldValueBoxColor(slot);
-        DrawRectColor(dc, 0, Face(), valL - 1, T + 1, valR + 1, B - 1);
-        FillRectColor(dc, box, valL, T + 2, valR, B - 2);
-        DrawValueText(dc, slot, C(UiWindowTextRgb), box);
-        DrawLineColor(dc, 0, High(), valR + 2, T + 1, valR + 2, B);
-    } else if (!ControlValueText[slot].empty() || ControlKind[slot] == KindTextField) {
-        FillRectColor(dc, Face(), valL - 1, T + 1, valR + 1, B - 1);
-        DrawValueText(dc, slot, Shadow(), Face());
-        DrawLineColor(dc, 0, Light(), valR + 2, T + 1, valR + 2, B);
-    }
+    if (ControlEnabled[slot])
+        DrawValueBox(dc, slot, true);
+    else if (!ControlValueText[slot].empty() || ControlKind[slot] == KindTextField)
+        DrawValueBox(dc, slot, false);
 }
 
 void SetFieldText(int slot, const std::string& text) {
