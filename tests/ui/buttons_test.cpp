@@ -62,12 +62,7 @@ TEST_F(ButtonTest, CreatorRegistersTheButtonWithItsDefaults) {
 
 // ---- option groups and switches -----------------------------------------------------------
 
-plat::WindowId OtherWindow() {
-    plat::WindowParams p;
-    p.style = plat::kStyleDialog;
-    p.rect = {750, 100, 950, 300};
-    return plat::CreateWindow(p);
-}
+plat::WindowId OtherWindow() { return ui_test_support::MakeDialogWindow({750, 100, 950, 300}); }
 
 TEST_F(ButtonTest, NextOptionGroupFillsTheFirstGapAndIgnoresOtherWindows) {
     EXPECT_EQ(NextOptionGroup(win_), 1);

@@ -12,6 +12,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
+#include "dialog_window_support.h"
 #include "shell/dialog_windows.h"
 #include "shell/main_window.h"
 #include "shell/ui_palette.h"
@@ -42,11 +43,7 @@ protected:
         CharWidth = 10;
         CharHeight = 15;
         DigitWidth = 7;
-        plat::WindowParams p;
-        p.style = plat::kStyleDialog;
-        p.rect = {100, 100, 700, 600};
-        p.title = "dialog";
-        win_ = plat::CreateWindow(p);
+        win_ = ui_test_support::MakeDialogWindow({100, 100, 700, 600}, "dialog");
         plat::Bind(win_, plat::EventKind::Paint, [this](plat::Event&) { DrawControls(win_); });
         plat::ActivateWindow(win_);
         DialogWindowHandle = win_;

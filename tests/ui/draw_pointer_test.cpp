@@ -6,11 +6,7 @@ namespace {
 using PointerTest = ToolkitTest;
 
 plat::WindowId OpenWindow(int left, plat::WindowId owner = 0) {
-    plat::WindowParams p;
-    p.style = plat::kStyleDialog;
-    p.owner = owner;
-    p.rect = {left, 600, left + 150, 700};
-    return plat::CreateWindow(p);
+    return ui_test_support::MakeDialogWindow({left, 600, left + 150, 700}, "", owner);
 }
 
 TEST_F(PointerTest, BusyPointerIsClearedEverywhereByTheArrow) {

@@ -12,6 +12,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
+#include "dialog_window_support.h"
 #include "shell/dialog_windows.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
@@ -109,11 +110,7 @@ protected:
         InstallRecorders();
         Calls.clear();
         EditResult = "42";
-        plat::WindowParams p;
-        p.style = plat::kStyleDialog;
-        p.rect = {100, 100, 600, 500};
-        p.title = "dialog";
-        win_ = plat::CreateWindow(p);
+        win_ = ui_test_support::MakeDialogWindow({100, 100, 600, 500}, "dialog");
         plat::ActivateWindow(win_);
         MainWindow = win_;
         DialogWindowHandle = win_;

@@ -15,12 +15,7 @@ std::vector<int> RegistrySlots() {
     return s;
 }
 
-plat::WindowId OtherWindow() {
-    plat::WindowParams p;
-    p.style = plat::kStyleDialog;
-    p.rect = {700, 100, 900, 300};
-    return plat::CreateWindow(p);
-}
+plat::WindowId OtherWindow() { return ui_test_support::MakeDialogWindow({700, 100, 900, 300}); }
 
 TEST_F(PaintTest, DrawControlsPaintsTheWindowsControlsInCreationOrderByKind) {
     const plat::WindowId other = OtherWindow();
