@@ -5,6 +5,7 @@
 
 #include "platform/font/font.h"
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls_draw.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/metrics.h"
@@ -111,25 +112,16 @@ private:
         Rect e = r;
         if (focused) {
             dc.FrameRect(e, GetStockObject(StockObject::BlackBrush));
-            e = Rect{e.left + 1, e.top + 1, e.right - 1, e.bottom - 1};
+            e = ctl::Inset(e, 1);
         }
-        auto edge = [&](const Rect& q, ColorRef tl, ColorRef br) {
-            dc.FillRectColor(Rect{q.left, q.top, q.right, q.top + 1}, tl);
-            dc.FillRectColor(Rect{q.left, q.top, q.left + 1, q.bottom}, tl);
-            dc.FillRectColor(Rect{q.left, q.bottom - 1, q.right, q.bottom}, br);
-            dc.FillRectColor(Rect{q.right - 1, q.top, q.right, q.bottom}, br);
-        };
-        if (down) edge(e, GetSysColor(SysColor::ButtonShadow), GetSysColor(SysColor::ButtonShadow));
+        if (down) ctl::PressedEdge(dc, e);
         else {
-            edge(e, GetSysColor(SysColor::ButtonHighlight), GetSysColor(SysColor::ButtonDarkShadow));
-            edge(Rect{e.left + 1, e.top + 1, e.right - 1, e.bottom - 1}, GetSysColor(SysColor::ButtonLight),
-                 GetSysColor(SysColor::ButtonShadow));
+            ctl::Edge(dc, e, GetSysColor(SysColor::ButtonHighlight), GetSysColor(SysColor::ButtonDarkShadow));
+            ctl::Edge(dc, ctl::Inset(e, 1), GetSysColor(SysColor::ButtonLight), GetSysColor(SysColor::ButtonShadow));
         }
-        dc.SetBkMode(BkTransparent);
-        dc.SetTextColor(GetSysColor(SysColor::ButtonText));
-        Rect t = r.Offset(down ? 1 : 0, down ? 1 : 0);
-        dc.DrawText(box_->spec.captions[index_], &t, DtCenter | DtVCenter | DtSingleLine);
-        if (focused) dc.DrawFocusRect(Rect{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4});
+        ctl::Text(dc, box_->spec.captions[index_], r.Offset(down ? 1 : 0, down ? 1 : 0), DtCenter | DtVCenter,
+                  GetSysColor(SysColor::ButtonText));
+        if (focused) dc.DrawFocusRect(ctl::Inset(r, 4));
     }
     BoxState* box_;
     int index_;
