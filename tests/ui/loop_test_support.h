@@ -141,12 +141,8 @@ protected:
     // t+1..t+9, lower t+10..t+19).
     int MakeSpin(int command, int l, int t, const std::string& value, double step,
                  const std::string& caption = "Size") {
-        const int s = Make(KindSpinField, command, l, t, l + 99, t + 20, caption);
-        ControlCaptionLeft[s] = static_cast<std::int16_t>(l);
-        ControlCaptionRight[s] = static_cast<std::int16_t>(l + 39);
-        ControlValueLeft[s] = static_cast<std::int16_t>(l + 40);
+        const int s = MakeField(KindSpinField, command, l, t, value, caption);
         ControlValueRight[s] = static_cast<std::int16_t>(l + 79);
-        ControlValueText[s] = value;
         auto& d = ControlDetailTable[s];
         d.Step = step;
         d.SpinnerLeft = l + 80;
