@@ -202,6 +202,18 @@ private:
     BoxState* box_;
 };
 
+// A box's text, title, icon and default button; the buttons are the caller's.
+MessageBoxSpec BoxSpec(WindowId owner, const std::string& text, const std::string& title, BoxIcon icon,
+                       int defaultButton) {
+    MessageBoxSpec s;
+    s.owner = owner;
+    s.text = text;
+    s.title = title;
+    s.icon = icon;
+    s.defaultButton = defaultButton;
+    return s;
+}
+
 }  // namespace
 
 int RunMessageBox(const MessageBoxSpec& specIn) {
@@ -287,12 +299,7 @@ int RunMessageBox(const MessageBoxSpec& specIn) {
 
 int MessageBox(WindowId owner, const std::string& text, const std::string& title, BoxButtons buttons,
                BoxIcon icon, int defaultButton) {
-    MessageBoxSpec s;
-    s.owner = owner;
-    s.text = text;
-    s.title = title;
-    s.icon = icon;
-    s.defaultButton = defaultButton;
+    MessageBoxSpec s = BoxSpec(owner, text, title, icon, defaultButton);
     switch (buttons) {
         case BoxButtons::Ok: s.captions = {"OK"}; s.results = {kIdOk}; s.cancelResult = kIdOk; break;
         case BoxButtons::OkCancel: s.captions = {"OK", "Cancel"}; s.results = {kIdOk, kIdCancel}; s.cancelResult = kIdCancel; break;
@@ -308,13 +315,8 @@ int MessageBox(WindowId owner, const std::string& text, const std::string& title
 
 int MessageBoxCustom(WindowId owner, const std::string& text, const std::string& title,
                      const std::vector<std::string>& captions, BoxIcon icon, int defaultButton, int cancelIndex) {
-    MessageBoxSpec s;
-    s.owner = owner;
-    s.text = text;
-    s.title = title;
-    s.icon = icon;
+    MessageBoxSpec s = BoxSpec(owner, text, title, icon, defaultButton);
     s.captions = captions;
-    s.defaultButton = defaultButton;
     // Results are the indices shifted by one so that 0 can mean "no cancel".
     for (std::size_t i = 0; i < captions.size(); ++i) s.results.push_back(static_cast<int>(i) + 1);
     s.cancelResult = cancelIndex >= 0 ? cancelIndex + 1 : 0;
