@@ -1,5 +1,7 @@
 #include "ui/control_tables.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 void InitControlTables() {
@@ -83,6 +85,13 @@ bool ReleaseControlSlot(int slot) {
     --ControlCount;
     ControlSlotUsed[slot] = 0;
     return true;
+}
+
+double ValueTextNumber(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    return (end == begin || !std::isfinite(v)) ? 0.0 : v;
 }
 
 bool FieldAcceptsChar(int charSet, char c) {

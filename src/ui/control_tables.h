@@ -117,5 +117,8 @@ int ControlRegistryEntry(int slot);
 // are the caller's business.
 bool ReleaseControlSlot(int slot);
 
+// The number a value text starts with (leading blanks skipped); 0 when it holds none.
+double ValueTextNumber(const std::string& text);
+
 // True when the character may be typed into a field with the given FieldCharSets index.
 bool FieldAcceptsChar(int charSet, char c);

@@ -37,14 +37,6 @@ bool IsHitKind(int kind) {
 
 bool InClosed(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-// The number a value text starts with (leading blanks skipped); 0 when it holds none.
-double TextNumber(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    double v = std::strtod(begin, &end);
-    return (end == begin || !std::isfinite(v)) ? 0.0 : v;
-}
-
 int RegisteredCommand(int slot) {
     int entry = ControlRegistryEntry(slot);
     return entry ? ControlRegistry[entry][RegistryCommand] : 0;
@@ -91,7 +83,7 @@ void EditField(plat::WindowId window, int slot, int kind) {
     if (kind == KindTextField)
         FieldText = text;
     else
-        FieldValue = TextNumber(text);
+        FieldValue = ValueTextNumber(text);
 }
 
 // A press on a field's value box: edits the value and reports the box as the part hit.
@@ -134,7 +126,7 @@ bool TrackByKind(plat::WindowId window, int slot, int command, int kind, bool& h
             PressedDrawn = 1;
         }
         if (!ControlValueText[slot].empty())
-            FieldValue = TextNumber(ControlValueText[slot]) + (part == kPartUpperArrow ? d.Step : -d.Step);
+            FieldValue = ValueTextNumber(ControlValueText[slot]) + (part == kPartUpperArrow ? d.Step : -d.Step);
         return true;
     }
     case KindNumericField:

@@ -29,13 +29,6 @@ const bool kDialsInstalled = (InstallDialProcedures(), true);
 constexpr std::uint32_t kYellow = RgbColor(255, 255, 0);
 constexpr std::uint32_t kBlack = RgbColor(0, 0, 0);
 
-double TextNumber(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    return (end == begin || !std::isfinite(v)) ? 0.0 : v;
-}
-
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 double Cos(double deg) { return std::cos(deg * DegreesToRadians); }
 double Sin(double deg) { return std::sin(deg * DegreesToRadians); }
@@ -146,7 +139,7 @@ void DrawDial(plat::Dc& dc, int slot) {
 void DrawDialFace(plat::Dc& dc, int slot) {
     const DialGeometry g = ComputeDialGeometry(slot);
     const int cx = g.cx, cy = g.cy, p = g.pointer, h = g.head;
-    const double a = TextNumber(ControlValueText[slot]) + ControlDetailTable[slot].DialZeroAngle;
+    const double a = ValueTextNumber(ControlValueText[slot]) + ControlDetailTable[slot].DialZeroAngle;
     FillCircleRGB(dc, 0, 0, 0, 0, 0, 0, 0, cx, cy, g.faceRadius);
     const int tx = Round(p * Cos(a)), ty = Round(p * Sin(a));
     const DrawPoint tip{cx + tx, cy - ty};
