@@ -5,25 +5,20 @@
 
 #include "model/frame.h"
 #include "model/matrix.h"
+#include "rotation_reference.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
 
-struct Vec {
-  double x, y, z;
-};
+using rotation_test::Apply;
+using rotation_test::Vec;
 
 Vec Scaled(Vec v, double f) { return {v.x * f, v.y * f, v.z * f}; }
 
-// The usual right-handed rotation about a unit axis, independent of the code under test.
+// The usual right-handed rotation about an axis of any length.
 Vec Turn(Vec axis, double t, Vec p) {
   double len = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
-  axis = Scaled(axis, 1 / len);
-  double c = std::cos(t), s = std::sin(t);
-  double d = axis.x * p.x + axis.y * p.y + axis.z * p.z;
-  Vec k{axis.y * p.z - axis.z * p.y, axis.z * p.x - axis.x * p.z, axis.x * p.y - axis.y * p.x};
-  return {p.x * c + k.x * s + axis.x * d * (1 - c), p.y * c + k.y * s + axis.y * d * (1 - c),
-          p.z * c + k.z * s + axis.z * d * (1 - c)};
+  return rotation_test::RightHanded(Scaled(axis, 1 / len), t, p);
 }
 
 struct Frame {
@@ -42,12 +37,6 @@ void Load(const Frame& a, const Frame& b, int32_t options) {
     AxisFrameB[i][0] = b.v[i].x, AxisFrameB[i][1] = b.v[i].y, AxisFrameB[i][2] = b.v[i].z;
   }
   AxisFrameOptions = options;
-}
-
-Vec Apply(const Matrix3& m, Vec p) {
-  return {m(1, 1) * p.x + m(1, 2) * p.y + m(1, 3) * p.z,
-          m(2, 1) * p.x + m(2, 2) * p.y + m(2, 3) * p.z,
-          m(3, 1) * p.x + m(3, 2) * p.y + m(3, 3) * p.z};
 }
 
 void ExpectMatchMatrixCarriesBOntoA(const Frame& a, const Frame& b, double tol) {

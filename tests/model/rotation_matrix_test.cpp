@@ -7,35 +7,15 @@
 #include "model/rotation.h"
 #include "model/vector.h"
 #include "tools/matrix_inverse.h"
+#include "rotation_reference.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
 
-struct Vec {
-  double x, y, z;
-};
-
-Vec Apply(const Matrix3& m, Vec p) {
-  return {m(1, 1) * p.x + m(1, 2) * p.y + m(1, 3) * p.z,
-          m(2, 1) * p.x + m(2, 2) * p.y + m(2, 3) * p.z,
-          m(3, 1) * p.x + m(3, 2) * p.y + m(3, 3) * p.z};
-}
-
-void ExpectVec(Vec a, Vec b, double tol, const char* what) {
-  EXPECT_NEAR(a.x, b.x, tol) << what;
-  EXPECT_NEAR(a.y, b.y, tol) << what;
-  EXPECT_NEAR(a.z, b.z, tol) << what;
-}
-
-// The usual right-handed rotation about a unit axis (Rodrigues), independent of
-// the code under test.
-Vec RightHanded(Vec axis, double t, Vec p) {
-  double c = std::cos(t), s = std::sin(t);
-  double d = axis.x * p.x + axis.y * p.y + axis.z * p.z;
-  Vec k{axis.y * p.z - axis.z * p.y, axis.z * p.x - axis.x * p.z, axis.x * p.y - axis.y * p.x};
-  return {p.x * c + k.x * s + axis.x * d * (1 - c), p.y * c + k.y * s + axis.y * d * (1 - c),
-          p.z * c + k.z * s + axis.z * d * (1 - c)};
-}
+using rotation_test::Apply;
+using rotation_test::RightHanded;
+using rotation_test::Vec;
+using rotation_test::ExpectNear;
 
 struct EulerCase {
   double ax, ay, az;
@@ -57,7 +37,7 @@ TEST(EulerRotation, TurnsUnitAxesAsTheConventionSays) {
   };
   for (const auto& c : cases) {
     BuildEulerRotation(c.ax, c.ay, c.az);
-    ExpectVec(Apply(MatrixProductA, c.in), c.out, 1e-12, "R applied");
+    ExpectNear(Apply(MatrixProductA, c.in), c.out, 1e-12, "R applied");
   }
 }
 
@@ -82,8 +62,8 @@ TEST(DirectionRotation, TurnsClockwiseSeenFromTheTip) {
     Vec u = d;
     NormalizeVector(u.x, u.y, u.z);
     for (Vec p : {Vec{1, 0, 0}, Vec{0, 1, 0}, Vec{0.3, -0.4, 2}})
-      ExpectVec(Apply(m, p), RightHanded(u, -0.7, p), 1e-12, "turn by -d about the direction");
-    ExpectVec(Apply(m, d), d, 1e-12, "the direction stays");
+      ExpectNear(Apply(m, p), RightHanded(u, -0.7, p), 1e-12, "turn by -d about the direction");
+    ExpectNear(Apply(m, d), d, 1e-12, "the direction stays");
   }
 }
 
@@ -123,9 +103,9 @@ TEST(FrameMatrices, ZAlongPlusZIsATurnAboutZAlone) {
   EXPECT_NEAR(t(3, 3), 1, 1e-15);
   EXPECT_NEAR(t(1, 3), 0, 1e-15);
   EXPECT_NEAR(t(3, 1), 0, 1e-15);
-  ExpectVec(Apply(t, Vec{c, s, 0}), Vec{1, 0, 0}, 1e-12, "X onto +x");
+  ExpectNear(Apply(t, Vec{c, s, 0}), Vec{1, 0, 0}, 1e-12, "X onto +x");
   // Unnormalised and not quite orthogonal X: only its part across Z counts.
   BuildWorldToFrameMatrix(3 * c, 3 * s, 7, 0, 0, 5, t);
-  ExpectVec(Apply(t, Vec{c, s, 0}), Vec{1, 0, 0}, 1e-12, "part across Z onto +x");
+  ExpectNear(Apply(t, Vec{c, s, 0}), Vec{1, 0, 0}, 1e-12, "part across Z onto +x");
 }
 }  // namespace
