@@ -214,13 +214,11 @@ void DuplicateSelection() {
             facets += ObjectFacetCount[o];
             for (int32_t p = ObjectFirstPoint[o]; p <= ObjectLastPoint[o]; ++p) {
                 if (ObjectKind[o] != KindPlane) {
-                    BoxMinX = std::min(BoxMinX, BasePointX[p]);
-                    BoxMaxX = std::max(BoxMaxX, BasePointX[p]);
-                    BoxMinZ = std::min(BoxMinZ, BasePointZ[p]);
-                    BoxMaxZ = std::max(BoxMaxZ, BasePointZ[p]);
+                    GrowBoxAccumulators(BasePointX[p], BasePointY[p], BasePointZ[p]);
+                } else {  // a plane counts with its height only
+                    BoxMinY = std::min(BoxMinY, BasePointY[p]);
+                    BoxMaxY = std::max(BoxMaxY, BasePointY[p]);
                 }
-                BoxMinY = std::min(BoxMinY, BasePointY[p]);
-                BoxMaxY = std::max(BoxMaxY, BasePointY[p]);
             }
         }
         const double cx = BoxMinX + (BoxMaxX - BoxMinX) / 2;

@@ -16,14 +16,8 @@
 namespace {
 
 void GrowBox(int n) {
-    for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
-        BoxMinX = std::min(BoxMinX, PointX[p]);
-        BoxMaxX = std::max(BoxMaxX, PointX[p]);
-        BoxMinY = std::min(BoxMinY, PointY[p]);
-        BoxMaxY = std::max(BoxMaxY, PointY[p]);
-        BoxMinZ = std::min(BoxMinZ, PointZ[p]);
-        BoxMaxZ = std::max(BoxMaxZ, PointZ[p]);
-    }
+    for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p)
+        GrowBoxAccumulators(PointX[p], PointY[p], PointZ[p]);
 }
 
 // The three point sets of the pool; all of them move together so that the current, base

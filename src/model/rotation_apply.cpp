@@ -352,9 +352,7 @@ void RotateSubSelection(int32_t n) {
         BoxMinY = BoxMaxY = py[i];
         BoxMinZ = BoxMaxZ = pz[i];
       } else {
-        BoxMinX = std::min(BoxMinX, px[i]), BoxMaxX = std::max(BoxMaxX, px[i]);
-        BoxMinY = std::min(BoxMinY, py[i]), BoxMaxY = std::max(BoxMaxY, py[i]);
-        BoxMinZ = std::min(BoxMinZ, pz[i]), BoxMaxZ = std::max(BoxMaxZ, pz[i]);
+        GrowBoxAccumulators(px[i], py[i], pz[i]);
       }
     }
   }

@@ -1,5 +1,7 @@
 #include "tools/tool_services.h"
 
+#include <algorithm>
+
 #include "model/object_bounds.h"
 #include "model/scene_tables.h"
 
@@ -29,6 +31,15 @@ void ClearSubSelections(bool markViews) {
 void ResetBoxAccumulators() {
     BoxMinX = BoxMinY = BoxMinZ = FarDistance;
     BoxMaxX = BoxMaxY = BoxMaxZ = -static_cast<double>(FarDistance);
+}
+
+void GrowBoxAccumulators(double x, double y, double z) {
+    BoxMinX = std::min(BoxMinX, x);
+    BoxMaxX = std::max(BoxMaxX, x);
+    BoxMinY = std::min(BoxMinY, y);
+    BoxMaxY = std::max(BoxMaxY, y);
+    BoxMinZ = std::min(BoxMinZ, z);
+    BoxMaxZ = std::max(BoxMaxZ, z);
 }
 
 void SelectSingleObject(int n) {

@@ -19,6 +19,8 @@ void ClearObjectSubSelectionInGroup(int n);
 void ClearSubSelections(bool markViews);
 // Box accumulators to +FarDistance (minima) and -FarDistance (maxima).
 void ResetBoxAccumulators();
+// Widens the box accumulators to take in the point (x, y, z).
+void GrowBoxAccumulators(double x, double y, double z);
 // Deselects objects 1..n-1 in the current group, selects n and makes it current.
 void SelectSingleObject(int n);
 // Removes n's degenerate facets, then stores the box accumulators as n's box, oriented box
