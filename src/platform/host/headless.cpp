@@ -15,6 +15,15 @@ namespace plat {
 namespace {
 // Waits with nothing scripted and nothing added by the idle handler before the program stops.
 constexpr int kStarvedWaits = 20000;
+
+// A pointer input of the kind at (x, y); the caller adds what else the kind carries.
+RawInput PointerInput(RawInput::Kind kind, int x, int y) {
+    RawInput in;
+    in.kind = kind;
+    in.x = x;
+    in.y = y;
+    return in;
+}
 }
 
 HeadlessHost::HeadlessHost(int width, int height) {
@@ -30,32 +39,22 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::Push(const RawInput& input) { script_.push_back(input); }
 
 void HeadlessHost::MouseMove(int x, int y) {
-    RawInput in;
-    in.kind = RawInput::Kind::MouseMove;
-    in.x = x;
-    in.y = y;
-    Push(in);
+    Push(PointerInput(RawInput::Kind::MouseMove, x, y));
     pointerX_ = x;
     pointerY_ = y;
 }
 
 void HeadlessHost::MouseDown(int button, int x, int y) {
     if (x != pointerX_ || y != pointerY_) MouseMove(x, y);
-    RawInput in;
-    in.kind = RawInput::Kind::MouseDown;
+    RawInput in = PointerInput(RawInput::Kind::MouseDown, x, y);
     in.button = button;
-    in.x = x;
-    in.y = y;
     Push(in);
 }
 
 void HeadlessHost::MouseUp(int button, int x, int y) {
     if (x != pointerX_ || y != pointerY_) MouseMove(x, y);
-    RawInput in;
-    in.kind = RawInput::Kind::MouseUp;
+    RawInput in = PointerInput(RawInput::Kind::MouseUp, x, y);
     in.button = button;
-    in.x = x;
-    in.y = y;
     Push(in);
 }
 
@@ -73,11 +72,8 @@ void HeadlessHost::Drag(int x1, int y1, int x2, int y2, int steps, int button) {
 
 void HeadlessHost::Wheel(int delta, int x, int y) {
     if (x != pointerX_ || y != pointerY_) MouseMove(x, y);
-    RawInput in;
-    in.kind = RawInput::Kind::Wheel;
+    RawInput in = PointerInput(RawInput::Kind::Wheel, x, y);
     in.delta = delta;
-    in.x = x;
-    in.y = y;
     Push(in);
 }
 
@@ -141,10 +137,7 @@ void HeadlessHost::Type(const std::string& text) {
 }
 
 void HeadlessHost::DropFiles(int x, int y, const std::vector<std::string>& files) {
-    RawInput in;
-    in.kind = RawInput::Kind::DropFiles;
-    in.x = x;
-    in.y = y;
+    RawInput in = PointerInput(RawInput::Kind::DropFiles, x, y);
     in.files = files;
     Push(in);
 }
