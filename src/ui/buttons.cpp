@@ -16,10 +16,6 @@
 
 namespace {
 
-bool ValidSlot(int slot) {
-    return slot > 0 && slot <= ControlSlotLast && slot < static_cast<int>(ControlSlotUsed.size());
-}
-
 // The caption without its first "&".
 std::string WithoutFirstAmpersand(const std::string& text) {
     std::string s = text;
@@ -95,7 +91,7 @@ int CreateButton(plat::WindowId window, int command, int x, int y, int width, in
 }
 
 void SetButtonImages(int slot, const std::string& image, const std::string& mask) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     for (auto& h : ControlBitmaps[slot]) {
         if (h != 0) plat::DeleteObject(static_cast<plat::GdiHandle>(h));
         h = 0;
@@ -116,7 +112,7 @@ int NextOptionGroup(plat::WindowId window) {
 }
 
 void SetOptionButton(int slot, int repaint) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     const plat::WindowId window = ControlWindow(slot);
     const int group = ControlDetailTable[slot].OptionGroup;
     for (int e = 1; e <= ControlCount; ++e) {
@@ -135,19 +131,19 @@ void SetOptionButton(int slot, int repaint) {
 }
 
 void ToggleButton(int slot, int repaint) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     ControlValue[slot] = ControlValue[slot] == 0 ? 1 : 0;
     if (repaint & 1) InvalidateCheckBox(ControlWindow(slot), slot);
 }
 
 void SetButtonState(int slot, int value, int repaint) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     ControlValue[slot] = static_cast<std::int16_t>(value);
     if (repaint & 1) InvalidateCheckBox(ControlWindow(slot), slot);
 }
 
 void FlashButton(int slot) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     plat::Dc* dc = ControlDc(ControlWindow(slot));
     if (!dc) return;
     DrawButton(*dc, slot, 0);

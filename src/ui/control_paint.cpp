@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kFlagImage = 2, kFlagPageTab = 0x20;
 
-bool ValidSlot(int slot) { return slot > 0 && slot <= ControlSlotLast && slot < static_cast<int>(ControlSlotUsed.size()); }
-
 void PaintControl(plat::Dc& dc, int slot, int kind) {
     const ControlKindProcedures& p = ControlKindProcs;
     switch (kind) {
@@ -85,30 +83,30 @@ void DrawControls(plat::WindowId window) {
 }
 
 void InvalidateControl(plat::WindowId window, int slot) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     InvalidateArea(window, ControlLeft[slot], ControlTop[slot], ControlRight[slot] + 1, ControlBottom[slot] + 1);
 }
 
 void InvalidateCheckBox(plat::WindowId window, int slot) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     InvalidateArea(window, ControlLeft[slot] + 3, ControlTop[slot] + 3,
                    ControlLeft[slot] + ControlBottom[slot] - ControlTop[slot] - 2, ControlBottom[slot] - 2);
 }
 
 plat::WindowId ControlWindow(int slot) {
-    const int entry = ValidSlot(slot) ? ControlRegistryEntry(slot) : 0;
+    const int entry = ValidControlSlot(slot) ? ControlRegistryEntry(slot) : 0;
     return entry ? ControlRegistry[entry][RegistryWindow] : -1;
 }
 
 void EnableControl(int slot, bool enabled) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     ControlEnabled[slot] = enabled ? 1 : 0;
     const plat::WindowId w = ControlWindow(slot);
     if (w != -1) InvalidateControl(w, slot);
 }
 
 void HideControl(int slot) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     ControlEnabled[slot] = 0;
     ControlDetailTable[slot].Hidden = 1;
     const plat::WindowId w = ControlWindow(slot);
@@ -116,7 +114,7 @@ void HideControl(int slot) {
 }
 
 void ShowControl(int slot) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     ControlEnabled[slot] = 1;
     ControlDetailTable[slot].Hidden = 0;
     const plat::WindowId w = ControlWindow(slot);
@@ -124,7 +122,7 @@ void ShowControl(int slot) {
 }
 
 void SetControlColors(int slot, std::uint32_t backColor, std::int32_t textColor, bool repaint) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     ControlDetailTable[slot].BackColor = backColor;
     ControlDetailTable[slot].TextColor = textColor;
     const plat::WindowId w = ControlWindow(slot);
@@ -132,7 +130,7 @@ void SetControlColors(int slot, std::uint32_t backColor, std::int32_t textColor,
 }
 
 void DestroyControl(int slot) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     const int entry = ControlRegistryEntry(slot);
     if (!entry) return;
     const plat::WindowId window = ControlRegistry[entry][RegistryWindow];

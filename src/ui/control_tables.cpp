@@ -87,6 +87,10 @@ bool ReleaseControlSlot(int slot) {
     return true;
 }
 
+bool ValidControlSlot(int slot) {
+    return slot > 0 && slot <= ControlSlotLast && slot < static_cast<int>(ControlSlotUsed.size());
+}
+
 double ValueTextNumber(const std::string& text) {
     const char* begin = text.c_str();
     char* end = nullptr;

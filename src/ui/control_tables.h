@@ -117,6 +117,9 @@ int ControlRegistryEntry(int slot);
 // are the caller's business.
 bool ReleaseControlSlot(int slot);
 
+// True for a slot number the tables hold (1..ControlSlotLast).
+bool ValidControlSlot(int slot);
+
 // The number a value text starts with (leading blanks skipped); 0 when it holds none.
 double ValueTextNumber(const std::string& text);
 

@@ -27,10 +27,6 @@ const bool kFieldsInstalled = (InstallFieldProcedures(), true);
 
 std::uint32_t High() { return C(UiHighlightRgb); }
 
-bool ValidSlot(int slot) {
-    return slot > 0 && slot <= ControlSlotLast && slot < static_cast<int>(ControlSlotUsed.size());
-}
-
 // Caption width: its characters without the accelerator's "&", or 0 without a caption.
 int CaptionWidth(const std::string& caption) {
     if (caption.empty()) return 0;
@@ -71,7 +67,7 @@ void SetArrowRows(int slot, int top) {
 
 // The x of a field of width `width` placed against an anchor, or the pixel x without one.
 int PlacedX(int anchor, int placement, int offset, int width) {
-    if (!ValidSlot(anchor)) return placement;
+    if (!ValidControlSlot(anchor)) return placement;
     const int al = ControlLeft[anchor];
     const int aw = ControlRight[anchor] - al + 1;
     switch (placement) {
@@ -228,7 +224,7 @@ int CreateEditField(plat::WindowId window, int command, std::uint32_t tint, int 
     if (slot == 0) return 0;
     ControlCharSet[slot] = charSet;
     const int c = CaptionWidth(caption);
-    const bool noAnchor = !ValidSlot(anchorSlot);
+    const bool noAnchor = !ValidControlSlot(anchorSlot);
     int valR, right;
     if (noAnchor && offset != 0) {
         right = offset - 1;
@@ -309,7 +305,7 @@ void DrawEditField(plat::Dc& dc, int slot) {
 }
 
 void SetFieldText(int slot, const std::string& text) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidControlSlot(slot)) return;
     ControlValueText[slot] = text;
     if (ControlDetailTable[slot].Hidden) return;
     plat::Dc* dc = ControlDc(ControlWindow(slot));

@@ -21,10 +21,6 @@ using namespace ctlpix;
 
 namespace {
 
-bool ValidSlot(int slot) {
-    return slot > 0 && slot <= ControlSlotLast && slot < static_cast<int>(ControlSlotUsed.size());
-}
-
 bool DefaultColors(int slot) {
     const ControlDetailRecord& d = ControlDetailTable[slot];
     return d.BackColor == kDefaultColor && d.TextColor == -1;
@@ -245,7 +241,7 @@ int CreateDimLabel(plat::WindowId window, int x, int y, const std::string& text)
 }
 
 void SetLabelText(int slot, const std::string& text) {
-    if (!ValidSlot(slot) || !ControlSlotUsed[slot]) return;
+    if (!ValidControlSlot(slot) || !ControlSlotUsed[slot]) return;
     const plat::WindowId window = ControlWindow(slot);
     plat::Dc* dc = ControlDc(window);
     const bool shown = !ControlDetailTable[slot].Hidden;
@@ -282,13 +278,13 @@ void DrawLabel(plat::Dc& dc, int slot) {
 }
 
 void SetControlCaption(int slot, const std::string& text) {
-    if (!ValidSlot(slot) || ControlDetailTable[slot].Hidden) return;
+    if (!ValidControlSlot(slot) || ControlDetailTable[slot].Hidden) return;
     ControlCaption[slot] = text;
     InvalidateControl(ControlWindow(slot), slot);
 }
 
 std::string FitFieldTextCopy(int slot, std::string& text) {
-    if (!ValidSlot(slot)) return text;
+    if (!ValidControlSlot(slot)) return text;
     const int room = ControlRight[slot] - ControlLeft[slot] - CharWidth;
     const plat::WindowId window = ControlWindow(slot);
     while (text.size() > 7 && ControlTextExtent(window, text).cx > room)
@@ -297,7 +293,7 @@ std::string FitFieldTextCopy(int slot, std::string& text) {
 }
 
 void FitFieldText(int slot, std::string& text) {
-    if (!ValidSlot(slot) || ControlDetailTable[slot].Hidden) return;
+    if (!ValidControlSlot(slot) || ControlDetailTable[slot].Hidden) return;
     FitFieldTextCopy(slot, text);
     ControlCaption[slot] = text;
     InvalidateControl(ControlWindow(slot), slot);
