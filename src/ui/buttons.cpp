@@ -1,11 +1,9 @@
 // Creating buttons, their pictures, option groups, check boxes and the keyboard flash.
 #include "ui/buttons.h"
 
-#include "model/program_paths.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/sys/clock.h"
-#include "platform/sys/paths.h"
 #include "platform/ui/screen.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
@@ -24,18 +22,10 @@ std::string WithoutFirstAmpersand(const std::string& text) {
     return s;
 }
 
-// A picture from the ICONS folder; 0 when the name is empty or the file is missing.
-std::int32_t LoadIcon(const std::string& name) {
-    if (name.empty()) return 0;
-    const std::string path = IconFolder + name;
-    if (!plat::FileExists(path)) return 0;
-    return static_cast<std::int32_t>(LoadBitmapHandle(path));
-}
-
 void LoadButtonImages(int slot, const std::string& image, const std::string& mask) {
     ControlBitmaps[slot] = {0, 0};
-    ControlBitmaps[slot][0] = LoadIcon(image);
-    if (!mask.empty()) ControlBitmaps[slot][1] = LoadIcon(mask);
+    ControlBitmaps[slot][0] = LoadIconBitmap(image);
+    if (!mask.empty()) ControlBitmaps[slot][1] = LoadIconBitmap(mask);
 }
 
 bool IsOptionButtonOf(int entry, plat::WindowId window) {

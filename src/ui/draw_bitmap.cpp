@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
+#include "model/program_paths.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/image/imaging.h"
+#include "platform/sys/paths.h"
 #include "platform/sys/resources.h"
 
 namespace {
@@ -40,4 +42,11 @@ std::uint32_t LoadBitmapHandle(const std::string& name) {
     const auto resource = plat::FindResource(name);
     if (!resource || resource->size == 0) return 0;
     return BitmapFromSource(plat::ISOpenMemorySource(resource->data, resource->size));
+}
+
+std::int32_t LoadIconBitmap(const std::string& name) {
+    if (name.empty()) return 0;
+    const std::string path = IconFolder + name;
+    if (!plat::FileExists(path)) return 0;
+    return static_cast<std::int32_t>(LoadBitmapHandle(path));
 }

@@ -6,3 +6,5 @@
 // A bitmap handle owned by the caller (free it with plat::DeleteObject); 0 when the file or
 // picture cannot be loaded.
 std::uint32_t LoadBitmapHandle(const std::string& name);
+// A picture from the ICONS folder, owned as above; 0 when the name is empty or the file is missing.
+std::int32_t LoadIconBitmap(const std::string& name);

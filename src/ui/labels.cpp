@@ -3,10 +3,8 @@
 
 #include <cmath>
 
-#include "model/program_paths.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
-#include "platform/sys/paths.h"
 #include "platform/ui/metrics.h"
 #include "shell/main_window.h"
 #include "shell/ui_palette.h"
@@ -42,13 +40,6 @@ int ClaimStatic(plat::WindowId window, int kind, bool defaultColors) {
         ControlDetailTable[slot].TextColor = -1;
     }
     return slot;
-}
-
-std::int32_t LoadIcon(const std::string& name) {
-    if (name.empty()) return 0;
-    const std::string path = IconFolder + name;
-    if (!plat::FileExists(path)) return 0;
-    return static_cast<std::int32_t>(LoadBitmapHandle(path));
 }
 
 void StretchBitmap(plat::Dc& dc, std::int32_t handle, int x, int y, int w, int h, plat::RasterOp rop) {
@@ -203,7 +194,7 @@ int CreatePicture(plat::WindowId window, int x, int y, int width, int height, co
     const int slot = ClaimStatic(window, KindPicture, true);
     if (slot == 0) return 0;
     SetRect(slot, x, y, x + width - 1, y + height - 1);
-    ControlBitmaps[slot] = {LoadIcon(picture), mask.empty() ? 0 : LoadIcon(mask)};
+    ControlBitmaps[slot] = {LoadIconBitmap(picture), mask.empty() ? 0 : LoadIconBitmap(mask)};
     InvalidateControl(window, slot);
     return slot;
 }
