@@ -1,6 +1,7 @@
 // Painting of what the window system draws around client areas: frames, edges, title bars with
 // their close, minimise, maximise and restore boxes, and menu bars.
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls_draw.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/ui_internal.h"
 
@@ -15,16 +16,8 @@ static void Line(Dc& dc, int x1, int y1, int x2, int y2, ColorRef c) {
     DeleteObject(pen);
 }
 
-// Two colours around a rectangle: tl on the top and left rows, br on the bottom and right ones.
-static void Edge(Dc& dc, const Rect& r, ColorRef tl, ColorRef br) {
-    if (r.Empty()) return;
-    dc.FillRectColor(Rect{r.left, r.top, r.right, r.top + 1}, tl);
-    dc.FillRectColor(Rect{r.left, r.top, r.left + 1, r.bottom}, tl);
-    dc.FillRectColor(Rect{r.left, r.bottom - 1, r.right, r.bottom}, br);
-    dc.FillRectColor(Rect{r.right - 1, r.top, r.right, r.bottom}, br);
-}
-
-static Rect Inset(const Rect& r, int d) { return Rect{r.left + d, r.top + d, r.right - d, r.bottom - d}; }
+using ctl::Edge;
+using ctl::Inset;
 
 static bool CaptionActive(const Win& w) {
     auto& st = S();
@@ -83,11 +76,9 @@ void DrawNonClient(Win& w, Dc& dc, const Rect& clip) {
     if (f > 0) {
         if (w.style & (kStyleSizingBorder | kStyleDialogFrame)) {
             dc.FillRectColor(outer, face);
-            Edge(dc, outer, GetSysColor(SysColor::ButtonLight), GetSysColor(SysColor::ButtonDarkShadow));
-            Edge(dc, Inset(outer, 1), GetSysColor(SysColor::ButtonHighlight), GetSysColor(SysColor::ButtonShadow));
+            ctl::RaisedEdge(dc, outer);
         } else if ((w.style & kStyleSunkenEdge) && f >= 2) {
-            Edge(dc, outer, GetSysColor(SysColor::ButtonShadow), GetSysColor(SysColor::ButtonHighlight));
-            Edge(dc, Inset(outer, 1), GetSysColor(SysColor::ButtonDarkShadow), GetSysColor(SysColor::ButtonLight));
+            ctl::SunkenEdge(dc, outer);
         } else {
             Edge(dc, outer, GetSysColor(SysColor::WindowFrame), GetSysColor(SysColor::WindowFrame));
         }
