@@ -12,6 +12,11 @@ namespace plat::image {
 constexpr int kMaxSide = 32767;
 constexpr std::int64_t kMaxPixels = std::int64_t(1) << 27;
 
+// A picture size within both limits.
+inline bool SizeOk(int w, int h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && std::int64_t(w) * h <= kMaxPixels;
+}
+
 // A decoded picture: rows from the top, channels 3 (RGB) or 4 (RGBA, 255 = opaque).
 // The pixel block is std::malloc'ed so that it can be handed to the caller as it is.
 struct Picture {

@@ -13,11 +13,6 @@ namespace plat {
 
 namespace {
 
-bool SizeOk(int w, int h) {
-    return w > 0 && h > 0 && w <= image::kMaxSide && h <= image::kMaxSide &&
-           std::int64_t(w) * h <= image::kMaxPixels;
-}
-
 // The picture part as a bitmap; rows of the buffer from (x0, y0), w x h pixels.
 bool ToBitmap(const std::uint8_t* rgb, int stride, int x0, int y0, int w, int h, Bitmap& out) {
     try {
@@ -41,7 +36,7 @@ int Fail(int error) {
 }  // namespace
 
 GdiHandle ISRGBToHBITMAP(const std::uint8_t* rgb, int width, int height, const void*, Dc*) {
-    if (!rgb || !SizeOk(width, height)) return Fail(kImageBadArgument);
+    if (!rgb || !image::SizeOk(width, height)) return Fail(kImageBadArgument);
     Bitmap pixels;
     if (!ToBitmap(rgb, width, 0, 0, width, height, pixels)) return Fail(kImageNoMemory);
     GdiHandle h = CreateBitmapFrom(std::move(pixels));
@@ -75,7 +70,7 @@ std::uint8_t* ISBitmapToRGB(GdiHandle bitmap, int& width, int& height) {
 }
 
 int ISDCToRGB(const Dc* dc, int x, int y, int width, int height, std::uint8_t* dest) {
-    if (!dc || !dest || !SizeOk(width, height)) return Fail(kImageBadArgument);
+    if (!dc || !dest || !image::SizeOk(width, height)) return Fail(kImageBadArgument);
     const Bitmap* target = dc->Target();
     if (!target) return Fail(kImageDeviceFailed);
     const Point origin = dc->DeviceOrigin();
@@ -93,7 +88,7 @@ int ISDCToRGB(const Dc* dc, int x, int y, int width, int height, std::uint8_t* d
 
 int ISDrawRGBCrop(Dc* dc, const std::uint8_t* rgb, int width, int height, int x, int y, int cropX, int cropY,
                   int cropWidth, int cropHeight, int) {
-    if (!dc || !rgb || !SizeOk(width, height)) return Fail(kImageBadArgument);
+    if (!dc || !rgb || !image::SizeOk(width, height)) return Fail(kImageBadArgument);
     // Limit the crop to the picture, moving the destination with a clipped left or top edge.
     int x0 = std::max(cropX, 0), y0 = std::max(cropY, 0);
     int x1 = static_cast<int>(std::min<std::int64_t>(std::int64_t(cropX) + cropWidth, width));

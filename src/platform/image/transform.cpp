@@ -11,11 +11,6 @@ namespace plat {
 
 namespace {
 
-bool SizeOk(int w, int h) {
-    return w > 0 && h > 0 && w <= image::kMaxSide && h <= image::kMaxSide &&
-           std::int64_t(w) * h <= image::kMaxPixels;
-}
-
 // The weights by which the source samples of one axis make each destination sample.
 struct Contribution {
     int first = 0;
@@ -62,7 +57,7 @@ std::uint8_t ToByte(float v) {
 
 int ISResizeFilterImage(const std::uint8_t* source, int sw, int sh, std::uint8_t* dest, int dw, int dh,
                         int bpp, int filter) {
-    if (!source || !dest || bpp < 1 || bpp > 4 || !SizeOk(sw, sh) || !SizeOk(dw, dh)) {
+    if (!source || !dest || bpp < 1 || bpp > 4 || !image::SizeOk(sw, sh) || !image::SizeOk(dw, dh)) {
         ISSetLastError(kImageBadArgument);
         return 0;
     }
@@ -101,7 +96,7 @@ int ISResizeFilterImage(const std::uint8_t* source, int sw, int sh, std::uint8_t
 }
 
 int ISSharpenRGB(const std::uint8_t* source, int w, int h, std::uint8_t* dest, int strength) {
-    if (!source || !dest || !SizeOk(w, h)) {
+    if (!source || !dest || !image::SizeOk(w, h)) {
         ISSetLastError(kImageBadArgument);
         return 0;
     }
@@ -127,7 +122,7 @@ int ISSharpenRGB(const std::uint8_t* source, int w, int h, std::uint8_t* dest, i
 }
 
 int ISRGBToGrayScale8Bit(const std::uint8_t* rgb, int w, int h, std::uint8_t* grey) {
-    if (!rgb || !grey || !SizeOk(w, h)) {
+    if (!rgb || !grey || !image::SizeOk(w, h)) {
         ISSetLastError(kImageBadArgument);
         return 0;
     }
@@ -138,7 +133,7 @@ int ISRGBToGrayScale8Bit(const std::uint8_t* rgb, int w, int h, std::uint8_t* gr
 }
 
 int ISRGBToRGBA(const std::uint8_t* rgb, int w, int h, int alpha, std::uint8_t* rgba) {
-    if (!rgb || !rgba || !SizeOk(w, h)) {
+    if (!rgb || !rgba || !image::SizeOk(w, h)) {
         ISSetLastError(kImageBadArgument);
         return 0;
     }
@@ -154,7 +149,7 @@ int ISRGBToRGBA(const std::uint8_t* rgb, int w, int h, int alpha, std::uint8_t* 
 }
 
 int ISSetAlphaChannelInRGBA(std::uint8_t* rgba, int w, int h, const std::uint8_t* grey) {
-    if (!rgba || !grey || !SizeOk(w, h)) {
+    if (!rgba || !grey || !image::SizeOk(w, h)) {
         ISSetLastError(kImageBadArgument);
         return 0;
     }
