@@ -18,14 +18,6 @@ namespace plat {
 
 namespace {
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -51,7 +43,7 @@ std::string FindIgnoringCase(const std::string& folder, std::string_view compone
     while (dirent* e = ::readdir(dir)) {
         std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (SameIgnoringCase(name, component) && (best.empty() || std::string(name) < best)) best = name;
+        if (SameNameIgnoringCase(name, component) && (best.empty() || std::string(name) < best)) best = name;
     }
     ::closedir(dir);
     return best;
@@ -64,6 +56,14 @@ struct stat StatOf(std::string_view path, bool& ok) {
 }
 
 }  // namespace
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 std::string ResolvePath(std::string_view path) {
     std::string p(path);

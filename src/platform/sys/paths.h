@@ -13,6 +13,8 @@ namespace plat {
 // as written is replaced by an existing entry of the same name in another case (when there is
 // one). Components after the first one that exists in no case are kept as written.
 std::string ResolvePath(std::string_view path);
+// Two names equal but for the case of their ASCII letters.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 bool FileExists(std::string_view path);      // an existing file or folder
 bool IsFolder(std::string_view path);
