@@ -137,6 +137,13 @@ static void DeliverPress(WindowId t, const RawInput& in) {
     }
 }
 
+// The window whose client area lies under the point; 0 when the point is over none.
+static WindowId ClientWindowAt(int x, int y) {
+    WindowId t = WindowFromPoint(x, y);
+    Win* w = Find(t);
+    return w && HitTest(*w, x, y) == Hit::Client ? t : 0;
+}
+
 static void MouseDownInput(const RawInput& in) {
     auto& st = S();
     st.buttons |= in.button;
@@ -215,11 +222,8 @@ static void MouseUpInput(const RawInput& in) {
     WindowId t = st.capture && Find(st.capture) ? st.capture : 0;
     if (!t && st.pressWindow && Find(st.pressWindow)) t = st.pressWindow;
     if (!st.buttons) st.pressWindow = 0;
-    if (!t) {
-        t = WindowFromPoint(in.x, in.y);
-        Win* w = Find(t);
-        if (!w || HitTest(*w, in.x, in.y) != Hit::Client) return;
-    }
+    if (!t) t = ClientWindowAt(in.x, in.y);
+    if (!t) return;
     if (!IsInputEnabled(t)) return;
     Event e = MouseEventFor(EventKind::MouseUp, t, in.x, in.y);
     e.button = in.button;
@@ -234,11 +238,8 @@ static void MouseMoveInput(const RawInput& in) {
     }
     WindowId t = st.capture && Find(st.capture) ? st.capture : 0;
     if (!t && st.buttons && st.pressWindow && Find(st.pressWindow)) t = st.pressWindow;
-    if (!t) {
-        t = WindowFromPoint(in.x, in.y);
-        Win* w = Find(t);
-        if (!w || HitTest(*w, in.x, in.y) != Hit::Client) return;
-    }
+    if (!t) t = ClientWindowAt(in.x, in.y);
+    if (!t) return;
     if (!IsInputEnabled(t)) return;
     Event e = MouseEventFor(EventKind::MouseMove, t, in.x, in.y);
     Deliver(e);
