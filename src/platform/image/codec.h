@@ -50,6 +50,8 @@ void DropUnusedAlpha(Picture& pic);
 // zeros to stride bytes (at least width * 3).
 void AppendBgrRowsBottomUp(const std::uint8_t* rgb, int width, int height, std::size_t stride,
                            std::vector<std::uint8_t>& out);
+// Appends an encoder's finished bytes to out: 0, or kImageNoMemory when out cannot grow.
+int AppendEncoded(std::vector<std::uint8_t>& out, const std::uint8_t* data, std::size_t size);
 
 // Little-endian reads from a bounded block; reading past the end sets ok to false and gives 0.
 struct Reader {

@@ -134,6 +134,15 @@ void AppendBgrRowsBottomUp(const std::uint8_t* rgb, int width, int height, std::
         for (std::size_t p = std::size_t(width) * 3; p < stride; ++p) out.push_back(0);
     }
 }
+
+int AppendEncoded(std::vector<std::uint8_t>& out, const std::uint8_t* data, std::size_t size) {
+    try {
+        out.insert(out.end(), data, data + size);
+    } catch (const std::bad_alloc&) {
+        return kImageNoMemory;
+    }
+    return kImageOk;
+}
 }  // namespace image
 
 int ISGetLastError() { return lastError; }

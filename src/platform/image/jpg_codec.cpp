@@ -137,13 +137,7 @@ int EncodeJpg(const std::uint8_t* rgb, int width, int height, int quality, bool 
     SetUpErrors(&job);
     int err = Encode(&cinfo, &job, rgb, width, height, quality, optimize);
     jpeg_destroy_compress(&cinfo);
-    if (!err) {
-        try {
-            out.insert(out.end(), job.outData, job.outData + job.outSize);
-        } catch (const std::bad_alloc&) {
-            err = kImageNoMemory;
-        }
-    }
+    if (!err) err = AppendEncoded(out, job.outData, job.outSize);
     std::free(job.outData);
     return err;
 }

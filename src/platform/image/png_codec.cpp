@@ -159,13 +159,7 @@ int EncodePng(const std::uint8_t* rgb, int width, int height, std::vector<std::u
     PngJob job;
     int err = Encode(png, info, &job, rgb, width, height);
     png_destroy_write_struct(&png, &info);
-    if (!err) {
-        try {
-            out.insert(out.end(), job.outData, job.outData + job.outSize);
-        } catch (const std::bad_alloc&) {
-            err = kImageNoMemory;
-        }
-    }
+    if (!err) err = AppendEncoded(out, job.outData, job.outSize);
     std::free(job.rows);
     std::free(job.outData);
     return err;
