@@ -59,10 +59,7 @@ int CreateButton(plat::WindowId window, int command, int x, int y, int width, in
     d.BackColor = 0xFFFFFFFFu;
     d.TextColor = -1;
     ControlCaption[slot] = caption;
-    ControlTop[slot] = static_cast<std::int16_t>(y);
-    ControlBottom[slot] = static_cast<std::int16_t>(y + height - 1);
-    ControlLeft[slot] = static_cast<std::int16_t>(x);
-    ControlRight[slot] = static_cast<std::int16_t>(x + width - 1);
+    SetControlRect(slot, x, y, x + width - 1, y + height - 1);
     const bool ownLook = flags & (ButtonCaptionColors | ButtonPageTab | ButtonImage);
     const bool sizedByCaption = flags & (ButtonText | ButtonCheckBox | ButtonOption);
     if (!ownLook && sizedByCaption) {

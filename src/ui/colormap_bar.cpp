@@ -20,10 +20,7 @@ int CreateColorMapBar(plat::WindowId window, int left, int top, int width, int h
     InstallColorMapBarProcedures();
     const int slot = ClaimControlSlot(window, 0, KindColorMapBar, false);
     if (slot == 0) return 0;
-    ControlLeft[slot] = static_cast<std::int16_t>(left);
-    ControlTop[slot] = static_cast<std::int16_t>(top);
-    ControlRight[slot] = static_cast<std::int16_t>(left + width - 1);
-    ControlBottom[slot] = static_cast<std::int16_t>(top + height - 1);
+    SetControlRect(slot, left, top, left + width - 1, top + height - 1);
     ControlDetailTable[slot].ColorMap = map;
     InvalidateControl(window, slot);
     return slot;

@@ -87,6 +87,13 @@ bool ReleaseControlSlot(int slot) {
     return true;
 }
 
+void SetControlRect(int slot, int left, int top, int right, int bottom) {
+    ControlLeft[slot] = static_cast<std::int16_t>(left);
+    ControlTop[slot] = static_cast<std::int16_t>(top);
+    ControlRight[slot] = static_cast<std::int16_t>(right);
+    ControlBottom[slot] = static_cast<std::int16_t>(bottom);
+}
+
 bool ValidControlSlot(int slot) {
     return slot > 0 && slot <= ControlSlotLast && slot < static_cast<int>(ControlSlotUsed.size());
 }

@@ -117,6 +117,9 @@ int ControlRegistryEntry(int slot);
 // are the caller's business.
 bool ReleaseControlSlot(int slot);
 
+// Sets the slot's rectangle, left, top, right and bottom included.
+void SetControlRect(int slot, int left, int top, int right, int bottom);
+
 // True for a slot number the tables hold (1..ControlSlotLast).
 bool ValidControlSlot(int slot);
 

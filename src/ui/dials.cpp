@@ -75,10 +75,7 @@ int CreateDial(plat::WindowId window, int command, int left, int top, int width,
     ControlDetailRecord& d = ControlDetailTable[slot];
     d.BackColor = kDefaultColor;
     d.TextColor = -1;
-    ControlLeft[slot] = static_cast<std::int16_t>(left);
-    ControlTop[slot] = static_cast<std::int16_t>(top);
-    ControlRight[slot] = static_cast<std::int16_t>(left + width - 1);
-    ControlBottom[slot] = static_cast<std::int16_t>(top + height - 1);
+    SetControlRect(slot, left, top, left + width - 1, top + height - 1);
     ControlCaption[slot] = caption;
     ControlValueText[slot] = valueText;
     d.DialZeroAngle = zeroAngle;

@@ -24,13 +24,6 @@ bool DefaultColors(int slot) {
     return d.BackColor == kDefaultColor && d.TextColor == -1;
 }
 
-void SetRect(int slot, int l, int t, int r, int b) {
-    ControlLeft[slot] = static_cast<std::int16_t>(l);
-    ControlTop[slot] = static_cast<std::int16_t>(t);
-    ControlRight[slot] = static_cast<std::int16_t>(r);
-    ControlBottom[slot] = static_cast<std::int16_t>(b);
-}
-
 // The first steps of every static control: slot, no command, default colours.
 int ClaimStatic(plat::WindowId window, int kind, bool defaultColors) {
     InstallLabelProcedures();
@@ -154,7 +147,7 @@ int CreateGroupBox(plat::WindowId window, int x, int y, int width, int height, c
                    int alignment, int style) {
     const int slot = ClaimStatic(window, KindGroupBox, true);
     if (slot == 0) return 0;
-    SetRect(slot, x, y, x + width - 1, y + height - 1);
+    SetControlRect(slot, x, y, x + width - 1, y + height - 1);
     ControlCaption[slot] = title;
     ControlDetailTable[slot].Alignment = static_cast<std::int16_t>(alignment);
     ControlFlags[slot] = static_cast<std::int16_t>(style);
@@ -179,7 +172,7 @@ void DrawGroupBox(plat::Dc& dc, int slot) {
 int CreateSeparator(plat::WindowId window, int x, int y, int width) {
     const int slot = ClaimStatic(window, KindSeparator, false);
     if (slot == 0) return 0;
-    SetRect(slot, x, y, x + width - 1, y + 1);
+    SetControlRect(slot, x, y, x + width - 1, y + 1);
     InvalidateControl(window, slot);
     return slot;
 }
@@ -193,7 +186,7 @@ int CreatePicture(plat::WindowId window, int x, int y, int width, int height, co
                   const std::string& mask) {
     const int slot = ClaimStatic(window, KindPicture, true);
     if (slot == 0) return 0;
-    SetRect(slot, x, y, x + width - 1, y + height - 1);
+    SetControlRect(slot, x, y, x + width - 1, y + height - 1);
     ControlBitmaps[slot] = {LoadIconBitmap(picture), mask.empty() ? 0 : LoadIconBitmap(mask)};
     InvalidateControl(window, slot);
     return slot;
@@ -218,7 +211,7 @@ int CreateLabel(plat::WindowId window, int x, int y, const std::string& text) {
     if (slot == 0) return 0;
     ControlCaption[slot] = text;
     const plat::Size size = ControlTextExtent(window, text);
-    SetRect(slot, x, y, x + size.cx, y + size.cy);
+    SetControlRect(slot, x, y, x + size.cx, y + size.cy);
     InvalidateControl(window, slot);
     return slot;
 }
