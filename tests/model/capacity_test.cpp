@@ -219,7 +219,7 @@ class KeyCapacityCases : public CapacityTest, public ::testing::WithParamInterfa
 
 TEST_P(KeyCapacityCases, CapacityFollowsTheRules) {
     const KeyCase& c = GetParam();
-    if (c.startCapacity != 20) ASSERT_TRUE(EnsureAnimationKeyCapacity(1, c.startCapacity, 0, false));
+    if (c.startCapacity != 20) { ASSERT_TRUE(EnsureAnimationKeyCapacity(1, c.startCapacity, 0, false)); }
     ASSERT_EQ(KeyCapacity, c.startCapacity);
     EXPECT_TRUE(EnsureAnimationKeyCapacity(1, c.keys, 0, c.allowShrink));
     EXPECT_EQ(KeyCapacity, c.expected);
@@ -299,7 +299,7 @@ TEST_F(CapacityTest, RefusedKeyGrowthChangesNothing) {
         EXPECT_EQ(KeyFrame.Upper(1), 49);
         EXPECT_EQ(KeyFrame(20, 49, 6), 11);
         EXPECT_EQ(QueuedMessageCount, c.queued) << c.messageMode;
-        if (c.queued) EXPECT_EQ(QueuedMessage[1], c.text) << c.messageMode;
+        if (c.queued) { EXPECT_EQ(QueuedMessage[1], c.text) << c.messageMode; }
 
         // A refused growth of the object slots alone keeps them too.
         ASSERT_TRUE((plat::SetFreeMemoryOverride(kPlenty), EnsureAnimationKeyCapacity(200, 60, 0, false)));

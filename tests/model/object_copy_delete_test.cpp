@@ -74,9 +74,9 @@ TEST_F(ObjectLife, EveryColumnTravelsWithCopyAndDeletion) {
                                              "ObjectOrientedBox", "RestCopyStored"};
     for (const ObjectColumn& c : ObjectColumns()) {
         if (!Marked(c)) continue;
-        if (c.roles & ColumnMoved) EXPECT_TRUE(c.slotsEqual(0, original)) << "moved original lost " << c.name;
+        if (c.roles & ColumnMoved) { EXPECT_TRUE(c.slotsEqual(0, original)) << "moved original lost " << c.name; }
         if ((c.roles & ColumnCopied) && !notCopied.count(c.name)) {
-            if (c.roles & ColumnMoved) EXPECT_TRUE(c.slotsEqual(0, copy)) << "copy lost " << c.name;
+            if (c.roles & ColumnMoved) { EXPECT_TRUE(c.slotsEqual(0, copy)) << "copy lost " << c.name; }
         }
     }
     EXPECT_EQ(ObjectName[copy], "-" + ObjectName[original]);

@@ -90,7 +90,7 @@ TEST_F(NewObjects, DefaultsByKind) {
             EXPECT_EQ(LightDirectionAngle1[n], -30);  // the scene's first parallel light
             EXPECT_NEAR(LightDirectionVector(n, 1), -0.5, 1e-12);
         }
-        if (!c.material && !c.lightDefaults) EXPECT_EQ(LightRecordTable[n].PhotonCount, -7);
+        if (!c.material && !c.lightDefaults) { EXPECT_EQ(LightRecordTable[n].PhotonCount, -7); }
     }
 }
 

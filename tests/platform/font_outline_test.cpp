@@ -135,7 +135,7 @@ TEST(FontOutline, ContoursEndOnTheirStartOnlyThroughSplines) {
             const OutlineCurve& last = o.curves.back();
             Fixed ex = last.xy[last.xy.size() - 2], ey = last.xy.back();
             bool atStart = FixedRaw(ex) == FixedRaw(o.startX) && FixedRaw(ey) == FixedRaw(o.startY);
-            if (last.type == TtPrimLine) EXPECT_FALSE(atStart) << "char " << c;  // closed implicitly
+            if (last.type == TtPrimLine) { EXPECT_FALSE(atStart) << "char " << c; }  // closed implicitly
         }
     }
 }

@@ -136,7 +136,7 @@ TEST_F(UiMenuTest, PictureItemsInColumnsAreChosenByClick) {
     MenuId m = CreatePopupMenu();
     auto pic = std::make_shared<Bitmap>(24, 24, PixelRgb(255, 0, 0));
     for (int c = 0; c < 3; ++c) {
-        AppendPictureItem(m, 121 + c * 3, pic, c > 0 ? kMenuColumnBreak : 0);
+        AppendPictureItem(m, 121 + c * 3, pic, c > 0 ? unsigned{kMenuColumnBreak} : 0u);
         AppendSeparator(m);
         AppendPictureItem(m, 122 + c * 3, pic);
     }

@@ -112,7 +112,7 @@ TEST_F(UiWindowTest, TileFillsTheParentAndCascadeSteps) {
         Rect r = GetWindowRect(k);
         covered += static_cast<long>(r.Width()) * r.Height();
         for (WindowId o : kids)
-            if (o != k) EXPECT_TRUE(IntersectRects(r, GetWindowRect(o)).Empty());
+            if (o != k) { EXPECT_TRUE(IntersectRects(r, GetWindowRect(o)).Empty()); }
         EXPECT_EQ(IntersectRects(r, area), r);
     }
     EXPECT_EQ(covered, static_cast<long>(area.Width()) * area.Height());
@@ -242,7 +242,9 @@ TEST_F(UiWindowTest, FindByNameAndTitle) {
     EXPECT_EQ(FindWindowByName("none"), 0);
     SetTitle(w, " Quorvane  -  scene");
     EXPECT_EQ(GetTitle(w), " Quorvane  -  scene");
-    EXPECT_EQ(CreateWindow(WindowParams{.parent = 9999}), 0);
+    WindowParams orphan;
+    orphan.parent = 9999;
+    EXPECT_EQ(CreateWindow(orphan), 0);
 }
 
 }  // namespace

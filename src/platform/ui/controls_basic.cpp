@@ -138,7 +138,7 @@ void SetButtonDefault(WindowId button, bool isDefault) {
 }
 
 WindowId CreateFrame(const ControlSpec& spec, ColorRef background, bool sunken) {
-    return CreateControlWindow(spec, sunken ? kStyleSunkenEdge : 0, std::make_shared<FrameClass>(), background);
+    return CreateControlWindow(spec, sunken ? unsigned{kStyleSunkenEdge} : 0u, std::make_shared<FrameClass>(), background);
 }
 
 WindowId CreateProgressBar(const ControlSpec& spec, int min, int max) {
