@@ -36,7 +36,7 @@ protected:
     plat::HeadlessHost host;
 };
 
-// A form (formRect on the screen) to place controls on, and the spec of a control on it.
+// A form (formRect on the screen) to place controls on, and the settings of a control on it.
 class ControlsTest : public UiTest {
 protected:
     void SetUp() override { form = MakeWindow(formRect); }
