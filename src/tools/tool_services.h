@@ -7,6 +7,8 @@ inline int32_t LastPickedPoint = 0;
 inline int32_t LastPickedFacet = 0;
 inline int16_t HasSubSelection = 0;    // some object has selected points or facets
 inline int16_t CameraObject = 0;       // object number of the camera
+// Camera position in world space; kept equal to the camera object's centre.
+inline double CameraPositionX = 0, CameraPositionY = 0, CameraPositionZ = 0;
 inline int16_t KinematicsMode = 0;     // 0 none, 1 and 2 the move tool's kinematics modes
 inline int16_t TextureMode = 0;        // 1: the transform tools act on a texture layer
 
