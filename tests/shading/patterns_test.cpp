@@ -426,8 +426,11 @@ TEST_F(Patterns, DamagedSizesGiveColourOneAndFiniteNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Use(c.setup);
-        for (double x : {0.0, 0.3, -2.5}) {
-            At(x, 0.05, 0.3, 0.2);
+        struct Point {
+            double x, y, z, t;
+        };
+        for (const Point& p : {Point{0, 0, 0, 0}, Point{0.3, 0.05, 0.3, 0.2}, Point{-2.5, 0.05, 0.3, 0.2}}) {
+            At(p.x, p.y, p.z, p.t);
             EXPECT_FALSE(Region2());
             EXPECT_FALSE(EdgeOn());
             EXPECT_FALSE(Perturbed());

@@ -141,11 +141,13 @@ TEST_F(StartUpNoise, TheLatticeRepeatsEvery1024Or256Units) {
 }
 
 TEST_F(StartUpNoise, FarCoordinatesAreClampedAndNotANumberCountsAsZero) {
-    const double big = 2147483648.0, limit = 1073741824.0;
+    // 2^31 and beyond, with fractions that the clamp drops.
+    const double big = 2147483648.5, limit = 1073741824.0;
     EXPECT_EQ(Cubic(big, 0.3, 0.7), Cubic(limit, 0.3, 0.7));
     EXPECT_EQ(Linear(0.3, -3 * big, 0.7), Linear(0.3, -limit, 0.7));
     EXPECT_EQ(Noise2DCubic(Table11, 0.4, big), Noise2DCubic(Table11, 0.4, limit));
     EXPECT_EQ(MaterialNoise2DLinear(Obj, -big, 0.4), MaterialNoise2DLinear(Obj, -limit, 0.4));
+    EXPECT_NE(Cubic(limit - 0.5, 0.3, 0.7), Cubic(limit, 0.3, 0.7));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(Cubic(nan, 0.3, 0.7), Cubic(0, 0.3, 0.7));
     EXPECT_EQ(Linear(0.3, nan, 0.7), Linear(0.3, 0, 0.7));
