@@ -93,6 +93,18 @@ double BandPosition(double p, double w1, double w2) {
     return InRegion2() ? p / w1 : (p - w1) / w2;
 }
 
+// Stripes and rings: the colour-2 width w1, the colour-1 width w2 and their sum.
+// False, with the point in region 1, when the sum is 0.
+bool BeginBandPattern(std::int16_t object, double& w1, double& w2, double& period) {
+    BeginPattern(object);
+    w1 = Length(object, 7);
+    w2 = Length(object, 8);
+    period = w1 + w2;
+    if (period != 0) return true;
+    PlainRegion();
+    return false;
+}
+
 void CheckerBoard(std::int16_t object, double x, double y, double z, double shift, double t) {
     const double u = TexturePointY / y + t;
     TexturePointY = u * y;
@@ -268,12 +280,8 @@ void EvaluateBrickPattern(std::int16_t object) {
 }
 
 void EvaluateStripePattern(std::int16_t object) {
-    BeginPattern(object);
-    const double w1 = Length(object, 7), w2 = Length(object, 8), period = w1 + w2;
-    if (period == 0) {
-        PlainRegion();
-        return;
-    }
+    double w1, w2, period;
+    if (!BeginBandPattern(object, w1, w2, period)) return;
     const int axis = PatternAxis(object);
     double& c = AxisCoordinate(axis);
     const double t = TextureTurbulence;
@@ -288,12 +296,8 @@ void EvaluateStripePattern(std::int16_t object) {
 }
 
 void EvaluateRingPattern(std::int16_t object) {
-    BeginPattern(object);
-    const double w1 = Length(object, 7), w2 = Length(object, 8), period = w1 + w2;
-    if (period == 0) {
-        PlainRegion();
-        return;
-    }
+    double w1, w2, period;
+    if (!BeginBandPattern(object, w1, w2, period)) return;
     const int axis = PatternAxis(object);
     const double s = TextureTurbulence * period;
     double r;

@@ -32,6 +32,16 @@ inline std::uint32_t Fold(std::int32_t a, std::int32_t h, std::uint32_t mask) {
     return (static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(h)) & mask;
 }
 
+// The table entry of a lattice point: the permutation folded from the last
+// coordinate to the first, h = P[(ix + P[(iy + P[iz & m]) & m]) & m].
+template <class Permutation>
+std::int32_t LatticeHash(const Permutation& p, std::int32_t ix, std::int32_t iy, std::int32_t iz,
+                         std::uint32_t mask) {
+    std::int32_t h = p[static_cast<std::uint32_t>(iz) & mask];
+    h = p[Fold(iy, h, mask)];
+    return p[Fold(ix, h, mask)];
+}
+
 // The lattice of a global table (period 1024) or of an object (period 256).
 struct GlobalLattice {
     std::int16_t table;
@@ -76,19 +86,11 @@ double Lerp(double t, double a, double b) { return a + t * (b - a); }
 }  // namespace
 
 double NoiseLatticeValue(std::int16_t table, std::int32_t ix, std::int32_t iy, std::int32_t iz) {
-    const auto& p = NoisePermutation1024;
-    std::int32_t h = p[static_cast<std::uint32_t>(iz) & 1023u];
-    h = p[Fold(iy, h, 1023u)];
-    h = p[Fold(ix, h, 1023u)];
-    return CloudDensityTables(table, h);
+    return CloudDensityTables(table, LatticeHash(NoisePermutation1024, ix, iy, iz, 1023u));
 }
 
 double MaterialNoiseLatticeValue(std::int16_t object, std::int32_t ix, std::int32_t iy, std::int32_t iz) {
-    const auto& q = NoisePermutation256;
-    std::int32_t h = q[static_cast<std::uint32_t>(iz) & 255u];
-    h = q[Fold(iy, h, 255u)];
-    h = q[Fold(ix, h, 255u)];
-    return ObjectRandomTable(object, h);
+    return ObjectRandomTable(object, LatticeHash(NoisePermutation256, ix, iy, iz, 255u));
 }
 
 int LastNoiseOctave(int octaves) {

@@ -226,6 +226,14 @@ protected:
     }
     // Every lattice value v: every noise, linear or cubic, is v everywhere.
     static void EvenNoise(double v) { ObjectRandomTable.Fill(static_cast<float>(v)); }
+    static void Distort(LandscapeLayerRecord& l, double amplitude, double scale, double fx, double fy, double fz) {
+        l.NoiseDistortOn = 1;
+        l.NoiseDistort = static_cast<float>(amplitude);
+        l.NoiseDistortScale = static_cast<float>(scale);
+        l.NoiseDistortX = static_cast<float>(fx);
+        l.NoiseDistortY = static_cast<float>(fy);
+        l.NoiseDistortZ = static_cast<float>(fz);
+    }
     static void RandomRow() {
         SeedableRandom r(77);
         for (int i = 0; i < 256; ++i) ObjectRandomTable(Obj, i) = static_cast<float>(1 - 2 * r.Unit());
@@ -235,12 +243,7 @@ protected:
 TEST_F(LandscapeNoise, DistortionFollowsTheCoverageAndTheDetail) {
     RandomRow();
     LandscapeLayerRecord& l = Layer(0, 1);
-    l.NoiseDistortOn = 1;
-    l.NoiseDistort = 2;
-    l.NoiseDistortScale = 0.5f;
-    l.NoiseDistortX = 1;
-    l.NoiseDistortY = 0.5f;
-    l.NoiseDistortZ = 1;
+    Distort(l, 2, 0.5, 1, 0.5, 1);
     TextureScale[Obj] = 2;
     double vx, vy, vz;
     NoiseGradient3D(Obj, false, 0.3, 0.7, 1.1, 0.25, 3, 1, 0.5, 1, 2, 1000, vx, vy, vz);
@@ -328,10 +331,7 @@ TEST_F(LandscapeNoise, APatchyLayerOfWeightZeroChangesNothing) {
     l.Patchy = 1;
     l.ColorMixIterations = 1;
     l.Patchiness = 0;
-    l.NoiseDistortOn = 1;
-    l.NoiseDistort = 5;
-    l.NoiseDistortScale = 1;
-    l.NoiseDistortX = l.NoiseDistortY = l.NoiseDistortZ = 1;
+    Distort(l, 5, 1, 1, 1, 1);
     NormalPerturbed = 255;
     SetPerturbation(1, 2, 3);
     SetSurface(0.2, 0.3, 0.4);
