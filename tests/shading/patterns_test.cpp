@@ -264,6 +264,8 @@ TEST_F(Patterns, BevelOfTheRegionBorders) {
         {"ring tilts along x", RingsY, 0.05, 0, 0, -0.25, 0, 0},
         {"ring tilts along z", RingsY, 0, 0, 0.05, 0, 0, -0.25},
         {"ring on the far side", RingsY, -0.95, 0, 0, -0.25, 0, 0},
+        {"ring about x tilts along y", {Rings, 1, 1, 1, 0, 0, 1}, 7, 0.05, 0, 0, -0.25, 0},
+        {"ring about z tilts along x", {Rings, 1, 1, 2, 0, 0, 1}, 0.05, 0, 7, -0.25, 0, 0},
         {"spot rim, centre below", Spots2, 0.95, 0, 0, 0.25, 0, 0},
         {"spot rim, centre above", Spots2, -0.95, 0, 0, -0.25, 0, 0},
     };
