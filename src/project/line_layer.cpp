@@ -384,6 +384,15 @@ bool SkipThumbnail() {
     return SkipBytes(static_cast<std::int64_t>(w) * h * 3);
 }
 
+std::int64_t FileReadPosition() { return ReadPosition(); }
+
+void SeekFileRead(std::int64_t position) {
+    std::FILE* f = ReadFile();
+    if (f == nullptr || position < 0 || position > gReadSize[gChannel]) return;
+    fseeko(f, static_cast<off_t>(position), SEEK_SET);
+    FileEndReached = false;
+}
+
 std::string ReadFileMagic(std::size_t length) {
     std::string raw(length + (UndoFormActive ? 1 : 2), '\0');
     if (!ReadRawBytes(raw.data(), raw.size())) return {};

@@ -75,6 +75,9 @@ bool SkipTypedBlock(std::string_view typeLine);
 // Reads the size line and the pixels after ">THUMBNAIL_RGB"; false when damaged or cut short.
 bool ReadThumbnail(int& width, int& height, std::vector<std::uint8_t>& rgb);
 bool SkipThumbnail();
+// The read position in the file being read, and a return to a position taken before.
+std::int64_t FileReadPosition();
+void SeekFileRead(std::int64_t position);
 // The first `length` characters of the file, read raw with the line end after them.
 std::string ReadFileMagic(std::size_t length);
 

@@ -12,15 +12,7 @@ namespace fs = std::filesystem;
 
 class PathChecksTest : public ::testing::Test, public qvtest::ProjectFolderTest {
 protected:
-    // The queued messages' section numbers ("244.1" names section 244).
-    std::string Messages() const {
-        std::string out;
-        for (int i = 1; i <= QueuedMessageCount; ++i) {
-            const std::string& m = QueuedMessage[i];
-            out += (out.empty() ? "" : ",") + m.substr(m.rfind('|') + 1, 3);
-        }
-        return out;
-    }
+    static std::string Messages() { return qvtest::QueuedSections(); }
 };
 
 TEST_F(PathChecksTest, PathsAreRefusedOrAcceptedAsTheirTestsSay) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -33,6 +34,17 @@ inline int CountFiles(const fs::path& dir) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(dir)) n += e.is_regular_file() ? 1 : 0;
     return n;
+}
+
+// The section numbers of the queued messages ("244.1" names section 244), joined by ",".
+inline std::string QueuedSections() {
+    std::string out;
+    for (int i = 1; i <= QueuedMessageCount; ++i) {
+        std::smatch m;
+        const std::string text = QueuedMessage[i];
+        if (std::regex_search(text, m, std::regex("(\\d{3})\\.1"))) out += (out.empty() ? "" : ",") + m[1].str();
+    }
+    return out;
 }
 
 class ProjectFolderTest {
