@@ -222,6 +222,10 @@ void WriteRealTripleLine(double x, double y, double z) {
 
 void WriteTypedBlock(std::string_view key, std::string_view type, std::int32_t count, const void* elements) {
     WriteFileLine(key);
+    WriteBlockElements(type, count, elements);
+}
+
+void WriteBlockElements(std::string_view type, std::int32_t count, const void* elements) {
     WriteFileLine(type);
     WriteIntLine(count);
     int size = TypedBlockElementSize(type);
@@ -385,6 +389,10 @@ bool SkipThumbnail() {
 }
 
 std::int64_t FileReadPosition() { return ReadPosition(); }
+
+std::int64_t FileBytesLeft() { return ReadFile() ? gReadSize[gChannel] - ReadPosition() : 0; }
+
+bool SkipFileBytesChecked(std::int64_t n) { return SkipBytes(n); }
 
 void SeekFileRead(std::int64_t position) {
     std::FILE* f = ReadFile();

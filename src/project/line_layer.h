@@ -48,6 +48,9 @@ void WriteRealTripleLine(double x, double y, double z);
 // Raw bytes straight into the file (typed blocks, the thumbnail). Not charged: the owners of
 // large blocks charge the budget themselves. Nothing is written once WriteFailed is set.
 void WriteRawBytes(const void* data, std::size_t n);
+// The type line, the element count and the elements of a typed block whose key line was
+// just written.
+void WriteBlockElements(std::string_view type, std::int32_t count, const void* elements);
 // A typed block: the key line, the type line (">BYTE", ">WORD", ">INTEGER", ">SINGLE",
 // ">DOUBLE"), the element count and the elements.
 void WriteTypedBlock(std::string_view key, std::string_view type, std::int32_t count, const void* elements);
@@ -75,6 +78,10 @@ bool SkipTypedBlock(std::string_view typeLine);
 // Reads the size line and the pixels after ">THUMBNAIL_RGB"; false when damaged or cut short.
 bool ReadThumbnail(int& width, int& height, std::vector<std::uint8_t>& rgb);
 bool SkipThumbnail();
+// Bytes of the file being read that lie after the read position.
+std::int64_t FileBytesLeft();
+// Moves forward n bytes, never past the end (false, FileEndReached set, when it would be).
+bool SkipFileBytesChecked(std::int64_t n);
 // The read position in the file being read, and a return to a position taken before.
 std::int64_t FileReadPosition();
 void SeekFileRead(std::int64_t position);

@@ -20,6 +20,8 @@
 #include "project/line_layer.h"
 #include "project/path_checks.h"
 #include "project/project_state.h"
+#include "project/geometry_block.h"
+#include "project/object_blocks.h"
 #include "project/scene_blocks.h"
 #include "project/scene_clear.h"
 #include "project/tree_order.h"
@@ -47,6 +49,7 @@ bool OlderThanNewestForm() { return VersionHundredths(FileVersion) < 1005; }
 // ---- saving ----
 
 // The rows of the objects a save takes, in tree order.
+// A partial save also lists them in ObjectMark[1..CounterD], which maps references.
 std::vector<int> ObjectsToWrite(int mode) {
     std::vector<int> out;
     for (int row = 1; row <= ObjectCount; ++row) {
@@ -54,6 +57,10 @@ std::vector<int> ObjectsToWrite(int mode) {
         if (n < 1 || n > ObjectCount) continue;
         if (mode == 2 && ObjectVisible(ObjectGroup, n) != 1) continue;
         out.push_back(n);
+    }
+    if (mode == 2) {
+        CounterD = static_cast<std::int32_t>(out.size());
+        for (std::size_t i = 0; i < out.size(); ++i) ObjectMark[i + 1] = static_cast<std::int16_t>(out[i]);
     }
     return out;
 }
@@ -268,10 +275,12 @@ void SaveSceneFile(int mode) {
     if (OpenFileForWriting(CurrentFilePath, 1)) {
         WriteHeader(static_cast<std::int32_t>(objects.size()), points, lights);
         if (!UndoFormActive) WriteProjectThumbnail();
+        GroupSaveKey = -1;
+        GroupSavePreviousRow = -1;
         WriteSettingsBlock(mode);
         for (int n : objects) {
             if (WriteFailed) break;
-            WriteSceneObject(n);
+            WriteSceneObject(mode, n);
         }
         if (mode == 1) {
             for (int s = 1; s <= ParticleSystemCount && !WriteFailed; ++s) WriteParticleSystemBlock(s);

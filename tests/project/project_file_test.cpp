@@ -103,9 +103,18 @@ protected:
 
 TEST_F(ProjectFileTest, TheFrameOfASceneOfCameraBackgroundAndTwoLights) {
     Save(Path("scene.qvo"));
+    // Each block: head, name, tree place with its fold state, the selection of groups 1..8
+    // (bit 0 visible), tail and the separator.
+    auto block = [](const std::string& kind, const std::string& name, int key, int visible) {
+        std::string b = ">BEGIN_OBJECT_" + kind + "\n\r>NAME\n\r" + name + "\n\r>OBTREE_POSITION\n\r0;" + std::to_string(key) +
+                        "\n\r>OBTREE_FOLDERSTATE\n\r0\n\r>OBJECT_SELECTION\n\r" + std::to_string(visible) + "\n\r";
+        for (int g = 2; g <= 8; ++g) b += "0\n\r";
+        return b + ">END_OBJECT_" + kind + "\n\r\n\r" + kRule + "\n\r\n\r";
+    };
     const std::string expected = "BRVK3D-QV-BIN010\n\rVERSION\n\r10.05\n\rDATE\n\r\n\rOBJECTS\n\r4\n\rPOINTS\n\r0\n\r"
                                  "LIGHTOBJECTS\n\r2\n\r\n\r" + kRule + "\n\r\n\r>SETTING\n\r>END_SETTING\n\r\n\r" + kRule +
-                                 "\n\r\n\r>EOF\n\r";
+                                 "\n\r\n\r" + block("CAMERA", "CAMERA", 0, 1) + block("BACKGROUND", "BACKGRND", 1, 0) +
+                                 block("LIGHT", "AMBIENT", 2, 1) + block("LIGHT", "PARALLEL", 3, 1) + ">EOF\n\r";
     EXPECT_EQ(WithoutDate(ReadBytes(Path("scene.qvo"))), expected);
     EXPECT_EQ(WrittenFileSize, static_cast<std::int32_t>(ReadBytes(Path("scene.qvo")).size()));
     EXPECT_FALSE(SceneModified);
