@@ -2,8 +2,8 @@
 // The camera as the rest of the program sees it: its object, position, angles and lens.
 // Stand-in: the camera tool is not built yet; ResetCamera makes the camera object with its
 // default values and matrices but does not yet turn the object's frame or store its key 0.
+#include "tools/tool_services.h"  // CameraObject, CameraPositionX/Y/Z
 
-inline double CameraPositionX = 0, CameraPositionY = 100, CameraPositionZ = -1000;
 inline double CameraZoom = 2000;  // percent
 inline double CameraFocus = 100;
 
