@@ -160,9 +160,10 @@ TEST_F(ModalFocusTest, WhileABoxRunsTheOwnersControlsKeepTheirLook) {
     EXPECT_TRUE(checked);
 }
 
-TEST_F(ModalFocusTest, ABoxOverADialogGivesTheFocusBackToTheDialogsControl) {
-    // A message box owned by a running colour dialog: the dialog gets its focus back, the form
-    // stays disabled until the dialog itself is cancelled.
+TEST_F(ModalFocusTest, BoxesOverADialogGiveTheFocusBackToTheDialogsControl) {
+    // Message boxes over a running colour dialog, owned by the dialog and by the form it
+    // disabled: the dialog gets its focus back, the form stays disabled until the dialog is
+    // cancelled.
     WindowId dialogFocus = 0;
     int step = 0;
     host.SetIdleHandler([&] {
@@ -176,6 +177,12 @@ TEST_F(ModalFocusTest, ABoxOverADialogGivesTheFocusBackToTheDialogsControl) {
             EXPECT_EQ(GetActiveWindow(), dlg);
             EXPECT_EQ(GetFocus(), dialogFocus);
             EXPECT_FALSE(IsEnabled(form));
+            // A box owned by the disabled form leaves it disabled; the dialog is active again.
+            host.Key(vk::Return);
+            MessageBox(form, "Owner busy", "Quorvane");
+            EXPECT_FALSE(IsEnabled(form));
+            EXPECT_EQ(GetActiveWindow(), dlg);
+            EXPECT_EQ(GetFocus(), dialogFocus);
             host.Key(vk::Escape);
         }
     });
