@@ -1,7 +1,7 @@
-// Modal windows and their owner: every kind of modal window (message box, file, colour and font
-// dialog), cancelled by a key or by a click, leaves the owner enabled and active with the focus
-// back on the control that had it and the owner's pixels as they were. While it runs, the owner
-// is disabled and its controls keep their look.
+// Modal windows and their owner: every kind of modal window (message box, file, folder, colour
+// and font dialog), cancelled by a key or by a click, leaves the owner enabled and active with
+// the focus back on the control that had it and the owner's pixels as they were. While it runs,
+// the owner is disabled and its controls keep their look.
 #include <unistd.h>
 
 #include <filesystem>
@@ -72,33 +72,40 @@ struct ModalKind {
     std::function<WindowId()> cancelButton;
 };
 
+FileDialogSpec FileSpec(WindowId owner, const std::string& folder) {
+    FileDialogSpec s;
+    s.owner = owner;
+    s.initialFolder = folder;
+    return s;
+}
+
+WindowId CommonCancel() { return CommonDialogControl("Cancel"); }
+
 TEST_F(ModalFocusTest, CancellingGivesTheFocusAndTheLookBack) {
     const ModalKind kinds[] = {
-        {"message box", [](WindowId owner, const std::string& folder) { MessageBox(owner, "Save the scene?", "Quorvane", BoxButtons::OkCancel); },
+        {"message box",
+         [](WindowId owner, const std::string&) { MessageBox(owner, "Save the scene?", "Quorvane", BoxButtons::OkCancel); },
          [] { return MessageBoxButton(1); }},
-        {"open file", [](WindowId owner, const std::string& folder) {
-             FileDialogSpec s;
-             s.owner = owner;
-             s.initialFolder = folder;
-             RunOpenFileDialog(s);
-         }, [] { return CommonDialogControl("Cancel"); }},
-        {"save file", [](WindowId owner, const std::string& folder) {
-             FileDialogSpec s;
-             s.owner = owner;
-             s.initialFolder = folder;
-             RunSaveFileDialog(s);
-         }, [] { return CommonDialogControl("Cancel"); }},
-        {"colour", [](WindowId owner, const std::string& folder) {
+        {"open file", [](WindowId owner, const std::string& folder) { RunOpenFileDialog(FileSpec(owner, folder)); },
+         CommonCancel},
+        {"save file", [](WindowId owner, const std::string& folder) { RunSaveFileDialog(FileSpec(owner, folder)); },
+         CommonCancel},
+        {"folder", [](WindowId owner, const std::string& folder) { RunFolderDialog(owner, "", folder); }, CommonCancel},
+        {"colour",
+         [](WindowId owner, const std::string&) {
              ColorDialogSpec s;
              s.owner = owner;
              RunColorDialog(s);
-         }, [] { return CommonDialogControl("Cancel"); }},
-        {"font", [](WindowId owner, const std::string& folder) {
+         },
+         CommonCancel},
+        {"font",
+         [](WindowId owner, const std::string&) {
              FontDialogSpec s;
              s.owner = owner;
              s.font.face = "DejaVu Sans";
              RunFontDialog(s);
-         }, [] { return CommonDialogControl("Cancel"); }},
+         },
+         CommonCancel},
     };
     for (const ModalKind& kind : kinds) {
         for (WindowId focused : {edit, surface}) {
