@@ -337,7 +337,8 @@ TEST_F(Sequences, FramesSwapThePictureOfEveryUser) {
     struct Case {
         int frame, number;
     };
-    const Case cases[] = {{1, 7}, {4, 7}, {5, 8}, {3, 9}, {0, 9}, {-2, 7}};
+    // Frames of 0 and below count back from the last number.
+    const Case cases[] = {{1, 7}, {4, 7}, {5, 8}, {0, 9}, {1, 7}, {-3, 9}, {3, 9}, {-2, 7}};
     for (const Case& c : cases) {
         LoadAnimatedBitmapFrames(c.frame);
         EXPECT_EQ(BitmapLoadError[0], 0);
