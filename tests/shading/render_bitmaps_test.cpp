@@ -262,6 +262,22 @@ TEST_F(RenderBitmaps, ReducedCopiesFollowThePictureInOneBlock) {
     }
 }
 
+TEST_F(RenderBitmaps, RefusedShareStillAsksForReducedCopies) {
+    WriteUniform("f0", "m.bmp", 8, 8, {1, 2, 3});
+    WriteUniform("f0", "m_a.bmp", 8, 8, {0, 0, 0});
+    UseLayer(1, 0, "m.bmp");
+    BitmapLayerRecord& second = UseLayer(2, 0, "m.bmp");
+    second.AlphaOn = 1;  // cannot share object 1's picture
+    second.MipLevel = 1;
+    BitmapLayerAlphaFile(0, 2) = "m_a.bmp";
+    LoadRenderBitmaps();
+    ASSERT_EQ(BitmapLoadError[0], 0) << Message(1);
+    ASSERT_EQ(LoadedImageCount[0], 2);
+    EXPECT_EQ(LoadedImageReduce(0, 1), 1);
+    EXPECT_EQ(PictureBlockSize(LoadedBitmapPixels(0, 1)), 8u * 8 * 3 + 2 * 2 * 3 + 3);
+    EXPECT_EQ(PictureBlockSize(LoadedBitmapPixels(0, 2)), 8u * 8 * 4 + 2 * 2 * 4 + 4);
+}
+
 TEST_F(RenderBitmaps, NoMemoryForReducedCopiesKeepsTheBlock) {
     WriteUniform("f0", "m.bmp", 64, 32, {1, 2, 3});
     UseLayer(1, 0, "m.bmp").MipLevel = 1;
