@@ -545,7 +545,7 @@ void WriteGeometryBlock(int mode, int n) {
     WriteTextKey(">VRML_ANURL", ObjectTexts(0, n));
     WriteTextKey(">VRML_ANDESCRIPTION", ObjectTexts(1, n));
     WriteTextKey(">VRML_ANPARAMETER", ObjectTexts(2, n));
-    WriteMaterialBlock(mode, n);
+    WriteMaterialBlock(n);
 }
 
 void ReadObjectList() {
@@ -553,8 +553,10 @@ void ReadObjectList() {
     const std::uint8_t creating = CreatingFromFile;
     CreatingFromFile = 1;
     gReading = ObjectReading{};
+    std::string pending;  // a key line a block reader read ahead
     for (;;) {
-        const std::string key = ReadFileLine();
+        std::string key = pending.empty() ? ReadFileLine() : std::move(pending);
+        pending.clear();
         if (key == ">EOF") break;
         if (key.empty() || key[0] != '>') continue;
         const int n = gReading.n;
@@ -608,8 +610,10 @@ void ReadObjectList() {
             FoldStatesRead = true;
         } else if (key == ">OBJECT_SELECTION") {
             ReadObjectSelection(n);
-        } else if (n && (ReadGeometryKey(n, key) || ReadMaterialKey(n, key))) {
+        } else if (n && ReadGeometryKey(n, key)) {
             // handled
+        } else if (std::string material = key; n && ReadMaterialKey(n, material)) {
+            pending = std::move(material);
         } else if (TypedBlockElementSize(key) > 0) {
             SkipTypedBlock(key);  // the block of a key nobody knows
         }
