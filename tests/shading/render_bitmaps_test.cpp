@@ -94,6 +94,19 @@ TEST_F(RenderBitmaps, AlphaPictureOfAnotherSizeIsScaledToTheColourPicture) {
     }
 }
 
+TEST_F(RenderBitmaps, AlphaPictureIsLookedForOnlyBesideTheColourPicture) {
+    WriteUniform("f0", "glass.bmp", 4, 4, {1, 2, 3});
+    WriteUniform("f1", "glass_a.bmp", 4, 4, {9, 9, 9});  // another folder: not found
+    UseLayer(1, 0, "glass.bmp").AlphaOn = 1;
+    BitmapLayerAlphaFile(0, 1) = "glass_a.bmp";
+    LoadRenderBitmaps();
+    EXPECT_EQ(BitmapLoadError[0], 255);
+    ASSERT_EQ(QueuedMessageCount, 1);
+    EXPECT_THAT(Message(1), StartsWith("m155.1 'glass_a.bmp' m155.2"));
+    FreeRenderBitmaps();
+    EXPECT_EQ(PictureBlockCount(), 0);  // the colour picture read before goes too
+}
+
 TEST_F(RenderBitmaps, ProjectFolderIsSearchedFirstThenTheFourFolders) {
     WriteUniform("f2", "rock.bmp", 2, 2, {2, 0, 0});
     WriteUniform("f3", "rock.bmp", 2, 2, {3, 0, 0});
