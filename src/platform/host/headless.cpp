@@ -36,7 +36,16 @@ HeadlessHost::~HeadlessHost() {
     if (GetHost() == this) SetHost(nullptr);
 }
 
-void HeadlessHost::Push(const RawInput& input) { script_.push_back(input); }
+void HeadlessHost::Push(const RawInput& input) {
+    // A character follows its key press onto the same pump; a character that follows another
+    // character of the same press (a layout typing two) stays with them.
+    bool joins = false;
+    if (input.kind == RawInput::Kind::Char && next_ < script_.size()) {
+        RawInput::Kind last = script_.back().input.kind;
+        joins = last == RawInput::Kind::KeyDown || (last == RawInput::Kind::Char && script_.back().withPrevious);
+    }
+    script_.push_back(Scripted{input, joins});
+}
 
 void HeadlessHost::MouseMove(int x, int y) {
     Push(PointerInput(RawInput::Kind::MouseMove, x, y));
@@ -175,7 +184,8 @@ bool HeadlessHost::FetchInput(bool wait) {
     }
     if (next_ < script_.size()) {
         idleWaits_ = 0;
-        QueueInput(script_[next_++]);
+        QueueInput(script_[next_++].input);
+        while (next_ < script_.size() && script_[next_].withPrevious) QueueInput(script_[next_++].input);
         if (next_ == script_.size()) {
             script_.clear();
             next_ = 0;

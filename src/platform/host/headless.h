@@ -5,7 +5,9 @@
 //
 // Scripted input is handed to the window system one piece per pump call when its queue is empty,
 // the way a user's input arrives between the turns of a loop: a loop that waits (WaitEvents)
-// takes the next piece; a loop that polls (DoEvents) takes the next piece too. When a loop waits
+// takes the next piece; a loop that polls (DoEvents) takes the next piece too. A key press and
+// the characters it types are one piece, as the real host delivers them: a loop that sees Enter
+// go down has also been handed its character 13. When a loop waits
 // and the script is empty, the idle handler runs (it may script more input, e.g. answer a
 // dialog that is now open); if it adds nothing for many waits in a row, the program is stopped
 // with a message instead of hanging the test.
@@ -49,8 +51,10 @@ public:
     void ResizeScreen(int width, int height);
     void CloseRequest();
     void EndSession();
+    // Scripts one piece of input; a character typed right after a key press joins the press.
     void Push(const RawInput& input);
 
+    // Raw inputs scripted and not yet handed over (a key press and its character count two).
     std::size_t ScriptedInputLeft() const;
     // Pumps until the script is empty and no event is pending.
     void RunUntilIdle();
@@ -68,7 +72,11 @@ public:
     void CursorChanged(CursorShape shape) override { cursor_ = shape; }
 
 private:
-    std::vector<RawInput> script_;
+    struct Scripted {
+        RawInput input;
+        bool withPrevious = false;  // handed over on the same pump as the input before it
+    };
+    std::vector<Scripted> script_;
     std::size_t next_ = 0;
     std::shared_ptr<std::function<void()>> idle_;
     int idleWaits_ = 0;
