@@ -1,7 +1,18 @@
-// The SDL2 host with SDL's offscreen video driver: starts, shows frames and stops cleanly.
+// The SDL2 host with SDL's offscreen video driver: starts, shows frames and stops cleanly; without
+// a display the program refuses to start.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/host/sdl_host.h"
 #include "platform/ui/events.h"
@@ -49,16 +60,113 @@ TEST(HostSdlTest, KeysMapToVirtualKeys) {
 
 }  // namespace
 
+// The real program started without a reachable display: it must neither fall back to a driver
+// that shows nothing nor start silently, but say which display is missing on one line and fail.
 namespace {
 
-TEST(HostSdlDeathTest, WithoutADisplayTheProgramSaysSoAndStops) {
+struct ProgramRun {
+    int exitCode = -1;
+    std::string errorOutput;
+};
+
+// Runs the program with the display variables of the case; SDL_VIDEODRIVER is removed and
+// XDG_RUNTIME_DIR points at an empty folder, so no display of the machine is found by default.
+ProgramRun RunProgramWith(const std::vector<std::string>& displayVariables) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        std::string name = entry.substr(0, entry.find('='));
+        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER" && name != "XDG_RUNTIME_DIR")
+            env.push_back(entry);
+    }
+    auto runtime = std::filesystem::temp_directory_path() / ("qv_no_display_" + std::to_string(getpid()));
+    std::filesystem::create_directories(runtime);
+    env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    env.insert(env.end(), displayVariables.begin(), displayVariables.end());
+    std::vector<char*> envp;
+    for (auto& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    int pipeFds[2];
+    ProgramRun run;
+    if (pipe(pipeFds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::string program = QV_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return run;
+    }
+    // A program that started after all would wait for its user: it gets ten seconds.
+    char buffer[512];
+    pollfd readable{pipeFds[0], POLLIN, 0};
+    while (poll(&readable, 1, 10000) > 0) {
+        ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        run.errorOutput.append(buffer, n);
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove_all(runtime);
+    return run;
+}
+
+// A display number no X server on this machine listens on.
+std::string UnusedXDisplay() {
+    for (int n = 87; n < 200; ++n)
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+            !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            return ":" + std::to_string(n);
+    return "";
+}
+
+TEST(HostSdlStart, WithoutADisplayTheProgramNamesItOnOneLineAndFails) {
+    const std::string x11 = UnusedXDisplay();
+    ASSERT_FALSE(x11.empty());
+    struct Case {
+        std::vector<std::string> variables;
+        std::vector<std::string> named;  // what the message must name
+    };
+    const Case cases[] = {
+        {{}, {"DISPLAY", "WAYLAND_DISPLAY"}},
+        {{"DISPLAY=" + x11}, {"\"" + x11 + "\"", "DISPLAY"}},
+        {{"WAYLAND_DISPLAY=qv-no-such-wayland"}, {"\"qv-no-such-wayland\"", "WAYLAND_DISPLAY"}},
+        {{"DISPLAY=" + x11, "WAYLAND_DISPLAY=qv-no-such-wayland"}, {"\"" + x11 + "\"", "\"qv-no-such-wayland\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variables.empty() ? "no display variables" : c.variables[0]);
+        ProgramRun run = RunProgramWith(c.variables);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.exitCode, -1) << "the program did not end by itself";
+        ASSERT_FALSE(run.errorOutput.empty());
+        EXPECT_EQ(run.errorOutput.find('\n'), run.errorOutput.size() - 1) << run.errorOutput;
+        EXPECT_EQ(run.errorOutput.rfind("No display", 0), 0u) << run.errorOutput;
+        for (const std::string& name : c.named) EXPECT_NE(run.errorOutput.find(name), std::string::npos) << run.errorOutput;
+    }
+}
+
+TEST(HostSdlDeathTest, ANamedDriverThatCannotStartIsNamedInTheMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "no-such-display-driver", 1);
             StartSdlHostOrExit(640, 480, "Quorvane");
+            std::exit(0);
         },
-        ::testing::ExitedWithCode(1), "display");
+        ::testing::ExitedWithCode(1), "No display: the video driver \"no-such-display-driver\"");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/keys.h"
@@ -220,19 +221,82 @@ SdlHost* g_host = nullptr;
 
 }  // namespace
 
+namespace {
+
+// Video drivers that open no window anyone can see. SDL falls back to them when no display can
+// be reached, so they are used only when SDL_VIDEODRIVER names them (tests do).
+bool ShowsNothing(const char* driver) {
+    static const char* const kInvisible[] = {"offscreen", "dummy", "evdev"};
+    for (const char* name : kInvisible)
+        if (driver && SDL_strcasecmp(driver, name) == 0) return true;
+    return false;
+}
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// One line naming the display that could not be reached.
+std::string NoDisplayMessage() {
+    const std::string requested = EnvironmentValue("SDL_VIDEODRIVER");
+    if (!requested.empty() && !ShowsNothing(requested.c_str())) {
+        std::string reason = SDL_GetError();
+        for (char& c : reason)
+            if (c == '\n' || c == '\r') c = ' ';
+        return "No display: the video driver \"" + requested + "\" named by SDL_VIDEODRIVER cannot start (" +
+               reason + ")";
+    }
+    const std::string x11 = EnvironmentValue("DISPLAY"), wayland = EnvironmentValue("WAYLAND_DISPLAY");
+    if (x11.empty() && wayland.empty()) return "No display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    std::string message = "No display: cannot open ";
+    if (!x11.empty()) message += "the X display \"" + x11 + "\" (DISPLAY)";
+    if (!x11.empty() && !wayland.empty()) message += " or ";
+    if (!wayland.empty()) message += "the Wayland display \"" + wayland + "\" (WAYLAND_DISPLAY)";
+    return message;
+}
+
+// The drivers SDL may try when the user named none: those that show a window and can reach a
+// display. Wayland without XDG_RUNTIME_DIR cannot find a relative display name, and its probe
+// would only add a library's complaint to our message.
+std::string VisibleDrivers() {
+    const std::string wayland = EnvironmentValue("WAYLAND_DISPLAY");
+    const bool waylandReachable = !EnvironmentValue("XDG_RUNTIME_DIR").empty() || wayland.rfind('/', 0) == 0;
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!driver || ShowsNothing(driver)) continue;
+        if (SDL_strcasecmp(driver, "wayland") == 0 && !waylandReachable) continue;
+        if (!list.empty()) list += ',';
+        list += driver;
+    }
+    return list.empty() ? "none" : list;
+}
+
+// Starts SDL's video on a driver that shows a window, or on an invisible one when asked for.
+bool StartVideo(std::string* error) {
+    const bool named = !EnvironmentValue("SDL_VIDEODRIVER").empty();
+    if (!named) SDL_SetHint(SDL_HINT_VIDEODRIVER, VisibleDrivers().c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        if (!ShowsNothing(SDL_GetCurrentVideoDriver()) || named) return true;
+        SDL_Quit();
+    }
+    if (error) *error = NoDisplayMessage();
+    return false;
+}
+
+}  // namespace
+
 bool StartSdlHost(int width, int height, const std::string& title, std::string* error) {
     if (g_host) return true;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("No display available: ") + SDL_GetError();
-        return false;
-    }
+    if (!StartVideo(error)) return false;
     auto* h = new SdlHost;
     h->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE);
     if (h->window) h->renderer = SDL_CreateRenderer(h->window, -1, 0);
     if (h->window && !h->renderer) h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_SOFTWARE);
     if (!h->window || !h->renderer) {
-        if (error) *error = std::string("No display available: ") + SDL_GetError();
+        if (error) *error = std::string("No display: no window can be opened (") + SDL_GetError() + ")";
         if (h->window) SDL_DestroyWindow(h->window);
         delete h;
         SDL_Quit();
@@ -250,7 +314,7 @@ bool StartSdlHost(int width, int height, const std::string& title, std::string* 
 void StartSdlHostOrExit(int width, int height, const std::string& title) {
     std::string error;
     if (!StartSdlHost(width, height, title, &error)) {
-        std::fprintf(stderr, "%s\nThe program needs a graphical display and stops.\n", error.c_str());
+        std::fprintf(stderr, "%s; the program needs a graphical display and stops.\n", error.c_str());
         std::exit(1);
     }
 }
