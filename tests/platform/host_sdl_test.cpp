@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/host/sdl_host.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
@@ -46,6 +48,73 @@ TEST(HostSdlTest, StartsPresentsAFrameAndShutsDown) {
     StopSdlHost();
     EXPECT_FALSE(SdlHostRunning());
     EXPECT_FALSE(WindowExists(w));
+}
+
+// Keys as SDL reports them (the key, then the text the layout typed for it) reach the window
+// system together, AltGr types, Alt never does.
+TEST(HostSdlTest, KeyEventsBecomeKeysAndCharactersAsTheLayoutTypesThem) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    auto key = [](Uint32 type, SDL_Keycode sym, Uint16 mod) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        return e;
+    };
+    auto text = [](const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> firstPump;  // what the window sees on the pump that takes them
+    };
+    const Case cases[] = {
+        {"Enter", {key(SDL_KEYDOWN, SDLK_RETURN, 0)}, {"keydown 13", "char 13"}},
+        {"q", {key(SDL_KEYDOWN, SDLK_q, 0), text("q"), key(SDL_KEYUP, SDLK_q, 0)}, {"keydown 81", "char 113", "keyup 81"}},
+        {"Ctrl+A",
+         {key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL), key(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL),
+          key(SDL_KEYUP, SDLK_a, KMOD_LCTRL), key(SDL_KEYUP, SDLK_LCTRL, 0)},
+         {"keydown 17", "keydown 65", "char 1", "keyup 65", "keyup 17"}},
+        {"left Alt+Q",
+         {key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT), key(SDL_KEYDOWN, SDLK_q, KMOD_LALT), text("q"),
+          key(SDL_KEYUP, SDLK_q, KMOD_LALT), key(SDL_KEYUP, SDLK_LALT, 0)},
+         {"keydown 18", "keydown 81", "keyup 81", "keyup 18"}},
+        {"German AltGr+Q",
+         {key(SDL_KEYDOWN, SDLK_RALT, KMOD_RALT), key(SDL_KEYDOWN, SDLK_q, KMOD_RALT), text("@"),
+          key(SDL_KEYUP, SDLK_q, KMOD_RALT), key(SDL_KEYUP, SDLK_RALT, 0)},
+         {"keydown 81", "char 64", "keyup 81"}},
+        {"German AltGr+E",
+         {key(SDL_KEYDOWN, SDLK_RALT, KMOD_RALT), key(SDL_KEYDOWN, SDLK_e, KMOD_RALT), text("\xE2\x82\xAC"),
+          key(SDL_KEYUP, SDLK_e, KMOD_RALT), key(SDL_KEYUP, SDLK_RALT, 0)},
+         {"keydown 69", "char 8364", "keyup 69"}},
+    };
+    // One host for all cases: the right Alt cases come last, once it has shown itself AltGr it stays so.
+    std::string error;
+    ASSERT_TRUE(StartSdlHost(640, 480, "Quorvane test", &error)) << error;
+    WindowParams p;
+    p.rect = {20, 20, 300, 200};
+    WindowId w = CreateWindow(p);
+    ActivateWindow(w);
+    SetFocus(w);
+    DoEvents();
+    std::vector<std::string> seen;
+    Bind(w, EventKind::KeyDown, [&](Event& e) { seen.push_back("keydown " + std::to_string(e.key)); });
+    Bind(w, EventKind::KeyUp, [&](Event& e) { seen.push_back("keyup " + std::to_string(e.key)); });
+    Bind(w, EventKind::KeyPress, [&](Event& e) { seen.push_back("char " + std::to_string(e.character)); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        for (SDL_Event e : c.events) ASSERT_EQ(SDL_PushEvent(&e), 1);
+        DoEvents();
+        EXPECT_EQ(seen, c.firstPump);
+    }
+    StopSdlHost();
 }
 
 TEST(HostSdlTest, KeysMapToVirtualKeys) {

@@ -107,41 +107,72 @@ void HeadlessHost::Char(int character) {
     Push(in);
 }
 
+namespace {
+// The character a key types with no modifier held, 0 for keys that type none.
+int OwnCharacter(int virtualKey) {
+    if (virtualKey >= vk::KeyA && virtualKey < vk::KeyA + 26) return virtualKey - vk::KeyA + 'a';
+    if (virtualKey >= vk::Key0 && virtualKey < vk::Key0 + 10) return virtualKey;
+    switch (virtualKey) {
+        case vk::Space: return ' ';
+        case vk::OemPeriod: return '.';
+        case vk::OemMinus: return '-';
+        case vk::OemComma: return ',';
+        default: return 0;
+    }
+}
+
+// The key that types a character on the test keyboard, 0 for characters typed without one.
+int KeyOf(unsigned char c) {
+    if (std::isalpha(c)) return std::toupper(c);
+    if (std::isdigit(c)) return c;
+    switch (c) {
+        case ' ': return vk::Space;
+        case '.': return vk::OemPeriod;
+        case '-': return vk::OemMinus;
+        case ',': return vk::OemComma;
+        case '\r': case '\n': return vk::Return;
+        default: return 0;
+    }
+}
+}  // namespace
+
 void HeadlessHost::Key(int virtualKey, int character) {
-    if (character == 0 && (virtualKey == vk::Return || virtualKey == vk::Escape || virtualKey == vk::Back ||
-                           virtualKey == vk::Tab || virtualKey == vk::Space))
-        character = virtualKey;
-    KeyDown(virtualKey);
-    if (character) Char(character);
-    KeyUp(virtualKey);
+    KeyboardPress press;
+    press.virtualKey = virtualKey;
+    press.ownCharacter = OwnCharacter(virtualKey);
+    if (character) press.typed.push_back(character);
+    else if (virtualKey == vk::Space) press.typed.push_back(' ');
+    keys_.Press(press);
+    keys_.Release(virtualKey, false);
 }
 
 void HeadlessHost::KeyWith(int modifiers, int virtualKey, int character) {
-    if (modifiers & kShiftBit) KeyDown(vk::Shift);
-    if (modifiers & kCtrlBit) KeyDown(vk::Control);
-    if (modifiers & kAltBit) KeyDown(vk::Menu);
+    const int held[] = {modifiers & kShiftBit ? vk::Shift : 0, modifiers & kCtrlBit ? vk::Control : 0,
+                        modifiers & kAltBit ? vk::Menu : 0};
+    for (int key : held)
+        if (key) keys_.Press(KeyboardPress{key, false, 0, {}});
     Key(virtualKey, character);
-    if (modifiers & kAltBit) KeyUp(vk::Menu);
-    if (modifiers & kCtrlBit) KeyUp(vk::Control);
-    if (modifiers & kShiftBit) KeyUp(vk::Shift);
+    for (int i = 2; i >= 0; --i)
+        if (held[i]) keys_.Release(held[i], false);
+}
+
+void HeadlessHost::KeyWithRightAlt(int virtualKey, int typed) {
+    keys_.Press(KeyboardPress{0, true, 0, {}});
+    if (virtualKey || typed) Key(virtualKey, typed);
+    keys_.Release(0, true);
 }
 
 void HeadlessHost::Type(const std::string& text) {
     for (unsigned char c : text) {
-        int key = 0;
-        if (std::isalpha(c)) key = std::toupper(c);
-        else if (std::isdigit(c)) key = c;
-        else if (c == ' ') key = vk::Space;
-        else if (c == '.') key = vk::OemPeriod;
-        else if (c == '-') key = vk::OemMinus;
-        else if (c == ',') key = vk::OemComma;
-        else if (c == '\r' || c == '\n') key = vk::Return;
-        bool shift = std::isupper(c) != 0;
-        if (shift) KeyDown(vk::Shift);
-        if (key) KeyDown(key);
-        Char(c == '\n' || c == '\r' ? 13 : c);
-        if (key) KeyUp(key);
-        if (shift) KeyUp(vk::Shift);
+        const bool shift = std::isupper(c) != 0;
+        if (shift) keys_.Press(KeyboardPress{vk::Shift, false, 0, {}});
+        const int key = KeyOf(c);
+        if (key) {
+            Key(key, c == '\n' || c == '\r' ? 0 : c);
+        } else {
+            keys_.Text({c});
+        }
+        if (shift) keys_.Release(vk::Shift, false);
     }
 }
 

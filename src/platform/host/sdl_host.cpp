@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/bitmap.h"
+#include "platform/host/key_translation.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/screen.h"
 
@@ -65,6 +67,7 @@ public:
     Uint32 lastPresent = 0;
     int presents = 0;
     SDL_Cursor* cursors[10] = {};
+    KeyTranslator keys{[](const RawInput& in) { QueueInput(in); }};
 
     bool FetchInput(bool wait) override {
         bool any = false;
@@ -126,15 +129,9 @@ public:
              : b == SDL_BUTTON_MIDDLE ? kMiddleButton : 0;
     }
 
-    static void QueueChar(int c) {
-        RawInput in;
-        in.kind = RawInput::Kind::Char;
-        in.character = c;
-        QueueInput(in);
-    }
-
-    // One UTF-8 text of the key layout into characters (Latin-1 codes below 256).
-    static void QueueText(const char* s) {
+    // One UTF-8 text of the key layout into characters.
+    static std::vector<int> DecodeText(const char* s) {
+        std::vector<int> characters;
         const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
         while (*p) {
             int c = *p++, extra = 0;
@@ -142,8 +139,25 @@ public:
             else if (c >= 0xE0) c &= 0x0F, extra = 2;
             else if (c >= 0xC0) c &= 0x1F, extra = 1;
             for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) c = (c << 6) | (*p++ & 0x3F);
-            QueueChar(c);
+            characters.push_back(c);
         }
+        return characters;
+    }
+
+    // A key going down with the text the layout typed for it: SDL queues that text right after
+    // the key, so it is taken along and the two reach the window system together.
+    void KeyPress(const SDL_KeyboardEvent& key) {
+        KeyboardPress press;
+        press.virtualKey = VirtualKeyFromSdl(key.keysym.sym);
+        press.rightAltKey = key.keysym.sym == SDLK_RALT || key.keysym.sym == SDLK_MODE;
+        if (press.rightAltKey) press.virtualKey = 0;
+        if (key.keysym.sym >= ' ' && key.keysym.sym < SDLK_CAPSLOCK && key.keysym.sym != SDLK_DELETE)
+            press.ownCharacter = key.keysym.sym;
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT &&
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+            press.typed = DecodeText(next.text.text);
+        keys.Press(press);
     }
 
     bool Translate(const SDL_Event& e) {
@@ -156,7 +170,10 @@ public:
                     return true;
                 }
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED) shownComposition = -1;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ResetInputState();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    ResetInputState();
+                    keys.Reset();
+                }
                 return false;
             case SDL_MOUSEMOTION: Queue(RawInput::Kind::MouseMove, e.motion.x, e.motion.y); return true;
             case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: {
@@ -181,23 +198,14 @@ public:
                 QueueInput(in);
                 return true;
             }
-            case SDL_KEYDOWN: case SDL_KEYUP: {
-                int key = VirtualKeyFromSdl(e.key.keysym.sym);
-                if (!key) return false;
-                RawInput in;
-                in.kind = e.type == SDL_KEYDOWN ? RawInput::Kind::KeyDown : RawInput::Kind::KeyUp;
-                in.key = key;
-                QueueInput(in);
-                if (e.type == SDL_KEYDOWN) {
-                    // Characters that the text input does not bring: control keys and Ctrl+letter.
-                    if (key == vk::Return || key == vk::Back || key == vk::Tab || key == vk::Escape) QueueChar(key);
-                    else if ((e.key.keysym.mod & KMOD_CTRL) && !(e.key.keysym.mod & KMOD_ALT) &&
-                             key >= vk::KeyA && key < vk::KeyA + 26)
-                        QueueChar(key - vk::KeyA + 1);
-                }
+            case SDL_KEYDOWN: KeyPress(e.key); return true;
+            case SDL_KEYUP: {
+                const bool rightAlt = e.key.keysym.sym == SDLK_RALT || e.key.keysym.sym == SDLK_MODE;
+                keys.Release(rightAlt ? 0 : VirtualKeyFromSdl(e.key.keysym.sym), rightAlt);
                 return true;
             }
-            case SDL_TEXTINPUT: QueueText(e.text.text); return true;
+            case SDL_TEXTINPUT: keys.Text(DecodeText(e.text.text)); return true;
+            case SDL_KEYMAPCHANGED: keys.LayoutChanged(); return false;
             case SDL_DROPFILE: {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
