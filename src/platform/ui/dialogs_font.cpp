@@ -22,7 +22,8 @@ std::string Lower(std::string s) {
     return s;
 }
 
-int PixelsForPoints(int points) { return points * LogPixelsPerInch / 72; }
+// The nearest whole pixel height: 14 points at 96 pixels per inch are 18.67 pixels, so 19.
+int PixelsForPoints(int points) { return (points * LogPixelsPerInch + 36) / 72; }
 
 constexpr int kW = 440, kH = 300;
 
