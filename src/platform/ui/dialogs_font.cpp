@@ -180,12 +180,11 @@ private:
         SunkenEdge(dc, r);
         dc.FillRectColor(Inset(r, 2), GetSysColor(SysColor::Window));
         if (!sampleFont_) return;
-        GdiHandle old = dc.Select(sampleFont_);
+        SavedDrawState saved(dc);
+        dc.Select(sampleFont_);
         Rect in = Inset(r, 3);
         dc.IntersectClipRect(in);
         Text(dc, "AaBbYyZz", in, DtCenter | DtVCenter | DtNoPrefix, GetSysColor(SysColor::WindowText));
-        dc.SelectClipRegion(nullptr);
-        dc.Select(old);
     }
 
     void Complain(const std::string& text, WindowId focus) {
