@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/gfx/bitmap.h"
+#include "platform/host/host_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
@@ -16,14 +17,6 @@ namespace {
 // Waits with nothing scripted and nothing added by the idle handler before the program stops.
 constexpr int kStarvedWaits = 20000;
 
-// A pointer input of the kind at (x, y); the caller adds what else the kind carries.
-RawInput PointerInput(RawInput::Kind kind, int x, int y) {
-    RawInput in;
-    in.kind = kind;
-    in.x = x;
-    in.y = y;
-    return in;
-}
 }
 
 HeadlessHost::HeadlessHost(int width, int height) {
@@ -48,21 +41,21 @@ void HeadlessHost::Push(const RawInput& input) {
 }
 
 void HeadlessHost::MouseMove(int x, int y) {
-    Push(PointerInput(RawInput::Kind::MouseMove, x, y));
+    Push(hostinput::At(RawInput::Kind::MouseMove, x, y));
     pointerX_ = x;
     pointerY_ = y;
 }
 
 void HeadlessHost::MouseDown(int button, int x, int y) {
     if (x != pointerX_ || y != pointerY_) MouseMove(x, y);
-    RawInput in = PointerInput(RawInput::Kind::MouseDown, x, y);
+    RawInput in = hostinput::At(RawInput::Kind::MouseDown, x, y);
     in.button = button;
     Push(in);
 }
 
 void HeadlessHost::MouseUp(int button, int x, int y) {
     if (x != pointerX_ || y != pointerY_) MouseMove(x, y);
-    RawInput in = PointerInput(RawInput::Kind::MouseUp, x, y);
+    RawInput in = hostinput::At(RawInput::Kind::MouseUp, x, y);
     in.button = button;
     Push(in);
 }
@@ -81,31 +74,14 @@ void HeadlessHost::Drag(int x1, int y1, int x2, int y2, int steps, int button) {
 
 void HeadlessHost::Wheel(int delta, int x, int y) {
     if (x != pointerX_ || y != pointerY_) MouseMove(x, y);
-    RawInput in = PointerInput(RawInput::Kind::Wheel, x, y);
+    RawInput in = hostinput::At(RawInput::Kind::Wheel, x, y);
     in.delta = delta;
     Push(in);
 }
 
-void HeadlessHost::KeyDown(int virtualKey) {
-    RawInput in;
-    in.kind = RawInput::Kind::KeyDown;
-    in.key = virtualKey;
-    Push(in);
-}
-
-void HeadlessHost::KeyUp(int virtualKey) {
-    RawInput in;
-    in.kind = RawInput::Kind::KeyUp;
-    in.key = virtualKey;
-    Push(in);
-}
-
-void HeadlessHost::Char(int character) {
-    RawInput in;
-    in.kind = RawInput::Kind::Char;
-    in.character = character;
-    Push(in);
-}
+void HeadlessHost::KeyDown(int virtualKey) { Push(hostinput::Key(RawInput::Kind::KeyDown, virtualKey)); }
+void HeadlessHost::KeyUp(int virtualKey) { Push(hostinput::Key(RawInput::Kind::KeyUp, virtualKey)); }
+void HeadlessHost::Char(int character) { Push(hostinput::Character(character)); }
 
 namespace {
 // The character a key types with no modifier held, 0 for keys that type none.
@@ -177,30 +153,14 @@ void HeadlessHost::Type(const std::string& text) {
 }
 
 void HeadlessHost::DropFiles(int x, int y, const std::vector<std::string>& files) {
-    RawInput in = PointerInput(RawInput::Kind::DropFiles, x, y);
+    RawInput in = hostinput::At(RawInput::Kind::DropFiles, x, y);
     in.files = files;
     Push(in);
 }
 
-void HeadlessHost::ResizeScreen(int width, int height) {
-    RawInput in;
-    in.kind = RawInput::Kind::ScreenResize;
-    in.x = width;
-    in.y = height;
-    Push(in);
-}
-
-void HeadlessHost::CloseRequest() {
-    RawInput in;
-    in.kind = RawInput::Kind::CloseRequest;
-    Push(in);
-}
-
-void HeadlessHost::EndSession() {
-    RawInput in;
-    in.kind = RawInput::Kind::EndSession;
-    Push(in);
-}
+void HeadlessHost::ResizeScreen(int width, int height) { Push(hostinput::At(RawInput::Kind::ScreenResize, width, height)); }
+void HeadlessHost::CloseRequest() { Push(hostinput::At(RawInput::Kind::CloseRequest)); }
+void HeadlessHost::EndSession() { Push(hostinput::At(RawInput::Kind::EndSession)); }
 
 std::size_t HeadlessHost::ScriptedInputLeft() const { return script_.size() - next_; }
 

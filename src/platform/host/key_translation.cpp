@@ -1,6 +1,7 @@
 // Keys of the keyboard into the window system's key input: control characters, Alt and AltGr.
 #include "platform/host/key_translation.h"
 
+#include "platform/host/host_input.h"
 #include "platform/ui/keys.h"
 
 namespace plat {
@@ -15,19 +16,8 @@ bool IsOwnCharacter(int character, int ownCharacter) {
 }
 }  // namespace
 
-void KeyTranslator::Key(RawInput::Kind kind, int virtualKey) {
-    RawInput in;
-    in.kind = kind;
-    in.key = virtualKey;
-    emit_(in);
-}
-
-void KeyTranslator::Char(int character) {
-    RawInput in;
-    in.kind = RawInput::Kind::Char;
-    in.character = character;
-    emit_(in);
-}
+void KeyTranslator::Key(RawInput::Kind kind, int virtualKey) { emit_(hostinput::Key(kind, virtualKey)); }
+void KeyTranslator::Char(int character) { emit_(hostinput::Character(character)); }
 
 void KeyTranslator::Press(const KeyboardPress& press) {
     if (press.rightAltKey) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gfx/bitmap.h"
+#include "platform/host/host_input.h"
 #include "platform/host/key_translation.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/screen.h"
@@ -116,13 +117,7 @@ public:
         ++presents;
     }
 
-    static void Queue(RawInput::Kind kind, int x = 0, int y = 0) {
-        RawInput in;
-        in.kind = kind;
-        in.x = x;
-        in.y = y;
-        QueueInput(in);
-    }
+    static void Queue(RawInput::Kind kind, int x = 0, int y = 0) { QueueInput(hostinput::At(kind, x, y)); }
 
     static int ButtonBit(Uint8 b) {
         return b == SDL_BUTTON_LEFT ? kLeftButton : b == SDL_BUTTON_RIGHT ? kRightButton
@@ -177,11 +172,10 @@ public:
                 return false;
             case SDL_MOUSEMOTION: Queue(RawInput::Kind::MouseMove, e.motion.x, e.motion.y); return true;
             case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: {
-                RawInput in;
-                in.kind = e.type == SDL_MOUSEBUTTONDOWN ? RawInput::Kind::MouseDown : RawInput::Kind::MouseUp;
+                RawInput in = hostinput::At(
+                    e.type == SDL_MOUSEBUTTONDOWN ? RawInput::Kind::MouseDown : RawInput::Kind::MouseUp, e.button.x,
+                    e.button.y);
                 in.button = ButtonBit(e.button.button);
-                in.x = e.button.x;
-                in.y = e.button.y;
                 if (!in.button) return false;
                 QueueInput(in);
                 return true;
@@ -189,11 +183,8 @@ public:
             case SDL_MOUSEWHEEL: {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
-                RawInput in;
-                in.kind = RawInput::Kind::Wheel;
+                RawInput in = hostinput::At(RawInput::Kind::Wheel, x, y);
                 in.delta = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
-                in.x = x;
-                in.y = y;
                 if (in.delta == 0) return false;
                 QueueInput(in);
                 return true;
@@ -209,10 +200,7 @@ public:
             case SDL_DROPFILE: {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
-                RawInput in;
-                in.kind = RawInput::Kind::DropFiles;
-                in.x = x;
-                in.y = y;
+                RawInput in = hostinput::At(RawInput::Kind::DropFiles, x, y);
                 if (e.drop.file) {
                     in.files.push_back(e.drop.file);
                     SDL_free(e.drop.file);
