@@ -59,6 +59,9 @@ inline std::int16_t FieldDominance = 0;
 inline std::int32_t JpgCompression = 0;
 inline std::int16_t MotionBlurOn = 0;
 inline std::int16_t MotionBlurInbetweens = 0;
+// Set while a render runs with motion blur or renders video fields.
+inline std::uint8_t MotionBlurActive = 0;
+inline std::uint8_t FieldRenderingActive = 0;
 inline std::int16_t MotionBlurFrames = 0;
 inline std::uint8_t AnimationRenderActive = 0;
 
@@ -71,6 +74,8 @@ inline std::int16_t AutostereoTileMode = 0;
 inline std::int32_t AutostereoPlaneDistance = 0;
 
 // Render state.
+// Size of the picture being rendered.
+inline std::int16_t ImageWidth = 0, ImageHeight = 0;
 inline std::uint8_t RenderRunning = 0;
 inline std::uint8_t RenderWindowOpen = 0;
 inline std::uint8_t PlaybackOpen = 0;

@@ -64,3 +64,12 @@ inline std::int32_t ParticleSourceCornerA = 0, ParticleSourceCornerB = 0, Partic
 
 // Lattice cell of the point that VectorNoise3D is working on (VectorLatticeChannel reads it).
 inline std::int32_t VectorNoiseCellX = 0, VectorNoiseCellY = 0, VectorNoiseCellZ = 0;
+
+// Work values of the texture mapping and the shading of a point; nothing
+// outside one call may rely on them.
+inline double ScratchX = 0, ScratchY = 0, ScratchZ = 0;
+inline double BaryU = 0, BaryV = 0;
+inline double NoiseScaleWork = 0;
+// 0-based number of the first colour layer that covered the shaded point
+// (valid while TexelSampleFlag is set after the shading).
+inline std::int16_t FirstColorLayerHit = 0;

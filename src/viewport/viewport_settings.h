@@ -6,6 +6,9 @@
 
 #include "model/table.h"
 
+// Half the render image's width and height divided by the focal factor: the
+// slopes of the view pyramid.
+inline double ViewHalfWidthRatio = 0, ViewHalfHeightRatio = 0;
 inline std::int16_t GridOn = 0;
 inline double GridStep = 0;
 inline std::int16_t FacetObjectColor = 0;  // facets drawn in the object colour
