@@ -510,6 +510,52 @@ TEST_F(PointShading, OnlyTheFirstCoveringMapCountsAndShadowPassesKeepTransparenc
     }
 }
 
+// ---- Normal perturbation ----
+
+TEST_F(PointShading, RoughnessAddsNoiseToTheUnitNormalWithoutNormalisingAgain) {
+    ConstantNoise(Obj, 0.5);
+    SurfaceRecordTable[Obj].Roughness = 4;  // a = 4 x 0.25 = 1, every noise 0.5
+    const struct {
+        const char* name;
+        std::uint8_t shadowPass, exportSampling;
+        double expected[3];
+    } cases[] = {
+        {"rendering", 0, 0, {0.5, 0.5, 1.5}},
+        {"shadow pass", 255, 0, {0, 0, 2}},
+        {"export", 0, 255, {0, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShadowShadingPass = c.shadowPass;
+        ExportSampling = c.exportSampling;
+        SurfaceNormalX = 0, SurfaceNormalY = 0, SurfaceNormalZ = 2;
+        ShadePoint(Obj, -1);
+        EXPECT_NEAR(SurfaceNormalX, c.expected[0], 1e-9);
+        EXPECT_NEAR(SurfaceNormalY, c.expected[1], 1e-9);
+        EXPECT_NEAR(SurfaceNormalZ, c.expected[2], 1e-9);
+        EXPECT_EQ(HitRoughnessOn != 0, c.shadowPass == 0 && c.exportSampling == 0);
+    }
+}
+
+TEST_F(PointShading, PerturbedNormalTurnsBackThroughTheSecondAxes) {
+    ConstantNoise(Obj, 0.5);
+    SurfaceRecordTable[Obj].Roughness = 4;
+    // Rows 9..17 swap x and z on the way back.
+    for (int i = 9; i <= 17; ++i) TextureAxes(0, Obj, i) = 0;
+    TextureAxes(0, Obj, 9 + 2) = 1, TextureAxes(0, Obj, 9 + 4) = 1, TextureAxes(0, Obj, 9 + 6) = 1;
+    ShadePoint(Obj, -1);
+    EXPECT_NEAR(SurfaceNormalX, 1.5, 1e-9);
+    EXPECT_NEAR(SurfaceNormalY, 0.5, 1e-9);
+    EXPECT_NEAR(SurfaceNormalZ, 0.5, 1e-9);
+    // Axes that give a zero vector keep the normal as it was (made unit).
+    TextureAxes(0, Obj, 9 + 2) = 0, TextureAxes(0, Obj, 9 + 4) = 0, TextureAxes(0, Obj, 9 + 6) = 0;
+    SurfaceNormalX = 0, SurfaceNormalY = 0, SurfaceNormalZ = 2;
+    ShadePoint(Obj, -1);
+    EXPECT_EQ(SurfaceNormalX, 0);
+    EXPECT_EQ(SurfaceNormalY, 0);
+    EXPECT_EQ(SurfaceNormalZ, 1);
+}
+
 // ---- Water waves ----
 
 TEST_F(PointShading, WavesFollowTheFrameAndSurviveAZeroFrameRate) {
