@@ -230,6 +230,42 @@ TEST_F(PointShading, DistanceFadesTheTextureTowardsItsMeanColour) {
     }
 }
 
+TEST_F(PointShading, FadedStripesShowTheForcedSoftEdges) {
+    // Stripes of colour 2 width 1 and colour 1 width 3 along y; at y = 2 the
+    // point lies a third across a colour-1 band (4 units from one border, 8 from
+    // the next).
+    TextureOn[Obj] = 1;
+    TexturePattern(Obj, 1) = 2;
+    SetPatternValues(Obj, 1, 3, 0);
+    SurfaceRecord& s = SurfaceRecordTable[Obj];
+    s.TextureSmooth = 1;
+    const struct {
+        const char* name;
+        int smoothB;
+        std::uint8_t ownOn;
+        float ownWidth;
+        Colour expected;
+    } cases[] = {
+        // Width 1: blend 0.5 + 0.5 (1/3) / 0.5 = 5/6 of colour 1, mixed 20 % with
+        // 80 % of the mean 0.75 C1 + 0.25 C2.
+        {"faded, width 1", 100, 0, 0, {0.6 + 0.2 * 5 / 6, 0, 0.2 + 0.2 / 6}},
+        // k = 0.125: width 0.02 reaches nowhere near the point.
+        {"near, width 0.02", 1, 0, 0, {1, 0, 0}},
+        // The material's own width 0.8 is larger: 0.5 + 0.5 (1/3) / 0.4 = 11/12.
+        {"near, own width 0.8", 1, 1, 0.8f, {11 / 12.0, 0, 1 / 12.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.TextureSmoothB = static_cast<std::uint8_t>(c.smoothB);
+        s.ColorInterpolationOn = c.ownOn;
+        s.ColorInterpolationDistance = c.ownWidth;
+        ShadePoint(Obj, 1600);
+        ExpectColour(c.expected, 1e-6);
+        EXPECT_EQ(s.ColorInterpolationOn, c.ownOn);
+        EXPECT_EQ(s.ColorInterpolationDistance, c.ownWidth);
+    }
+}
+
 // ---- Material source, patterns and turbulence ----
 
 TEST_F(PointShading, MaterialComesFromAVisibleReferenceObject) {
