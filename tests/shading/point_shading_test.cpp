@@ -8,6 +8,7 @@
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
 #include "model/pool_tables.h"
+#include "render/bitmap_layer_check.h"
 #include "shading/picture_blocks.h"
 #include "shading/point_shading.h"
 #include "shading/render_bitmaps.h"
@@ -590,6 +591,60 @@ TEST_F(PointShading, PerturbedNormalTurnsBackThroughTheSecondAxes) {
     EXPECT_EQ(SurfaceNormalX, 0);
     EXPECT_EQ(SurfaceNormalY, 0);
     EXPECT_EQ(SurfaceNormalZ, 1);
+}
+
+TEST_F(PointShading, ActiveBitmapLayers) {
+    SurfaceRecord& s = SurfaceRecordTable[Obj];
+    BitmapLayerRecord& first = BitmapLayerTable(0, Obj);
+    BitmapLayerRecord& second = BitmapLayerTable(1, Obj);
+    const struct {
+        const char* name;
+        int count;
+        std::uint8_t on0, mapping0, on1, mapping1;
+        std::int16_t renderTransparent;
+        std::uint8_t materialTransparent;
+        bool expected;
+    } cases[] = {
+        {"no layers counted", 0, 1, 0, 0, 0, 0, 0, false},
+        {"colour layer on", 1, 1, 0, 0, 0, 0, 0, true},
+        {"layer off", 1, 0, 0, 0, 0, 0, 0, false},
+        {"second layer beyond the count", 1, 0, 0, 1, 0, 0, 0, false},
+        {"second layer within the count", 2, 0, 0, 1, 1, 0, 0, true},
+        {"transparency map, transparency not rendered", 1, 1, 3, 0, 0, 0, 1, false},
+        {"transparency map, material not transparent", 1, 1, 3, 0, 0, 1, 0, false},
+        {"transparency map, both on", 1, 1, 3, 0, 0, 1, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.BitmapLayerCount = static_cast<std::uint8_t>(c.count);
+        first.On = c.on0, first.Mapping = c.mapping0;
+        second.On = c.on1, second.Mapping = c.mapping1;
+        TransparentOn = c.renderTransparent;
+        s.TransparentOn = c.materialTransparent;
+        EXPECT_EQ(ObjectHasActiveBitmapLayer(Obj), c.expected);
+    }
+}
+
+TEST_F(PointShading, LayersSeeTheBaseNormalInTheirFrame) {
+    // Layer 1's first row picks the z component, its third row the x component.
+    for (int i = 0; i < 9; ++i) TextureAxes(1, Obj, i) = 0;
+    TextureAxes(1, Obj, 2) = 1;
+    TextureAxes(1, Obj, 6) = 1;
+    SurfaceNormalX = 0, SurfaceNormalY = 0, SurfaceNormalZ = 2;  // base normal (0, 0, 1) once unit
+    const struct {
+        int projection;
+        double z, x;
+    } cases[] = {{1, 0, -5}, {3, 0, -5}, {4, 0, 1}, {6, 0, 1}, {0, -5, -5}, {7, -5, -5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.projection);
+        BitmapLayerRecord& r = PlaceLayer(0, 0, 10, 20, 30);
+        r.Projection = static_cast<std::uint8_t>(c.projection);
+        LayerBaseNormalZ = LayerBaseNormalX = -5;
+        ShadePoint(Obj, -1);
+        EXPECT_NEAR(LayerBaseNormalZ, c.z, 1e-12);
+        EXPECT_NEAR(LayerBaseNormalX, c.x, 1e-12);
+        EXPECT_NEAR(BaseNormalZ, 1, 1e-12);
+    }
 }
 
 // ---- Water waves ----
