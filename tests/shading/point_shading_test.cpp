@@ -439,6 +439,59 @@ TEST_F(PointShading, FacetPointsMapOntoTheBasePose) {
     }
 }
 
+TEST_F(PointShading, RendererAndObjectKindDecideWhetherTheFacetMaps) {
+    PointX = {0, 0, 2, 0, 0}, PointY = {0, 0, 0, 2, 0}, PointZ = {0, 0, 0, 0, 0};
+    BasePointX = {0, 10, 14, 10, 0}, BasePointY = {0, 0, 0, 4, 0}, BasePointZ = {0, 0, 0, 0, 0};
+    FacetCornerA.assign(2, 1), FacetCornerB.assign(2, 2), FacetCornerC.assign(2, 3);
+    FacetNormalX.assign(2, 0), FacetNormalY.assign(2, 0), FacetNormalZ.assign(2, 4);
+    ShadedFacet = 1;
+    ConstantNoise(Obj, 0);
+    SurfaceRecordTable[Obj].Roughness = 1;
+    CurrentPointX = 1, CurrentPointY = 0.5, CurrentPointZ = 0;
+    const struct {
+        const char* name;
+        std::int16_t mode, kind;
+        std::uint8_t spheres;
+        bool onFacet;
+    } cases[] = {
+        {"ray tracer, mesh", 2, 0, 0, true},
+        {"ray tracer, patch surface", 2, 7, 0, true},
+        {"ray tracer, mesh as point spheres", 2, 0, 1, false},
+        {"ray tracer, plane", 2, 5, 0, false},
+        {"scan-line, mesh", 1, 0, 0, true},
+        {"scan-line, plane", 1, 5, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShadeMode = c.mode;
+        ObjectKind[Obj] = c.kind;
+        ObjectRecordTable[Obj].PointsAsSpheres = c.spheres;
+        ShadePoint(Obj, -1);
+        EXPECT_NEAR(RawTexturePointX, c.onFacet ? 12 : 1, 1e-12);
+        EXPECT_NEAR(RawTexturePointY, c.onFacet ? 1 : 0.5, 1e-12);
+    }
+    // A particle copy (object 1, one slot at points 5..17, the last 10 its
+    // state) maps through the corners of its source object 2 (points 1..3).
+    ShadeMode = 1;
+    ObjectKind[Obj] = 0;
+    ParticlesActive = 1;
+    ParticleCopyFlag[Obj] = 1;
+    ParticleSlotExtraPoints = 10;
+    ObjectRecordTable[Obj].ParticleSourceObject = 2;
+    ObjectFirstPoint[1] = 5, ObjectLastPoint[1] = 17;
+    ObjectFirstPoint[2] = 1, ObjectLastPoint[2] = 3;
+    for (auto* v : {&PointX, &PointY, &PointZ, &BasePointX, &BasePointY, &BasePointZ}) v->resize(18, 100);
+    PointY[13] = 13;
+    PointZ[16] = 1;  // brightness
+    FacetCornerA[1] = 5, FacetCornerB[1] = 6, FacetCornerC[1] = 7;
+    ShadePoint(Obj, -1);
+    EXPECT_EQ(ParticleSourceCornerA, 1);
+    EXPECT_EQ(ParticleSourceCornerB, 2);
+    EXPECT_EQ(ParticleSourceCornerC, 3);
+    EXPECT_NEAR(RawTexturePointX, 12, 1e-12);
+    EXPECT_NEAR(RawTexturePointY, 1, 1e-12);
+}
+
 TEST_F(PointShading, PointsOffAFacetTurnBackAboutTheFrameCentre) {
     // A quarter turn about z: (x, y) -> (-y, x).
     ObjectAnimRotation(Obj, 0, 0) = 0, ObjectAnimRotation(Obj, 0, 1) = -1;
