@@ -41,17 +41,26 @@ TEST(EulerRotation, TurnsUnitAxesAsTheConventionSays) {
   }
 }
 
+// The factors stay behind: ToolRotationX turns about x by x, ToolRotationY about y by y,
+// ToolRotationZ about z by -z, and MatrixProductC is the z and y factors without the x one.
 TEST(EulerRotation, FactorsAreLeftInTheToolMatrices) {
-  BuildEulerRotation(10, 20, 30);
-  Matrix3 zy, zyx;
-  MultiplyMatrix3(ToolRotationZ, ToolRotationY, zy);
-  MultiplyMatrix3(zy, ToolRotationX, zyx);
-  for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 3; ++c) {
-      EXPECT_DOUBLE_EQ(MatrixProductC(r, c), zy(r, c));
-      EXPECT_DOUBLE_EQ(MatrixProductA(r, c), zyx(r, c));
-    }
-  EXPECT_DOUBLE_EQ(ToolRotationX(2, 3), std::sin(-10 * Pi / 180));
+  const double h = std::sqrt(3.0) / 2;
+  struct Case {
+    double ax, ay, az;
+    const Matrix3* m;
+    Vec in, out;
+  } cases[] = {
+      {90, 0, 0, &ToolRotationX, {0, 1, 0}, {0, 0, 1}},
+      {30, 0, 0, &ToolRotationX, {0, 1, 0}, {0, h, 0.5}},
+      {0, 90, 0, &ToolRotationY, {0, 0, 1}, {1, 0, 0}},
+      {0, 0, 90, &ToolRotationZ, {1, 0, 0}, {0, -1, 0}},
+      {0, 90, 90, &MatrixProductC, {0, 0, 1}, {0, -1, 0}},
+      {90, 90, 0, &MatrixProductC, {0, 1, 0}, {0, 1, 0}},  // no turn about x in it
+  };
+  for (const auto& c : cases) {
+    BuildEulerRotation(c.ax, c.ay, c.az);
+    ExpectNear(Apply(*c.m, c.in), c.out, 1e-12, "factor");
+  }
 }
 
 TEST(DirectionRotation, TurnsClockwiseSeenFromTheTip) {

@@ -96,19 +96,27 @@ TEST_F(ObjectAxes, TextureLayerAxesAndNoPivot) {
   ExpectNear(Apply(CurrentRotation, {1, 0, 0}), {1, 0, 0}, 1e-12);
 }
 
-TEST_F(ObjectAxes, ObjectAxisRotationLeavesPivotAndMatchesTheToolBuild) {
-  int n = AddObject(KindMesh, {{0, 0, 0}}, {3, 3, 3}, {-20, 65, 5});
-  CurrentObject[1] = n;
-  ObjectAxesMode = 1;
-  RotateAngleX = 12, RotateAngleY = 34, RotateAngleZ = 56;
-  BuildRotationMatrix();
-  Matrix3 fromTool = CurrentRotation;
-  PivotX = PivotY = PivotZ = -1;
-  BuildObjectAxisRotationMatrix(n, 12, 34, 56);
-  ExpectSameMatrix(CurrentRotation, fromTool, 1e-12);
-  EXPECT_EQ(PivotX, -1);
-  Vec z{FramePoint(n, 5).x - 3, FramePoint(n, 5).y - 3, FramePoint(n, 5).z - 3};
-  EXPECT_NEAR(ScratchRealA, std::sqrt(z.x * z.x + z.y * z.y), 1e-12);
+// An object whose own X axis is world +z, Y world +y and Z world -x (its frame turned by
+// y = -90). Turning by the angles in its axes, worked out by hand: x = 90 turns about its X
+// (world z) right-handed, world y going to -x; z = 90 turns about its Z by -90, which is a
+// right-handed quarter turn about world +x, world y going to +z. The pivot stays as it was.
+TEST_F(ObjectAxes, ObjectAxisRotationTurnsAboutTheObjectsOwnAxes) {
+  const int n = AddObject(KindMesh, {{0, 0, 0}}, {3, 3, 3}, {0, -90, 0});
+  struct Case {
+    double x, y, z;
+    Vec in, out;
+  } cases[] = {
+      {90, 0, 0, {0, 1, 0}, {-1, 0, 0}}, {90, 0, 0, {1, 0, 0}, {0, 1, 0}}, {90, 0, 0, {0, 0, 1}, {0, 0, 1}},
+      {0, 0, 90, {0, 1, 0}, {0, 0, 1}},  {0, 0, 90, {0, 0, 1}, {0, -1, 0}}, {0, 0, 90, {1, 0, 0}, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    PivotX = PivotY = PivotZ = -1;
+    BuildObjectAxisRotationMatrix(n, c.x, c.y, c.z);
+    ExpectNear(Apply(CurrentRotation, c.in), c.out, 1e-12);
+    EXPECT_EQ(PivotX, -1);
+    EXPECT_EQ(PivotZ, -1);
+    EXPECT_NEAR(ScratchRealA, 10, 1e-12);  // the Z axis (10, 0, 0 long) lies across z
+  }
 }
 
 TEST_F(ObjectAxes, ObjectAxisScaleMatrix) {
