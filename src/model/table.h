@@ -1,8 +1,8 @@
 #pragma once
 // Multi-dimensional global tables with inclusive upper bounds per index,
 // every index starting at 0. The first index varies fastest in memory, so a
-// table written raw into a file has the same element order as the original
-// program's arrays.
+// table written raw into a file comes out in the element order the program's
+// files use.
 #include <algorithm>
 #include <array>
 #include <cassert>
