@@ -42,39 +42,40 @@ bool AllTiny(const double* v) {
     return std::fabs(v[0]) < 0.0001 && std::fabs(v[1]) < 0.0001 && std::fabs(v[2]) < 0.0001;
 }
 
+// With one axis of the two frames agreeing: the turn that takes axis v of frame A onto axis
+// v of frame B (cosine cv between them) about their common normal, or, when they point
+// opposite ways, a half turn about the agreeing axis.
+void TurnOneAxisOntoTheOther(int v, double cv, const double* agreeingAxis) {
+    if (cv > -Threshold) {
+        AxisFrameAngle = std::acos(cv);
+        double axis[3];
+        Cross(AxisFrameA[v], AxisFrameB[v], axis);
+        SetAxis(axis);
+    } else {
+        AxisFrameAngle = std::numbers::pi;
+        SetAxis(agreeingAxis);
+    }
+}
+
 // Finds angle and axis; returns true when the frames already agree (identity).
 bool MatchRotationPart(const double* lenA, const double* lenB) {
     constexpr int X = 0, Y = 1, Z = 2;
     double c[3];
     for (int v = 0; v < 3; ++v) c[v] = Dot(AxisFrameA[v], AxisFrameB[v]) / (lenA[v] * lenB[v]);
-    double axis[3];
     if (c[X] > Threshold) {
         if (c[Y] > Threshold) {
             AxisFrameAngle = 0;
             SetAxis(AxisFrameA[Z]);
             return true;
         }
-        if (c[Y] > -Threshold) {
-            AxisFrameAngle = std::acos(c[Y]);
-            Cross(AxisFrameA[Y], AxisFrameB[Y], axis);
-            SetAxis(axis);
-        } else {
-            AxisFrameAngle = std::numbers::pi;
-            SetAxis(AxisFrameB[X]);
-        }
+        TurnOneAxisOntoTheOther(Y, c[Y], AxisFrameB[X]);
         return false;
     }
     if (c[Z] > Threshold || c[Y] > Threshold) {
-        if (c[X] > -Threshold) {
-            AxisFrameAngle = std::acos(c[X]);
-            Cross(AxisFrameA[X], AxisFrameB[X], axis);
-            SetAxis(axis);
-        } else {
-            AxisFrameAngle = std::numbers::pi;
-            SetAxis(c[Y] > Threshold ? AxisFrameB[Y] : AxisFrameB[Z]);
-        }
+        TurnOneAxisOntoTheOther(X, c[X], c[Y] > Threshold ? AxisFrameB[Y] : AxisFrameB[Z]);
         return false;
     }
+    double axis[3];
     // General case: no axis agrees.
     for (int v = 0; v < 3; ++v) {
         DivideVector(lenA[v], AxisFrameA[v][0], AxisFrameA[v][1], AxisFrameA[v][2]);

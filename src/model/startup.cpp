@@ -33,11 +33,6 @@ namespace {
 
 std::string CommandLine;
 
-template <class T>
-void DimVector(std::vector<T>& v, int upper, const T& value = T{}) {
-    v.assign(static_cast<std::size_t>(upper) + 1, value);
-}
-
 // The fixed capacities the tables below are sized from; set first, because the memory
 // check and every later table read them.
 void SetCapacityConstants() {

@@ -132,3 +132,9 @@ private:
     }();
     std::array<std::size_t, N> stride_{};
 };
+
+// Dimensions a one-index table with elements 0..upper, every one `value`.
+template <class T>
+void DimVector(std::vector<T>& v, int upper, const T& value = T{}) {
+    std::vector<T>(static_cast<std::size_t>(upper) + 1, value).swap(v);
+}
