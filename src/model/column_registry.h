@@ -1,9 +1,9 @@
 #pragma once
 // The one list of every per-object column (model/scene_tables.h and
-// model/object_columns.h). New-object defaults, copying, deleting and clearing
-// the scene walk it, so that a column added to the tables is added here and
-// no operation forgets it. The key tables are indexed by object - 1 and move
-// as tracks; they are not in this list.
+// model/object_columns.h) with what copying and deleting an object do with
+// it. CopyObject and DeleteObject walk it, so that a column added to the
+// tables is added here and neither operation forgets it. The key tables are
+// indexed by object - 1 and move as tracks; they are not in this list.
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -358,7 +358,10 @@ TEST_F(ObjectLife, DeleteSelectionKeepsCameraAndReportsIt) {
 // every original stay apart as they were made. A copy is made in the base set alone.
 TEST_F(ObjectLife, RandomDuplicationsAndDeletionsKeepTheSceneConsistent) {
     std::mt19937 random(5);
-    for (int i = 1; i <= 8; ++i) SeparatePointSets(AddTriangle(3.0 * i, "t" + std::to_string(i)));
+    for (int i = 1; i <= 8; ++i) {
+        std::string name(1, 't');
+        SeparatePointSets(AddTriangle(3.0 * i, name.append(std::to_string(i))));
+    }
     CurrentFrame = 1;
     for (int round = 0; round < 12; ++round) {
         for (int n = 1; n <= ObjectCount; ++n) Select(n, random() % 3 == 0);

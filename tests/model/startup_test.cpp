@@ -51,6 +51,13 @@ private:
     fs::path path_;
 };
 
+// The text in double quotes.
+std::string Quoted(const std::string& text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
+}
+
 TEST(CommandLineTest, QuotedPathIsPendingOnlyWhenTheFileExists) {
     TempDir dir;
     const std::string existing = dir.File("my scene.qvo", true);
@@ -59,13 +66,13 @@ TEST(CommandLineTest, QuotedPathIsPendingOnlyWhenTheFileExists) {
         std::string path;
         int pending;
     } cases[] = {
-        {"\"" + existing + "\"", existing, 255},
+        {Quoted(existing), existing, 255},
         {"  \"" + existing + "\"  ", existing, 255},
-        {"\"" + dir.File("missing scene.qvo", false) + "\"", dir.File("missing scene.qvo", false), 0},
+        {Quoted(dir.File("missing scene.qvo", false)), dir.File("missing scene.qvo", false), 0},
         {"", "", 0},
         {"   ", "", 0},
         {"ab\"c\".qvo", "abc.qvo", 0},
-        {"\"" + dir.Folder() + "\"", dir.Folder(), 0},  // a folder is no file
+        {Quoted(dir.Folder()), dir.Folder(), 0},  // a folder is no file
     };
     for (const auto& c : cases) {
         TakeCommandLineFile(c.argument);
@@ -198,7 +205,7 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     plat::SetFreeMemoryOverride(1ull << 32);
     TempDir dir;
     const std::string file = dir.File("my scene.qvo", true);
-    std::string quoted = "\"" + file + "\"";
+    std::string quoted = Quoted(file);
     char prog[] = "quorvane";
     char* argv[] = {prog, quoted.data()};
     ASSERT_EQ(RunProgram(2, argv), 0);
