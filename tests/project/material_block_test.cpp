@@ -60,12 +60,18 @@ protected:
     }
 };
 
+template <class... T>
+void Append(std::vector<double>& v, T... values) {
+    (v.push_back(static_cast<double>(values)), ...);
+}
+
 // Every value of the material that the block carries, as numbers.
 std::vector<double> MaterialOf(int n) {
     const SurfaceRecord& s = SurfaceRecordTable[n];
     const WaveRecord& w = WaveRecordTable[n];
     const HaloRecord& h = HaloRecordTable[n];
-    std::vector<double> v = {MaterialColor1R[n], MaterialColor1G[n], MaterialColor1B[n], MaterialColor2R[n],
+    std::vector<double> v;
+    Append(v, MaterialColor1R[n], MaterialColor1G[n], MaterialColor1B[n], MaterialColor2R[n],
                              MaterialColor2G[n], MaterialColor2B[n], s.SpecularR, s.SpecularG, s.SpecularB,
                              s.SpecularToDiffuse, s.ShadowOff, s.ReflectionOn, s.Reflection, s.Shininess,
                              s.TransparentOn, s.Transparency, s.Density, s.Roughness, s.GleamOn, s.Gleaming,
@@ -75,7 +81,7 @@ std::vector<double> MaterialOf(int n) {
                              s.BumpBspline, s.BumpSource, s.BumpDistance, s.BumpScale, s.BumpNoiseGlobalScale, s.BumpNoise,
                              s.BumpNoiseScaleX, s.BumpNoiseScaleY, s.BumpNoiseScaleZ, s.ColorInterpolationOn,
                              s.ColorInterpolationDistance, w.On, w.AnimOn, w.HScale, w.VScale, w.Velocity, w.Direction,
-                             h.On, h.Radius, h.ColorR, h.ColorG, h.ColorB, h.Overlay, s.ColorMapRepeat};
+                             h.On, h.Radius, h.ColorR, h.ColorG, h.ColorB, h.Overlay, s.ColorMapRepeat);
     for (int c = 3; c <= 11; ++c) v.push_back(TextureParams(n, c));
     for (int row = 0; row < 4; ++row)
         for (int a = 0; a < 3; ++a) v.push_back(TextureLayerFrames(0, n, row, a));
