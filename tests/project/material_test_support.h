@@ -43,6 +43,12 @@ protected:
         ReplaceScene = 1;
         LoadSceneFile();
     }
+    void Merge() {
+        CurrentFilePath = Path("m.qvo");
+        ReplaceScene = 0;
+        LoadSceneFile();
+        ReplaceScene = 1;
+    }
     void LoadLines(const std::string& version, const std::vector<std::string>& material) {
         test_scene::FreshScene();
         WriteBytes(Path("m.qvo"), OneObjectFile(version, material));
