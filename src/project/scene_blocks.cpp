@@ -28,7 +28,6 @@ void WriteSettingsBlock(int) {
 void WriteParticleSystemBlock(int) {}
 void WriteSelectionBlock() {}
 void WriteLightBlock(int) {}
-void WriteCameraBlock(int) {}
 void WriteBackgroundBlock(int) {}
 void WriteAnimationData(int) {}
 
@@ -36,7 +35,6 @@ void ReadSettingsBlock() { PassOverBlock(">END_SETTING"); }
 void ReadParticleSystemBlock() { PassOverBlock(">END_OBJECT_PARTICLESYSTEM"); }
 void ReadSelectionBlock() { PassOverBlock(">EOF"); }  // the last block of a snapshot
 void ReadLightBlock() { PassOverBlock(">END_OBJECT_LIGHT"); }
-void ReadCameraBlock() { PassOverBlock(">END_OBJECT_CAMERA"); }
 void ReadBackgroundBlock() { PassOverBlock(">END_OBJECT_BACKGROUND"); }
 void ReadLegacyStarFieldBlock() { PassOverBlock(">END_OBJECT_STARFIELD"); }
 void ReadAnimationData(int) { PassOverBlock(">END_ANIMATION_DATA"); }

@@ -92,12 +92,16 @@ protected:
         LoadSceneFile();
         ReplaceScene = 1;
     }
-    // The lines of a saved file without its DATE value.
+    // The lines of a saved file without its DATE value and the camera block's body, which
+    // the camera tests check.
     static std::string WithoutDate(std::string bytes) {
         const std::size_t d = bytes.find("DATE\n\r");
         if (d == std::string::npos) return bytes;
         const std::size_t start = d + 6, end = bytes.find("\n\r", start);
-        return bytes.erase(start, end - start);
+        bytes.erase(start, end - start);
+        const std::size_t body = bytes.find(">CAMERA_POSITION"), tail = bytes.find(">END_OBJECT_CAMERA");
+        if (body != std::string::npos && tail != std::string::npos) bytes.erase(body, tail - body);
+        return bytes;
     }
 };
 
