@@ -10,11 +10,35 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <variant>
 
 namespace {
 
 using namespace material_values;
+
+// A plain value of a record, read or written as the key's one line: an int or a real.
+template <class Record, class Field>
+void WritePlainKey(const char* key, const Record& r, const Field& field) {
+    std::visit(
+        [&](auto member) {
+            const auto v = r.*member;
+            if constexpr (std::is_floating_point_v<decltype(v)>) WriteRealKey(key, v);
+            else WriteIntKey(key, v);
+        },
+        field);
+}
+
+template <class Record, class Field>
+void ReadPlainValue(Record& r, const Field& field) {
+    std::visit(
+        [&](auto member) {
+            using T = std::remove_reference_t<decltype(r.*member)>;
+            if constexpr (std::is_floating_point_v<T>) r.*member = static_cast<T>(ReadRealLine());
+            else r.*member = static_cast<T>(ReadIntLine());
+        },
+        field);
+}
 
 constexpr int kLandscapeLayers = 3;
 constexpr int kBitmapLayers = 12;
@@ -71,14 +95,7 @@ void WriteLandscapeValue(const LandscapeKey& e, const L& l) {
             WriteFileLine(e.key);
             WriteRealTripleLine(l.NoiseDistortX, l.NoiseDistortY, l.NoiseDistortZ);
             return;
-        case LandscapeValue::Plain:
-            std::visit(
-                [&](auto field) {
-                    if constexpr (std::is_same_v<decltype(field), float L::*>) WriteRealKey(e.key, l.*field);
-                    else WriteIntKey(e.key, l.*field);
-                },
-                e.field);
-            return;
+        case LandscapeValue::Plain: WritePlainKey(e.key, l, e.field); return;
     }
 }
 
@@ -96,14 +113,7 @@ void ReadLandscapeValue(const LandscapeKey& e, L& l) {
             l.NoiseDistortZ = static_cast<float>(z);
             return;
         }
-        case LandscapeValue::Plain:
-            std::visit(
-                [&](auto field) {
-                    if constexpr (std::is_same_v<decltype(field), float L::*>) l.*field = static_cast<float>(ReadRealLine());
-                    else l.*field = static_cast<std::uint8_t>(ReadIntLine());
-                },
-                e.field);
-            return;
+        case LandscapeValue::Plain: ReadPlainValue(l, e.field); return;
     }
 }
 
@@ -184,14 +194,7 @@ void WriteBitmapValue(const BitmapKey& e, int n, int k) {
             WriteFileLine(e.key);
             WriteTextureFrame(n, k + 1);
             return;
-        case BitmapValue::Plain:
-            std::visit(
-                [&](auto field) {
-                    if constexpr (std::is_same_v<decltype(field), float B::*>) WriteRealKey(e.key, b.*field);
-                    else WriteIntKey(e.key, b.*field);
-                },
-                e.field);
-            return;
+        case BitmapValue::Plain: WritePlainKey(e.key, b, e.field); return;
     }
 }
 
@@ -219,15 +222,7 @@ void ReadBitmapValue(const BitmapKey& e, int n) {
             if (open) ReadTextureFrame(n, count);
             else DropFrameLines();
             return;
-        case BitmapValue::Plain:
-            std::visit(
-                [&](auto field) {
-                    using T = std::remove_reference_t<decltype(b.*field)>;
-                    if constexpr (std::is_same_v<T, float>) b.*field = static_cast<float>(ReadRealLine());
-                    else b.*field = static_cast<T>(ReadIntLine());
-                },
-                e.field);
-            break;
+        case BitmapValue::Plain: ReadPlainValue(b, e.field); break;
     }
     if (e.field == BitmapField{&B::Mapping} && b.Mapping > 3) {
         b.On = 0;  // a mapping this program does not know: the layer stays, switched off
@@ -251,7 +246,7 @@ bool ReadBitmapKey(int n, const std::string& k, std::string& pending) {
             // A thirteenth layer: passed over up to its end line.
             std::string line;
             do line = ReadFileLine();
-            while (line != ">END_BMP" && !FileEndReached);
+            while (line != ">END_BMP" && line != ">EOF" && !FileEndReached);
             pending = line;
         }
         return true;
