@@ -243,10 +243,11 @@ bool OpenBitmapLayer(int n) {
 bool ReadBitmapKey(int n, const std::string& k, std::string& pending) {
     if (k == ">BEGIN_BMP") {
         if (!OpenBitmapLayer(n)) {
-            // A thirteenth layer: passed over up to its end line.
+            // A thirteenth layer: passed over up to its end line. A damaged one without that
+            // line stops at the end of its object, so the objects after it are still read.
             std::string line;
             do line = ReadFileLine();
-            while (line != ">END_BMP" && line != ">EOF" && !FileEndReached);
+            while (line != ">END_BMP" && line != ">END_OBJECT" && line != ">EOF" && !FileEndReached);
             pending = line;
         }
         return true;

@@ -230,3 +230,30 @@ TEST_F(MaterialBlockTest, OldBumpAxisWithNoBumpPictureOnlyConsumesItsLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MaterialBlockTest, AThirteenthLayerWithoutItsEndStopsAtItsObject) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 12; ++i) {
+        const std::vector<std::string> b = BitmapSubBlock(i);
+        lines.insert(lines.end(), b.begin(), b.end());
+    }
+    lines.insert(lines.end(), {">BEGIN_BMP", ">BMP_FILE", "lost.tga"});  // no ">END_BMP"
+    std::string file = qvtest::OneObjectFile("10.05", lines);
+    const std::string tail = ">END_OBJECT\n\r>EOF\n\r";
+    file.replace(file.size() - tail.size(), tail.size(),
+                 ">END_OBJECT\n\r>BEGIN_OBJECT\n\r>NAME\n\rnext\n\r>POINTS\n\r0\n\r>POINTSTART\n\r>DOUBLE\n\r0\n\r"
+                 ">TEXTURE_SCALE\n\r4.5\n\r>END_OBJECT\n\r>EOF\n\r");
+    test_scene::FreshScene();
+    qvtest::WriteBytes(Path("m.qvo"), file);
+    Load();
+    EXPECT_EQ(qvtest::QueuedSections(), "");
+    ASSERT_GE(ObjectCount, 2);
+    EXPECT_EQ(LayerCount(), 12);
+    EXPECT_EQ(BitmapLayerFile(11, 1), "f12.tga");
+    EXPECT_EQ(ObjectName[2], "next");
+    EXPECT_EQ(TextureScale[2], 4.5);
+}
+
+}  // namespace
