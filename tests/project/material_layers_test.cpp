@@ -229,10 +229,6 @@ TEST_F(MaterialBlockTest, OldBumpAxisWithNoBumpPictureOnlyConsumesItsLines) {
     EXPECT_EQ(BitmapLayerFile(11, 1), "b11");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(MaterialBlockTest, AThirteenthLayerWithoutItsEndStopsAtItsObject) {
     std::vector<std::string> lines;
     for (int i = 1; i <= 12; ++i) {
