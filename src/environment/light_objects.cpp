@@ -30,3 +30,5 @@ void CreateBackgroundObject() {
     const int n = AppendObjectWithoutGeometry(KindBackground, "BACKGRND");
     if (n) BackgroundObject = static_cast<std::int16_t>(n);
 }
+
+void FitLightGizmoToHalo(int) {}  // lights have no gizmo mesh yet

@@ -7,5 +7,7 @@
 // entry in LightList, a default name and the default light values; message 137 and nothing
 // when the scene is full.
 void CreateLightObject(int kind);
+// Scales light n's gizmo to twice the larger of its light and halo radius.
+void FitLightGizmoToHalo(int n);
 // The background object "BACKGRND" (kind 333), made BackgroundObject.
 void CreateBackgroundObject();

@@ -1,13 +1,14 @@
 #pragma once
 // The blocks of a project file that belong to the settings, lights, camera, background,
 // animation, particle systems and selection.
-// Stand-in: all but the camera block are not built yet. Their writers write nothing and their
+// Stand-in: all but the camera and light blocks are not built yet. Their writers write nothing and their
 // readers pass over the block to its end key, so that such files still read.
 #include <string>
 
 void WriteSettingsBlock(int mode);  // the settings block between its two rules of "="
 void WriteParticleSystemBlock(int s);
 void WriteSelectionBlock();
+// The light block (light_block.cpp).
 void WriteLightBlock(int n);
 // The camera block (camera_block.cpp).
 void WriteCameraBlock(int n);
