@@ -5,7 +5,10 @@ namespace {
 constexpr const char* kRanges = "a pool range, rebuilt on reading from the points and facets the block carries";
 constexpr const char* kRest = "the rest state of a deformed object, rebuilt when the deformer runs";
 constexpr const char* kDerived = "worked out again by the render, playback or tool that uses it";
-constexpr const char* kLights = "waiting for the light/camera/background block";
+// The light block carries these as far as the light's kind uses them (an ambient light keeps its
+// kind and colour only), so a light does not come back slot for slot.
+constexpr const char* kLights = "carried by the light block as far as the light's kind uses them; compared per kind "
+                                "in the light block's tests";
 constexpr const char* kAnimated = "the animated state, set again from the base values and the tracks";
 
 CarriedColumn Carried(const char* name) { return {name, true, ""}; }
@@ -83,7 +86,7 @@ std::vector<CarriedColumn> BuildList() {
         Left("LightDirectionAngle1", kLights),
         Left("LightDirectionAngle2", kLights),
         Left("SpotAngle", kLights),
-        Left("LightDirectionVector", kLights),
+        Left("LightDirectionVector", "worked out on reading from the direction angles the light block carries"),
         Left("LightSpots", kLights),
 
         // Animation.
