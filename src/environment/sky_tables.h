@@ -6,6 +6,8 @@
 
 #include "environment/light_records.h"
 
+// 0 colour range, 1 sky, 2 sky with clouds, 5 picture.
+inline std::int16_t BackgroundType = 0;
 inline std::vector<StarTypeRecord> StarTypeTable;     // [0..3]
 inline std::vector<CloudLayerRecord> CloudLayerTable;  // [0..9]
 inline double SunDistance = 0;
