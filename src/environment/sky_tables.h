@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "environment/light_records.h"
+#include "environment/sky_values.h"  // BackgroundType and the other scene values of the sky
 
-// 0 colour range, 1 sky, 2 sky with clouds, 5 picture.
-inline std::int16_t BackgroundType = 0;
 inline std::vector<StarTypeRecord> StarTypeTable;     // [0..3]
 inline std::vector<CloudLayerRecord> CloudLayerTable;  // [0..9]
 inline double SunDistance = 0;
