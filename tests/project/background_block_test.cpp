@@ -206,3 +206,48 @@ TEST_F(BackgroundBlockTest, TwelveCloudLayersReadTenTheLastHoldingTheTwelfth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackgroundBlockTest, TheLibrarysMergeTakesTheBackgroundAndKeepsTheSuns) {
+    const int lights = LightCount;
+    const int background = BackgroundObject;
+    WriteBytes(Path("lib.qvs"),
+               "BRVK3D-QV-BIN010\n\rVERSION\n\r10.05\n\rDATE\n\rx\n\rOBJECTS\n\r3\n\rPOINTS\n\r0\n\r"
+               ">BEGIN_OBJECT_BACKGROUND\n\r>NAME\n\rBACKGRND\n\r>BKG_COLORMAP\n\r1\n\r9;8;7\n\r>BKG_COLORRANGE\n\r5\n\r>END_OBJECT_BACKGROUND\n\r"
+               ">BEGIN_OBJECT_LIGHT\n\r>NAME\n\rlibrary sun\n\r>LIGHT_MODE\n\r1\n\r>LIGHT_ISSUN_ON\n\r>END_OBJECT_LIGHT\n\r"
+               ">BEGIN_OBJECT_LIGHT\n\r>NAME\n\rlibrary ambient\n\r>LIGHT_MODE\n\r0\n\r>END_OBJECT_LIGHT\n\r>EOF\n\r");
+    MergeReplacesSingletons = 1;
+    MergeTakeParallelLights = 0;
+    CurrentFilePath = Path("lib.qvs");
+    ReplaceScene = 0;
+    LoadSceneFile();
+    ReplaceScene = 1;
+    MergeReplacesSingletons = 0;
+    MergeTakeParallelLights = 1;
+    EXPECT_NE(BackgroundObject, background);
+    EXPECT_EQ(ObjectKind[BackgroundObject], KindBackground);
+    EXPECT_EQ(BackgroundType, 0);
+    EXPECT_EQ(ColorRangeAngle, 5);
+    EXPECT_EQ(LightCount, lights + 1);  // the sun joins; the ambient light stays the scene's
+    int suns = 0;
+    for (int n = 1; n <= ObjectCount; ++n) suns += ObjectName[n] == "library sun";
+    EXPECT_EQ(suns, 1);
+}
+
+TEST_F(BackgroundBlockTest, AnOldStarFieldBlockFillsTheStarTypes) {
+    Load("BRVK3D-QV-BIN010\n\rVERSION\n\r7\n\rDATE\n\rx\n\rOBJECTS\n\r1\n\rPOINTS\n\r0\n\r"
+         ">BEGIN_OBJECT_STARFIELD\n\r>STARFIELD_RANDOM\n\r0.5\n\r>STARFIELD_TYPE\n\r2\n\r>STARFIELD_TYPE_ON\n\r>STARFIELD_NO\n\r700\n\r"
+         ">STARFIELD_COLOR\n\r255;0;0\n\r>STARFIELD_COLDISTRACT\n\r0.4\n\r>STARFIELD_TYPE\n\r3\n\r>STARFIELD_COLDISTRACT_ON\n\r"
+         ">STARFIELD_COLDISTRACT\n\r0.3\n\r>STARFIELD_TYPE\n\r9\n\r>STARFIELD_NO\n\r5\n\r>END_OBJECT_STARFIELD\n\r>EOF\n\r");
+    EXPECT_EQ(QueuedSections(), "");
+    EXPECT_EQ(StarFieldRandom, 0.5);
+    EXPECT_EQ(StarTypeTable[2].On, 1);
+    EXPECT_EQ(StarTypeTable[2].Count, 700);
+    EXPECT_EQ(StarTypeTable[2].ColorR, 1);
+    EXPECT_EQ(StarTypeTable[2].ColorDeviation, 0);  // without its switch the deviation is 0
+    EXPECT_DOUBLE_EQ(StarTypeTable[3].ColorDeviation, 0.3);
+    EXPECT_NE(StarTypeTable[3].Count, 5);
+}
+
+}  // namespace
