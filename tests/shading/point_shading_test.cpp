@@ -646,6 +646,34 @@ TEST_F(PointShading, PerturbedNormalTurnsBackThroughTheSecondAxes) {
     EXPECT_EQ(SurfaceNormalZ, 1);
 }
 
+TEST_F(PointShading, BumpMapsTiltTheNormalOutsideShadowPasses) {
+    CurrentPointX = CurrentPointY = CurrentPointZ = 0;
+    PlaceLayer(0, 1, 0, 0, 0);
+    // Darkness rising along x.
+    std::uint8_t* data = LoadedBitmapData(0, Obj);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            for (int c = 0; c < 3; ++c) data[(y * 4 + x) * 3 + c] = static_cast<std::uint8_t>(255 - 80 * x);
+    const struct {
+        std::uint8_t shadowPass, exportSampling;
+        bool tilted;
+    } cases[] = {{0, 0, true}, {255, 0, false}, {0, 255, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.shadowPass) << " " << int(c.exportSampling));
+        ShadowShadingPass = c.shadowPass;
+        ExportSampling = c.exportSampling;
+        SurfaceNormalX = 0, SurfaceNormalY = 0, SurfaceNormalZ = 2;
+        ShadePoint(Obj, -1);
+        if (c.tilted) {
+            EXPECT_GT(std::fabs(SurfaceNormalX) + std::fabs(SurfaceNormalY), 1e-3);
+        } else {
+            EXPECT_EQ(SurfaceNormalX, 0);
+            EXPECT_EQ(SurfaceNormalZ, 2);
+        }
+        EXPECT_EQ(TexelSampleFlag, 0);  // a bump layer is not a colour layer
+    }
+}
+
 TEST_F(PointShading, ActiveBitmapLayers) {
     SurfaceRecord& s = SurfaceRecordTable[Obj];
     BitmapLayerRecord& first = BitmapLayerTable(0, Obj);
