@@ -48,6 +48,9 @@ inline std::int16_t CausticPhotonMapOn = 0;
 inline std::int16_t SparkleHeight = 0;
 inline double SparkleThreshold = 0;
 inline std::uint8_t ViewportOutputOn = 0;
+// Entry 0: 1 when the background object takes part in the render (the background
+// is drawn); entry 1: bones are rendered.
+inline std::vector<std::int16_t> RenderFlags = std::vector<std::int16_t>(2);
 
 // Fields, picture files, motion blur, animation render.
 inline std::int16_t RenderFieldsFile = 0;
@@ -72,4 +75,9 @@ inline std::uint8_t RenderRunning = 0;
 inline std::uint8_t RenderWindowOpen = 0;
 inline std::uint8_t PlaybackOpen = 0;
 inline std::uint8_t QuickRenderMode = 0;
+// Pass switches set around a call of the point shading: the shadow tests and the
+// exporters want no normal perturbations and no reflection maps; the exporters
+// also no procedural texture, landscape layers or non-colour bitmap layers.
+inline std::uint8_t ShadowShadingPass = 0;
+inline std::uint8_t ExportSampling = 0;
 inline std::string FrameCacheFile;

@@ -357,15 +357,12 @@ private:
 };
 
 void DrawCheck(Dc& dc, int x, int cy, ColorRef c) {
-    GdiHandle pen = CreatePen(PenSolid, 1, c);
-    GdiHandle old = dc.Select(pen);
+    ScopedSelect pen(dc, CreatePen(PenSolid, 1, c), ScopedSelect::Owned);
     for (int k = 0; k < 3; ++k) {
         dc.MoveTo(x, cy - 1 + k);
         dc.LineTo(x + 3, cy + 2 + k);
         dc.LineTo(x + 9, cy - 4 + k);
     }
-    dc.Select(old);
-    DeleteObject(pen);
 }
 
 void DrawArrow(Dc& dc, int x, int cy, ColorRef c) {
@@ -762,7 +759,7 @@ void OpenMenuBar(WindowId window, int index, bool fromKeyboard, bool openPopup) 
 
 bool HandleMenuKey(const RawInput& in) {
     auto& st = S();
-    WindowId win = st.active;
+    WindowId win = GetActiveWindow();
     Win* w = Find(win);
     if (!w || !w->menu || !IsInputEnabled(win)) return false;
     if (in.kind == RawInput::Kind::KeyDown) {

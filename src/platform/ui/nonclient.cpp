@@ -8,22 +8,18 @@
 namespace plat::ui_detail {
 
 static void Line(Dc& dc, int x1, int y1, int x2, int y2, ColorRef c) {
-    GdiHandle pen = CreatePen(PenSolid, 1, c);
-    GdiHandle old = dc.Select(pen);
+    ScopedSelect pen(dc, CreatePen(PenSolid, 1, c), ScopedSelect::Owned);
     dc.MoveTo(x1, y1);
     dc.LineTo(x2, y2);
-    dc.Select(old);
-    DeleteObject(pen);
 }
 
 using ctl::Edge;
 using ctl::Inset;
 
 static bool CaptionActive(const Win& w) {
-    auto& st = S();
-    if (!w.parent) return st.active == w.id;
-    if (st.focus && IsAncestor(w.id, st.focus)) return true;
-    return TopChild(w.parent) == w.id && TopLevelOf(w.id) == st.active;
+    if (!w.parent) return GetActiveWindow() == w.id;
+    if (GetFocus() && IsAncestor(w.id, GetFocus())) return true;
+    return TopChild(w.parent) == w.id && TopLevelOf(w.id) == GetActiveWindow();
 }
 
 static void DrawBox(Dc& dc, const Rect& r, Hit box, bool restoreGlyph, bool pressed) {
