@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/font/text_encoding.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
@@ -118,16 +119,18 @@ void HeadlessHost::KeyWith(int modifiers, int virtualKey, int character) {
 }
 
 void HeadlessHost::Type(const std::string& text) {
-    for (unsigned char c : text) {
+    // The text is UTF-8, as the SDL host's text input brings it: one character per sequence.
+    for (char32_t code : DecodeText(text)) {
+        const int c = static_cast<int>(code);
         int key = 0;
-        if (std::isalpha(c)) key = std::toupper(c);
-        else if (std::isdigit(c)) key = c;
+        if (c < 128 && std::isalpha(c)) key = std::toupper(c);
+        else if (c < 128 && std::isdigit(c)) key = c;
         else if (c == ' ') key = vk::Space;
         else if (c == '.') key = vk::OemPeriod;
         else if (c == '-') key = vk::OemMinus;
         else if (c == ',') key = vk::OemComma;
         else if (c == '\r' || c == '\n') key = vk::Return;
-        bool shift = std::isupper(c) != 0;
+        bool shift = c < 128 && std::isupper(c) != 0;
         if (shift) KeyDown(vk::Shift);
         if (key) KeyDown(key);
         Char(c == '\n' || c == '\r' ? 13 : c);

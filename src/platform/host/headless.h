@@ -41,7 +41,7 @@ public:
     // Key down, its character and key up. Without a character given, Enter, Esc, Backspace, Tab
     // and Space bring their control character (13, 27, 8, 9, 32) as a real keyboard does.
     void Key(int virtualKey, int character = 0);
-    // Types a text: for each character its key (letters and digits) and the character.
+    // Types a UTF-8 text: for each character its key (letters and digits) and the character.
     void Type(const std::string& text);
     // Presses a key with modifiers held (kShiftBit | kCtrlBit | kAltBit).
     void KeyWith(int modifiers, int virtualKey, int character = 0);
