@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "generators/generator_settings.h"
-#include "platform/font/text_encoding.h"
 #include "generators/text_preview.h"
+#include "platform/font/text_encoding.h"
 #include "platform/ui/controls_edit.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
