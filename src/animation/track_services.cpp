@@ -5,6 +5,8 @@
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
+#include "tools/camera_services.h"
+#include "tools/tool_state.h"
 #include "model/scene_tables.h"
 
 void ResetObjectTracks(int n) {
@@ -66,6 +68,11 @@ void StepFrame(int delta) {
 void StoreAnimationBase(int n) {
     if (n < 1 || n > ObjectCount) return;
     if (ObjectKind[n] == KindBackground || (ObjectKind[n] == KindLight && LightKind[n] < 2)) return;
+    if (n == CameraObject) {
+        BaseCameraAngleX = CameraAngleX;
+        BaseCameraAngleY = CameraAngleY;
+        BaseCameraAngleZ = CameraAngleZ;
+    }
     const bool deformed = ObjectDeformed[n] != 0;
     for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
         BasePointX[p] = deformed ? RestPointX[p] : PointX[p];

@@ -48,3 +48,7 @@ void FitAnimationKeyCapacity();
 bool ResizeRealKeyTables(std::int32_t delta, std::int32_t copyObjects, std::int32_t newObjectCapacity);
 bool ResizeWordKeyTables(std::int32_t delta, std::int32_t copyObjects, std::int32_t newObjectCapacity);
 bool ResizeByteKeyTables(std::int32_t delta, std::int32_t copyObjects, std::int32_t newObjectCapacity);
+
+// Empties the key tracks of object slot `slot` (object - 1) as they are in a
+// fresh slot: every track count 0 and every key entry of the slot zero.
+void ClearObjectKeys(std::int32_t slot);

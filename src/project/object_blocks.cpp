@@ -1,6 +1,8 @@
 #include "project/object_blocks.h"
 
 #include "animation/animation_state.h"
+#include "animation/track_services.h"
+#include "project/tree_order.h"
 #include "model/scene_tables.h"
 #include "project/geometry_block.h"
 #include "project/line_layer.h"
@@ -133,4 +135,54 @@ std::int16_t RenumberFileReference(int k) {
         if (s.position < k) --number;
     }
     return static_cast<std::int16_t>(number + ObjectCountBeforeRead);
+}
+
+bool ReadObjectFrameKey(SingletonReading& r, const std::string& key) {
+    const int n = r.n;
+    if (key == ">NAME") {
+        std::string name = ReadFileLine();
+        if (n) ObjectName[n] = std::move(name);
+    } else if (key == ">OBJECT_SELECTION") {
+        ReadObjectSelection(n);
+    } else if (key == ">OBTREE_POSITION") {
+        std::int16_t depth, order;
+        ReadShortPairLine(depth, order);
+        if (n) SetObjectTreePosition(n, depth, order);
+        r.treeRead = n != 0;
+    } else if (key == ">OBTREE_FOLDERSTATE") {
+        // In the file 1 is closed and 2 open, the other way round from the rows.
+        const std::int32_t fold = ReadIntLine();
+        if (n) TreeRowState[n].fold = static_cast<std::int16_t>(fold == 1 ? 2 : fold == 2 ? 1 : 0);
+        FoldStatesRead = true;
+    } else if (key == ">A_BEGIN_ANIM" || key == ">BEGIN_ANIMATION_DATA") {
+        if (n) {
+            r.animationRead = true;
+            ResetObjectTracks(n);
+        }
+        ReadAnimationData(n);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void FinishSingletonBlock(const SingletonReading& r) {
+    if (r.n == 0) return;
+    if (!r.treeRead) AppendTreeRow();
+    if (!r.animationRead) ResetObjectTracks(r.n);
+}
+
+void SkipObjectBlock(const char* endKey, std::int32_t& depth, std::int32_t& key) {
+    for (;;) {
+        const std::string line = ReadFileLine();
+        if (line == endKey || line == ">EOF") return;
+        if (line == ">OBTREE_POSITION") {
+            std::int16_t d, k;
+            ReadShortPairLine(d, k);
+            depth = d;
+            key = k;
+        } else if (TypedBlockElementSize(line) > 0) {
+            SkipTypedBlock(line);
+        }
+    }
 }

@@ -3,6 +3,7 @@
 // place and selection; and references between objects, which a file holds as positions of
 // object blocks counted from 1 in writing order.
 #include <cstdint>
+#include <string>
 
 // The tree state of a partial save: each run of consecutive saved rows starts at the top.
 inline std::int16_t GroupSaveKey = -1;
@@ -23,6 +24,22 @@ std::int16_t MapObjectReference(int mode, int n);
 // The object number of a file position read; 0 for none, for a position outside the file's
 // objects and for a singleton the merge did not take.
 std::int16_t RenumberFileReference(int k);
+
+// A camera, light or background block being read: its object and what it brought.
+struct SingletonReading {
+    int n = 0;
+    bool treeRead = false;
+    bool animationRead = false;
+};
+// The framing keys every object block shares (name, selection, tree place and fold state,
+// animation) for object r.n; false for any other key.
+bool ReadObjectFrameKey(SingletonReading& r, const std::string& key);
+// The end of such a block, also when the file ended inside it: a tree row at the end when none
+// was read, and key 0 when no animation was read.
+void FinishSingletonBlock(const SingletonReading& r);
+// Passes over a block that a merge does not take, to its end key or the end of the file,
+// keeping the tree place it names in `depth` and `key` (left as they are when it names none).
+void SkipObjectBlock(const char* endKey, std::int32_t& depth, std::int32_t& key);
 
 // The objects a partial save writes, in tree order: ObjectMark[1..CounterD].
 inline std::int32_t CounterD = 0;

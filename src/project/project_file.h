@@ -35,7 +35,7 @@ inline std::int32_t SavedFrameOnLoad = 0;
 
 // The merge: which of the file's singletons replace the scene's (set by the merge dialog),
 // the tree slots (depth, key) of the ones it does not take, -1 when none.
-inline std::int16_t MergeTakeAmbient = 0, MergeTakeCamera = 0, MergeTakeBackground = 0, MergeTakeParallelLights = 0;
+inline std::int16_t MergeTakeAmbient = 0, MergeTakeCamera = 0, MergeTakeBackground = 0, MergeTakeParallelLights = 1;
 struct SkippedTreeSlot {
     std::int32_t depth = -1;
     std::int32_t key = -1;

@@ -27,23 +27,12 @@ void WriteSettingsBlock(int) {
 
 void WriteParticleSystemBlock(int) {}
 void WriteSelectionBlock() {}
-void WriteLightBlock(int) {}
-void WriteCameraBlock(int) {}
-void WriteBackgroundBlock(int) {}
 void WriteAnimationData(int) {}
 
 void ReadSettingsBlock() { PassOverBlock(">END_SETTING"); }
 void ReadParticleSystemBlock() { PassOverBlock(">END_OBJECT_PARTICLESYSTEM"); }
 void ReadSelectionBlock() { PassOverBlock(">EOF"); }  // the last block of a snapshot
-void ReadLightBlock() { PassOverBlock(">END_OBJECT_LIGHT"); }
-void ReadCameraBlock() { PassOverBlock(">END_OBJECT_CAMERA"); }
-void ReadBackgroundBlock() { PassOverBlock(">END_OBJECT_BACKGROUND"); }
-void ReadLegacyStarFieldBlock() { PassOverBlock(">END_OBJECT_STARFIELD"); }
 void ReadAnimationData(int) { PassOverBlock(">END_ANIMATION_DATA"); }
 
-void RunMergeDialog() {
-    MergeTakeAmbient = 0;
-    MergeTakeCamera = 0;
-    MergeTakeBackground = 0;
-    MergeTakeParallelLights = 1;
-}
+// Until the merge dialog exists the options keep the values they hold.
+void RunMergeDialog() {}

@@ -92,12 +92,21 @@ protected:
         LoadSceneFile();
         ReplaceScene = 1;
     }
-    // The lines of a saved file without its DATE value.
+    // The lines of a saved file without its DATE value and without the bodies of its blocks
+    // (what follows the eight selection lines up to the block's end), which the block tests check.
     static std::string WithoutDate(std::string bytes) {
         const std::size_t d = bytes.find("DATE\n\r");
         if (d == std::string::npos) return bytes;
         const std::size_t start = d + 6, end = bytes.find("\n\r", start);
-        return bytes.erase(start, end - start);
+        bytes.erase(start, end - start);
+        for (std::size_t at = bytes.find(">OBJECT_SELECTION\n\r"); at != std::string::npos;
+             at = bytes.find(">OBJECT_SELECTION\n\r", at + 1)) {
+            std::size_t body = at + 19;
+            for (int line = 0; line < 8; ++line) body = bytes.find("\n\r", body) + 2;
+            const std::size_t tail = bytes.find(">END_OBJECT", body);
+            if (tail != std::string::npos) bytes.erase(body, tail - body);
+        }
+        return bytes;
     }
 };
 
