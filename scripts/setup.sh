@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
+# scripts/setup.sh [--tests | --fuzz]
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ ccache pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
           fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libosmesa6-dev libgtest-dev libgmock-dev
           xdg-utils)
 if [ "${1:-}" = "--tests" ]; then
   PACKAGES+=(imagemagick ffmpeg)
+elif [ "${1:-}" = "--fuzz" ]; then  # clang with libFuzzer, for ./test --fuzz only
+  PACKAGES+=(clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -198,6 +198,15 @@ std::int32_t FreeMemoryEstimate() {
     return static_cast<std::int32_t>(std::min(free, cap));
 }
 
+bool MeshGrowthFits(std::int32_t a, std::int32_t b) {
+    a = std::max(a, 0);
+    b = std::max(b, 0);
+    const std::int64_t m = std::max(a, b);
+    const std::int64_t needed = 73 * std::int64_t{a} + 190 * std::int64_t{b} + 58 * m;
+    const std::int64_t available = std::int64_t{FreeMemoryEstimate()} - MemoryReserve;
+    return needed < available;
+}
+
 bool EnsureMeshCapacity(std::int32_t a, std::int32_t b) {
     const bool reset = (a == -1);
     const std::int32_t usedP = PointsInUse();
@@ -220,10 +229,7 @@ bool EnsureMeshCapacity(std::int32_t a, std::int32_t b) {
     if (!reset) {
         a = std::max(a, 0);
         b = std::max(b, 0);
-        const std::int64_t m = std::max(a, b);
-        const std::int64_t needed = 73 * std::int64_t{a} + 190 * std::int64_t{b} + 58 * m;
-        const std::int64_t available = std::int64_t{FreeMemoryEstimate()} - MemoryReserve;
-        if (needed >= available) return false;
+        if (!MeshGrowthFits(a, b)) return false;
         const std::int64_t p = std::int64_t{a} + usedP;
         const std::int64_t f = std::int64_t{b} + usedF;
         if (p > INT32_MAX / 8 || f > INT32_MAX / 8) return false;

@@ -1,6 +1,7 @@
 #include "project/line_layer.h"
 
 #include "model/file_skip.h"
+#include "platform/font/text_encoding.h"
 #include "platform/sys/file_write.h"
 #include "platform/sys/paths.h"
 #include "project/file_channels.h"
@@ -257,10 +258,11 @@ std::string ReadFileLine() {
     if (c == EOF) {
         FileEndReached = true;
         if (gLine.empty()) return ">EOF";
-        return gLine;  // a last line cut short keeps what it has
+        return plat::TextFromStored(gLine);  // a last line cut short keeps what it has
     }
     if (!UndoFormActive && !gLine.empty()) gLine.pop_back();  // the LF before the CR
-    return gLine;
+    // Names in files of older versions are code page 1252; the program's texts are UTF-8.
+    return plat::TextFromStored(gLine);
 }
 
 std::int32_t ReadIntLine() { return ParseIntText(ReadFileLine()); }

@@ -11,7 +11,8 @@
 // its target and replaces the target at CloseFileChannel only when every line, the flush and
 // the close succeeded; otherwise WriteFailed is set and the old file stays as it was.
 // Reading never goes past the end of the file: the end reads as the line ">EOF" and sets
-// FileEndReached, so every reader's loop ends there.
+// FileEndReached, so every reader's loop ends there. Text lines are written in UTF-8; a line
+// read that is not valid UTF-8 (older files) is read as code page 1252.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/font/text_encoding.h"
+
 void InitControlTables() {
     const std::size_t n = ControlSlotLast + 1;
     ControlSlotUsed.assign(n, 0);
@@ -105,8 +107,10 @@ double ValueTextNumber(const std::string& text) {
     return (end == begin || !std::isfinite(v)) ? 0.0 : v;
 }
 
-bool FieldAcceptsChar(int charSet, char c) {
+bool FieldAcceptsChar(int charSet, char32_t c) {
     if (charSet < 0 || static_cast<std::size_t>(charSet) >= FieldCharSets.size()) return true;
     const std::string& set = FieldCharSets[charSet];
-    return set.empty() || set.find(c) != std::string::npos;
+    if (set.empty()) return true;
+    const std::u32string codes = plat::DecodeText(set);
+    return codes.find(c) != std::u32string::npos;
 }

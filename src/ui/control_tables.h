@@ -127,4 +127,4 @@ bool ValidControlSlot(int slot);
 double ValueTextNumber(const std::string& text);
 
 // True when the character may be typed into a field with the given FieldCharSets index.
-bool FieldAcceptsChar(int charSet, char c);
+bool FieldAcceptsChar(int charSet, char32_t c);

@@ -2,11 +2,11 @@
 #include "ui/dialog_loop.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "platform/font/text_encoding.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
@@ -98,8 +98,11 @@ bool EditValueBox(plat::WindowId window, int slot, int command, int kind) {
 
 double RoundedIf(double v, std::uint32_t style) { return style == 0 ? std::nearbyint(v) : v; }
 
-// Step 3 of the tracking: the control's own reaction to the press. Sets held when the tracked
-// part is under the cursor; returns whether something is to be reported.
+// What the control under the cursor does while the left button is down on it: a field's value
+// box opens its edit box, spin arrows, the track beside a slider's knob, the knob and a dial
+// compute their new value (the caller paces the repeats), and a button only draws itself
+// pressed, since it reports on the release. Sets held when the part pressed first is under the
+// cursor; returns whether there is something to report this turn.
 bool TrackByKind(plat::WindowId window, int slot, int command, int kind, bool& held) {
     const int x = CursorPos[0], y = CursorPos[1];
     const ControlDetailRecord& d = ControlDetailTable[slot];
@@ -257,9 +260,19 @@ bool TrackControlClick(plat::WindowId window, int slot, int command, int kind, i
 }
 
 bool PollControls(plat::WindowId window) {
-    const int buttons = plat::MouseButtons() & (plat::kLeftButton | plat::kRightButton);
+    int buttons = plat::MouseButtons() & (plat::kLeftButton | plat::kRightButton);
     int slot = 0, kind = 0, command = 0;
-    const plat::Point screen = plat::CursorPos();
+    plat::Point screen = plat::CursorPos();
+    if (PendingPressWindow && !plat::WindowExists(PendingPressWindow)) PendingPressWindow = 0;
+    if (PendingPressWindow == window) {
+        // The press that ended an edit, where it happened; the next poll sees the real buttons.
+        PendingPressWindow = 0;
+        if (!ControlPressActive && !KeepKeyEvent) {
+            screen = PendingPressAt;
+            buttons = plat::kLeftButton;
+            ButtonHeldOutside = 0;
+        }
+    }
     if (IsActive(window) && plat::WindowFromPoint(screen.x, screen.y) == window) {
         const plat::Point client = plat::ScreenToClient(window, screen);
         CursorPos = {client.x, client.y};
@@ -310,7 +323,7 @@ void HandleControlKeys(plat::WindowId window, std::int16_t& state, std::int16_t&
         }
         return;
     }
-    const int typed = std::toupper(static_cast<unsigned char>(KeyCode & 255));
+    const char32_t typed = plat::UpperCode(static_cast<char32_t>(KeyCode));
     for (int e = 1; e <= ControlCount; ++e) {
         const auto& entry = ControlRegistry[e];
         const int s = entry[RegistrySlot];
@@ -320,7 +333,7 @@ void HandleControlKeys(plat::WindowId window, std::int16_t& state, std::int16_t&
         const std::string& caption = ControlCaption[s];
         const auto amp = caption.find('&');
         if (amp == std::string::npos || amp + 1 >= caption.size()) continue;
-        if (std::toupper(static_cast<unsigned char>(caption[amp + 1])) != typed) continue;
+        if (plat::UpperCode(plat::CharCodeAt(caption, amp + 1)) != typed) continue;
         if (k == KindButton) {
             command = static_cast<std::int16_t>(entry[RegistryCommand]);
             if (ControlFlags[s] & kFlagOption) {
@@ -348,7 +361,7 @@ bool RunDialogTurn(const DialogLoopSpec& spec, bool first) {
         KeyCode = 0;
     }
     ShowQueuedMessages();
-    if (!first && !ControlPressActive && !PlaybackPlaying && !TooltipPending)
+    if (!first && !ControlPressActive && PendingPressWindow != spec.window && !PlaybackPlaying && !TooltipPending)
         plat::WaitEvents();
     else
         plat::DoEvents();

@@ -26,6 +26,11 @@ inline std::int32_t RepeatCount = 0;         // reports of the current auto-repe
 inline double LastRepeatTick = 0;
 inline double RepeatDelay = 0;               // 0 = report at once
 inline std::uint8_t ButtonHeldOutside = 0;   // a button went down off the controls; no press until all are up
+// A left press that ended a field's edit (screen point): the window's next poll takes it as a
+// press there, so that the control it hit acts as on any click, although the button may be up
+// again by then. 0 = none.
+inline plat::WindowId PendingPressWindow = 0;
+inline plat::Point PendingPressAt{};
 inline std::uint8_t HoverShown = 0;
 inline std::int32_t HoverSlot = 0;
 inline plat::WindowId HoverWindow = 0;

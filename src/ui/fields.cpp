@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/font/text_encoding.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/metrics.h"
 #include "shell/main_window.h"
@@ -30,7 +31,7 @@ std::uint32_t High() { return C(UiHighlightRgb); }
 // Caption width: its characters without the accelerator's "&", or 0 without a caption.
 int CaptionWidth(const std::string& caption) {
     if (caption.empty()) return 0;
-    int n = static_cast<int>(caption.size());
+    int n = static_cast<int>(plat::CharCount(caption));
     if (caption.find('&') != std::string::npos) --n;
     return n * CharWidth + 1;
 }

@@ -3,6 +3,7 @@
 
 #include "generators/generator_settings.h"
 #include "generators/text_preview.h"
+#include "platform/font/text_encoding.h"
 #include "platform/ui/controls_edit.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
@@ -13,7 +14,6 @@
 #include "shell/shell_state.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
-#include "ui/draw_pointer.h"
 #include "ui/fields.h"
 
 namespace {
@@ -28,7 +28,7 @@ void FilterTypedCharacter(plat::Event& e) {
         return;
     }
     if (!EditActive || e.character < 32) return;
-    if (!FieldAcceptsChar(EditCharSet, static_cast<char>(e.character))) e.character = 0;
+    if (!FieldAcceptsChar(EditCharSet, static_cast<char32_t>(e.character))) e.character = 0;
 }
 
 void BindEditBoxEvents(plat::WindowId box) {
@@ -40,13 +40,19 @@ void BindEditBoxEvents(plat::WindowId box) {
     plat::Bind(box, plat::EventKind::LostFocus, [](plat::Event&) { EBed1_LostFocus(); });
 }
 
-// A left click outside the value box (rows top + 1 .. bottom - 1) ends the edit.
-bool ClickedOutside(plat::WindowId window, int slot) {
-    if (plat::MouseButtons() != plat::kLeftButton) return false;
-    std::int16_t x = 0, y = 0;
-    CursorInWindow(window, x, y);
-    return y < ControlTop[slot] + 1 || y > ControlBottom[slot] - 1 || x < ControlValueLeft[slot] ||
-           x > ControlValueRight[slot];
+// A left press since the edit opened (the press count was pressesBefore), outside the value box
+// (rows top + 1 .. bottom - 1), ends the edit. The press is handed to the dialog loop, whose next
+// poll lets the control it hit act on it: by then the button may be up again.
+bool PressedOutside(plat::WindowId window, int slot, unsigned pressesBefore) {
+    const plat::MousePress press = plat::LastMousePress();
+    if (press.count == pressesBefore || press.button != plat::kLeftButton) return false;
+    const plat::Point p = plat::ScreenToClient(window, press.at);
+    const bool outside = p.y < ControlTop[slot] + 1 || p.y > ControlBottom[slot] - 1 || p.x < ControlValueLeft[slot] ||
+                         p.x > ControlValueRight[slot];
+    if (!outside) return false;
+    PendingPressWindow = window;
+    PendingPressAt = press.at;
+    return true;
 }
 
 bool ExitWaiting() {
@@ -90,8 +96,9 @@ std::string EditFieldText(plat::WindowId window, int slot) {
     plat::SetEditText(EditBox, value);
     BindEditBoxEvents(EditBox);
     plat::SetFocus(EditBox);
-    plat::SetEditSelection(EditBox, static_cast<int>(value.size()));
+    plat::SetEditSelection(EditBox, static_cast<int>(plat::CharCount(value)));
     plat::ValidateRect(window, nullptr);
+    const unsigned pressesBefore = plat::LastMousePress().count;
 
     EditCharSet = static_cast<std::int16_t>(ControlCharSet[slot]);
     EditActive = 1;
@@ -102,7 +109,7 @@ std::string EditFieldText(plat::WindowId window, int slot) {
             plat::WaitEvents();
         HandleRenderWindowEvents();
         if (!plat::WindowExists(EditBox)) EditDone = 1;  // the window went away under the edit
-        if (ClickedOutside(window, slot)) EditDone = 1;
+        if (PressedOutside(window, slot, pressesBefore)) EditDone = 1;
         if (ExitWaiting()) EditDone = 1;
     }
     KeyMessage = 0;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/font/text_encoding.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/metrics.h"
@@ -272,8 +273,8 @@ std::string FitFieldTextCopy(int slot, std::string& text) {
     if (!ValidControlSlot(slot)) return text;
     const int room = ControlRight[slot] - ControlLeft[slot] - CharWidth;
     const plat::WindowId window = ControlWindow(slot);
-    while (text.size() > 7 && ControlTextExtent(window, text).cx > room)
-        text = text.substr(0, 3) + "..." + text.substr(7);  // the last (length - 7) characters
+    while (plat::CharCount(text) > 7 && ControlTextExtent(window, text).cx > room)
+        text = plat::CharSubstr(text, 0, 3) + "..." + plat::CharSubstr(text, 7);  // the last (length - 7) characters
     return text;
 }
 

@@ -5,15 +5,16 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/font/text_encoding.h"
 #include "platform/sys/resources.h"
 
 namespace {
 
-// The one language channel: the whole text in memory and a byte position in it.
+// The one language channel: the whole text in memory, in UTF-8, and a byte position in it.
 struct LanguageChannel {
     bool open = false;
-    std::string owned;         // a text read from disk
-    std::string_view carried;  // a text carried inside the program, in place
+    std::string owned;         // a text read from disk, or a carried one that was converted
+    std::string_view carried;  // a text carried inside the program in UTF-8, in place
     bool isOwned = false;
     std::string_view Bytes() const { return isOwned ? std::string_view(owned) : carried; }
     std::size_t pos = 0;
@@ -22,17 +23,26 @@ struct LanguageChannel {
 
 LanguageChannel channel;
 
+// Texts written in code page 1252 are converted to UTF-8 here, as they are read. Every
+// opening converts the same way, so the section index built at start-up fits every later read.
 bool LoadLanguageBytes(const std::string& name, LanguageChannel& ch) {
     if (!name.empty() && name[0] == ':') {
         auto res = plat::FindResource(name);
         if (!res) return false;
-        ch.carried = std::string_view(reinterpret_cast<const char*>(res->data), res->size);
+        const std::string_view bytes(reinterpret_cast<const char*>(res->data), res->size);
+        if (plat::IsValidUtf8(bytes)) {
+            ch.carried = bytes;
+        } else {
+            ch.owned = plat::TextFromStored(bytes);
+            ch.isOwned = true;
+        }
         return true;
     }
     try {
         std::ifstream in(name, std::ios::binary);
         if (!in) return false;
-        ch.owned.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ch.owned = plat::TextFromStored(bytes);
         ch.isOwned = true;
         return true;
     } catch (...) {
@@ -96,9 +106,14 @@ std::string ReadLanguageLine() {
             line = "EOF";
         } else {
             std::string raw;
+            std::size_t kept = 0;  // characters: a long line is cut between two of them
             while (channel.pos < t.size() && t[channel.pos] != '\r' && t[channel.pos] != '\n') {
-                if (raw.size() < static_cast<std::size_t>(LanguageLineBufferSize)) raw += t[channel.pos];
-                ++channel.pos;
+                const std::size_t len = plat::CharLengthAt(t, channel.pos);
+                if (kept < static_cast<std::size_t>(LanguageLineBufferSize)) {
+                    raw.append(t.substr(channel.pos, len));
+                    ++kept;
+                }
+                channel.pos += len;
             }
             const bool atLineEnd = channel.pos < t.size();
             if (atLineEnd) ++channel.pos;

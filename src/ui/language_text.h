@@ -1,7 +1,8 @@
 #pragma once
 // The language text: every user text is addressed by section (0..300) and line.
 // The text is opened by name like a file: ":gb" and ":de" are carried inside the
-// program; any other name is a file on disk.
+// program; any other name is a file on disk. A text written in code page 1252 is read as
+// such and its lines come out in UTF-8, as every text inside the program.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,7 +10,7 @@
 
 inline constexpr int LanguageSectionLast = 300;   // sections 0..300
 inline constexpr int LanguageLineLast = 200;      // LanguageLine slots 0..200
-inline constexpr int LanguageLineBufferSize = 766;  // longest line kept, in bytes
+inline constexpr int LanguageLineBufferSize = 766;  // longest line kept, in characters
 inline constexpr int CommonTextSection = 232;
 inline constexpr int CommonTextCount = 80;
 

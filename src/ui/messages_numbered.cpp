@@ -173,7 +173,10 @@ void QueueBinaryDxfMessage() { Raise("|" + ProgramTitle + Lines(171, 2) + "|"); 
 void QueueMessage172() { Raise(Lines(172, 3) + "|"); }
 void QueueMessage173() { Raise(Lines(173, 2) + "|"); }
 void QueueCannotLinkMessage() { Raise(Lines(174, 3) + "|"); }
-void QueueMessage175() { Raise(Lines(175, 1) + "||"); }
+void QueueMessage175() {
+    const MessageLines L(175, 2);
+    Raise(L[1] + "||");
+}
 void QueueRenameRefusedMessage() { RaiseKeepingModifier(Lines(201, 2)); }
 void QueueMessage278() { RaiseKeepingModifier(Lines(278, 1) + "|"); }
 void QueueLightNotAllowedMessage() { Raise(Lines(176, 2) + "|"); }

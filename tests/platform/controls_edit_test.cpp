@@ -164,16 +164,79 @@ TEST_F(EditBoxTest, KeyPressProcedureCanChangeOrDropTheCharacter) {
     EXPECT_EQ(GetEditText(e), "AB");
 }
 
-TEST_F(EditBoxTest, ProgramTextIsCutToTheMaximumAndTheCaretGoesToItsEnd) {
+TEST_F(EditBoxTest, ProgramTextStaysWholeAndOnlyTypingIsLimited) {
     WindowId e = MakeEdit("", 3, false);
     SetEditText(e, "abcdef");
-    EXPECT_EQ(GetEditText(e), "abc");
-    EXPECT_EQ(GetEditSelStart(e), 3);
+    EXPECT_EQ(GetEditText(e), "abcdef");
+    EXPECT_EQ(GetEditSelStart(e), 6);
+    SetFocus(e);
+    host.Type("x");  // a text beyond the maximum takes nothing more
+    Run();
+    EXPECT_EQ(GetEditText(e), "abcdef");
+    host.Key(vk::Back);
+    host.Type("x");
+    Run();
+    EXPECT_EQ(GetEditText(e), "abcde");
     SetEditSelection(e, -4, 99);
     EXPECT_EQ(GetEditSelStart(e), 0);
-    EXPECT_EQ(GetEditSelLength(e), 3);
+    EXPECT_EQ(GetEditSelLength(e), 5);
+    host.Type("wxyz");  // typed over the whole text, the maximum holds
+    Run();
+    EXPECT_EQ(GetEditText(e), "wxy");
     SetControlText(e, "xy");
     EXPECT_EQ(GetControlText(e), "xy");
+}
+
+// Texts are UTF-8; the box types, deletes, moves and counts by whole characters.
+TEST_F(EditBoxTest, EveryCharacterIsTypedAndEditedWhole) {
+    struct Case {
+        std::string start;
+        int maxLength;
+        std::string typed;
+        int backspaces;
+        std::string expected;
+        int caret;
+    };
+    const Case cases[] = {
+        {"", 0, "\u20AC \u201E\u2026\u2013\u2014\u2018\u2019\u201C\u201D", 0,
+         "\u20AC \u201E\u2026\u2013\u2014\u2018\u2019\u201C\u201D", 10},
+        {"caf\u00E9.qvo", 0, "", 5, "caf", 3},
+        {"", 0, "Gr\u00F6\u00DFe2", 1, "Gr\u00F6\u00DFe", 5},
+        {"", 4, "\u00E4\u00F6\u00FC\u00DFx", 0, "\u00E4\u00F6\u00FC\u00DF", 4},  // four characters, eight bytes
+        {"12", 3, "\u20AC\u20AC", 0, "12\u20AC", 3},
+        {"x\xE4", 0, "", 1, "x", 1},  // a byte that is not UTF-8 goes as one character
+    };
+    for (const Case& c : cases) {
+        WindowId e = MakeEdit(c.start, c.maxLength, false);
+        SetFocus(e);
+        host.Type(c.typed);
+        for (int i = 0; i < c.backspaces; ++i) host.Key(vk::Back);
+        Run();
+        EXPECT_EQ(GetEditText(e), c.expected) << c.start << " + " << c.typed;
+        EXPECT_EQ(GetEditCaret(e), c.caret) << c.start << " + " << c.typed;
+        DestroyWindow(e);
+    }
+}
+
+TEST_F(EditBoxTest, CaretAndSelectionStepOverWholeCharacters) {
+    WindowId e = MakeEdit("a\u00E9\u20AC", 0, false);
+    SetFocus(e);
+    host.KeyWith(kShiftBit, vk::Left);
+    Run();
+    EXPECT_EQ(GetEditSelectedText(e), "\u20AC");
+    EXPECT_EQ(GetEditSelLength(e), 1);
+    host.Key(vk::Home);
+    host.Key(vk::Right);
+    host.Key(vk::Delete);
+    Run();
+    EXPECT_EQ(GetEditText(e), "a\u20AC");
+    host.KeyWith(kCtrlBit, vk::KeyA + 'A' - 'A');
+    host.KeyWith(kCtrlBit, vk::KeyA + 'C' - 'A');
+    host.Key(vk::End);
+    host.KeyWith(kCtrlBit, vk::KeyA + 'V' - 'A');
+    Run();
+    EXPECT_EQ(GetEditText(e), "a\u20ACa\u20AC");
+    EXPECT_EQ(GetEditCaret(e), 4);
 }
 
 TEST_F(EditBoxTest, LongTextScrollsToKeepTheCaretInView) {

@@ -154,6 +154,45 @@ TEST_F(FileDialogTest, OpenNeedsAnExistingFileAndTakesOneByDoubleClick) {
     EXPECT_NE(boxes[0].find("File not found"), std::string::npos);
 }
 
+// Names are UTF-8 as on disk: typed letters beyond ASCII reach the file of that name, and a name
+// picked from the list opens as listed, leading blank included.
+TEST_F(FileDialogTest, TypedNamesBeyondAsciiAndListedNamesOpenTheirFiles) {
+    Touch("caf\u00E9.qvo");
+    Touch(" lead.qvo");
+    AnswerBoxes({});
+    FileDialogSpec open = SaveSpec();
+    open.flags = kFileMustExist | kFileHideReadOnly;
+    host.Type("caf\u00E9");
+    host.Key(vk::Return);
+    FileDialogResult r = RunOpenFileDialog(open);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.path, Program(dir / "caf\u00E9.qvo"));
+
+    host.Type("Gr\u00F6\u00DFe2");
+    host.Key(vk::Return);
+    r = RunSaveFileDialog(SaveSpec());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.path, Program(dir / "Gr\u00F6\u00DFe2.qvo"));
+
+    host.SetIdleHandler([&] {
+        WindowId files = CommonDialogControl("Files");
+        if (!files) return;
+        host.SetIdleHandler(nullptr);
+        const int i = ListFind(files, " lead.qvo");
+        ASSERT_GE(i, 0);
+        Rect item = ListItemRect(files, i);
+        Point p = ClientToScreen(files, Point{item.left + 4, item.top + 3});
+        host.Click(p.x, p.y);
+        host.Click(p.x, p.y);
+        host.SetIdleHandler([&] { host.Key(vk::Escape); });  // the dialog stayed open: give up
+    });
+    r = RunOpenFileDialog(open);
+    host.SetIdleHandler(nullptr);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.path, Program(dir / " lead.qvo"));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST_F(FileDialogTest, FilterFolderNavigationAndReadOnlySwitch) {
     FileDialogSpec s = SaveSpec();
     s.flags = kFileMustExist;

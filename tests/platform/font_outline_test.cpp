@@ -6,7 +6,6 @@
 
 #include "platform/font/font.h"
 #include "platform/font/glyph_outline.h"
-#include "platform/font/text_encoding.h"
 #include "platform/gfx/dc.h"
 
 using namespace plat;
@@ -154,15 +153,11 @@ TEST(FontOutline, BlankHasNoOutlineButWidths) {
     EXPECT_GT(abc[1].b, 0u);
 }
 
-TEST(FontOutline, WesternCodePageBytesPickTheirLetters) {
+TEST(FontOutline, UnicodeCodesPickTheirLetters) {
     FontDc f(100);
-    // 0xC4 is A with diaeresis: the A's contours plus two dots; 0x80 is the euro sign.
+    // U+00C4 is A with diaeresis: the A's contours plus two dots; U+20AC is the euro sign.
     EXPECT_EQ(f.Outline(0xC4).size(), f.Outline('A').size() + 2);
-    EXPECT_GT(f.dc->GlyphOutline(0x80, nullptr, nullptr), 0);
-    EXPECT_EQ(CodeFromByte(0x80), U'\u20AC');
-    EXPECT_EQ(ByteFromCode(U'\u20AC'), 0x80);
-    EXPECT_EQ(DecodeText("\xE4"), std::u32string(U"\u00E4"));
-    EXPECT_EQ(DecodeText("\xC3\xA4"), std::u32string(U"\u00E4"));
+    EXPECT_GT(f.dc->GlyphOutline(0x20AC, nullptr, nullptr), 0);
 }
 
 TEST(FontFixed, ValuesRoundTripWithSignedIntegerAndUnsignedFraction) {

@@ -200,10 +200,29 @@ TEST(GfxText, MetricsAndExtents) {
     EXPECT_GT(cv.dc->TextExtent("WWW").cx, cv.dc->TextExtent("iii").cx);
 }
 
-TEST(GfxText, ByteTextsInTheWesternCodePageAndUtf8MeasureAlike) {
+// Texts are UTF-8 and measured by character: a sequence of two to four bytes is one letter
+// of its code's width; a stray byte that starts no sequence is the letter of code page 1252.
+TEST(GfxText, TextIsMeasuredByWholeCharacters) {
     Canvas cv(10, 10);
-    EXPECT_EQ(cv.dc->TextExtent("\xC4nderung").cx, cv.dc->TextExtent("\xC3\x84nderung").cx);
-    EXPECT_NE(cv.dc->TextExtent("\xC4").cx, cv.dc->TextExtent("\xC4\xC4").cx);
+    struct Case {
+        const char* text;
+        std::vector<unsigned> codes;
+    } cases[] = {
+        {"\xC3\x84nderung", {0xC4, 'n', 'd', 'e', 'r', 'u', 'n', 'g'}},
+        {"\xE2\x82\xAC 5", {0x20AC, ' ', '5'}},
+        {"\xE2\x80\x94\xE2\x80\x9E", {0x2014, 0x201E}},
+        {"\xC4x", {0xC4, 'x'}},  // a stray byte
+        {"\x80", {0x20AC}},
+    };
+    for (const Case& c : cases) {
+        int sum = 0;
+        for (unsigned code : c.codes) {
+            int w = 0;
+            ASSERT_TRUE(cv.dc->CharWidths(code, code, &w));
+            sum += w;
+        }
+        EXPECT_EQ(cv.dc->TextExtent(c.text).cx, sum) << c.text;
+    }
 }
 
 TEST(GfxText, FontObjectsSizeAndUnderline) {

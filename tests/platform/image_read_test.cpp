@@ -212,11 +212,12 @@ TEST(ImageRead, CorruptHeadersAndDataFailWithTheirErrorNumber) {
         {"bmp24.bmp", 18, {0xFF, 0xFF, 0, 0}, plat::kImageUnsupported},  // 65535 wide
         {"bmp24.bmp", 10, {0xFF, 0xFF, 0, 0}, plat::kImageTruncated},    // data offset past the end
         {"bmp8rle.bmp", 30, {2, 0, 0, 0}, plat::kImageCorrupt},          // RLE4 on 8 bits
-        // Huge sizes in small files are refused before any pixel memory is taken.
-        {"bmp24.bmp", 18, {0x30, 0x75, 0, 0, 0x30, 0x75, 0, 0}, plat::kImageTruncated},
+        // Huge sizes in small files are refused before any pixel memory is taken (11520 x 11520
+        // is just within the limits, so only the file's size can refuse it).
+        {"bmp24.bmp", 18, {0x00, 0x2D, 0, 0, 0x00, 0x2D, 0, 0}, plat::kImageTruncated},
         {"pcx24.pcx", 8, {0x30, 0x75, 0x30, 0x75}, plat::kImageCorrupt},  // lines too short for it
-        {"tga2.tga", 12, {0x30, 0x75, 0x30, 0x75}, plat::kImageTruncated},
-        {"tga10.tga", 12, {0x30, 0x75, 0x30, 0x75}, plat::kImageTruncated},
+        {"tga2.tga", 12, {0x00, 0x2D, 0x00, 0x2D}, plat::kImageTruncated},
+        {"tga10.tga", 12, {0x00, 0x2D, 0x00, 0x2D}, plat::kImageTruncated},
         {"pcx24.pcx", 0, {0x0B}, plat::kImageNotFormat},
         {"pcx24.pcx", 8, {9, 0}, plat::kImageCorrupt},                   // xmax < xmin
         {"pcx24.pcx", 65, {0}, plat::kImageCorrupt},                     // no planes
@@ -245,10 +246,10 @@ TEST(ImageRead, CorruptHeadersAndDataFailWithTheirErrorNumber) {
 
 TEST(ImageRead, HugePcxInASmallFileIsTruncated) {
     std::vector<std::uint8_t> bytes = ReadFile(Fixture("pcx24.pcx"));
-    const std::uint8_t size[] = {0x30, 0x75, 0x30, 0x75};  // 30001 x 30001
+    const std::uint8_t size[] = {0xFF, 0x2C, 0xFF, 0x2C};  // 11520 x 11520
     std::copy(size, size + 4, bytes.begin() + 8);
-    bytes[66] = 0x32;  // 30002 bytes per line
-    bytes[67] = 0x75;
+    bytes[66] = 0x00;  // 11520 bytes per line
+    bytes[67] = 0x2D;
     plat::ImageSource* src = plat::ISOpenMemorySource(bytes.data(), bytes.size());
     int w = 0, h = 0;
     EXPECT_EQ(plat::ISReadPCXToRGB(src, w, h), nullptr);

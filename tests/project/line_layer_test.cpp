@@ -52,6 +52,14 @@ TEST_F(LineLayerTest, LinesEndInLfCrOrInCrAloneInTheUndoForm) {
     EXPECT_EQ(ReadFileLine(), "ab");
 }
 
+TEST_F(LineLayerTest, TextLinesComeInUtf8AndOlderCodePageLinesAreConverted) {
+    EXPECT_EQ(Written(false, [] { WriteFileLine("Gr\u00F6\u00DF" "e \u20AC"); }), "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC\n\r");
+    Reading("Gr\xC3\xB6\xC3\x9F" "e\n\rGr\xF6\xDF" "e \x80\n\rW\xFC" "rfel", false);
+    EXPECT_EQ(ReadFileLine(), "Gr\u00F6\u00DF" "e");
+    EXPECT_EQ(ReadFileLine(), "Gr\u00F6\u00DF" "e \u20AC");
+    EXPECT_EQ(ReadFileLine(), "W\u00FC" "rfel");  // the last line, cut short
+}
+
 TEST_F(LineLayerTest, IntegersInDecimalAndInTheUndoFormsHexadecimal) {
     struct Case {
         std::int32_t value;

@@ -84,13 +84,15 @@ TEST_F(ControlTablesTest, TheThreeHundredFirstControlGetsNoSlot) {
 }
 
 TEST_F(ControlTablesTest, FieldCharacterSets) {
-    struct Case { int set; char c; bool ok; };
+    struct Case { int set; char32_t c; bool ok; };
     const Case cases[] = {
-        {0, 'x', true}, {0, '7', true}, {2, '#', true},
+        {0, 'x', true}, {0, '7', true}, {2, '#', true}, {0, U'\u20AC', true}, {2, U'\u00E4', true},
         {1, '0', true}, {1, '9', true}, {1, '.', true}, {1, '-', true}, {1, '+', true},
         {1, 'e', false}, {1, ' ', false}, {1, ',', false},
+        {1, U'\u0130', false}, {1, U'\u0F2E', false},  // their low bytes are "0" and "."
     };
-    for (const auto& c : cases) EXPECT_EQ(FieldAcceptsChar(c.set, c.c), c.ok) << c.set << " '" << c.c << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldAcceptsChar(c.set, c.c), c.ok) << c.set << " U+" << std::hex << static_cast<unsigned>(c.c);
 }
 
 }  // namespace

@@ -161,20 +161,64 @@ TEST_F(FieldTest, TextFieldTakesEveryCharacterUpToItsLength) {
     EXPECT_EQ(EditFieldText(win_, s), "abc1");
 }
 
-TEST_F(FieldTest, ClickOutsideEndsTheEditKeepsTheTextAndActsOnTheControlHit) {
-    const int field = CreateEditField(win_, 1, 0, 0, 10, 8, 10, 0, 10, "N", "3", KindNumericField, 1);
-    const int button = CreateButton(win_, 77, 10, 80, 80, 24, "Go", 0, 0, "", "");
+// ---- the edit box within the dialog loop -------------------------------------------------
+
+// Runs a dialog loop over the test window with the scripted input, the way a dialog runs it:
+// the key preview leaves each key message for the turn, as the main window's does, and a close
+// request (sent when the loop would wait with nothing scripted) reports 999. Returns the
+// reports, "command" or "command=value" for a field's value box, until endCommand or 999.
+std::vector<std::string> RunLoop(plat::WindowId window, plat::HeadlessHost& host, int endCommand) {
+    plat::SetKeyPreview([](int msg, int code, bool&) {
+        if (msg == plat::kMsgKeyUp || msg == plat::kMsgSysKeyUp) return;
+        KeyMessage = msg;
+        KeyCode = code;
+    });
+    plat::Bind(window, plat::EventKind::Close, [](plat::Event& e) {
+        e.cancel = true;
+        DialogCloseRequested = 1;
+    });
+    host.SetIdleHandler([&host] { host.CloseRequest(); });
+    std::vector<std::string> reports;
+    DialogLoopSpec spec;
+    spec.window = window;
+    spec.closeCommand = 999;
+    spec.handler = [&] {
+        std::string r = std::to_string(DialogCommand);
+        if (ControlPartHit == 3 && DialogCommand > 0 && DialogCommand != 999)
+            r += "=" + (ControlKind[TrackedSlot] == KindTextField ? FieldText : std::to_string(static_cast<int>(FieldValue)));
+        reports.push_back(r);
+        if (DialogCommand == endCommand || DialogCommand == 999) DialogLoopState = 0;
+    };
+    RunDialogLoop(spec);
+    host.SetIdleHandler(nullptr);
+    plat::SetKeyPreview(nullptr);
+    return reports;
+}
+
+// A click at one point (press and release between two turns of the loop) outside an open edit
+// ends the edit with what was typed and then acts on the control it hit.
+TEST_F(FieldTest, QuickClickOutsideAnOpenEditEndsItAndActsOnTheControlHit) {
+    CreateEditField(win_, 81, 0, 0, 10, 8, 10, 0, 10, "&Width", "1", KindNumericField, 1);
+    CreateButton(win_, 77, 10, 80, 80, 24, "Cancel", 0, 0, "", "");
     Paint();
-    host_->Char('4');
-    const plat::Point p = plat::ClientToScreen(win_, {40, 90});
-    host_->MouseDown(1, p.x, p.y);
-    EXPECT_EQ(EditFieldText(win_, field), "34");
-    EXPECT_FALSE(PollControls(win_));  // the press on the button begins
-    EXPECT_EQ(TrackedSlot, button);
-    host_->MouseUp(1, p.x, p.y);
+    const plat::Point cancel = plat::ClientToScreen(win_, {40, 90});
+    host_->MouseMove(cancel.x, cancel.y);
+    host_->Key(plat::vk::KeyA + 'W' - 'A', 'w');
+    host_->Type("33");
+    host_->Click(cancel.x, cancel.y);
+    EXPECT_EQ(RunLoop(win_, *host_, 77), (std::vector<std::string>{"-1", "81=133", "77"}));
+    EXPECT_EQ(EditBox, 0);
+}
+
+// The edit box takes the field's text whole even when it is longer than the field's maximum
+// length: clicking in and pressing Enter gives the text back unchanged.
+TEST_F(FieldTest, OpeningTheEditKeepsATextLongerThanTheMaximumLength) {
+    const int s = CreateEditField(win_, 82, 0, 0, 10, 8, 10, 0, 10, "Path", "C:\\Projects\\scene.qvo", KindTextField, 0);
     Paint();
-    ASSERT_TRUE(PollControls(win_));
-    EXPECT_EQ(ControlCommand, 77);
+    const plat::Point box = plat::ClientToScreen(win_, {ControlValueLeft[s] + 3, 15});
+    host_->Click(box.x, box.y);
+    host_->Key(plat::vk::Return, 13);
+    EXPECT_EQ(RunLoop(win_, *host_, 82), (std::vector<std::string>{"82=C:\\Projects\\scene.qvo"}));
 }
 
 TEST_F(FieldTest, ClickIntoTheValueBoxOpensTheEditAndReportsTheNumber) {

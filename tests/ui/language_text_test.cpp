@@ -97,6 +97,27 @@ TEST_F(LanguageTextTest, LineEndsReadAlike) {
     EXPECT_GT(offsets[1], offsets[0]);
 }
 
+// Lines come out in UTF-8: a text in code page 1252 is converted as it is read, a UTF-8 text
+// is taken as it is, and the sections after converted lines are still found.
+TEST_F(LanguageTextTest, WesternCodePageTextsComeOutInUtf8) {
+    const ReaderCase cases[] = {
+        {"code page 1252", "#5\n'Gr\xF6\xDF" "e \xE4 \x80 \x84" "a\x93'\nEOF\n", 5, 1,
+         {"Gr\u00F6\u00DF" "e \u00E4 \u20AC \u201E" "a\u201C"}},
+        {"UTF-8", "#5\n'Gr\xC3\xB6\xC3\x9F" "e \xC3\xA4'\nEOF\n", 5, 1, {"Gr\u00F6\u00DF" "e \u00E4"}},
+        {"a section after converted lines", "#5\n'\xE4\xE4\xE4\xE4'\n#6\n'\xFC" "ber'\nEOF\n", 6, 1, {"\u00FC" "ber"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Use(c.text);
+        EXPECT_EQ(Read(c.section, c.count), c.expected);
+    }
+    // The line buffer counts characters: 700 letters of two bytes each stay whole.
+    Use("#5\n'" + std::string(700, '\xE4') + "'\nEOF\n");
+    std::string expected;
+    for (int i = 0; i < 700; ++i) expected += "\u00E4";
+    EXPECT_EQ(Read(5, 1)[0], expected);
+}
+
 TEST_F(LanguageTextTest, OverlongLineIsCutAtTheBuffer) {
     const std::string longText(2000, 'x');
     Use("#5\n'" + longText + "'\n'next'\nEOF\n");

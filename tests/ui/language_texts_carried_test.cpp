@@ -56,19 +56,33 @@ ParsedText Parse(const char* name) {
     return p;
 }
 
-// Every section the program reads, with the number of lines it reads.
-const std::map<int, int> kSectionsRead = {
-    {0, 2},    {1, 101},  {2, 16},   {24, 23},  {25, 25},  {26, 21},  {27, 4},   {28, 5},
-    {29, 8},   {46, 2},   {47, 3},   {49, 4},   {50, 16},  {51, 15},  {56, 2},   {80, 5},
-    {82, 9},   {83, 10},  {86, 1},   {88, 1},   {130, 5},  {135, 4},  {136, 2},  {137, 1},
-    {138, 1},  {139, 1},  {140, 3},  {141, 2},  {142, 5},  {143, 1},  {144, 3},  {145, 5},
-    {146, 2},  {148, 6},  {149, 1},  {151, 2},  {153, 4},  {155, 3},  {156, 1},  {157, 3},
-    {158, 2},  {166, 1},  {170, 3},  {171, 2},  {172, 3},  {173, 2},  {174, 3},  {175, 1},
-    {176, 2},  {177, 2},  {179, 4},  {181, 4},  {182, 1},  {183, 1},  {184, 1},  {185, 1},
-    {186, 2},  {187, 2},  {188, 1},  {189, 1},  {192, 22}, {197, 18}, {199, 1},  {201, 2},
-    {203, 11}, {204, 12}, {205, 2},  {206, 2},  {207, 4},  {231, 2},  {232, 80}, {233, 6},
-    {236, 1},  {239, 3},  {240, 3},  {241, 3},  {242, 1},  {244, 1},  {245, 1},  {246, 9},
-    {248, 1},  {252, 23}, {253, 2},  {261, 2},  {263, 2},  {265, 4},  {267, 1},  {278, 1},
+// The sections the program's routines read and how many lines each reads, written from the
+// routines themselves (the largest range any of them asks for), not from the texts.
+const std::map<int, int> kSectionsReadByTheRoutines = {
+    {0, 2},    // ReadStartUpTexts: program title and suffix
+    {130, 5},  // ReadStartUpTexts: the five standard button captions
+    {232, 80}, // BuildLanguageIndex: the common texts
+    {46, 2},   // particle system defaults: name and description
+    {56, 2},   // RenameJoinedObject: title and field caption
+    {80, 5},   // NewObjectNameBox: title, three count lines, field caption
+    {246, 9},  // ReadRenderWindowMenuTexts
+    {135, 4},  // ShowSmallScreenMessage
+    // The numbered messages (messages_numbered.cpp).
+    {136, 2},  {137, 1},  {138, 1},  {139, 1},  {140, 3},  {141, 2},  {142, 5},  {143, 1},
+    {144, 3},  {145, 5},  {146, 2},  {148, 6},  {149, 1},  {151, 2},  {153, 4},  {155, 3},
+    {156, 1},  {157, 3},  {158, 2},  {166, 1},  {170, 3},  {171, 2},  {172, 3},  {173, 2},
+    {174, 3},  {175, 2},  {176, 2},  {177, 2},  {179, 4},  {181, 4},  {182, 1},  {183, 1},
+    {184, 1},  {185, 1},  {186, 2},  {187, 2},  {188, 1},  {189, 1},  {201, 2},  {203, 11},
+    {206, 2},  {207, 4},  {231, 2},  {236, 1},  {239, 3},  {240, 3},  {241, 3},  {242, 1},
+    {244, 1},  {245, 1},  {248, 1},  {253, 2},  {261, 2},  {263, 2},  {267, 1},  {278, 1},
+};
+
+// Sections carried for the menus, tool bars and dialogs whose routines are still to be built,
+// with the lines those routines are to read.
+const std::map<int, int> kSectionsForRoutinesToCome = {
+    {1, 101}, {2, 16},  {24, 23}, {25, 25}, {26, 21},  {27, 4},   {28, 5},  {29, 8},
+    {47, 3},  {49, 4},  {50, 16}, {51, 15}, {82, 9},   {83, 10},  {86, 1},  {88, 1},
+    {192, 22}, {197, 18}, {199, 1}, {204, 12}, {205, 2}, {233, 6}, {252, 23}, {265, 4},
 };
 
 TEST(CarriedLanguageTexts, BothTextsHoldTheSameSectionsAndLines) {
@@ -88,13 +102,15 @@ TEST(CarriedLanguageTexts, BothTextsHoldTheSameSectionsAndLines) {
     }
 }
 
-TEST(CarriedLanguageTexts, EverySectionReadHasItsLines) {
+// A section shorter than its reader's range runs on into the next section's lines.
+TEST(CarriedLanguageTexts, EverySectionReadHoldsTheLinesItsRoutineReads) {
     for (const char* name : {":gb", ":de"}) {
         const ParsedText t = Parse(name);
-        for (const auto& [n, count] : kSectionsRead) {
-            ASSERT_TRUE(t.sections.count(n)) << name << " lacks section " << n;
-            EXPECT_EQ(static_cast<int>(t.sections.at(n).size()), count) << name << " section " << n;
-        }
+        for (const auto* table : {&kSectionsReadByTheRoutines, &kSectionsForRoutinesToCome})
+            for (const auto& [n, count] : *table) {
+                ASSERT_TRUE(t.sections.count(n)) << name << " lacks section " << n;
+                EXPECT_EQ(static_cast<int>(t.sections.at(n).size()), count) << name << " section " << n;
+            }
     }
 }
 
@@ -119,6 +135,9 @@ TEST(CarriedLanguageTexts, CommonTextsAreLoadedAndDistinct) {
     BuildLanguageIndex();
     ReadLanguageSection(1, 1, 101);
     EXPECT_EQ(LanguageLine[11], "&Datei");  // line 11 of section 1: the File menu's title
+    // The German text is stored in code page 1252; its lines come out in UTF-8.
+    EXPECT_EQ(LanguageLine[80], "H&\u00FCllquader");
+    EXPECT_EQ(CommonText[1], "R\u00FCckg\u00E4ngig");
     LanguageFilePath = ":gb";
     BuildLanguageIndex();
     ReadLanguageSection(1, 1, 101);

@@ -93,7 +93,7 @@ public:
     const std::string& FilePath() const;
     const std::string& FamilyName() const;
 
-    // Character codes are Unicode; the program's byte texts go through DecodeText first.
+    // Character codes are Unicode; the program's UTF-8 texts go through DecodeText first.
     bool HasGlyph(char32_t code) const;
     int Advance(char32_t code);
     bool Abc(char32_t code, AbcWidth* out);

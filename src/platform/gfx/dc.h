@@ -145,11 +145,11 @@ public:
     bool TextOut(int x, int y, std::string_view text);
     Size TextExtent(std::string_view text);
     TextMetrics GetTextMetrics();
-    // Advance widths / ABC widths of the character codes first..last (0..255 are code-page
-    // bytes, above that Unicode); false when no font can be used.
+    // Advance widths / ABC widths of the Unicode characters first..last; false when no font
+    // can be used. Texts are UTF-8 (platform/font/text_encoding.h).
     bool CharWidths(unsigned first, unsigned last, int* out);
     bool CharAbcWidths(unsigned first, unsigned last, AbcWidth* out);
-    // Native TrueType outline of one character code (see platform/font/glyph_outline.h):
+    // Native TrueType outline of one Unicode character (see platform/font/glyph_outline.h):
     // the byte size, -1 on failure; fills `buffer` when given.
     long GlyphOutline(unsigned code, GlyphMetrics* metrics, std::vector<std::uint8_t>* buffer);
 

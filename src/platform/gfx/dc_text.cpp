@@ -20,8 +20,6 @@ struct LaidChar {
 };
 using LaidLine = std::vector<LaidChar>;
 
-char32_t MapCode(unsigned code) { return code < 256 ? CodeFromByte(static_cast<unsigned char>(code)) : code; }
-
 class TextMeasure {
 public:
     TextMeasure(FontInstance& f, bool expandTabs) : font_(f), expandTabs_(expandTabs) {
@@ -48,7 +46,7 @@ private:
     int tabStop_ = 1;
 };
 
-// Decodes the text and resolves "&" prefixes: "&x" underlines x, "&&" is one "&".
+// Splits the UTF-8 text into characters and resolves "&" prefixes: "&x" underlines x, "&&" is one "&".
 LaidLine ResolvePrefixes(std::string_view text, bool prefixes) {
     std::u32string codes = DecodeText(text);
     LaidLine out;
@@ -279,7 +277,7 @@ TextMetrics Dc::GetTextMetrics() {
 bool Dc::CharWidths(unsigned first, unsigned last, int* out) {
     auto font = FontOf(s_->font);
     if (!font || !out || last < first) return false;
-    for (unsigned c = first; c <= last; ++c) out[c - first] = font->Advance(MapCode(c));
+    for (unsigned c = first; c <= last; ++c) out[c - first] = font->Advance(c);
     return true;
 }
 
@@ -287,14 +285,14 @@ bool Dc::CharAbcWidths(unsigned first, unsigned last, AbcWidth* out) {
     auto font = FontOf(s_->font);
     if (!font || !out || last < first) return false;
     for (unsigned c = first; c <= last; ++c)
-        if (!font->Abc(MapCode(c), &out[c - first])) return false;
+        if (!font->Abc(c, &out[c - first])) return false;
     return true;
 }
 
 long Dc::GlyphOutline(unsigned code, GlyphMetrics* metrics, std::vector<std::uint8_t>* buffer) {
     auto font = FontOf(s_->font);
     if (!font) return -1;
-    return font->NativeOutline(MapCode(code), metrics, buffer);
+    return font->NativeOutline(code, metrics, buffer);
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/font/text_encoding.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/host/host_input.h"
 #include "platform/ui/events.h"
@@ -139,10 +140,13 @@ void HeadlessHost::KeyWithRightAlt(int virtualKey, int typed) {
 }
 
 void HeadlessHost::Type(const std::string& text) {
-    for (unsigned char c : text) {
-        const bool shift = std::isupper(c) != 0;
+    // The text is UTF-8, as the SDL host's text input brings it: one character per sequence.
+    for (char32_t code : DecodeText(text)) {
+        const int c = static_cast<int>(code);
+        const bool ascii = c < 128;
+        const bool shift = ascii && std::isupper(c) != 0;
         if (shift) keys_.Press(KeyboardPress{vk::Shift, false, 0, {}});
-        const int key = KeyOf(c);
+        const int key = ascii ? KeyOf(static_cast<unsigned char>(c)) : 0;
         if (key) {
             Key(key, c == '\n' || c == '\r' ? 0 : c);
         } else {

@@ -46,7 +46,7 @@ public:
     // character (13, 27, 8, 9), Space brings 32, Ctrl+letter brings 1..26, and a character
     // typed with Alt held is a system character.
     void Key(int virtualKey, int character = 0);
-    // Types a text: for each character its key (letters and digits) and the character.
+    // Types a UTF-8 text: for each character its key (letters and digits) and the character.
     void Type(const std::string& text);
     // Presses a key with modifiers held (kShiftBit | kCtrlBit | kAltBit; Alt is the left Alt key).
     void KeyWith(int modifiers, int virtualKey, int character = 0);

@@ -27,6 +27,7 @@ struct Channel {
     std::uint8_t Get(std::uint32_t px) const {
         if (!max) return 0;
         std::uint64_t v = (px & mask) >> shift;
+        if (max == 31) return Expand5(static_cast<unsigned>(v));
         return static_cast<std::uint8_t>((v * 255u + max / 2) / max);
     }
 };
@@ -112,46 +113,53 @@ int ReadHeader(Bytes in, Header& h) {
     return kImageOk;
 }
 
-// Indexed pictures: decode into palette indices, then colour them.
+// Indexed pictures: decode into palette indices, then colour them. Runs, absolute runs and moves
+// stay inside the picture: x never passes the row's end, y never the last row; data that would
+// leave it is corrupt. Some writers (ImageMagick) encode whole padded rows, so a run may fill
+// the row's padding up to its 32-bit boundary; those pixels are dropped.
 int DecodeRle(Bytes in, const Header& h, std::vector<std::uint8_t>& index) {
-    Reader r(in, h.dataOffset);
     if (h.dataOffset >= in.size) return kImageTruncated;
+    Reader r(in, h.dataOffset);
     const int w = h.width, ht = h.height;
-    int x = 0, y = 0;  // y counts rows in file order
-    auto put = [&](std::uint8_t v) {
-        if (x < w && y < ht) index[std::size_t(y) * w + x] = v;
-        ++x;
-    };
     const bool four = h.compression == kRle4;
+    const int rowEnd = (w + (four ? 7 : 3)) & ~(four ? 7 : 3);  // the padded row, in pixels
+    int x = 0, y = 0;  // y counts rows in file order
+    auto room = [&](int n) { return y < ht && n <= rowEnd - x; };
+    auto put = [&](int i, std::uint8_t v) {
+        if (x + i < w) index[std::size_t(y) * w + x + i] = v;
+    };
     for (;;) {
         std::uint8_t count = r.U8();
         std::uint8_t value = r.U8();
         // Some writers end the data after the last row without the end mark.
         if (!r.ok) return y >= ht ? kImageOk : kImageTruncated;
         if (count > 0) {
-            for (int i = 0; i < count; ++i)
-                put(four ? ((i & 1) ? (value & 15) : (value >> 4)) : value);
+            if (!room(count)) return kImageCorrupt;
+            for (int i = 0; i < count; ++i) put(i, four ? ((i & 1) ? (value & 15) : (value >> 4)) : value);
+            x += count;
             continue;
         }
         if (value == 0) {  // end of line
             x = 0;
-            ++y;
+            if (++y > ht) return kImageCorrupt;
         } else if (value == 1) {  // end of picture
             return kImageOk;
         } else if (value == 2) {  // move right and up
-            x += r.U8();
-            y += r.U8();
+            int dx = r.U8(), dy = r.U8();
             if (!r.ok) return kImageTruncated;
+            if (dx > rowEnd - x || dy > ht - y) return kImageCorrupt;
+            x += dx;
+            y += dy;
         } else {  // absolute run, padded to a 16-bit boundary
-            std::size_t bytes = four ? (value + 1) / 2 : value;
+            const std::size_t bytes = four ? (value + 1) / 2 : value;
+            if (!room(value)) return kImageCorrupt;
             if (!r.Has(bytes)) return kImageTruncated;
-            for (int i = 0; i < value; ++i) {
-                std::uint8_t b = r.data[r.pos + (four ? i / 2 : i)];
-                put(four ? ((i & 1) ? (b & 15) : (b >> 4)) : b);
-            }
-            r.pos += bytes + (bytes & 1);
+            const std::uint8_t* src = r.data + r.pos;
+            for (int i = 0; i < value; ++i) put(i, four ? ((i & 1) ? (src[i / 2] & 15) : (src[i / 2] >> 4)) : src[i]);
+            x += value;
+            r.Skip(bytes);
+            if (bytes & 1) r.Skip(1);
         }
-        if (y > ht) return kImageCorrupt;  // runs past the last row
     }
 }
 
@@ -163,7 +171,7 @@ int DecodeBmp(Bytes in, Picture& pic, bool dimsOnly) {
     pic.width = h.width;
     pic.height = h.height;
     pic.bits = h.bits;
-    if (h.width > kMaxSide || h.height > kMaxSide) return kImageUnsupported;
+    if (int err = CheckSize(h.width, h.height)) return err;
     if (dimsOnly) return kImageOk;
 
     const int w = h.width, ht = h.height;
@@ -172,14 +180,14 @@ int DecodeBmp(Bytes in, Picture& pic, bool dimsOnly) {
     if (h.bits <= 8) {
         std::uint32_t count = h.colorsUsed ? h.colorsUsed : (1u << h.bits);
         if (count > 256) count = 256;
-        Reader r(in, h.paletteOffset);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            palette[i][2] = r.U8();
-            palette[i][1] = r.U8();
-            palette[i][0] = r.U8();
-            if (h.paletteEntrySize == 4) r.U8();
+        const std::size_t bytes = std::size_t(count) * h.paletteEntrySize;
+        if (h.paletteOffset > in.size || in.size - h.paletteOffset < bytes) return kImageTruncated;
+        const std::uint8_t* entry = in.data + h.paletteOffset;
+        for (std::uint32_t i = 0; i < count; ++i, entry += h.paletteEntrySize) {
+            palette[i][0] = entry[2];  // stored blue, green, red
+            palette[i][1] = entry[1];
+            palette[i][2] = entry[0];
         }
-        if (!r.ok) return kImageTruncated;
     }
 
     Channel ch[4];

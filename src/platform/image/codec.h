@@ -1,5 +1,7 @@
 #pragma once
 // The codecs behind the imaging library (internal to platform/image).
+#include "platform/image/imaging.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +15,20 @@ constexpr int kMaxSide = 32767;
 constexpr std::int64_t kMaxPixels = std::int64_t(1) << 27;
 
 // A picture size within both limits.
-inline bool SizeOk(int w, int h) {
-    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && std::int64_t(w) * h <= kMaxPixels;
+inline bool SizeOk(std::int64_t w, std::int64_t h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
 }
+
+// The one size rule of every reader, applied to the size a header declares (by the size
+// queries too, so that they never report a picture the readers refuse): an error number.
+inline int CheckSize(std::int64_t w, std::int64_t h) {
+    if (w <= 0 || h <= 0) return kImageCorrupt;
+    return SizeOk(w, h) ? kImageOk : kImageUnsupported;
+}
+
+// A 5-bit channel (15- and 16-bit pixels) to 8 bits: the top bits repeated into the low ones,
+// so 0 stays 0 and 31 becomes 255.
+inline std::uint8_t Expand5(unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
 
 // A decoded picture: rows from the top, channels 3 (RGB) or 4 (RGBA, 255 = opaque).
 // The pixel block is std::malloc'ed so that it can be handed to the caller as it is.

@@ -72,8 +72,7 @@ int DecodeTo(ImageSource* source, ImageFormat format, image::Picture& pic, int c
 }
 
 bool ArgsOk(const std::uint8_t* rgb, int w, int h) {
-    return rgb && w > 0 && h > 0 && w <= image::kMaxSide && h <= image::kMaxSide &&
-           std::int64_t(w) * h <= image::kMaxPixels;
+    return rgb && image::SizeOk(w, h);
 }
 
 int Write(ImageDest* dest, const std::vector<std::uint8_t>& bytes) {
@@ -102,8 +101,7 @@ int EncodeAndWrite(ImageDest* dest, const std::uint8_t* rgb, int w, int h, Encod
 
 namespace image {
 int AllocatePicture(Picture& pic, int width, int height, int channels) {
-    if (width <= 0 || height <= 0) return kImageCorrupt;
-    if (width > kMaxSide || height > kMaxSide || std::int64_t(width) * height > kMaxPixels) return kImageUnsupported;
+    if (int err = CheckSize(width, height)) return err;
     std::free(pic.pixels);
     pic.pixels = static_cast<std::uint8_t*>(std::calloc(std::size_t(width) * height, channels));
     if (!pic.pixels) return kImageNoMemory;

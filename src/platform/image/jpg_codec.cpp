@@ -4,6 +4,7 @@
 #include "platform/image/codec.h"
 #include "platform/image/imaging.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <csetjmp>
 #include <cstring>
@@ -30,10 +31,41 @@ void OnError(j_common_ptr cinfo) {
     std::longjmp(job->jump, 1);
 }
 
+// The library only warns about damaged scan data and carries on with grey fill: those warnings
+// end the decoding as the failure they are. Warnings about side data (an unknown JFIF revision,
+// a bad colour profile) do not touch the pixels and pass.
 void OnMessage(j_common_ptr cinfo, int level) {
+    if (level >= 0) return;  // trace messages
     JpegJob* job = reinterpret_cast<JpegJob*>(cinfo->err);
-    // A file that ends early decodes to grey in the library: report it as the failure it is.
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) job->truncated = true;
+    switch (cinfo->err->msg_code) {
+        case JWRN_JPEG_EOF:
+            job->truncated = true;
+            std::longjmp(job->jump, 1);
+        case JWRN_HIT_MARKER:
+        case JWRN_EXTRANEOUS_DATA:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_ARITH_BAD_CODE:
+        case JWRN_MUST_RESYNC:
+        case JWRN_NOT_SEQUENTIAL:
+        case JWRN_BOGUS_PROGRESSION:
+            job->error = kImageCorrupt;
+            std::longjmp(job->jump, 1);
+        default:
+            break;
+    }
+}
+
+// Huffman-coded scans spend at least one bit on each 8 x 8 block they carry, and every block
+// of a picture's smallest component belongs to some scan: a file shorter than that cannot hold
+// the picture its header declares. (Arithmetic coding has no such floor.)
+bool DataCanHoldBlocks(const jpeg_decompress_struct* cinfo, std::size_t fileSize) {
+    if (cinfo->arith_code) return true;
+    std::uint64_t fewest = UINT64_MAX;
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& comp = cinfo->comp_info[c];
+        fewest = std::min<std::uint64_t>(fewest, std::uint64_t(comp.width_in_blocks) * comp.height_in_blocks);
+    }
+    return fewest / 8 <= fileSize;
 }
 
 void Silent(j_common_ptr) {}
@@ -56,13 +88,12 @@ int Decode(jpeg_decompress_struct* cinfo, JpegJob* job, Bytes in, Picture* pic, 
     pic->width = static_cast<int>(cinfo->image_width);
     pic->height = static_cast<int>(cinfo->image_height);
     pic->bits = 8 * cinfo->num_components;
-    if (job->truncated) return kImageTruncated;
+    if (int err = CheckSize(pic->width, pic->height)) return err;
     if (dimsOnly) return kImageOk;
+    if (!DataCanHoldBlocks(cinfo, in.size)) return kImageTruncated;
 
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    if (pic->width > kMaxSide || pic->height > kMaxSide || std::int64_t(pic->width) * pic->height > kMaxPixels)
-        return kImageUnsupported;
     jpeg_start_decompress(cinfo);
     if (int err = AllocatePicture(*pic, pic->width, pic->height, 3)) {
         job->error = err;
@@ -84,9 +115,7 @@ int Decode(jpeg_decompress_struct* cinfo, JpegJob* job, Bytes in, Picture* pic, 
             std::memcpy(out, job->row, std::size_t(pic->width) * 3);
         }
     }
-    if (job->truncated) return kImageTruncated;
     jpeg_finish_decompress(cinfo);
-    if (job->truncated) return kImageTruncated;
     return kImageOk;
 }
 

@@ -30,10 +30,10 @@ int DecodePcx(Bytes in, Picture& pic, bool dimsOnly) {
     const bool indexed = (bits == 1 || bits == 2 || bits == 4 || bits == 8) && planes >= 1 && bits * planes <= 8;
     if (!truecolor && !indexed) return bits == 0 || planes == 0 ? kImageCorrupt : kImageUnsupported;
     if (bytesPerLine * 8 < pic.width * bits) return kImageCorrupt;
+    if (int err = CheckSize(pic.width, pic.height)) return err;
     if (dimsOnly) return kImageOk;
 
     const int w = pic.width, h = pic.height;
-    if (w > kMaxSide || h > kMaxSide) return kImageUnsupported;
     // Planar scan lines, decoded as one stream: some writers let runs cross line ends.
     // Before taking memory: the file must be able to hold them (a run gives at most 63 bytes).
     const std::size_t lineBytes = std::size_t(bytesPerLine) * planes;

@@ -58,6 +58,24 @@ void WriteData(png_structp png, png_bytep data, png_size_t length) {
 }
 void FlushData(png_structp) {}
 
+std::uint32_t Be32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// Walks the chunks up to IEND: one that claims more bytes than the file has left means the
+// file is cut short, found here before the library reserves memory for the claimed length.
+int CheckChunkLengths(Bytes in) {
+    std::size_t pos = 8;
+    while (in.size - pos >= 8) {
+        const std::uint32_t length = Be32(in.data + pos);
+        if (length > PNG_UINT_31_MAX) return kImageCorrupt;
+        if (in.size - pos - 8 < std::size_t(length) + 4) return kImageTruncated;
+        if (std::memcmp(in.data + pos + 4, "IEND", 4) == 0) return kImageOk;
+        pos += 12 + std::size_t(length);
+    }
+    return kImageTruncated;
+}
+
 // Decodes into pic; every exit path leaves cleanup to the caller's PngJob and png structs.
 int Decode(png_structp png, png_infop info, PngJob* job, Picture* pic, bool dimsOnly) {
     if (setjmp(png_jmpbuf(png))) {
@@ -65,9 +83,13 @@ int Decode(png_structp png, png_infop info, PngJob* job, Picture* pic, bool dims
         return job->truncated ? kImageTruncated : kImageCorrupt;
     }
     png_set_read_fn(png, job, ReadData);
-    png_set_user_limits(png, kMaxSide, kMaxSide);
+    // The size rule is ours (CheckSize below); no chunk may take more memory than the whole
+    // file holds (text and profiles that inflate beyond it are dropped).
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_set_chunk_malloc_max(png, job->in.size);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (int err = CheckSize(w, h)) return err;
     int bitDepth = png_get_bit_depth(png, info);
     int channels = png_get_channels(png, info);
     pic->width = static_cast<int>(w);
@@ -77,7 +99,7 @@ int Decode(png_structp png, png_infop info, PngJob* job, Picture* pic, bool dims
 
     int colorType = png_get_color_type(png, info);
     png_set_expand(png);  // palette to RGB, low bit depths to 8, transparency to alpha
-    png_set_strip_16(png);
+    png_set_scale_16(png);  // 16 bits to 8, rounded to the nearest
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -119,20 +141,17 @@ int DecodePng(Bytes in, Picture& pic, bool dimsOnly) {
         // The size stands in the header chunk that every file begins with.
         if (in.size < 33) return kImageTruncated;
         if (std::memcmp(in.data + 12, "IHDR", 4) != 0) return kImageCorrupt;
-        auto be32 = [&](std::size_t at) {
-            return (std::uint32_t(in.data[at]) << 24) | (std::uint32_t(in.data[at + 1]) << 16) |
-                   (std::uint32_t(in.data[at + 2]) << 8) | in.data[at + 3];
-        };
-        std::uint32_t w = be32(16), h = be32(20);
+        std::uint32_t w = Be32(in.data + 16), h = Be32(in.data + 20);
         int depth = in.data[24], colourType = in.data[25];
         static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
-        if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF || colourType > 6 || !kChannels[colourType])
-            return kImageCorrupt;
+        if (w > 0x7FFFFFFF || h > 0x7FFFFFFF || colourType > 6 || !kChannels[colourType]) return kImageCorrupt;
+        if (int err = CheckSize(w, h)) return err;
         pic.width = static_cast<int>(w);
         pic.height = static_cast<int>(h);
         pic.bits = depth * kChannels[colourType];
         return kImageOk;
     }
+    if (int err = CheckChunkLengths(in)) return err;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!png) return kImageNoMemory;
     png_infop info = png_create_info_struct(png);

@@ -14,8 +14,6 @@ struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
 };
 
-std::uint8_t Expand5(int v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
-
 // One stored pixel or colour-map entry of the given depth.
 Rgba Colour(const std::uint8_t* p, int depth, bool attributeIsAlpha) {
     Rgba c;
@@ -68,7 +66,7 @@ int DecodeTga(Bytes in, Picture& pic, bool dimsOnly) {
         case 2: if (depth != 15 && depth != 16 && depth != 24 && depth != 32) return kImageUnsupported; break;
         case 3: if (depth != 8 && depth != 16) return kImageUnsupported; break;
     }
-    if (w == 0 || h == 0) return kImageCorrupt;
+    if (int err = CheckSize(w, h)) return err;
     pic.width = w;
     pic.height = h;
     pic.bits = depth;

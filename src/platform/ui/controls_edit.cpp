@@ -2,8 +2,8 @@
 #include "platform/ui/controls_edit.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/font/text_encoding.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/controls_draw.h"
 #include "platform/ui/keys.h"
@@ -21,20 +21,30 @@ std::string& Clipboard() {
     return text;
 }
 
-bool NumericChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
-bool WordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 128; }
+bool NumericChar(char32_t c) { return (c >= U'0' && c <= U'9') || c == U'-' || c == U'+' || c == U'.'; }
+bool WordChar(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_' || c >= 128;
+}
+// Characters that can be typed: none of the control codes (C0, DEL, C1).
+bool Typeable(char32_t c) { return c >= 32 && !(c >= 127 && c < 160); }
 
+// The text is UTF-8; every position and length of the box counts characters.
 class EditClass : public WindowClass {
 public:
     std::string text;
-    int maxLength = 0;
+    int maxLength = 0;  // characters the user may type; the program's own texts stay whole
     bool numeric = false;
-    int anchor = 0, caret = 0;  // the selection runs between them
+    int anchor = 0, caret = 0;  // character positions; the selection runs between them
     int scroll = 0;             // pixels of text hidden at the left
     bool dragging = false;
 
     int SelStart() const { return std::min(anchor, caret); }
     int SelEnd() const { return std::max(anchor, caret); }
+    int Length() const { return static_cast<int>(CharCount(text)); }
+    std::size_t ByteAt(int pos) const { return CharOffset(text, static_cast<std::size_t>(std::max(0, pos))); }
+    char32_t CodeAt(int pos) const { return CharCodeAt(text, ByteAt(pos)); }
+    // The characters [from, to).
+    std::string Part(int from, int to) const { return text.substr(ByteAt(from), ByteAt(to) - ByteAt(from)); }
 
     void HandleEvent(Event& e) override {
         WindowId w = e.window;
@@ -72,10 +82,11 @@ public:
                 }
                 break;
             case EventKind::DblClick: {
-                int p = std::min(PosAt(e.x), static_cast<int>(text.size()));
+                const int n = Length();
+                int p = std::min(PosAt(e.x), n);
                 int a = p, b = p;
-                while (a > 0 && WordChar(text[a - 1])) --a;
-                while (b < static_cast<int>(text.size()) && WordChar(text[b])) ++b;
+                while (a > 0 && WordChar(CodeAt(a - 1))) --a;
+                while (b < n && WordChar(CodeAt(b))) ++b;
                 anchor = a;
                 caret = b;
                 Changed(w, false);
@@ -86,23 +97,27 @@ public:
                 e.consumed = true;
                 Event k = e;
                 RaiseEvent(w, k);
-                if (k.character >= 32 && k.character < 256) Insert(w, std::string(1, static_cast<char>(k.character)));
+                if (k.character > 0 && Typeable(static_cast<char32_t>(k.character))) {
+                    std::string typed;
+                    AppendUtf8(typed, static_cast<char32_t>(k.character));
+                    Insert(w, typed);
+                }
                 break;
             }
             default: break;
         }
     }
 
-    // Program changes: no Change event.
+    // Program changes: no Change event, and the text stays whole whatever the maximum length.
     void SetText(WindowId w, const std::string& t) {
-        text = maxLength > 0 && static_cast<int>(t.size()) > maxLength ? t.substr(0, maxLength) : t;
-        anchor = caret = static_cast<int>(text.size());
+        text = t;
+        anchor = caret = Length();
         scroll = 0;
         Changed(w, false);
     }
 
     void Changed(WindowId w, bool textChanged) {
-        int n = static_cast<int>(text.size());
+        int n = Length();
         anchor = std::clamp(anchor, 0, n);
         caret = std::clamp(caret, 0, n);
         KeepCaretVisible(w);
@@ -111,10 +126,10 @@ public:
     }
 
 private:
-    int XOf(int pos) const { return kPadX + TextWidth(text.substr(0, pos)) - scroll; }
+    int XOf(int pos) const { return kPadX + TextWidth(Part(0, pos)) - scroll; }
 
     int PosAt(int x) const {
-        int n = static_cast<int>(text.size());
+        int n = Length();
         int best = 0, bestDist = 1 << 30;
         for (int i = 0; i <= n; ++i) {
             int d = std::abs(XOf(i) - x);
@@ -129,50 +144,58 @@ private:
     void KeepCaretVisible(WindowId w) {
         int width = GetClientRect(w).Width() - 2 * kPadX;
         if (width <= 0) return;
-        int cx = TextWidth(text.substr(0, caret));
+        int cx = TextWidth(Part(0, caret));
         if (cx - scroll > width) scroll = cx - width;
         if (cx < scroll) scroll = std::max(0, cx - width / 3);
         int total = TextWidth(text);
         if (total - scroll < width) scroll = std::max(0, total - width);
     }
 
-    bool Allowed(char c) const { return !numeric || NumericChar(c); }
+    bool Allowed(char32_t c) const { return Typeable(c) && (!numeric || NumericChar(c)); }
 
-    void Insert(WindowId w, std::string s) {
-        std::erase_if(s, [&](char c) { return static_cast<unsigned char>(c) < 32 || !Allowed(c); });
-        int room = maxLength > 0 ? maxLength - (static_cast<int>(text.size()) - (SelEnd() - SelStart())) : 1 << 30;
-        if (static_cast<int>(s.size()) > room) s.resize(std::max(0, room));
-        if (s.empty()) return;  // a refused character, or a full box, keeps text and selection
-        int a = SelStart();
-        text.replace(a, SelEnd() - a, s);
-        anchor = caret = a + static_cast<int>(s.size());
+    // Inserts the allowed characters of s at the selection, as many as the maximum length leaves
+    // room for (a text longer than the maximum, set by the program, leaves none).
+    void Insert(WindowId w, std::string_view s) {
+        const int kept = Length() - (SelEnd() - SelStart());
+        int room = maxLength > 0 ? std::max(0, maxLength - kept) : 1 << 30;
+        std::string add;
+        int added = 0;
+        for (std::size_t i = 0; i < s.size() && added < room; i += CharLengthAt(s, i)) {
+            if (!Allowed(CharCodeAt(s, i))) continue;
+            add.append(s.substr(i, CharLengthAt(s, i)));
+            ++added;
+        }
+        if (added == 0) return;  // a refused character, or a full box, keeps text and selection
+        const int a = SelStart();
+        text.replace(ByteAt(a), ByteAt(SelEnd()) - ByteAt(a), add);
+        anchor = caret = a + added;
         Changed(w, true);
     }
 
     void DeleteSelection(WindowId w) {
-        int a = SelStart();
-        text.erase(a, SelEnd() - a);
+        const int a = SelStart();
+        text.erase(ByteAt(a), ByteAt(SelEnd()) - ByteAt(a));
         anchor = caret = a;
         Changed(w, true);
     }
 
     void Move(WindowId w, int to, bool extend) {
-        caret = std::clamp(to, 0, static_cast<int>(text.size()));
+        caret = std::clamp(to, 0, Length());
         if (!extend) anchor = caret;
         Changed(w, false);
     }
 
     void Key(WindowId w, Event& e) {
         bool shift = e.shift & kShiftBit, ctrl = e.shift & kCtrlBit;
-        int n = static_cast<int>(text.size());
+        int n = Length();
         auto wordLeft = [&](int p) {
-            while (p > 0 && !WordChar(text[p - 1])) --p;
-            while (p > 0 && WordChar(text[p - 1])) --p;
+            while (p > 0 && !WordChar(CodeAt(p - 1))) --p;
+            while (p > 0 && WordChar(CodeAt(p - 1))) --p;
             return p;
         };
         auto wordRight = [&](int p) {
-            while (p < n && WordChar(text[p])) ++p;
-            while (p < n && !WordChar(text[p])) ++p;
+            while (p < n && WordChar(CodeAt(p))) ++p;
+            while (p < n && !WordChar(CodeAt(p))) ++p;
             return p;
         };
         switch (e.key) {
@@ -195,7 +218,7 @@ private:
                 break;
             case vk::Delete:
                 if (shift && anchor != caret) {  // Shift+Delete cuts
-                    Clipboard() = text.substr(SelStart(), SelEnd() - SelStart());
+                    Clipboard() = Part(SelStart(), SelEnd());
                     DeleteSelection(w);
                 } else if (anchor != caret) DeleteSelection(w);
                 else if (caret < n) {
@@ -204,7 +227,7 @@ private:
                 }
                 break;
             case vk::Insert:
-                if (ctrl && anchor != caret) Clipboard() = text.substr(SelStart(), SelEnd() - SelStart());
+                if (ctrl && anchor != caret) Clipboard() = Part(SelStart(), SelEnd());
                 else if (shift) Insert(w, Clipboard());
                 break;
             default:
@@ -215,7 +238,7 @@ private:
                     Changed(w, false);
                 } else if (e.key == vk::KeyA + ('C' - 'A') || e.key == vk::KeyA + ('X' - 'A')) {
                     if (anchor == caret) return;
-                    Clipboard() = text.substr(SelStart(), SelEnd() - SelStart());
+                    Clipboard() = Part(SelStart(), SelEnd());
                     if (e.key == vk::KeyA + ('X' - 'A')) DeleteSelection(w);
                 } else if (e.key == vk::KeyA + ('V' - 'A')) {
                     Insert(w, Clipboard());
@@ -241,7 +264,7 @@ private:
             int a = SelStart(), b = SelEnd();
             Rect s{XOf(a), top, XOf(b), bottom};
             dc.FillRectColor(s, GetSysColor(SysColor::Highlight));
-            Text(dc, text.substr(a, b - a), Rect{s.left, r.top, s.right + 4, r.bottom}, DtLeft | DtVCenter | DtNoPrefix,
+            Text(dc, Part(a, b), Rect{s.left, r.top, s.right + 4, r.bottom}, DtLeft | DtVCenter | DtNoPrefix,
                  GetSysColor(SysColor::HighlightText));
         }
         if (focused) dc.FillRectColor(Rect{XOf(caret), top, XOf(caret) + 1, bottom}, GetSysColor(SysColor::WindowText));
@@ -299,7 +322,7 @@ bool GetEditNumeric(WindowId edit) {
 void SetEditSelection(WindowId edit, int start, int length) {
     auto* e = Edit(edit);
     if (!e) return;
-    int n = static_cast<int>(e->text.size());
+    int n = e->Length();
     start = std::clamp(start, 0, n);
     e->anchor = start;
     e->caret = std::clamp(start + std::max(0, length), 0, n);
@@ -318,7 +341,7 @@ int GetEditSelLength(WindowId edit) {
 
 std::string GetEditSelectedText(WindowId edit) {
     auto* e = Edit(edit);
-    return e ? e->text.substr(e->SelStart(), e->SelEnd() - e->SelStart()) : std::string();
+    return e ? e->Part(e->SelStart(), e->SelEnd()) : std::string();
 }
 
 int GetEditCaret(WindowId edit) {

@@ -1,5 +1,7 @@
 #pragma once
 // The one-line edit box: a text with a caret and a selection, typed into by the user.
+// The text is UTF-8; positions, lengths and the maximum length count whole characters
+// (platform/font/text_encoding.h), so the caret never stands inside a character.
 //
 // Keys while it has the focus: characters insert at the caret (replacing the selection),
 // Backspace and Delete remove, Left / Right / Home / End move the caret and, with Shift held,
@@ -16,13 +18,13 @@
 
 namespace plat {
 
-// maxLength 0: no limit. numeric: only digits and the characters of a signed decimal number
-// ("+", "-", ".") can be typed or pasted.
+// maxLength 0: no limit; it limits what the user types and pastes. numeric: only digits and
+// the characters of a signed decimal number ("+", "-", ".") can be typed or pasted.
 WindowId CreateEditBox(const ControlSpec& spec, int maxLength = 0, bool numeric = false);
 bool IsEditBox(WindowId window);
 
-// Setting the text puts the caret at its end without a selection; the text is cut to the
-// maximum length (the numeric switch does not filter what the program sets).
+// Setting the text puts the caret at its end without a selection; the text stays whole even
+// when it is longer than the maximum length, and the numeric switch does not filter it.
 void SetEditText(WindowId edit, const std::string& text);
 std::string GetEditText(WindowId edit);
 void SetEditMaxLength(WindowId edit, int maxLength);  // 0: no limit
@@ -30,8 +32,8 @@ int GetEditMaxLength(WindowId edit);
 void SetEditNumeric(WindowId edit, bool numeric);
 bool GetEditNumeric(WindowId edit);
 
-// The selection: its start (also the caret position when its length is 0) and its length.
-// Values are kept within the text.
+// The selection: its start (also the caret position when its length is 0) and its length, in
+// characters. Values are kept within the text.
 void SetEditSelection(WindowId edit, int start, int length = 0);
 int GetEditSelStart(WindowId edit);
 int GetEditSelLength(WindowId edit);

@@ -2,9 +2,9 @@
 #include "platform/ui/controls_list.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "platform/font/text_encoding.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/controls_draw.h"
 #include "platform/ui/controls_scroll_geometry.h"
@@ -27,7 +27,7 @@ struct ListModel {
         for (int k = 1; k <= n; ++k) {
             int i = ((from < 0 ? -1 : from) + k) % n;
             const std::string& s = items[i];
-            if (!s.empty() && std::tolower(static_cast<unsigned char>(s[0])) == std::tolower(c)) return i;
+            if (!s.empty() && UpperCode(CharCodeAt(s, 0)) == UpperCode(static_cast<char32_t>(c))) return i;
         }
         return -1;
     }
@@ -231,7 +231,7 @@ public:
             }
             case EventKind::KeyPress: {
                 int c = FilteredChar(e);
-                if (c > 32 && c < 256) {
+                if (c > 32) {
                     int i = model.FindByLetter(model.index, c);
                     if (i >= 0 && i != model.index) Choose(w, i);
                 }
@@ -342,7 +342,7 @@ public:
             case EventKind::KeyDown: Key(w, e); break;
             case EventKind::KeyPress: {
                 int c = FilteredChar(e);
-                if (c <= 32 || c >= 256) break;
+                if (c <= 32) break;
                 if (auto* d = Drop()) {
                     int i = model.FindByLetter(d->hot, c);
                     if (i >= 0) {

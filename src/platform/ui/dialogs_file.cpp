@@ -235,13 +235,29 @@ private:
         if (WindowExists(name_)) SetFocus(name_);
     }
 
+    std::string PathOf(const std::string& name) const {
+        std::string n = Slashed(name);
+        return n[0] == '/' ? n : Join(folder_, n);
+    }
+
+    // The typed name without its leading and trailing blanks, unless a file or folder has the
+    // name as it stands (a listed name may begin with a blank).
+    std::string TypedPath() const {
+        const std::string typed = GetEditText(name_);
+        std::string trimmed = typed;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(trimmed.begin());
+        if (trimmed.empty()) return {};
+        if (trimmed != typed) {
+            const std::string whole = ResolvePath(PathOf(typed));
+            if (IsRegularFile(whole) || IsFolder(whole)) return PathOf(typed);
+        }
+        return PathOf(trimmed);
+    }
+
     void Accept() {
-        std::string typed = GetEditText(name_);
-        while (!typed.empty() && typed.back() == ' ') typed.pop_back();
-        while (!typed.empty() && typed.front() == ' ') typed.erase(typed.begin());
-        if (typed.empty()) return;
-        std::string n = Slashed(typed);
-        std::string path = n[0] == '/' ? n : Join(folder_, n);
+        std::string path = TypedPath();
+        if (path.empty()) return;
         if (HasWildcard(BaseName(path))) {
             pattern_ = BaseName(path);
             std::string f = ResolvePath(Parent(path));

@@ -95,6 +95,15 @@ void SetKeyPreview(KeyPreviewHandler handler);
 // State after the events handled so far: mouse buttons (kLeftButton | ...), modifier keys
 // (kShiftBit | ...), whether a key is held, the cursor position in screen coordinates.
 int MouseButtons();
+// The latest mouse button press the window system took, wherever it went: presses counted so
+// far, the button and the screen point. A loop that polls the buttons can see from it a press
+// that came and went between two of its turns.
+struct MousePress {
+    unsigned count = 0;
+    int button = 0;
+    Point at;
+};
+MousePress LastMousePress();
 int ModifierState();
 bool KeyHeld(int virtualKey);
 Point CursorPos();

@@ -147,6 +147,7 @@ static WindowId ClientWindowAt(int x, int y) {
 static void MouseDownInput(const RawInput& in) {
     auto& st = S();
     st.buttons |= in.button;
+    st.lastPress = MousePress{st.lastPress.count + 1, in.button, Point{in.x, in.y}};
     st.altAlone = false;
     if (GetCapture()) {
         DeliverPress(GetCapture(), in);

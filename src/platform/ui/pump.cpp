@@ -214,6 +214,8 @@ void SetKeyPreview(KeyPreviewHandler handler) { S().keyPreview = std::move(handl
 
 int MouseButtons() { return S().buttons; }
 
+MousePress LastMousePress() { return S().lastPress; }
+
 int ModifierState() {
     auto& k = S().keys;
     return (k[vk::Shift] ? kShiftBit : 0) | (k[vk::Control] ? kCtrlBit : 0) | (k[vk::Menu] ? kAltBit : 0);

@@ -84,6 +84,7 @@ struct State {
     KeyPreviewHandler keyPreview;
     // polled state
     int buttons = 0;
+    MousePress lastPress;
     std::array<bool, 256> keys{};
     Point cursor{0, 0};
     CursorShape cursorShown = CursorShape::Arrow;

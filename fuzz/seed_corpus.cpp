@@ -1,0 +1,83 @@
+// Writes the seed pictures of the fuzzing corpora with the program's own writers:
+// fuzz_seed DIR makes DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga.
+#include "platform/image/imaging.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Seed {
+    const char* name;
+    int width, height;
+};
+
+// Small pictures of different shapes: flat, striped, a gradient and noise, so that runs,
+// literal data and odd row lengths all appear.
+const Seed kSeeds[] = {{"dot", 1, 1}, {"stripes", 7, 5}, {"gradient", 16, 16}, {"noise", 33, 17}, {"wide", 70, 3}};
+
+std::vector<std::uint8_t> Pixels(const Seed& s) {
+    std::vector<std::uint8_t> rgb(std::size_t(s.width) * s.height * 3);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            std::uint8_t* p = &rgb[(std::size_t(y) * s.width + x) * 3];
+            state = state * 1103515245u + 12345u;
+            const std::string_view n = s.name;
+            if (n == "noise") {
+                p[0] = static_cast<std::uint8_t>(state >> 24);
+                p[1] = static_cast<std::uint8_t>(state >> 16);
+                p[2] = static_cast<std::uint8_t>(state >> 8);
+            } else if (n == "gradient" || n == "wide") {
+                p[0] = static_cast<std::uint8_t>(x * 255 / s.width);
+                p[1] = static_cast<std::uint8_t>(y * 255 / s.height);
+                p[2] = 128;
+            } else {
+                p[0] = (x & 1) * 255;
+                p[1] = (y & 1) * 255;
+                p[2] = 40;
+            }
+        }
+    return rgb;
+}
+
+bool Write(const std::filesystem::path& path, plat::ImageFormat format, const Seed& s, int quality) {
+    std::vector<std::uint8_t> rgb = Pixels(s);
+    plat::ImageDest* dest = plat::ISOpenFileDest(path.string());
+    if (!dest) return false;
+    int ok = format == plat::ImageFormat::Jpg
+                 ? plat::ISWriteRGBToJPG(dest, rgb.data(), s.width, s.height, quality, quality > 50)
+                 : plat::ISWriteRGB(dest, format, rgb.data(), s.width, s.height, quality);
+    return plat::ISCloseDest(dest) && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seed DIR\n");
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    const struct {
+        const char* folder;
+        plat::ImageFormat format;
+    } kFormats[] = {{"bmp", plat::ImageFormat::Bmp}, {"jpg", plat::ImageFormat::Jpg}, {"png", plat::ImageFormat::Png},
+                    {"pcx", plat::ImageFormat::Pcx}, {"tga", plat::ImageFormat::Tga}};
+    for (const auto& f : kFormats) {
+        std::filesystem::create_directories(root / f.folder);
+        for (const Seed& s : kSeeds)
+            for (int quality : f.format == plat::ImageFormat::Jpg ? std::vector<int>{20, 90} : std::vector<int>{0}) {
+                std::string name = std::string("own_") + s.name + (quality ? "_q" + std::to_string(quality) : "") + "." + f.folder;
+                if (!Write(root / f.folder / name, f.format, s, quality)) {
+                    std::fprintf(stderr, "fuzz_seed: cannot write %s\n", (root / f.folder / name).c_str());
+                    return 1;
+                }
+            }
+    }
+    return 0;
+}
