@@ -104,7 +104,7 @@ void DimViewportSlots() {
     ViewportBitmapFile[0].clear();
     for (int k = 1; k <= 10; ++k) {
         ViewportRecordTable[k].BackdropOn = 0;
-        ViewportRecordTable[k].BackdropPixels = 0;
+        ViewportRecordTable[k].BackdropPixels.clear();
     }
     ViewportDirty.assign(11, false);
 }
