@@ -12,7 +12,7 @@ inline constexpr int CommandSaveGroup = 7;
 inline constexpr int CommandNew = 8;
 inline constexpr int CommandRenderWindow = 9;
 inline constexpr int CommandPreferences = 10;
-// CommandExit = 11 stands in shell/main_window.h for now.
+inline constexpr int CommandExit = 11;
 inline constexpr int CommandRecentProject = 400;  // + entry index
 
 // Edit menu and tool modes.
@@ -100,7 +100,7 @@ inline constexpr int CommandProfileTube = 103;
 inline constexpr int CommandProfileLatheTube = 104;
 inline constexpr int CommandProfileTemplate = 105;
 inline constexpr int CommandProfileAbout = 106;
-// CommandExitProfileEditor = 107 stands in shell/main_window.h for now.
+inline constexpr int CommandExitProfileEditor = 107;
 inline constexpr int CommandProfileLathe = 108;
 
 // Undo and redo history entries: 300 + entry.

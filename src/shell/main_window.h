@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/ui/ui_types.h"
+#include "shell/command_ids.h"  // CommandExit, CommandExitProfileEditor
 
 namespace plat { class Dc; }
 
@@ -39,8 +40,6 @@ inline plat::WindowId ActiveViewportWindow = 0;  // the viewport that keyboard a
 inline std::int32_t PendingCommand = 0;          // command id waiting for the running loop
 inline std::uint8_t CommandFromMenu = 0;         // it came from the menu bar
 
-inline constexpr std::int32_t CommandExit = 11;
-inline constexpr std::int32_t CommandExitProfileEditor = 107;
 
 // Measures the main window's font into CharWidth, CharHeight, RenderBarHeight and DigitWidth.
 void MeasureMainWindowFont();
