@@ -37,8 +37,6 @@ inline std::array<std::array<std::int32_t, 2>, 13> ObjectKindIcons{};
 
 inline std::uint8_t SnapOn = 0;
 inline std::int16_t SnapMode = 0;  // list index of VPSnapCombo
-inline std::int16_t PlaybackLoopMode = 0;
-inline std::int32_t ForceTracks = 0;  // bits 0, 1, 2, 3, 5
 
 // Once at start-up: the pictures of the primitive menus and of the kind icons.
 void LoadPrimitiveBitmaps();
@@ -51,6 +49,10 @@ void BuildModeToolBar(int mode, int create);
 // 1 creates the bottom bar, 2 moves it to the main window's new size, 0 destroys it.
 void LayoutBottomToolBar(int kind);
 
+// The grid step as the tool bar's field shows it (up to four decimals, no trailing zeros).
+std::string GridStepText(double step);
+
 void VPSnapCombo_Click();
-// The KeyPress procedure of every combo and list box: the typed character becomes a blank.
-void ComboKeyPress(plat::Event& e);
+// The one KeyPress procedure of every combo and list box: the typed character becomes a blank,
+// so that a letter never jumps to an entry and stays free for the shortcut keys.
+void ComboBkgVBpath_KeyPress(plat::Event& e);
