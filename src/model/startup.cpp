@@ -20,8 +20,10 @@
 #include "raytrace/raytrace_settings.h"
 #include "render/render_menu_texts.h"
 #include "render/render_settings.h"
+#include "shell/program_exit.h"
 #include "shell/shell_state.h"
 #include "shell/startup_services.h"
+#include "shell/tool_bars.h"
 #include "shell/viewport_layout.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
@@ -212,7 +214,7 @@ bool InitApplication() {
     return true;
 }
 
-int StartUp() {
+bool StartUpChain() {
     InitEarlyTables();
     BuildHatchStipple();
     ResetRasterState();
@@ -220,18 +222,22 @@ int StartUp() {
     ReadScreenSize();
     InitControlTables();
     ReadSystemColors();
-    if (!InitApplication()) return StartUpFailureExitCode;
+    if (!InitApplication()) return false;
     ReadRenderWindowMenuTexts();
     SetEditorDefaults();
     LoadObjectSelectBitmaps();
     CreateDefaultSceneObjects();
     BuildNoiseLattice();
     ReadIndexedColors();
-    RunMainModeLoop();
-    return 0;
+    return true;
 }
 
-int RunProgram(int argc, char** argv) {
+int StartUp() {
+    if (!StartUpChain()) return StartUpFailureExitCode;
+    RunMainModeLoop();
+}
+
+void PrepareRun(int argc, char** argv) {
     // Numbers and texts convert with the decimal point "." whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
     InitGlobalState();
@@ -239,5 +245,14 @@ int RunProgram(int argc, char** argv) {
     ProgramVersionText = "10.05";
     FreeMemoryCap = FreeMemoryCapDefault;
     CommandLine = CommandLineText(argc, argv);
-    return StartUp();
+}
+
+int RunProgram(int argc, char** argv) {
+    PrepareRun(argc, argv);
+    try {
+        return StartUp();
+    } catch (const ProgramEnd& end) {
+        // The one way the program ends after start-up: the shutdown has given everything back.
+        return end.ExitCode;
+    }
 }

@@ -43,3 +43,6 @@ inline std::uint8_t CommandFromMenu = 0;         // it came from the menu bar
 
 // Measures the main window's font into CharWidth, CharHeight, RenderBarHeight and DigitWidth.
 void MeasureMainWindowFont();
+// The layout arithmetic of the main window from its client size and the font measures: tool
+// bar, tool panel, bottom bar and the viewport area (CreateMainWindows(1) calls it).
+void LayOutMainWindow();

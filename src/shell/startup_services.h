@@ -7,13 +7,17 @@ void ReadSystemColors();
 // Reads the settings file over the defaults set before; queues message 151 when it is missing.
 // Stand-in: lacks the reading itself.
 void LoadSettingsFile();
-// Loads the bitmaps of the tool bars and of the object-kind buttons.
-void LoadPrimitiveBitmaps();
-void LoadObjectSelectBitmaps();
 // Shows the start-up window for a moment. Stand-in: shows nothing yet.
 void ShowSplashWindow();
 // 0: the main window with its menus, the tool-tip form and the device contexts; 1: the layout
 // of the main window and the viewport windows from the saved or the default layout.
 void CreateMainWindows(int mode);
 // Runs the tool modes until the program ends; never returns.
-void RunMainModeLoop();
+[[noreturn]] void RunMainModeLoop();
+
+// The steps of the main mode loop, one by one (RunMainModeLoop runs them; tests drive them):
+// the preparation before the first mode, one run of the current mode's loop, and the profile
+// editor's sequence around its loop.
+void PrepareMainModeLoop();
+void RunOneModeTurn();
+void RunProfileEditorSequence();

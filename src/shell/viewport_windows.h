@@ -27,3 +27,9 @@ void BringTopViewportToFront();
 void SetPlaneViewportLinesVariant(bool redraw);
 // Applies the active view's display switches to every other view.
 void ApplyDisplayToAllViewports();
+
+// Loads the slot's backdrop picture when its backdrop is on, without a message; a picture that
+// cannot be loaded switches the backdrop off.
+void LoadViewportBackdrop(int slot);
+// Frees the slot's drawing buffers and backdrop picture.
+void FreeViewportBuffers(int slot);

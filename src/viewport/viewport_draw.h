@@ -1,7 +1,14 @@
 #pragma once
 // Drawing one viewport window into its back buffer and showing it.
 // Stand-in: the back buffer is filled with the viewport background colour; lacks the scene.
+#include <cstdint>
+
 #include "platform/ui/ui_types.h"
+
+// Background colour of the views (viewport colour 4 as bytes; the settings file sets it).
+inline std::uint8_t ViewportBackgroundRed = 64;
+inline std::uint8_t ViewportBackgroundGreen = 64;
+inline std::uint8_t ViewportBackgroundBlue = 64;
 
 // A minimised window only has its dirty bit cleared. A dirty window is drawn into its back
 // buffer and its bit cleared; the back buffer is then shown in the window.

@@ -3,6 +3,8 @@
 #include "platform/ui/controls_edit.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
+#include "platform/ui/events.h"
+#include "shell/main_window_events.h"
 #include "shell/shell_state.h"
 #include "ui/buttons.h"
 #include "ui/fields.h"
@@ -10,7 +12,14 @@
 namespace widget_test {
 namespace {
 
-using FieldTest = WidgetTest;
+// The program's key preview filters what is typed into the edit box and takes Enter.
+class FieldTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        plat::SetKeyPreview([](int msg, int code, bool& cancel) { Screen_KeyPreview(msg, code, cancel); });
+    }
+};
 
 int F() { return plat::GetSystemMetric(plat::Metric::SizingFrameWidth); }
 
