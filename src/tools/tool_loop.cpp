@@ -102,9 +102,8 @@ bool RunToolLoopTurn(int mode, int helpTopic, bool first) {
     if (MenuCommandWaiting) {
         const int id = PendingCommand;
         MenuCommandWaiting = 0;
-        CommandFromMenu = 0;
         PendingCommand = 0;
-        RunMenuCommand(id);
+        RunMenuCommand(id);  // it reads and clears CommandFromMenu
     }
     ActOnRequests();
     if (ModeSwitchRequested) {
