@@ -235,6 +235,11 @@ bool Render(const Picture& p, const std::map<std::string, Commands>& shapes, con
     plat::DeleteDc(pictureDc);
     if (maskDc) plat::DeleteDc(maskDc);
     if (!ok) return false;
+    // Transparent means black in the picture, whatever a shading ring left at an edge.
+    if (maskDc)
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (mask.Get(x, y) != plat::PixelRgb(0, 0, 0)) picture.Set(x, y, plat::PixelRgb(0, 0, 0));
     ok = WriteBmp(picture, folder + "/" + p.name);
     if (ok && p.mask != "-") ok = WriteBmp(mask, folder + "/" + p.mask);
     if (!ok) std::cerr << "icon_gen: cannot write " << p.name << "\n";
