@@ -247,3 +247,30 @@ TEST_F(MissingPictureTest, AButtonWithoutItsPictureStillWorks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolBarTest, StartUpShowsEveryButtonWithItsPicture) {
+    BuildBars();
+    std::vector<int> buttons = {1011, 1195, 1196, CommandSnapSwitch, CommandGridSwitch};
+    for (int row = 1; row <= 38; ++row) buttons.push_back(ModeToolBarLayout(0, row));
+    for (int n = 1100; n <= 1119; ++n) buttons.push_back(n);
+    for (int n : buttons) {
+        ASSERT_GT(Slot(n), 0) << n;
+        EXPECT_NE(ControlBitmaps[Slot(n)][0], 0) << "picture of " << n;
+        EXPECT_NE(ControlBitmaps[Slot(n)][1], 0) << "mask of " << n;
+    }
+    // The material editor's button shows its red ball on the screen.
+    host_->RunUntilIdle();
+    const int s = Slot(1013);
+    int reddish = 0;
+    for (int y = ControlTop[s]; y <= ControlBottom[s]; ++y)
+        for (int x = ControlLeft[s]; x <= ControlRight[s]; ++x) {
+            const std::uint32_t p = plat::GetWindowPixel(MainWindow, x, y);
+            const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (r > 150 && g < 120 && b < 120) ++reddish;
+        }
+    EXPECT_GT(reddish, 40);
+}
+
+}  // namespace
