@@ -34,9 +34,12 @@ inline plat::Point Centre(const plat::Rect& r) { return {(r.left + r.right) / 2,
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        steps_.clear();
+        answers_.clear();
+        boxes_.clear();
         host_ = std::make_unique<plat::HeadlessHost>(1280, 1024);
         plat::SetFreeMemoryOverride(1ull << 32);
-        plat::SetDesktopOpener("true");
+        plat::SetDesktopOpener("/nonexistent/qv-opener");  // nothing is started
         plat::SetMessageBoxHook([this](const plat::MessageBoxSpec& spec) -> std::optional<int> {
             boxes_.push_back(spec.text);
             if (spec.results.empty()) return std::nullopt;
@@ -98,6 +101,9 @@ protected:
                 if (plat::GetMenuItemAt(menu, i).command == command) {
                     const plat::Point p = Centre(plat::PopupItemScreenRect(i));
                     host_->Click(p.x, p.y);
+                    // Off the tool bars, so that no tool tip keeps the loops polling.
+                    const plat::Point rest = OnScreen(MainWindow, 4, plat::GetClientRect(MainWindow).bottom - 4);
+                    host_->MouseMove(rest.x, rest.y);
                     return;
                 }
             ADD_FAILURE() << "no item " << command;
