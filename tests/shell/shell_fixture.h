@@ -16,6 +16,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/desktop.h"
 #include "platform/sys/memory.h"
+#include "platform/sys/paths.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
@@ -34,6 +35,14 @@ inline plat::Point Centre(const plat::Rect& r) { return {(r.left + r.right) / 2,
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        StartHost();
+        char prog[] = "quorvane";
+        char* argv[] = {prog};
+        PrepareRun(1, argv);
+        ASSERT_TRUE(StartUpChain());
+    }
+    // The headless screen, the answered boxes, the steps and the stand-ins' records.
+    void StartHost() {
         steps_.clear();
         answers_.clear();
         boxes_.clear();
@@ -57,12 +66,9 @@ protected:
         StandInSaveSucceeds = true;
         SavedViewportCount = 0;
         SaveViewports = 0;
-        char prog[] = "quorvane";
-        char* argv[] = {prog};
-        PrepareRun(1, argv);
-        ASSERT_TRUE(StartUpChain());
     }
     void TearDown() override {
+        plat::SetProgramFolderOverride(std::nullopt);
         plat::SetMessageBoxHook(nullptr);
         plat::SetFreeMemoryOverride(std::nullopt);
         plat::SetDesktopOpener("xdg-open");
