@@ -214,7 +214,7 @@ void EnterProfileEditor(int mode) {
 
 // ---- windows, history, recent projects ---------------------------------------------------------
 
-void ActivateViewport(int id) {
+void ActivateViewportItem(int id) {
     const int s = id - CommandActivateViewport;
     if (s < 1 || s > ViewportCount) return;
     const plat::WindowId w = ViewportRecordTable[static_cast<std::size_t>(s)].Window;
@@ -376,7 +376,7 @@ const std::vector<CommandRow>& CommandTable() {
              plat::CheckMenuItem(WindowMenu, CommandSaveViewports, SaveViewports != 0);
              SaveSettingsFile(0);
          }},
-        {501, Upto(550), ActivateViewport},
+        {501, Upto(550), ActivateViewportItem},
         {201, Upto(201), Call(MoveSelectionToWorkPlane)},
         {202, Upto(202), Call(MoveObjectsToWorkPlane)},
         {211, Upto(213), WithUndo([](int id) { DuplicateSelection(id); }, 45)},

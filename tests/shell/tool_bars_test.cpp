@@ -9,7 +9,12 @@
 #include "platform/ui/controls_list.h"
 #include "platform/ui/controls_scroll.h"
 #include "platform/ui/window.h"
+#include "animation/track_services.h"
+#include "model/program_paths.h"
+#include "model/scene_tables.h"
+#include "platform/ui/keys.h"
 #include "shell/command_ids.h"
+#include "shell/menu_commands.h"
 #include "shell/tool_bars.h"
 #include "shell/tool_mode.h"
 #include "staged_shell_fixture.h"
@@ -271,6 +276,68 @@ TEST_F(ToolBarTest, StartUpShowsEveryButtonWithItsPicture) {
             if (r > 150 && g < 120 && b < 120) ++reddish;
         }
     EXPECT_GT(reddish, 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolBarTest, ChoosingFromTheListsSetsZoomGroupAndSnapMode) {
+    Zoom = 1;
+    ObjectGroup = 1;
+    SnapMode = 0;
+    Then([this] {
+        plat::SetFocus(ZoomCombo);
+        host_->Key(plat::vk::Down);  // 100% -> 200%
+    });
+    Then([this] {
+        plat::SetFocus(SetCombo);
+        host_->Key(plat::vk::Down);
+        host_->Key(plat::vk::Down);  // S0 -> S2
+    });
+    Then([this] {
+        plat::SetFocus(VPSnapCombo);
+        host_->Key(plat::vk::Down);  // entry 1
+    });
+    ThenStop();
+    ASSERT_EQ(RunUntilEnd(), -1);
+    EXPECT_DOUBLE_EQ(Zoom, 2.0);
+    EXPECT_EQ(ObjectGroup, 3);
+    EXPECT_EQ(SnapMode, 1);
+    // The focus went back to the active viewport.
+    EXPECT_EQ(plat::GetFocus(), ActiveViewportWindow);
+}
+
+TEST(ShortcutTable, TypedCharactersBecomeCommands) {
+    struct Case {
+        const char* language;
+        int character;
+        int frame;
+        int command;  // 0: none
+    } cases[] = {
+        {"GB", 14, 0, 8},  {"GB", 15, 0, 3},  {"GB", 19, 0, 5},  {"GB", 26, 0, 13}, {"GB", 25, 0, 15},
+        {"GB", 'A', 0, 0}, {"GB", 'A', 7, 45}, {"GB", 'O', 0, 48}, {"GB", 'L', 0, 42}, {"GB", 'M', 0, 59},
+        {"GB", 'B', 0, 43}, {"GB", 'R', 0, 41}, {"GB", 'H', 0, 0}, {"GB", 'l', 0, 0}, {"GB", 'Z', 0, 0},
+        {"D", 'H', 0, 43}, {"D", 'B', 0, 41},  {"D", 'R', 0, 0},  {"D", 'L', 0, 42},
+    };
+    for (const Case& c : cases) {
+        LanguageCode = c.language;
+        CurrentFrame = c.frame;
+        EXPECT_EQ(ShortcutCommand(c.character), c.command) << c.language << " " << c.character << " frame " << c.frame;
+    }
+    LanguageCode = "GB";
+    CurrentFrame = 0;
+}
+
+TEST_F(ToolBarTest, ATypedShortcutOpensItsEditor) {
+    StandInCalls.clear();
+    Then([this] {
+        plat::SetFocus(ActiveViewportWindow);
+        host_->Type("L");
+    });
+    ThenStop();
+    ASSERT_EQ(RunUntilEnd(), -1);
+    EXPECT_NE(std::find(StandInCalls.begin(), StandInCalls.end(), "RunLightEditor"), StandInCalls.end());
 }
 
 }  // namespace
