@@ -7,6 +7,7 @@
 #include "shell/main_window_events.h"
 #include "shell/shell_state.h"
 #include "ui/buttons.h"
+#include "ui/dialog_loop.h"
 #include "ui/fields.h"
 
 namespace widget_test {
@@ -200,6 +201,28 @@ TEST_F(FieldTest, ClickIntoTheValueBoxOpensTheEditAndReportsTheNumber) {
     EXPECT_EQ(ControlCommand, 5);
     EXPECT_EQ(ControlPartHit, 3);
     EXPECT_EQ(FieldValue, 5042);
+}
+
+TEST_F(FieldTest, TheEnterThatEndsAnEditDoesNotPressTheDefaultButton) {
+    const int field = CreateEditField(win_, 5, 0, 0, 10, 8, 10, 0, 10, "N", "1", KindNumericField, 1);
+    CreateButton(win_, 77, 10, 80, 80, 24, "OK", 8, 0, "", "");  // the default button
+    Paint();
+    std::vector<int> commands;
+    DialogLoopSpec spec;
+    spec.window = win_;
+    spec.handler = [&] { commands.push_back(DialogCommand); };
+    const plat::Point p = plat::ClientToScreen(win_, {ControlValueLeft[field] + 3, 15});
+    host_->MouseDown(1, p.x, p.y);
+    host_->MouseUp(1, p.x, p.y);
+    host_->Char('2');
+    host_->Key(plat::vk::Return, 13);
+    for (int turn = 0; turn < 6; ++turn) RunDialogTurn(spec, false);
+    EXPECT_EQ(commands, std::vector<int>{5});  // the field reported its value; nothing else
+    EXPECT_EQ(FieldValue, 12);
+    // A later Enter chooses the default button as usual.
+    host_->Key(plat::vk::Return, 13);
+    for (int turn = 0; turn < 3; ++turn) RunDialogTurn(spec, false);
+    EXPECT_EQ(commands, (std::vector<int>{5, 77}));
 }
 
 TEST_F(FieldTest, WaitingExitCommandEndsTheEdit) {
