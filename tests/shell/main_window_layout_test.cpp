@@ -5,6 +5,7 @@
 #include "platform/ui/metrics.h"
 #include "shell/command_ids.h"
 #include "shell/ui_palette.h"
+#include "shell/viewport_redraw.h"
 #include "shell/viewport_windows.h"
 #include "ui/messages.h"
 
@@ -207,6 +208,62 @@ TEST_F(ViewportWindowTest, TitleColoursAndLabelBoxesFollowTheInactiveCaption) {
     EXPECT_EQ(UiLabelBoxColors[0], plat::Rgb(183, 187, 189));
     EXPECT_EQ(UiLabelBoxColors[1], plat::Rgb(255, 255, 255));  // sum below 640: x 1.4, capped
     EXPECT_EQ(UiLabelBoxColors[3], plat::Rgb(172, 172, 166));
+}
+
+}  // namespace
+}  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(ViewportWindowTest, TheActiveViewsSwitchesGoToTheOthersButNeverItsViewType) {
+    ActiveViewportWindow = ViewWindow(1);  // the front view
+    ViewportRecord& a = ViewportRecordTable[1];
+    a.Shading = 3;
+    a.Lines = 4;
+    a.Normals = 1;
+    a.SkinSeeThrough = 1;
+    a.BonesHidden = 1;
+    SetAllViewportsDirty(false);
+    ApplyDisplayToAllViewports();
+    for (int s = 2; s <= 4; ++s) {
+        const ViewportRecord& e = ViewportRecordTable[s];
+        SCOPED_TRACE(s);
+        EXPECT_EQ(e.Shading, 3);
+        EXPECT_EQ(e.Lines, 4);
+        EXPECT_EQ(e.SkinSeeThrough, 1);
+        EXPECT_EQ(e.BonesHidden, 1);
+        EXPECT_EQ(e.Normals, s == 3 ? 0 : 1);  // a camera view takes no normals
+    }
+    EXPECT_EQ(ViewportRecordTable[2].ViewType, 2);
+    EXPECT_EQ(ViewportRecordTable[3].ViewType, 0);
+    EXPECT_FALSE(AnyViewportDirty());  // each changed view was drawn at once
+}
+
+TEST_F(ViewportWindowTest, PlaneViewsSwitchToTheMarkedVariantOfTheirLines) {
+    const int lines[5] = {0, 0, 2, 3, 5};  // slot 1..4 (slot 3 is the camera view)
+    for (int s = 1; s <= 4; ++s) ViewportRecordTable[s].Lines = static_cast<std::int16_t>(lines[s]);
+    ViewportRecordTable[3].Lines = 3;
+    ViewportRecordTable[4].Lines = 5;
+    SetAllViewportsDirty(false);
+    SetPlaneViewportLinesVariant(false);
+    EXPECT_EQ(ViewportRecordTable[1].Lines, 1);
+    EXPECT_EQ(ViewportRecordTable[2].Lines, 4);
+    EXPECT_EQ(ViewportRecordTable[3].Lines, 3);  // the camera view keeps its style
+    EXPECT_EQ(ViewportRecordTable[4].Lines, 5);  // already marked
+    EXPECT_TRUE(ViewportDirty[1] && ViewportDirty[2]);
+    EXPECT_FALSE(ViewportDirty[3] || ViewportDirty[4]);
+}
+
+TEST_F(ViewportWindowTest, AChangedViewTypeRenamesTheWindowAndItsMenuItem) {
+    ViewportRecordTable[2].ViewType = 6;
+    SetViewportTitle(ViewWindow(2));
+    UpdateViewportMenuItem(ViewWindow(2));
+    EXPECT_EQ(plat::GetTitle(ViewWindow(2)), "Viewport 1:   Left");
+    const plat::MenuItem item = plat::GetMenuItemAt(WindowMenu, 10);
+    EXPECT_EQ(item.command, 502);
+    EXPECT_EQ(item.text, "Viewport &1:   Left");
+    EXPECT_EQ(plat::MenuItemCount(WindowMenu), 9 + 4);
 }
 
 }  // namespace
