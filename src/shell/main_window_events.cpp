@@ -64,6 +64,7 @@ void Line(plat::Dc& dc, const UiRgb& c, int x1, int y1, int x2, int y2) {
 }
 
 void Separator(plat::Dc& dc, int x, int y1, int y2) {
+    if (y2 < y1) return;  // no room for it
     Line(dc, UiShadowRgb, x, y1, x, y2);
     Line(dc, UiHighlightRgb, x + 1, y1, x + 1, y2);
 }

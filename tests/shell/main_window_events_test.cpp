@@ -161,6 +161,8 @@ protected:
     static constexpr plat::Pixel kSentinel = 0x00123456;
     void SetUp() override {
         ShellTest::SetUp();
+        PrepareMainModeLoop();  // the tool bars place the bottom bar's frames
+        host_->RunUntilIdle();
         client_ = plat::GetClientRect(MainWindow);
         dc_ = plat::CreateMemoryDc();
         bitmap_ = plat::CreateCompatibleBitmap(client_.Width(), client_.Height());
