@@ -118,10 +118,10 @@ TEST_F(ExitTest, TheLayoutIsWrittenAtTheEndOnlyWhenAskedFor) {
 
 TEST_F(ExitTest, ExitInTheProfileEditorClosesItsWindow) {
     plat::WindowId editor = 0;
-    ThenChoose(kObjectsMenu, CommandLathe);
+    ThenChoose(kObjectsMenu, CommandExtrude);
     Then([&] {
-        EXPECT_EQ(ToolMode, 8);
-        EXPECT_EQ(plat::GetWindowMenu(MainWindow), LatheMenuBar);
+        EXPECT_EQ(ToolMode, 5);
+        EXPECT_EQ(plat::GetWindowMenu(MainWindow), ExtrudeMenuBar);
         editor = ProfileWindowHandle;
         EXPECT_TRUE(plat::WindowExists(editor));
         EXPECT_EQ(ViewportRecordTable[1].Window, 0);  // the views are closed while it runs
