@@ -2,6 +2,7 @@
 
 #include "generators/profile_editor.h"
 #include "platform/ui/events.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "render/render_settings.h"
 #include "shell/command_ids.h"
@@ -10,9 +11,16 @@
 #include "shell/shell_state.h"
 #include "shell/tool_mode.h"
 #include "shell/viewport_layout.h"
+#include "shell/viewport_mouse.h"
 #include "shell/viewport_redraw.h"
 
 namespace {
+
+void ReleaseMouseCapture() {
+    if (!MouseCaptured) return;
+    plat::ReleaseCapture();
+    MouseCaptured = 0;
+}
 
 void BindCommon(plat::WindowId window) {
     plat::Bind(window, plat::EventKind::Paint, [window](plat::Event&) {
@@ -21,22 +29,46 @@ void BindCommon(plat::WindowId window) {
     plat::Bind(window, plat::EventKind::Resize, [window](plat::Event&) { ResizeViewport(window); });
 }
 
+void BindViewportMouseMove(plat::WindowId window) {
+    plat::Bind(window, plat::EventKind::MouseMove,
+               [window](plat::Event& e) { ViewportMouseMove(window, e.shift, e.x, e.y); });
+}
+
 }  // namespace
 
 void BindViewportWindowEvents(plat::WindowId window) {
     BindCommon(window);
+    BindViewportMouseMove(window);
     plat::Bind(window, plat::EventKind::Close, [](plat::Event& e) {
         e.cancel = true;
         RequestCloseViewport();
     });
     plat::Bind(window, plat::EventKind::GotFocus, [window](plat::Event&) { ActivateViewport(window); });
     plat::Bind(window, plat::EventKind::LostFocus, [](plat::Event&) { ViewportHasFocus = 0; });
-    plat::Bind(window, plat::EventKind::MouseDown, [window](plat::Event&) {
+    plat::Bind(window, plat::EventKind::MouseDown, [window](plat::Event& e) {
         if (!ViewportHasFocus) plat::SetFocus(window);
+        ViewportMouseDown(window, e.button, e.shift, e.x, e.y);
     });
+    plat::Bind(window, plat::EventKind::MouseUp, [window](plat::Event& e) {
+        ReleaseMouseCapture();
+        if (e.button == plat::kLeftButton) ViewportMouseUp(window);
+        if (e.button == plat::kRightButton) ShowViewportContextMenu(window);
+    });
+    plat::Bind(window, plat::EventKind::MouseWheel,
+               [window](plat::Event& e) { ViewportMouseWheel(window, e.keys, e.delta); });
 }
 
-void BindProfileWindowEvents(plat::WindowId window) { BindCommon(window); }
+void BindProfileWindowEvents(plat::WindowId window) {
+    BindCommon(window);
+    plat::Bind(window, plat::EventKind::MouseDown,
+               [window](plat::Event& e) { ViewportMouseDown(window, e.button, e.shift, e.x, e.y); });
+    plat::Bind(window, plat::EventKind::MouseUp, [window](plat::Event& e) {
+        ReleaseMouseCapture();
+        if (e.button == plat::kLeftButton) ViewportMouseUp(window);
+    });
+    plat::Bind(window, plat::EventKind::MouseMove,
+               [window](plat::Event& e) { ViewportMouseMove(window, e.shift, e.x, e.y); });
+}
 
 void RepaintViewport(plat::WindowId window) {
     if (ViewportWindowsOpening) return;

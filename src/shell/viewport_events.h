@@ -1,8 +1,7 @@
 #pragma once
 // The events of the viewport windows Win_11 .. Win_20: painting from the back buffer, a new
 // client size, the focus and the close box. Mouse presses, moves, releases and the wheel are
-// bound here and forwarded to the viewport mouse routing.
-// Stand-in for the mouse and wheel: they do nothing yet.
+// bound here and forwarded to the viewport mouse routing (shell/viewport_mouse.h).
 #include <cstdint>
 
 #include "platform/ui/ui_types.h"
