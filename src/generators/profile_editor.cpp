@@ -55,18 +55,18 @@ bool RunProfileCommand(int id) {
 
 void EnterProfileEditorWindow() {
     ActiveSlotBeforeEditor = ViewportIndexOfWindow(ActiveViewportWindow);
-    for (int s = 1; s <= ViewportCount; ++s) {
+    // The first maximised window is brought back to its normal size first; it is remembered as
+    // maximised.
+    int maximised = 0;
+    for (int s = 1; s <= ViewportCount && maximised == 0; ++s) {
         const plat::WindowId w = ViewportRecordTable[s].Window;
-        if (plat::IsMaximized(w)) {
-            StorePlacement(s);
-            plat::SetShowState(w, plat::ShowState::Normal);
-            break;
-        }
+        if (!plat::IsMaximized(w)) continue;
+        maximised = s;
+        plat::SetShowState(w, plat::ShowState::Normal);
     }
     for (int s = 1; s <= ViewportCount; ++s) {
-        const int state = ViewportRecordTable[s].State;
         StorePlacement(s);
-        if (state == 1) ViewportRecordTable[s].State = 1;  // the maximised one was restored above
+        if (s == maximised) ViewportRecordTable[s].State = 1;
     }
     for (int s = 1; s <= ViewportCount; ++s) {
         if (plat::WindowExists(ViewportRecordTable[s].Window)) plat::DestroyWindow(ViewportRecordTable[s].Window);

@@ -207,5 +207,26 @@ TEST_F(ModeLoopTest, LeavingTheProfileEditorRestoresTheRotateTool) {
     EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "UpdateUndoRedoState"), 1);
 }
 
+TEST_F(ModeLoopTest, TheProfileEditorGivesBackAMaximisedAndAMinimisedView) {
+    const plat::Rect normal2 = plat::GetWindowRect(ViewWindow(2));
+    const plat::Rect normal4 = plat::GetWindowRect(ViewWindow(4));
+    plat::SetShowState(ViewWindow(2), plat::ShowState::Maximized);
+    plat::SetShowState(ViewWindow(4), plat::ShowState::Minimized);
+    ThenChoose(kObjectsMenu, CommandLathe);
+    Then([&] { EXPECT_EQ(ToolMode, 8); });
+    ThenChoose(0, 101);  // the editor's second command leaves it too
+    Then([&] {
+        EXPECT_EQ(ToolMode, 1);
+        ASSERT_EQ(ViewportCount, 4);
+        EXPECT_EQ(plat::GetShowState(ViewWindow(2)), plat::ShowState::Maximized);
+        EXPECT_EQ(plat::GetShowState(ViewWindow(4)), plat::ShowState::Minimized);
+        EXPECT_EQ(plat::GetShowState(ViewWindow(1)), plat::ShowState::Normal);
+        EXPECT_EQ(plat::GetRestoredRect(ViewWindow(2)), normal2);
+        EXPECT_EQ(plat::GetRestoredRect(ViewWindow(4)), normal4);
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
 }  // namespace
 }  // namespace shell_test
