@@ -22,11 +22,13 @@
 #include "shell/viewport_redraw.h"
 #include "shell/viewport_windows.h"
 #include "ui/dialog_loop.h"
+#include "ui/control_tables.h"
 #include "ui/messages.h"
 
 namespace {
 
 constexpr int kProfileEditorHelpTopic = 105;
+constexpr int kBackToTheScene = 105;  // menu item and tool-bar button 1018
 int ActiveSlotBeforeEditor = 0;
 
 void StorePlacement(int slot) {
@@ -46,8 +48,8 @@ bool RunProfileCommand(int id) {
     case CommandExitProfileEditor: ExitProgram(); return false;
     case 92: ShowHelpTopic(CommandHelp, 0); return false;
     case 106: RunAboutWindow(1); return false;
-    case 100: case 101: return true;  // the editor's commands that finish or drop its object
-    default: RecordStandInCall("ProfileEditorCommand", id); return false;
+    case kBackToTheScene: return true;
+    default: RecordStandInCall("ProfileEditorCommand", id); return false;  // templates, helix, tube, ...
     }
 }
 
@@ -97,6 +99,12 @@ void RunProfileEditor() {
         first = false;
         HandleRenderWindowEvents();
         if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::F1) ShowHelpTopic(1, kProfileEditorHelpTopic);
+        // The editor's tool bar: a button sends its command.
+        if (PollControls(MainWindow) && ControlCommand >= 1000 && ControlCommand <= 1099 &&
+            ToolButtonCommand[ControlCommand] != 0) {
+            PendingCommand = ToolButtonCommand[ControlCommand];
+            MenuCommandWaiting = 255;
+        }
         if (!MenuCommandWaiting) continue;
         MenuCommandWaiting = 0;
         CommandFromMenu = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The profile editor (tool modes 5 extrusion and 8 lathe) as the main mode loop runs it.
 // Stand-in: an empty window Win_3 over the viewport area and a loop that carries out its menu's
-// exit, help and leave commands; lacks the profiles, their drawing and the tools.
+// exit, help and back-to-the-scene commands; lacks the profiles, their drawing and the tools.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +15,7 @@ inline std::int32_t ProfileTracingBitmap = 0;   // the loaded tracing picture, 0
 // Stores each viewport window's placement and state in its record, closes the windows without
 // freeing their buffers and opens Win_3 over the viewport area.
 void EnterProfileEditorWindow();
-// Runs the editor until it is left (commands 100, 101 and the tool-mode commands) or the
-// program ends (107).
+// Runs the editor until it is left ("Back to the scene", command 105) or the program ends (107).
 void RunProfileEditor();
 // Re-creates the viewport windows from their stored layout, keeping slot order and numbers.
 void RestoreViewportWindows();

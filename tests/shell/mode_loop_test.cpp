@@ -184,7 +184,7 @@ TEST_F(ModeLoopTest, LeavingTheProfileEditorRestoresTheRotateTool) {
         EXPECT_EQ(ToolButtonControl[1005], 0);  // the rotate tool's bar is gone
         EXPECT_NE(ToolButtonControl[1015], 0);  // the editor's bar is there
     });
-    ThenChoose(0, 100);  // the editor's first command leaves it
+    ThenChoose(1, 105);  // Extrusion > Back to the scene
     Then([&] {
         EXPECT_EQ(ToolMode, 4);
         EXPECT_EQ(plat::GetWindowMenu(MainWindow), MainMenuBar);
@@ -214,7 +214,13 @@ TEST_F(ModeLoopTest, TheProfileEditorGivesBackAMaximisedAndAMinimisedView) {
     plat::SetShowState(ViewWindow(4), plat::ShowState::Minimized);
     ThenChoose(kObjectsMenu, CommandLathe);
     Then([&] { EXPECT_EQ(ToolMode, 8); });
-    ThenChoose(0, 101);  // the editor's second command leaves it too
+    Then([&] {  // the tool-bar button "Back to the scene"
+        const int slot = ToolButtonControl[1018];
+        ASSERT_NE(slot, 0);
+        const plat::Point p = OnScreen(MainWindow, (ControlLeft[slot] + ControlRight[slot]) / 2,
+                                       (ControlTop[slot] + ControlBottom[slot]) / 2);
+        host_->Click(p.x, p.y);
+    });
     Then([&] {
         EXPECT_EQ(ToolMode, 1);
         ASSERT_EQ(ViewportCount, 4);
