@@ -76,8 +76,6 @@ void CreateModeButtons() {
                                    "dmodell.bmp");
     AnimModeButton = CreateButton(MainWindow, 1196, 2, 35, ToolPanelWidth - 4, kButtonSize, LanguageLine[2],
                                   flags | (CurrentFrame > 0 ? ButtonCreatedOn : 0), group, "anim.bmp", "danim.bmp");
-    ToolButtonControl[1195] = static_cast<std::int16_t>(ModelModeButton);
-    ToolButtonControl[1196] = static_cast<std::int16_t>(AnimModeButton);
 }
 
 // Rows 1..21 along the first band, with their wider gaps.
@@ -228,9 +226,10 @@ void DestroyList(plat::WindowId& combo) {
 }
 
 void DestroyOrdinaryBar() {
-    DestroyToolButton(1195);
-    DestroyToolButton(1196);
-    ModelModeButton = AnimModeButton = 0;
+    for (int* slot : {&ModelModeButton, &AnimModeButton}) {
+        if (*slot > 0) DestroyControl(*slot);
+        *slot = 0;
+    }
     for (int row = 1; row <= ModeToolBarRows; ++row) DestroyToolButton(ToolButton(0, row));
     UndoButtonControls = {0, 0};
     RedoButtonControl = RedoListButtonControl = 0;

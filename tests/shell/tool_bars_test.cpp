@@ -257,7 +257,12 @@ namespace {
 
 TEST_F(ToolBarTest, StartUpShowsEveryButtonWithItsPicture) {
     BuildBars();
-    std::vector<int> buttons = {1011, 1195, 1196, CommandSnapSwitch, CommandGridSwitch};
+    for (int slot : {ModelModeButton, AnimModeButton}) {
+        ASSERT_GT(slot, 0);
+        EXPECT_NE(ControlBitmaps[slot][0], 0);
+        EXPECT_NE(ControlBitmaps[slot][1], 0);
+    }
+    std::vector<int> buttons = {1011, CommandSnapSwitch, CommandGridSwitch};
     for (int row = 1; row <= 38; ++row) buttons.push_back(ModeToolBarLayout(0, row));
     for (int n = 1100; n <= 1119; ++n) buttons.push_back(n);
     for (int n : buttons) {
