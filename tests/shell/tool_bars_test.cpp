@@ -346,3 +346,28 @@ TEST_F(ToolBarTest, ATypedShortcutOpensItsEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolBarTest, PrimitiveButtonOpensItsPicturesBelowAndTheChoiceComesBack) {
+    StandInCalls.clear();
+    Then([this] { ClickButton(1037); });
+    Then([this] {
+        ASSERT_EQ(plat::OpenPopupMenu(), MeshPrimitiveMenu);
+        // Its top-left corner lies at the button's left edge, one pixel below the button.
+        const plat::Rect popup = plat::GetWindowRect(plat::OpenPopupWindow());
+        const plat::Point corner = OnScreen(MainWindow, Left(1037), ControlBottom[Slot(1037)] + 1);
+        EXPECT_EQ(popup.left, corner.x);
+        EXPECT_EQ(popup.top, corner.y);
+        for (int i = 0; i < plat::MenuItemCount(MeshPrimitiveMenu); ++i)
+            if (plat::GetMenuItemAt(MeshPrimitiveMenu, i).command == 126) {
+                const plat::Point p = shell_test::Centre(plat::PopupItemScreenRect(i));
+                host_->Click(p.x, p.y);
+            }
+    });
+    ThenStop();
+    ASSERT_EQ(RunUntilEnd(), -1);
+    EXPECT_NE(std::find(StandInCalls.begin(), StandInCalls.end(), "RunPrimitiveDialog(126)"), StandInCalls.end());
+}
+
+}  // namespace
