@@ -36,19 +36,6 @@ void OpenMainWindow() {
     MainClientWindow = plat::CreateWindow(c);
 }
 
-// The memory device contexts that drawing code borrows: black background, yellow text and the
-// main window's font.
-void MakeMainWindowDcs() {
-    MainWindowDC = plat::CreateMemoryDc();
-    MainWindowDC->SetBkColor(plat::Rgb(0, 0, 0));
-    MainWindowDC->SetTextColor(plat::Rgb(255, 255, 0));
-    if (plat::WindowExists(MainWindow)) {
-        const plat::GdiHandle font = plat::WindowDC(MainWindow).Selected(plat::GdiKind::Font);
-        if (font) MainWindowDC->Select(font);
-    }
-    BitmapDc = plat::CreateMemoryDc();
-}
-
 void OpenDefaultViewportLayout() {
     const int W = ViewportAreaWidth, H = ViewportAreaHeight;
     struct Window {
@@ -75,6 +62,19 @@ void OpenSavedViewportLayout() {
 }
 
 }  // namespace
+
+void MakeMainWindowDcs() {
+    if (MainWindowDC) plat::DeleteDc(MainWindowDC);
+    if (BitmapDc) plat::DeleteDc(BitmapDc);
+    MainWindowDC = plat::CreateMemoryDc();
+    MainWindowDC->SetBkColor(plat::Rgb(0, 0, 0));
+    MainWindowDC->SetTextColor(plat::Rgb(255, 255, 0));
+    if (plat::WindowExists(MainWindow)) {
+        const plat::GdiHandle font = plat::WindowDC(MainWindow).Selected(plat::GdiKind::Font);
+        if (font) MainWindowDC->Select(font);
+    }
+    BitmapDc = plat::CreateMemoryDc();
+}
 
 void LayOutMainWindow() {
     const plat::Rect client = plat::GetClientRect(MainWindow);

@@ -41,6 +41,8 @@ inline std::int32_t PendingCommand = 0;          // command id waiting for the r
 inline std::uint8_t CommandFromMenu = 0;         // it came from the menu bar
 
 
+// (Re)makes MainWindowDC (black background, yellow text, the main window's font) and BitmapDc.
+void MakeMainWindowDcs();
 // Measures the main window's font into CharWidth, CharHeight, RenderBarHeight and DigitWidth.
 void MeasureMainWindowFont();
 // The layout arithmetic of the main window from its client size and the font measures: tool

@@ -110,19 +110,6 @@ void DrawMainFrameCompact(plat::Dc& dc, const plat::Rect& c) {
     DrawBottomBarFace(dc, c, W, R, B);
 }
 
-void RemakeMainWindowDcs() {
-    plat::DeleteDc(MainWindowDC);
-    plat::DeleteDc(BitmapDc);
-    MainWindowDC = plat::CreateMemoryDc();
-    MainWindowDC->SetBkColor(plat::Rgb(0, 0, 0));
-    MainWindowDC->SetTextColor(plat::Rgb(255, 255, 0));
-    if (plat::WindowExists(MainWindow)) {
-        const plat::GdiHandle font = plat::WindowDC(MainWindow).Selected(plat::GdiKind::Font);
-        if (font) MainWindowDC->Select(font);
-    }
-    BitmapDc = plat::CreateMemoryDc();
-}
-
 }  // namespace
 
 void Screen_KeyPreview(int msg, int code, bool& cancel) {
@@ -194,7 +181,7 @@ void Win_1_DisplayChange() {
         OpenGLOn = 0;
         plat::CheckMenuItem(MainMenuBar, CommandOpenGL, false);
     }
-    if (!s) RemakeMainWindowDcs();
+    if (!s) MakeMainWindowDcs();  // new ones, with the settings of the first
     for (int slot = 1; slot <= ViewportCount; ++slot) FreeViewportBuffers(slot);
     for (int slot = 1; slot <= ViewportCount; ++slot) {
         ViewportRecord& r = ViewportRecordTable[slot];

@@ -255,7 +255,8 @@ TEST_F(MainWindowEventTest, ADisplayChangeMakesTheBuffersAgainAndMarksEveryView)
     ViewportRecordTable[2].BackdropOn = 1;
     ViewportRecordTable[2].BackdropPixels.assign(12, 7);
     ViewportBitmapFile[2] = "gone-away.png";
-    plat::Dc* const oldDc = MainWindowDC;
+    MainWindowDC->SetTextColor(plat::Rgb(1, 2, 3));  // the old one's colours are lost with it
+    MainWindowDC->SetBkColor(plat::Rgb(4, 5, 6));
     const std::vector<int> widths = {ViewportRecordTable[1].ClientWidth, ViewportRecordTable[3].ClientWidth};
     ASSERT_NE(ViewportRecordTable[3].ColorBuffer[0], 0);
     boxes_.clear();
@@ -280,7 +281,7 @@ TEST_F(MainWindowEventTest, ADisplayChangeMakesTheBuffersAgainAndMarksEveryView)
     EXPECT_TRUE(boxes_.empty());
     // The device context is new, with the first one's settings.
     ASSERT_NE(MainWindowDC, nullptr);
-    EXPECT_NE(MainWindowDC, oldDc);
+    ASSERT_NE(BitmapDc, nullptr);
     EXPECT_EQ(MainWindowDC->BkColor(), plat::Rgb(0, 0, 0));
     EXPECT_EQ(MainWindowDC->TextColor(), plat::Rgb(255, 255, 0));
     EXPECT_EQ(MainWindowDC->Selected(plat::GdiKind::Font), plat::WindowDC(MainWindow).Selected(plat::GdiKind::Font));
