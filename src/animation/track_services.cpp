@@ -4,6 +4,9 @@
 
 #include "model/capacity.h"
 #include "model/key_tables.h"
+#include "model/object_columns.h"
+#include "tools/camera_services.h"
+#include "tools/tool_state.h"
 #include "model/scene_tables.h"
 
 void ResetObjectTracks(int n) {
@@ -60,4 +63,32 @@ void StepFrame(int delta) {
             ObjectBox(2 * a + 1, n) = hi[a];
         }
     }
+}
+
+void StoreAnimationBase(int n) {
+    if (n < 1 || n > ObjectCount) return;
+    if (ObjectKind[n] == KindBackground || (ObjectKind[n] == KindLight && LightKind[n] < 2)) return;
+    if (n == CameraObject) {
+        BaseCameraAngleX = CameraAngleX;
+        BaseCameraAngleY = CameraAngleY;
+        BaseCameraAngleZ = CameraAngleZ;
+    }
+    const bool deformed = ObjectDeformed[n] != 0;
+    for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
+        BasePointX[p] = deformed ? RestPointX[p] : PointX[p];
+        BasePointY[p] = deformed ? RestPointY[p] : PointY[p];
+        BasePointZ[p] = deformed ? RestPointZ[p] : PointZ[p];
+    }
+    for (int a = 0; a < 3; ++a) {
+        ObjectBaseCenter(n, a) = ObjectCenter(n, a);
+        for (int e = 0; e < 4; ++e) ObjectBaseOrientedBox(n, e, a) = ObjectOrientedBox(n, e, a);
+        for (int f = 0; f < 7; ++f) {
+            ObjectBaseFrame(n, f, a) = ObjectFrame(n, f, a);
+            ObjectBaseReferenceFrame(n, f, a) = ObjectReferenceFrame(n, f, a);
+        }
+    }
+}
+
+void StoreAllAnimationBases() {
+    for (int n = 1; n <= ObjectCount; ++n) StoreAnimationBase(n);
 }

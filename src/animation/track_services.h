@@ -16,3 +16,8 @@ inline uint8_t ParticlesActive = 0;  // bit 0: the current render generates part
 void ResetObjectTracks(int n);
 // Moves CurrentFrame by delta and evaluates the animation there; 0 evaluates again.
 void StepFrame(int delta);
+// Stores object n's current geometry (its rest points when deformed), oriented box, centre
+// and frames as its animation base; nothing for the background and ambient or parallel lights.
+void StoreAnimationBase(int n);
+// StoreAnimationBase of every object.
+void StoreAllAnimationBases();

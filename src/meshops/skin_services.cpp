@@ -43,6 +43,10 @@ void FreeSkinList(int n) {
     r.SkinPointCount = 0;
 }
 
+void FreeAllSkinLists() {
+    for (int n = 1; n <= ObjectCount; ++n) FreeSkinList(n);
+}
+
 void MarkSkinnedObjects() {
     for (int n = 1; n <= ObjectCount; ++n) ObjectRecordTable[n].CarriesBones = 0;
     for (int r = 1; r <= ObjectCount; ++r) {

@@ -22,6 +22,8 @@ std::vector<SkinListEntry>* SkinListData(int32_t handle);
 
 // Frees bone n's skin list and sets its SkinListHandle and SkinPointCount to 0.
 void FreeSkinList(int n);
+// Frees the skin lists of every object of the scene.
+void FreeAllSkinLists();
 // Recomputes CarriesBones of every object: a mesh carries bones when bone rows hang below it.
 void MarkSkinnedObjects();
 // Sums the weights of the bones bound to each point of skin object n.

@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <random>
+
+#include "model/seeded_random.h"
 
 namespace {
 
@@ -32,24 +33,10 @@ void FillKernel(Table<double, 2>& k, int n, std::initializer_list<double> values
     }
 }
 
-// The seedable generator behind the random tables: a Mersenne twister, whose
-// output is fixed by the standard, so the tables repeat on every machine.
-class TableRandom {
-public:
-    explicit TableRandom(std::uint32_t seed) : gen_(seed) {}
-    // An integer 0..n - 1 for n a power of two up to 2^32.
-    std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(gen_()) & (n - 1); }
-    // A real in 0..1 (1 excluded).
-    double Unit() { return static_cast<double>(gen_()) / 4294967296.0; }
-
-private:
-    std::mt19937 gen_;
-};
-
 // A random permutation of 0..n - 1: each slot in turn draws until the value
 // differs from every value already placed.
 template <class T>
-void DrawPermutation(std::vector<T>& out, int n, TableRandom& rnd) {
+void DrawPermutation(std::vector<T>& out, int n, SeedableRandom& rnd) {
     out.assign(n, 0);
     std::vector<bool> used(n, false);
     for (int i = 0; i < n; ++i) {
@@ -307,14 +294,14 @@ void FillNoiseOctaveAmplitudes() {
 }
 
 void FillRandomTables() {
-    TableRandom rnd99(99);
+    SeedableRandom rnd99(99);
     DrawPermutation(NoisePermutation256, 256, rnd99);
-    TableRandom rnd99b(99);
+    SeedableRandom rnd99b(99);
     DrawPermutation(NoisePermutation1024, 1024, rnd99b);
     NoiseTableLast = 1023;
 
     CloudDensityTables.Dim(11, 1023);
-    TableRandom rnd999(999);
+    SeedableRandom rnd999(999);
     for (int i = 0; i <= 1023; ++i) CloudDensityTables(11, i) = static_cast<float>(1.0 - 2.0 * rnd999.Unit());
 }
 
@@ -323,9 +310,23 @@ void BuildNoiseLattice() {
     NoiseLatticeLast = 15;
     NoiseTableScale = 16 * 128;
     NoiseLattice.Dim(15, 15, 15);
-    TableRandom rnd(33);
+    SeedableRandom rnd(33);
     // The first index outermost, the third innermost.
     for (int i = 0; i <= 15; ++i)
         for (int j = 0; j <= 15; ++j)
             for (int k = 0; k <= 15; ++k) NoiseLattice(i, j, k) = static_cast<std::uint8_t>(rnd.Below(256));
+    FillVectorNoiseCornerOffsets();
+}
+
+void FillVectorNoiseCornerOffsets() {
+    VectorNoiseCornerOffsets.Dim(3, 7, 2);
+    for (int corner = 0; corner < 8; ++corner) {
+        const int b[3] = {(corner >> 2) & 1, (corner >> 1) & 1, corner & 1};
+        for (int axis = 0; axis < 3; ++axis) {
+            VectorNoiseCornerOffsets(3, corner, axis) = static_cast<std::uint8_t>(b[axis]);
+            for (int channel = 0; channel < 3; ++channel)
+                VectorNoiseCornerOffsets(channel, corner, axis) =
+                    static_cast<std::uint8_t>(b[axis] + (channel == axis ? 1 : 0));
+        }
+    }
 }

@@ -56,6 +56,9 @@ inline std::int32_t NoiseTableSize = 0;    // 16
 inline std::int32_t NoiseLatticeLast = 0;  // 15
 inline std::int32_t NoiseTableScale = 0;   // 16 x 128
 inline std::int32_t NoiseTableLast = 0;    // 1023
+// [channel 0..3, corner 0..7, axis 0..2]: channel 3 the corner (bx, by, bz) of
+// corner = 4 bx + 2 by + bz, channels 0, 1, 2 that corner moved by 1 along x, y, z.
+inline Table<std::uint8_t, 3> VectorNoiseCornerOffsets;
 
 // Builds HatchStipple: row 0 = 0x01010101, each later row the one above
 // rotated right by one bit.
@@ -81,8 +84,10 @@ void FillNoiseOctaveAmplitudes();
 // Fills the two noise permutations (seed 99) and column 11 of the cloud
 // density tables (seed 999).
 void FillRandomTables();
-// Fills NoiseLattice (seed 33) and its size values.
+// Fills NoiseLattice (seed 33), its size values and VectorNoiseCornerOffsets.
 void BuildNoiseLattice();
+// Fills VectorNoiseCornerOffsets.
+void FillVectorNoiseCornerOffsets();
 
 // Rotates a 32-bit row right by k places.
 std::uint32_t RotateRight32(std::uint32_t v, int k);

@@ -91,3 +91,19 @@ void FinishNewObject() {
     ObjectName[n].clear();
     ObjectName[n] = AskObjectName(box);  // stored as typed, not made unique
 }
+
+int AppendObjectWithoutGeometry(std::int16_t kind, const std::string& name) {
+    if (ObjectCount >= MaxObjects) return 0;
+    const int n = ++ObjectCount;
+    ObjectFirstPoint[n] = ObjectLastPoint[n - 1] + 1;
+    ObjectLastPoint[n] = ObjectFirstPoint[n] - 1;
+    ObjectPointCount[n] = 0;
+    ObjectFirstFacet[n] = ObjectLastFacet[n - 1] + 1;
+    ObjectLastFacet[n] = ObjectFirstFacet[n] - 1;
+    ObjectFacetCount[n] = 0;
+    NewObjectKind = kind;
+    FinishNewObject();
+    NewObjectKind = 0;
+    ObjectName[n] = UniqueObjectName(name);
+    return n;
+}

@@ -37,6 +37,10 @@ inline ObjectNameEditor EditObjectNameInBox = nullptr;
 // Registers object ObjectCount: defaults, visibility, the modified flags and, for a
 // geometric object, the name box.
 void FinishNewObject();
+// Appends an object of the kind without points or facets (a camera, a light, the
+// background), registers it and names it uniquely after `name`; returns its number, 0 when
+// the scene is full.
+int AppendObjectWithoutGeometry(std::int16_t kind, const std::string& name);
 // The name, or the name with the first free suffix "_2", "_3", ... among objects
 // 1..ObjectCount-1.
 std::string UniqueObjectName(const std::string& name);

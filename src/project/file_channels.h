@@ -1,8 +1,7 @@
 #pragma once
-// The numbered file channels of the program's file readers and writers
-// (channel 1 the project and library files, 6 the frame cache, ...).
-// Stand-in: only the open files are kept here; opening, reading and writing
-// by line belong to the project files.
+// The numbered file channels of the program's file readers (channel 1 the project, library
+// and settings files, 6 the frame cache, ...): the open files being read. Files being written
+// are kept by the line layer (project/line_layer.h).
 #include <array>
 #include <cstdio>
 

@@ -18,4 +18,5 @@ inline std::int32_t UndoStepCount = 0;
 inline std::int32_t TempFolderMode = 0;
 inline std::string TempFolder;  // folder + "TEMP\\" until the settings change it
 inline std::uint8_t SceneNeedsFileName = 0;   // the scene has no file yet
-inline std::uint8_t WriteWithoutAnimation = 0;
+inline std::uint8_t WriteWithoutAnimation = 0;   // object blocks leave out their animation
+inline std::uint8_t SaveBackgroundAnimation = 0;  // ... except when the background library keeps it

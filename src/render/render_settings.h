@@ -80,4 +80,9 @@ inline std::uint8_t ViewportRepaintPending = 0;  // a viewport paint came during
 inline std::uint8_t RenderWindowOpen = 0;
 inline std::uint8_t PlaybackOpen = 0;
 inline std::uint8_t QuickRenderMode = 0;
+// Pass switches set around a call of the point shading: the shadow tests and the
+// exporters want no normal perturbations and no reflection maps; the exporters
+// also no procedural texture, landscape layers or non-colour bitmap layers.
+inline std::uint8_t ShadowShadingPass = 0;
+inline std::uint8_t ExportSampling = 0;
 inline std::string FrameCacheFile;

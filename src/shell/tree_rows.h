@@ -37,6 +37,8 @@ inline uint8_t TreeChanged = 0;
 // State of the tree frame's scroll bookkeeping (the frame itself belongs to the tree window).
 inline int16_t TreeVisibleRows = 28;
 inline int16_t TreeFirstRow = 0;
+inline int16_t TreeScrollX = 0;     // horizontal scroll of the tree frame
+inline int16_t TreeDepthLimit = 1;  // deepest level in use, for the tree frame's width
 inline int16_t TreeShownRowCount = 0;
 // What UpdateTreeScrollBar asks of the frame's vertical bar; the tree window applies it.
 struct TreeScrollBarState {

@@ -98,35 +98,39 @@ plat::WindowId ControlWindow(int slot) {
     return entry ? ControlRegistry[entry][RegistryWindow] : -1;
 }
 
+namespace {
+
+// Repaints a control of a registered slot in its window.
+void RepaintControl(int slot) {
+    const plat::WindowId w = ControlWindow(slot);
+    if (w != -1) InvalidateControl(w, slot);
+}
+
+// A hidden control is neither drawn nor enabled; a shown one is both.
+void SetControlShown(int slot, bool shown) {
+    if (!ValidControlSlot(slot)) return;
+    ControlEnabled[slot] = shown ? 1 : 0;
+    ControlDetailTable[slot].Hidden = shown ? 0 : 1;
+    RepaintControl(slot);
+}
+
+}  // namespace
+
 void EnableControl(int slot, bool enabled) {
     if (!ValidControlSlot(slot)) return;
     ControlEnabled[slot] = enabled ? 1 : 0;
-    const plat::WindowId w = ControlWindow(slot);
-    if (w != -1) InvalidateControl(w, slot);
+    RepaintControl(slot);
 }
 
-void HideControl(int slot) {
-    if (!ValidControlSlot(slot)) return;
-    ControlEnabled[slot] = 0;
-    ControlDetailTable[slot].Hidden = 1;
-    const plat::WindowId w = ControlWindow(slot);
-    if (w != -1) InvalidateControl(w, slot);
-}
+void HideControl(int slot) { SetControlShown(slot, false); }
 
-void ShowControl(int slot) {
-    if (!ValidControlSlot(slot)) return;
-    ControlEnabled[slot] = 1;
-    ControlDetailTable[slot].Hidden = 0;
-    const plat::WindowId w = ControlWindow(slot);
-    if (w != -1) InvalidateControl(w, slot);
-}
+void ShowControl(int slot) { SetControlShown(slot, true); }
 
 void SetControlColors(int slot, std::uint32_t backColor, std::int32_t textColor, bool repaint) {
     if (!ValidControlSlot(slot)) return;
     ControlDetailTable[slot].BackColor = backColor;
     ControlDetailTable[slot].TextColor = textColor;
-    const plat::WindowId w = ControlWindow(slot);
-    if (repaint && w != -1) InvalidateControl(w, slot);
+    if (repaint) RepaintControl(slot);
 }
 
 void DestroyControl(int slot) {

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
+#include "raytrace/ray_state.h"  // SurfaceNormalX.. receive the facet's normal
+
 inline int32_t FetchedCornerA = 0, FetchedCornerB = 0, FetchedCornerC = 0;
 inline double FetchedAX = 0, FetchedAY = 0, FetchedAZ = 0;
 inline double FetchedBX = 0, FetchedBY = 0, FetchedBZ = 0;
 inline double FetchedCX = 0, FetchedCY = 0, FetchedCZ = 0;
-inline double SurfaceNormalX = 0, SurfaceNormalY = 0, SurfaceNormalZ = 0;
 inline double SurfacePlaneD = 0;
 
 // From the current points (PointX..PointZ).

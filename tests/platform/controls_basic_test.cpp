@@ -1,4 +1,7 @@
 // Push buttons, frames used as drawing surfaces and progress bars.
+#include <algorithm>
+#include <vector>
+
 #include "platform/gfx/dc.h"
 #include "platform/ui/controls_basic.h"
 #include "platform/ui/metrics.h"
@@ -47,6 +50,31 @@ TEST_F(BasicControlsTest, PressedButtonLooksPressed) {
     EXPECT_EQ(GetWindowPixel(b, 1, 1), PixelFromColor(GetSysColor(SysColor::ButtonShadow)));
     host.MouseUp(kLeftButton, p.x, p.y);
     Run();
+}
+
+TEST_F(BasicControlsTest, ButtonOnADisabledPanelTurnsGreyAndComesBackWhenEnabled) {
+    WindowId panel = CreateFrame(Spec({10, 10, 210, 110}), GetSysColor(SysColor::ButtonFace), false);
+    ControlSpec s;
+    s.parent = panel;
+    s.rect = {10, 10, 110, 40};
+    s.text = "Render";
+    WindowId b = CreateButton(s);
+    Run();
+    auto pixels = [&] {
+        std::vector<std::uint32_t> px;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x) px.push_back(GetWindowPixel(b, x, y));
+        return px;
+    };
+    const std::uint32_t grey = PixelFromColor(GetSysColor(SysColor::GrayText));
+    auto greyCount = [&](const std::vector<std::uint32_t>& px) { return std::count(px.begin(), px.end(), grey); };
+    std::vector<std::uint32_t> before = pixels();
+    EnableWindow(panel, false);  // the button's own state is unchanged: the panel repaints it
+    Run();
+    EXPECT_GT(greyCount(pixels()), greyCount(before) + 10);  // the caption in grey
+    EnableWindow(panel, true);
+    Run();
+    EXPECT_TRUE(pixels() == before);
 }
 
 TEST_F(BasicControlsTest, FrameHandsMouseWheelAndPaintToItsProcedures) {

@@ -54,9 +54,30 @@ std::string LabelOfDevice(const std::string& device) {
     return {};
 }
 
+bool gFreeSpaceOverridden = false;
+std::int64_t gFreeSpaceOverride = 0;
+
 }  // namespace
 
+void SetFreeDiskSpaceOverride(std::int64_t bytes) {
+    gFreeSpaceOverridden = true;
+    gFreeSpaceOverride = bytes;
+}
+
+void ClearFreeDiskSpaceOverride() { gFreeSpaceOverridden = false; }
+
 std::uint64_t FreeDiskSpace(std::string_view path) {
+    std::uint64_t bytes = 0;
+    return QueryFreeDiskSpace(path, bytes) ? bytes : 0;
+}
+
+bool QueryFreeDiskSpace(std::string_view path, std::uint64_t& bytes) {
+    bytes = 0;
+    if (gFreeSpaceOverridden) {
+        if (gFreeSpaceOverride < 0) return false;
+        bytes = static_cast<std::uint64_t>(gFreeSpaceOverride);
+        return true;
+    }
     std::error_code ec;
     fs::path p = ResolvePath(path);
     if (p.empty()) p = ".";
@@ -67,8 +88,9 @@ std::uint64_t FreeDiskSpace(std::string_view path) {
         p = parent.empty() ? fs::path(".") : parent;
     }
     struct statvfs st {};
-    if (::statvfs(p.c_str(), &st) != 0) return 0;
-    return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+    if (::statvfs(p.c_str(), &st) != 0) return false;
+    bytes = static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+    return true;
 }
 
 std::vector<Volume> Volumes() {

@@ -63,7 +63,7 @@ private:
         Rect r = GetClientRect(w);
         bool down = pressed_ && over_;
         bool focused = GetFocus() == w;
-        bool enabled = IsInputEnabled(w);
+        bool enabled = LooksEnabled(w);
         dc.FillRectColor(r, GetSysColor(SysColor::ButtonFace));
         Rect e = r;
         if (default_ || focused) {

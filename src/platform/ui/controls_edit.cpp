@@ -227,7 +227,7 @@ private:
     void Paint(WindowId w) {
         Dc& dc = WindowDC(w);
         Rect r = GetClientRect(w);
-        bool enabled = IsInputEnabled(w);
+        bool enabled = LooksEnabled(w);
         bool focused = GetFocus() == w;
         dc.FillRectColor(r, GetSysColor(enabled ? SysColor::Window : SysColor::ButtonFace));
         Rect clip = Rect{r.left + 1, r.top, r.right - 1, r.bottom};

@@ -89,7 +89,7 @@ public:
         Layout(w);
         Dc& dc = WindowDC(w);
         Rect c = GetClientRect(w);
-        bool enabled = IsInputEnabled(w);
+        bool enabled = LooksEnabled(w);
         dc.FillRectColor(c, GetSysColor(enabled ? SysColor::Window : SysColor::ButtonFace));
         int n = Model().Count(), mark = Marked();
         for (int i = top; i < n && i < top + Rows(w); ++i) {
@@ -394,7 +394,7 @@ private:
     void Paint(WindowId w) {
         Dc& dc = WindowDC(w);
         Rect c = GetClientRect(w);
-        bool enabled = IsInputEnabled(w);
+        bool enabled = LooksEnabled(w);
         bool focused = GetFocus() == w && !popup;
         int bw = std::min(c.Width(), GetSystemMetric(Metric::VScrollWidth));
         Rect field{c.left, c.top, c.right - bw, c.bottom};

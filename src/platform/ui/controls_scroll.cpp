@@ -97,7 +97,7 @@ public:
         switch (e.kind) {
             case EventKind::Paint: {
                 Dc& dc = WindowDC(w);
-                g.Draw(dc, over_ ? pressed_ : ScrollGeometry::Part::None, IsInputEnabled(w));
+                g.Draw(dc, over_ ? pressed_ : ScrollGeometry::Part::None, LooksEnabled(w));
                 if (GetFocus() == w && !g.Thumb().Empty()) dc.DrawFocusRect(Inset(g.Thumb(), 2));
                 break;
             }

@@ -4,9 +4,9 @@
 //
 // Every common dialog is a modal top-level window owned by the given owner (0: the active
 // window): the owner is disabled while it runs, the dialog's loop pumps the window system
-// (WaitEvents) and the owner is enabled and activated again afterwards. Keys: Tab and Shift+Tab
-// move the focus between the controls, Enter gives the default button's action, Esc and the
-// close box cancel.
+// (WaitEvents) and the owner is enabled and activated again afterwards, the focus back on the
+// control that had it. Keys: Tab and Shift+Tab move the focus between the controls, Enter gives
+// the default button's action, Esc and the close box cancel.
 #include <string>
 
 #include "platform/ui/ui_types.h"

@@ -9,7 +9,6 @@
 #include "platform/ui/dialogs_common.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
-#include "platform/ui/screen.h"
 
 namespace plat {
 namespace ctl {
@@ -36,7 +35,7 @@ public:
                 dc.FillRectColor(box, GetSysColor(SysColor::Window));
                 SunkenEdge(dc, box);
                 if (checked) {
-                    ColorRef ink = GetSysColor(IsInputEnabled(w) ? SysColor::WindowText : SysColor::GrayText);
+                    ColorRef ink = GetSysColor(LooksEnabled(w) ? SysColor::WindowText : SysColor::GrayText);
                     for (int i = 0; i < 7; ++i) {
                         int x = 3 + i, yy = i < 3 ? y + 5 + i : y + 9 - (i - 2);
                         dc.FillRectColor(Rect{x, yy, x + 1, yy + 3}, ink);
@@ -44,7 +43,7 @@ public:
                 }
                 Rect t{s + 5, 0, c.right, c.bottom};
                 Text(dc, GetTitle(w), t, DtLeft | DtVCenter,
-                     GetSysColor(IsInputEnabled(w) ? SysColor::ButtonText : SysColor::GrayText));
+                     GetSysColor(LooksEnabled(w) ? SysColor::ButtonText : SysColor::GrayText));
                 if (GetFocus() == w) {
                     int tw = TextWidth(GetTitle(w));
                     dc.DrawFocusRect(Rect{t.left - 2, 1, std::min(c.right, t.left + tw + 2), c.bottom - 1});
@@ -107,36 +106,16 @@ private:
     DialogForm* f_;
 };
 
-DialogForm::DialogForm(WindowId owner, const std::string& title, int clientWidth, int clientHeight) {
-    WindowId o = owner ? owner : GetActiveWindow();
-    while (o && GetParent(o)) o = GetParent(o);
-    owner_ = o;
-    Point outer = OuterSizeForClient(kStyleDialog, false, clientWidth, clientHeight);
-    Rect area{0, 0, ScreenWidth(), ScreenHeight()};
-    if (owner_ && IsVisible(owner_) && !IsMinimized(owner_)) area = GetWindowRect(owner_);
-    int x = area.left + (area.Width() - outer.x) / 2, y = area.top + (area.Height() - outer.y) / 2;
-    x = std::clamp(x, 0, std::max(0, ScreenWidth() - outer.x));
-    y = std::clamp(y, 0, std::max(0, ScreenHeight() - outer.y));
-    ownerWasEnabled_ = owner_ && IsEnabled(owner_);
-    if (owner_) EnableWindow(owner_, false);
-    WindowParams p;
-    p.owner = owner_;
-    p.style = kStyleDialog;
-    p.rect = Rect{x, y, x + outer.x, y + outer.y};
-    p.title = title;
-    p.visible = false;
-    p.background = GetSysColor(SysColor::ButtonFace);
-    p.windowClass = std::make_shared<FormClass>(this);
-    window_ = CreateWindow(p);
+DialogForm::DialogForm(WindowId owner, const std::string& title, int clientWidth, int clientHeight)
+    : modal_(owner) {
+    window_ = modal_.CreateDialogWindow(title, clientWidth, clientHeight, std::make_shared<FormClass>(this));
     Forms().push_back(this);
 }
 
 DialogForm::~DialogForm() {
     auto& forms = Forms();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-    if (owner_ && WindowExists(owner_)) EnableWindow(owner_, ownerWasEnabled_);
-    if (WindowExists(window_)) DestroyWindow(window_);
-    if (owner_ && WindowExists(owner_) && ownerWasEnabled_) ActivateWindow(owner_);
+    modal_.Close();
 }
 
 ControlSpec DialogForm::Spec(Rect r, const std::string& name, const std::string& text) const {
@@ -221,10 +200,7 @@ void DialogForm::KeyFromControl(Event& e) {
 }
 
 bool DialogForm::Run(WindowId focus) {
-    ShowWindow(window_, true);
-    if (focus) SetFocus(focus);
-    if (GetCapture()) ReleaseCapture();
-    while (!done_ && WindowExists(window_)) WaitEvents();
+    modal_.Run(window_, focus, done_);
     return done_ && ok_;
 }
 

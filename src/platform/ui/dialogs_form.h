@@ -8,6 +8,7 @@
 
 #include "platform/ui/controls_basic.h"
 #include "platform/ui/events.h"
+#include "platform/ui/modal.h"
 
 namespace plat {
 class Dc;
@@ -18,7 +19,7 @@ namespace plat::ctl {
 class DialogForm {
 public:
     // Opens the window hidden, centred over the owner's top-level window (or the screen), with
-    // a client area of the given size.
+    // a client area of the given size; the owner stays disabled until the form is destroyed.
     DialogForm(WindowId owner, const std::string& title, int clientWidth, int clientHeight);
     ~DialogForm();
     DialogForm(const DialogForm&) = delete;
@@ -50,8 +51,8 @@ public:
     void KeyFromControl(Event& e);  // Tab, Enter and Esc handling
 
 private:
-    WindowId owner_ = 0, window_ = 0;
-    bool ownerWasEnabled_ = false;
+    ModalOwner modal_;
+    WindowId window_ = 0;
     bool done_ = false, ok_ = false;
     struct Label {
         Rect r;

@@ -148,8 +148,8 @@ static void MouseDownInput(const RawInput& in) {
     auto& st = S();
     st.buttons |= in.button;
     st.altAlone = false;
-    if (st.capture && Find(st.capture)) {
-        DeliverPress(st.capture, in);
+    if (GetCapture()) {
+        DeliverPress(GetCapture(), in);
         return;
     }
     if (st.pressWindow && Find(st.pressWindow) && (st.buttons & ~in.button)) {
@@ -184,7 +184,7 @@ static void MouseDownInput(const RawInput& in) {
     if (h == Hit::Client) {
         bool wantsFocus = !(w->style & (kStyleNoFocus | kStyleNoActivate)) && !(Find(top)->style & kStyleNoActivate) &&
                           (!w->cls || w->cls->WantsFocus());
-        if (wantsFocus && st.focus != t) SetFocus(t);
+        if (wantsFocus && GetFocus() != t) SetFocus(t);
         if (!Find(t)) return;
         st.pressWindow = t;
         DeliverPress(t, in);
@@ -219,7 +219,7 @@ static void MouseUpInput(const RawInput& in) {
         FinishNcPress(in.x, in.y);
         return;
     }
-    WindowId t = st.capture && Find(st.capture) ? st.capture : 0;
+    WindowId t = GetCapture() ? GetCapture() : 0;
     if (!t && st.pressWindow && Find(st.pressWindow)) t = st.pressWindow;
     if (!st.buttons) st.pressWindow = 0;
     if (!t) t = ClientWindowAt(in.x, in.y);
@@ -236,7 +236,7 @@ static void MouseMoveInput(const RawInput& in) {
         UpdateNcDrag(in.x, in.y);
         return;
     }
-    WindowId t = st.capture && Find(st.capture) ? st.capture : 0;
+    WindowId t = GetCapture() ? GetCapture() : 0;
     if (!t && st.buttons && st.pressWindow && Find(st.pressWindow)) t = st.pressWindow;
     if (!t) t = ClientWindowAt(in.x, in.y);
     if (!t) return;
@@ -248,7 +248,7 @@ static void MouseMoveInput(const RawInput& in) {
 static void WheelInput(const RawInput& in) {
     auto& st = S();
     WindowId t = WindowFromPoint(in.x, in.y);
-    if (!t) t = st.focus;
+    if (!t) t = GetFocus();
     while (t) {
         Win* w = Find(t);
         if (!w) return;
@@ -274,8 +274,7 @@ static bool Preview(int msg, int code) {
 }
 
 static WindowId KeyTarget() {
-    auto& st = S();
-    WindowId t = st.focus && Find(st.focus) ? st.focus : st.active;
+    WindowId t = GetFocus() ? GetFocus() : GetActiveWindow();
     return t && IsInputEnabled(t) ? t : 0;
 }
 
@@ -303,7 +302,7 @@ static void KeyInput(const RawInput& in, bool down) {
         Deliver(e);
     }
     if (down && altHeld && key == vk::F1 + 3) {  // Alt+F4
-        if (st.active) RequestClose(st.active);
+        if (GetActiveWindow()) RequestClose(GetActiveWindow());
         return;
     }
     HandleMenuKey(in);

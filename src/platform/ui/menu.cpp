@@ -762,7 +762,7 @@ void OpenMenuBar(WindowId window, int index, bool fromKeyboard, bool openPopup) 
 
 bool HandleMenuKey(const RawInput& in) {
     auto& st = S();
-    WindowId win = st.active;
+    WindowId win = GetActiveWindow();
     Win* w = Find(win);
     if (!w || !w->menu || !IsInputEnabled(win)) return false;
     if (in.kind == RawInput::Kind::KeyDown) {

@@ -1,14 +1,17 @@
 // Message boxes: a dialog window with an icon, the text and a row of push buttons, run in a modal
-// loop with its owner disabled. Also the example of a modal dialog built on window classes.
+// loop with its owner disabled (modal.h). Also the example of a modal dialog built on window
+// classes.
 #include <algorithm>
 #include <cctype>
 
 #include "platform/font/font.h"
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls_basic.h"
 #include "platform/ui/controls_draw.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/metrics.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/ui_internal.h"
 
 namespace plat {
@@ -72,61 +75,17 @@ void BoxKey(BoxState& b, int key) {
     }
 }
 
-class BoxButtonClass : public WindowClass {
-public:
-    BoxButtonClass(BoxState* box, int index) : box_(box), index_(index) {}
-    void HandleEvent(Event& e) override {
-        e.consumed = true;
-        switch (e.kind) {
-            case EventKind::Paint: Paint(e.window); break;
-            case EventKind::MouseDown:
-                if (e.button == kLeftButton) { pressed_ = true; over_ = true; SetCapture(e.window); InvalidateRect(e.window, nullptr, false); }
-                break;
-            case EventKind::MouseMove:
-                if (pressed_) {
-                    bool over = GetClientRect(e.window).Contains(e.x, e.y);
-                    if (over != over_) { over_ = over; InvalidateRect(e.window, nullptr, false); }
-                }
-                break;
-            case EventKind::MouseUp:
-                if (pressed_ && e.button == kLeftButton) {
-                    pressed_ = false;
-                    ReleaseCapture();
-                    InvalidateRect(e.window, nullptr, false);
-                    if (GetClientRect(e.window).Contains(e.x, e.y)) Finish(*box_, box_->spec.results[index_]);
-                }
-                break;
-            case EventKind::KeyDown: BoxKey(*box_, e.key); break;
-            case EventKind::GotFocus: case EventKind::LostFocus: InvalidateRect(e.window, nullptr, false); break;
-            default: break;
-        }
-    }
-
-private:
-    void Paint(WindowId w) {
-        Dc& dc = WindowDC(w);
-        Rect r = GetClientRect(w);
-        bool down = pressed_ && over_;
-        bool focused = GetFocus() == w;
-        dc.FillRectColor(r, GetSysColor(SysColor::ButtonFace));
-        Rect e = r;
-        if (focused) {
-            dc.FrameRect(e, GetStockObject(StockObject::BlackBrush));
-            e = ctl::Inset(e, 1);
-        }
-        if (down) ctl::PressedEdge(dc, e);
-        else {
-            ctl::Edge(dc, e, GetSysColor(SysColor::ButtonHighlight), GetSysColor(SysColor::ButtonDarkShadow));
-            ctl::Edge(dc, ctl::Inset(e, 1), GetSysColor(SysColor::ButtonLight), GetSysColor(SysColor::ButtonShadow));
-        }
-        ctl::Text(dc, box_->spec.captions[index_], r.Offset(down ? 1 : 0, down ? 1 : 0), DtCenter | DtVCenter,
-                  GetSysColor(SysColor::ButtonText));
-        if (focused) dc.DrawFocusRect(ctl::Inset(r, 4));
-    }
-    BoxState* box_;
-    int index_;
-    bool pressed_ = false, over_ = false;
-};
+// A push button of the box: a click, Space or Enter chooses it; other keys go to the box.
+WindowId AddBoxButton(BoxState& box, int index, Rect r) {
+    ControlSpec s;
+    s.parent = box.window;
+    s.rect = r;
+    s.text = box.spec.captions[index];
+    WindowId b = CreateButton(s);
+    Bind(b, EventKind::Click, [&box, index](Event&) { Finish(box, box.spec.results[index]); });
+    Bind(b, EventKind::KeyDown, [&box](Event& e) { BoxKey(box, e.key); });
+    return b;
+}
 
 void DrawIcon(Dc& dc, BoxIcon icon, int x, int y) {
     if (icon == BoxIcon::None) return;
@@ -232,7 +191,6 @@ int RunMessageBox(const MessageBoxSpec& specIn) {
     if (!ScreenReady()) return spec.cancelResult != 0 ? spec.cancelResult : spec.results[spec.defaultButton];
     BoxState box;
     box.spec = spec;
-    WindowId owner = TopLevelOf(spec.owner ? spec.owner : GetActiveWindow());
     // Text and buttons measured in the interface font.
     Dc& m = MeasureDc();
     int maxTextW = std::max(200, ScreenWidth() * 2 / 3 - 2 * kPad - kIcon);
@@ -252,48 +210,21 @@ int RunMessageBox(const MessageBoxSpec& specIn) {
     int cw = std::max({textLeft + tw + kPad, buttonsW + 2 * kPad, 160});
     int bodyH = std::max(th, icon ? kIcon : 0);
     int ch = kPad + bodyH + kPad + kButtonH + kPad;
-    Point outer = OuterSizeForClient(kStyleDialog, false, cw, ch);
-    Rect area{0, 0, ScreenWidth(), ScreenHeight()};
-    if (owner && IsVisible(owner) && !IsMinimized(owner)) area = GetWindowRect(owner);
-    int x = area.left + (area.Width() - outer.x) / 2, y = area.top + (area.Height() - outer.y) / 2;
-    x = std::clamp(x, 0, std::max(0, ScreenWidth() - outer.x));
-    y = std::clamp(y, 0, std::max(0, ScreenHeight() - outer.y));
-    bool ownerEnabled = owner && IsEnabled(owner);
-    if (owner) EnableWindow(owner, false);
     auto cls = std::make_shared<BoxClass>(&box);
     cls->textRect = Rect{textLeft, kPad + (bodyH - th) / 2, textLeft + tw, kPad + (bodyH - th) / 2 + th};
-    WindowParams p;
-    p.owner = owner;
-    p.style = kStyleDialog;
-    p.rect = Rect{x, y, x + outer.x, y + outer.y};
-    p.title = spec.title;
-    p.background = GetSysColor(SysColor::ButtonFace);
-    p.windowClass = cls;
-    p.visible = false;
-    box.window = CreateWindow(p);
+    ctl::ModalOwner modal(spec.owner);
+    box.window = modal.CreateDialogWindow(spec.title, cw, ch, cls);
     int bx = (cw - buttonsW) / 2, by = kPad + bodyH + kPad;
     for (std::size_t i = 0; i < spec.captions.size(); ++i) {
-        WindowParams bp;
-        bp.parent = box.window;
-        bp.style = 0;
-        bp.rect = Rect{bx, by, bx + bw[i], by + kButtonH};
-        bp.background = GetSysColor(SysColor::ButtonFace);
-        bp.windowClass = std::make_shared<BoxButtonClass>(&box, static_cast<int>(i));
-        box.buttons.push_back(CreateWindow(bp));
+        box.buttons.push_back(AddBoxButton(box, static_cast<int>(i), Rect{bx, by, bx + bw[i], by + kButtonH}));
         bx += bw[i] + kGap;
     }
     Boxes().push_back(&box);
-    ShowWindow(box.window, true);
-    SetFocus(box.buttons[spec.defaultButton]);
-    WindowId capture = GetCapture();
-    if (capture) ReleaseCapture();
-    while (!box.done && WindowExists(box.window)) WaitEvents();
+    modal.Run(box.window, box.buttons[spec.defaultButton], box.done);
     if (!box.done) box.result = spec.cancelResult != 0 ? spec.cancelResult : spec.results[spec.defaultButton];
     auto& list = Boxes();
     list.erase(std::remove(list.begin(), list.end(), &box), list.end());
-    if (owner && WindowExists(owner)) EnableWindow(owner, ownerEnabled);
-    if (WindowExists(box.window)) DestroyWindow(box.window);
-    if (owner && WindowExists(owner) && ownerEnabled) ActivateWindow(owner);
+    modal.Close();
     return box.result;
 }
 

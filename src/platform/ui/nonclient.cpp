@@ -20,10 +20,9 @@ using ctl::Edge;
 using ctl::Inset;
 
 static bool CaptionActive(const Win& w) {
-    auto& st = S();
-    if (!w.parent) return st.active == w.id;
-    if (st.focus && IsAncestor(w.id, st.focus)) return true;
-    return TopChild(w.parent) == w.id && TopLevelOf(w.id) == st.active;
+    if (!w.parent) return GetActiveWindow() == w.id;
+    if (GetFocus() && IsAncestor(w.id, GetFocus())) return true;
+    return TopChild(w.parent) == w.id && TopLevelOf(w.id) == GetActiveWindow();
 }
 
 static void DrawBox(Dc& dc, const Rect& r, Hit box, bool restoreGlyph, bool pressed) {

@@ -1,5 +1,5 @@
-// The screen's life, the host, the event queue and pump, bindings, polled state, capture and the
-// mouse pointer.
+// The screen's life, the host, the event queue and pump, bindings, polled state and the mouse
+// pointer.
 #include <png.h>
 
 #include <algorithm>
@@ -33,7 +33,7 @@ void ShutdownWindowSystem() {
     st.input.clear();
     st.timers.clear();
     st.keyPreview = nullptr;
-    st.active = st.focus = st.capture = 0;
+    ResetFocus();
     st.buttons = 0;
     st.keys.fill(false);
     st.busy = false;
@@ -249,12 +249,6 @@ WindowId WindowFromPoint(int x, int y) {
     return 0;
 }
 
-// ---- capture -------------------------------------------------------------------------------
-
-void SetCapture(WindowId window) { if (Find(window)) S().capture = window; }
-void ReleaseCapture() { S().capture = 0; }
-WindowId GetCapture() { return S().capture; }
-
 // ---- pointer -------------------------------------------------------------------------------
 
 void SetWindowCursor(WindowId window, CursorShape shape) {
@@ -289,11 +283,11 @@ CursorShape CurrentCursor() {
     auto& st = S();
     if (st.busy) return st.busyShape;
     if (st.ncDragWindow) return st.ncDragHit == Hit::Caption ? CursorShape::Arrow : ShapeFor(st.ncDragHit);
-    WindowId target = st.capture;
+    WindowId target = GetCapture();
     if (!target) target = WindowFromPoint(st.cursor.x, st.cursor.y);
     Win* w = Find(target);
     if (!w) return CursorShape::Arrow;
-    if (!st.capture) {
+    if (!GetCapture()) {
         Hit h = HitTest(*w, st.cursor.x, st.cursor.y);
         if (h != Hit::Client) return ShapeFor(h);
     }

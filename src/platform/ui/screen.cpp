@@ -1,5 +1,5 @@
-// The window table, geometry, z-order, show states, activation, focus, invalidation and the
-// composition of the screen from the windows' own client bitmaps.
+// The window table, geometry, z-order, show states, enabling, invalidation and the composition
+// of the screen from the windows' own client bitmaps (focus and activation: focus.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -197,13 +197,6 @@ using namespace ui_detail;
 
 // ---- creation and destruction --------------------------------------------------------------
 
-static void SendSimple(WindowId id, EventKind kind) {
-    Event e;
-    e.kind = kind;
-    e.window = id;
-    Deliver(e);
-}
-
 static void SendResize(Win& w) {
     Rect c = ClientRectInWindow(w);
     Event e;
@@ -257,25 +250,6 @@ WindowId CreateWindow(const WindowParams& p) {
 
 bool WindowExists(WindowId window) { return window != 0 && Find(window) != nullptr; }
 
-static void ActivateNextAfter(WindowId gone, WindowId owner) {
-    auto& st = S();
-    Win* o = Find(owner);
-    if (o && o->visible && o->enabled && o->show != ShowState::Minimized) {
-        ActivateTop(owner);
-        return;
-    }
-    for (WindowId t : st.topLevel) {
-        Win* w = Find(t);
-        if (t != gone && w && w->visible && w->enabled && !(w->style & kStyleNoActivate) &&
-            w->show != ShowState::Minimized) {
-            ActivateTop(t);
-            return;
-        }
-    }
-    st.active = 0;
-    st.focus = 0;
-}
-
 void DestroyWindow(WindowId window) {
     auto& st = S();
     Win* w = Find(window);
@@ -297,15 +271,8 @@ void DestroyWindow(WindowId window) {
     for (WindowId k : kids) DestroyWindow(k);
     w = Find(window);
     if (!w) return;
-    bool hadFocus = st.focus && IsAncestor(window, st.focus);
-    bool wasActive = st.active == window;
     WindowId parent = w->parent, owner = w->owner;
-    if (hadFocus) {
-        WindowId old = st.focus;
-        st.focus = 0;
-        if (old != window) SendSimple(old, EventKind::LostFocus);
-    }
-    if (st.capture && IsAncestor(window, st.capture)) st.capture = 0;
+    FocusDeparture departure = FocusLeavesDestroyed(window);
     if (st.ncDragWindow == window) st.ncDragWindow = 0;
     if (st.ncPressWindow == window) st.ncPressWindow = 0;
     if (st.lastClickWindow == window) st.lastClickWindow = 0;
@@ -313,18 +280,10 @@ void DestroyWindow(WindowId window) {
     if (!w) return;
     auto& sib = SiblingList(*w);
     sib.erase(std::remove(sib.begin(), sib.end(), window), sib.end());
-    for (auto& [id, o] : st.windows)
-        if (o->lastFocus && IsAncestor(window, o->lastFocus) && o->id != window) o->lastFocus = 0;
     w->dc.reset();
     st.windows.erase(window);
     MarkDirty();
-    if (wasActive) {
-        st.active = 0;
-        ActivateNextAfter(window, owner);
-    } else if (hadFocus && parent) {
-        WindowId top = TopLevelOf(parent);
-        if (top == st.active) SetFocus(top);
-    }
+    FocusAfterDestroy(window, parent, owner, departure);
 }
 
 WindowId GetParent(WindowId window) { Win* w = Find(window); return w ? w->parent : 0; }
@@ -460,10 +419,10 @@ bool IsVisible(WindowId window) {
 }
 
 void ShowWindow(WindowId window, bool visible) {
-    auto& st = S();
     Win* w = Find(window);
     if (!w || w->visible == visible) {
-        if (w && visible && !w->parent && !(w->style & kStyleNoActivate) && st.active != window) ActivateWindow(window);
+        if (w && visible && !w->parent && !(w->style & kStyleNoActivate) && GetActiveWindow() != window)
+            ActivateWindow(window);
         return;
     }
     w->visible = visible;
@@ -472,22 +431,7 @@ void ShowWindow(WindowId window, bool visible) {
         if (!w->parent && !(w->style & kStyleNoActivate)) ActivateWindow(window);
         return;
     }
-    if (st.focus && IsAncestor(window, st.focus) && w->parent) {
-        WindowId old = st.focus;
-        st.focus = TopLevelOf(window);
-        SendSimple(old, EventKind::LostFocus);
-        if (st.focus) SendSimple(st.focus, EventKind::GotFocus);
-    }
-    if (st.active == window) {
-        Win* again = Find(window);
-        ActivateNextAfter(window, again ? again->owner : 0);
-        if (st.active == window) {  // nothing else to activate
-            if (st.focus) SendSimple(st.focus, EventKind::LostFocus);
-            SendSimple(window, EventKind::Deactivate);
-            st.active = 0;
-            st.focus = 0;
-        }
-    }
+    FocusLeavesHidden(window);
 }
 
 void ShowWindowNoActivate(WindowId window) {
@@ -531,8 +475,7 @@ void SetShowState(WindowId window, ShowState state) {
                 if (!o->parent && o->show == ShowState::Minimized && id != window) x += o->rect.Width();
             if ((w = Find(window))) ApplyRect(*w, Rect{x, S().screenH - h, x + w->rect.Width(), S().screenH}, true);
         }
-        auto& st = S();
-        if (st.active == window) {
+        if (GetActiveWindow() == window) {
             Win* again = Find(window);
             ActivateNextAfter(window, again ? again->owner : 0);
         }
@@ -552,7 +495,8 @@ static void RaiseInList(Win& w) {
     sib.insert(pos, w.id);
 }
 
-static void RaiseWithOwned(WindowId id) {
+namespace ui_detail {
+void RaiseWithOwned(WindowId id) {
     Win* w = Find(id);
     if (!w) return;
     RaiseInList(*w);
@@ -564,6 +508,7 @@ static void RaiseWithOwned(WindowId id) {
     }
     for (WindowId o : owned) RaiseWithOwned(o);
 }
+}  // namespace ui_detail
 
 void BringToTop(WindowId window) {
     Win* w = Find(window);
@@ -669,19 +614,22 @@ void ArrangeMinimizedChildren(WindowId parent) {
     MarkDirty();
 }
 
-// ---- enabling, activation, focus -------------------------------------------------------------
+// ---- enabling ------------------------------------------------------------------------------
+
+// Controls draw themselves greyed by LooksEnabled: repaint a child window's descendants when
+// its state changes. A top-level window's own state does not change their look.
+static void InvalidateTree(Win& w) {
+    InvalidateRect(w.id, nullptr, true);
+    for (WindowId k : w.children)
+        if (Win* kw = Find(k)) InvalidateTree(*kw);
+}
 
 void EnableWindow(WindowId window, bool enabled) {
-    auto& st = S();
     Win* w = Find(window);
     if (!w || w->enabled == enabled) return;
     w->enabled = enabled;
-    if (!enabled && st.focus && IsAncestor(window, st.focus) && st.focus != TopLevelOf(window)) {
-        WindowId old = st.focus;
-        st.focus = 0;
-        SendSimple(old, EventKind::LostFocus);
-    }
-    if (!enabled && st.capture && IsAncestor(window, st.capture)) st.capture = 0;
+    if (!enabled) FocusLeavesDisabled(window);
+    if ((w = Find(window)) && w->parent) InvalidateTree(*w);
     MarkDirty();
 }
 
@@ -694,61 +642,13 @@ bool IsInputEnabled(WindowId window) {
     return true;
 }
 
-namespace ui_detail {
-void ActivateTop(WindowId top) {
-    auto& st = S();
-    Win* w = Find(top);
-    if (!w || (w->style & kStyleNoActivate)) return;
-    if (st.active == top) return;
-    WindowId oldActive = st.active, oldFocus = st.focus;
-    st.active = top;
-    st.focus = 0;
-    if (Win* o = Find(oldActive)) o->lastFocus = oldFocus;
-    if (oldFocus && Find(oldFocus)) SendSimple(oldFocus, EventKind::LostFocus);
-    if (oldActive && Find(oldActive)) SendSimple(oldActive, EventKind::Deactivate);
-    if (st.active != top || !Find(top)) return;
-    RaiseWithOwned(top);
-    MarkDirty();
-    SendSimple(top, EventKind::Activate);
-    if (st.active != top || !Find(top)) return;
-    if (st.focus == 0) {
-        Win* again = Find(top);
-        WindowId f = again->lastFocus && Find(again->lastFocus) && IsInputEnabled(again->lastFocus) ? again->lastFocus : top;
-        st.focus = f;
-        SendSimple(f, EventKind::GotFocus);
-    }
-}
-}  // namespace ui_detail
-
-void ActivateWindow(WindowId window) {
-    WindowId top = TopLevelOf(window);
-    Win* w = Find(top);
-    if (!w || !w->visible) return;
-    ActivateTop(top);
-}
-
-WindowId GetActiveWindow() { return S().active; }
-
-void SetFocus(WindowId window) {
-    auto& st = S();
+bool LooksEnabled(WindowId window) {
     Win* w = Find(window);
-    if (!w || st.focus == window) return;
-    if (w->style & kStyleNoActivate) return;
-    WindowId top = TopLevelOf(window);
-    if (st.active != top) {
-        Win* t = Find(top);
-        if (t) t->lastFocus = window;
-        ActivateTop(top);
-        if (st.focus == window || !Find(window)) return;
-    }
-    WindowId old = st.focus;
-    st.focus = window;
-    if (old && Find(old)) SendSimple(old, EventKind::LostFocus);
-    if (st.focus == window && Find(window)) SendSimple(window, EventKind::GotFocus);
-    MarkDirty();
+    if (!w || !w->enabled) return false;
+    for (w = Find(w->parent); w && w->parent; w = Find(w->parent))
+        if (!w->enabled) return false;
+    return true;
 }
-
-WindowId GetFocus() { return S().focus; }
 
 void AcceptFiles(WindowId window, bool accept) { if (Win* w = Find(window)) w->acceptFiles = accept; }
 bool AcceptsFiles(WindowId window) { Win* w = Find(window); return w && w->acceptFiles; }

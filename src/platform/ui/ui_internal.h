@@ -47,7 +47,6 @@ struct Win {
     bool acceptFiles = false;
     std::shared_ptr<WindowClass> cls;
     std::vector<WindowId> children;   // top to bottom
-    WindowId lastFocus = 0;           // top-level: the focus to give back on activation
     Rect invalid;                   // pending paint area (client coordinates)
     bool eraseInvalid = false;
     std::unique_ptr<Bitmap> bitmap;   // client pixels
@@ -77,7 +76,6 @@ struct State {
     std::vector<WindowId> topLevel;   // top to bottom
     WindowId nextId = 1;
     long createCounter = 0;
-    WindowId active = 0, focus = 0, capture = 0;
     std::map<MenuId, MenuData> menus;
     MenuId nextMenu = 1;
     std::deque<Event> events;
@@ -135,7 +133,25 @@ void ResizeBitmap(Win& w);
 void Deliver(Event& e);                         // class first, then the bound procedure
 void Post(const Event& e);
 void MarkDirty();
+void RaiseWithOwned(WindowId top);              // raises a window with the top-level windows it owns
+
+// Focus, activation and capture (focus.cpp holds them; nothing else changes them).
 void ActivateTop(WindowId top);
+// Activates the owner of a window that goes away, else the topmost window that can be active.
+void ActivateNextAfter(WindowId gone, WindowId owner);
+// The descendant a top-level window gives the focus to when it is activated next.
+void RememberFocus(WindowId top, WindowId focus);
+// A window about to leave the table (its children and owned windows already gone) loses the
+// focus and the capture; once it is gone the focus moves on.
+struct FocusDeparture {
+    bool hadFocus = false, wasActive = false;
+};
+FocusDeparture FocusLeavesDestroyed(WindowId window);
+void FocusAfterDestroy(WindowId window, WindowId parent, WindowId owner, const FocusDeparture& d);
+void FocusLeavesHidden(WindowId window);     // a hidden child's focus goes to its top-level window
+void FocusLeavesDisabled(WindowId window);
+void ResetFocus();
+
 void DrawNonClient(Win& w, Dc& dc, const Rect& clip);
 void DrawMenuBarItems(Win& w, Dc& dc, const Rect& bar, int highlighted, bool open);
 void RouteInput(const RawInput& in);

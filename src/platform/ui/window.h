@@ -119,9 +119,13 @@ void ArrangeMinimizedChildren(WindowId parent);
 void EnableWindow(WindowId window, bool enabled);
 bool IsEnabled(WindowId window);          // itself
 bool IsInputEnabled(WindowId window);     // itself and all its parents
+// Whether a control draws itself as enabled: itself and its parents below its top-level window
+// (a window disabled by a modal dialog keeps the look of its controls).
+bool LooksEnabled(WindowId window);
 
 // Activation and focus. The active window is a top-level window; the focus is the active window
-// or one of its descendants.
+// or one of its descendants. A top-level window activated again gives the focus back to the
+// descendant that had it when it was deactivated (while that can still take it).
 void ActivateWindow(WindowId window);     // activates the window's top-level window
 WindowId GetActiveWindow();
 void SetFocus(WindowId window);           // activates its top-level window too

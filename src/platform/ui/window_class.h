@@ -14,8 +14,9 @@
 //     arrow keys itself, for instance).
 // The control reports to the program by raising its own events (Click, Change, Scroll,
 // Scrolling, ...) with RaiseEvent, which reaches only the bound procedure. A modal dialog is a
-// top-level window with a class of its own and a loop of WaitEvents() calls (see
-// message_box.cpp for a complete example: owner disabled, buttons, keys, result).
+// top-level window with a class of its own run through ModalOwner (modal.h), which disables the
+// owner and gives it back its focus (see message_box.cpp for a complete example: buttons, keys,
+// result).
 #include "platform/ui/events.h"
 
 namespace plat {

@@ -1,0 +1,39 @@
+#include "tools/camera_services.h"
+
+#include "animation/track_services.h"
+#include "model/object_defaults.h"
+#include "model/object_naming.h"
+#include "model/rotation.h"
+#include "model/scene_tables.h"
+#include "project/tree_order.h"
+#include "tools/tool_state.h"
+
+void ResetCamera() {
+    const int n = AppendObjectWithoutGeometry(KindCamera, "CAMERA");
+    if (n == 0) return;
+    CameraObject = static_cast<std::int16_t>(n);
+    CameraPositionX = 0;
+    CameraPositionY = 100;
+    CameraPositionZ = -1000;
+    CameraAngleX = CameraAngleY = CameraAngleZ = 0;
+    CameraZoom = 2000;
+    CameraFocus = 100;
+    for (int a = 0; a < 3; ++a) ObjectCenter(n, a) = ObjectFrame(n, 6, a) = 0;
+    SetCameraFrameFromAngles();
+    for (int p = 0; p <= 6; ++p)
+        for (int a = 0; a < 3; ++a) ObjectReferenceFrame(n, p, a) = ObjectFrame(n, p, a);
+    if (CreatingFromFile) return;
+    const std::int32_t frame = CurrentFrame;
+    CurrentFrame = 0;
+    MoveDeltaX = CameraPositionX;
+    MoveDeltaY = CameraPositionY;
+    MoveDeltaZ = CameraPositionZ;
+    MoveObjectBy(n, true, false);
+    MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0;
+    CurrentFrame = frame;
+    ResetObjectTracks(n);
+    StoreAnimationBase(n);
+    BuildCameraAxisMatrices();
+}
+
+void ShowCameraValues() {}  // the camera tool's bar is not built yet

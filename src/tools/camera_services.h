@@ -1,0 +1,17 @@
+#pragma once
+// The camera as the rest of the program sees it: its object, position, angles and lens.
+// Stand-in: the camera tool is not built yet; its bar shows no values.
+#include "tools/tool_services.h"  // CameraObject, CameraPositionX/Y/Z
+
+inline double CameraZoom = 2000;  // percent; converts the lens of older files
+inline double CameraFocus = 100;
+// The camera angles of the animation base state (degrees).
+inline double BaseCameraAngleX = 0, BaseCameraAngleY = 0, BaseCameraAngleZ = 0;
+
+// Creates the camera object "CAMERA" (kind 222) about the origin and makes it CameraObject,
+// with the default position, angles, zoom and focus. Outside a file read it then moves the
+// camera to its position at frame 0, stores its key 0 and animation base and rebuilds the
+// camera matrices.
+void ResetCamera();
+// Shows the camera's angles and zoom in the camera tool's bar.
+void ShowCameraValues();

@@ -1,0 +1,88 @@
+#pragma once
+// A scratch folder per test and a small language text whose message lines name themselves.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <unistd.h>
+
+#include "model/capacity.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/disk.h"
+#include "platform/sys/file_write.h"
+#include "platform/sys/paths.h"
+#include "project/line_layer.h"
+#include "ui/language_text.h"
+#include "ui/messages.h"
+
+namespace qvtest {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Files in the folder other than the ones named.
+inline int CountFiles(const fs::path& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.is_regular_file() ? 1 : 0;
+    return n;
+}
+
+// The section numbers of the queued messages ("244.1" names section 244), joined by ",".
+inline std::string QueuedSections() {
+    std::string out;
+    for (int i = 1; i <= QueuedMessageCount; ++i) {
+        std::smatch m;
+        const std::string text = QueuedMessage[i];
+        if (std::regex_search(text, m, std::regex("(\\d{3})\\.1"))) out += (out.empty() ? "" : ",") + m[1].str();
+    }
+    return out;
+}
+
+class ProjectFolderTest {
+public:
+    ProjectFolderTest() {
+        static int serial = 0;
+        dir_ = fs::temp_directory_path() / ("qv_proj_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        // Message lines read "<section>.<line>", so a test can tell which message was queued.
+        std::string text;
+        for (int n : {137, 142, 143, 203, 244, 245}) text += "#" + std::to_string(n) + "\n'" + std::to_string(n) + ".1'\n";
+        text += "EOF\n";
+        WriteBytes(dir_ / "texts.txt", text);
+        LanguageFilePath = (dir_ / "texts.txt").string();
+        BuildLanguageIndex();
+        QueuedMessageCount = 0;
+        WriteFailed = 0;
+        UndoFormActive = false;
+        plat::SetTestClock(true);
+    }
+    ~ProjectFolderTest() {
+        CloseFileChannel(1);
+        plat::ClearFreeDiskSpaceOverride();
+        plat::SetWriteFailureAfter(-1);
+        plat::SetCloseFailure(false);
+        plat::SetTestClock(false);
+        UndoFormActive = false;
+        QueuedMessageCount = 0;
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    const fs::path& Dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+}  // namespace qvtest
