@@ -5,5 +5,3 @@
 void RunMeshEditTool();
 void RunDeformerTool();
 void RunBonesTool();
-// Frees the skin list memory of every bone of the scene (the end of the program).
-void FreeAllSkinLists();

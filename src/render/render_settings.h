@@ -69,13 +69,10 @@ inline std::int32_t AutostereoPlaneDistance = 0;
 
 // Render state.
 inline std::uint8_t RenderRunning = 0;
-// Size of the picture to render and of the render window's picture, and the rendered picture
-// (ImageWidth x ImageHeight x 3 bytes; empty when none).
+// Size of the picture to render (the render window's picture and ImageBuffer are in
+// render/render_window.h).
 inline std::int32_t ImageWidth = 640;
 inline std::int32_t ImageHeight = 480;
-inline std::int32_t RenderWindowImageWidth = 640;
-inline std::int32_t RenderWindowImageHeight = 480;
-inline std::vector<std::uint8_t> ImageBuffer;
 inline std::uint8_t ViewportRepaintPending = 0;  // a viewport paint came during a render
 inline std::uint8_t RenderWindowOpen = 0;
 inline std::uint8_t PlaybackOpen = 0;

@@ -6,6 +6,7 @@
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 #include "render/render_settings.h"
+#include "render/render_window.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/main_window_events.h"

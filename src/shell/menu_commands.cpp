@@ -20,6 +20,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "project/file_commands.h"
+#include "project/path_checks.h"
 #include "project/project_state.h"
 #include "project/undo_history.h"
 #include "project/undo_stack.h"

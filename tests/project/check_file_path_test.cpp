@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "project/file_commands.h"
+#include "project/path_checks.h"
 #include "ui/messages.h"
 
 namespace {
