@@ -11,13 +11,6 @@ namespace {
 
 using menu_test::MenuTest;
 
-// "s1 a|s1 b|..." for the lines from..to.
-std::string Lines(int section, std::vector<int> lines) {
-    std::string s;
-    for (int n : lines) s += (s.empty() ? "" : "|") + std::string("s") + std::to_string(section) + " " + std::to_string(n);
-    return s;
-}
-
 TEST_F(MenuTest, EveryLineOfTheTextLandsOnItsItem) {
     BuildMainMenu();
     ASSERT_EQ(plat::GetWindowMenu(MainWindow), MainMenuBar);
