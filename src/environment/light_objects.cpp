@@ -1,6 +1,8 @@
 #include "environment/light_objects.h"
 
 #include "environment/light_defaults.h"
+#include "environment/sky_tables.h"
+#include "environment/sky_values.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
@@ -26,9 +28,37 @@ void CreateLightObject(int kind) {
     LightList[LightCount] = static_cast<std::int16_t>(n);
 }
 
+void SetDefaultCloudLayer(int k) {
+    if (CloudLayerTable.size() < 10) CloudLayerTable.resize(10);
+    if (k < 0 || k > 9) return;
+    CloudLayerRecord c{};
+    c.Random = 1;
+    c.Frequency = 1;
+    c.Height = k == 0 ? 0.5 : 0.5 + 0.1 * k;
+    c.Transparency = k == 0 ? 0 : 0.3;
+    c.ColorR = c.ColorG = c.ColorB = 1;
+    c.Ambient = 0.35;
+    c.Density = 1.3;
+    c.Crispness = 0.2;
+    c.Turbulence = 0.2;
+    c.Velocity = 0.15;
+    c.Step = 0.14;
+    c.Vsc = 0.3;
+    CloudLayerTable[k] = c;
+}
+
 void CreateBackgroundObject() {
     const int n = AppendObjectWithoutGeometry(KindBackground, "BACKGRND");
-    if (n) BackgroundObject = static_cast<std::int16_t>(n);
+    if (n == 0) return;
+    BackgroundObject = static_cast<std::int16_t>(n);
+    if (StarTypeTable.size() < 4) StarTypeTable.resize(4);
+    BackgroundType = 2;
+    SkyCloudsOn = 1;
+    CloudLayerLast = 0;
+    SetDefaultCloudLayer(0);
+    ColorRangeMode = 1;
+    AtmosphereOn = 1;
+    BackgroundBitmapFile = "SUNSET.JPG";
 }
 
 void FitLightGizmoToHalo(int) {}  // lights have no gizmo mesh yet

@@ -20,6 +20,7 @@
 #include "raytrace/raytrace_settings.h"
 #include "render/render_menu_texts.h"
 #include "render/render_settings.h"
+#include "shading/render_bitmaps.h"
 #include "shell/program_exit.h"
 #include "shell/shell_state.h"
 #include "shell/startup_services.h"
@@ -114,6 +115,7 @@ void DimViewportSlots() {
 // Step 22: every remaining table, with the data-filled ones filled.
 void DimRemainingTables() {
     DimObjectColumns();
+    DimRenderBitmapTables();
     FillCellTables();
     ImagePlaneCorners.Dim(3, 2);
     ShadowFilterColor.Dim(10, 2);

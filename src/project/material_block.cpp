@@ -4,6 +4,8 @@
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "project/line_layer.h"
+#include "project/material_layers.h"
+#include "project/material_values.h"
 #include "project/project_file.h"
 
 #include <algorithm>
@@ -12,47 +14,10 @@
 
 namespace {
 
-bool Before8() { return std::lround(FileVersion * 100.0) < 800; }
-bool AtMost8() { return std::lround(FileVersion * 100.0) <= 800; }
+using namespace material_values;
 
-std::uint8_t ToByte(double component) {
-    return static_cast<std::uint8_t>(std::clamp<long>(std::lround(component * 255.0), 0, 255));
-}
-
-void WriteColorKey(const char* key, double r, double g, double b) {
-    WriteFileLine(key);
-    WriteIntTripleLine(ToByte(r), ToByte(g), ToByte(b));
-}
-
-void ReadColor(double& r, double& g, double& b) {
-    std::int32_t x, y, z;
-    ReadIntTripleLine(x, y, z);
-    r = x / 255.0;
-    g = y / 255.0;
-    b = z / 255.0;
-}
-
-void ReadColor(float& r, float& g, float& b) {
-    double x, y, z;
-    ReadColor(x, y, z);
-    r = static_cast<float>(x);
-    g = static_cast<float>(y);
-    b = static_cast<float>(z);
-}
-
-void WriteSwitch(const char* key, bool on) {
-    if (on) WriteFileLine(key);
-}
-
-void WriteIntKey(const char* key, std::int32_t v) {
-    WriteFileLine(key);
-    WriteIntLine(v);
-}
-
-void WriteRealKey(const char* key, double v) {
-    WriteFileLine(key);
-    WriteRealLine(v);
-}
+bool Before8() { return VersionHundredths() < 800; }
+bool AtMost8() { return VersionHundredths() <= 800; }
 
 float ReadReal() { return static_cast<float>(ReadRealLine()); }
 std::uint8_t ReadByte() { return static_cast<std::uint8_t>(ReadIntLine()); }
@@ -124,6 +89,7 @@ void WriteTextureValues(int n) {
     WriteIntKey(">TEXTURE_ISMATCOL", s.TextureUsesMaterialColor);
     WritePattern(n);
     WriteIntKey(">TEXTURE_LSLAYERSON", s.LandscapeLayersOn);
+    WriteLandscapeLayers(n);
     WriteRealKey(">TEXTURE_SCALE", TextureScale[n]);
     WriteSwitch(">TEXTURE_RND_ON", TexturePattern(n, 2) == 1);
     WriteSwitch(">TEXTURE_RND_B-SPLINE_ON", s.NoiseBsplineOn != 0);
@@ -163,31 +129,17 @@ void WriteBumpWavesHalo(int n) {
     WriteFileLine(">OB_HALO_COLOR");
     WriteRealTripleLine(ToByte(h.ColorR), ToByte(h.ColorG), ToByte(h.ColorB));
     WriteSwitch(">OB_HALO_OVERLAY_ON", h.Overlay != 0);
+    WriteBitmapLayers(n);
 }
 
 // Old bump noise scales become a global scale and relative scales.
 void ReadBumpNoiseScale(SurfaceRecord& s) {
     double x, y, z;
     ReadRealTripleLine(x, y, z);
-    if (AtMost8()) {
-        const double m = std::max({x, y, z});
-        const double d = std::max(m, 0.01);
-        s.BumpNoiseGlobalScale = static_cast<float>(std::clamp(2 * m * d, 0.0, 1.0));
-        x /= d;
-        y /= d;
-        z /= d;
-    }
+    if (AtMost8()) ConvertOldNoiseScales(x, y, z, s.BumpNoiseGlobalScale);
     s.BumpNoiseScaleX = static_cast<float>(x);
     s.BumpNoiseScaleY = static_cast<float>(y);
     s.BumpNoiseScaleZ = static_cast<float>(z);
-}
-
-// Keys of the landscape and bitmap layers, passed over until those sub-blocks are read.
-bool IsLayerKey(const std::string& key) {
-    static const char* const kPrefixes[] = {">TXTLS", ">BEGIN_LS", ">END_LS", ">BEGIN_BMP", ">END_BMP", ">BMP_",
-                                            ">BITMAP_", ">BUMPMAP_"};
-    return std::any_of(std::begin(kPrefixes), std::end(kPrefixes),
-                       [&](const char* p) { return key.rfind(p, 0) == 0; });
 }
 
 }  // namespace
@@ -363,8 +315,8 @@ bool ReadMaterialKey(int n, std::string& key) {
         h.ColorG = static_cast<float>(g / 255.0);
         h.ColorB = static_cast<float>(b / 255.0);
     } else if (k == ">OB_HALO_OVERLAY_ON") h.Overlay = 1;
-    else if (IsLayerKey(k)) {
-        // passed over: its value lines do not begin with ">"
+    else if (ReadLayerKey(n, k, key)) {
+        // a landscape or bitmap layer key
     } else {
         key = k;
         return false;

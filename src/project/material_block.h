@@ -1,9 +1,7 @@
 #pragma once
 // The material block at the end of every geometric object's block (and of material files):
 // surface and fire values, the procedural texture, bump, colour interpolation, waves and the
-// object halo, the texture frame, then the landscape and bitmap layers.
-// Stand-in: the landscape-layer and bitmap-layer sub-blocks are not built yet; their keys are
-// passed over on reading and nothing is written for them.
+// object halo, the texture frame, then the landscape and bitmap layers (project/material_layers.h).
 #include <cstdint>
 #include <string>
 

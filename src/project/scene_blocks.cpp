@@ -27,14 +27,11 @@ void WriteSettingsBlock(int) {
 
 void WriteParticleSystemBlock(int) {}
 void WriteSelectionBlock() {}
-void WriteBackgroundBlock(int) {}
 void WriteAnimationData(int) {}
 
 void ReadSettingsBlock() { PassOverBlock(">END_SETTING"); }
 void ReadParticleSystemBlock() { PassOverBlock(">END_OBJECT_PARTICLESYSTEM"); }
 void ReadSelectionBlock() { PassOverBlock(">EOF"); }  // the last block of a snapshot
-void ReadBackgroundBlock() { PassOverBlock(">END_OBJECT_BACKGROUND"); }
-void ReadLegacyStarFieldBlock() { PassOverBlock(">END_OBJECT_STARFIELD"); }
 void ReadAnimationData(int) { PassOverBlock(">END_ANIMATION_DATA"); }
 
 // Until the merge dialog exists the options keep the values they hold.

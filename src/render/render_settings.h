@@ -48,6 +48,9 @@ inline std::int16_t CausticPhotonMapOn = 0;
 inline std::int16_t SparkleHeight = 0;
 inline double SparkleThreshold = 0;
 inline std::uint8_t ViewportOutputOn = 0;
+// Entry 0: 1 when the background object takes part in the render (the background
+// is drawn); entry 1: bones are rendered.
+inline std::vector<std::int16_t> RenderFlags = std::vector<std::int16_t>(2);
 
 // Fields, picture files, motion blur, animation render.
 inline std::int16_t RenderFieldsFile = 0;

@@ -51,6 +51,14 @@ inline std::int32_t TexelFootprint = 0;
 inline std::uint8_t TexelFootprintOn = 0;
 inline double NormalBackupX = 0, NormalBackupY = 0, NormalBackupZ = 0;
 
+// ---- Results of a bitmap lookup ----
+// 255 when the layer covers the point and gave a colour (or perturbed the normal).
+inline std::uint8_t TexelSampleFlag = 0;
+inline double TexelColorR = 0, TexelColorG = 0, TexelColorB = 0;  // 0..1
+inline double TexelTransparency = 0;  // 0..1, set only by layers with a transparency byte
+// Texel coordinates over the picture's last column and row, while ExportSampling is set.
+inline double ExportTexCoordU = 0, ExportTexCoordV = 0;
+
 // Corners of the shaded facet of a particle copy, carried over to its source object.
 inline std::int32_t ParticleSourceCornerA = 0, ParticleSourceCornerB = 0, ParticleSourceCornerC = 0;
 

@@ -33,19 +33,17 @@ void Blit(plat::Dc& dc, std::int32_t handle, int x, int y, plat::RasterOp rop) {
     plat::Bitmap* bm = handle ? plat::BitmapOf(static_cast<plat::GdiHandle>(handle)) : nullptr;
     if (!bm) return;
     plat::Dc* mem = plat::CreateMemoryDc();
-    const plat::GdiHandle old = mem->Select(static_cast<plat::GdiHandle>(handle));
-    dc.BitBlt(x, y, bm->Width(), bm->Height(), mem, 0, 0, rop);
-    mem->Select(old);
+    {
+        plat::ScopedSelect picture(*mem, static_cast<plat::GdiHandle>(handle), plat::ScopedSelect::Borrowed);
+        dc.BitBlt(x, y, bm->Width(), bm->Height(), mem, 0, 0, rop);
+    }
     plat::DeleteDc(mem);
 }
 
 // The mask's black shape painted in one colour, the rest of the destination kept.
 void PaintMaskShape(plat::Dc& dc, std::int32_t mask, int x, int y, std::uint32_t color) {
-    const plat::GdiHandle brush = plat::CreateSolidBrush(color);
-    const plat::GdiHandle old = dc.Select(brush);
+    plat::ScopedSelect brush(dc, plat::CreateSolidBrush(color), plat::ScopedSelect::Owned);
     Blit(dc, mask, x, y, plat::RopMaskedBrush);
-    dc.Select(old);
-    plat::DeleteObject(brush);
 }
 
 // The picture of an image button: transparent through its mask, copied without one.

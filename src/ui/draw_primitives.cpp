@@ -9,30 +9,15 @@
 
 namespace {
 
-// Selects a pen and a brush for one shape and restores and deletes them at the end.
+// Selects a pen and a brush (either may be 0: none) for one shape; both are put back and deleted
+// at the end.
 class DrawObjects {
 public:
-    DrawObjects(plat::Dc& dc, plat::GdiHandle pen, plat::GdiHandle brush) : dc_(dc), pen_(pen), brush_(brush) {
-        if (pen_) oldPen_ = dc_.Select(pen_);
-        if (brush_) oldBrush_ = dc_.Select(brush_);
-    }
-    ~DrawObjects() {
-        if (brush_) {
-            dc_.Select(oldBrush_);
-            if (!plat::IsStockObject(brush_)) plat::DeleteObject(brush_);
-        }
-        if (pen_) {
-            dc_.Select(oldPen_);
-            if (!plat::IsStockObject(pen_)) plat::DeleteObject(pen_);
-        }
-    }
-    DrawObjects(const DrawObjects&) = delete;
-    DrawObjects& operator=(const DrawObjects&) = delete;
+    DrawObjects(plat::Dc& dc, plat::GdiHandle pen, plat::GdiHandle brush)
+        : pen_(dc, pen, plat::ScopedSelect::Owned), brush_(dc, brush, plat::ScopedSelect::Owned) {}
 
 private:
-    plat::Dc& dc_;
-    plat::GdiHandle pen_, brush_;
-    plat::GdiHandle oldPen_ = 0, oldBrush_ = 0;
+    plat::ScopedSelect pen_, brush_;
 };
 
 plat::GdiHandle Pen(int style, std::uint32_t color) { return plat::CreatePen(style, 1, color); }

@@ -39,9 +39,10 @@ void StretchBitmap(plat::Dc& dc, std::int32_t handle, int x, int y, int w, int h
     plat::Bitmap* bm = handle ? plat::BitmapOf(static_cast<plat::GdiHandle>(handle)) : nullptr;
     if (!bm) return;
     plat::Dc* mem = plat::CreateMemoryDc();
-    const plat::GdiHandle old = mem->Select(static_cast<plat::GdiHandle>(handle));
-    dc.StretchBlt(x, y, w, h, mem, 0, 0, bm->Width(), bm->Height(), rop);
-    mem->Select(old);
+    {
+        plat::ScopedSelect picture(*mem, static_cast<plat::GdiHandle>(handle), plat::ScopedSelect::Borrowed);
+        dc.StretchBlt(x, y, w, h, mem, 0, 0, bm->Width(), bm->Height(), rop);
+    }
     plat::DeleteDc(mem);
 }
 

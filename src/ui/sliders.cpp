@@ -1,6 +1,7 @@
 // Sliders.
 #include "ui/sliders.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/buttons_pixels.h"
@@ -52,9 +53,10 @@ SliderGeometry ComputeSliderGeometry(int slot) {
     g.r = ControlRight[slot] - 1;
     g.b = ControlBottom[slot] - 1;
     d.TrackLength = g.r - g.l - SliderKnobWidth + 1;
-    // A slider without a range keeps its knob at the left end.
+    // A slider without a range keeps its knob at the left end; a value outside the range puts
+    // the knob at the track's nearer end, never over the neighbouring controls.
     const double range = d.SliderMax - d.SliderMin;
-    const double share = range != 0 ? (d.SliderValue - d.SliderMin) / range : 0.0;
+    const double share = range != 0 ? std::clamp((d.SliderValue - d.SliderMin) / range, 0.0, 1.0) : 0.0;
     d.KnobX = g.l + static_cast<int>(std::lround(share * d.TrackLength));
     g.knobLeft = d.KnobX;
     g.knobRight = d.KnobX + SliderKnobWidth - 1;

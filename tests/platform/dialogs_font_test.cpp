@@ -40,16 +40,22 @@ protected:
     WindowId owner = 0;
 };
 
-TEST_F(FontDialogTest, StartsAtTheGivenFaceAndSize) {
-    host.Key(vk::Return);
-    FontDialogResult r = RunFontDialog(Spec("dejavu sans", 24, 24, 24));
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.font.face, "DejaVu Sans");
-    EXPECT_EQ(r.pointSize, 24);
-    EXPECT_EQ(r.font.height, -32);  // 24 points at 96 pixels per inch
-    EXPECT_LT(r.font.weight, 700);
-    EXPECT_FALSE(r.font.italic);
-    EXPECT_TRUE(IsEnabled(owner));
+// The height is the point size at 96 pixels per inch rounded to the nearest pixel.
+TEST_F(FontDialogTest, StartsAtTheGivenFaceAndSizeRoundedToWholePixels) {
+    const struct {
+        int points, height;
+    } cases[] = {{24, -32}, {14, -19}, {8, -11}, {10, -13}, {11, -15}, {1, -1}, {2, -3}, {72, -96}};
+    for (auto c : cases) {
+        host.Key(vk::Return);
+        FontDialogResult r = RunFontDialog(Spec("dejavu sans", c.points, c.points, c.points));
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.font.face, "DejaVu Sans");
+        EXPECT_EQ(r.pointSize, c.points);
+        EXPECT_EQ(r.font.height, c.height) << c.points << " points";
+        EXPECT_LT(r.font.weight, 700);
+        EXPECT_FALSE(r.font.italic);
+        EXPECT_TRUE(IsEnabled(owner));
+    }
 }
 
 TEST_F(FontDialogTest, TypedFaceAndClickedBoldStyleAreReturned) {

@@ -401,3 +401,30 @@ TEST(GfxClip, FarReachingFiguresMatchTheirWholeDrawing) {
     EXPECT_EQ(cv.At(10, 10), kBlack);
     EXPECT_EQ(cv.At(20, 25), kRed);  // inside the huge circle
 }
+
+// Builds with assertions (the sanitizer build) stop at a pixel position outside a bitmap; the
+// checked accessors read 0 there and write nothing in every build.
+TEST(GfxBitmapDeathTest, PositionsOutsideTheBitmapAreCaughtWhereAssertionsAreOn) {
+    plat::Bitmap b(4, 3, 7);
+    const struct {
+        int x, y;
+    } outside[] = {{4, 0}, {-1, 0}, {0, 3}, {0, -1}, {4, 2}};
+    for (auto p : outside) {
+        EXPECT_EQ(b.Get(p.x, p.y), 0u);
+        b.Put(p.x, p.y, 9);
+    }
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(b.At(x, y), 7u);
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are off in this build";
+#else
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (auto p : outside) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_DEATH(b.At(p.x, p.y), "Contains");
+        EXPECT_DEATH(b.Set(p.x, p.y, 1), "Contains");
+    }
+    EXPECT_DEATH(b.Row(3), "height_");
+    EXPECT_DEATH(b.Row(-1), "height_");
+#endif
+}

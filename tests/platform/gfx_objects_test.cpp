@@ -84,3 +84,80 @@ TEST(GfxObjects, SurfaceDcRefusesBitmaps) {
     EXPECT_TRUE(DeleteObject(bm));
     DeleteDc(dc);
 }
+
+// Drawing code that changes a DC it was handed leaves it as it found it, however it leaves.
+TEST(GfxObjects, SavedDrawStateRestoresTheDcOnEveryWayOut) {
+    Dc* dc = CreateMemoryDc();
+    GdiHandle callerPen = CreatePen(PenDot, 1, Rgb(9, 9, 9));
+    GdiHandle callerBrush = CreateSolidBrush(Rgb(8, 8, 8));
+    GdiHandle ownPen = CreatePen(PenSolid, 2, Rgb(1, 1, 1));
+    GdiHandle ownBrush = CreateHollowBrush();
+    dc->Select(callerPen);
+    dc->Select(callerBrush);
+    dc->SetTextColor(Rgb(10, 20, 30));
+    dc->SetBkColor(Rgb(40, 50, 60));
+    dc->SetBkMode(BkOpaque);
+    dc->SetMixMode(R2CopyPen);
+    const GdiHandle callerFont = dc->Selected(GdiKind::Font);
+    // Leaves at step `exitAt` (0: at once, 3: after everything), with or without a caller's clip.
+    auto draw = [&](int exitAt) {
+        SavedDrawState saved(*dc);
+        dc->Select(ownPen);
+        dc->SetTextColor(Rgb(255, 0, 0));
+        if (exitAt == 1) return;
+        dc->Select(ownBrush);
+        dc->SetBkMode(BkTransparent);
+        dc->IntersectClipRect(Rect{2, 2, 5, 5});
+        if (exitAt == 2) return;
+        dc->SetBkColor(Rgb(0, 255, 0));
+        dc->SetMixMode(R2Not);
+        dc->SelectClipRegion(nullptr);
+    };
+    const std::optional<Region> clips[] = {std::nullopt, Region(Rect{0, 0, 3, 7})};
+    for (const auto& clip : clips) {
+        dc->SelectClipRegion(clip ? &*clip : nullptr);
+        for (int exitAt : {1, 2, 3}) {
+            SCOPED_TRACE(exitAt);
+            draw(exitAt);
+            EXPECT_EQ(dc->Selected(GdiKind::Pen), callerPen);
+            EXPECT_EQ(dc->Selected(GdiKind::Brush), callerBrush);
+            EXPECT_EQ(dc->Selected(GdiKind::Font), callerFont);
+            EXPECT_EQ(dc->TextColor(), Rgb(10, 20, 30));
+            EXPECT_EQ(dc->BkColor(), Rgb(40, 50, 60));
+            EXPECT_EQ(dc->BkMode(), BkOpaque);
+            EXPECT_EQ(dc->MixMode(), R2CopyPen);
+            EXPECT_EQ(dc->ClipRegion(), clip);
+        }
+    }
+    EXPECT_TRUE(DeleteObject(ownPen));  // no longer selected anywhere
+    EXPECT_TRUE(DeleteObject(ownBrush));
+    dc->Select(GetStockObject(StockObject::BlackPen));
+    dc->Select(GetStockObject(StockObject::WhiteBrush));
+    EXPECT_TRUE(DeleteObject(callerPen));
+    EXPECT_TRUE(DeleteObject(callerBrush));
+    DeleteDc(dc);
+}
+
+TEST(GfxObjects, ScopedSelectPutsThePreviousBackAndDeletesOnlyWhatItOwns) {
+    Dc* dc = CreateMemoryDc();
+    const int pens = LiveGdiObjectCount(GdiKind::Pen);
+    const GdiHandle before = dc->Selected(GdiKind::Pen);
+    GdiHandle borrowed = CreatePen(PenSolid, 1, Rgb(1, 2, 3));
+    {
+        ScopedSelect own(*dc, CreatePen(PenDash, 1, Rgb(4, 5, 6)), ScopedSelect::Owned);
+        EXPECT_EQ(LiveGdiObjectCount(GdiKind::Pen), pens + 2);
+        {
+            ScopedSelect lent(*dc, borrowed, ScopedSelect::Borrowed);
+            EXPECT_EQ(dc->Selected(GdiKind::Pen), borrowed);
+        }
+        EXPECT_NE(dc->Selected(GdiKind::Pen), borrowed);
+        EXPECT_NE(dc->Selected(GdiKind::Pen), before);
+        ScopedSelect failed(*dc, 0, ScopedSelect::Owned);  // a creation that failed changes nothing
+        ScopedSelect stock(*dc, GetStockObject(StockObject::WhitePen), ScopedSelect::Owned);
+    }
+    EXPECT_EQ(dc->Selected(GdiKind::Pen), before);
+    EXPECT_EQ(LiveGdiObjectCount(GdiKind::Pen), pens + 1);  // the borrowed pen lives on
+    EXPECT_EQ(KindOf(GetStockObject(StockObject::WhitePen)), GdiKind::Pen);
+    EXPECT_TRUE(DeleteObject(borrowed));
+    DeleteDc(dc);
+}

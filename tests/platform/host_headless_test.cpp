@@ -1,7 +1,10 @@
-// The headless host: scripted input one piece per pump, the idle handler, the PNG screen dump.
+// The headless host: scripted input one piece per pump (a key press with its character), the idle handler, the PNG screen dump.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/metrics.h"
 #include "ui_fixture.h"
@@ -42,6 +45,45 @@ TEST_F(HostHeadlessTest, EachPumpTakesOnePieceOfScriptedInput) {
     WaitEvents();
     EXPECT_EQ(MouseButtons(), 0);
     EXPECT_EQ(host.ScriptedInputLeft(), 0u);
+}
+
+// What each pump hands a loop, as the real host delivers a key: the press with the characters it
+// types, then the release on a later pump.
+TEST_F(HostHeadlessTest, AKeyPressAndItsCharacterArriveOnTheSamePump) {
+    WindowId w = MakeWindow({100, 100, 400, 300});
+    uitest::Recorder rec;
+    rec.Attach(w, {EventKind::KeyDown, EventKind::KeyUp, EventKind::KeyPress});
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessHost&)> script;
+        std::vector<std::vector<std::string>> pumps;
+    };
+    const Case cases[] = {
+        {"Enter", [](HeadlessHost& h) { h.Key(vk::Return); },
+         {{"keydown 13", "char 13"}, {"keyup 13"}}},
+        {"Esc", [](HeadlessHost& h) { h.Key(vk::Escape); },
+         {{"keydown 27", "char 27"}, {"keyup 27"}}},
+        {"typed text", [](HeadlessHost& h) { h.Type("a1"); },
+         {{"keydown 65", "char 97"}, {"keyup 65"}, {"keydown 49", "char 49"}, {"keyup 49"}}},
+        {"shifted letter", [](HeadlessHost& h) { h.Type("Q"); },
+         {{"keydown 16"}, {"keydown 81", "char 81"}, {"keyup 81"}, {"keyup 16"}}},
+        {"key without a character", [](HeadlessHost& h) { h.Key(vk::F1); },
+         {{"keydown 112"}, {"keyup 112"}}},
+        {"key press and character scripted apart", [](HeadlessHost& h) { h.KeyDown('X'); h.Char('x'); h.KeyUp('X'); },
+         {{"keydown 88", "char 120"}, {"keyup 88"}}},
+        {"a character alone", [](HeadlessHost& h) { h.Char('z'); h.Char('y'); },
+         {{"char 122"}, {"char 121"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.script(host);
+        for (const auto& pump : c.pumps) {
+            rec.log.clear();
+            DoEvents();
+            EXPECT_EQ(rec.log, pump);
+        }
+        EXPECT_EQ(host.ScriptedInputLeft(), 0u);
+    }
 }
 
 TEST_F(HostHeadlessTest, IdleHandlerFeedsAWaitingLoop) {

@@ -225,3 +225,25 @@ TEST_F(LightBlockTest, AMergeTakesTheFilesAmbientLightOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LightBlockTest, ReferencesAfterASkippedAmbientLightMoveUp) {
+    // The file's ambient light at position 1 stays in the file; the triangle C at position 3
+    // refers to the mesh A at position 2.
+    const std::string file =
+        "BRVK3D-QV-BIN010\n\rVERSION\n\r10.05\n\rDATE\n\rx\n\rOBJECTS\n\r3\n\rPOINTS\n\r0\n\r"
+        ">BEGIN_OBJECT_LIGHT\n\r>NAME\n\rfile ambient\n\r>LIGHT_MODE\n\r0\n\r>END_OBJECT_LIGHT\n\r"
+        ">BEGIN_OBJECT\n\r>NAME\n\rA\n\r>END_OBJECT\n\r"
+        ">BEGIN_OBJECT\n\r>NAME\n\rC\n\r>TEXTURE_REFERENCE\n\r2\n\r>END_OBJECT\n\r"
+        ">BEGIN_OBJECT\n\r>NAME\n\rD\n\r>TEXTURE_REFERENCE\n\r1\n\r>END_OBJECT\n\r>EOF\n\r";
+    const int before = ObjectCount;
+    MergeTakeAmbient = 0;
+    Load(file, false);
+    ASSERT_NE(Named("C"), 0);
+    EXPECT_EQ(TexturePattern(Named("C"), 0), before + 1);  // A, the first object the merge made
+    EXPECT_EQ(Named("A"), before + 1);
+    EXPECT_EQ(TexturePattern(Named("D"), 0), 0);  // the ambient light the merge left out
+}
+
+}  // namespace

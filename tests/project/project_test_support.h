@@ -13,6 +13,7 @@
 #include "platform/sys/file_write.h"
 #include "platform/sys/paths.h"
 #include "project/line_layer.h"
+#include "project/project_file.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 
@@ -64,6 +65,10 @@ public:
         QueuedMessageCount = 0;
         WriteFailed = 0;
         UndoFormActive = false;
+        // Merge options as a new run has them; a test that merges sets its own.
+        MergeTakeAmbient = MergeTakeCamera = MergeTakeBackground = 0;
+        MergeTakeParallelLights = 1;
+        MergeReplacesSingletons = 0;
         plat::SetTestClock(true);
     }
     ~ProjectFolderTest() {

@@ -93,6 +93,35 @@ TEST_F(SliderTest, SetSliderValueRedrawsThePassedTrackUpToTheNewKnob) {
     EXPECT_EQ(plat::GetWindowPixel(win_, 40, 11), plat::PixelFromColor(Col(UiFaceRgb)));
 }
 
+// A value outside the range leaves the knob at the track's end; the window beside the slider
+// (where a neighbouring control would be) keeps its pixels.
+TEST_F(SliderTest, AValueOutsideTheRangeKeepsTheKnobInsideTheTrack) {
+    const int L = 10, T = 10, R = 121, B = 17;
+    const struct {
+        double value;
+        int knobLeft;  // 112 wide: knob columns L + 1 .. L + 10 at the minimum, R - 10 .. R - 1 at the maximum
+    } cases[] = {{150, R - 10}, {100.5, R - 10}, {1e9, R - 10}, {-50, L + 1}, {-0.5, L + 1}, {-1e9, L + 1}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.value);
+        InitControlTables();
+        const int s = CreateSlider(win_, 1, L, T, 112, 8, 0, 100, 50, 1, 0);
+        Paint();
+        auto pixel = [&](int x, int y) { return plat::GetWindowPixel(win_, x, y); };
+        std::vector<std::uint32_t> beside;
+        for (int y = T - 2; y <= B + 2; ++y)
+            for (int x : {L - 3, L - 2, L - 1, R + 1, R + 2, R + 30, R + 60}) beside.push_back(pixel(x, y));
+        SetSliderValue(s, c.value);
+        EXPECT_EQ(ControlDetailTable[s].KnobX, c.knobLeft);
+        const int k = c.knobLeft, kr = k + 9;
+        EXPECT_EQ(pixel(k, T + 3), plat::PixelFromColor(Col(UiShadowRgb)));
+        EXPECT_EQ(pixel(kr, T + 3), plat::PixelFromColor(RgbColor(0, 0, 0)));
+        std::size_t i = 0;
+        for (int y = T - 2; y <= B + 2; ++y)
+            for (int x : {L - 3, L - 2, L - 1, R + 1, R + 2, R + 30, R + 60})
+                ASSERT_EQ(pixel(x, y), beside[i++]) << "painted outside the slider at " << x << "," << y;
+    }
+}
+
 TEST_F(SliderTest, HiddenSliderIsNotPainted) {
     const int s = CreateSlider(win_, 1, 10, 10, 112, 8, 0, 100, 0, 1, 0);
     ControlDetailTable[s].Hidden = 1;

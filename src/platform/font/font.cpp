@@ -370,92 +370,6 @@ bool FontInstance::Abc(char32_t code, AbcWidth* out) {
     return true;
 }
 
-namespace {
-
-struct Vec {
-    double x, y;
-};
-
-Fixed Fx(double v26) { return FixedFromDouble(v26 / 64.0); }
-
-void PushPoint(OutlineCurve* c, Vec p) {
-    c->xy.push_back(Fx(p.x));
-    c->xy.push_back(Fx(p.y));
-}
-
-// One FreeType contour in the native layout (see glyph_outline.h).
-OutlineContour ConvertContour(const FT_Outline& o, int first, int last) {
-    int n = last - first + 1;
-    auto pt = [&](int i) { return Vec{static_cast<double>(o.points[first + i].x), static_cast<double>(o.points[first + i].y)}; };
-    auto tag = [&](int i) { return FT_CURVE_TAG(o.tags[first + i]); };
-    struct Item {
-        Vec p;
-        int tag;
-    };
-    std::vector<Item> seq;
-    Vec start{};
-    int s = -1;
-    for (int i = 0; i < n; ++i)
-        if (tag(i) == FT_CURVE_TAG_ON) {
-            s = i;
-            break;
-        }
-    if (s >= 0) {
-        start = pt(s);
-        for (int k = 1; k <= n; ++k) seq.push_back({pt((s + k) % n), tag((s + k) % n)});
-    } else {
-        Vec a = pt(n - 1), b = pt(0);
-        start = {(a.x + b.x) / 2, (a.y + b.y) / 2};
-        for (int k = 0; k < n; ++k) seq.push_back({pt(k), FT_CURVE_TAG_CONIC});
-        seq.push_back({start, FT_CURVE_TAG_ON});
-    }
-    OutlineContour c;
-    c.startX = Fx(start.x);
-    c.startY = Fx(start.y);
-    Vec cur = start;
-    std::size_t i = 0;
-    while (i < seq.size()) {
-        const Item& it = seq[i];
-        if (it.tag == FT_CURVE_TAG_ON) {
-            if (i + 1 == seq.size()) break;  // the closing line back to the start is implied
-            if (c.curves.empty() || c.curves.back().type != TtPrimLine) c.curves.push_back({TtPrimLine, {}});
-            PushPoint(&c.curves.back(), it.p);
-            cur = it.p;
-            ++i;
-        } else if (it.tag == FT_CURVE_TAG_CONIC) {
-            OutlineCurve q{TtPrimQSpline, {}};
-            while (i < seq.size() && seq[i].tag == FT_CURVE_TAG_CONIC) PushPoint(&q, seq[i++].p);
-            if (i < seq.size()) {
-                PushPoint(&q, seq[i].p);
-                cur = seq[i].p;
-                ++i;
-            }
-            c.curves.push_back(std::move(q));
-        } else {
-            // A cubic segment (not in TrueType fonts): two quadratic halves.
-            if (i + 2 >= seq.size()) break;
-            Vec c1 = seq[i].p, c2 = seq[i + 1].p, p3 = seq[i + 2].p, p0 = cur;
-            auto mid = [](Vec a, Vec b) { return Vec{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
-            Vec ab = mid(p0, c1), bc = mid(c1, c2), cd = mid(c2, p3);
-            Vec abc = mid(ab, bc), bcd = mid(bc, cd), m = mid(abc, bcd);
-            Vec q1{(3 * (ab.x + abc.x) - p0.x - m.x) / 4, (3 * (ab.y + abc.y) - p0.y - m.y) / 4};
-            Vec q2{(3 * (bcd.x + cd.x) - m.x - p3.x) / 4, (3 * (bcd.y + cd.y) - m.y - p3.y) / 4};
-            OutlineCurve a{TtPrimQSpline, {}}, b{TtPrimQSpline, {}};
-            PushPoint(&a, q1);
-            PushPoint(&a, m);
-            PushPoint(&b, q2);
-            PushPoint(&b, p3);
-            c.curves.push_back(std::move(a));
-            c.curves.push_back(std::move(b));
-            cur = p3;
-            i += 3;
-        }
-    }
-    return c;
-}
-
-}  // namespace
-
 long FontInstance::NativeOutline(char32_t code, GlyphMetrics* metrics, std::vector<std::uint8_t>* buffer) {
     std::lock_guard<std::mutex> lock(gFontMutex);
     if (!impl_->Load(code, false)) return -1;
@@ -472,12 +386,7 @@ long FontInstance::NativeOutline(char32_t code, GlyphMetrics* metrics, std::vect
         gm.originY = static_cast<int>(Ceil26(box.yMax));
         gm.blackBoxX = static_cast<unsigned>(std::max(1L, Ceil26(box.xMax) - Floor26(box.xMin)));
         gm.blackBoxY = static_cast<unsigned>(std::max(1L, Ceil26(box.yMax) - Floor26(box.yMin)));
-        int first = 0;
-        for (int k = 0; k < o.n_contours; ++k) {
-            int last = o.contours[k];
-            if (last >= first && last < o.n_points) contours.push_back(ConvertContour(o, first, last));
-            first = last + 1;
-        }
+        contours = ContoursOfOutline(o);
     } else {
         gm.blackBoxX = gm.blackBoxY = 1;
     }

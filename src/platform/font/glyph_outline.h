@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+struct FT_Outline_;  // FreeType's outline
+
 namespace plat {
 
 inline constexpr std::uint32_t TtPolygonType = 24;
@@ -40,6 +42,11 @@ struct OutlineContour {
     Fixed startX, startY;
     std::vector<OutlineCurve> curves;
 };
+
+// A FreeType glyph outline (26.6 coordinates) as contours in the native layout: on-curve runs
+// become line records, conic runs spline records, and a cubic segment (not in TrueType fonts)
+// two quadratic halves.
+std::vector<OutlineContour> ContoursOfOutline(const FT_Outline_& outline);
 
 // Reads a native outline buffer; false for a malformed one (sizes that do not add up).
 bool DecodeNativeOutline(const std::vector<std::uint8_t>& buffer, std::vector<OutlineContour>* out);

@@ -1,5 +1,6 @@
 #pragma once
 // A picture of 32-bit pixels (0x00RRGGBB), rows top-down, no padding.
+#include <cassert>
 #include <vector>
 
 #include "platform/gfx/color.h"
@@ -18,12 +19,24 @@ public:
 
     Pixel* Data() { return pixels_.data(); }
     const Pixel* Data() const { return pixels_.data(); }
-    Pixel* Row(int y) { return pixels_.data() + static_cast<long>(y) * width_; }
-    const Pixel* Row(int y) const { return pixels_.data() + static_cast<long>(y) * width_; }
-
-    // Unchecked access; callers stay inside the bitmap.
-    Pixel At(int x, int y) const { return Row(y)[x]; }
-    void Set(int x, int y, Pixel p) { Row(y)[x] = p; }
+    // Rows and pixels by position, for the drawing loops: callers stay inside the bitmap. Builds
+    // with assertions (no NDEBUG, as the sanitizer build) check it; release builds do not.
+    Pixel* Row(int y) {
+        assert(y >= 0 && y < height_);
+        return pixels_.data() + static_cast<long>(y) * width_;
+    }
+    const Pixel* Row(int y) const {
+        assert(y >= 0 && y < height_);
+        return pixels_.data() + static_cast<long>(y) * width_;
+    }
+    Pixel At(int x, int y) const {
+        assert(Contains(x, y));
+        return Row(y)[x];
+    }
+    void Set(int x, int y, Pixel p) {
+        assert(Contains(x, y));
+        Row(y)[x] = p;
+    }
 
     // Checked access: outside pixels read as 0 and are not written.
     Pixel Get(int x, int y) const { return Contains(x, y) ? At(x, y) : 0; }

@@ -163,6 +163,31 @@ int Dc::SetMixMode(int mode) {
 }
 int Dc::MixMode() const { return s_->mix; }
 
+// ---------------------------------------------------------------- state kept for a scope
+
+SavedDrawState::SavedDrawState(Dc& dc)
+    : dc_(dc), pen_(dc.Selected(GdiKind::Pen)), brush_(dc.Selected(GdiKind::Brush)),
+      font_(dc.Selected(GdiKind::Font)), textColor_(dc.TextColor()), bkColor_(dc.BkColor()),
+      bkMode_(dc.BkMode()), mixMode_(dc.MixMode()), clip_(dc.ClipRegion()) {}
+
+SavedDrawState::~SavedDrawState() {
+    for (GdiHandle h : {pen_, brush_, font_})
+        if (h) dc_.Select(h);
+    dc_.SetTextColor(textColor_);
+    dc_.SetBkColor(bkColor_);
+    dc_.SetBkMode(bkMode_);
+    dc_.SetMixMode(mixMode_);
+    dc_.SelectClipRegion(clip_ ? &*clip_ : nullptr);
+}
+
+ScopedSelect::ScopedSelect(Dc& dc, GdiHandle object, Ownership ownership)
+    : dc_(dc), object_(object), previous_(object ? dc.Select(object) : 0), ownership_(ownership) {}
+
+ScopedSelect::~ScopedSelect() {
+    if (previous_) dc_.Select(previous_);
+    if (ownership_ == Owned && object_ && !IsStockObject(object_)) DeleteObject(object_);
+}
+
 // ---------------------------------------------------------------- clipping
 
 void Dc::SelectClipRegion(const Region* region) {

@@ -159,6 +159,41 @@ private:
     std::unique_ptr<State> s_;
 };
 
+// Drawing state kept for a scope: the pen, brush and font, the text and background colours, the
+// background and mix modes and the clip come back as they were when the scope ends, however it
+// ends. Drawing code that changes a DC it was handed keeps one of these.
+class SavedDrawState {
+public:
+    explicit SavedDrawState(Dc& dc);
+    ~SavedDrawState();
+    SavedDrawState(const SavedDrawState&) = delete;
+    SavedDrawState& operator=(const SavedDrawState&) = delete;
+
+private:
+    Dc& dc_;
+    GdiHandle pen_, brush_, font_;
+    ColorRef textColor_, bkColor_;
+    int bkMode_, mixMode_;
+    std::optional<Region> clip_;
+};
+
+// One object selected into a DC for a scope: the previous object of its kind is selected again
+// at the end, and an object made for this drawing (owned) is then deleted. A handle that cannot
+// be selected (0 from a failed creation) changes nothing.
+class ScopedSelect {
+public:
+    enum Ownership { Borrowed, Owned };
+    ScopedSelect(Dc& dc, GdiHandle object, Ownership ownership);
+    ~ScopedSelect();
+    ScopedSelect(const ScopedSelect&) = delete;
+    ScopedSelect& operator=(const ScopedSelect&) = delete;
+
+private:
+    Dc& dc_;
+    GdiHandle object_, previous_;
+    Ownership ownership_;
+};
+
 // A memory DC (selects a 1 x 1 bitmap until the caller selects its own).
 Dc* CreateMemoryDc();
 // A DC over an outside surface, such as the screen of the window system.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/gfx/bitmap.h"
+#include "platform/host/host_input.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
@@ -16,14 +17,6 @@ namespace {
 // Waits with nothing scripted and nothing added by the idle handler before the program stops.
 constexpr int kStarvedWaits = 20000;
 
-// A pointer input of the kind at (x, y); the caller adds what else the kind carries.
-RawInput PointerInput(RawInput::Kind kind, int x, int y) {
-    RawInput in;
-    in.kind = kind;
-    in.x = x;
-    in.y = y;
-    return in;
-}
 }
 
 HeadlessHost::HeadlessHost(int width, int height) {
@@ -36,24 +29,33 @@ HeadlessHost::~HeadlessHost() {
     if (GetHost() == this) SetHost(nullptr);
 }
 
-void HeadlessHost::Push(const RawInput& input) { script_.push_back(input); }
+void HeadlessHost::Push(const RawInput& input) {
+    // A character follows its key press onto the same pump; a character that follows another
+    // character of the same press (a layout typing two) stays with them.
+    bool joins = false;
+    if (input.kind == RawInput::Kind::Char && next_ < script_.size()) {
+        RawInput::Kind last = script_.back().input.kind;
+        joins = last == RawInput::Kind::KeyDown || (last == RawInput::Kind::Char && script_.back().withPrevious);
+    }
+    script_.push_back(Scripted{input, joins});
+}
 
 void HeadlessHost::MouseMove(int x, int y) {
-    Push(PointerInput(RawInput::Kind::MouseMove, x, y));
+    Push(hostinput::At(RawInput::Kind::MouseMove, x, y));
     pointerX_ = x;
     pointerY_ = y;
 }
 
 void HeadlessHost::MouseDown(int button, int x, int y) {
     if (x != pointerX_ || y != pointerY_) MouseMove(x, y);
-    RawInput in = PointerInput(RawInput::Kind::MouseDown, x, y);
+    RawInput in = hostinput::At(RawInput::Kind::MouseDown, x, y);
     in.button = button;
     Push(in);
 }
 
 void HeadlessHost::MouseUp(int button, int x, int y) {
     if (x != pointerX_ || y != pointerY_) MouseMove(x, y);
-    RawInput in = PointerInput(RawInput::Kind::MouseUp, x, y);
+    RawInput in = hostinput::At(RawInput::Kind::MouseUp, x, y);
     in.button = button;
     Push(in);
 }
@@ -72,95 +74,93 @@ void HeadlessHost::Drag(int x1, int y1, int x2, int y2, int steps, int button) {
 
 void HeadlessHost::Wheel(int delta, int x, int y) {
     if (x != pointerX_ || y != pointerY_) MouseMove(x, y);
-    RawInput in = PointerInput(RawInput::Kind::Wheel, x, y);
+    RawInput in = hostinput::At(RawInput::Kind::Wheel, x, y);
     in.delta = delta;
     Push(in);
 }
 
-void HeadlessHost::KeyDown(int virtualKey) {
-    RawInput in;
-    in.kind = RawInput::Kind::KeyDown;
-    in.key = virtualKey;
-    Push(in);
+void HeadlessHost::KeyDown(int virtualKey) { Push(hostinput::Key(RawInput::Kind::KeyDown, virtualKey)); }
+void HeadlessHost::KeyUp(int virtualKey) { Push(hostinput::Key(RawInput::Kind::KeyUp, virtualKey)); }
+void HeadlessHost::Char(int character) { Push(hostinput::Character(character)); }
+
+namespace {
+// The character a key types with no modifier held, 0 for keys that type none.
+int OwnCharacter(int virtualKey) {
+    if (virtualKey >= vk::KeyA && virtualKey < vk::KeyA + 26) return virtualKey - vk::KeyA + 'a';
+    if (virtualKey >= vk::Key0 && virtualKey < vk::Key0 + 10) return virtualKey;
+    switch (virtualKey) {
+        case vk::Space: return ' ';
+        case vk::OemPeriod: return '.';
+        case vk::OemMinus: return '-';
+        case vk::OemComma: return ',';
+        default: return 0;
+    }
 }
 
-void HeadlessHost::KeyUp(int virtualKey) {
-    RawInput in;
-    in.kind = RawInput::Kind::KeyUp;
-    in.key = virtualKey;
-    Push(in);
+// The key that types a character on the test keyboard, 0 for characters typed without one.
+int KeyOf(unsigned char c) {
+    if (std::isalpha(c)) return std::toupper(c);
+    if (std::isdigit(c)) return c;
+    switch (c) {
+        case ' ': return vk::Space;
+        case '.': return vk::OemPeriod;
+        case '-': return vk::OemMinus;
+        case ',': return vk::OemComma;
+        case '\r': case '\n': return vk::Return;
+        default: return 0;
+    }
 }
-
-void HeadlessHost::Char(int character) {
-    RawInput in;
-    in.kind = RawInput::Kind::Char;
-    in.character = character;
-    Push(in);
-}
+}  // namespace
 
 void HeadlessHost::Key(int virtualKey, int character) {
-    if (character == 0 && (virtualKey == vk::Return || virtualKey == vk::Escape || virtualKey == vk::Back ||
-                           virtualKey == vk::Tab || virtualKey == vk::Space))
-        character = virtualKey;
-    KeyDown(virtualKey);
-    if (character) Char(character);
-    KeyUp(virtualKey);
+    KeyboardPress press;
+    press.virtualKey = virtualKey;
+    press.ownCharacter = OwnCharacter(virtualKey);
+    if (character) press.typed.push_back(character);
+    else if (virtualKey == vk::Space) press.typed.push_back(' ');
+    keys_.Press(press);
+    keys_.Release(virtualKey, false);
 }
 
 void HeadlessHost::KeyWith(int modifiers, int virtualKey, int character) {
-    if (modifiers & kShiftBit) KeyDown(vk::Shift);
-    if (modifiers & kCtrlBit) KeyDown(vk::Control);
-    if (modifiers & kAltBit) KeyDown(vk::Menu);
+    const int held[] = {modifiers & kShiftBit ? vk::Shift : 0, modifiers & kCtrlBit ? vk::Control : 0,
+                        modifiers & kAltBit ? vk::Menu : 0};
+    for (int key : held)
+        if (key) keys_.Press(KeyboardPress{key, false, 0, {}});
     Key(virtualKey, character);
-    if (modifiers & kAltBit) KeyUp(vk::Menu);
-    if (modifiers & kCtrlBit) KeyUp(vk::Control);
-    if (modifiers & kShiftBit) KeyUp(vk::Shift);
+    for (int i = 2; i >= 0; --i)
+        if (held[i]) keys_.Release(held[i], false);
+}
+
+void HeadlessHost::KeyWithRightAlt(int virtualKey, int typed) {
+    keys_.Press(KeyboardPress{0, true, 0, {}});
+    if (virtualKey || typed) Key(virtualKey, typed);
+    keys_.Release(0, true);
 }
 
 void HeadlessHost::Type(const std::string& text) {
     for (unsigned char c : text) {
-        int key = 0;
-        if (std::isalpha(c)) key = std::toupper(c);
-        else if (std::isdigit(c)) key = c;
-        else if (c == ' ') key = vk::Space;
-        else if (c == '.') key = vk::OemPeriod;
-        else if (c == '-') key = vk::OemMinus;
-        else if (c == ',') key = vk::OemComma;
-        else if (c == '\r' || c == '\n') key = vk::Return;
-        bool shift = std::isupper(c) != 0;
-        if (shift) KeyDown(vk::Shift);
-        if (key) KeyDown(key);
-        Char(c == '\n' || c == '\r' ? 13 : c);
-        if (key) KeyUp(key);
-        if (shift) KeyUp(vk::Shift);
+        const bool shift = std::isupper(c) != 0;
+        if (shift) keys_.Press(KeyboardPress{vk::Shift, false, 0, {}});
+        const int key = KeyOf(c);
+        if (key) {
+            Key(key, c == '\n' || c == '\r' ? 0 : c);
+        } else {
+            keys_.Text({c});
+        }
+        if (shift) keys_.Release(vk::Shift, false);
     }
 }
 
 void HeadlessHost::DropFiles(int x, int y, const std::vector<std::string>& files) {
-    RawInput in = PointerInput(RawInput::Kind::DropFiles, x, y);
+    RawInput in = hostinput::At(RawInput::Kind::DropFiles, x, y);
     in.files = files;
     Push(in);
 }
 
-void HeadlessHost::ResizeScreen(int width, int height) {
-    RawInput in;
-    in.kind = RawInput::Kind::ScreenResize;
-    in.x = width;
-    in.y = height;
-    Push(in);
-}
-
-void HeadlessHost::CloseRequest() {
-    RawInput in;
-    in.kind = RawInput::Kind::CloseRequest;
-    Push(in);
-}
-
-void HeadlessHost::EndSession() {
-    RawInput in;
-    in.kind = RawInput::Kind::EndSession;
-    Push(in);
-}
+void HeadlessHost::ResizeScreen(int width, int height) { Push(hostinput::At(RawInput::Kind::ScreenResize, width, height)); }
+void HeadlessHost::CloseRequest() { Push(hostinput::At(RawInput::Kind::CloseRequest)); }
+void HeadlessHost::EndSession() { Push(hostinput::At(RawInput::Kind::EndSession)); }
 
 std::size_t HeadlessHost::ScriptedInputLeft() const { return script_.size() - next_; }
 
@@ -175,7 +175,8 @@ bool HeadlessHost::FetchInput(bool wait) {
     }
     if (next_ < script_.size()) {
         idleWaits_ = 0;
-        QueueInput(script_[next_++]);
+        QueueInput(script_[next_++].input);
+        while (next_ < script_.size() && script_[next_].withPrevious) QueueInput(script_[next_++].input);
         if (next_ == script_.size()) {
             script_.clear();
             next_ = 0;

@@ -5,8 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/bitmap.h"
+#include "platform/host/host_input.h"
+#include "platform/host/key_translation.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/screen.h"
 
@@ -64,6 +68,7 @@ public:
     Uint32 lastPresent = 0;
     int presents = 0;
     SDL_Cursor* cursors[10] = {};
+    KeyTranslator keys{[](const RawInput& in) { QueueInput(in); }};
 
     bool FetchInput(bool wait) override {
         bool any = false;
@@ -112,28 +117,16 @@ public:
         ++presents;
     }
 
-    static void Queue(RawInput::Kind kind, int x = 0, int y = 0) {
-        RawInput in;
-        in.kind = kind;
-        in.x = x;
-        in.y = y;
-        QueueInput(in);
-    }
+    static void Queue(RawInput::Kind kind, int x = 0, int y = 0) { QueueInput(hostinput::At(kind, x, y)); }
 
     static int ButtonBit(Uint8 b) {
         return b == SDL_BUTTON_LEFT ? kLeftButton : b == SDL_BUTTON_RIGHT ? kRightButton
              : b == SDL_BUTTON_MIDDLE ? kMiddleButton : 0;
     }
 
-    static void QueueChar(int c) {
-        RawInput in;
-        in.kind = RawInput::Kind::Char;
-        in.character = c;
-        QueueInput(in);
-    }
-
-    // One UTF-8 text of the key layout into characters (Latin-1 codes below 256).
-    static void QueueText(const char* s) {
+    // One UTF-8 text of the key layout into characters.
+    static std::vector<int> DecodeText(const char* s) {
+        std::vector<int> characters;
         const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
         while (*p) {
             int c = *p++, extra = 0;
@@ -141,8 +134,25 @@ public:
             else if (c >= 0xE0) c &= 0x0F, extra = 2;
             else if (c >= 0xC0) c &= 0x1F, extra = 1;
             for (; extra > 0 && (*p & 0xC0) == 0x80; --extra) c = (c << 6) | (*p++ & 0x3F);
-            QueueChar(c);
+            characters.push_back(c);
         }
+        return characters;
+    }
+
+    // A key going down with the text the layout typed for it: SDL queues that text right after
+    // the key, so it is taken along and the two reach the window system together.
+    void KeyPress(const SDL_KeyboardEvent& key) {
+        KeyboardPress press;
+        press.virtualKey = VirtualKeyFromSdl(key.keysym.sym);
+        press.rightAltKey = key.keysym.sym == SDLK_RALT || key.keysym.sym == SDLK_MODE;
+        if (press.rightAltKey) press.virtualKey = 0;
+        if (key.keysym.sym >= ' ' && key.keysym.sym < SDLK_CAPSLOCK && key.keysym.sym != SDLK_DELETE)
+            press.ownCharacter = key.keysym.sym;
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT &&
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+            press.typed = DecodeText(next.text.text);
+        keys.Press(press);
     }
 
     bool Translate(const SDL_Event& e) {
@@ -155,15 +165,17 @@ public:
                     return true;
                 }
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED) shownComposition = -1;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ResetInputState();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    ResetInputState();
+                    keys.Reset();
+                }
                 return false;
             case SDL_MOUSEMOTION: Queue(RawInput::Kind::MouseMove, e.motion.x, e.motion.y); return true;
             case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: {
-                RawInput in;
-                in.kind = e.type == SDL_MOUSEBUTTONDOWN ? RawInput::Kind::MouseDown : RawInput::Kind::MouseUp;
+                RawInput in = hostinput::At(
+                    e.type == SDL_MOUSEBUTTONDOWN ? RawInput::Kind::MouseDown : RawInput::Kind::MouseUp, e.button.x,
+                    e.button.y);
                 in.button = ButtonBit(e.button.button);
-                in.x = e.button.x;
-                in.y = e.button.y;
                 if (!in.button) return false;
                 QueueInput(in);
                 return true;
@@ -171,39 +183,24 @@ public:
             case SDL_MOUSEWHEEL: {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
-                RawInput in;
-                in.kind = RawInput::Kind::Wheel;
+                RawInput in = hostinput::At(RawInput::Kind::Wheel, x, y);
                 in.delta = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
-                in.x = x;
-                in.y = y;
                 if (in.delta == 0) return false;
                 QueueInput(in);
                 return true;
             }
-            case SDL_KEYDOWN: case SDL_KEYUP: {
-                int key = VirtualKeyFromSdl(e.key.keysym.sym);
-                if (!key) return false;
-                RawInput in;
-                in.kind = e.type == SDL_KEYDOWN ? RawInput::Kind::KeyDown : RawInput::Kind::KeyUp;
-                in.key = key;
-                QueueInput(in);
-                if (e.type == SDL_KEYDOWN) {
-                    // Characters that the text input does not bring: control keys and Ctrl+letter.
-                    if (key == vk::Return || key == vk::Back || key == vk::Tab || key == vk::Escape) QueueChar(key);
-                    else if ((e.key.keysym.mod & KMOD_CTRL) && !(e.key.keysym.mod & KMOD_ALT) &&
-                             key >= vk::KeyA && key < vk::KeyA + 26)
-                        QueueChar(key - vk::KeyA + 1);
-                }
+            case SDL_KEYDOWN: KeyPress(e.key); return true;
+            case SDL_KEYUP: {
+                const bool rightAlt = e.key.keysym.sym == SDLK_RALT || e.key.keysym.sym == SDLK_MODE;
+                keys.Release(rightAlt ? 0 : VirtualKeyFromSdl(e.key.keysym.sym), rightAlt);
                 return true;
             }
-            case SDL_TEXTINPUT: QueueText(e.text.text); return true;
+            case SDL_TEXTINPUT: keys.Text(DecodeText(e.text.text)); return true;
+            case SDL_KEYMAPCHANGED: keys.LayoutChanged(); return false;
             case SDL_DROPFILE: {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
-                RawInput in;
-                in.kind = RawInput::Kind::DropFiles;
-                in.x = x;
-                in.y = y;
+                RawInput in = hostinput::At(RawInput::Kind::DropFiles, x, y);
                 if (e.drop.file) {
                     in.files.push_back(e.drop.file);
                     SDL_free(e.drop.file);
@@ -220,19 +217,82 @@ SdlHost* g_host = nullptr;
 
 }  // namespace
 
+namespace {
+
+// Video drivers that open no window anyone can see. SDL falls back to them when no display can
+// be reached, so they are used only when SDL_VIDEODRIVER names them (tests do).
+bool ShowsNothing(const char* driver) {
+    static const char* const kInvisible[] = {"offscreen", "dummy", "evdev"};
+    for (const char* name : kInvisible)
+        if (driver && SDL_strcasecmp(driver, name) == 0) return true;
+    return false;
+}
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// One line naming the display that could not be reached.
+std::string NoDisplayMessage() {
+    const std::string requested = EnvironmentValue("SDL_VIDEODRIVER");
+    if (!requested.empty() && !ShowsNothing(requested.c_str())) {
+        std::string reason = SDL_GetError();
+        for (char& c : reason)
+            if (c == '\n' || c == '\r') c = ' ';
+        return "No display: the video driver \"" + requested + "\" named by SDL_VIDEODRIVER cannot start (" +
+               reason + ")";
+    }
+    const std::string x11 = EnvironmentValue("DISPLAY"), wayland = EnvironmentValue("WAYLAND_DISPLAY");
+    if (x11.empty() && wayland.empty()) return "No display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    std::string message = "No display: cannot open ";
+    if (!x11.empty()) message += "the X display \"" + x11 + "\" (DISPLAY)";
+    if (!x11.empty() && !wayland.empty()) message += " or ";
+    if (!wayland.empty()) message += "the Wayland display \"" + wayland + "\" (WAYLAND_DISPLAY)";
+    return message;
+}
+
+// The drivers SDL may try when the user named none: those that show a window and can reach a
+// display. Wayland without XDG_RUNTIME_DIR cannot find a relative display name, and its probe
+// would only add a library's complaint to our message.
+std::string VisibleDrivers() {
+    const std::string wayland = EnvironmentValue("WAYLAND_DISPLAY");
+    const bool waylandReachable = !EnvironmentValue("XDG_RUNTIME_DIR").empty() || wayland.rfind('/', 0) == 0;
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!driver || ShowsNothing(driver)) continue;
+        if (SDL_strcasecmp(driver, "wayland") == 0 && !waylandReachable) continue;
+        if (!list.empty()) list += ',';
+        list += driver;
+    }
+    return list.empty() ? "none" : list;
+}
+
+// Starts SDL's video on a driver that shows a window, or on an invisible one when asked for.
+bool StartVideo(std::string* error) {
+    const bool named = !EnvironmentValue("SDL_VIDEODRIVER").empty();
+    if (!named) SDL_SetHint(SDL_HINT_VIDEODRIVER, VisibleDrivers().c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        if (!ShowsNothing(SDL_GetCurrentVideoDriver()) || named) return true;
+        SDL_Quit();
+    }
+    if (error) *error = NoDisplayMessage();
+    return false;
+}
+
+}  // namespace
+
 bool StartSdlHost(int width, int height, const std::string& title, std::string* error) {
     if (g_host) return true;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("No display available: ") + SDL_GetError();
-        return false;
-    }
+    if (!StartVideo(error)) return false;
     auto* h = new SdlHost;
     h->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE);
     if (h->window) h->renderer = SDL_CreateRenderer(h->window, -1, 0);
     if (h->window && !h->renderer) h->renderer = SDL_CreateRenderer(h->window, -1, SDL_RENDERER_SOFTWARE);
     if (!h->window || !h->renderer) {
-        if (error) *error = std::string("No display available: ") + SDL_GetError();
+        if (error) *error = std::string("No display: no window can be opened (") + SDL_GetError() + ")";
         if (h->window) SDL_DestroyWindow(h->window);
         delete h;
         SDL_Quit();
@@ -250,7 +310,7 @@ bool StartSdlHost(int width, int height, const std::string& title, std::string* 
 void StartSdlHostOrExit(int width, int height, const std::string& title) {
     std::string error;
     if (!StartSdlHost(width, height, title, &error)) {
-        std::fprintf(stderr, "%s\nThe program needs a graphical display and stops.\n", error.c_str());
+        std::fprintf(stderr, "%s; the program needs a graphical display and stops.\n", error.c_str());
         std::exit(1);
     }
 }

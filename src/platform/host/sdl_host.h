@@ -7,10 +7,12 @@
 namespace plat {
 
 // Opens the real window of the given size and installs the host (the window system is started
-// on a screen of that size). Returns false with a message in error when there is no display.
+// on a screen of that size). Returns false with a one-line message in error, naming the display
+// it tried, when there is no display. A video driver that shows nothing (offscreen, dummy) is
+// taken only when SDL_VIDEODRIVER names it, never as SDL's fallback.
 bool StartSdlHost(int width, int height, const std::string& title, std::string* error);
-// The program's start: StartSdlHost, or, without a display, the message on standard error
-// and the end of the program with exit code 1.
+// The program's start: StartSdlHost, or, without a display, the message as one line on standard
+// error and the end of the program with exit code 1.
 void StartSdlHostOrExit(int width, int height, const std::string& title);
 // Closes the window, uninstalls the host and shuts the window system down.
 void StopSdlHost();

@@ -22,7 +22,8 @@ std::string Lower(std::string s) {
     return s;
 }
 
-int PixelsForPoints(int points) { return points * LogPixelsPerInch / 72; }
+// The nearest whole pixel height: 14 points at 96 pixels per inch are 18.67 pixels, so 19.
+int PixelsForPoints(int points) { return (points * LogPixelsPerInch + 36) / 72; }
 
 constexpr int kW = 440, kH = 300;
 
@@ -179,12 +180,11 @@ private:
         SunkenEdge(dc, r);
         dc.FillRectColor(Inset(r, 2), GetSysColor(SysColor::Window));
         if (!sampleFont_) return;
-        GdiHandle old = dc.Select(sampleFont_);
+        SavedDrawState saved(dc);
+        dc.Select(sampleFont_);
         Rect in = Inset(r, 3);
         dc.IntersectClipRect(in);
         Text(dc, "AaBbYyZz", in, DtCenter | DtVCenter | DtNoPrefix, GetSysColor(SysColor::WindowText));
-        dc.SelectClipRegion(nullptr);
-        dc.Select(old);
     }
 
     void Complain(const std::string& text, WindowId focus) {

@@ -86,7 +86,7 @@ bool EventsPending();
 
 // ---- Key preview ---------------------------------------------------------------------------
 // The program-wide key preview sees every key message (kMsgKeyDown, kMsgKeyUp, kMsgChar,
-// kMsgSysKeyDown, kMsgSysKeyUp) before the window with the focus gets it; code is the virtual
+// kMsgSysKeyDown, kMsgSysKeyUp, kMsgSysChar) before the window with the focus gets it; code is the virtual
 // key or the character. Setting cancel swallows the message.
 using KeyPreviewHandler = std::function<void(int msg, int code, bool& cancel)>;
 void SetKeyPreview(KeyPreviewHandler handler);

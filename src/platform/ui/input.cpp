@@ -310,6 +310,12 @@ static void KeyInput(const RawInput& in, bool down) {
 }
 
 static void CharInput(const RawInput& in) {
+    // Alt+letter belongs to the menus, never to the text of the focus window. (AltGr is no Alt:
+    // the hosts hand its characters over without Alt held.)
+    if (S().keys[vk::Menu]) {
+        Preview(kMsgSysChar, in.character);
+        return;
+    }
     if (Preview(kMsgChar, in.character)) return;
     WindowId t = KeyTarget();
     if (!t) return;

@@ -18,8 +18,10 @@ constexpr int OemPlus = 187, OemComma = 188, OemMinus = 189, OemPeriod = 190;
 namespace plat {
 
 // Key messages as the program-wide key preview records them.
+// A character typed with Alt held is a system character: it goes to the preview only and never
+// types into a window.
 constexpr int kMsgKeyDown = 256, kMsgKeyUp = 257, kMsgChar = 258, kMsgDeadChar = 259,
-              kMsgSysKeyDown = 260, kMsgSysKeyUp = 261;
+              kMsgSysKeyDown = 260, kMsgSysKeyUp = 261, kMsgSysChar = 262;
 
 // Modifier bits of mouse and key events and of ModifierState().
 constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4;

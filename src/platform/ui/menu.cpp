@@ -357,15 +357,12 @@ private:
 };
 
 void DrawCheck(Dc& dc, int x, int cy, ColorRef c) {
-    GdiHandle pen = CreatePen(PenSolid, 1, c);
-    GdiHandle old = dc.Select(pen);
+    ScopedSelect pen(dc, CreatePen(PenSolid, 1, c), ScopedSelect::Owned);
     for (int k = 0; k < 3; ++k) {
         dc.MoveTo(x, cy - 1 + k);
         dc.LineTo(x + 3, cy + 2 + k);
         dc.LineTo(x + 9, cy - 4 + k);
     }
-    dc.Select(old);
-    DeleteObject(pen);
 }
 
 void DrawArrow(Dc& dc, int x, int cy, ColorRef c) {

@@ -89,46 +89,37 @@ WindowId AddBoxButton(BoxState& box, int index, Rect r) {
 
 void DrawIcon(Dc& dc, BoxIcon icon, int x, int y) {
     if (icon == BoxIcon::None) return;
+    SavedDrawState saved(dc);
     ColorRef fill = icon == BoxIcon::Error ? Rgb(210, 32, 32)
                   : icon == BoxIcon::Warning ? Rgb(250, 205, 30) : Rgb(40, 90, 220);
     ColorRef ink = icon == BoxIcon::Warning ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
-    GdiHandle pen = CreatePen(PenSolid, 1, icon == BoxIcon::Warning ? Rgb(120, 90, 0) : fill);
-    GdiHandle brush = CreateSolidBrush(fill);
-    GdiHandle op = dc.Select(pen), ob = dc.Select(brush);
-    if (icon == BoxIcon::Warning) {
-        Point tri[3] = {{x + kIcon / 2, y + 1}, {x + kIcon - 1, y + kIcon - 2}, {x, y + kIcon - 2}};
-        dc.Polygon(tri, 3);
-    } else {
-        dc.Ellipse(x, y, x + kIcon, y + kIcon);
+    {
+        ScopedSelect pen(dc, CreatePen(PenSolid, 1, icon == BoxIcon::Warning ? Rgb(120, 90, 0) : fill),
+                         ScopedSelect::Owned);
+        ScopedSelect brush(dc, CreateSolidBrush(fill), ScopedSelect::Owned);
+        if (icon == BoxIcon::Warning) {
+            Point tri[3] = {{x + kIcon / 2, y + 1}, {x + kIcon - 1, y + kIcon - 2}, {x, y + kIcon - 2}};
+            dc.Polygon(tri, 3);
+        } else {
+            dc.Ellipse(x, y, x + kIcon, y + kIcon);
+        }
     }
-    dc.Select(op);
-    dc.Select(ob);
-    DeleteObject(pen);
-    DeleteObject(brush);
     int cx = x + kIcon / 2;
     if (icon == BoxIcon::Error) {
-        GdiHandle p2 = CreatePen(PenSolid, 3, ink);
-        GdiHandle o2 = dc.Select(p2);
+        ScopedSelect cross(dc, CreatePen(PenSolid, 3, ink), ScopedSelect::Owned);
         dc.MoveTo(x + 10, y + 10); dc.LineTo(x + 22, y + 22);
         dc.MoveTo(x + 22, y + 10); dc.LineTo(x + 10, y + 22);
-        dc.Select(o2);
-        DeleteObject(p2);
         return;
     }
     const char* glyph = icon == BoxIcon::Information ? "i" : icon == BoxIcon::Question ? "?" : "!";
     FontDesc big = UiFontDesc();
     big.height = -20;
     big.weight = 700;
-    GdiHandle font = CreateFontHandle(big);
-    GdiHandle oldFont = font ? dc.Select(font) : 0;
+    ScopedSelect font(dc, CreateFontHandle(big), ScopedSelect::Owned);
     dc.SetBkMode(BkTransparent);
     dc.SetTextColor(ink);
     Rect r{cx - 12, y + (icon == BoxIcon::Warning ? 6 : 0), cx + 12, y + kIcon};
     dc.DrawText(glyph, &r, DtCenter | DtVCenter | DtSingleLine | DtNoPrefix);
-    if (font) {
-        dc.Select(oldFont);
-        DeleteObject(font);
-    }
 }
 
 class BoxClass : public WindowClass {

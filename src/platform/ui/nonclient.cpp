@@ -8,12 +8,9 @@
 namespace plat::ui_detail {
 
 static void Line(Dc& dc, int x1, int y1, int x2, int y2, ColorRef c) {
-    GdiHandle pen = CreatePen(PenSolid, 1, c);
-    GdiHandle old = dc.Select(pen);
+    ScopedSelect pen(dc, CreatePen(PenSolid, 1, c), ScopedSelect::Owned);
     dc.MoveTo(x1, y1);
     dc.LineTo(x2, y2);
-    dc.Select(old);
-    DeleteObject(pen);
 }
 
 using ctl::Edge;

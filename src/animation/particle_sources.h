@@ -1,0 +1,7 @@
+#pragma once
+// Which objects the particle systems copy.
+#include <cstdint>
+
+// -1 when the object is the reference object of one of the particle systems
+// 1..ParticleSystemCount, else 0.
+std::int16_t IsParticleSourceObject(std::int32_t object);

@@ -1,0 +1,60 @@
+#pragma once
+// Value-line helpers shared by the readers and writers of the material block and its layers.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "project/line_layer.h"
+#include "project/project_file.h"
+
+namespace material_values {
+
+// The VERSION of the file being read in hundredths (8 for "8", 805 for "8.05").
+inline long VersionHundredths() { return std::lround(FileVersion * 100.0); }
+
+// A colour component 0..1 as the whole number nearest to component x 255.
+inline std::uint8_t ToByte(double component) {
+    return static_cast<std::uint8_t>(std::clamp<long>(std::lround(component * 255.0), 0, 255));
+}
+
+inline void WriteColorKey(const char* key, double r, double g, double b) {
+    WriteFileLine(key);
+    WriteIntTripleLine(ToByte(r), ToByte(g), ToByte(b));
+}
+
+template <class T>
+void ReadColor(T& r, T& g, T& b) {
+    std::int32_t x, y, z;
+    ReadIntTripleLine(x, y, z);
+    r = static_cast<T>(x / 255.0);
+    g = static_cast<T>(y / 255.0);
+    b = static_cast<T>(z / 255.0);
+}
+
+inline void WriteIntKey(const char* key, std::int32_t v) {
+    WriteFileLine(key);
+    WriteIntLine(v);
+}
+
+inline void WriteRealKey(const char* key, double v) {
+    WriteFileLine(key);
+    WriteRealLine(v);
+}
+
+inline void WriteSwitch(const char* key, bool on) {
+    if (on) WriteFileLine(key);
+}
+
+// Old noise scales (files of VERSION 8 and below) become a global scale, limited to 0..1,
+// and scales relative to the largest of them.
+template <class T>
+void ConvertOldNoiseScales(double& x, double& y, double& z, T& globalScale) {
+    const double m = std::max({x, y, z});
+    const double d = std::max(m, 0.01);
+    globalScale = static_cast<T>(std::clamp(2 * m * d, 0.0, 1.0));
+    x /= d;
+    y /= d;
+    z /= d;
+}
+
+}  // namespace material_values
