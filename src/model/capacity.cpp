@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "model/key_tables.h"
@@ -40,7 +42,7 @@ public:
     // `upper` holds the bounds of the further indices; its key (and object)
     // entries are replaced by the new capacities.
     template <class T, int N>
-    void Keys(Table<T, N>& live, std::array<int, N> upper, int newKeys, int newObjects, int keepKeys,
+    void Keys(Table<T, N>& live, std::type_identity_t<std::array<int, N>> upper, int newKeys, int newObjects, int keepKeys,
               int keepObjects, bool hasObject) {
         upper[0] = newKeys;
         if (hasObject) upper[1] = newObjects;
@@ -71,41 +73,82 @@ private:
     std::vector<std::function<void()>> commits_;
 };
 
+// The largest key index KeyCapacity can hold.
+constexpr std::int32_t KeyCapacityLimit = std::numeric_limits<decltype(KeyCapacity)>::max();
+
 struct KeyResize {
     int newKeys;      // new last key index
     int newObjects;   // new last object slot
     int keepKeys;     // keys 0..keepKeys are kept
-    int keepObjects;  // object slots 0..keepObjects are kept
+    int keepObjects;  // object slot 0..keepObjects are kept
 };
 
-void StageRealKeyTables(Staging& s, const KeyResize& z) {
-    s.Keys(KeyPosition, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyRotationFrame, {0, 0, 3, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyRotationAngle, {0, 0}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyScale, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyLightValues, {0, 0, 3}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyDeformData, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyKinematicData, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyCameraFocus, {0}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
-    s.Keys(KeyBackgroundValues, {0, 35}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
-    s.Keys(KeyCloudLayers, {0, 9, 11}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
-    s.Keys(KeyPathPoint, {0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
+// The key tables by element width, in the order they are resized.
+enum class KeyGroup { Reals, Words, Bytes };
+constexpr KeyGroup KeyGroups[] = {KeyGroup::Reals, KeyGroup::Words, KeyGroup::Bytes};
+
+// Calls f(table, bounds, hasObject) for every table of the group: bounds holds
+// the upper bounds of the further indices after the key (and object) index,
+// whose own entries are placeholders; hasObject says whether the second index
+// is the object slot.
+template <class F>
+void ForEachKeyTable(KeyGroup group, F&& f) {
+    switch (group) {
+        case KeyGroup::Reals:
+            f(KeyPosition, std::array<int, 3>{0, 0, 2}, true);
+            f(KeyRotationFrame, std::array<int, 4>{0, 0, 3, 2}, true);
+            f(KeyRotationAngle, std::array<int, 2>{0, 0}, true);
+            f(KeyScale, std::array<int, 3>{0, 0, 2}, true);
+            f(KeyLightValues, std::array<int, 3>{0, 0, 3}, true);
+            f(KeyDeformData, std::array<int, 3>{0, 0, 2}, true);
+            f(KeyKinematicData, std::array<int, 3>{0, 0, 2}, true);
+            f(KeyCameraFocus, std::array<int, 1>{0}, false);
+            f(KeyBackgroundValues, std::array<int, 2>{0, 35}, false);
+            f(KeyCloudLayers, std::array<int, 3>{0, 9, 11}, false);
+            f(KeyPathPoint, std::array<int, 2>{0, 2}, false);
+            break;
+        case KeyGroup::Words:
+            f(KeyFrame, std::array<int, 3>{0, 0, 6}, true);
+            f(KeyMaterialPercents, std::array<int, 3>{0, 0, 7}, true);
+            f(KeyLightColors, std::array<int, 3>{0, 0, 2}, true);
+            f(KeyLightShape, std::array<int, 3>{0, 0, 6}, true);
+            f(KeyAcceleration, std::array<int, 4>{0, 0, 6, 1}, true);
+            break;
+        case KeyGroup::Bytes:
+            f(KeyMaterialBytes, std::array<int, 3>{0, 0, 51}, true);
+            f(KeyLightFlags, std::array<int, 3>{0, 0, 2}, true);
+            f(KeyBsplineOn, std::array<int, 2>{0, 0}, true);
+            f(KeyOff, std::array<int, 2>{0, 0}, true);
+            f(KeyBackgroundColorMap, std::array<int, 2>{0, 119}, false);
+            break;
+    }
 }
 
-void StageWordKeyTables(Staging& s, const KeyResize& z) {
-    s.Keys(KeyFrame, {0, 0, 6}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyMaterialPercents, {0, 0, 7}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyLightColors, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyLightShape, {0, 0, 6}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyAcceleration, {0, 0, 6, 1}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
+void StageKeyTables(Staging& s, KeyGroup group, const KeyResize& z) {
+    ForEachKeyTable(group, [&](auto& table, auto bounds, bool hasObject) {
+        s.Keys(table, bounds, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, hasObject);
+    });
 }
 
-void StageByteKeyTables(Staging& s, const KeyResize& z) {
-    s.Keys(KeyMaterialBytes, {0, 0, 51}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyLightFlags, {0, 0, 2}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyBsplineOn, {0, 0}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyOff, {0, 0}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, true);
-    s.Keys(KeyBackgroundColorMap, {0, 119}, z.newKeys, z.newObjects, z.keepKeys, z.keepObjects, false);
+// Rebuilds the tables of the groups to the new bounds; on a failed allocation
+// every table stays as it was and the result is false.
+template <class Groups>
+bool ResizeKeyTableGroups(const Groups& groups, const KeyResize& z) {
+    try {
+        Staging s;
+        for (KeyGroup g : groups) StageKeyTables(s, g, z);
+        s.Commit();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool ResizeKeyTableGroup(KeyGroup group, std::int32_t delta, std::int32_t copyObjects,
+                         std::int32_t newObjectCapacity) {
+    const int newKeys = KeyCapacity + delta;
+    const KeyGroup groups[] = {group};
+    return ResizeKeyTableGroups(groups, {newKeys, newObjectCapacity, std::min<int>(KeyCapacity, newKeys), copyObjects});
 }
 
 // Dimensions the tables that grow with the pools but keep no contents.
@@ -155,6 +198,15 @@ std::int32_t FreeMemoryEstimate() {
     return static_cast<std::int32_t>(std::min(free, cap));
 }
 
+bool MeshGrowthFits(std::int32_t a, std::int32_t b) {
+    a = std::max(a, 0);
+    b = std::max(b, 0);
+    const std::int64_t m = std::max(a, b);
+    const std::int64_t needed = 73 * std::int64_t{a} + 190 * std::int64_t{b} + 58 * m;
+    const std::int64_t available = std::int64_t{FreeMemoryEstimate()} - MemoryReserve;
+    return needed < available;
+}
+
 bool EnsureMeshCapacity(std::int32_t a, std::int32_t b) {
     const bool reset = (a == -1);
     const std::int32_t usedP = PointsInUse();
@@ -177,10 +229,7 @@ bool EnsureMeshCapacity(std::int32_t a, std::int32_t b) {
     if (!reset) {
         a = std::max(a, 0);
         b = std::max(b, 0);
-        const std::int64_t m = std::max(a, b);
-        const std::int64_t needed = 73 * std::int64_t{a} + 190 * std::int64_t{b} + 58 * m;
-        const std::int64_t available = std::int64_t{FreeMemoryEstimate()} - MemoryReserve;
-        if (needed >= available) return false;
+        if (!MeshGrowthFits(a, b)) return false;
         const std::int64_t p = std::int64_t{a} + usedP;
         const std::int64_t f = std::int64_t{b} + usedF;
         if (p > INT32_MAX / 8 || f > INT32_MAX / 8) return false;
@@ -209,39 +258,24 @@ bool EnsureMeshCapacity(std::int32_t a, std::int32_t b) {
 }
 
 bool ResizeRealKeyTables(std::int32_t delta, std::int32_t copyObjects, std::int32_t newObjectCapacity) {
-    const int newKeys = KeyCapacity + delta;
-    try {
-        Staging s;
-        StageRealKeyTables(s, {newKeys, newObjectCapacity, std::min<int>(KeyCapacity, newKeys), copyObjects});
-        s.Commit();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    return ResizeKeyTableGroup(KeyGroup::Reals, delta, copyObjects, newObjectCapacity);
 }
 
 bool ResizeWordKeyTables(std::int32_t delta, std::int32_t copyObjects, std::int32_t newObjectCapacity) {
-    const int newKeys = KeyCapacity + delta;
-    try {
-        Staging s;
-        StageWordKeyTables(s, {newKeys, newObjectCapacity, std::min<int>(KeyCapacity, newKeys), copyObjects});
-        s.Commit();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    return ResizeKeyTableGroup(KeyGroup::Words, delta, copyObjects, newObjectCapacity);
 }
 
 bool ResizeByteKeyTables(std::int32_t delta, std::int32_t copyObjects, std::int32_t newObjectCapacity) {
-    const int newKeys = KeyCapacity + delta;
-    try {
-        Staging s;
-        StageByteKeyTables(s, {newKeys, newObjectCapacity, std::min<int>(KeyCapacity, newKeys), copyObjects});
-        s.Commit();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    return ResizeKeyTableGroup(KeyGroup::Bytes, delta, copyObjects, newObjectCapacity);
+}
+
+void ClearObjectKeys(std::int32_t slot) {
+    if (slot < 0) return;
+    if (slot <= TrackKeyCount.Upper(0)) TrackKeyCount.ResetSlot(0, slot);
+    for (KeyGroup g : KeyGroups)
+        ForEachKeyTable(g, [slot](auto& table, auto, bool hasObject) {
+            if (hasObject && slot <= table.Upper(1)) table.ResetSlot(1, slot);
+        });
 }
 
 bool EnsureAnimationKeyCapacity(std::int32_t objects, std::int32_t keys, std::int32_t messageMode,
@@ -249,14 +283,7 @@ bool EnsureAnimationKeyCapacity(std::int32_t objects, std::int32_t keys, std::in
     if (keys == -1) {
         // First creation: keys 0..20 for object slots 0..objects - 1.
         const std::int32_t objectCapacity = std::clamp(objects - 1, 0, MaxObjects - 1);
-        try {
-            Staging s;
-            const KeyResize z{20, objectCapacity, -1, -1};
-            StageRealKeyTables(s, z);
-            StageWordKeyTables(s, z);
-            StageByteKeyTables(s, z);
-            s.Commit();
-        } catch (const std::bad_alloc&) {
+        if (!ResizeKeyTableGroups(KeyGroups, {20, objectCapacity, -1, -1})) {
             QueueKeyMemoryMessage(messageMode);
             return false;
         }
@@ -276,6 +303,17 @@ bool EnsureAnimationKeyCapacity(std::int32_t objects, std::int32_t keys, std::in
         fits = (delta == 0);
     }
 
+    // The capacity is stored in 16 bits: a growth stops at the largest key index
+    // the type holds, and a request beyond it is refused, like one that memory
+    // cannot meet, before anything changes.
+    if (delta > 0) {
+        if (keys > KeyCapacityLimit) {
+            QueueKeyMemoryMessage(messageMode);
+            return false;
+        }
+        delta = std::min(delta, KeyCapacityLimit - capacity);
+    }
+
     const std::int32_t oldObjects = KeyObjectCapacity;
     std::int32_t objectCapacity = oldObjects;
     if (objects - 1 > oldObjects || objects + 49 < oldObjects) {
@@ -286,7 +324,9 @@ bool EnsureAnimationKeyCapacity(std::int32_t objects, std::int32_t keys, std::in
     if (fits) return true;
 
     SetMousePointer(2);  // hourglass while the tables are rebuilt
-    // The estimate of the original resize through copy buffers, in 64 bits.
+    // The estimate counts the growth and the largest of the three copy buffers
+    // a resize through buffers would hold at once; in 64 bits, so that large
+    // tables cannot wrap it.
     const std::int64_t newCapacity = std::int64_t{capacity} + delta;
     const std::int64_t before = std::int64_t{capacity} * KeyBytes + std::int64_t{copyObjects} * capacity * KeyObjectBytes;
     const std::int64_t after = newCapacity * KeyBytes + std::int64_t{objectCapacity} * newCapacity * KeyObjectBytes;
@@ -301,20 +341,9 @@ bool EnsureAnimationKeyCapacity(std::int32_t objects, std::int32_t keys, std::in
 
     // New capacities are committed only once every table has been rebuilt, so a
     // refusal leaves the tables and the capacities as they were.
-    bool done = false;
-    if (std::int64_t{FreeMemoryEstimate()} - MemoryReserve > needed) {
-        try {
-            Staging s;
-            const KeyResize z{static_cast<int>(newCapacity), objectCapacity, static_cast<int>(kept), copyObjects};
-            StageRealKeyTables(s, z);
-            StageWordKeyTables(s, z);
-            StageByteKeyTables(s, z);
-            s.Commit();
-            done = true;
-        } catch (const std::bad_alloc&) {
-            done = false;
-        }
-    }
+    const bool done = std::int64_t{FreeMemoryEstimate()} - MemoryReserve > needed &&
+                      ResizeKeyTableGroups(KeyGroups, {static_cast<int>(newCapacity), objectCapacity,
+                                                       static_cast<int>(kept), copyObjects});
     SetMousePointer(0);
     if (!done) {
         QueueKeyMemoryMessage(messageMode);

@@ -23,6 +23,9 @@ inline constexpr std::int64_t KeyObjectBytes = 375;     // key tables with an ob
 // what is in use; (-1, x) resets them to 100 points and 200 facets, emptying
 // them. Returns false, with every table unchanged, when memory is short.
 bool EnsureMeshCapacity(std::int32_t a, std::int32_t b);
+// Whether free memory allows a growth by a points and b facets, the test EnsureMeshCapacity
+// makes before it grows; nothing is allocated.
+bool MeshGrowthFits(std::int32_t a, std::int32_t b);
 
 // Upper bounds of the pools (P and F); -1 before the pools exist.
 std::int32_t PointPoolBound();
@@ -48,3 +51,7 @@ void FitAnimationKeyCapacity();
 bool ResizeRealKeyTables(std::int32_t delta, std::int32_t copyObjects, std::int32_t newObjectCapacity);
 bool ResizeWordKeyTables(std::int32_t delta, std::int32_t copyObjects, std::int32_t newObjectCapacity);
 bool ResizeByteKeyTables(std::int32_t delta, std::int32_t copyObjects, std::int32_t newObjectCapacity);
+
+// Empties the key tracks of object slot `slot` (object - 1) as they are in a
+// fresh slot: every track count 0 and every key entry of the slot zero.
+void ClearObjectKeys(std::int32_t slot);

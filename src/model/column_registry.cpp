@@ -25,7 +25,8 @@ T Sentinel(std::uint8_t seed) {
     } else if constexpr (std::is_arithmetic_v<T>) {
         return static_cast<T>(seed);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return "#" + std::to_string(seed);
+        std::string text(1, '#');
+        return text.append(std::to_string(seed));
     } else {
         static_assert(std::is_trivially_copyable_v<T>);
         T t;
@@ -78,7 +79,6 @@ constexpr std::uint32_t C = ColumnCopied;
 constexpr std::uint32_t H = ColumnByHand;
 constexpr std::uint32_t D = ColumnDefaulted;
 constexpr std::uint32_t R = ColumnDerived;
-constexpr std::uint32_t X = ColumnClearedOnDelete;
 
 #define QV_VEC(name, roles) \
     ObjectColumn { #name, (roles), 0, &CopyVec<name>, &ResetVec<name>, &MarkVec<name>, &EqualVec<name> }
@@ -92,8 +92,8 @@ std::vector<ObjectColumn> BuildColumns() {
     return {
         // Scene model.
         QV_VEC(ObjectKind, M | C | D),
-        QV_VEC(ObjectName, M | C | H | X),
-        QV_TAB(ObjectTexts, 1, M | C | D | X),
+        QV_VEC(ObjectName, M | C | H),
+        QV_TAB(ObjectTexts, 1, M | C | D),
         QV_VEC(ObjectFirstPoint, M | C | H),
         QV_VEC(ObjectLastPoint, M | C | H),
         QV_VEC(ObjectPointCount, M | C | H),
@@ -112,16 +112,16 @@ std::vector<ObjectColumn> BuildColumns() {
         QV_TAB(ObjectOrientedBox, 0, M | C | H),
         QV_TAB(ObjectRestOrientedBox, 0, M),
         QV_TAB(ObjectBaseOrientedBox, 0, M | C | H),
-        QV_TAB(ObjectVisible, 1, M | X),
-        QV_TAB(ObjectSelected, 1, M | X),
+        QV_TAB(ObjectVisible, 1, M),
+        QV_TAB(ObjectSelected, 1, M),
         QV_VEC(ObjectSubSelectionBits, M),
         QV_VEC(ObjectRecordTable, M | C | H | D),
         QV_VEC(ObjectDeformed, M | D),
         QV_VEC(RestCopyStored, M | C | H | D),
         QV_VEC(ObjectDirty, R),
-        QV_VEC(ObjectTwoSided, M | C | X),
+        QV_VEC(ObjectTwoSided, M | C),
         QV_VEC(ObjectRowCount, M | C),
-        QV_VEC(ObjectMark, M | X),
+        QV_VEC(ObjectMark, M),
 
         // Patch surfaces, kinematics, deformer.
         QV_VEC(NurbsRecordTable, M | C),
@@ -215,9 +215,14 @@ const ObjectColumn* FindObjectColumn(std::string_view name) {
     return nullptr;
 }
 
-void CopyObjectSlot(int from, int to, std::uint32_t roleMask) {
+void CopyObjectSlot(int from, int to) {
     for (const auto& c : ObjectColumns())
-        if ((c.roles & roleMask) && !(c.roles & ColumnByHand)) c.copySlot(from, to);
+        if ((c.roles & ColumnCopied) && !(c.roles & ColumnByHand)) c.copySlot(from, to);
+}
+
+void MoveObjectSlot(int from, int to) {
+    for (const auto& c : ObjectColumns())
+        if (c.roles & ColumnMoved) c.copySlot(from, to);
 }
 
 void ResetObjectSlot(int slot, std::uint32_t roleMask) {

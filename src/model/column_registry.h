@@ -1,16 +1,18 @@
 #pragma once
 // The one list of every per-object column (model/scene_tables.h and
-// model/object_columns.h). New-object defaults, copying, deleting and clearing
-// the scene walk it, so that a column added to the tables is added here and
-// no operation forgets it. The key tables are indexed by object - 1 and move
-// as tracks; they are not in this list.
+// model/object_columns.h) with what copying and deleting an object do with
+// it. CopyObject and DeleteObject walk it, so that a column added to the
+// tables is added here and neither operation forgets it. The key tables are
+// indexed by object - 1 and move as tracks; they are not in this list.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 // What the operations on objects do with a column.
 enum ObjectColumnRole : std::uint32_t {
-    // Moves down with its object when a lower object is deleted.
+    // Moves down with its object when a lower object is deleted; the slot that
+    // a deletion empties is reset, so that the next object made there starts
+    // fresh.
     ColumnMoved = 1u << 0,
     // CopyObject gives the copy the source's value.
     ColumnCopied = 1u << 1,
@@ -22,8 +24,6 @@ enum ObjectColumnRole : std::uint32_t {
     ColumnDefaulted = 1u << 3,
     // Derived during a render or a tool operation: neither copied nor moved.
     ColumnDerived = 1u << 4,
-    // Cleared in the emptied slot when the last object is removed.
-    ColumnClearedOnDelete = 1u << 5,
 };
 
 struct ObjectColumn {
@@ -45,9 +45,13 @@ const std::vector<ObjectColumn>& ObjectColumns();
 // The column of that name, or nullptr.
 const ObjectColumn* FindObjectColumn(std::string_view name);
 
-// Copies slot `from` onto slot `to` in every column that has one of the roles
-// in `roleMask`, except the columns handled by hand.
-void CopyObjectSlot(int from, int to, std::uint32_t roleMask);
+// Gives slot `to` the value of slot `from` in every copied column that is
+// not handled by hand (the plain part of CopyObject).
+void CopyObjectSlot(int from, int to);
+
+// Moves slot `from` onto slot `to` in every moved column, those handled by
+// hand included (the plain part of DeleteObject's compaction).
+void MoveObjectSlot(int from, int to);
 
 // Resets the slot in every column that has one of the roles in `roleMask`
 // (all columns with a mask of ~0u), columns handled by hand included.

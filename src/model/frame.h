@@ -28,7 +28,7 @@ inline double ScratchRealA = 0;
 
 // An origin followed by the X, Y and Z axis directions.
 struct FrameRecord {
-  double e[12] = {};
+    double e[12] = {};
 };
 
 // The rotation and scaling that turn frame B onto frame A, as AxisFrameOptions

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 struct Matrix3 {
-  double e[4][4] = {};
-  double& operator()(int r, int c) { return e[r][c]; }
-  double operator()(int r, int c) const { return e[r][c]; }
+    double e[4][4] = {};
+    double& operator()(int r, int c) { return e[r][c]; }
+    double operator()(int r, int c) const { return e[r][c]; }
 };
 
 // The rotation applied to points by the transform tools, the animation and the
@@ -23,8 +23,8 @@ inline Matrix3 AxisRotationA, AxisRotationB, AxisRotationC;
 // Products; MatrixProductA also holds the world-axis rotation after it is built.
 inline Matrix3 MatrixProductA, MatrixProductB, MatrixProductC;
 // Scratch matrices; WorkMatrixH keeps CurrentRotation while a routine borrows it.
-inline Matrix3 WorkMatrixD, WorkMatrixE, WorkMatrixF, WorkMatrixG, WorkMatrixH, WorkMatrixI,
-    WorkMatrixJ, WorkMatrixK, WorkMatrixL;
+inline Matrix3 WorkMatrixD, WorkMatrixE, WorkMatrixF, WorkMatrixG, WorkMatrixH, WorkMatrixI, WorkMatrixJ, WorkMatrixK,
+    WorkMatrixL;
 inline Matrix3 CameraMatrix;
 // The camera's three axis rotations.
 inline Matrix3 CameraRotationX, CameraRotationY, CameraRotationZ;

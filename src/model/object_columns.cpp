@@ -2,15 +2,6 @@
 
 #include "model/scene_tables.h"
 
-namespace {
-
-template <class T>
-void DimVector(std::vector<T>& v, int upper) {
-    std::vector<T>(static_cast<std::size_t>(upper) + 1).swap(v);
-}
-
-}  // namespace
-
 void DimObjectColumns() {
     constexpr int n = MaxObjects;
     DimVector(NurbsRecordTable, n);

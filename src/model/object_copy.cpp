@@ -333,8 +333,11 @@ void CopyObject(int firstBefore, int count, int src, double cx, double cy, bool 
     }
     const Mirror m{DuplicateMode, cx, cy};
 
-    // Every column that copies as a plain slot; the rest follow by hand.
-    CopyObjectSlot(src, n, ColumnCopied);
+    // The copy starts from a fresh slot, whatever an earlier object left there
+    // (a deformed state, rest geometry); then every column that copies as a
+    // plain slot takes the source's value, and the rest follow by hand.
+    ResetObjectSlot(n, ColumnMoved);
+    CopyObjectSlot(src, n);
 
     ObjectPointCount[n] = ObjectPointCount[src];
     ObjectFirstPoint[n] = ObjectLastPoint[n - 1] + 1;

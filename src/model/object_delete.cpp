@@ -102,11 +102,8 @@ void CompactAfter(int n) {
         FacetSelectionBits[g] = FacetSelectionBits[f];
     }
 
-    for (const ObjectColumn& column : ObjectColumns()) {
-        if (!(column.roles & ColumnMoved)) continue;
-        for (int i = n + 1; i <= ObjectCount; ++i) column.copySlot(i, i - 1);
-    }
     for (int i = n + 1; i <= ObjectCount; ++i) {
+        MoveObjectSlot(i, i - 1);
         MoveTracks(i, i - 1);
     }
     for (int i = n; i < ObjectCount; ++i) {
@@ -125,9 +122,12 @@ void DeleteObject(int n) {
     UnbindBones(n);
     if (n < ObjectCount) CompactAfter(n);
 
+    // The emptied slot is left as a fresh one in everything that travels with
+    // an object, so that the next object made there inherits nothing of the
+    // object that stood there before (its deformed state, rest geometry, keys).
     const int last = ObjectCount;
-    ResetObjectSlot(last, ColumnClearedOnDelete);
-    ObjectSubSelectionBits[last] = 0;
+    ResetObjectSlot(last, ColumnMoved);
+    ClearObjectKeys(last - 1);
     for (int g = 1; g <= ObjectGroupCount; ++g) Renumber(CurrentObject[g], n);
     ObjectCount = last - 1;
 }

@@ -26,8 +26,7 @@ inline bool AlignAxesMode = false;
 // itself when align is set. Returns sqrt(Zx^2 + Zy^2). Leaves ToolRotationX =
 // E_3(-alpha), ToolRotationY = E_2(-beta), MatrixProductB = E_3(-gamma), the
 // alignment factors in AxisRotationA..C, and the cache holding E_2(beta) E_3(alpha).
-double BuildRotationInFrameAxes(double xx, double xy, double xz, double zx, double zy, double zz,
-                                bool align);
+double BuildRotationInFrameAxes(double xx, double xy, double xz, double zx, double zy, double zz, bool align);
 
 // R(x, y, z) into MatrixProductA; the factors are left in ToolRotationX =
 // E_1(-x), ToolRotationY = E_2(-y), ToolRotationZ = E_3(z) and their product
@@ -42,19 +41,17 @@ void BuildDirectionRotationMatrix(double x, double y, double z, double d, Matrix
 // m = the frame alignment T: world coordinates into the coordinates of the
 // frame with X axis direction (x1, y1, z1) and Z axis direction (x2, y2, z2).
 // Overwrites AxisRotationA..C and MatrixProductC; m must be none of them.
-void BuildWorldToFrameMatrix(double x1, double y1, double z1, double x2, double y2, double z2,
-                             Matrix3& m);
+void BuildWorldToFrameMatrix(double x1, double y1, double z1, double x2, double y2, double z2, Matrix3& m);
 // m = T^-1: frame coordinates back into world coordinates. Also overwrites
 // WorkMatrixD.
-void BuildFrameToWorldMatrix(double x1, double y1, double z1, double x2, double y2, double z2,
-                             Matrix3& m);
+void BuildFrameToWorldMatrix(double x1, double y1, double z1, double x2, double y2, double z2, Matrix3& m);
 
 // The azimuth, elevation and roll of the frame alignment T = E_3(gamma)
 // E_2(beta) E_3(alpha) of a frame with X axis direction X and Z axis direction Z.
 // Leaves AxisRotationA = E_3(alpha), AxisRotationB = E_2(beta) and
 // MatrixProductC = E_2(beta) E_3(alpha).
-void FindFrameAlignmentAngles(double xx, double xy, double xz, double zx, double zy, double zz,
-                              double& alpha, double& beta, double& gamma);
+void FindFrameAlignmentAngles(double xx, double xy, double xz, double zx, double zy, double zz, double& alpha,
+                              double& beta, double& gamma);
 
 // CurrentRotation from RotateAngleX..Z in world axes or, with ObjectAxesMode 1
 // and a current object, in that object's axes; sets the pivot. Does not refresh

@@ -1,14 +1,5 @@
 #include "model/scene_tables.h"
 
-namespace {
-
-template <class T>
-void DimVector(std::vector<T>& v, int upper) {
-    std::vector<T>(static_cast<std::size_t>(upper) + 1).swap(v);
-}
-
-}  // namespace
-
 void DimSceneTables() {
     ObjectCount = 0;
     DimVector(ObjectKind, MaxObjects + 1);

@@ -36,12 +36,8 @@ namespace {
 
 std::string CommandLine;
 
-template <class T>
-void DimVector(std::vector<T>& v, int upper, const T& value = T{}) {
-    v.assign(static_cast<std::size_t>(upper) + 1, value);
-}
-
-// Step 1: capacities and constants.
+// The fixed capacities the tables below are sized from; set first, because the memory
+// check and every later table read them.
 void SetCapacityConstants() {
     AutostereoResolution = 70;
     MaxImageSize = 6000;
@@ -55,7 +51,7 @@ void SetCapacityConstants() {
     CaptionHeight = plat::GetSystemMetric(plat::Metric::CaptionHeight);
 }
 
-// Steps 2 and 3: tool-button tables and small work tables.
+// The tool-button tables, with the tool-bar layout filled, and the small work tables.
 void DimToolButtonAndWorkTables() {
     DimVector(ToolButtonControl, ToolButtonIdSpan);
     DimVector(ToolButtonCommand, ToolButtonIdSpan);
@@ -66,7 +62,7 @@ void DimToolButtonAndWorkTables() {
     DimVector(LineBuffer, 765);
 }
 
-// Step 5: dialog layout tables.
+// The dialog layout tables; no dialog has a saved position yet (-1111).
 void DimDialogTables() {
     DimVector(DrawRect, 16);
     DimVector(WorkRect, 3);
@@ -75,7 +71,8 @@ void DimDialogTables() {
     for (int k = 0; k <= 56; ++k) DialogPosition(k, 0) = -1111;
 }
 
-// Step 6: the renderers' row buffers and depth layers.
+// The renderers' row buffers, one entry per pixel of the widest picture, and the ten depth
+// layers of the scan-line renderer.
 void DimRenderBuffers() {
     PixelLayerLast = 9;
     for (auto* v : {&RowBufferR, &RowBufferG, &RowBufferB, &RowColumnCoverage, &RowSupersampled})
@@ -87,7 +84,8 @@ void DimRenderBuffers() {
     DimVector(PixelLayerCount, MaxImageSize);
 }
 
-// Step 10: texts of section 130 and section 0.
+// The texts every box and the title bar need before the first window opens: the standard
+// button captions (section 130) and the program title (section 0).
 void ReadStartUpTexts() {
     ReadLanguageSection(130, 1, 5);
     AlertOkText = LanguageLine[1];
@@ -100,7 +98,7 @@ void ReadStartUpTexts() {
     ProgramTitleSuffix = " " + LanguageLine[2];
 }
 
-// Step 12: the viewport slots.
+// The viewport slots, without backdrops, and their dirty bits.
 void DimViewportSlots() {
     DimVector(ViewportRecordTable, ViewportCapacity);
     DimVector(ViewportBitmapFile, 10, std::string("test.tga"));
@@ -112,7 +110,8 @@ void DimViewportSlots() {
     ViewportDirty.assign(11, false);
 }
 
-// Step 22: every remaining table, with the data-filled ones filled.
+// Every table that is not sized yet, once the pools and key tables exist; the tables with
+// built-in data are filled as they are made.
 void DimRemainingTables() {
     DimObjectColumns();
     DimRenderBitmapTables();

@@ -31,11 +31,6 @@
 
 namespace {
 
-template <class T>
-void DimVector(std::vector<T>& v, int upper, const T& value = T{}) {
-    v.assign(static_cast<std::size_t>(upper) + 1, value);
-}
-
 void SetLibrary(int index, int thumbWidth, int thumbHeight, int rows, int columns) {
     LibraryLayout& l = LibraryLayouts[index];
     l.OpenFolder.clear();

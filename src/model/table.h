@@ -1,8 +1,8 @@
 #pragma once
 // Multi-dimensional global tables with inclusive upper bounds per index,
 // every index starting at 0. The first index varies fastest in memory, so a
-// table written raw into a file has the same element order as the original
-// program's arrays.
+// table written raw into a file comes out in the element order the program's
+// files use.
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -132,3 +132,9 @@ private:
     }();
     std::array<std::size_t, N> stride_{};
 };
+
+// Dimensions a one-index table with elements 0..upper, every one `value`.
+template <class T>
+void DimVector(std::vector<T>& v, int upper, const T& value = T{}) {
+    std::vector<T>(static_cast<std::size_t>(upper) + 1, value).swap(v);
+}

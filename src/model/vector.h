@@ -10,5 +10,4 @@ void DivideVector(double d, double& x, double& y, double& z);
 void AddToVector(double a, double b, double c, double& x, double& y, double& z);
 void SetVector(double a, double b, double c, double& x, double& y, double& z);
 // r = a x b (the inputs are values, so r may be one of the vectors passed in).
-void CrossProduct(double ax, double ay, double az, double bx, double by, double bz,
-                  double& rx, double& ry, double& rz);
+void CrossProduct(double ax, double ay, double az, double bx, double by, double bz, double& rx, double& ry, double& rz);

@@ -404,10 +404,14 @@ void LoadSceneFile() {
         }
     }
 
-    // A replacing read grows the tables while the old scene still stands, so running out of
-    // memory refuses the file and keeps the scene.
+    // A replacing read makes sure of its memory while the old scene still stands, so running
+    // out of memory refuses the file and keeps the scene: the key tables grow at once, the
+    // pools, which the clearing empties anyway, are only measured.
     if (!refused && ReplaceScene) {
-        if (!GrowForRead(reserve)) {
+        const std::int32_t objects = std::max(reserve.objects, 1);
+        const bool keysFit =
+            EnsureAnimationKeyCapacity(std::max<std::int32_t>(objects, ObjectCount), std::max<std::int32_t>(FileMaxKeyCount, 1), 1, false);
+        if (!keysFit || !MeshGrowthFits(reserve.points, reserve.facets)) {
             QueueOutOfMemoryMessage();
             if (UndoFormActive) UndoFileFailed = 1;
             refused = true;

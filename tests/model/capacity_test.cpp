@@ -316,6 +316,31 @@ TEST_F(CapacityTest, RefusedKeyGrowthChangesNothing) {
     }
 }
 
+// The key capacity is kept in 16 bits: growing stops at key 32767 (2^15 - 1), and asking for
+// more is refused like a growth memory cannot meet, changing nothing.
+TEST_F(CapacityTest, KeyCapacityStopsAtTheLargestIndexItsTypeHolds) {
+    plat::SetFreeMemoryOverride(2ull << 30);
+    ASSERT_TRUE(EnsureAnimationKeyCapacity(1, -1, 29, false));
+    ASSERT_TRUE(EnsureAnimationKeyCapacity(1, 32760, 0, false));
+    ASSERT_EQ(KeyCapacity, 32760);
+    KeyFrame(32760, 0, 6) = 9;
+
+    // One more key: the step of 20 stops at 32767.
+    EXPECT_TRUE(EnsureAnimationKeyCapacity(1, 32761, 0, false));
+    EXPECT_EQ(KeyCapacity, 32767);
+    EXPECT_EQ(KeyFrame.Upper(0), 32767);
+    EXPECT_EQ(KeyFrame(32760, 0, 6), 9);
+    EXPECT_EQ(QueuedMessageCount, 0);
+
+    // Beyond it: refused with the key message, tables and capacity as they were.
+    EXPECT_FALSE(EnsureAnimationKeyCapacity(1, 32768, 0, false));
+    EXPECT_EQ(KeyCapacity, 32767);
+    EXPECT_EQ(KeyFrame.Upper(0), 32767);
+    EXPECT_EQ(KeyOff.Upper(0), 32767);
+    EXPECT_EQ(KeyFrame(32760, 0, 6), 9);
+    EXPECT_EQ(QueuedMessageCount, 1);
+}
+
 TEST_F(CapacityTest, FitFollowsTheLargestKeyCountInUse) {
     ASSERT_TRUE(EnsureAnimationKeyCapacity(3, 100, 0, false));
     ASSERT_EQ(KeyCapacity, 100);

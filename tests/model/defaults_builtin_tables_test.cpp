@@ -18,8 +18,6 @@ TEST(StippleTest, RowsFollowTheirRules) {
         int row;
         std::uint32_t expected;
     };
-    std::uint32_t s5row30 = 0x44444444u;
-    for (int i = 0; i < 15; ++i) s5row30 = RotateRight32(s5row30, 2);
     const Row rows[] = {
         {&HatchStipple, 0, 0x01010101u},
         {&HatchStipple, 1, 0x80808080u},
@@ -27,13 +25,13 @@ TEST(StippleTest, RowsFollowTheirRules) {
         {&TransparencyStipple1, 5, 0x77777777u},
         {&TransparencyStipple2, 31, 0xAAAAAAAAu},
         {&TransparencyStipple3, 30, 0x22222222u},
-        {&TransparencyStipple4, 4, RotateRight32(0x45454545u, 4)},
+        {&TransparencyStipple4, 4, 0x54545454u},  // 0x45454545 rotated right by 4
         {&TransparencyStipple4, 6, 0x11111111u},
         {&TransparencyStipple4, 7, 0},
         {&TransparencyStipple4, 8, 0x45454545u},  // rotated by 8 in all
         {&TransparencyStipple5, 31, 0},
         {&TransparencyStipple5, 2, 0x11111111u},
-        {&TransparencyStipple5, 30, s5row30},
+        {&TransparencyStipple5, 30, 0x11111111u},  // rotated right by 2 fifteen times: 30 = 2 (mod 4)
     };
     for (const auto& r : rows) {
         ASSERT_EQ(r.table->size(), 32u);

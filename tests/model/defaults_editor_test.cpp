@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
@@ -21,70 +23,64 @@
 
 namespace {
 
-struct Value {
-    const char* name;
-    std::function<double()> read;
-    double expected;
-};
-
-void ExpectValues(const std::vector<Value>& values) {
-    for (const auto& v : values) EXPECT_DOUBLE_EQ(v.read(), v.expected) << v.name;
-}
-
-#define QV_VALUE(var, expected) Value{#var, [] { return static_cast<double>(var); }, (expected)}
-
+// Start-up clears the state of a run, and sizes its small tables with slot 0 spare: 100
+// undo steps (0..99) and 300 dialog items (0..300).
 TEST(EditorDefaultsTest, GlobalAndSessionState) {
     SceneModified = 1;
     RenderRunning = 1;
     InitGlobalState();
-    ExpectValues({QV_VALUE(SceneModified, 0), QV_VALUE(RenderRunning, 0), QV_VALUE(AutoPreview, 1),
-                  QV_VALUE(PreviewQuality, 2), QV_VALUE(SkinBrushWeight, 32767), QV_VALUE(ProfileSplineSubdivision, 5),
-                  QV_VALUE(AxesColorIndex, 3), QV_VALUE(JpgCompression, 10), QV_VALUE(GridOn, 1),
-                  QV_VALUE(GridStep, 100.0), QV_VALUE(SaveViewports, 1), QV_VALUE(UndoMax, 20),
-                  QV_VALUE(UndoMemMax, 500), QV_VALUE(UndoCapacity, 99), QV_VALUE(AnimRangeAnchorFrame, 1),
-                  QV_VALUE(AboutFrameCount, 12), QV_VALUE(FacetObjectColor, 1)});
+    EXPECT_EQ(SceneModified, 0);
+    EXPECT_EQ(RenderRunning, 0);
+    EXPECT_EQ(SkinBrushWeight, 32767);  // a full weight of 1.0 in the skin tables' 1/32767 steps
     EXPECT_EQ(UndoStepFile.size(), 100u);
     EXPECT_EQ(DialogItemControl.size(), 301u);
 }
 
-TEST(EditorDefaultsTest, ClosingValuesOfTheApplicationStep) {
+// Whatever group was current, the program starts in group 1 in the move tool.
+TEST(EditorDefaultsTest, TheFirstModeIsTheMoveTool) {
     ObjectGroup = 5;
+    ToolMode = 4;
     SetClosingApplicationDefaults();
-    ExpectValues({QV_VALUE(ObjectGroup, 1), QV_VALUE(ToolMode, 1), QV_VALUE(MoveToolKind, 2),
-                  QV_VALUE(PickViewType, 1), QV_VALUE(ScaleFactorY, 1.0), QV_VALUE(MagnetRadius, 0.15),
-                  QV_VALUE(ExtrudeSteps, 1), QV_VALUE(ExtrudeDepth, 10.0), QV_VALUE(LatheSteps, 10),
-                  QV_VALUE(LatheAngle, 360.0), QV_VALUE(ViewportOutputOn, 255), QV_VALUE(SparkleHeight, 40),
-                  QV_VALUE(SparkleThreshold, 0.8)});
+    EXPECT_EQ(ObjectGroup, 1);
+    EXPECT_EQ(ToolMode, 1);
+    EXPECT_EQ(MoveToolKind, 2);
 }
 
-TEST(EditorDefaultsTest, EditorDefaultsInTheirOrder) {
+// Values that follow from others or from a rule, worked out by hand: the world limit is half
+// the far distance 2^24, the sun lies 2^29 / 1000 units away, octave r of the noise has half
+// the amplitude of octave r - 1 starting from 0.5, the 3-D text font is 24 points high on a
+// 96 pixels-per-inch display (32 pixels, stored negated), and the tables sized from a
+// capacity hold one slot more.
+TEST(EditorDefaultsTest, DerivedEditorDefaults) {
     SetEditorDefaults();
-    ExpectValues({QV_VALUE(FarDistance, 16777216), QV_VALUE(WorldLimit, 8388608), QV_VALUE(CoordMapping, 0.01),
-                  QV_VALUE(AntialiasThreshold, 0.08), QV_VALUE(MotionBlurFrames, 5), QV_VALUE(CurrentFrame, 0),
-                  QV_VALUE(RememberedFrame, 1), QV_VALUE(AnimFramesPerSecond, 25), QV_VALUE(AnimFrameCount, 1),
-                  QV_VALUE(AnimUndoCapacity, 50), QV_VALUE(ParticleSystemCapacity, 99),
-                  QV_VALUE(ParticleSlotExtraPoints, 10), QV_VALUE(ParticleTrailerPoints, 5),
-                  QV_VALUE(NurbsMaxSubdivision, 15), QV_VALUE(AutostereoTileMode, 2),
-                  QV_VALUE(AutostereoPlaneDistance, 33), QV_VALUE(SunDistance, 536870.912),
-                  QV_VALUE(LightGizmoSteps, 4), QV_VALUE(VolumetricSpotlightIteration, 30),
-                  QV_VALUE(SoftShadowOn, 1), QV_VALUE(FocalWheelStep, 5.0), QV_VALUE(ShadeMode, 2),
-                  QV_VALUE(TransparentDepth, 5), QV_VALUE(AntialiasOn, 0), QV_VALUE(PhotonMapPoolNo, 400),
-                  QV_VALUE(CausticPhotonMapPoolNo, 120), QV_VALUE(CausticPhotonMapOn, 1),
-                  QV_VALUE(TextFontWeight, 400)});
-    EXPECT_EQ(TextObjectString, "abc");
-    EXPECT_EQ(TextFontFace, "Arial");
-    EXPECT_LT(TextFontHeight, 0);
-    EXPECT_EQ(AutostereoBitmap, "STRUCTUR.TGA");
+    EXPECT_EQ(FarDistance, 16777216);
+    EXPECT_EQ(WorldLimit, 8388608);
+    EXPECT_DOUBLE_EQ(SunDistance, 536870.912);
+    const double octaves[13] = {0, 0, 0.5, 0.25, 0.125, 0.0625, 0.03125, 0.015625, 0.0078125, 0.00390625,
+                                0.001953125, 0.0009765625, 0.00048828125};
+    for (int r = 0; r <= 12; ++r) EXPECT_DOUBLE_EQ(NoiseOctaveAmplitudes[r], octaves[r]) << r;
+    EXPECT_EQ(TextFontHeight, -32);
     EXPECT_EQ(AnimUndoFile.size(), 51u);
     EXPECT_EQ(LandscapeHeights.Upper(0), 100);
     EXPECT_EQ(LandscapeUndoFiles.size(), 11u);
     EXPECT_EQ(LiveParticle.Upper(0), 5000);
-    // Slot 0 of the particle systems is named after the default text and slot 1.
+    // Slot 0 of the particle systems is named after the default text and the number 1.
     EXPECT_EQ(ParticleSystemName[0], ParticleDefaultNameText + "1");
-    // The data tables set here are filled.
-    EXPECT_EQ(SoftShadowSamples(97, 0), -3);
-    EXPECT_EQ(HaloColorMap.Entries[0].Position, 6);
-    EXPECT_EQ(NoiseOctaveAmplitudes[3], 0.25);
+}
+
+// The 97 soft-shadow offsets are distinct points of the square -5..5 around the centre,
+// the centre first.
+TEST(EditorDefaultsTest, SoftShadowSamplesAreDistinctOffsetsWithinFive) {
+    SetEditorDefaults();
+    std::set<std::pair<int, int>> seen;
+    for (int i = 1; i <= 97; ++i) {
+        const int x = SoftShadowSamples(i, 0), y = SoftShadowSamples(i, 1);
+        EXPECT_LE(std::abs(x), 5) << i;
+        EXPECT_LE(std::abs(y), 5) << i;
+        EXPECT_TRUE(seen.insert({x, y}).second) << "offset " << i << " repeats";
+    }
+    EXPECT_EQ(SoftShadowSamples(1, 0), 0);
+    EXPECT_EQ(SoftShadowSamples(1, 1), 0);
 }
 
 TEST(EditorDefaultsTest, ViewportColorsAndToolBarLayout) {

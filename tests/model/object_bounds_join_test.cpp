@@ -223,7 +223,8 @@ TEST_F(ObjectMesh, FinishImportedObjectStoresBoxAndRepairs) {
 
 class JoinMeshes : public ObjectMesh {
 protected:
-    // Six meshes; mesh i has i + 2 points at x = 100 i + k.
+    // Six meshes; mesh i has i + 2 points at x = 100 i + k, and base and rest sets apart
+    // from the current one.
     void SetUp() override {
         ObjectMesh::SetUp();
         for (int i = 1; i <= 6; ++i) {
@@ -231,7 +232,7 @@ protected:
             for (int k = 0; k < i + 2; ++k) pts.push_back({100.0 * i + k, double(k % 2), 0});
             std::vector<Facet> facets;
             for (int k = 1; k + 2 <= i + 2; ++k) facets.push_back({k, k + 1, k + 2});
-            AddObject(pts, facets, KindMesh, "mesh" + std::to_string(i));
+            SeparatePointSets(AddObject(pts, facets, KindMesh, "mesh" + std::to_string(i)));
         }
     }
 
@@ -239,10 +240,7 @@ protected:
         for (int n = 1; n <= ObjectCount; ++n) {
             EXPECT_EQ(ObjectFirstPoint[n], n == 1 ? 1 : ObjectLastPoint[n - 1] + 1);
             EXPECT_EQ(ObjectFirstFacet[n], n == 1 ? 1 : ObjectLastFacet[n - 1] + 1);
-            for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
-                EXPECT_EQ(BasePointX[p], PointX[p]) << "object " << n << " point " << p;
-                EXPECT_EQ(RestPointX[p], PointX[p]) << "object " << n << " point " << p;
-            }
+            EXPECT_TRUE(PointSetsStayApart(n)) << "object " << n;
             for (int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
                 for (int32_t p : Corners(f)) EXPECT_TRUE(p >= ObjectFirstPoint[n] && p <= ObjectLastPoint[n]);
         }
@@ -257,10 +255,13 @@ TEST_F(JoinMeshes, JoiningTwoIntoFiveKeepsTheThreePointSetsAligned) {
     EXPECT_EQ(ObjectName[4], "joined");
     EXPECT_EQ(ObjectName[5], "mesh6");
     EXPECT_EQ(ObjectPointCount[4], 7 + 4);
-    // The points of 5 followed by those of 2.
+    // The points of 5 followed by those of 2, in all three sets.
     EXPECT_EQ(PointX[ObjectFirstPoint[4]], 500);
     EXPECT_EQ(PointX[ObjectFirstPoint[4] + 7], 200);
+    EXPECT_EQ(BasePointX[ObjectFirstPoint[4] + 7], 1200);
+    EXPECT_EQ(RestPointX[ObjectFirstPoint[4] + 10], 2203);
     EXPECT_EQ(PointX[ObjectFirstPoint[5]], 600);
+    EXPECT_EQ(RestPointX[ObjectFirstPoint[5]], 2600);
     EXPECT_EQ(ObjectFacetCount[4], 5 + 2);
     ExpectAlignedAndConsistent();
     for (int r = 1; r <= ObjectCount; ++r) EXPECT_EQ(TreeObjectAt[r], r);
@@ -277,6 +278,7 @@ TEST_F(JoinMeshes, JoiningFiveIntoTwoMovesTheObjectsBetween) {
     ASSERT_EQ(ObjectCount, 5);
     EXPECT_EQ(ObjectPointCount[2], 4 + 7);
     EXPECT_EQ(PointX[ObjectFirstPoint[3]], 300);
+    EXPECT_EQ(BasePointX[ObjectFirstPoint[2] + 4], 1500);  // 5's first point behind 2's four
     EXPECT_EQ(ObjectFirstPoint[3], 1 + 3 + 11);
     EXPECT_EQ(ObjectRecordTable[2].Smooth, 1);
     EXPECT_EQ(ObjectRecordTable[2].Convex, 0);

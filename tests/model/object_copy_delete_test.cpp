@@ -6,6 +6,9 @@
 #include <string>
 
 #include "model/column_registry.h"
+#include "model/matrix.h"
+#include "model/rotation.h"
+#include "model/rotation_apply.h"
 #include "model/object_copy.h"
 #include "model/object_delete.h"
 #include "object_scene.h"
@@ -28,34 +31,140 @@ protected:
     }
 };
 
-// The columns whose sentinels the test below writes: all but the point and facet ranges,
-// which must stay consistent with the pools.
-bool Marked(const ObjectColumn& c) {
-    static const std::set<std::string> ranges = {"ObjectFirstPoint", "ObjectLastPoint", "ObjectPointCount",
-                                                 "ObjectFirstFacet", "ObjectLastFacet", "ObjectFacetCount"};
-    return (c.roles & (ColumnCopied | ColumnMoved)) && !ranges.count(c.name);
+// One element of a per-object column, written and read through the slot, with what copying
+// and deleting an object do to it (written out by hand, not taken from the column list the
+// code walks).
+struct ColumnCase {
+    const char* name;
+    void (*set)(int slot, int value);
+    double (*get)(int slot);
+    bool copied;  // CopyObject gives the copy the source's value
+    bool moved;   // the value moves down with its object when a lower object is deleted
+};
+
+#define QV_CASE(name, element, copied, moved) \
+    ColumnCase { #name, [](int s, int v) { element = v; }, [](int s) -> double { return element; }, copied, moved }
+#define QV_TEXT(name, element, copied, moved)                                                      \
+    ColumnCase {                                                                                   \
+        #name, [](int s, int v) { element = std::string(static_cast<std::size_t>(v), 'x'); },      \
+            [](int s) -> double { return static_cast<double>(element.size()); }, copied, moved \
+    }
+
+// A duplicate copies the base state (the current state is filled when the frame is evaluated
+// again), never visibility, selection, sub-selection, the deformed state or the rest geometry;
+// everything that belongs to the object moves on deletion, only what a render or a tool
+// derives stays behind.
+const std::vector<ColumnCase>& HandWrittenColumns() {
+    static const std::vector<ColumnCase> cases = {
+        QV_CASE(ObjectKind, ObjectKind[s], true, true),
+        QV_TEXT(ObjectTexts, ObjectTexts(2, s), true, true),
+        QV_CASE(ObjectFrame, ObjectFrame(s, 6, 2), false, true),
+        QV_CASE(ObjectBaseFrame, ObjectBaseFrame(s, 6, 2), true, true),
+        QV_CASE(ObjectReferenceFrame, ObjectReferenceFrame(s, 5, 1), false, true),
+        QV_CASE(ObjectBaseReferenceFrame, ObjectBaseReferenceFrame(s, 5, 1), true, true),
+        QV_CASE(ObjectCenter, ObjectCenter(s, 2), false, true),
+        QV_CASE(ObjectRestCenter, ObjectRestCenter(s, 2), false, true),
+        QV_CASE(ObjectBaseCenter, ObjectBaseCenter(s, 2), true, true),
+        QV_CASE(ObjectBox, ObjectBox(5, s), false, true),
+        QV_CASE(ObjectRestBox, ObjectRestBox(5, s), false, true),
+        QV_CASE(ObjectOrientedBox, ObjectOrientedBox(s, 3, 2), false, true),
+        QV_CASE(ObjectRestOrientedBox, ObjectRestOrientedBox(s, 3, 2), false, true),
+        QV_CASE(ObjectBaseOrientedBox, ObjectBaseOrientedBox(s, 3, 2), true, true),
+        QV_CASE(ObjectVisible, ObjectVisible(8, s), false, true),
+        QV_CASE(ObjectSelected, ObjectSelected(8, s), false, true),
+        QV_CASE(ObjectSubSelectionBits, ObjectSubSelectionBits[s], false, true),
+        QV_CASE(ObjectRecordTable, ObjectRecordTable[s].PointSphereRadius, true, true),
+        QV_CASE(ObjectDeformed, ObjectDeformed[s], false, true),
+        QV_CASE(RestCopyStored, RestCopyStored[s], false, true),
+        QV_CASE(ObjectDirty, ObjectDirty[s], false, false),
+        QV_CASE(ObjectTwoSided, ObjectTwoSided[s], true, true),
+        QV_CASE(ObjectRowCount, ObjectRowCount[s], true, true),
+        QV_CASE(ObjectMark, ObjectMark[s], false, true),
+        QV_CASE(NurbsRecordTable, NurbsRecordTable[s].Rows, true, true),
+        QV_CASE(JointAngles, JointAngles(s, 2), true, true),
+        QV_CASE(JointLimits, JointLimits(s, 5), true, true),
+        QV_CASE(JointLocked, JointLocked[s], true, true),
+        QV_CASE(DeformerRecordTable, DeformerRecordTable[s].TwistAngle, true, true),
+        QV_CASE(MaterialColor1R, MaterialColor1R[s], true, true),
+        QV_CASE(MaterialColor1G, MaterialColor1G[s], true, true),
+        QV_CASE(MaterialColor1B, MaterialColor1B[s], true, true),
+        QV_CASE(MaterialColor2R, MaterialColor2R[s], true, true),
+        QV_CASE(MaterialColor2G, MaterialColor2G[s], true, true),
+        QV_CASE(MaterialColor2B, MaterialColor2B[s], true, true),
+        QV_CASE(SurfaceRecordTable, SurfaceRecordTable[s].FireCluster, true, true),
+        QV_CASE(TextureColorMap, TextureColorMap[s].Entries[29].Blue, true, true),
+        QV_CASE(TextureOn, TextureOn[s], true, true),
+        QV_CASE(HaloRecordTable, HaloRecordTable[s].Radius, true, true),
+        QV_CASE(WaveRecordTable, WaveRecordTable[s].Direction, true, true),
+        QV_CASE(TexturePattern, TexturePattern(s, 3), true, true),
+        QV_CASE(TextureParams, TextureParams(s, 11), true, true),
+        QV_CASE(TextureScale, TextureScale[s], true, true),
+        QV_CASE(LandscapeLayerTable, LandscapeLayerTable(s, 2).NoiseDistortZ, true, true),
+        QV_CASE(TextureLayerFrames, TextureLayerFrames(12, s, 3, 2), true, true),
+        QV_CASE(BitmapLayerTable, BitmapLayerTable(11, s).TilesY, true, true),
+        QV_TEXT(BitmapLayerFile, BitmapLayerFile(11, s), true, true),
+        QV_TEXT(BitmapLayerAlphaFile, BitmapLayerAlphaFile(11, s), true, true),
+        QV_CASE(LightRecordTable, LightRecordTable[s].MaxDistance, true, true),
+        QV_CASE(LightOn, LightOn[s], false, false),
+        QV_CASE(LightKind, LightKind[s], true, true),
+        QV_CASE(LightDirectionAngle1, LightDirectionAngle1[s], true, true),
+        QV_CASE(LightDirectionAngle2, LightDirectionAngle2[s], true, true),
+        QV_CASE(SpotAngle, SpotAngle[s], true, true),
+        QV_CASE(LightDirectionVector, LightDirectionVector(s, 2), true, true),
+        QV_CASE(LightSpots, LightSpots(s, 3), true, true),
+        QV_CASE(ObjectAnimRotation, ObjectAnimRotation(s, 2, 2), false, false),
+        QV_CASE(ObjectAnimTranslation, ObjectAnimTranslation(s, 2), false, false),
+        QV_CASE(AnimLinkVectorA, AnimLinkVectorA(s, 2), false, false),
+        QV_CASE(AnimLinkVectorB, AnimLinkVectorB(s, 2), false, false),
+        QV_CASE(AnimBoneFrame, AnimBoneFrame(s, 3, 2), false, false),
+        QV_CASE(ParticleFrame, ParticleFrame(s, 3, 2), false, false),
+        QV_CASE(AnimMarkBits, AnimMarkBits(s, 3), false, false),
+        QV_CASE(AnimEditorRowObject, AnimEditorRowObject[s], false, false),
+        QV_CASE(RenderRelevantObject, RenderRelevantObject[s], false, false),
+        QV_CASE(ParticleCopyFlag, ParticleCopyFlag[s], false, false),
+        QV_CASE(ObjectRandomTable, ObjectRandomTable(s, 255), false, false),
+        QV_CASE(TextureAxes, TextureAxes(12, s, 17), false, false),
+        QV_CASE(LoadedBitmapWidth, LoadedBitmapWidth(11, s), false, false),
+        QV_CASE(LoadedBitmapHeight, LoadedBitmapHeight(11, s), false, false),
+        QV_CASE(LoadedBitmapPixels, LoadedBitmapPixels(11, s), false, false),
+        QV_CASE(AnalyticConstants, AnalyticConstants(s, 10), false, false),
+        QV_CASE(ObjectBoxCorners, ObjectBoxCorners(s, 3, 2), false, false),
+        QV_CASE(BoxPlaneNormalX, BoxPlaneNormalX(s, 2), false, false),
+        QV_CASE(BoxPlaneNormalY, BoxPlaneNormalY(s, 2), false, false),
+        QV_CASE(BoxPlaneNormalZ, BoxPlaneNormalZ(s, 2), false, false),
+        QV_CASE(BoxPlaneD, BoxPlaneD(s, 5), false, false),
+        QV_CASE(SectorPlanes, SectorPlanes(s, 8, 3), false, false),
+        QV_CASE(MeshSectorMask, MeshSectorMask[s], false, false),
+        QV_CASE(MeshSectorRayMask, MeshSectorRayMask[s], false, false),
+        QV_CASE(MeshSectorLists, MeshSectorLists(s, 65), false, false),
+        QV_CASE(ObjectBoundRadius2, ObjectBoundRadius2[s], false, false),
+        QV_CASE(ShadowCacheFacet, ShadowCacheFacet(s, 50), false, false),
+        QV_CASE(ShadowCacheObject, ShadowCacheObject(s, 50), false, false),
+        QV_CASE(ObjectFrustumCode, ObjectFrustumCode[s], false, false),
+        QV_CASE(ObjectVisibleSaved, ObjectVisibleSaved[s], false, false),
+        QV_TEXT(ExchangeObjectName, ExchangeObjectName[s], false, false),
+        QV_CASE(ImportLayerColor, ImportLayerColor[s], false, false),
+    };
+    return cases;
 }
 
-// Object 3 of five gets a distinct sentinel in every column (slot 0 keeps the same values
-// for comparison); it is copied, then objects 1 and 2 are deleted. The copy and the moved
-// original carry every sentinel that their columns promise.
+#undef QV_CASE
+#undef QV_TEXT
+
+// Object 3 of five gets a value of its own in one element of every column (20, 21, ...) and
+// is copied to object 6; then object 2 is deleted, so the original moves to slot 2, the copy
+// to slot 5, and slot 6 is emptied. Each value is looked for where the table above says.
 TEST_F(ObjectLife, EveryColumnTravelsWithCopyAndDeletion) {
     for (int i = 1; i <= 5; ++i) AddTriangle(10.0 * i);
-    int seed = 1;
-    for (const ObjectColumn& c : ObjectColumns()) {
-        if (!Marked(c)) continue;
-        c.markSlot(3, static_cast<uint8_t>(seed));
-        c.markSlot(0, static_cast<uint8_t>(seed));
-        ++seed;
+    const auto& cases = HandWrittenColumns();
+    const int fresh = 4000;  // a slot no object has used
+    std::vector<double> value(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        cases[i].set(3, 20 + static_cast<int>(i));
+        value[i] = cases[i].get(3);
+        ASSERT_NE(value[i], cases[i].get(fresh)) << cases[i].name;
     }
-    ASSERT_LT(seed, 256);
-    // Keep the values that steer the routines plain: a mesh without bones or references.
-    for (int s : {0, 3}) {
-        ObjectKind[s] = KindTube;
-        ObjectRecordTable[s].BoneKind = 0;
-        ObjectRecordTable[s].CarriesBones = 0;
-        TexturePattern(s, 0) = 0;
-    }
+    ObjectName[3] = "source";
     for (int t = 0; t <= 6; ++t) TrackKeyCount(2, t) = 1;
     KeyFrame(1, 2, 0) = 40;
     KeyPosition(1, 2, 1) = 7.5;
@@ -64,36 +173,80 @@ TEST_F(ObjectLife, EveryColumnTravelsWithCopyAndDeletion) {
     CopyObject(5, 1, 3, 0, 0, true);
     ASSERT_EQ(MessageState, 0u);
     ASSERT_EQ(ObjectCount, 6);
-    Delete(2);
-    Delete(1);
-    ASSERT_EQ(ObjectCount, 4);
-    const int original = 1, copy = 4;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const ColumnCase& c = cases[i];
+        EXPECT_EQ(c.get(6), c.copied ? value[i] : c.get(fresh)) << "copy of " << c.name;
+    }
+    EXPECT_EQ(ObjectName[6], "-source");
 
-    // Columns the copy does not take from its source.
-    const std::set<std::string> notCopied = {"ObjectName", "ObjectFrame", "ObjectCenter", "ObjectBox",
-                                             "ObjectOrientedBox", "RestCopyStored"};
-    for (const ObjectColumn& c : ObjectColumns()) {
-        if (!Marked(c)) continue;
-        if (c.roles & ColumnMoved) { EXPECT_TRUE(c.slotsEqual(0, original)) << "moved original lost " << c.name; }
-        if ((c.roles & ColumnCopied) && !notCopied.count(c.name)) {
-            if (c.roles & ColumnMoved) { EXPECT_TRUE(c.slotsEqual(0, copy)) << "copy lost " << c.name; }
+    Delete(2);
+    ASSERT_EQ(ObjectCount, 5);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const ColumnCase& c = cases[i];
+        EXPECT_EQ(c.get(2), c.moved ? value[i] : c.get(fresh)) << "original's " << c.name;
+        EXPECT_EQ(c.get(5), c.copied && c.moved ? value[i] : c.get(fresh)) << "copy's " << c.name;
+        if (c.moved) {
+            EXPECT_EQ(c.get(6), c.get(fresh)) << "emptied slot's " << c.name;
         }
     }
-    EXPECT_EQ(ObjectName[copy], "-" + ObjectName[original]);
-    EXPECT_EQ(RestCopyStored[copy], 0);
-    // The keys went with both.
-    EXPECT_EQ(TrackKeyCount(original - 1, 0), 1);
-    EXPECT_EQ(KeyFrame(1, original - 1, 0), 40);
-    EXPECT_EQ(KeyPosition(1, copy - 1, 1), 7.5);
+    EXPECT_EQ(ObjectName[2], "source");
+    EXPECT_EQ(ObjectName[5], "-source");
+    EXPECT_EQ(ObjectName[6], "");
+
+    // The keys went with both, and the emptied slot has none.
+    EXPECT_EQ(TrackKeyCount(1, 0), 1);
+    EXPECT_EQ(KeyFrame(1, 1, 0), 40);
+    EXPECT_EQ(KeyPosition(1, 4, 1), 7.5);
+    EXPECT_EQ(TrackKeyCount(5, 0), 0);
+    EXPECT_EQ(KeyPosition(1, 5, 1), 0.0);
     // The pools stay consistent: every corner is a point of its own object.
     for (int n = 1; n <= ObjectCount; ++n) {
         EXPECT_EQ(ObjectFirstPoint[n], n == 1 ? 1 : ObjectLastPoint[n - 1] + 1);
         for (int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
             for (int32_t p : Corners(f)) EXPECT_TRUE(p >= ObjectFirstPoint[n] && p <= ObjectLastPoint[n]);
     }
-    EXPECT_EQ(BasePointX[ObjectFirstPoint[original]], 30.0);
-    EXPECT_EQ(BasePointX[ObjectFirstPoint[copy]], 30.0);
-    EXPECT_EQ(PointX[ObjectFirstPoint[2]], 40.0);
+    EXPECT_EQ(BasePointX[ObjectFirstPoint[2]], 30.0);
+    EXPECT_EQ(BasePointX[ObjectFirstPoint[5]], 30.0);
+    EXPECT_EQ(PointX[ObjectFirstPoint[3]], 40.0);
+}
+
+// Every column of the tables is in the hand-written table above, so a column added later
+// cannot go unchecked; the point and facet ranges are checked through the pools instead.
+TEST_F(ObjectLife, TheHandWrittenTableCoversEveryColumn) {
+    std::set<std::string> listed;
+    for (const ColumnCase& c : HandWrittenColumns()) listed.insert(c.name);
+    const std::set<std::string> byPools = {"ObjectName",       "ObjectFirstPoint", "ObjectLastPoint",
+                                           "ObjectPointCount", "ObjectFirstFacet", "ObjectLastFacet",
+                                           "ObjectFacetCount"};
+    for (const ObjectColumn& c : ObjectColumns())
+        EXPECT_TRUE(listed.count(c.name) || byPools.count(c.name)) << c.name << " is missing from the table";
+}
+
+// A copy made in the slot a deletion emptied starts fresh: four meshes, the fourth deformed;
+// deleting the second and duplicating the first puts the copy in slot 4, and the copy is
+// not deformed, so a turn moves its own points rather than rest points it never had.
+TEST_F(ObjectLife, ACopyInAnEmptiedSlotInheritsNothing) {
+    AddObject({{1000, 1, 0}, {1001, 1, 0}, {1000, 2, 0}}, {{1, 2, 3}}, KindMesh, "first");
+    for (int i = 2; i <= 4; ++i) AddTriangle(10.0 * i);
+    ObjectDeformed[4] = 1;
+    ObjectRestCenter(4, 0) = 77;
+    Delete(2);
+    Select(1);
+    DuplicateOrDeleteSelection(1);
+    ASSERT_EQ(ObjectCount, 4);
+    ASSERT_EQ(ObjectName[4], "-first");
+    EXPECT_EQ(ObjectDeformed[4], 0);
+    EXPECT_EQ(ObjectRestCenter(4, 0), 0.0);
+
+    // The rotate tool's turn by z = 90 about the origin: (x, y) -> (y, -x).
+    BuildEulerRotation(0, 0, 90);
+    CurrentRotation = MatrixProductA;
+    CacheRotationMatrix();
+    PivotX = PivotY = PivotZ = 0;
+    RotateObject(4, false);
+    const int32_t p = ObjectFirstPoint[4];
+    EXPECT_NEAR(PointX[p], 1, 1e-9);
+    EXPECT_NEAR(PointY[p], -1000, 1e-9);
 }
 
 // Deleting object 2 of five: stored numbers equal to 2 are cleared, numbers above lowered.
@@ -199,15 +352,21 @@ TEST_F(ObjectLife, DeleteSelectionKeepsCameraAndReportsIt) {
     EXPECT_EQ(QueuedMessageCount, 1);
 }
 
-// Random selections duplicated and deleted: names follow their objects, the tree shows every
-// object once, and every facet's corners stay inside its own object's points.
+// Random selections duplicated and deleted at frame 1 (so the current points are not
+// refilled from the base): names follow their objects, the tree shows every object once,
+// every facet's corners stay inside its own object's points, and the three point sets of
+// every original stay apart as they were made. A copy is made in the base set alone.
 TEST_F(ObjectLife, RandomDuplicationsAndDeletionsKeepTheSceneConsistent) {
     std::mt19937 random(5);
-    for (int i = 1; i <= 8; ++i) AddTriangle(3.0 * i, "t" + std::to_string(i));
+    for (int i = 1; i <= 8; ++i) {
+        std::string name(1, 't');
+        SeparatePointSets(AddTriangle(3.0 * i, name.append(std::to_string(i))));
+    }
+    CurrentFrame = 1;
     for (int round = 0; round < 12; ++round) {
         for (int n = 1; n <= ObjectCount; ++n) Select(n, random() % 3 == 0);
-        std::map<std::string, double> xOfName;
-        for (int n = 1; n <= ObjectCount; ++n) xOfName[ObjectName[n]] = BasePointX[ObjectFirstPoint[n]];
+        std::map<std::string, double> baseXOfName;
+        for (int n = 1; n <= ObjectCount; ++n) baseXOfName[ObjectName[n]] = BasePointX[ObjectFirstPoint[n]];
         DuplicateOrDeleteSelection(round % 2);
         std::set<int> shown;
         for (int r = 1; r <= ObjectCount; ++r) {
@@ -221,9 +380,12 @@ TEST_F(ObjectLife, RandomDuplicationsAndDeletionsKeepTheSceneConsistent) {
             for (int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
                 for (int32_t p : Corners(f)) ASSERT_TRUE(p >= ObjectFirstPoint[n] && p <= ObjectLastPoint[n]);
             // A survivor keeps its name; a fresh copy is "-" and its source's name.
-            const std::string key = xOfName.count(ObjectName[n]) ? ObjectName[n] : ObjectName[n].substr(1);
-            ASSERT_TRUE(xOfName.count(key)) << ObjectName[n];
-            EXPECT_EQ(BasePointX[ObjectFirstPoint[n]], xOfName[key]) << ObjectName[n];
+            const std::string key = baseXOfName.count(ObjectName[n]) ? ObjectName[n] : ObjectName[n].substr(1);
+            ASSERT_TRUE(baseXOfName.count(key)) << ObjectName[n];
+            EXPECT_EQ(BasePointX[ObjectFirstPoint[n]], baseXOfName[key]) << ObjectName[n];
+            if (ObjectName[n][0] == 't') {
+                EXPECT_TRUE(PointSetsStayApart(n)) << ObjectName[n];
+            }
         }
     }
 }

@@ -55,7 +55,8 @@ inline void FreshScene() {
     WorldLimit = 8388608;
 }
 
-// Appends an object of the kind with its points (current, base and rest sets alike) and
+// Appends an object of the kind with its points (current, base and rest sets alike; see
+// SeparatePointSets) and
 // facets, registers it like a program-made object and names it.
 inline int AddObject(const std::vector<Point>& points, const std::vector<Facet>& facets, int kind = KindMesh,
                      const std::string& name = "") {
@@ -107,5 +108,32 @@ inline std::vector<Facet> CubeFacets() {
 }
 
 inline std::array<int32_t, 3> Corners(int32_t f) { return {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}; }
+
+// Offsets of the base and rest sets from the current set that SeparatePointSets writes: a
+// point set moved against the others by even one point shows as another offset.
+inline constexpr double BaseOffset = 1000, RestOffset = 2000;
+
+// Gives object n base points = current + BaseOffset and rest points = current + RestOffset.
+inline void SeparatePointSets(int n) {
+    for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
+        BasePointX[p] = PointX[p] + BaseOffset;
+        BasePointY[p] = PointY[p] + BaseOffset;
+        BasePointZ[p] = PointZ[p] + BaseOffset;
+        RestPointX[p] = PointX[p] + RestOffset;
+        RestPointY[p] = PointY[p] + RestOffset;
+        RestPointZ[p] = PointZ[p] + RestOffset;
+    }
+}
+
+// True when every point of object n keeps the offsets SeparatePointSets gave it.
+inline bool PointSetsStayApart(int n) {
+    for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
+        const double base[3] = {BasePointX[p] - PointX[p], BasePointY[p] - PointY[p], BasePointZ[p] - PointZ[p]};
+        const double rest[3] = {RestPointX[p] - PointX[p], RestPointY[p] - PointY[p], RestPointZ[p] - PointZ[p]};
+        for (int a = 0; a < 3; ++a)
+            if (base[a] != BaseOffset || rest[a] != RestOffset) return false;
+    }
+    return true;
+}
 
 }  // namespace test_scene

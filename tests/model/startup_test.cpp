@@ -52,6 +52,13 @@ private:
     fs::path path_;
 };
 
+// The text in double quotes.
+std::string Quoted(const std::string& text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
+}
+
 TEST(CommandLineTest, QuotedPathIsPendingOnlyWhenTheFileExists) {
     TempDir dir;
     const std::string existing = dir.File("my scene.qvo", true);
@@ -60,13 +67,13 @@ TEST(CommandLineTest, QuotedPathIsPendingOnlyWhenTheFileExists) {
         std::string path;
         int pending;
     } cases[] = {
-        {"\"" + existing + "\"", existing, 255},
+        {Quoted(existing), existing, 255},
         {"  \"" + existing + "\"  ", existing, 255},
-        {"\"" + dir.File("missing scene.qvo", false) + "\"", dir.File("missing scene.qvo", false), 0},
+        {Quoted(dir.File("missing scene.qvo", false)), dir.File("missing scene.qvo", false), 0},
         {"", "", 0},
         {"   ", "", 0},
         {"ab\"c\".qvo", "abc.qvo", 0},
-        {"\"" + dir.Folder() + "\"", dir.Folder(), 0},  // a folder is no file
+        {Quoted(dir.Folder()), dir.Folder(), 0},  // a folder is no file
     };
     for (const auto& c : cases) {
         TakeCommandLineFile(c.argument);
@@ -148,10 +155,20 @@ protected:
     std::vector<std::string> boxes_;
 };
 
+// Worked out by hand for two screens and pictures up to 6000 pixels: the screen buffers
+// (1024 x 768 x 6 = 4,718,592), 2,000,000, the row buffers (6000 x 32 = 192,000), a row of
+// the screen (1024 x 2 = 2,048), 5000 object slots (43,540,000) and the first key tables
+// (29,232 + 393,750) come to 50,875,622 bytes; 1280 x 1024 adds 3,146,240 more.
 TEST_F(StartUpMemoryTest, NeededBytesFollowTheScreenAndTheTables) {
-    const std::int64_t expected = 1280LL * 1024 * 6 + 2000000 + 6000 * 25 + 6000 * 7 + 1280 * 2 + 5000LL * 8708 +
-                                  21 * 1392 + 1050 * 375;
-    EXPECT_EQ(StartUpMemoryNeeded(), expected);
+    struct {
+        int width, height;
+        std::int64_t bytes;
+    } cases[] = {{1024, 768, 50875622}, {1280, 1024, 54021862}};
+    for (const auto& c : cases) {
+        ScreenWidth = c.width;
+        ScreenHeight = c.height;
+        EXPECT_EQ(StartUpMemoryNeeded(), c.bytes) << c.width << " x " << c.height;
+    }
 }
 
 TEST_F(StartUpMemoryTest, ThreeMegabytesMustRemain) {
@@ -189,7 +206,7 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     plat::SetFreeMemoryOverride(1ull << 32);
     TempDir dir;
     const std::string file = dir.File("my scene.qvo", true);
-    std::string quoted = "\"" + file + "\"";
+    std::string quoted = Quoted(file);
     char prog[] = "quorvane";
     char* argv[] = {prog, quoted.data()};
     FileCommandLog.clear();

@@ -55,26 +55,23 @@ TEST(TableTest, CopyAndResetSlotTouchOnlyThatSlot) {
         }
 }
 
-TEST(RecordLayoutTest, StoredSizesAndFieldOffsets) {
-    EXPECT_EQ(sizeof(ObjectRecord), 56u);
+// The stored sizes are checked by the headers' static asserts; the offsets of a few fields
+// of the stored records are checked here.
+TEST(RecordLayoutTest, FieldOffsetsOfTheStoredRecords) {
     EXPECT_EQ(offsetof(ObjectRecord, TrackMask), 16u);
     EXPECT_EQ(offsetof(ObjectRecord, ParticleSourceObject), 24u);
     EXPECT_EQ(offsetof(ObjectRecord, TrackCount), 40u);
     EXPECT_EQ(offsetof(ObjectRecord, HelperObject), 54u);
 
-    EXPECT_EQ(sizeof(SurfaceRecord), 124u);
     EXPECT_EQ(offsetof(SurfaceRecord, FresnelBase), 12u);
     EXPECT_EQ(offsetof(SurfaceRecord, Reflection), 20u);
     EXPECT_EQ(offsetof(SurfaceRecord, FireIterations), 104u);
     EXPECT_EQ(offsetof(SurfaceRecord, BitmapLayerCount), 122u);
 
-    EXPECT_EQ(sizeof(LightRecord), 140u);
     EXPECT_EQ(offsetof(LightRecord, GlobalScale), 12u);
     EXPECT_EQ(offsetof(LightRecord, MaxDistance), 44u);
     EXPECT_EQ(offsetof(LightRecord, Radius), 104u);
     EXPECT_EQ(offsetof(LightRecord, ShadowFeeler), 138u);
-
-    EXPECT_EQ(sizeof(ColorMapRecord), 120u);
 }
 
 TEST_F(SceneTablesTest, PerObjectTablesHaveTheirBounds) {
@@ -113,40 +110,6 @@ TEST_F(SceneTablesTest, RegistryNamesAreUniqueAndFindable) {
             EXPECT_FALSE(c.roles & (ColumnMoved | ColumnCopied)) << c.name;
         }
     }
-}
-
-TEST_F(SceneTablesTest, CopyObjectSlotMovesEveryMovedColumnOfTheSlot) {
-    ObjectName[4] = "Box";
-    ObjectTexts(2, 4) = "anchor";
-    ObjectBox(3, 4) = 12.5;
-    ObjectVisible(3, 4) = 1;
-    ObjectRecordTable[4].Smooth = 1;  // handled by hand, stays
-    TextureParams(4, 11) = 0.25;
-    BitmapLayerFile(11, 4) = "wood.bmp";
-    TextureLayerFrames(12, 4, 3, 2) = 4.0;
-    LightSpots(4, 3) = 9;
-    ObjectTwoSided[4] = true;
-    ObjectRandomTable(4, 10) = 1.0f;  // derived: not moved
-
-    CopyObjectSlot(4, 3, ColumnMoved);
-
-    EXPECT_EQ(ObjectName[3], "");  // by hand
-    EXPECT_EQ(ObjectTexts(2, 3), "anchor");
-    EXPECT_EQ(ObjectBox(3, 3), 0.0);  // by hand
-    EXPECT_EQ(ObjectVisible(3, 3), 1);
-    EXPECT_EQ(ObjectRecordTable[3].Smooth, 0);
-    EXPECT_EQ(TextureParams(3, 11), 0.25);
-    EXPECT_EQ(BitmapLayerFile(11, 3), "wood.bmp");
-    EXPECT_EQ(TextureLayerFrames(12, 3, 3, 2), 0.0);  // by hand
-    EXPECT_EQ(LightSpots(3, 3), 9);
-    EXPECT_TRUE(ObjectTwoSided[3]);
-    EXPECT_EQ(ObjectRandomTable(3, 10), 0.0f);
-
-    ResetObjectSlot(4, ~0u);
-    EXPECT_EQ(ObjectName[4], "");
-    EXPECT_EQ(BitmapLayerFile(11, 4), "");
-    EXPECT_EQ(ObjectRandomTable(4, 10), 0.0f);
-    EXPECT_FALSE(ObjectTwoSided[4]);
 }
 
 }  // namespace

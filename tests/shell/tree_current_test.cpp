@@ -5,6 +5,7 @@
 #include "shell/tool_mode.h"
 #include "shell/tree_rows.h"
 #include "shell/tree_selection.h"
+#include "tools/tool_services.h"
 
 namespace {
 
@@ -40,20 +41,50 @@ TEST_F(CurrentObjectUpkeep, ChoosesTheFirstSelectedAndClimbsToTheTopSelectedAnce
     EXPECT_FALSE(EnsureCurrentObject(0));
 }
 
-TEST_F(CurrentObjectUpkeep, NearestSelectedObjectAndNoClimbInTheBonesTool) {
+// The child 2 lies nearest to object 4 and its parent 1 is selected with it. The nearest
+// selected object becomes current; it climbs to its selected parent except in the bones tool
+// and in the move tool's kinematics mode 2 on objects.
+TEST_F(CurrentObjectUpkeep, NearestSelectedObjectClimbsExceptInTheBonesToolAndKinematics) {
+    struct Case {
+        const char* tool;
+        int toolMode, kinematics, textureMode;
+        int expected;
+    } cases[] = {
+        {"bones tool", 10, 0, 0, 2},
+        {"move tool, kinematics mode 2", 1, 2, 0, 2},
+        {"move tool, kinematics mode 2 on a texture", 1, 2, 1, 1},
+        {"move tool, kinematics mode 1", 1, 1, 0, 1},
+        {"rotate tool", 4, 2, 0, 1},
+    };
+    ObjectSelected(1, 1) = 1;
     ObjectSelected(1, 2) = 1;
     ObjectSelected(1, 3) = 1;  // an ambient light never becomes current
-    ObjectSelected(1, 1) = 1;
-    ObjectCenter(1, 0) = 900;
+    ObjectCenter(2, 0) = 950;
+    ObjectCenter(1, 0) = 0;
+    for (const Case& c : cases) {
+        ToolMode = static_cast<std::int16_t>(c.toolMode);
+        KinematicsMode = static_cast<std::int16_t>(c.kinematics);
+        TextureMode = static_cast<std::int16_t>(c.textureMode);
+        CurrentObject[1] = 0;
+        EXPECT_TRUE(EnsureCurrentObject(4)) << c.tool;
+        EXPECT_EQ(CurrentObject[1], c.expected) << c.tool;
+    }
+    KinematicsMode = 0;
+    TextureMode = 0;
+}
+
+// Without an object to measure from, the first selected object in object order is chosen;
+// with nothing eligible selected the group keeps no current object.
+TEST_F(CurrentObjectUpkeep, FirstSelectedObjectOrNone) {
     ToolMode = 10;
-    EXPECT_TRUE(EnsureCurrentObject(4));
-    EXPECT_EQ(CurrentObject[1], 1);  // centre 900 is nearest to 1000
-    CurrentObject[1] = 0;
-    ObjectSelected(1, 1) = 0;
+    ObjectSelected(1, 2) = 1;
+    ObjectSelected(1, 4) = 1;
     EXPECT_TRUE(EnsureCurrentObject(0));
     EXPECT_EQ(CurrentObject[1], 2);
     CurrentObject[1] = 0;
     ObjectSelected(1, 2) = 0;
+    ObjectSelected(1, 4) = 0;
+    ObjectSelected(1, 3) = 1;  // only the ambient light
     EXPECT_FALSE(EnsureCurrentObject(0));
     EXPECT_EQ(CurrentObject[1], 0);
 }

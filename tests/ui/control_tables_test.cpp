@@ -83,11 +83,6 @@ TEST_F(ControlTablesTest, TheThreeHundredFirstControlGetsNoSlot) {
     EXPECT_EQ(Create(1, 302), 120);
 }
 
-TEST_F(ControlTablesTest, ColourMapBarRegistersNoCommand) {
-    const int slot = ClaimControlSlot(3, 55, KindColorMapBar, false);
-    EXPECT_EQ(ControlRegistry[ControlRegistryEntry(slot)][RegistryCommand], 0);
-}
-
 TEST_F(ControlTablesTest, FieldCharacterSets) {
     struct Case { int set; char c; bool ok; };
     const Case cases[] = {

@@ -4,6 +4,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/ui/keys.h"
 #include "shell/ui_palette.h"
+#include "ui/colormap_bar.h"
 #include "ui/draw_primitives.h"
 
 namespace loop_test {
@@ -116,6 +117,22 @@ TEST_F(LoopTest, ButtonReportsOnlyWhenReleasedOverIt) {
     EXPECT_EQ(ControlPartHit, 4);
     EXPECT_TRUE(Logged("DrawButton " + std::to_string(b) + " 1"));
     EXPECT_FALSE(Poll());
+}
+
+// A colour-map bar made by its creator registers no command number, and a click on it
+// reports nothing to the dialog.
+TEST_F(LoopTest, ColourMapBarRegistersNoCommandAndTakesNoClick) {
+    const int bar = CreateColorMapBar(win_, 50, 50, 100, 20, nullptr);
+    ASSERT_NE(bar, 0);
+    const int entry = ControlRegistryEntry(bar);
+    ASSERT_NE(entry, 0);
+    EXPECT_EQ(ControlRegistry[entry][RegistryKind], KindColorMapBar);
+    EXPECT_EQ(ControlRegistry[entry][RegistryCommand], 0);
+    Press(60, 60);
+    EXPECT_FALSE(Poll());
+    Release(60, 60);
+    EXPECT_FALSE(Poll());
+    EXPECT_EQ(ControlCommand, 0);
 }
 
 TEST_F(LoopTest, ReleasedCheckBoxAndOptionButtonSwitchThemselves) {

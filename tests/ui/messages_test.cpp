@@ -51,7 +51,8 @@ protected:
         std::string text = "/* messages */\n";
         for (const auto& [n, count] : kMessageSections) {
             text += "#" + std::to_string(n) + "\n";
-            for (int k = 1; k <= count; ++k) text += "'" + std::to_string(n) + "." + std::to_string(k) + "'\n";
+            for (int k = 1; k <= count; ++k)
+                text.append("'").append(std::to_string(n)).append(".").append(std::to_string(k)).append("'\n");
         }
         text += "EOF\n";
         const fs::path p = dir_ / "messages.txt";
