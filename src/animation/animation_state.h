@@ -4,10 +4,16 @@
 // (CurrentFrame is in animation/track_services.h.)
 
 #include <cstdint>
+#include <string>
 
 // Key recording also keys the children of a changed object, or its whole tree.
 inline int16_t ForceTrackChildren = 0;
 inline int16_t ForceTrackTree = 0;
+// Tracks keyed on every change whatever the key command asks: bits 0 position, 1 rotation,
+// 2 scale, 3 values, 5 deformation.
+inline int32_t ForceTracks = 0;
+// How the animation plays in the views: 0 once, 1 in a loop, 2 forth and back.
+inline int16_t PlaybackLoopMode = 0;
 // Option bits of the key capture: 1 shift later position keys, 2 turn later
 // position and rotation keys, 4 relative scale key.
 inline int32_t KeyCaptureOptions = 0;
@@ -15,3 +21,7 @@ inline int32_t KeyCaptureOptions = 0;
 // ObjectDirty are handled (and re-deformed with ToolEvaluationRedeform).
 inline bool ToolEvaluation = false;
 inline bool ToolEvaluationRedeform = false;
+
+// The key clipboard's temporary file and whether it holds copied keys.
+inline std::string KeyClipboardFile;
+inline std::uint8_t KeyClipboardFilled = 0;

@@ -7,6 +7,7 @@
 #include "model/pool_tables.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
+#include "platform/ui/window.h"
 #include "viewport/facet_fetch.h"
 #include "tools/tool_services.h"
 #include "generators/generator_services.h"
@@ -132,7 +133,8 @@ void ScaleObjectsToViewports(int a, int b) {
 
     double s = std::min(ScreenWidth, ScreenHeight);
     for (int v = 1; v <= ViewportCount; ++v) {
-        if (ViewportViewType[v] == 0 || ViewportMinimised[v]) continue;
+        const ViewportRecord& view = ViewportRecordTable[v];
+        if (view.ViewType == 0 || plat::IsMinimized(view.Window)) continue;
         s = std::min<double>(s, ViewRectRight[v] - ViewRectLeft[v] + 1);
         s = std::min<double>(s, ViewRectBottom[v] - ViewRectTop[v] + 1);
     }

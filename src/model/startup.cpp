@@ -21,8 +21,10 @@
 #include "render/render_menu_texts.h"
 #include "render/render_settings.h"
 #include "shading/render_bitmaps.h"
+#include "shell/program_exit.h"
 #include "shell/shell_state.h"
 #include "shell/startup_services.h"
+#include "shell/tool_bars.h"
 #include "shell/viewport_layout.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
@@ -103,7 +105,7 @@ void DimViewportSlots() {
     ViewportBitmapFile[0].clear();
     for (int k = 1; k <= 10; ++k) {
         ViewportRecordTable[k].BackdropOn = 0;
-        ViewportRecordTable[k].BackdropPixels = 0;
+        ViewportRecordTable[k].BackdropPixels.clear();
     }
     ViewportDirty.assign(11, false);
 }
@@ -213,7 +215,7 @@ bool InitApplication() {
     return true;
 }
 
-int StartUp() {
+bool StartUpChain() {
     InitEarlyTables();
     BuildHatchStipple();
     ResetRasterState();
@@ -221,18 +223,22 @@ int StartUp() {
     ReadScreenSize();
     InitControlTables();
     ReadSystemColors();
-    if (!InitApplication()) return StartUpFailureExitCode;
+    if (!InitApplication()) return false;
     ReadRenderWindowMenuTexts();
     SetEditorDefaults();
     LoadObjectSelectBitmaps();
     CreateDefaultSceneObjects();
     BuildNoiseLattice();
     ReadIndexedColors();
-    RunMainModeLoop();
-    return 0;
+    return true;
 }
 
-int RunProgram(int argc, char** argv) {
+int StartUp() {
+    if (!StartUpChain()) return StartUpFailureExitCode;
+    RunMainModeLoop();
+}
+
+void PrepareRun(int argc, char** argv) {
     // Numbers and texts convert with the decimal point "." whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
     InitGlobalState();
@@ -240,5 +246,14 @@ int RunProgram(int argc, char** argv) {
     ProgramVersionText = "10.05";
     FreeMemoryCap = FreeMemoryCapDefault;
     CommandLine = CommandLineText(argc, argv);
-    return StartUp();
+}
+
+int RunProgram(int argc, char** argv) {
+    PrepareRun(argc, argv);
+    try {
+        return StartUp();
+    } catch (const ProgramEnd& end) {
+        // The one way the program ends after start-up: the shutdown has given everything back.
+        return end.ExitCode;
+    }
 }

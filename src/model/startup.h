@@ -4,15 +4,22 @@
 #include <string>
 
 // Runs the program with its command line; returns the process exit code:
-// 0 when the program ended normally, StartUpFailureExitCode when start-up
-// could not complete (too little memory, no language text).
+// 0 when the program ended normally (the exit command, the close box, the end
+// of the session), StartUpFailureExitCode when start-up could not complete (too
+// little memory, no language text).
 int RunProgram(int argc, char** argv);
 
 inline constexpr int StartUpFailureExitCode = 1;
 
-// The chain of start-up steps, ending in the main mode loop. Returns the exit
-// code as RunProgram does.
+// The chain of start-up steps, ending in the main mode loop, which ends only by
+// the shutdown (ProgramEnd, shell/program_exit.h). Returns the failure code when
+// start-up cannot complete.
 int StartUp();
+// The steps of RunProgram before the chain: number format, global state, language code,
+// version and the command line.
+void PrepareRun(int argc, char** argv);
+// Every step of the chain before the main mode loop; false when the program has to end.
+bool StartUpChain();
 
 // The large step of the chain: capacities, the memory check, the program's
 // folder and paths, the language index, the settings, the windows and the

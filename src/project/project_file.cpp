@@ -26,7 +26,14 @@
 #include "project/scene_clear.h"
 #include "project/tree_order.h"
 #include "render/render_window.h"
+#include "animation/animation_commands.h"
+#include "platform/ui/window.h"
+#include "project/undo_stack.h"
+#include "shell/main_window.h"
+#include "shell/tool_bars.h"
 #include "shell/tree_rows.h"
+#include "ui/fields.h"
+#include "ui/language_text.h"
 #include "shell/tree_selection.h"
 #include "shell/viewport_redraw.h"
 #include "tools/camera_services.h"
@@ -231,7 +238,10 @@ void ConvertOlderFile() {
     ConvertOldFireObjects();
 }
 
+// The frame field and slider, the animation at the frame, the views and the undo step.
 void RefreshAfterRead(bool frameWasZero) {
+    if (FrameFieldControl) SetFieldText(FrameFieldControl, std::to_string(CurrentFrame));
+    UpdateFrameSlider();
     StepFrame(0);
     if (MergeReplacesSingletons) return;
     if (frameWasZero && CurrentFrame != 0) {
@@ -242,6 +252,15 @@ void RefreshAfterRead(bool frameWasZero) {
         ToolStateDirty = 1;
         SceneChanged = 1;
         SetAllViewportsDirty(true);
+        PostPaintToDirtyViewports();
+    }
+    if (MainWindow) plat::InvalidateRect(MainWindow, &MainRedrawRect, false);
+    if (UndoFormActive) return;
+    if (ReplaceScene) {
+        PushUndoStep(CommonText.size() > 78 ? CommonText[78] : std::string());
+        SceneModified = 0;
+    } else {
+        PushUndoStep(CommonText.size() > 43 ? CommonText[43] : std::string());
     }
 }
 

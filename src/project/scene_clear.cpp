@@ -12,6 +12,8 @@
 #include "project/line_layer.h"
 #include "project/project_state.h"
 #include "render/render_services.h"
+#include "platform/ui/controls_list.h"
+#include "shell/tool_bars.h"
 #include "shell/tree_rows.h"
 #include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
@@ -63,7 +65,10 @@ void ClearScene() {
     ParticleSystemCount = 0;
     ClearTreeRows();
 
-    if (!UndoFormActive) ObjectGroup = 1;
+    if (!UndoFormActive) {
+        ObjectGroup = 1;
+        if (SetCombo) plat::SetListIndex(SetCombo, 0);  // the group list shows the first group
+    }
     HasSubSelection = 0;
     MaterialEditorObject = 0;
     TreeScrollX = 0;
@@ -93,6 +98,7 @@ void ClearScene() {
     ToolStateDirty = 1;
     SceneChanged = 1;
     SetAllViewportsDirty(true);
+    PostPaintToDirtyViewports();
 
     CurrentFrame = 0;
     RememberedFrame = AnimStartFrame = AnimEndFrame = AnimFrameCount = 1;

@@ -74,9 +74,12 @@ inline std::int16_t AutostereoTileMode = 0;
 inline std::int32_t AutostereoPlaneDistance = 0;
 
 // Render state.
-// Size of the picture being rendered.
-inline std::int16_t ImageWidth = 0, ImageHeight = 0;
 inline std::uint8_t RenderRunning = 0;
+// Size of the picture to render (the render window's picture and ImageBuffer are in
+// render/render_window.h).
+inline std::int32_t ImageWidth = 640;
+inline std::int32_t ImageHeight = 480;
+inline std::uint8_t ViewportRepaintPending = 0;  // a viewport paint came during a render
 inline std::uint8_t RenderWindowOpen = 0;
 inline std::uint8_t PlaybackOpen = 0;
 inline std::uint8_t QuickRenderMode = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/ui/ui_types.h"
 
+inline constexpr int RenderWindowNumber = 6;     // the render window is Win_6
 inline plat::WindowId RenderWindowHandle = 0;  // Win_6 while open
 inline std::uint8_t PlaybackPlaying = 0;       // a rendered animation is played back
 // The last rendered picture: three bytes per pixel, red, green, blue, rows from the top.

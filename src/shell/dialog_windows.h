@@ -1,13 +1,19 @@
 #pragma once
-// Stand-in: the handles of the program's windows and the owners of the shared dialog windows;
-// lacks the windows themselves (opening, events, routing by owner).
+// The handles of the dialog windows shared by all dialogs, their owners, and the framed panels
+// the dialogs draw in them.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/ui/ui_types.h"
+#include "shell/main_window.h"  // MainWindow
 
-inline plat::WindowId MainWindow = 0;          // Win_1
+// Window numbers of the program's windows (their event procedures are bound by these names).
+inline constexpr int ProfileWindowNumber = 3;
+inline constexpr std::array<int, 2> DialogWindowNumbers = {4, 5};
+inline constexpr int Win8Number = 8;
+inline constexpr int FirstViewportWindowNumber = 11;  // Win_11 .. Win_20
+
 inline plat::WindowId DialogWindowHandle = 0;  // Win_4 while it is the dialog window
 inline plat::WindowId Win5Handle = 0;          // while open
 inline plat::WindowId Win8Handle = 0;          // while open

@@ -1,23 +1,50 @@
 #pragma once
-// Stand-in: the main window's font measures that lay out the drawn dialog controls; lacks the
-// main window itself and the measuring of its font at start-up (MeasureDialogFont measures the
-// platform's interface font the same way).
-
-// Width of a character of the dialog font + 3, its height + 2, and the width of the digit "0".
-inline int CharWidth = 9;
-inline int CharHeight = 15;
-inline int DigitWidth = 7;
-
-// Sets CharWidth, CharHeight and DigitWidth from the interface font.
-void MeasureDialogFont();
-
-// Stand-in: the main window's part of the loops; lacks the main window, its menu events and
-// its viewport windows.
+// The main window Win_1: its handle, the child window that holds the viewports, the measures of
+// its font, the layout of its tool bars, tool panel and bottom bar, its two memory device
+// contexts, and the command its menu or a tool-bar button left for the running loop.
+#include <array>
 #include <cstdint>
 
 #include "platform/ui/ui_types.h"
+#include "shell/command_ids.h"  // CommandExit, CommandExitProfileEditor
 
-inline plat::WindowId ActiveViewportWindow = 0;  // the viewport window that takes the focus back
+namespace plat { class Dc; }
+
+inline plat::WindowId MainWindow = 0;        // Win_1
+inline plat::WindowId MainClientWindow = 0;  // first child of Win_1: the parent of the viewports
+inline constexpr int MainFormNumber = 1;
+
+// Width of a character of the main window's font + 3, its height + 2, the width of the digit
+// "0", and the height of the render window's bar (max(character height + 9, 21)).
+inline int CharWidth = 9;
+inline int CharHeight = 15;
+inline int DigitWidth = 7;
+inline int RenderBarHeight = 22;
+
+// Layout of the main window (pixels), made by CreateMainWindows(1).
+inline int ToolRowHeight = 0;
+inline std::array<int, 2> ToolBarHeight{};  // [0] the top bar; [1] with one more text row
+inline int ToolPanelWidth = 0;              // 0 until the layout is made
+inline int BottomBarHeight = 0;
+inline int ViewportAreaWidth = 0;           // the client window's size at start-up
+inline int ViewportAreaHeight = 0;
+inline plat::Rect MainRedrawRect;           // the tool panel
+inline std::uint8_t MainLayoutReady = 0;
+
+// Memory device contexts compatible with the main window's (black background, yellow text,
+// the main window's font) and a second one for pictures.
+inline plat::Dc* MainWindowDC = nullptr;
+inline plat::Dc* BitmapDc = nullptr;
+
+inline plat::WindowId ActiveViewportWindow = 0;  // the viewport that keyboard and the view menu act on
 inline std::int32_t PendingCommand = 0;          // command id waiting for the running loop
-inline constexpr std::int32_t CommandExit = 11;
-inline constexpr std::int32_t CommandExitProfileEditor = 107;
+inline std::uint8_t CommandFromMenu = 0;         // it came from the menu bar
+
+
+// (Re)makes MainWindowDC (black background, yellow text, the main window's font) and BitmapDc.
+void MakeMainWindowDcs();
+// Measures the main window's font into CharWidth, CharHeight, RenderBarHeight and DigitWidth.
+void MeasureMainWindowFont();
+// The layout arithmetic of the main window from its client size and the font measures: tool
+// bar, tool panel, bottom bar and the viewport area (CreateMainWindows(1) calls it).
+void LayOutMainWindow();

@@ -1,21 +1,18 @@
 #pragma once
-// State of the application shell that start-up sets: the tool mode, the tool
-// bars' button tables, the viewport slots and colours, recent projects,
-// OpenGL and the dialog positions.
-// Stand-in: the shell's windows, menus, tool bars and settings file are not
-// built yet; only the state is here.
+// State of the application shell that start-up sets: the tool bars' button tables, the
+// viewport colours, recent projects, OpenGL and the dialog positions.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/table.h"
-#include "shell/tool_mode.h"  // ToolMode
+#include "shell/tool_mode.h"        // ToolMode
+#include "shell/viewport_layout.h"  // the viewport records
 
 inline std::uint8_t MenuCommandWaiting = 0;  // a command waits for the dispatcher
 inline std::uint8_t UndoRequested = 0;
 inline std::uint8_t RedoRequested = 0;
 
-inline std::int16_t ViewportCapacity = 10;
 inline std::int16_t ModeToolBarRows = 38;   // rows of column 0 of ModeToolBarLayout
 inline std::int16_t ToolButtonIdSpan = 1119;
 inline std::int32_t CaptionHeight = 0;
@@ -30,23 +27,6 @@ inline std::vector<std::int16_t> WorkRect;           // [0..3]
 inline Table<std::int32_t, 2> DialogPosition;        // [0..56, 0..1]; [k, 0] = -1111: none saved
 inline std::vector<std::uint8_t> LineBuffer;         // [0..765]
 
-// One viewport window.
-struct ViewportRecord {
-    std::int32_t Window;
-    std::int32_t X, Y, Width, Height;
-    std::int32_t ClientWidth, ClientHeight;
-    std::int32_t GlBitmap, ColorBuffer, DepthBuffer;
-    std::int32_t BackdropOn, BackdropPixels, BackdropWidth, BackdropHeight;
-    std::int32_t SkinSeeThrough, SkinHidden, BonesHidden;
-    std::int16_t ViewType, Shading, Lines, Normals, MenuItemId, WindowIndex, ScratchMark, State;
-};
-inline std::vector<ViewportRecord> ViewportRecordTable;  // [0..10]
-inline std::vector<std::string> ViewportBitmapFile;      // [0..10]
-inline std::vector<bool> ViewportDirty;                  // [0..10]
-// Centre of each viewport's drawing area, slots 0..10 (the rectangles are in
-// shell/viewport_layout.h).
-inline std::vector<std::int32_t> ViewCenterX = std::vector<std::int32_t>(11);
-inline std::vector<std::int32_t> ViewCenterY = std::vector<std::int32_t>(11);
 // Colour slot k in row k, red, green, blue in columns 1..3 (0..1).
 inline Table<double, 2> ViewportColors;       // [0..7, 0..3]
 inline Table<double, 2> ViewportColorsStored; // [0..7, 0..3] the colours as last saved

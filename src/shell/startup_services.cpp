@@ -1,21 +1,15 @@
+// Stand-ins of the start-up steps that later shell work replaces: the settings file and the
+// splash window.
 #include "shell/startup_services.h"
 
 #include "model/program_paths.h"
 #include "platform/sys/paths.h"
 #include "ui/messages.h"
 
-void ReadSystemColors() {}
-
+// Stand-in: lacks the reading of the settings file; only its absence is reported.
 void LoadSettingsFile() {
     if (!plat::IsRegularFile(SettingsFile)) QueueSettingsFileMessage();
 }
 
-void LoadPrimitiveBitmaps() {}
-
-void LoadObjectSelectBitmaps() {}
-
+// Stand-in: the splash window is not shown yet.
 void ShowSplashWindow() {}
-
-void CreateMainWindows(int mode) {}
-
-void RunMainModeLoop() {}

@@ -1,21 +1,23 @@
 #pragma once
 // The shell's steps of the program's start-up and its main loop.
-// Stand-in: lacks the real windows, the settings file, the tool-bar bitmaps
-// and the tool modes. The main mode loop returns at once so that the program
-// ends after its start-up.
 #include <string>
 
-// Reads the system colours into the interface colours.
+// Derives the interface colours (shell/ui_palette.h) from the system colours.
 void ReadSystemColors();
-// Reads the settings file over the defaults set before; queues message 151
-// when it is missing.
+// Reads the settings file over the defaults set before; queues message 151 when it is missing.
+// Stand-in: lacks the reading itself.
 void LoadSettingsFile();
-// Loads the bitmaps of the tool bars and of the object-kind buttons.
-void LoadPrimitiveBitmaps();
-void LoadObjectSelectBitmaps();
-// Shows the start-up window for a moment.
+// Shows the start-up window for a moment. Stand-in: shows nothing yet.
 void ShowSplashWindow();
-// 0: the main window with its menus; 1: the viewport windows.
+// 0: the main window with its menus, the tool-tip form and the device contexts; 1: the layout
+// of the main window and the viewport windows from the saved or the default layout.
 void CreateMainWindows(int mode);
-// Runs the tool modes until the program ends.
-void RunMainModeLoop();
+// Runs the tool modes until the program ends; never returns.
+[[noreturn]] void RunMainModeLoop();
+
+// The steps of the main mode loop, one by one (RunMainModeLoop runs them; tests drive them):
+// the preparation before the first mode, one run of the current mode's loop, and the profile
+// editor's sequence around its loop.
+void PrepareMainModeLoop();
+void RunOneModeTurn();
+void RunProfileEditorSequence();

@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in: the interface colours the drawn controls use, with the values of the standard
-// scheme; lacks their derivation from the system colours.
+// The interface colours that the drawn controls, the tool panels and the object tree use,
+// derived once from the system colours by ReadSystemColors (shell/startup_services.h). The
+// values before that are the ones the standard scheme gives.
 #include <cstdint>
 
 struct UiRgb {
@@ -19,12 +20,12 @@ constexpr std::uint32_t UiColor(const UiRgb& c) {
     return static_cast<std::uint32_t>((c.r & 255) | ((c.g & 255) << 8) | ((c.b & 255) << 16));
 }
 
-// The rest of the interface palette, with the values the standard scheme gives them (active
-// caption (0, 84, 227), inactive caption (122, 150, 223), window white, window text black).
 inline UiRgb UiFaceLightRgb{255, 255, 238};
 inline UiRgb UiWindowRgb{255, 255, 255};
 inline UiRgb UiWindowTextRgb{0, 0, 0};
 inline UiRgb UiCaptionRgb{0, 84, 227};
+inline UiRgb UiSelectionRgb{49, 106, 197};      // selected rows
+inline UiRgb UiSelectionTextRgb{255, 255, 255};  // their text
 inline std::uint32_t PanelColor = UiColor(UiRgb{0, 67, 181});
 inline UiRgb UiTitleColors[3] = {{171, 206, 255}, {196, 236, 255}, {225, 255, 255}};
 inline UiRgb UiBlendColors[3] = {{69, 100, 151}, {225, 245, 255}, {147, 172, 203}};

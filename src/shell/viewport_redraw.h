@@ -1,10 +1,29 @@
 #pragma once
-// Viewport redraw bookkeeping: dirty bits and redrawing.
-// Stand-in: the calls do nothing yet; lacks the viewports and their dirty bits.
+// Viewport redraw bookkeeping: the dirty bits (ViewportDirty, shell/viewport_layout.h) and the
+// routines that mark viewports and draw them now or through a paint message.
+#include "platform/ui/ui_types.h"
 
-// Sets (true) or clears (false) the dirty bit of every viewport.
-void SetAllViewportsDirty(bool flag);
-// Redraws every viewport in slot order.
+// Set while a bulk operation runs: bits are still set but nothing is drawn.
+inline bool ViewportRedrawSuspended = false;
+
+// The first slot 1..ViewportCount whose window is the handle; 0 when none.
+int ViewportIndexOfWindow(plat::WindowId window);
+// Draws the window now (the viewport drawing decides between rendering and the kept picture).
+void RedrawViewport(plat::WindowId window);
 void RedrawAllViewports();
-// Redraws every plane viewport.
 void RedrawPlaneViewports();
+// Only the plane views whose bit is clear; the dirty ones wait for their paint message.
+void RedrawCleanPlaneViewports();
+// Marks every camera view and redraws all views when the camera is visible, else only those.
+void RedrawAfterCameraChange();
+void MarkAndRedrawPlaneViewports();
+// Marks every view that shows normals; draws nothing.
+void MarkNormalsViewportsDirty();
+// A paint message to every window whose bit is set.
+void PostPaintToDirtyViewports();
+// Sets (true) or clears (false) the bit of every slot 1..ViewportCount.
+void SetAllViewportsDirty(bool flag);
+void SetPlaneViewportsDirty(bool flag);
+bool AnyViewportDirty();
+// True when the first maximised viewport in slot order exists and is not the window.
+bool OtherViewportMaximized(plat::WindowId window);

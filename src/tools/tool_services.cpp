@@ -4,6 +4,7 @@
 
 #include "model/object_bounds.h"
 #include "model/scene_tables.h"
+#include "shell/viewport_redraw.h"
 
 void ClearObjectSubSelection(int n) {
     for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) PointSelectionBits[p] = 0;
@@ -22,6 +23,7 @@ void ClearSubSelections(bool markViews) {
     if (HasSubSelection) {
         for (int n = 1; n <= ObjectCount; ++n)
             if (ObjectSubSelectionBits[n] != 0) ClearObjectSubSelection(n);
+        if (markViews) SetPlaneViewportsDirty(true);  // the plane views showed the marked points
     }
     HasSubSelection = 0;
     LastPickedPoint = 0;

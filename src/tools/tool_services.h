@@ -22,8 +22,8 @@ inline uint8_t SceneReloadedTool = 0;
 void ClearObjectSubSelection(int n);
 // The same in the current object group only.
 void ClearObjectSubSelectionInGroup(int n);
-// Clears every sub-selection when there is one; `markViews` is for the viewport redraw
-// bookkeeping, which is not built yet.
+// Clears every sub-selection when there is one, then, with `markViews`, marks the plane views
+// dirty.
 void ClearSubSelections(bool markViews);
 // Box accumulators to +FarDistance (minima) and -FarDistance (maxima).
 void ResetBoxAccumulators();

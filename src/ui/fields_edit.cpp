@@ -20,22 +20,9 @@ namespace {
 
 constexpr int kTextDialogId = 45;  // the 3-D text dialog
 
-// Characters that may reach the edit box: control keys always, others from the field's set.
-void FilterTypedCharacter(plat::Event& e) {
-    if (e.character == 13) {
-        EditDone = 1;
-        e.character = 0;
-        return;
-    }
-    if (!EditActive || e.character < 32) return;
-    if (!FieldAcceptsChar(EditCharSet, static_cast<char32_t>(e.character))) e.character = 0;
-}
-
+// The program's key preview filters the typed characters by the field's set and takes Enter,
+// which ends the edit; the box only reports its changes and the loss of the focus.
 void BindEditBoxEvents(plat::WindowId box) {
-    plat::Bind(box, plat::EventKind::KeyPress, [](plat::Event& e) { FilterTypedCharacter(e); });
-    plat::Bind(box, plat::EventKind::KeyDown, [](plat::Event& e) {
-        if (e.key == plat::vk::Return) EditDone = 1;
-    });
     plat::Bind(box, plat::EventKind::Change, [](plat::Event&) { EBed1_Change(); });
     plat::Bind(box, plat::EventKind::LostFocus, [](plat::Event&) { EBed1_LostFocus(); });
 }

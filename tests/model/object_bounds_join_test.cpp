@@ -199,10 +199,11 @@ TEST_F(ObjectMesh, ImportedObjectsFillTheSmallestPlaneView) {
     // A plane view of 400 x 300 pixels limits the size; the camera view does not.
     const int m = AddObject({{0, 0, 0}, {10, 0, 0}, {0, 10, 10}}, {{1, 2, 3}});
     ViewportCount = 2;
-    ViewportViewType[1] = 0;
+    ViewportRecordTable.assign(11, ViewportRecord{});
+    ViewportRecordTable[1].ViewType = 0;
     ViewRectRight[1] = 99;
     ViewRectBottom[1] = 99;
-    ViewportViewType[2] = 1;
+    ViewportRecordTable[2].ViewType = 1;
     ViewRectRight[2] = 399;
     ViewRectBottom[2] = 299;
     ScaleObjectsToViewports(m, m);

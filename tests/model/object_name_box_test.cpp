@@ -5,9 +5,11 @@
 #include "model/object_join.h"
 #include "object_scene.h"
 #include "platform/host/headless.h"
+#include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "shell/dialog_windows.h"
+#include "shell/main_window_events.h"
 #include "shell/main_window.h"
 #include "shell/viewport_mouse.h"
 #include "ui/control_tables.h"
@@ -34,6 +36,8 @@ protected:
         p.rect = {0, 0, 1000, 800};
         p.title = "main";
         MainWindow = plat::CreateWindow(p);
+        // The program's key preview takes the Enter that ends the edit.
+        plat::SetKeyPreview([](int msg, int code, bool& cancel) { Screen_KeyPreview(msg, code, cancel); });
         host_->RunUntilIdle();
     }
     void TearDown() override {

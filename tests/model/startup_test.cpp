@@ -17,6 +17,7 @@
 #include "platform/host/headless.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/message_box.h"
+#include "project/file_commands.h"
 #include "project/project_state.h"
 #include "render/render_settings.h"
 #include "shell/shell_state.h"
@@ -208,13 +209,21 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     std::string quoted = Quoted(file);
     char prog[] = "quorvane";
     char* argv[] = {prog, quoted.data()};
+    FileCommandLog.clear();
+    host.CloseRequest();  // the user closes the main window as soon as the first mode runs
     ASSERT_EQ(RunProgram(2, argv), 0);
     EXPECT_EQ(ScreenWidth, 1023);
-    EXPECT_EQ(boxes_.size(), 1u);  // the small-screen message, and the program ran on
+    // The small-screen message at once, and the program ran on into the first mode, which
+    // showed the queued message about the missing settings file.
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_NE(boxes_[1].find("QVRN.INI"), std::string::npos) << boxes_[1];
 
-    // The command-line file waits for the first tool mode.
+    // The first tool mode opened the command-line file with the open command.
     EXPECT_EQ(DroppedFilePath, file);
-    EXPECT_EQ(DroppedFilePending, 255);
+    EXPECT_EQ(DroppedFilePending, 0);
+    EXPECT_EQ(DroppedFileOpened, 255);
+    EXPECT_EQ(FileCommandLog, std::vector<std::int32_t>{3});
+    EXPECT_EQ(CurrentFilePath, file);
 
     EXPECT_EQ(LanguageCode, "GB");
     EXPECT_EQ(ProgramVersionText, "10.05");

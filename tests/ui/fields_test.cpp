@@ -3,14 +3,24 @@
 #include "platform/ui/controls_edit.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
+#include "platform/ui/events.h"
+#include "shell/main_window_events.h"
 #include "shell/shell_state.h"
 #include "ui/buttons.h"
+#include "ui/dialog_loop.h"
 #include "ui/fields.h"
 
 namespace widget_test {
 namespace {
 
-using FieldTest = WidgetTest;
+// The program's key preview filters what is typed into the edit box and takes Enter.
+class FieldTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        plat::SetKeyPreview([](int msg, int code, bool& cancel) { Screen_KeyPreview(msg, code, cancel); });
+    }
+};
 
 int F() { return plat::GetSystemMetric(plat::Metric::SizingFrameWidth); }
 
@@ -168,11 +178,7 @@ TEST_F(FieldTest, TextFieldTakesEveryCharacterUpToItsLength) {
 // request (sent when the loop would wait with nothing scripted) reports 999. Returns the
 // reports, "command" or "command=value" for a field's value box, until endCommand or 999.
 std::vector<std::string> RunLoop(plat::WindowId window, plat::HeadlessHost& host, int endCommand) {
-    plat::SetKeyPreview([](int msg, int code, bool&) {
-        if (msg == plat::kMsgKeyUp || msg == plat::kMsgSysKeyUp) return;
-        KeyMessage = msg;
-        KeyCode = code;
-    });
+    plat::SetKeyPreview([](int msg, int code, bool& cancel) { Screen_KeyPreview(msg, code, cancel); });
     plat::Bind(window, plat::EventKind::Close, [](plat::Event& e) {
         e.cancel = true;
         DialogCloseRequested = 1;
@@ -235,6 +241,28 @@ TEST_F(FieldTest, ClickIntoTheValueBoxOpensTheEditAndReportsTheNumber) {
     EXPECT_EQ(ControlCommand, 5);
     EXPECT_EQ(ControlPartHit, 3);
     EXPECT_EQ(FieldValue, 5042);
+}
+
+TEST_F(FieldTest, TheEnterThatEndsAnEditDoesNotPressTheDefaultButton) {
+    const int field = CreateEditField(win_, 5, 0, 0, 10, 8, 10, 0, 10, "N", "1", KindNumericField, 1);
+    CreateButton(win_, 77, 10, 80, 80, 24, "OK", 8, 0, "", "");  // the default button
+    Paint();
+    std::vector<int> commands;
+    DialogLoopSpec spec;
+    spec.window = win_;
+    spec.handler = [&] { commands.push_back(DialogCommand); };
+    const plat::Point p = plat::ClientToScreen(win_, {ControlValueLeft[field] + 3, 15});
+    host_->MouseDown(1, p.x, p.y);
+    host_->MouseUp(1, p.x, p.y);
+    host_->Char('2');
+    host_->Key(plat::vk::Return, 13);
+    for (int turn = 0; turn < 6; ++turn) RunDialogTurn(spec, false);
+    EXPECT_EQ(commands, std::vector<int>{5});  // the field reported its value; nothing else
+    EXPECT_EQ(FieldValue, 12);
+    // A later Enter chooses the default button as usual.
+    host_->Key(plat::vk::Return, 13);
+    for (int turn = 0; turn < 3; ++turn) RunDialogTurn(spec, false);
+    EXPECT_EQ(commands, (std::vector<int>{5, 77}));
 }
 
 TEST_F(FieldTest, WaitingExitCommandEndsTheEdit) {

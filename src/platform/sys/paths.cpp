@@ -226,7 +226,17 @@ std::string SystemTempFolder() {
     return dir;
 }
 
+namespace {
+std::optional<std::string>& ProgramFolderOverride() {
+    static std::optional<std::string> folder;
+    return folder;
+}
+}  // namespace
+
+void SetProgramFolderOverride(std::optional<std::string> folder) { ProgramFolderOverride() = std::move(folder); }
+
 std::string ProgramFolder() {
+    if (ProgramFolderOverride()) return *ProgramFolderOverride();
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return "./";

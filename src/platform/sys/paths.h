@@ -3,6 +3,7 @@
 // here maps "\" to "/" and finds a component that does not exist in its exact case by
 // comparing names without case. Files the program creates keep the case it gives them.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,5 +52,7 @@ std::string SystemTempFolder();
 
 // The folder of the running executable, ending in "/".
 std::string ProgramFolder();
+// Tests: makes ProgramFolder answer this folder (ending in a separator); nullopt undoes it.
+void SetProgramFolderOverride(std::optional<std::string> folder);
 
 }  // namespace plat

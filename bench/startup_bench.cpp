@@ -1,0 +1,76 @@
+// Start-up to the first drawn frame: the program runs headless from its staged program folder;
+// the clock stops when its first tool loop waits for input with the main window's frame and the
+// four viewports painted once. Goal: under 300 ms. Run by hand: build/<dir>/startup_bench [runs]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "model/startup.h"
+#include "platform/host/headless.h"
+#include "platform/sys/memory.h"
+#include "platform/sys/paths.h"
+#include "platform/ui/message_box.h"
+#include "shell/viewport_layout.h"
+#include "viewport/viewport_draw.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Processor time of the process so far, milliseconds (a figure that a busy machine does not
+// inflate as much as the wall clock).
+double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+double LastCpuMs = 0;
+
+// One start of the program; returns the wall-clock milliseconds to the first frame, or -1.
+double OneRun() {
+    plat::HeadlessHost host(1280, 1024);
+    // The message about the missing settings file is answered at once.
+    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
+        return spec.results.empty() ? std::optional<int>() : spec.results[spec.defaultButton];
+    });
+    const long rendersBefore = ViewportRenderCount;
+    const auto start = Clock::now();
+    const double cpuStart = CpuMs();
+    double ms = -1;
+    host.SetIdleHandler([&] {
+        if (ms >= 0) return;
+        ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        LastCpuMs = CpuMs() - cpuStart;
+        if (ViewportRenderCount - rendersBefore < 4) ms = -1;  // the views were not all painted
+        host.CloseRequest();
+        if (ms < 0) ms = -2;
+    });
+    char prog[] = "quorvane";
+    char* argv[] = {prog};
+    const int code = RunProgram(1, argv);
+    plat::SetMessageBoxHook(nullptr);
+    return code == 0 ? ms : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    plat::SetProgramFolderOverride(std::string(QV_STAGE_DIR));
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double ms = OneRun();
+        if (ms < 0) {
+            std::printf("run %d: the first frame was not drawn\n", i + 1);
+            return 1;
+        }
+        times.push_back(ms);
+        std::printf("run %d: %.1f ms (processor time %.1f ms)%s\n", i + 1, ms, LastCpuMs,
+                    i == 0 ? " first start in this process" : "");
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("start-up to the first drawn frame: median %.1f ms, best %.1f ms (goal: under 300 ms)\n",
+                times[times.size() / 2], times.front());
+    return 0;
+}

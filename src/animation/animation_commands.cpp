@@ -1,0 +1,23 @@
+#include "animation/animation_commands.h"
+
+#include <algorithm>
+
+#include "animation/animation_settings.h"
+#include "animation/track_services.h"
+#include "model/call_record.h"
+#include "platform/ui/controls_scroll.h"
+#include "shell/tool_bars.h"
+
+void RunAnimationEditor() { RecordStandInCall("RunAnimationEditor"); }
+void RunParticleSystemEditor() { RecordStandInCall("RunParticleSystemEditor"); }
+void RunFrameCommand(int id) { RecordStandInCall("RunFrameCommand", id); }
+
+void UpdateFrameSlider() {
+    if (!NaviFrameSlider) return;
+    const int last = std::max<int>(AnimFrameCount, 1);
+    const int page = std::max(1, last / 10);
+    plat::SetSliderRange(NaviFrameSlider, 0, last);
+    plat::SetSliderSteps(NaviFrameSlider, 1, page);
+    plat::SetSliderTickFrequency(NaviFrameSlider, page);
+    plat::SetSliderValue(NaviFrameSlider, std::clamp<int>(CurrentFrame, 0, last));
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The animation editor, the particle-system editor and the bottom tool bar's frame commands.
+// Stand-in: the editors and RunFrameCommand record their call (model/call_record.h); they lack
+// the editors, frame navigation and playback.
+
+void RunAnimationEditor();
+void RunParticleSystemEditor();
+// The bottom bar's buttons 1100..1119, the frame field 1150 and the mode buttons 1195, 1196.
+void RunFrameCommand(int id);
+// Sets range, page and tick step of the bottom bar's frame slider for AnimFrameCount and shows
+// CurrentFrame on it.
+void UpdateFrameSlider();

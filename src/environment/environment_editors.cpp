@@ -1,0 +1,6 @@
+#include "environment/environment_editors.h"
+
+#include "model/call_record.h"
+
+void RunLightEditor() { RecordStandInCall("RunLightEditor"); }
+void RunBackgroundEditor() { RecordStandInCall("RunBackgroundEditor"); }

@@ -1,0 +1,6 @@
+#pragma once
+// The light and background editors as the menus reach them.
+// Stand-in: each records its call (model/call_record.h); lacks the editors.
+
+void RunLightEditor();
+void RunBackgroundEditor();

@@ -1,0 +1,7 @@
+#include "meshops/mesh_tools.h"
+
+#include "tools/tool_loop.h"
+
+void RunMeshEditTool() { RunToolLoop(7, 107); }
+void RunDeformerTool() { RunToolLoop(9, 109); }
+void RunBonesTool() { RunToolLoop(10, 110); }

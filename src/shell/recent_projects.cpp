@@ -1,0 +1,51 @@
+// The recent projects of the File menu and the path shortening of menu texts.
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "model/program_paths.h"
+#include "platform/ui/menu.h"
+#include "shell/command_ids.h"
+#include "shell/main_menu.h"
+#include "shell/shell_state.h"
+
+std::string AbbreviatePath(const std::string& text, int maximum) {
+    if (static_cast<int>(text.size()) <= maximum || maximum < 9) return text;
+    return text.substr(0, 6) + "..." + text.substr(text.size() - static_cast<std::size_t>(maximum - 9));
+}
+
+void AddRecentProject(const std::string& path) {
+    RecentProjectUsed = 255;
+    DefaultProjectPath = path;
+    const int last = std::min<int>(RecentProjectMaxIndex, static_cast<int>(RecentProject.size()) - 1);
+    int k = -1;
+    for (int i = 0; i <= last; ++i)
+        if (RecentProject[static_cast<std::size_t>(i)] == path) k = i;
+    if (k >= 0) {
+        for (int i = k; i >= 1; --i)
+            std::swap(RecentProject[static_cast<std::size_t>(i - 1)], RecentProject[static_cast<std::size_t>(i)]);
+    } else if (last >= 0) {
+        for (int i = last; i >= 1; --i)
+            RecentProject[static_cast<std::size_t>(i)] = RecentProject[static_cast<std::size_t>(i - 1)];
+        RecentProject[0] = path;
+    }
+    BuildRecentProjectsMenu(RecentProjectMaxIndex);
+    BitmapSearchPaths[4] = path;
+}
+
+void BuildRecentProjectsMenu(int oldMaxIndex) {
+    if (!FileMenu) return;
+    // The recent items are the only ones past the fixed entries: removing all of them stays
+    // right whatever the list held before (gaps, a changed length).
+    while (plat::MenuItemCount(FileMenu) > RecentProjectMenuPosition)
+        plat::DeleteMenuItemAt(FileMenu, RecentProjectMenuPosition);
+    int position = RecentProjectMenuPosition;
+    for (int i = 0; i <= RecentProjectMaxIndex && i < static_cast<int>(RecentProject.size()); ++i) {
+        const std::string& entry = RecentProject[static_cast<std::size_t>(i)];
+        if (entry.empty()) continue;
+        plat::MenuItem item;
+        item.command = CommandRecentProject + i;
+        item.text = "&" + std::to_string(i + 1) + " " + AbbreviatePath(entry, 40);
+        plat::InsertMenuItem(FileMenu, position++, item);
+    }
+}

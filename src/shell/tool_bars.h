@@ -1,0 +1,58 @@
+#pragma once
+// The main window's tool bars: the top bar of the ordinary tool modes, the profile editor's
+// small bar, the bottom bar with the frame slider and the animation buttons; the pictures of
+// the primitive menus and the object tree's kind icons; the key procedure of all combo boxes.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/events.h"
+#include "platform/ui/ui_types.h"
+
+// Control slots kept (0 while the control does not exist).
+inline int ModelModeButton = 0;
+inline int AnimModeButton = 0;
+inline std::array<int, 2> UndoButtonControls{};  // undo, undo list arrow
+inline int RedoButtonControl = 0;
+inline int RedoListButtonControl = 0;
+inline int SnapButtonControl = 0;
+inline int GridButtonControl = 0;
+inline int GridStepField = 0;
+inline int AnimEditorButtonControl = 0;
+inline int FrameFieldControl = 0;
+
+// Ready-made controls of the tool bars (0 while they do not exist).
+inline plat::WindowId ZoomCombo = 0;
+inline plat::WindowId SetCombo = 0;  // the object-group list
+inline plat::WindowId VPSnapCombo = 0;
+inline plat::WindowId NaviFrameSlider = 0;
+
+// Frames around the bottom bar's groups (left, top, right, bottom, all included).
+inline std::array<plat::Rect, 4> BottomBarFrames{};
+
+// Pictures of the primitive menus (entries 1..10) and the patch rows (20..23); 0 = none.
+inline std::array<std::int32_t, 31> PrimitiveBitmaps{};
+// The object tree's kind icons: [kind][0] the picture, [kind][1] its mask; 0 = none.
+inline std::array<std::array<std::int32_t, 2>, 13> ObjectKindIcons{};
+
+inline std::uint8_t SnapOn = 0;
+inline std::int16_t SnapMode = 0;  // list index of VPSnapCombo
+
+// Once at start-up: the pictures of the primitive menus and of the kind icons.
+void LoadPrimitiveBitmaps();
+void LoadObjectSelectBitmaps();
+// A BMP file as a bitmap handle (free it with plat::DeleteObject); 0 when it cannot be read.
+std::int32_t LoadBmpBitmap(const std::string& path);
+
+// create 1 builds the top tool bar of the tool mode, anything else removes it.
+void BuildModeToolBar(int mode, int create);
+// 1 creates the bottom bar, 2 moves it to the main window's new size, 0 destroys it.
+void LayoutBottomToolBar(int kind);
+
+// The grid step as the tool bar's field shows it (up to four decimals, no trailing zeros).
+std::string GridStepText(double step);
+
+void VPSnapCombo_Click();
+// The one KeyPress procedure of every combo and list box: the typed character becomes a blank,
+// so that a letter never jumps to an entry and stays free for the shortcut keys.
+void ComboBkgVBpath_KeyPress(plat::Event& e);

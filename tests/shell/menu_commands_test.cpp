@@ -1,0 +1,423 @@
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "meshops/skin_services.h"
+#include "model/program_paths.h"
+#include "model/scene_tables.h"
+#include "platform/sys/desktop.h"
+#include "platform/ui/keys.h"
+#include "project/project_state.h"
+#include "project/undo_history.h"
+#include "shell/command_ids.h"
+#include "shell/menu_commands.h"
+#include "shell/tool_bars.h"
+#include "shell/tool_mode.h"
+#include "shell/viewport_redraw.h"
+#include "shell/viewport_windows.h"
+#include "ui/buttons.h"
+#include "shell/web_links.h"
+#include "staged_shell_fixture.h"
+#include "tools/tool_state.h"
+#include "ui/control_tables.h"
+#include "ui/language_text.h"
+#include "ui/messages.h"
+#include "viewport/viewport_settings.h"
+
+namespace {
+
+using shell_test::StagedShellTest;
+
+// Menu-bar positions of the pop-ups.
+constexpr int kEditBar = 1;
+constexpr int kViewBar = 5;
+constexpr int kWindowBar = 6;
+
+class DispatcherTest : public StagedShellTest {
+protected:
+    int ActiveSlot() { return ViewportIndexOfWindow(ActiveViewportWindow); }
+    ViewportRecord& Active() { return ViewportRecordTable[ActiveSlot()]; }
+    bool Called(const std::string& call) {
+        return std::find(StandInCalls.begin(), StandInCalls.end(), call) != StandInCalls.end();
+    }
+    int ButtonValue(int button) { return ControlValue[ToolButtonControl[button]]; }
+};
+
+TEST_F(DispatcherTest, LineStylesKeepTheMarkedVariant) {
+    // Command, old style, new style.
+    const int cases[][3] = {
+        {73, 0, 0}, {73, 1, 1}, {73, 2, 0}, {73, 3, 0}, {73, 4, 1}, {73, 5, 1},
+        {74, 0, 2}, {74, 1, 4}, {74, 2, 2}, {74, 3, 2}, {74, 4, 4}, {74, 5, 4},
+        {75, 0, 3}, {75, 1, 5}, {75, 2, 3}, {75, 3, 3}, {75, 4, 5}, {75, 5, 5},
+        {76, 0, 1}, {76, 1, 0}, {76, 2, 4}, {76, 4, 2}, {76, 3, 5}, {76, 5, 3},
+    };
+    ASSERT_GT(ActiveSlot(), 0);
+    for (const auto& c : cases) {
+        Active().Lines = static_cast<std::int16_t>(c[1]);
+        ViewportDirty[ActiveSlot()] = false;
+        RunMenuCommand(c[0]);
+        EXPECT_EQ(Active().Lines, c[2]) << "command " << c[0] << " on style " << c[1];
+    }
+}
+
+TEST_F(DispatcherTest, LineStyleChosenFromTheViewMenu) {
+    Active().Lines = 5;
+    ThenChoose(kViewBar, 74);
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+    EXPECT_EQ(Active().Lines, 4);
+    EXPECT_TRUE(plat::IsMenuItemChecked(ViewMenu, 74));
+    EXPECT_TRUE(plat::IsMenuItemChecked(ViewMenu, 76));
+    EXPECT_FALSE(plat::IsMenuItemChecked(ViewMenu, 75));
+}
+
+TEST_F(DispatcherTest, ViewTypeAndShadingOfTheActiveView) {
+    const plat::WindowId w = ActiveViewportWindow;
+    ThenChoose(kViewBar, 65);  // view type 4
+    ThenChoose(kViewBar, 70);  // shading 2
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+    EXPECT_EQ(ActiveViewportWindow, w);
+    EXPECT_EQ(Active().ViewType, 4);
+    EXPECT_EQ(Active().Shading, 2);
+    EXPECT_EQ(plat::GetTitle(w), ViewportMenuText(false, ActiveSlot()));
+    EXPECT_TRUE(plat::IsMenuItemChecked(ViewMenu, 65));
+    EXPECT_TRUE(plat::IsMenuItemChecked(ViewMenu, 70));
+}
+
+TEST_F(DispatcherTest, GridStepTypedIntoTheToolBarIsLimited) {
+    // Typed text and the step it gives.
+    const std::vector<std::pair<std::string, std::string>> typed = {{"0", "0.1"}, {"5000", "1000"}, {"12.5", "12.5"}};
+    for (const auto& [text, shown] : typed) {
+        Then([this, text = text] {
+            const int f = GridStepField;
+            const plat::Point p = OnScreen(MainWindow, (ControlValueLeft[f] + ControlValueRight[f]) / 2,
+                                           (ControlTop[f] + ControlBottom[f]) / 2);
+            host_->Click(p.x, p.y);
+        });
+        Then([this, text = text] {
+            host_->KeyWith(0, plat::vk::End);
+            for (int k = 0; k < 8; ++k) host_->Key(plat::vk::Back, 8);
+            host_->Type(text);
+            host_->Key(plat::vk::Return, 13);
+        });
+        Then([shown = shown] {
+            EXPECT_EQ(GridStepText(GridStep), shown);
+            EXPECT_EQ(ControlValueText[GridStepField], shown);
+        });
+    }
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+TEST_F(DispatcherTest, HistoryEntriesStepByTheListTheyCameFrom) {
+    UndoMax = 20;
+    struct Case {
+        int kind, id, steps;
+        std::string call;  // empty: nothing is done
+    } cases[] = {
+        {0, 305, 10, "JumpToUndoStep(5)"},
+        {1, 305, 10, "JumpToUndoStep(6)"},
+        {0, 302, 10, "JumpToUndoStep(2)"},
+        {1, 309, 10, "JumpToUndoStep(10)"},
+        {1, 310, 10, ""},  // no entry 11
+        {0, 307, 6, ""},   // no entry 7
+        {0, 301, 10, ""},  // below the history's ids
+        {0, 322, 30, ""},  // beyond UndoMax + 301
+    };
+    for (const Case& c : cases) {
+        StandInCalls.clear();
+        UndoHistoryKind = static_cast<std::int16_t>(c.kind);
+        UndoStepCount = c.steps;
+        RunMenuCommand(c.id);
+        if (c.call.empty())
+            EXPECT_TRUE(StandInCalls.empty()) << c.id << " kind " << c.kind;
+        else
+            EXPECT_EQ(StandInCalls, std::vector<std::string>{c.call}) << c.id << " kind " << c.kind;
+    }
+}
+
+TEST_F(DispatcherTest, CameraCommandInTheCameraModeOnlyPressesItsButton) {
+    ThenChoose(kEditBar, CommandModeCamera);
+    Then([this] {
+        EXPECT_EQ(ToolMode, 6);
+        EXPECT_EQ(ButtonValue(1002), 1);
+        // The bar out of step with the mode: the move button shows pressed.
+        SetOptionButton(ToolButtonControl[1003], 1);
+    });
+    ThenChoose(kEditBar, CommandModeCamera);
+    Then([this] {
+        EXPECT_EQ(ToolMode, 6);
+        EXPECT_EQ(PreviousToolMode, 6);
+        EXPECT_EQ(ButtonValue(1002), 1);
+        EXPECT_EQ(ButtonValue(1003), 0);
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+TEST_F(DispatcherTest, ModeCommandsFromTheToolBarSwitchWithoutTouchingTheButtons) {
+    // Command, mode it asks for.
+    const int cases[][2] = {{17, 6}, {18, 1}, {19, 3}, {20, 4}, {21, 2}, {22, 7}, {23, 10}, {24, 9}, {49, 5}, {50, 8}};
+    for (const auto& c : cases) {
+        ToolMode = 1;
+        if (c[1] == 1) ToolMode = 2;
+        ModeSwitchRequested = 0;
+        CommandFromMenu = 0;
+        RunMenuCommand(c[0]);
+        EXPECT_EQ(ToolMode, c[1]) << c[0];
+        EXPECT_EQ(ModeSwitchRequested, 255) << c[0];
+    }
+    ToolMode = 1;
+    ModeSwitchRequested = 0;
+}
+
+TEST_F(DispatcherTest, RequestsAreLeftForTheLoop) {
+    const int kinds[][2] = {{33, 841}, {34, 843}, {35, 802}, {36, 803}};
+    for (const auto& k : kinds) {
+        RenderRequested = 0;
+        RunMenuCommand(k[0]);
+        EXPECT_EQ(RenderRequested, 255);
+        EXPECT_EQ(RenderCommandKind, k[1]);
+    }
+    RenderRequested = 0;
+    UndoRequested = RedoRequested = 0;
+    RunMenuCommand(13);
+    EXPECT_EQ(UndoRequested, 255);
+    EXPECT_EQ(RedoRequested, 0);
+    RunMenuCommand(15);
+    EXPECT_EQ(RedoRequested, 255);
+    UndoRequested = RedoRequested = 0;
+}
+
+TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
+    // The undo step an edit command records, named by its common text.
+    auto undo = [](int text) { return "PushUndoStep " + CommonText[text]; };
+    struct Case {
+        int id;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {2, {"RunProjectLibrary"}},        {9, {"ShowRenderWindow"}},
+        {10, {"RunPreferencesDialog"}},    {14, {"ShowUndoHistoryMenu"}},
+        {16, {"ShowRedoHistoryMenu"}},     {41, {"RunRenderSettingsDialog"}},
+        {42, {"RunLightEditor"}},          {43, {"RunBackgroundEditor"}},
+        {44, {"RunViewportColorsDialog"}}, {45, {"RunAnimationEditor"}},
+        {46, {"RunParticleSystemEditor"}}, {47, {"RunAnimationSettingsDialog"}},
+        {48, {"RunObjectTreeWindow"}},     {200, {"RunObjectTreeWindow"}},
+        {51, {"RunNurbsDialog"}},          {54, {"RunLandscapeEditor"}},
+        {55, {"RunGroundPlaneDialog"}},    {56, {"RunTextObjectDialog"}},
+        {57, {"RunFormulaDialog"}},        {58, {"CreateHelperObject"}},
+        {59, {"RunMaterialEditor"}},       {60, {"ShowSceneStatistics"}},
+        {97, {"RunAboutWindow(1)"}},       {121, {"RunPrimitiveDialog(121)"}},
+        {129, {"RunPrimitiveDialog(129)"}}, {130, {"RunPrimitiveDialog(130)"}},
+        {133, {"RunPrimitiveDialog(133)"}}, {201, {"MoveSelectionToWorkPlane"}},
+        {202, {"MoveObjectsToWorkPlane"}}, {204, {"DeleteSelection", undo(46)}},
+        {205, {"ClearSelection"}},         {206, {"HideSelectedObjects", undo(49)}},
+        {207, {"SelectAllObjects", undo(48)}},       {210, {"ShowObjectInfo"}},
+        {211, {"DuplicateSelection(211)", undo(45)}}, {213, {"DuplicateSelection(213)", undo(45)}},
+        {220, {"RunBooleanCommand(220)"}}, {225, {"RunBooleanCommand(225)"}},
+        {233, {"ConvertNurbsToMesh"}},     {240, {"InsertNurbsRowOrColumn(240)"}},
+        {243, {"InsertNurbsRowOrColumn(243)"}}, {244, {"DeleteNurbsRowOrColumn(244)"}},
+        {247, {"DeleteNurbsRowOrColumn(247)"}}, {252, {"SetNurbsSubdivision(0)"}},
+        {267, {"SetNurbsSubdivision(15)"}}, {268, {}},
+        {280, {"HandleTreeRectangleCommand(280)"}}, {283, {"HandleTreeRectangleCommand(283)"}},
+        {1, {}}, {12, {}}, {91, {}}, {94, {}}, {199, {}}, {1000, {}}, {-5, {}},
+    };
+    for (const Case& c : cases) {
+        StandInCalls.clear();
+        RunMenuCommand(c.id);
+        EXPECT_EQ(StandInCalls, c.calls) << "command " << c.id;
+    }
+}
+
+TEST_F(DispatcherTest, WindowItemsActivateOnlyOpenViewports) {
+    ASSERT_EQ(ViewportCount, 4);
+    const plat::WindowId w3 = ViewWindow(3);
+    const plat::WindowId w2 = ViewWindow(2);
+    // An id without an open slot does nothing.
+    const plat::WindowId active = ActiveViewportWindow;
+    for (int id : {505, 510, 550}) {
+        RunMenuCommand(id);
+        EXPECT_EQ(plat::TopChild(MainClientWindow), active) << id;
+    }
+    // A maximised other window is restored first; the chosen one comes to the top.
+    plat::SetShowState(w2, plat::ShowState::Maximized);
+    plat::SetShowState(w3, plat::ShowState::Minimized);
+    RunMenuCommand(503);
+    EXPECT_FALSE(plat::IsMaximized(w2));
+    EXPECT_FALSE(plat::IsMinimized(w3));
+    EXPECT_EQ(plat::TopChild(MainClientWindow), w3);
+}
+
+TEST_F(DispatcherTest, MinimisedActiveViewportIsRestoredFromTheWindowMenu) {
+    const plat::WindowId w = ActiveViewportWindow;
+    const int slot = ActiveSlot();
+    plat::SetShowState(w, plat::ShowState::Minimized);
+    ThenChoose(kWindowBar, CommandActivateViewport + slot);
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+    EXPECT_FALSE(plat::IsMinimized(w));
+}
+
+TEST_F(DispatcherTest, RecentProjectsOpenLikeADroppedFile) {
+    RecentProject[1] = "/tmp/scenes/castle.qvo";
+    RecentProject[2].clear();
+    FileCommandLog.clear();
+    RunMenuCommand(401);
+    EXPECT_EQ(FileCommandLog, std::vector<std::int32_t>{3});
+    EXPECT_EQ(DroppedFilePath, "/tmp/scenes/castle.qvo");
+    EXPECT_EQ(DroppedFilePending, 0);
+    // An entry without a path, and ids past the list, do nothing.
+    FileCommandLog.clear();
+    for (int id : {402, 400 + RecentProjectMaxIndex + 1, 409}) RunMenuCommand(id);
+    EXPECT_TRUE(FileCommandLog.empty());
+}
+
+TEST_F(DispatcherTest, SaveGroupNeedsAVisibleObject) {
+    for (int n = 1; n <= ObjectCount; ++n) ObjectVisible(ObjectGroup, n) = 0;
+    FileCommandLog.clear();
+    QueuedMessageCount = 0;
+    RunMenuCommand(CommandSaveGroup);
+    EXPECT_TRUE(FileCommandLog.empty());
+    EXPECT_EQ(QueuedMessageCount, 1);
+    QueuedMessageCount = 0;
+    ObjectVisible(ObjectGroup, 1) = 255;
+    SceneNeedsFileName = 0;
+    RunMenuCommand(CommandSaveGroup);
+    EXPECT_EQ(FileCommandLog, std::vector<std::int32_t>{7});
+    EXPECT_EQ(SceneNeedsFileName, 255);
+    FileCommandLog.clear();
+    SceneNeedsFileName = 0;
+    RunMenuCommand(CommandSaveAs);
+    EXPECT_EQ(FileCommandLog, std::vector<std::int32_t>{6});
+    EXPECT_EQ(SceneNeedsFileName, 255);
+}
+
+TEST_F(DispatcherTest, SwitchesOfTheMenusFollowTheirChecks) {
+    ShowAsBox = 0;
+    SaveViewports = 0;
+    StandInCalls.clear();
+    RunMenuCommand(CommandShowAsBox);
+    EXPECT_EQ(ShowAsBox, 1);
+    EXPECT_TRUE(plat::IsMenuItemChecked(EditMenu, CommandShowAsBox));
+    RunMenuCommand(CommandShowAsBox);
+    EXPECT_EQ(ShowAsBox, 0);
+    EXPECT_FALSE(plat::IsMenuItemChecked(EditMenu, CommandShowAsBox));
+    RunMenuCommand(CommandSaveViewports);
+    EXPECT_NE(SaveViewports, 0);
+    EXPECT_TRUE(plat::IsMenuItemChecked(WindowMenu, CommandSaveViewports));
+    EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "SaveSettingsFile(0)"), 3);
+    SaveViewports = 0;
+}
+
+TEST_F(DispatcherTest, SnapButtonSwitchesAndSavesTheSettings) {
+    SnapOn = 0;
+    auto click = [this] {
+        const int s = SnapButtonControl;
+        const plat::Point p = OnScreen(MainWindow, (ControlLeft[s] + ControlRight[s]) / 2, (ControlTop[s] + ControlBottom[s]) / 2);
+        host_->Click(p.x, p.y);
+        // Away from the button, so that no tool tip keeps the loop polling.
+        host_->MouseMove(600, 1000);
+    };
+    Then(click);
+    Then([this] {
+        EXPECT_NE(SnapOn, 0);
+        EXPECT_EQ(ControlValue[SnapButtonControl], 1);
+        EXPECT_TRUE(Called("SaveSettingsFile(0)"));
+        StandInCalls.clear();
+    });
+    Then(click);
+    Then([this] {
+        EXPECT_EQ(SnapOn, 0);
+        EXPECT_EQ(ControlValue[SnapButtonControl], 0);
+        EXPECT_TRUE(Called("SaveSettingsFile(0)"));
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+TEST_F(DispatcherTest, BackdropFileKeepsOnlyTheNameOfAnAcceptedPath) {
+    const int s = ActiveSlot();
+    ViewportBitmapFile[s] = "old.bmp";
+    StandInChosenImage = "/home/user/pictures/sky.bmp";
+    RunMenuCommand(CommandBackdropFile);
+    EXPECT_EQ(ViewportBitmapFile[s], "sky.bmp");
+    EXPECT_EQ(plat::GetMenuItemText(ViewMenu, CommandBackdropFile), BackdropItemText + "'sky.bmp'");
+    EXPECT_TRUE(plat::IsEnabled(MainWindow));
+    // A path the check refuses leaves the old name.
+    StandInChosenImage = "C:\\pictures\\";
+    RunMenuCommand(CommandBackdropFile);
+    EXPECT_EQ(ViewportBitmapFile[s], "sky.bmp");
+    StandInChosenImage.clear();
+}
+
+TEST_F(DispatcherTest, BackdropThatCannotBeLoadedStaysOff) {
+    const int s = ActiveSlot();
+    ViewportBitmapFile[s] = "no_such_picture.bmp";
+    Active().BackdropOn = 0;
+    RunMenuCommand(CommandBackdrop);
+    EXPECT_EQ(Active().BackdropOn, 0);
+    EXPECT_TRUE(Active().BackdropPixels.empty());
+    EXPECT_FALSE(plat::IsMenuItemChecked(ViewMenu, CommandBackdrop));
+}
+
+TEST_F(DispatcherTest, DeformationsSwitchReleasesItsButton) {
+    ShowDeformations = 0;
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);  // builds the tool bar
+    ControlValue[ToolButtonControl[1039]] = 1;
+    RunMenuCommand(CommandDeformations);
+    EXPECT_NE(ShowDeformations, 0);
+    EXPECT_EQ(ButtonValue(1039), 0);
+    RunMenuCommand(CommandDeformations);
+    EXPECT_EQ(ShowDeformations, 0);
+}
+
+// The opener is a script that writes the address it was given into a file.
+class WebLinkTest : public DispatcherTest {
+protected:
+    void SetUp() override {
+        DispatcherTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("qv_opener_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        const auto script = dir_ / "opener.sh";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_ / "opened.txt").string() << "'\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        plat::SetDesktopOpener(script.string());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        DispatcherTest::TearDown();
+    }
+    // The addresses opened so far, after waiting for the expected number.
+    std::vector<std::string> Opened(std::size_t expected) {
+        std::vector<std::string> lines;
+        for (int wait = 0; wait < 100; ++wait) {
+            lines.clear();
+            std::ifstream in(dir_ / "opened.txt");
+            for (std::string l; std::getline(in, l);) lines.push_back(l);
+            if (lines.size() >= expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return lines;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(WebLinkTest, WebPageFollowsTheLanguageAndMailIsOpenedAlways) {
+    LanguageCode = "D";
+    RunMenuCommand(CommandWebPage);
+    LanguageCode = "F";
+    RunMenuCommand(CommandWebPage);
+    LanguageCode = "GB";
+    RunMenuCommand(CommandWebPage);
+    RunMenuCommand(CommandMailLink);
+    EXPECT_EQ(Opened(3), (std::vector<std::string>{WebPageGerman, WebPageMain, MailLink}));
+}
+
+}  // namespace
