@@ -1,6 +1,14 @@
-// Writes the seed pictures of the fuzzing corpora with the program's own writers:
-// fuzz_seed DIR makes DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga.
+// Writes the seeds of the fuzzing corpora with the program's own writers: fuzz_seed DIR makes
+// DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, and DIR/qvo with projects.
+#include "model/capacity.h"
+#include "model/object_columns.h"
+#include "model/scene_tables.h"
 #include "platform/image/imaging.h"
+#include "project/default_scene.h"
+#include "project/line_layer.h"
+#include "project/project_file.h"
+#include "project/scene_clear.h"
+#include "shell/tree_rows.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -55,6 +63,54 @@ bool Write(const std::filesystem::path& path, plat::ImageFormat format, const Se
     return plat::ISCloseDest(dest) && ok;
 }
 
+// The default scene, and the same with a cube, in the normal and the undo form.
+bool WriteProjects(const std::filesystem::path& folder) {
+    DimSceneTables();
+    DimObjectColumns();
+    ClearTreeRows();
+    EnsureMeshCapacity(-1, -1);
+    EnsureAnimationKeyCapacity(50, -1, 29, false);
+    std::filesystem::create_directories(folder);
+    for (int scene = 0; scene < 2; ++scene) {
+        ClearScene();
+        CreateDefaultSceneObjects();
+        if (scene == 1) {
+            EnsureMeshCapacity(8, 12);
+            const int n = ++ObjectCount;
+            ObjectFirstPoint[n] = ObjectLastPoint[n - 1] + 1;
+            ObjectPointCount[n] = 8;
+            ObjectLastPoint[n] = ObjectFirstPoint[n] + 7;
+            for (int i = 0; i < 8; ++i) {
+                const std::int32_t p = ObjectFirstPoint[n] + i;
+                PointX[p] = BasePointX[p] = i & 1;
+                PointY[p] = BasePointY[p] = (i >> 1) & 1;
+                PointZ[p] = BasePointZ[p] = (i >> 2) & 1;
+            }
+            const int facets[12][3] = {{1, 3, 2}, {2, 3, 4}, {5, 6, 7}, {6, 8, 7}, {1, 2, 5}, {2, 6, 5},
+                                       {3, 7, 4}, {4, 7, 8}, {1, 5, 3}, {3, 5, 7}, {2, 4, 6}, {4, 8, 6}};
+            ObjectFirstFacet[n] = ObjectLastFacet[n - 1] + 1;
+            ObjectFacetCount[n] = 12;
+            ObjectLastFacet[n] = ObjectFirstFacet[n] + 11;
+            for (int j = 0; j < 12; ++j) {
+                const std::int32_t f = ObjectFirstFacet[n] + j, b = ObjectFirstPoint[n] - 1;
+                FacetCornerA[f] = b + facets[j][0];
+                FacetCornerB[f] = b + facets[j][1];
+                FacetCornerC[f] = b + facets[j][2];
+            }
+            ObjectName[n] = "cube";
+            AppendTreeRow();
+        }
+        for (int form = 0; form < 2; ++form) {
+            UndoFormActive = form == 1;
+            CurrentFilePath = (folder / ("own_scene" + std::to_string(scene) + (form ? "_undo" : "") + ".qvo")).string();
+            SaveSceneFile(1);
+            UndoFormActive = false;
+            if (WriteFailed) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +134,10 @@ int main(int argc, char** argv) {
                     return 1;
                 }
             }
+    }
+    if (!WriteProjects(root / "qvo")) {
+        std::fprintf(stderr, "fuzz_seed: cannot write the project seeds\n");
+        return 1;
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "project/object_blocks.h"
 #include "project/project_file.h"
 #include "project/scene_blocks.h"
+#include "project/value_lines.h"
 #include "project/tree_order.h"
 #include "tools/camera_services.h"
 #include "tools/tool_state.h"
@@ -15,28 +16,9 @@
 #include <cmath>
 #include <string>
 
+using namespace value_lines;
+
 namespace {
-
-void WriteFrame(const char* key, const Table<double, 3>& frame, int n) {
-    WriteFileLine(key);
-    for (int p = 0; p <= 6; ++p) WriteRealTripleLine(frame(n, p, 0), frame(n, p, 1), frame(n, p, 2));
-}
-
-void ReadFrame(Table<double, 3>& frame, int n) {
-    for (int p = 0; p <= 6; ++p) ReadRealTripleLine(frame(n, p, 0), frame(n, p, 1), frame(n, p, 2));
-}
-
-// The camera lands on the stored position: it is moved there at frame 0.
-void MoveCameraTo(int n, double x, double y, double z) {
-    const std::int32_t frame = CurrentFrame;
-    CurrentFrame = 0;
-    MoveDeltaX = x - ObjectCenter(n, 0);
-    MoveDeltaY = y - ObjectCenter(n, 1);
-    MoveDeltaZ = z - ObjectCenter(n, 2);
-    MoveObjectBy(n, true, false);
-    MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0;
-    CurrentFrame = frame;
-}
 
 bool OlderThanNewestForm() { return std::lround(FileVersion * 100.0) < 1005; }
 
@@ -47,8 +29,8 @@ void WriteCameraBlock(int n) {
     WriteRealTripleLine(ObjectBaseCenter(n, 0), ObjectBaseCenter(n, 1), ObjectBaseCenter(n, 2));
     WriteFileLine(">CAMERA_ROTATE");
     WriteRealTripleLine(BaseCameraAngleX, BaseCameraAngleY, BaseCameraAngleZ);
-    WriteFrame(">CAM_AXIS", ObjectBaseFrame, n);
-    WriteFrame(">CAM_SUPAXES", ObjectBaseReferenceFrame, n);
+    WriteFrameLines(">CAM_AXIS", ObjectBaseFrame, n);
+    WriteFrameLines(">CAM_SUPAXES", ObjectBaseReferenceFrame, n);
     WriteFileLine(">CAMERA_FOCUS");
     WriteRealLine(CameraFocus);
     WriteFileLine(">KINEMATIC_ANGLES");
@@ -79,7 +61,7 @@ void ReadCameraBlock() {
         if (key == ">CAMERA_POSITION") {
             double x, y, z;
             ReadRealTripleLine(x, y, z);
-            MoveCameraTo(n, x, y, z);
+            MoveObjectAtFrameZero(n, x - ObjectCenter(n, 0), y - ObjectCenter(n, 1), z - ObjectCenter(n, 2));
         } else if (key == ">CAMERA_ROTATE") {
             double x, y, z;
             ReadRealTripleLine(x, y, z);
@@ -90,10 +72,10 @@ void ReadCameraBlock() {
                 SetCameraFrameFromAngles();
             }
         } else if (key == ">CAM_AXIS") {
-            ReadFrame(ObjectFrame, n);
+            ReadFrameLines(ObjectFrame, n);
             DeriveCameraAngles();
         } else if (key == ">CAM_SUPAXES") {
-            ReadFrame(ObjectReferenceFrame, n);
+            ReadFrameLines(ObjectReferenceFrame, n);
         } else if (key == ">KINEMATIC_ANGLES") {
             ReadRealTripleLine(JointAngles(n, 0), JointAngles(n, 1), JointAngles(n, 2));
         } else if (key == ">KINEMATIC_DF") {

@@ -17,6 +17,7 @@
 #include "project/scene_blocks.h"
 #include "project/scene_clear.h"
 #include "project/tree_order.h"
+#include "project/value_lines.h"
 #include "shell/tree_rows.h"
 #include "tools/tool_services.h"
 
@@ -26,23 +27,11 @@
 #include <string>
 #include <vector>
 
+using namespace value_lines;
+
 namespace {
 
 // ---- writing ----
-
-void WriteSwitch(const char* key, bool on) {
-    if (on) WriteFileLine(key);
-}
-
-void WriteIntKey(const char* key, std::int32_t v) {
-    WriteFileLine(key);
-    WriteIntLine(v);
-}
-
-void WriteRealKey(const char* key, double v) {
-    WriteFileLine(key);
-    WriteRealLine(v);
-}
 
 void WriteTextKey(const char* key, const std::string& text) {
     if (text.empty()) return;

@@ -11,12 +11,15 @@
 #include "project/object_blocks.h"
 #include "project/project_file.h"
 #include "project/scene_blocks.h"
+#include "project/value_lines.h"
 #include "raytrace/raytrace_settings.h"
 #include "tools/tool_state.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+using namespace value_lines;
 
 namespace {
 
@@ -25,32 +28,10 @@ constexpr double kColorScale = 255.0;
 double Rounded(double v) { return std::round(v); }
 bool Before(int hundredths) { return std::lround(FileVersion * 100.0) < hundredths; }
 
-void WriteIntKey(const char* key, std::int32_t v) {
-    WriteFileLine(key);
-    WriteIntLine(v);
-}
-
-void WriteRealKey(const char* key, double v) {
-    WriteFileLine(key);
-    WriteRealLine(v);
-}
-
-void WriteSwitch(const char* key, bool on) {
-    if (on) WriteFileLine(key);
-}
-
-void WriteColorKey(const char* key, float r, float g, float b) {
+// Light colours travel as whole numbers 0..255 on a line of reals.
+void WriteLightColorKey(const char* key, float r, float g, float b) {
     WriteFileLine(key);
     WriteRealTripleLine(Rounded(r * kColorScale), Rounded(g * kColorScale), Rounded(b * kColorScale));
-}
-
-void WriteFrame(const char* key, const Table<double, 3>& frame, int n) {
-    WriteFileLine(key);
-    for (int p = 0; p <= 6; ++p) WriteRealTripleLine(frame(n, p, 0), frame(n, p, 1), frame(n, p, 2));
-}
-
-void ReadFrame(Table<double, 3>& frame, int n) {
-    for (int p = 0; p <= 6; ++p) ReadRealTripleLine(frame(n, p, 0), frame(n, p, 1), frame(n, p, 2));
 }
 
 void ReadColor(float& r, float& g, float& b) {
@@ -71,7 +52,7 @@ void WriteLightValues(int n, const LightRecord& l) {
     WriteIntKey(">LIGHT_RADIUS", l.Radius);
     WriteIntKey(">LIGHT_SHFEELER", l.ShadowFeeler);
     WriteIntKey(">HALO_RADIUS", l.HaloRadius);
-    WriteColorKey(">HALO_COLOR", l.HaloColorR, l.HaloColorG, l.HaloColorB);
+    WriteLightColorKey(">HALO_COLOR", l.HaloColorR, l.HaloColorG, l.HaloColorB);
     WriteIntKey(">HALO_CTYP", l.HaloColorType);
     WriteSwitch(">LIGHT_STAR_ON", l.StarOn == 1);
     WriteIntKey(">LIGHT_STAR_NO", l.StarCount);
@@ -133,17 +114,6 @@ LightBlockHead ScanLightBlock() {
     return head;
 }
 
-void MoveLightTo(int n, double x, double y, double z) {
-    const std::int32_t frame = CurrentFrame;
-    CurrentFrame = 0;
-    MoveDeltaX = x;
-    MoveDeltaY = y;
-    MoveDeltaZ = z;
-    MoveObjectBy(n, true, false);
-    MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0;
-    CurrentFrame = frame;
-}
-
 // Old files stored a fall-off instead of the reach of the light.
 std::int32_t MaxDistanceFromDecrease(double m) {
     if (Before(300) && m > 0) m = (m - 1) * (11.0 / 180.0) + 0.25;
@@ -172,7 +142,7 @@ bool ReadLightKey(int n, const std::string& key) {
     else if (key == ">LIGHT_POSITION") {
         double x, y, z;
         ReadRealTripleLine(x, y, z);
-        MoveLightTo(n, x, y, z);
+        MoveObjectAtFrameZero(n, x, y, z);  // a new light stands at the origin
     } else if (key == ">KINEMATIC_ANGLES") ReadRealTripleLine(JointAngles(n, 0), JointAngles(n, 1), JointAngles(n, 2));
     else if (key == ">KINEMATIC_DF") {
         for (int a = 0; a < 3; ++a) ReadRealPairLine(JointLimits(n, 2 * a), JointLimits(n, 2 * a + 1));
@@ -180,12 +150,12 @@ bool ReadLightKey(int n, const std::string& key) {
     else if (key == ">LIGHT_DIRECTION") {
         ReadRealPairLine(LightDirectionAngle1[n], LightDirectionAngle2[n]);
         SetLightDirection(n, LightDirectionAngle1[n], LightDirectionAngle2[n]);
-    } else if (key == ">LIGHT_AXIS") ReadFrame(ObjectFrame, n);
+    } else if (key == ">LIGHT_AXIS") ReadFrameLines(ObjectFrame, n);
     else if (key == ">SPOT_AXIS") {
-        ReadFrame(ObjectFrame, n);
+        ReadFrameLines(ObjectFrame, n);
         DeriveLightAngles(n, 0);
         SetLightDirection(n, LightDirectionAngle1[n], LightDirectionAngle2[n]);
-    } else if (key == ">LIGHT_SUPAXES") ReadFrame(ObjectReferenceFrame, n);
+    } else if (key == ">LIGHT_SUPAXES") ReadFrameLines(ObjectReferenceFrame, n);
     else if (key == ">SPOT_RANGE") SpotAngle[n] = ReadRealLine();
     else if (key == ">LIGHT_SPOTINTERPOLATION") l.SpotInterpolation = static_cast<float>(ReadRealLine());
     else if (key == ">SPOT_VOLUMETRIC") l.Volumetric = static_cast<std::uint8_t>(ReadIntLine());
@@ -237,7 +207,7 @@ void WriteLightBlock(int n) {
     const LightRecord& l = LightRecordTable[n];
     const int kind = LightKind[n];
     WriteIntKey(">LIGHT_MODE", kind);
-    WriteColorKey(">LIGHT_COLOR", l.ColorR, l.ColorG, l.ColorB);
+    WriteLightColorKey(">LIGHT_COLOR", l.ColorR, l.ColorG, l.ColorB);
     WriteIntKey(">LIGHT_ISFIRECHILD", ObjectRecordTable[n].FireChild);
     if (kind > 0) {
         WriteIntKey(">LGT_NOPHMAP", l.NoPhotonMap);
@@ -262,9 +232,9 @@ void WriteLightBlock(int n) {
         WriteRealPairLine(LightDirectionAngle1[n], LightDirectionAngle2[n]);
         WriteSwitch(">LIGHT_ISSUN_ON", l.IsSun != 0);
     }
-    if (kind == 2) WriteFrame(">LIGHT_AXIS", ObjectBaseFrame, n);
-    if (kind == 3) WriteFrame(">SPOT_AXIS", ObjectBaseFrame, n);
-    if (placed) WriteFrame(">LIGHT_SUPAXES", ObjectBaseReferenceFrame, n);
+    if (kind == 2) WriteFrameLines(">LIGHT_AXIS", ObjectBaseFrame, n);
+    if (kind == 3) WriteFrameLines(">SPOT_AXIS", ObjectBaseFrame, n);
+    if (placed) WriteFrameLines(">LIGHT_SUPAXES", ObjectBaseReferenceFrame, n);
     if (kind == 3) {
         WriteRealKey(">SPOT_RANGE", SpotAngle[n]);
         WriteRealKey(">LIGHT_SPOTINTERPOLATION", l.SpotInterpolation);

@@ -5,7 +5,7 @@
 #include "model/scene_tables.h"
 #include "project/line_layer.h"
 #include "project/material_layers.h"
-#include "project/material_values.h"
+#include "project/value_lines.h"
 #include "project/project_file.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace material_values;
+using namespace value_lines;
 
 bool Before8() { return VersionHundredths() < 800; }
 bool AtMost8() { return VersionHundredths() <= 800; }

@@ -6,7 +6,7 @@
 #include "model/scene_tables.h"
 #include "project/line_layer.h"
 #include "project/material_block.h"
-#include "project/material_values.h"
+#include "project/value_lines.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace material_values;
+using namespace value_lines;
 
 // A plain value of a record, read or written as the key's one line: an int or a real.
 template <class Record, class Field>

@@ -23,14 +23,7 @@ void ResetCamera() {
     for (int p = 0; p <= 6; ++p)
         for (int a = 0; a < 3; ++a) ObjectReferenceFrame(n, p, a) = ObjectFrame(n, p, a);
     if (CreatingFromFile) return;
-    const std::int32_t frame = CurrentFrame;
-    CurrentFrame = 0;
-    MoveDeltaX = CameraPositionX;
-    MoveDeltaY = CameraPositionY;
-    MoveDeltaZ = CameraPositionZ;
-    MoveObjectBy(n, true, false);
-    MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0;
-    CurrentFrame = frame;
+    MoveObjectAtFrameZero(n, CameraPositionX, CameraPositionY, CameraPositionZ);
     ResetObjectTracks(n);
     StoreAnimationBase(n);
     BuildCameraAxisMatrices();

@@ -33,4 +33,15 @@ void MoveObjectBy(int32_t n, bool whole, bool keepReference) {
       for (int a = 0; a < 3; ++a) TextureLayerFrames(layer, n, 0, a) += d[a];
 }
 
+void MoveObjectAtFrameZero(int32_t n, double dx, double dy, double dz) {
+  const int32_t frame = CurrentFrame;
+  CurrentFrame = 0;
+  MoveDeltaX = dx;
+  MoveDeltaY = dy;
+  MoveDeltaZ = dz;
+  MoveObjectBy(n, true, false);
+  MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0;
+  CurrentFrame = frame;
+}
+
 void UpdateSelectionBox() {}

@@ -56,6 +56,9 @@ inline double SelectionBoxCorners[8][3] = {};
 // Stand-in: always moves the whole object; lacks the point-selection move and
 // the camera position that follows the camera object.
 void MoveObjectBy(int32_t n, bool whole, bool keepReference);
+// Moves the whole object n by (dx, dy, dz) as it stands at frame 0 (its base state), whatever
+// the current frame; the pending move is clear afterwards.
+void MoveObjectAtFrameZero(int32_t n, double dx, double dy, double dz);
 // Recomputes the box of the selection.
 // Stand-in: does nothing yet.
 void UpdateSelectionBox();

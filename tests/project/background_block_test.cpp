@@ -13,6 +13,7 @@
 #include "project/default_scene.h"
 #include "project/project_file.h"
 #include "project/scene_clear.h"
+#include "project_scene.h"
 #include "project_test_support.h"
 
 namespace {
@@ -61,14 +62,7 @@ std::vector<double> SkyOf() {
 class BackgroundBlockTest : public ::testing::Test, public qvtest::ProjectFolderTest {
 protected:
     void SetUp() override {
-        test_scene::FreshScene();
-        UndoFormActive = false;
-        ReplaceScene = 1;
-        MergeReplacesSingletons = 0;
-        ProgramVersionText = "10.05";
-        AnimFrameCount = AnimEndFrame = 1;
-        ProjectThumbnail.assign(80 * 60 * 3, 0);
-        CreateDefaultSceneObjects();
+        qvtest::FreshProjectScene(true);
     }
     void TearDown() override { UndoFormActive = false; }
     void SaveAndLoad() {

@@ -14,6 +14,7 @@
 #include "project/project_file.h"
 #include "project/project_state.h"
 #include "project/scene_clear.h"
+#include "project_scene.h"
 #include "project_test_support.h"
 
 namespace {
@@ -71,13 +72,7 @@ Carried CarriedOf(int n) {
 class GeometryBlockTest : public ::testing::Test, public qvtest::ProjectFolderTest {
 protected:
     void SetUp() override {
-        test_scene::FreshScene();
-        UndoFormActive = false;
-        ReplaceScene = 1;
-        MergeReplacesSingletons = 0;
-        ProgramVersionText = "10.05";
-        AnimFrameCount = AnimEndFrame = 1;
-        ProjectThumbnail.assign(80 * 60 * 3, 0);
+        qvtest::FreshProjectScene(false);
     }
     void TearDown() override { UndoFormActive = false; }
     void Save(const std::string& path, int mode = 1) {

@@ -12,6 +12,7 @@
 #include "project/default_scene.h"
 #include "project/project_file.h"
 #include "project/scene_clear.h"
+#include "project_scene.h"
 #include "project_test_support.h"
 #include "tools/tool_state.h"
 
@@ -61,15 +62,7 @@ std::vector<double> LightValues(int n) {
 class LightBlockTest : public ::testing::Test, public qvtest::ProjectFolderTest {
 protected:
     void SetUp() override {
-        test_scene::FreshScene();
-        UndoFormActive = false;
-        ReplaceScene = 1;
-        MergeReplacesSingletons = 0;
-        MergeTakeAmbient = 0;
-        ProgramVersionText = "10.05";
-        AnimFrameCount = AnimEndFrame = 1;
-        ProjectThumbnail.assign(80 * 60 * 3, 0);
-        CreateDefaultSceneObjects();
+        qvtest::FreshProjectScene(true);
     }
     void TearDown() override { UndoFormActive = false; }
     void Load(const std::string& bytes, bool replace = true) {

@@ -12,6 +12,7 @@
 #include "project/project_file.h"
 #include "project/project_state.h"
 #include "project/scene_clear.h"
+#include "project_scene.h"
 #include "project_test_support.h"
 #include "render/render_window.h"
 
@@ -65,17 +66,10 @@ SceneLook Look() {
 class ProjectFileTest : public ::testing::Test, public qvtest::ProjectFolderTest {
 protected:
     void SetUp() override {
-        test_scene::FreshScene();
+        qvtest::FreshProjectScene(true);
         QueuedMessageCount = 0;
-        UndoFormActive = false;
-        ReplaceScene = 1;
-        MergeReplacesSingletons = 0;
         PictureRendered = 0;
         ThumbnailLoaded = 0;
-        ProgramVersionText = "10.05";
-        AnimFrameCount = AnimEndFrame = 1;
-        ProjectThumbnail.assign(80 * 60 * 3, 0);
-        CreateDefaultSceneObjects();
     }
     void TearDown() override {
         plat::SetFreeMemoryOverride(std::nullopt);

@@ -1,13 +1,14 @@
 #pragma once
-// Value-line helpers shared by the readers and writers of the material block and its layers.
+// Value-line helpers shared by the block readers and writers of the project file.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "project/line_layer.h"
 #include "project/project_file.h"
+#include "model/table.h"
 
-namespace material_values {
+namespace value_lines {
 
 // The VERSION of the file being read in hundredths (8 for "8", 805 for "8.05").
 inline long VersionHundredths() { return std::lround(FileVersion * 100.0); }
@@ -45,6 +46,16 @@ inline void WriteSwitch(const char* key, bool on) {
     if (on) WriteFileLine(key);
 }
 
+// The seven points of an axis frame of object n, one line of three reals each.
+inline void WriteFrameLines(const char* key, const Table<double, 3>& frame, int n) {
+    WriteFileLine(key);
+    for (int p = 0; p <= 6; ++p) WriteRealTripleLine(frame(n, p, 0), frame(n, p, 1), frame(n, p, 2));
+}
+
+inline void ReadFrameLines(Table<double, 3>& frame, int n) {
+    for (int p = 0; p <= 6; ++p) ReadRealTripleLine(frame(n, p, 0), frame(n, p, 1), frame(n, p, 2));
+}
+
 // Old noise scales (files of VERSION 8 and below) become a global scale, limited to 0..1,
 // and scales relative to the largest of them.
 template <class T>
@@ -57,4 +68,4 @@ void ConvertOldNoiseScales(double& x, double& y, double& z, T& globalScale) {
     z /= d;
 }
 
-}  // namespace material_values
+}  // namespace value_lines
