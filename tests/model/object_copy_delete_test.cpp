@@ -152,7 +152,7 @@ const std::vector<ColumnCase>& HandWrittenColumns() {
 #undef QV_TEXT
 
 // Object 3 of five gets a value of its own in one element of every column (20, 21, ...) and
-// is copied to object 6; then object 2 is deleted, so the original moves to slot 2, the copy
+// is copied to object 6; then object 2 is deleted, so the source moves to slot 2, the copy
 // to slot 5, and slot 6 is emptied. Each value is looked for where the table above says.
 TEST_F(ObjectLife, EveryColumnTravelsWithCopyAndDeletion) {
     for (int i = 1; i <= 5; ++i) AddTriangle(10.0 * i);

@@ -71,12 +71,7 @@ protected:
         CurrentFilePath = Path("b.qvo");
         LoadSceneFile();
     }
-    void Load(const std::string& bytes) {
-        WriteBytes(Path("b.qvo"), bytes);
-        CurrentFilePath = Path("b.qvo");
-        QueuedMessageCount = 0;
-        LoadSceneFile();
-    }
+    void Load(const std::string& bytes) { LoadBytes("b.qvo", bytes); }
     std::string BackgroundBody() {
         const std::string bytes = ReadBytes(Path("b.qvo"));
         const std::size_t from = bytes.find(">BKG_COLORMAP");

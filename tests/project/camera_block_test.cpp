@@ -55,14 +55,7 @@ protected:
         qvtest::FreshProjectScene(true);
     }
     void TearDown() override { UndoFormActive = false; }
-    void Load(const std::string& bytes, bool replace = true) {
-        WriteBytes(Path("c.qvo"), bytes);
-        CurrentFilePath = Path("c.qvo");
-        ReplaceScene = replace ? 1 : 0;
-        QueuedMessageCount = 0;
-        LoadSceneFile();
-        ReplaceScene = 1;
-    }
+    void Load(const std::string& bytes, bool replace = true) { LoadBytes("c.qvo", bytes, replace); }
 };
 
 TEST_F(CameraBlockTest, TheCameraRoundTripsInBothForms) {

@@ -65,14 +65,7 @@ protected:
         qvtest::FreshProjectScene(true);
     }
     void TearDown() override { UndoFormActive = false; }
-    void Load(const std::string& bytes, bool replace = true) {
-        WriteBytes(Path("l.qvo"), bytes);
-        CurrentFilePath = Path("l.qvo");
-        ReplaceScene = replace ? 1 : 0;
-        QueuedMessageCount = 0;
-        LoadSceneFile();
-        ReplaceScene = 1;
-    }
+    void Load(const std::string& bytes, bool replace = true) { LoadBytes("l.qvo", bytes, replace); }
     int AddLight(int kind, double x, double y, double z) {
         CreateLightObject(kind);
         const int n = ObjectCount;

@@ -84,6 +84,16 @@ public:
         fs::remove_all(dir_, ec);
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    // Writes the bytes as a project file and reads it, replacing the scene or merging into it,
+    // with no message queued before.
+    void LoadBytes(const std::string& name, const std::string& bytes, bool replace = true) {
+        WriteBytes(Path(name), bytes);
+        CurrentFilePath = Path(name);
+        ReplaceScene = replace ? 1 : 0;
+        QueuedMessageCount = 0;
+        LoadSceneFile();
+        ReplaceScene = 1;
+    }
     const fs::path& Dir() const { return dir_; }
 
 private:
