@@ -19,3 +19,9 @@ void ChooseImageFile(plat::WindowId window, const std::string& caption) {
     RecordStandInCall("ChooseImageFile");
     CurrentFilePath = StandInChosenImage;
 }
+
+void ChooseLibraryFile(std::int16_t window, std::int16_t kind, const std::string& extension,
+                       const std::string& caption) {
+    RecordStandInCall("ChooseLibraryFile", kind);
+    CurrentFilePath = StandInChosenLibraryFile;
+}

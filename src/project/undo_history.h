@@ -19,4 +19,10 @@ void JumpToUndoStep(int n);
 // The open dialog for pictures, with the caption, owned by the window; the chosen path is left
 // in CurrentFilePath. The stand-in "chooses" StandInChosenImage.
 void ChooseImageFile(plat::WindowId window, const std::string& caption);
+// The file dialog of the libraries, owned by the window of that number; kind 0 open, 1 save,
+// 2 folder. The chosen path is left in CurrentFilePath (empty when cancelled).
+// The stand-in "chooses" StandInChosenLibraryFile.
+void ChooseLibraryFile(std::int16_t window, std::int16_t kind, const std::string& extension,
+                       const std::string& caption);
+inline std::string StandInChosenLibraryFile;
 inline std::string StandInChosenImage;

@@ -23,3 +23,7 @@ void ClearUndoStack() {
     std::fill(UndoStepName.begin(), UndoStepName.end(), std::string());
     RecordStandInCall("ClearUndoStack");
 }
+
+void DropOldestUndoStep() { RecordStandInCall("DropOldestUndoStep"); }
+
+void EnforceUndoMemoryLimit() { RecordStandInCall("EnforceUndoMemoryLimit"); }

@@ -8,3 +8,7 @@ void PushUndoStep(const std::string& caption);
 void UpdateUndoRedoState();
 // Deletes every snapshot file and empties the stack.
 void ClearUndoStack();
+// Drops the oldest step; the base stays a full snapshot.
+void DropOldestUndoStep();
+// Drops the oldest steps while their snapshot files exceed UndoMemMax megabytes.
+void EnforceUndoMemoryLimit();
