@@ -56,6 +56,12 @@ inline void ReadFrameLines(Table<double, 3>& frame, int n) {
     for (int p = 0; p <= 6; ++p) ReadRealTripleLine(frame(n, p, 0), frame(n, p, 1), frame(n, p, 2));
 }
 
+// The middle colour of an old three-colour range sits at 100 - 50 div ratio percent; a ratio
+// of 0, which would divide by zero, puts it half-way.
+inline std::uint8_t LegacyMiddleColorPosition(std::int32_t ratio) {
+    return static_cast<std::uint8_t>(std::clamp<std::int32_t>(ratio > 0 ? 100 - 50 / ratio : 50, 0, 255));
+}
+
 // Old noise scales (files of VERSION 8 and below) become a global scale, limited to 0..1,
 // and scales relative to the largest of them.
 template <class T>

@@ -1,5 +1,6 @@
 #pragma once
 // A scratch folder per test and a small language text whose message lines name themselves.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,13 @@ inline std::string ReadBytes(const fs::path& p) {
 
 inline void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Where the body of the object block starting at `from` ends: at its animation block, or at
+// its end key when it has none.
+inline std::size_t BlockBodyEnd(const std::string& bytes, std::size_t from) {
+    const std::size_t anim = bytes.find("\n\r>A_BEGIN_ANIM", from);
+    return std::min(anim, bytes.find(">END_OBJECT", from));
 }
 
 // Files in the folder other than the ones named.
