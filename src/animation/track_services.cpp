@@ -26,6 +26,11 @@ void ResetObjectTracks(int n) {
         KeyFrame(0, n - 1, t) = 0;
         KeyAcceleration(0, n - 1, t, 0) = 0;
         KeyAcceleration(0, n - 1, t, 1) = 0;
+        if (t == 5) {
+            // As a new key starts, so that a track it may not key reads back as written.
+            KeyDeformData(0, n - 1, 0) = KeyDeformData(0, n - 1, 1) = 0;
+            KeyDeformData(0, n - 1, 2) = 1;
+        }
         if (t == 4) KeyOff(0, n - 1) = 1;
         else if (IsTrackAllowed(n, t) || (t <= 2 && keepsRestFrame)) CaptureKeyState(n, 0, t);
     }

@@ -91,6 +91,19 @@ std::string LayerKey(int layer, const char* ending) { return ">KEY_MLS" + std::t
 
 bool Before(long hundredths) { return VersionHundredths() < hundredths; }
 
+// A key's colour map. Its bytes are not adjacent in the table, whose key index varies fastest.
+ColorMapRecord KeyColorMap(int k) {
+    ColorMapRecord map{};
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&map);
+    for (int b = 0; b < static_cast<int>(sizeof map); ++b) bytes[b] = KeyBackgroundColorMap(k, b);
+    return map;
+}
+
+void StoreKeyColorMap(int k, const ColorMapRecord& map) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&map);
+    for (int b = 0; b < static_cast<int>(sizeof map); ++b) KeyBackgroundColorMap(k, b) = bytes[b];
+}
+
 std::uint8_t ClampByte(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
 // ---- writing ----
@@ -138,10 +151,8 @@ void WriteBackgroundKey(int k) {
     for (int c = 0; c < BackgroundKeyComponents; ++c) values[c] = KeyBackgroundValues(k, c);
     WriteFileLine(">KEY_BACKGROUND_DATA");
     for (const BackgroundLine& b : kBackgroundHead) WriteBackgroundLine(b, values);
-    ColorMapRecord map{};
-    std::memcpy(&map, &KeyBackgroundColorMap(k, 0), sizeof map);
     WriteFileLine(">KEY_BKGCOLMAP");
-    WriteColorMapLines(map);  // an empty map writes no line after its key
+    WriteColorMapLines(KeyColorMap(k));  // an empty map writes no line after its key
     for (int layer = 0; layer <= std::clamp<int>(CloudLayerLast, 0, 9); ++layer) {
         WriteFileLine(">KEY_BKGCLOUDLAYER");
         double cloud[CloudKeyComponents];
@@ -289,7 +300,7 @@ void ReadLegacyBackgroundRun(int k) {
     map.Entries[0] = {3, ClampByte(a[0]), ClampByte(a[1]), ClampByte(a[2])};
     map.Entries[1] = {LegacyMiddleColorPosition(ratio), ClampByte(b[0]), ClampByte(b[1]), ClampByte(b[2])};
     map.Entries[2] = {100, ClampByte(c[0]), ClampByte(c[1]), ClampByte(c[2])};
-    std::memcpy(&KeyBackgroundColorMap(k, 0), &map, sizeof map);
+    StoreKeyColorMap(k, map);
 }
 
 void StartBackgroundKey(int k) {
@@ -339,10 +350,9 @@ bool ReadBackgroundKey(PayloadReading& s, const std::string& key, std::string& p
     } else if (key == ">KEY_BKGCLOUDLAYER") {
         s.cloudLayer = std::min(s.cloudLayer + 1, 9);  // further layers overwrite layer 9
     } else if (key == ">KEY_BKGCOLMAP") {
-        ColorMapRecord map{};
-        std::memcpy(&map, &KeyBackgroundColorMap(k, 0), sizeof map);
+        ColorMapRecord map = KeyColorMap(k);
         ReadColorMapLines(map, pending);
-        std::memcpy(&KeyBackgroundColorMap(k, 0), &map, sizeof map);
+        StoreKeyColorMap(k, map);
     } else if (key == ">KEY_BKGFOGCOL") {
         double x, y, z;
         ReadRealTripleLine(x, y, z);
