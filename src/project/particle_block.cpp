@@ -8,6 +8,7 @@
 #include "animation/animation_settings.h"
 #include "animation/particle_tables.h"
 #include "animation/track_services.h"
+#include "model/scene_tables.h"
 #include "project/line_layer.h"
 #include "project/object_blocks.h"
 #include "project/project_file.h"
@@ -164,7 +165,8 @@ void ReadParticleSystemBlock() {
             if (TypedBlockElementSize(line) > 0) SkipTypedBlock(line);
         } else if (IsReference(*it)) {
             // A replacing read keeps the file position, which is the object's number then.
-            ParticleRefObject[slot] = RenumberFileReference(ReadIntLine());
+            const std::int16_t object = RenumberFileReference(ReadIntLine());
+            ParticleRefObject[slot] = object <= ObjectCount ? object : 0;  // the blocks follow the objects
         } else {
             std::visit(ReadColumn{slot}, it->column);
         }
