@@ -200,13 +200,6 @@ void FinishTracks(const BlockReading& b) {
         TrackKeyCount(b.r, t) = static_cast<std::int16_t>(std::clamp<int>(TrackKeyCount(b.r, t), 0, std::max(b.lastKey[t], 0)));
 }
 
-void PassOverBlock() {
-    for (;;) {
-        const std::string line = ReadFileLine();
-        if (line == ">END_ANIMATION_DATA" || line == ">EOF" || FileEndReached) return;
-        if (TypedBlockElementSize(line) > 0) SkipTypedBlock(line);
-    }
-}
 
 }  // namespace
 
@@ -227,7 +220,7 @@ void WriteAnimationData(int n) {
 
 void ReadAnimationData(int n) {
     if (n < 1 || n - 1 > KeyObjectCapacity || KeyCapacity < 0) {
-        PassOverBlock();
+        PassOverBlock(">END_ANIMATION_DATA");
         return;
     }
     BlockReading b;

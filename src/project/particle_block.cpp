@@ -12,6 +12,7 @@
 #include "project/line_layer.h"
 #include "project/object_blocks.h"
 #include "project/project_file.h"
+#include "project/value_lines.h"
 
 namespace {
 
@@ -119,14 +120,6 @@ bool SlotExists(int s) {
            s < static_cast<int>(ParticleRefObject.size());
 }
 
-void PassOverBlock() {
-    for (;;) {
-        const std::string line = ReadFileLine();
-        if (line == ">END_OBJECT_PARTICLESYSTEM" || line == ">EOF" || FileEndReached) return;
-        if (TypedBlockElementSize(line) > 0) SkipTypedBlock(line);
-    }
-}
-
 }  // namespace
 
 void WriteParticleSystemBlock(int mode, int s) {
@@ -149,7 +142,7 @@ void WriteParticleSystemBlock(int mode, int s) {
 
 void ReadParticleSystemBlock() {
     if (ParticleSystemCount >= ParticleSystemCapacity || !SlotExists(ParticleSystemCount + 1)) {
-        PassOverBlock();  // the table is full: the system is dropped
+        value_lines::PassOverBlock(">END_OBJECT_PARTICLESYSTEM");  // the table is full: the system is dropped
         return;
     }
     const int s = ++ParticleSystemCount;

@@ -23,6 +23,8 @@
 
 namespace {
 
+using qvtest::Append;
+using qvtest::Join;
 using qvtest::QueuedSections;
 using qvtest::ReadBytes;
 using qvtest::WriteBytes;
@@ -39,17 +41,6 @@ std::vector<std::string> Key(int frame, const std::vector<std::string>& payload)
     lines.insert(lines.end(), payload.begin(), payload.end());
     lines.push_back(">END_KEY");
     return lines;
-}
-
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-template <class... T>
-void Append(std::vector<double>& v, T... values) {
-    (v.push_back(static_cast<double>(values)), ...);
 }
 
 // Every value the seven tracks of object n hold, key by key, as numbers.

@@ -15,6 +15,8 @@
 
 namespace {
 
+using qvtest::Append;
+using qvtest::Join;
 using qvtest::QueuedSections;
 using qvtest::ReadBytes;
 using qvtest::WriteBytes;
@@ -32,17 +34,6 @@ std::vector<std::string> System(const std::string& name, const std::vector<std::
     lines.insert(lines.end(), keys.begin(), keys.end());
     lines.push_back(">END_OBJECT_PARTICLESYSTEM");
     return lines;
-}
-
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-template <class... T>
-void Append(std::vector<double>& v, T... values) {
-    (v.push_back(static_cast<double>(values)), ...);
 }
 
 // Every value of system s but its texts and reference object, as numbers.

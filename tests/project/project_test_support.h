@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "model/capacity.h"
 #include "platform/sys/clock.h"
@@ -29,6 +31,19 @@ inline std::string ReadBytes(const fs::path& p) {
 
 inline void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// The lines of several parts of a hand-written file, one after the other.
+inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// Numbers of any type appended to a list of values to compare.
+template <class... T>
+void Append(std::vector<double>& v, T... values) {
+    (v.push_back(static_cast<double>(values)), ...);
 }
 
 // Where the body of the object block starting at `from` ends: at its animation block, or at

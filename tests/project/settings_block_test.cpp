@@ -27,6 +27,7 @@
 
 namespace {
 
+using qvtest::Append;
 using qvtest::QueuedSections;
 using qvtest::ReadBytes;
 
@@ -36,11 +37,6 @@ std::string FileOf(const std::string& version, const std::vector<std::string>& s
     s += ">END_SETTING\n\r>BEGIN_OBJECT\n\r>NAME\n\rfirst\n\r>END_OBJECT\n\r>BEGIN_OBJECT\n\r>NAME\n\rsecond\n\r>END_OBJECT\n\r";
     for (const std::string& line : after) s += line + "\n\r";
     return s + ">EOF\n\r";
-}
-
-template <class... T>
-void Append(std::vector<double>& v, T... values) {
-    (v.push_back(static_cast<double>(values)), ...);
 }
 
 // The render settings a normal file carries, as numbers.
@@ -193,6 +189,7 @@ TEST_F(SettingsBlockTest, AnUndoStepKeepsTheRendererAndBringsBackCentreAndRange)
     Zoom = 0.5;
     SetSharedSettings();
     const std::vector<double> shared = SharedSettings();
+    UndoFileFailed = 0;
     UndoFormActive = true;
     Save();
     UndoFormActive = false;
