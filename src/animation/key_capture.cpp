@@ -69,7 +69,8 @@ void CaptureLight(int n, int k) {
     KeyLightColors(k, r, 1) = PackKeyColor(l.HaloColorR, l.HaloColorG, l.HaloColorB);
     const double values[4] = {LightDirectionAngle1[n], LightDirectionAngle2[n], SpotAngle[n], l.GlobalScale};
     for (int i = 0; i < 4; ++i) KeyLightValues(k, r, i) = values[i];
-    const std::int16_t shape[7] = {l.HaloRadius, l.StarSize, l.RingRadius, l.RingWidth, l.SpotsSize, l.StarAngle, l.Radius};
+    const std::int16_t shape[7] = {l.HaloRadius, l.StarSize,  l.RingRadius, l.RingWidth,
+                                   l.SpotsSize,  l.StarAngle, l.Radius};
     for (int i = 0; i < 7; ++i) KeyLightShape(k, r, i) = shape[i];
     KeyLightFlags(k, r, 0) = l.StarWidth;
     KeyLightFlags(k, r, 1) = l.LensFlareIntensity;
@@ -84,7 +85,8 @@ void CaptureBackground(int k) {
     for (int b = 0; b < 4 * entries; ++b) KeyBackgroundColorMap(k, b) = bytes[b];
     const int last = std::min<int>(std::clamp<int>(CloudLayerLast, 0, 9), static_cast<int>(CloudLayerTable.size()) - 1);
     for (int layer = 0; layer <= last; ++layer)
-        for (int c = 0; c < CloudKeyComponents; ++c) KeyCloudLayers(k, layer, c) = CloudLayerTable[layer].*CloudKeyField(c);
+        for (int c = 0; c < CloudKeyComponents; ++c)
+            KeyCloudLayers(k, layer, c) = CloudLayerTable[layer].*CloudKeyField(c);
 }
 
 void CaptureMaterial(int n, int k) {
@@ -125,13 +127,22 @@ int KeyColorChannel(std::uint32_t packed, int c) { return static_cast<int>((pack
 void CaptureKeyState(int n, int k, int t) {
     if (n < 1 || n - 1 > KeyObjectCapacity || k < 0 || k > KeyCapacity) return;
     switch (t) {
-        case 0: CapturePosition(n, k); break;
-        case 1: CaptureRotation(n, k); break;
-        case 2: CaptureScale(n, k); break;
+        case 0:
+            CapturePosition(n, k);
+            break;
+        case 1:
+            CaptureRotation(n, k);
+            break;
+        case 2:
+            CaptureScale(n, k);
+            break;
         case 3:
-            if (ObjectKind[n] == KindCamera) KeyCameraFocus(k) = CameraFocus;
-            else if (ObjectKind[n] == KindBackground) CaptureBackground(k);
-            else CaptureLight(n, k);
+            if (ObjectKind[n] == KindCamera)
+                KeyCameraFocus(k) = CameraFocus;
+            else if (ObjectKind[n] == KindBackground)
+                CaptureBackground(k);
+            else
+                CaptureLight(n, k);
             break;
         case 5: {
             const DeformerRecord& d = DeformerRecordTable[n];
@@ -140,7 +151,10 @@ void CaptureKeyState(int n, int k, int t) {
             KeyDeformData(k, n - 1, 2) = d.CurveScale;
             break;
         }
-        case 6: CaptureMaterial(n, k); break;
-        default: break;
+        case 6:
+            CaptureMaterial(n, k);
+            break;
+        default:
+            break;
     }
 }

@@ -22,7 +22,9 @@ namespace {
 
 constexpr int kTracks = 7;
 
-std::int16_t Percent(double v) { return static_cast<std::int16_t>(std::clamp<long>(std::lround(v * 100.0), INT16_MIN, INT16_MAX)); }
+std::int16_t Percent(double v) {
+    return static_cast<std::int16_t>(std::clamp<long>(std::lround(v * 100.0), INT16_MIN, INT16_MAX));
+}
 
 void WriteKey(int n, int t, int k) {
     const int r = n - 1;
@@ -39,7 +41,8 @@ void WriteKey(int n, int t, int k) {
         case 1:
             WriteFileLine(">KEY_ROT");
             for (int row = 0; row <= 3; ++row)
-                WriteRealTripleLine(KeyRotationFrame(k, r, row, 0), KeyRotationFrame(k, r, row, 1), KeyRotationFrame(k, r, row, 2));
+                WriteRealTripleLine(KeyRotationFrame(k, r, row, 0), KeyRotationFrame(k, r, row, 1),
+                                    KeyRotationFrame(k, r, row, 2));
             WriteRealKey(">KEY_ROTANGLE", KeyRotationAngle(k, r));
             WriteFileLine(">KEY_KINEMATIC_DATA");
             WriteRealTripleLine(KeyKinematicData(k, r, 0), KeyKinematicData(k, r, 1), KeyKinematicData(k, r, 2));
@@ -48,14 +51,21 @@ void WriteKey(int n, int t, int k) {
             WriteFileLine(">KEY_SCA");
             WriteRealTripleLine(KeyScale(k, r, 0), KeyScale(k, r, 1), KeyScale(k, r, 2));
             break;
-        case 3: WriteDataKeyPayload(n, k); break;
-        case 4: WriteSwitch(">KEY_OFF", KeyOff(k, r) == 0); break;
+        case 3:
+            WriteDataKeyPayload(n, k);
+            break;
+        case 4:
+            WriteSwitch(">KEY_OFF", KeyOff(k, r) == 0);
+            break;
         case 5:
             WriteFileLine(">KEY_DEFORM_DATA");
             for (int i = 0; i < 3; ++i) WriteRealLine(KeyDeformData(k, r, i));
             break;
-        case 6: WriteMaterialKeyPayload(n, k); break;
-        default: break;
+        case 6:
+            WriteMaterialKeyPayload(n, k);
+            break;
+        default:
+            break;
     }
     WriteFileLine(">END_KEY");
     WriteFileLine("");
@@ -197,9 +207,9 @@ void ReadKeyCount(BlockReading& b) {
 // A track never counts more keys than its block held.
 void FinishTracks(const BlockReading& b) {
     for (int t = 0; t < kTracks; ++t)
-        TrackKeyCount(b.r, t) = static_cast<std::int16_t>(std::clamp<int>(TrackKeyCount(b.r, t), 0, std::max(b.lastKey[t], 0)));
+        TrackKeyCount(b.r, t) =
+            static_cast<std::int16_t>(std::clamp<int>(TrackKeyCount(b.r, t), 0, std::max(b.lastKey[t], 0)));
 }
-
 
 }  // namespace
 
@@ -255,8 +265,10 @@ void ReadAnimationData(int n) {
         } else if (b.key >= 0) {
             b.payload.k = b.key;
             std::string key = line;
-            if (ReadPayloadKey(b.payload, key)) pending = std::move(key);  // a key line read ahead, or ""
-            else if (TypedBlockElementSize(line) > 0) SkipTypedBlock(line);
+            if (ReadPayloadKey(b.payload, key))
+                pending = std::move(key);  // a key line read ahead, or ""
+            else if (TypedBlockElementSize(line) > 0)
+                SkipTypedBlock(line);
         } else if (TypedBlockElementSize(line) > 0) {
             SkipTypedBlock(line);
         }

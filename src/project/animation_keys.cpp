@@ -37,14 +37,14 @@ struct BackgroundLine {
 
 // Written before the colour map and the cloud layers.
 constexpr BackgroundLine kBackgroundHead[] = {
-    {">KEY_BKGCOLRANGEANGLE", 6, Line::Real},     {">KEY_BKGHAZECOL", 3, Line::Color255},
-    {">KEY_BKGHAZEDENS", 8, Line::Real},          {">KEY_BKG_AFOG_GH", 19, Line::Real},
-    {">KEY_BKG_AFOG_H", 15, Line::Real},          {">KEY_BKG_GFOG_DENS", 18, Line::Real},
-    {">KEY_BKG_GFOG_H", 16, Line::Real},          {">KEY_BKG_GFOG_GH", 17, Line::Real},
-    {">KEY_BKG_GFOG_V", 20, Line::Real},          {">KEY_BKG_GFOG_TURB", 21, Line::Real},
-    {">KEY_BKGATMOSB", 22, Line::Real},           {">KEY_BKGATMOS", 7, Line::Real},
-    {">KEY_BKGATMOSCOLB", 23, Line::Color255},    {">KEY_BKGATMOSCOL", 12, Line::Color255},
-    {">KEY_BKGSUNDISTORTANGLE", 10, Line::Real},  {">KEY_BKGSUNDISTORTFILTER", 11, Line::Real},
+    {">KEY_BKGCOLRANGEANGLE", 6, Line::Real},    {">KEY_BKGHAZECOL", 3, Line::Color255},
+    {">KEY_BKGHAZEDENS", 8, Line::Real},         {">KEY_BKG_AFOG_GH", 19, Line::Real},
+    {">KEY_BKG_AFOG_H", 15, Line::Real},         {">KEY_BKG_GFOG_DENS", 18, Line::Real},
+    {">KEY_BKG_GFOG_H", 16, Line::Real},         {">KEY_BKG_GFOG_GH", 17, Line::Real},
+    {">KEY_BKG_GFOG_V", 20, Line::Real},         {">KEY_BKG_GFOG_TURB", 21, Line::Real},
+    {">KEY_BKGATMOSB", 22, Line::Real},          {">KEY_BKGATMOS", 7, Line::Real},
+    {">KEY_BKGATMOSCOLB", 23, Line::Color255},   {">KEY_BKGATMOSCOL", 12, Line::Color255},
+    {">KEY_BKGSUNDISTORTANGLE", 10, Line::Real}, {">KEY_BKGSUNDISTORTFILTER", 11, Line::Real},
 };
 
 // Written after the last cloud layer.
@@ -57,11 +57,11 @@ constexpr BackgroundLine kBackgroundTail[] = {
 
 // The twelve components of a cloud key, by their key lines (the lower-case l is the file's).
 constexpr BackgroundLine kCloudLines[] = {
-    {">KEY_BKGCLOUDHEIGHT", 0, Line::Real},   {">KEY_BKGClOUDTRANS", 1, Line::Real},
-    {">KEY_BKGCLOUDCOL", 2, Line::Color255},  {">KEY_BKGCLOUDAMB", 5, Line::Real},
-    {">KEY_BKGCLOUDDENS", 6, Line::Real},     {">KEY_BKGCLOUDCRISP", 7, Line::Real},
-    {">KEY_BKGCLOUDTURB", 8, Line::Real},     {">KEY_BKGCLOUDVELOCITY", 9, Line::Real},
-    {">KEY_BKGCLOUDSTEP", 10, Line::Real},    {">KEY_BKGCLOUDVSC", 11, Line::Real},
+    {">KEY_BKGCLOUDHEIGHT", 0, Line::Real},  {">KEY_BKGClOUDTRANS", 1, Line::Real},
+    {">KEY_BKGCLOUDCOL", 2, Line::Color255}, {">KEY_BKGCLOUDAMB", 5, Line::Real},
+    {">KEY_BKGCLOUDDENS", 6, Line::Real},    {">KEY_BKGCLOUDCRISP", 7, Line::Real},
+    {">KEY_BKGCLOUDTURB", 8, Line::Real},    {">KEY_BKGCLOUDVELOCITY", 9, Line::Real},
+    {">KEY_BKGCLOUDSTEP", 10, Line::Real},   {">KEY_BKGCLOUDVSC", 11, Line::Real},
 };
 
 enum class Field { Bytes3, Byte, Percent };
@@ -69,22 +69,22 @@ enum class Field { Bytes3, Byte, Percent };
 struct MaterialLine {
     const char* key;  // for the layer lines the ending after ">KEY_MLS" and the layer digit
     Field field;
-    int index;        // into KeyMaterialBytes or KeyMaterialPercents; for layers relative to the layer
+    int index;  // into KeyMaterialBytes or KeyMaterialPercents; for layers relative to the layer
 };
 
 constexpr MaterialLine kMaterialLines[] = {
-    {">KEY_M_COL", Field::Bytes3, 0},  {">KEY_M_SCOL", Field::Bytes3, 3},   {">KEY_M_S", Field::Byte, 6},
-    {">KEY_M_SHINE", Field::Byte, 7},  {">KEY_M_RGH", Field::Byte, 8},      {">KEY_M_T", Field::Byte, 9},
-    {">KEY_M_GLOW", Field::Byte, 10},  {">KEY_M_HLR", Field::Byte, 11},     {">KEY_M_HLCOL", Field::Bytes3, 12},
+    {">KEY_M_COL", Field::Bytes3, 0},   {">KEY_M_SCOL", Field::Bytes3, 3},    {">KEY_M_S", Field::Byte, 6},
+    {">KEY_M_SHINE", Field::Byte, 7},   {">KEY_M_RGH", Field::Byte, 8},       {">KEY_M_T", Field::Byte, 9},
+    {">KEY_M_GLOW", Field::Byte, 10},   {">KEY_M_HLR", Field::Byte, 11},      {">KEY_M_HLCOL", Field::Bytes3, 12},
     {">KEY_M_DENS", Field::Percent, 0}, {">KEY_M_TXTCOL", Field::Bytes3, 15}, {">KEY_M_NND", Field::Byte, 18},
     {">KEY_M_PND", Field::Percent, 1},
 };
 
 // Layer k's bytes start at 19 + 11k, its percentages at 2 + 2k.
 constexpr MaterialLine kLayerLines[] = {
-    {"_C1", Field::Bytes3, 0}, {"_C2", Field::Bytes3, 3}, {"_H", Field::Percent, 0}, {"_HIP", Field::Byte, 6},
-    {"_A", Field::Percent, 1}, {"_AIP", Field::Byte, 7},  {"_ND", Field::Byte, 8},    {"_PD", Field::Byte, 9},
-    {"_PIP", Field::Byte, 10},
+    {"_C1", Field::Bytes3, 0}, {"_C2", Field::Bytes3, 3}, {"_H", Field::Percent, 0},
+    {"_HIP", Field::Byte, 6},  {"_A", Field::Percent, 1}, {"_AIP", Field::Byte, 7},
+    {"_ND", Field::Byte, 8},   {"_PD", Field::Byte, 9},   {"_PIP", Field::Byte, 10},
 };
 
 std::string LayerKey(int layer, const char* ending) { return ">KEY_MLS" + std::to_string(layer) + ending; }
@@ -116,10 +116,15 @@ void WritePackedColor(const char* key, std::uint32_t packed) {
 void WriteBackgroundLine(const BackgroundLine& b, const double* values) {
     WriteFileLine(b.key);
     switch (b.line) {
-        case Line::Real: WriteRealLine(values[b.component]); break;
-        case Line::Integer: WriteIntLine(static_cast<std::int32_t>(std::lround(values[b.component]))); break;
+        case Line::Real:
+            WriteRealLine(values[b.component]);
+            break;
+        case Line::Integer:
+            WriteIntLine(static_cast<std::int32_t>(std::lround(values[b.component])));
+            break;
         case Line::Color255:
-            WriteRealTripleLine(std::round(values[b.component] * kColorScale), std::round(values[b.component + 1] * kColorScale),
+            WriteRealTripleLine(std::round(values[b.component] * kColorScale),
+                                std::round(values[b.component + 1] * kColorScale),
                                 std::round(values[b.component + 2] * kColorScale));
             break;
     }
@@ -166,10 +171,15 @@ void WriteMaterialLine(const std::string& key, Field field, int r, int k, int in
     WriteFileLine(key);
     switch (field) {
         case Field::Bytes3:
-            WriteIntTripleLine(KeyMaterialBytes(k, r, index), KeyMaterialBytes(k, r, index + 1), KeyMaterialBytes(k, r, index + 2));
+            WriteIntTripleLine(KeyMaterialBytes(k, r, index), KeyMaterialBytes(k, r, index + 1),
+                               KeyMaterialBytes(k, r, index + 2));
             break;
-        case Field::Byte: WriteIntLine(KeyMaterialBytes(k, r, index)); break;
-        case Field::Percent: WriteIntLine(KeyMaterialPercents(k, r, index)); break;
+        case Field::Byte:
+            WriteIntLine(KeyMaterialBytes(k, r, index));
+            break;
+        case Field::Percent:
+            WriteIntLine(KeyMaterialPercents(k, r, index));
+            break;
     }
 }
 
@@ -177,8 +187,12 @@ void WriteMaterialLine(const std::string& key, Field field, int r, int k, int in
 
 void ReadBackgroundLine(const BackgroundLine& b, double* values) {
     switch (b.line) {
-        case Line::Real: values[b.component] = ReadRealLine(); break;
-        case Line::Integer: values[b.component] = ReadIntLine(); break;
+        case Line::Real:
+            values[b.component] = ReadRealLine();
+            break;
+        case Line::Integer:
+            values[b.component] = ReadIntLine();
+            break;
         case Line::Color255: {
             double x, y, z;
             ReadRealTripleLine(x, y, z);
@@ -377,9 +391,12 @@ bool ReadMaterialField(int r, int k, Field field, int index) {
             KeyMaterialBytes(k, r, index + 2) = ClampByte(z);
             break;
         }
-        case Field::Byte: KeyMaterialBytes(k, r, index) = ClampByte(ReadIntLine()); break;
+        case Field::Byte:
+            KeyMaterialBytes(k, r, index) = ClampByte(ReadIntLine());
+            break;
         case Field::Percent:
-            KeyMaterialPercents(k, r, index) = static_cast<std::int16_t>(std::clamp<std::int32_t>(ReadIntLine(), INT16_MIN, INT16_MAX));
+            KeyMaterialPercents(k, r, index) =
+                static_cast<std::int16_t>(std::clamp<std::int32_t>(ReadIntLine(), INT16_MIN, INT16_MAX));
             break;
     }
     return true;
@@ -429,7 +446,8 @@ void WriteMaterialKeyPayload(int n, int k) {
     for (const MaterialLine& m : kMaterialLines) WriteMaterialLine(m.key, m.field, r, k, m.index);
     for (int layer = 0; layer < 3; ++layer)
         for (const MaterialLine& m : kLayerLines)
-            WriteMaterialLine(LayerKey(layer, m.key), m.field, r, k, m.index + (m.field == Field::Percent ? 2 + 2 * layer : 19 + 11 * layer));
+            WriteMaterialLine(LayerKey(layer, m.key), m.field, r, k,
+                              m.index + (m.field == Field::Percent ? 2 + 2 * layer : 19 + 11 * layer));
 }
 
 void PresetDataKey(PayloadReading& s) {

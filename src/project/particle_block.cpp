@@ -94,9 +94,12 @@ struct WriteColumn {
     template <class T>
     void operator()(std::vector<T>* c) const {
         WriteFileLine(key);
-        if constexpr (std::is_same_v<T, double>) WriteRealLine((*c)[s]);
-        else if constexpr (std::is_same_v<T, ParticleTriple>) WriteRealTripleLine((*c)[s][0], (*c)[s][1], (*c)[s][2]);
-        else WriteIntLine((*c)[s]);
+        if constexpr (std::is_same_v<T, double>)
+            WriteRealLine((*c)[s]);
+        else if constexpr (std::is_same_v<T, ParticleTriple>)
+            WriteRealTripleLine((*c)[s][0], (*c)[s][1], (*c)[s][2]);
+        else
+            WriteIntLine((*c)[s]);
     }
     void operator()(Switch c) const {
         if ((*c.flags)[s]) WriteFileLine(key);
@@ -108,9 +111,12 @@ struct ReadColumn {
     void operator()(std::vector<std::string>* c) const { (*c)[s] = ReadFileLine(); }
     template <class T>
     void operator()(std::vector<T>* c) const {
-        if constexpr (std::is_same_v<T, double>) (*c)[s] = ReadRealLine();
-        else if constexpr (std::is_same_v<T, ParticleTriple>) ReadRealTripleLine((*c)[s][0], (*c)[s][1], (*c)[s][2]);
-        else (*c)[s] = static_cast<T>(ReadIntLine());
+        if constexpr (std::is_same_v<T, double>)
+            (*c)[s] = ReadRealLine();
+        else if constexpr (std::is_same_v<T, ParticleTriple>)
+            ReadRealTripleLine((*c)[s][0], (*c)[s][1], (*c)[s][2]);
+        else
+            (*c)[s] = static_cast<T>(ReadIntLine());
     }
     void operator()(Switch c) const { (*c.flags)[s] = 1; }
 };

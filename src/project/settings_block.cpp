@@ -34,7 +34,8 @@ template <class T>
 struct Switch {
     T* value;
 };
-using Setting = std::variant<std::int16_t*, std::int32_t*, double*, std::string*, Switch<std::int16_t>, Switch<std::uint8_t>>;
+using Setting =
+    std::variant<std::int16_t*, std::int32_t*, double*, std::string*, Switch<std::int16_t>, Switch<std::uint8_t>>;
 
 struct SettingLine {
     const char* key;
@@ -100,12 +101,9 @@ std::vector<SettingLine> AutostereoLines() {
 // The animation values, written in both forms (the remembered frame by hand, only at frame 0).
 std::vector<SettingLine> AnimationLines() {
     return {
-        {">ANM_START_FRAME", &AnimStartFrame},
-        {">ANM_END_FRAME", &AnimEndFrame},
-        {">ANM_FRAMESPERSECOND", &AnimFramesPerSecond},
-        {">ANM_MOTIONBLUR_ON", Switch<std::int16_t>{&MotionBlurOn}},
-        {">ANM_MOTIONBLUR_FRAMES", &MotionBlurFrames},
-        {">ANM_MOTIONBLUR_INBETWEENS", &MotionBlurInbetweens},
+        {">ANM_START_FRAME", &AnimStartFrame},          {">ANM_END_FRAME", &AnimEndFrame},
+        {">ANM_FRAMESPERSECOND", &AnimFramesPerSecond}, {">ANM_MOTIONBLUR_ON", Switch<std::int16_t>{&MotionBlurOn}},
+        {">ANM_MOTIONBLUR_FRAMES", &MotionBlurFrames},  {">ANM_MOTIONBLUR_INBETWEENS", &MotionBlurInbetweens},
     };
 }
 
@@ -171,10 +169,10 @@ void WriteDepthOfFieldAndEffects(int mode) {
 
 // The settings a file may leave out, as a file without them means them.
 void PresetRenderSettings() {
-    for (std::int16_t* v : {&ShadowOn, &ReflectionOn, &TransparentOn, &AntialiasOn, &ParticleSystemOn, &DepthOfFocusOn,
-                            &SparkleOn, &LensReflectionOn, &ObjectHaloOn, &RenderFlags[1], &ObjectInterpolationOn,
-                            &ObjectShineOn, &ObjectTextureOn, &AutostereoTile, &PhotonMapOn, &PhotonMapIllumination,
-                            &PhotonMapStatic})
+    for (std::int16_t* v :
+         {&ShadowOn, &ReflectionOn, &TransparentOn, &AntialiasOn, &ParticleSystemOn, &DepthOfFocusOn, &SparkleOn,
+          &LensReflectionOn, &ObjectHaloOn, &RenderFlags[1], &ObjectInterpolationOn, &ObjectShineOn, &ObjectTextureOn,
+          &AutostereoTile, &PhotonMapOn, &PhotonMapIllumination, &PhotonMapStatic})
         *v = 0;
     SoftShadowOn = 0;
     VolumetricSpotlightOn = 0;
@@ -240,7 +238,8 @@ bool ReadSpecialKey(const std::string& key) {
     } else if (key == ">DEPTH_OF_FOCUS_ANIM_ON") {
         DepthOfFocusAnimOn = 1;
     } else if (key == ">DEPTH_OF_FOCUS_OBJECT") {
-        DepthOfFocusObject = static_cast<std::int16_t>(ReadIntLine());  // a replacing read numbers objects in file order
+        DepthOfFocusObject =
+            static_cast<std::int16_t>(ReadIntLine());  // a replacing read numbers objects in file order
     } else if (key == ">EXTRUDE_BITMAP") {
         ExtrudeBitmapFile = ReadFileLine();
     } else if (key == ">ANM_FRAME_NO") {

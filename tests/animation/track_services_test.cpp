@@ -23,7 +23,9 @@ protected:
         CloudLayerTable.assign(10, CloudLayerRecord{});
         StarTypeTable.assign(4, StarTypeRecord{});
     }
-    int Mesh(int kind = KindMesh) { return test_scene::AddObject(test_scene::CubePoints(), test_scene::CubeFacets(), kind); }
+    int Mesh(int kind = KindMesh) {
+        return test_scene::AddObject(test_scene::CubePoints(), test_scene::CubeFacets(), kind);
+    }
     int Light(int kind) {
         CreateLightObject(kind);
         return ObjectCount;

@@ -53,20 +53,27 @@ std::vector<double> TrackValues(int n) {
         for (int k = 0; k <= count; ++k) {
             Append(v, KeyFrame(k, r, t), KeyAcceleration(k, r, t, 0), KeyAcceleration(k, r, t, 1));
             switch (t) {
-                case 0: Append(v, KeyPosition(k, r, 0), KeyPosition(k, r, 1), KeyPosition(k, r, 2), KeyBsplineOn(k, r)); break;
+                case 0:
+                    Append(v, KeyPosition(k, r, 0), KeyPosition(k, r, 1), KeyPosition(k, r, 2), KeyBsplineOn(k, r));
+                    break;
                 case 1:
                     for (int row = 0; row <= 3; ++row)
-                        Append(v, KeyRotationFrame(k, r, row, 0), KeyRotationFrame(k, r, row, 1), KeyRotationFrame(k, r, row, 2));
-                    Append(v, KeyRotationAngle(k, r), KeyKinematicData(k, r, 0), KeyKinematicData(k, r, 1), KeyKinematicData(k, r, 2));
+                        Append(v, KeyRotationFrame(k, r, row, 0), KeyRotationFrame(k, r, row, 1),
+                               KeyRotationFrame(k, r, row, 2));
+                    Append(v, KeyRotationAngle(k, r), KeyKinematicData(k, r, 0), KeyKinematicData(k, r, 1),
+                           KeyKinematicData(k, r, 2));
                     break;
-                case 2: Append(v, KeyScale(k, r, 0), KeyScale(k, r, 1), KeyScale(k, r, 2)); break;
+                case 2:
+                    Append(v, KeyScale(k, r, 0), KeyScale(k, r, 1), KeyScale(k, r, 2));
+                    break;
                 case 3:
                     if (ObjectKind[n] == KindCamera) {
                         Append(v, KeyCameraFocus(k));
                     } else if (ObjectKind[n] == KindBackground) {
                         for (int c = 3; c <= 35; ++c)
                             if (c != 9) Append(v, KeyBackgroundValues(k, c));
-                        for (int b = 0; b < 4 * KeyBackgroundColorMap(k, 0); ++b) Append(v, KeyBackgroundColorMap(k, b));
+                        for (int b = 0; b < 4 * KeyBackgroundColorMap(k, 0); ++b)
+                            Append(v, KeyBackgroundColorMap(k, b));
                         for (int l = 0; l <= CloudLayerLast; ++l)
                             for (int c = 0; c < 12; ++c) Append(v, KeyCloudLayers(k, l, c));
                     } else {
@@ -79,8 +86,12 @@ std::vector<double> TrackValues(int n) {
                         }
                     }
                     break;
-                case 4: Append(v, KeyOff(k, r)); break;
-                case 5: Append(v, KeyDeformData(k, r, 0), KeyDeformData(k, r, 1), KeyDeformData(k, r, 2)); break;
+                case 4:
+                    Append(v, KeyOff(k, r));
+                    break;
+                case 5:
+                    Append(v, KeyDeformData(k, r, 0), KeyDeformData(k, r, 1), KeyDeformData(k, r, 2));
+                    break;
                 case 6:
                     for (int b = 0; b <= 51; ++b) Append(v, KeyMaterialBytes(k, r, b));
                     for (int p = 0; p <= 7; ++p) Append(v, KeyMaterialPercents(k, r, p));
@@ -129,21 +140,30 @@ void FillKeys(int n, int keys, int seed) {
                     for (int f = 0; f <= 2; ++f) KeyLightFlags(k, r, f) = static_cast<std::uint8_t>(250 - f - k);
                     if (ObjectKind[n] == KindCamera) KeyCameraFocus(k) = next() * 10;
                     if (ObjectKind[n] == KindBackground) {
-                        for (int c = 0; c <= 35; ++c) KeyBackgroundValues(k, c) = (c >= 3 && c <= 5) || (c >= 12 && c <= 14) || (c >= 23 && c <= 25) ? (c + k * 7) / 255.0 : next();
+                        for (int c = 0; c <= 35; ++c)
+                            KeyBackgroundValues(k, c) =
+                                (c >= 3 && c <= 5) || (c >= 12 && c <= 14) || (c >= 23 && c <= 25) ? (c + k * 7) / 255.0
+                                                                                                   : next();
                         KeyBackgroundValues(k, 26) = 3000 + k;
-                        const std::uint8_t map[12] = {3, 1, 2, 3, std::uint8_t(40 + k), 4, 5, 6, 100, 7, 8, std::uint8_t(9 + k)};
+                        const std::uint8_t map[12] = {3, 1,   2, 3, std::uint8_t(40 + k), 4, 5,
+                                                      6, 100, 7, 8, std::uint8_t(9 + k)};
                         for (int b = 0; b < 120; ++b) KeyBackgroundColorMap(k, b) = b < 12 ? map[b] : 0;
                         for (int l = 0; l <= 9; ++l)
-                            for (int c = 0; c < 12; ++c) KeyCloudLayers(k, l, c) = c >= 2 && c <= 4 ? (l * 20 + c + k) / 255.0 : next();
+                            for (int c = 0; c < 12; ++c)
+                                KeyCloudLayers(k, l, c) = c >= 2 && c <= 4 ? (l * 20 + c + k) / 255.0 : next();
                     }
                     break;
-                case 4: KeyOff(k, r) = k != 1; break;
+                case 4:
+                    KeyOff(k, r) = k != 1;
+                    break;
                 case 5:
                     for (int a = 0; a < 3; ++a) KeyDeformData(k, r, a) = static_cast<float>(next());
                     break;
                 case 6:
-                    for (int b = 0; b <= 51; ++b) KeyMaterialBytes(k, r, b) = static_cast<std::uint8_t>((b * 5 + k * 11 + seed) % 256);
-                    for (int p = 0; p <= 7; ++p) KeyMaterialPercents(k, r, p) = static_cast<std::int16_t>(p * 37 - 100 + k);
+                    for (int b = 0; b <= 51; ++b)
+                        KeyMaterialBytes(k, r, b) = static_cast<std::uint8_t>((b * 5 + k * 11 + seed) % 256);
+                    for (int p = 0; p <= 7; ++p)
+                        KeyMaterialPercents(k, r, p) = static_cast<std::int16_t>(p * 37 - 100 + k);
                     break;
             }
         }
@@ -198,7 +218,7 @@ protected:
         FillKeys(CameraObject, 1, 4);
         FillKeys(BackgroundObject, 1, 5);
         KeyMaterialBytes(1, mesh - 1, 29) = 200;  // the patch blend of the first landscape layer
-        AnimFrameCount = AnimEndFrame = 50;        // the keys lie inside the animation
+        AnimFrameCount = AnimEndFrame = 50;       // the keys lie inside the animation
     }
 };
 
@@ -225,7 +245,8 @@ TEST_F(AnimationBlockTest, EveryKeyOfAKeyedSceneComesBackInBothForms) {
         for (std::size_t o = 0; o < before.size(); ++o) {
             SCOPED_TRACE("object " + std::to_string(o));
             ASSERT_EQ(after[o].size(), before[o].size());
-            for (std::size_t i = 0; i < after[o].size(); ++i) EXPECT_DOUBLE_EQ(after[o][i], before[o][i]) << "value " << i;
+            for (std::size_t i = 0; i < after[o].size(); ++i)
+                EXPECT_DOUBLE_EQ(after[o][i], before[o][i]) << "value " << i;
         }
         EXPECT_EQ(KeyMaterialBytes(1, Named("keyed") - 1, 29), 200);
         // What an undo step writes again after it was read is the same file.
@@ -247,20 +268,23 @@ TEST_F(AnimationBlockTest, AnObjectWithoutKeysWritesSevenTracksOfKeyZero) {
     Save();
     const std::string block = AnimationOf("plain");
     for (int t = 0; t <= 6; ++t)
-        EXPECT_NE(block.find(">KEY_TRACK\n\r" + std::to_string(t) + "\n\r>KEY_NO\n\r0\n\r\n\r>BEGIN_KEY\n\r>KEY_FRAMEPOINTER\n\r0\n\r"),
+        EXPECT_NE(block.find(">KEY_TRACK\n\r" + std::to_string(t) +
+                             "\n\r>KEY_NO\n\r0\n\r\n\r>BEGIN_KEY\n\r>KEY_FRAMEPOINTER\n\r0\n\r"),
                   std::string::npos)
             << "track " << t;
     int keys = 0;
-    for (std::size_t at = block.find(">BEGIN_KEY"); at != std::string::npos; at = block.find(">BEGIN_KEY", at + 1)) ++keys;
+    for (std::size_t at = block.find(">BEGIN_KEY"); at != std::string::npos; at = block.find(">BEGIN_KEY", at + 1))
+        ++keys;
     EXPECT_EQ(keys, 7);
-    EXPECT_EQ(block.find(">KEY_OFF"), std::string::npos);         // key 0 is on
+    EXPECT_EQ(block.find(">KEY_OFF"), std::string::npos);  // key 0 is on
     EXPECT_EQ(block.find(">KEY_BSPLINE_ON"), std::string::npos);
     // A mesh that is no area light still carries the light lines of its data track.
     EXPECT_NE(block.find(">KEY_ALGT_INTRANGE\n\r"), std::string::npos);
     EXPECT_NE(block.find(">KEY_ALGTCOL\n\r"), std::string::npos);
     // Its landscape layers are off, and the material key still writes all three.
     ASSERT_EQ(LandscapeLayerTable(n, 0).On, 0);
-    for (const char* key : {">KEY_MLS0_C1", ">KEY_MLS1_PIP", ">KEY_MLS2_A"}) EXPECT_NE(block.find(key), std::string::npos) << key;
+    for (const char* key : {">KEY_MLS0_C1", ">KEY_MLS1_PIP", ">KEY_MLS2_A"})
+        EXPECT_NE(block.find(key), std::string::npos) << key;
 
     for (int t = 0; t <= 6; ++t) TrackKeyCount(n - 1, t) = 5;  // changed, to see the read set them
     Load();
@@ -290,21 +314,26 @@ TEST_F(AnimationBlockTest, OnlyOffKeysCarryKeyOffAndEachBackgroundKeyItsCloudRun
     EXPECT_NE(onOff.find(">KEY_FRAMEPOINTER\n\r5\n\r>KEY_ACC\n\r0;0\n\r>KEY_OFF\n\r>END_KEY"), std::string::npos);
 
     const std::string sky = AnimationOf("BACKGRND");
-    for (const std::string key : {">KEY_BACKGROUND_DATA", ">KEY_BKGCLOUDLAYER", ">KEY_BKGClOUDTRANS", ">KEY_BKG_SFIC"}) {
+    for (const std::string key :
+         {">KEY_BACKGROUND_DATA", ">KEY_BKGCLOUDLAYER", ">KEY_BKGClOUDTRANS", ">KEY_BKG_SFIC"}) {
         int count = 0;
-        for (std::size_t at = sky.find(key + "\n\r"); at != std::string::npos; at = sky.find(key + "\n\r", at + 1)) ++count;
+        for (std::size_t at = sky.find(key + "\n\r"); at != std::string::npos; at = sky.find(key + "\n\r", at + 1))
+            ++count;
         EXPECT_EQ(count, key == ">KEY_BKGCLOUDLAYER" || key == ">KEY_BKGClOUDTRANS" ? 6 : 2) << key;
     }
 }
 
 // One mesh with a block in the newest form, a light, and the background.
-std::string NewestFile(const std::vector<std::string>& meshAnimation, const std::vector<std::string>& lightAnimation = {},
+std::string NewestFile(const std::vector<std::string>& meshAnimation,
+                       const std::vector<std::string>& lightAnimation = {},
                        const std::vector<std::string>& skyAnimation = {}) {
     std::vector<std::string> body = {">BEGIN_OBJECT", ">NAME", "m", ">A_BEGIN_ANIM"};
     body.insert(body.end(), meshAnimation.begin(), meshAnimation.end());
-    body.insert(body.end(), {">END_ANIMATION_DATA", ">END_OBJECT", ">BEGIN_OBJECT_LIGHT", ">NAME", "l", ">LIGHT_MODE", "2", ">A_BEGIN_ANIM"});
+    body.insert(body.end(), {">END_ANIMATION_DATA", ">END_OBJECT", ">BEGIN_OBJECT_LIGHT", ">NAME", "l", ">LIGHT_MODE",
+                             "2", ">A_BEGIN_ANIM"});
     body.insert(body.end(), lightAnimation.begin(), lightAnimation.end());
-    body.insert(body.end(), {">END_ANIMATION_DATA", ">END_OBJECT_LIGHT", ">BEGIN_OBJECT_BACKGROUND", ">NAME", "BACKGRND", ">BKG_SKYCLOUDS", ">A_BEGIN_ANIM"});
+    body.insert(body.end(), {">END_ANIMATION_DATA", ">END_OBJECT_LIGHT", ">BEGIN_OBJECT_BACKGROUND", ">NAME",
+                             "BACKGRND", ">BKG_SKYCLOUDS", ">A_BEGIN_ANIM"});
     body.insert(body.end(), skyAnimation.begin(), skyAnimation.end());
     body.insert(body.end(), {">END_ANIMATION_DATA", ">END_OBJECT_BACKGROUND"});
     return FileOf("10.05", body);
@@ -317,9 +346,19 @@ TEST_F(AnimationBlockTest, ReadingRules) {
         const auto key = Key(k, {">KEY_POS", std::to_string(k) + ";0;0"});
         manyKeys.insert(manyKeys.end(), key.begin(), key.end());
     }
-    std::vector<std::string> elevenLayers = {">KEY_TRACK", "3", ">KEY_NO", "0", ">BEGIN_KEY", ">KEY_BACKGROUND_DATA",
-                                             ">KEY_BKGCLOUDHEIGHT", "77", ">KEY_BKGCLOUDLAYER", ">KEY_BKGCLOUDDENS", "2"};
-    for (int l = 2; l <= 11; ++l) elevenLayers.insert(elevenLayers.end(), {">KEY_BKGCLOUDLAYER", ">KEY_BKGCLOUDHEIGHT", std::to_string(l)});
+    std::vector<std::string> elevenLayers = {">KEY_TRACK",
+                                             "3",
+                                             ">KEY_NO",
+                                             "0",
+                                             ">BEGIN_KEY",
+                                             ">KEY_BACKGROUND_DATA",
+                                             ">KEY_BKGCLOUDHEIGHT",
+                                             "77",
+                                             ">KEY_BKGCLOUDLAYER",
+                                             ">KEY_BKGCLOUDDENS",
+                                             "2"};
+    for (int l = 2; l <= 11; ++l)
+        elevenLayers.insert(elevenLayers.end(), {">KEY_BKGCLOUDLAYER", ">KEY_BKGCLOUDHEIGHT", std::to_string(l)});
     elevenLayers.push_back(">END_KEY");
 
     struct Case {
@@ -329,16 +368,20 @@ TEST_F(AnimationBlockTest, ReadingRules) {
         double expected;
     };
     const Case cases[] = {
-        {"KEY_ACC 0.5;0.25 is ease in 50", NewestFile(Join({{">KEY_TRACK", "2", ">KEY_NO", "0"}, Key(0, {">KEY_ACC", "0.5;0.25"})})),
+        {"KEY_ACC 0.5;0.25 is ease in 50",
+         NewestFile(Join({{">KEY_TRACK", "2", ">KEY_NO", "0"}, Key(0, {">KEY_ACC", "0.5;0.25"})})),
          [](int m, int) { return double(KeyAcceleration(0, m - 1, 2, 0)); }, 50},
-        {"... and ease out 25", NewestFile(Join({{">KEY_TRACK", "2", ">KEY_NO", "0"}, Key(0, {">KEY_ACC", "0.5;0.25"})})),
+        {"... and ease out 25",
+         NewestFile(Join({{">KEY_TRACK", "2", ">KEY_NO", "0"}, Key(0, {">KEY_ACC", "0.5;0.25"})})),
          [](int m, int) { return double(KeyAcceleration(0, m - 1, 2, 1)); }, 25},
-        {"a curve scale of 0 reads 1", NewestFile(Join({{">KEY_TRACK", "5", ">KEY_NO", "0"}, Key(0, {">KEY_DEFORM_DATA", "2", "3", "0"})})),
+        {"a curve scale of 0 reads 1",
+         NewestFile(Join({{">KEY_TRACK", "5", ">KEY_NO", "0"}, Key(0, {">KEY_DEFORM_DATA", "2", "3", "0"})})),
          [](int m, int) { return double(KeyDeformData(0, m - 1, 2)); }, 1},
         {"... the other deformation values as read",
          NewestFile(Join({{">KEY_TRACK", "5", ">KEY_NO", "0"}, Key(0, {">KEY_DEFORM_DATA", "2", "3", "0"})})),
          [](int m, int) { return double(KeyDeformData(0, m - 1, 1)); }, 3},
-        {"a soft-shadow radius of 0 reads 1", NewestFile({}, Join({{">KEY_TRACK", "3", ">KEY_NO", "0"}, Key(0, {">KEY_LIGHT_DATA", ">KEY_LGT_R", "0"})})),
+        {"a soft-shadow radius of 0 reads 1",
+         NewestFile({}, Join({{">KEY_TRACK", "3", ">KEY_NO", "0"}, Key(0, {">KEY_LIGHT_DATA", ">KEY_LGT_R", "0"})})),
          [](int, int l) { return double(KeyLightShape(0, l - 1, 6)); }, 1},
         {"the largest frame raises the frame count",
          NewestFile(Join({{">KEY_TRACK", "0", ">KEY_NO", "2"}, Key(0, {}), Key(250, {}), Key(90, {})})),
@@ -351,11 +394,14 @@ TEST_F(AnimationBlockTest, ReadingRules) {
          [](int, int) { return KeyCloudLayers(0, 0, 0); }, 0.5},
         {"... and the value line after it is no key", NewestFile({}, {}, elevenLayers),
          [](int, int) { return KeyCloudLayers(0, 0, 6); }, 2},
-        {"keys beyond the capacity are dropped", NewestFile(manyKeys), [](int m, int) { return double(TrackKeyCount(m - 1, 0)); }, 20},
+        {"keys beyond the capacity are dropped", NewestFile(manyKeys),
+         [](int m, int) { return double(TrackKeyCount(m - 1, 0)); }, 20},
         {"... whole, frame and all", NewestFile(manyKeys), [](int, int) { return double(AnimFrameCount); }, 20},
-        {"... keeping the last one there is", NewestFile(manyKeys), [](int m, int) { return KeyPosition(20, m - 1, 0); }, 20},
+        {"... keeping the last one there is", NewestFile(manyKeys),
+         [](int m, int) { return KeyPosition(20, m - 1, 0); }, 20},
         {"a light colour packs as red + green x 256 + blue x 65536",
-         NewestFile({}, Join({{">KEY_TRACK", "3", ">KEY_NO", "0"}, Key(0, {">KEY_LIGHT_DATA", ">KEY_LGTCOL", "1;2;3"})})),
+         NewestFile({},
+                    Join({{">KEY_TRACK", "3", ">KEY_NO", "0"}, Key(0, {">KEY_LIGHT_DATA", ">KEY_LGTCOL", "1;2;3"})})),
          [](int, int l) { return double(KeyLightColors(0, l - 1, 0)); }, 1 + 2 * 256 + 3 * 65536},
         {"an area-light key starts from the light colour and range 3200",
          NewestFile(Join({{">KEY_TRACK", "3", ">KEY_NO", "1"}, Key(0, {}), Key(5, {">KEY_ALGTCOL", "9;8;7"})})),
@@ -379,10 +425,13 @@ namespace {
 
 // Files older than 10.05 hold one key list for all tracks.
 TEST_F(AnimationBlockTest, AnOlderKeyListFillsTracksZeroToFiveAndIsConvertedOnce) {
-    const std::vector<std::string> keys =
-        Join({{">BEGIN_ANIMATION_DATA", ">KEY_NO", "3"}, Key(1, {">KEY_POS", "1;2;3", ">KEY_ACCELERATION", "0.25"}),
-              Key(5, {">KEY_POS", "4;5;6", ">KEY_ACCELERATION", "0.5", ">KEY_OBJECT_DATA", "1;0;0", "0;1;0", "0;0;1", "7;8;9"}),
-              Key(9, {">KEY_SCA", "2;2;2", ">KEY_OFF"}), Key(20, {">KEY_DEFORM_DATA", "0.5", "45", "0"}), {">END_ANIMATION_DATA"}});
+    const std::vector<std::string> keys = Join({{">BEGIN_ANIMATION_DATA", ">KEY_NO", "3"},
+                                                Key(1, {">KEY_POS", "1;2;3", ">KEY_ACCELERATION", "0.25"}),
+                                                Key(5, {">KEY_POS", "4;5;6", ">KEY_ACCELERATION", "0.5",
+                                                        ">KEY_OBJECT_DATA", "1;0;0", "0;1;0", "0;0;1", "7;8;9"}),
+                                                Key(9, {">KEY_SCA", "2;2;2", ">KEY_OFF"}),
+                                                Key(20, {">KEY_DEFORM_DATA", "0.5", "45", "0"}),
+                                                {">END_ANIMATION_DATA"}});
     LoadText(FileOf("10.04", Join({{">BEGIN_OBJECT", ">NAME", "old"}, keys, {">END_OBJECT"}})));
     EXPECT_EQ(QueuedSections(), "");
     const int n = Named("old"), r = n - 1;
@@ -405,14 +454,18 @@ TEST_F(AnimationBlockTest, AnOlderKeyListFillsTracksZeroToFiveAndIsConvertedOnce
     EXPECT_EQ(KeyAcceleration(1, r, 0, 0), KeyAcceleration(0, r, 0, 0));
     EXPECT_EQ(LegacyKeyFrames(1, r, 3, 1), 8);
     EXPECT_EQ(LegacyKeyFrames(1, r, 0, 0), 1);
-    EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "ConvertLoadedKeys(" + std::to_string(n) + "," + std::to_string(n) + ")"), 1);
-    EXPECT_EQ(std::count_if(StandInCalls.begin(), StandInCalls.end(), [](const std::string& c) { return c.rfind("ConvertLoadedKeys", 0) == 0; }), 1);
+    EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(),
+                         "ConvertLoadedKeys(" + std::to_string(n) + "," + std::to_string(n) + ")"),
+              1);
+    EXPECT_EQ(std::count_if(StandInCalls.begin(), StandInCalls.end(),
+                            [](const std::string& c) { return c.rfind("ConvertLoadedKeys", 0) == 0; }),
+              1);
 
     StandInCalls.clear();
     LoadText(NewestFile(Join({{">KEY_TRACK", "0", ">KEY_NO", "0"}, Key(0, {})})));
-    EXPECT_TRUE(StandInCalls.empty() || std::none_of(StandInCalls.begin(), StandInCalls.end(), [](const std::string& c) {
-        return c.rfind("ConvertLoadedKeys", 0) == 0;
-    }));
+    EXPECT_TRUE(StandInCalls.empty() ||
+                std::none_of(StandInCalls.begin(), StandInCalls.end(),
+                             [](const std::string& c) { return c.rfind("ConvertLoadedKeys", 0) == 0; }));
 }
 
 TEST_F(AnimationBlockTest, OlderLightAndCameraKeysComeInOneRun) {
@@ -423,11 +476,12 @@ TEST_F(AnimationBlockTest, OlderLightAndCameraKeysComeInOneRun) {
     };
     for (const Case& c : {Case{"7", "7", 3}, Case{"7", "1", 1}}) {
         SCOPED_TRACE(std::string("star size ") + c.starSize);
-        LoadText(FileOf(c.version, Join({{">BEGIN_OBJECT_LIGHT", ">NAME", "lamp", ">LIGHT_MODE", "2", ">BEGIN_ANIMATION_DATA", ">KEY_NO", "0"},
-                                         Key(0, {">KEY_LIGHT_DATA", "10;20;30", "40;50;60", "1.5;2.5;3.5", "5", c.starSize, "9", "11",
-                                                 "13", "15", "70", "80", "90"}),
-                                         {">END_ANIMATION_DATA", ">END_OBJECT_LIGHT", ">BEGIN_OBJECT_CAMERA", ">BEGIN_ANIMATION_DATA",
-                                          ">KEY_NO", "0"},
+        LoadText(FileOf(c.version, Join({{">BEGIN_OBJECT_LIGHT", ">NAME", "lamp", ">LIGHT_MODE", "2",
+                                          ">BEGIN_ANIMATION_DATA", ">KEY_NO", "0"},
+                                         Key(0, {">KEY_LIGHT_DATA", "10;20;30", "40;50;60", "1.5;2.5;3.5", "5",
+                                                 c.starSize, "9", "11", "13", "15", "70", "80", "90"}),
+                                         {">END_ANIMATION_DATA", ">END_OBJECT_LIGHT", ">BEGIN_OBJECT_CAMERA",
+                                          ">BEGIN_ANIMATION_DATA", ">KEY_NO", "0"},
                                          Key(0, {">KEY_CAMERA_DATA", "1;2;3", "100", "4000"}),
                                          {">END_ANIMATION_DATA", ">END_OBJECT_CAMERA"}})));
         EXPECT_EQ(QueuedSections(), "");
@@ -450,11 +504,15 @@ TEST_F(AnimationBlockTest, OlderLightAndCameraKeysComeInOneRun) {
 
 TEST_F(AnimationBlockTest, OlderBackgroundKeysAreConverted) {
     auto sky = [](const char* version, const std::vector<std::string>& key) {
-        return FileOf(version, Join({{">BEGIN_OBJECT_BACKGROUND", ">NAME", "BACKGRND", ">BKG_PRECI_NO", "777", ">BKG_RAINBOW_IC", "0.625",
-                                      ">BKG_SF_V", "3.5", ">BKG_AFOG_H", "1234", ">BEGIN_ANIMATION_DATA", ">KEY_NO", "1"},
-                                     Key(0, {}), Key(10, key), {">END_ANIMATION_DATA", ">END_OBJECT_BACKGROUND"}}));
+        return FileOf(version, Join({{">BEGIN_OBJECT_BACKGROUND", ">NAME", "BACKGRND", ">BKG_PRECI_NO", "777",
+                                      ">BKG_RAINBOW_IC", "0.625", ">BKG_SF_V", "3.5", ">BKG_AFOG_H", "1234",
+                                      ">BEGIN_ANIMATION_DATA", ">KEY_NO", "1"},
+                                     Key(0, {}),
+                                     Key(10, key),
+                                     {">END_ANIMATION_DATA", ">END_OBJECT_BACKGROUND"}}));
     };
-    const std::vector<std::string> run = {">KEY_BACKGROUND_DATA", "255;0;0", "0;255;0", "12.5", "0.75", "0.25", "0.4", "2", "0;0;255"};
+    const std::vector<std::string> run = {
+        ">KEY_BACKGROUND_DATA", "255;0;0", "0;255;0", "12.5", "0.75", "0.25", "0.4", "2", "0;0;255"};
     struct Case {
         const char* name;
         std::string file;
@@ -463,16 +521,26 @@ TEST_F(AnimationBlockTest, OlderBackgroundKeysAreConverted) {
     };
     const double kept = 0;  // a component the file's key did not fill, as the cleared scene left it
     const Case cases[] = {
-        {"a run of version 7", sky("7", run), {0, 1, 2, 3, 4, 5, 12, 13, 14, 6, 9}, {1, 0, 0, 0, 0, 1, 0, 0, 1, 12.5, 0.4}},
-        {"version 3 has no third colour", sky("3", {">KEY_BACKGROUND_DATA", "255;0;0", "0;255;0", "1", "0.75", "0.25", "0.4", "2"}),
-         {3, 4, 5}, {0, 1, 0}},
+        {"a run of version 7",
+         sky("7", run),
+         {0, 1, 2, 3, 4, 5, 12, 13, 14, 6, 9},
+         {1, 0, 0, 0, 0, 1, 0, 0, 1, 12.5, 0.4}},
+        {"version 3 has no third colour",
+         sky("3", {">KEY_BACKGROUND_DATA", "255;0;0", "0;255;0", "1", "0.75", "0.25", "0.4", "2"}),
+         {3, 4, 5},
+         {0, 1, 0}},
         {"haze density 0.5 at version 8", sky("8", {">KEY_BACKGROUND_DATA", ">KEY_BKGHAZEDENS", "0.5"}), {8}, {0.5}},
         {"haze density 0.25 at 9.01", sky("9.01", {">KEY_BACKGROUND_DATA", ">KEY_BKGHAZEDENS", "0.25"}), {8}, {0.5}},
         {"haze density 0 at 10.04", sky("10.04", {">KEY_BACKGROUND_DATA", ">KEY_BKGHAZEDENS", "0"}), {8}, {0.01}},
-        {"the haze colour of version 8 serves the atmosphere too", sky("8", {">KEY_BACKGROUND_DATA", ">KEY_BKGHAZECOL", "0;51;255"}),
-         {3, 4, 5, 12, 13, 14}, {0, 0.2, 1, 0, 0.2, 1}},
+        {"the haze colour of version 8 serves the atmosphere too",
+         sky("8", {">KEY_BACKGROUND_DATA", ">KEY_BKGHAZECOL", "0;51;255"}),
+         {3, 4, 5, 12, 13, 14},
+         {0, 0.2, 1, 0, 0.2, 1}},
         {"... not later", sky("9", {">KEY_BKGHAZECOL", "0;51;255"}), {4, 13}, {0.2, kept}},
-        {"version 8 takes the fogs as they stand", sky("8", {">KEY_BACKGROUND_DATA"}), {15, 26, 30, 34}, {1234, 777, 0.625, 3.5}},
+        {"version 8 takes the fogs as they stand",
+         sky("8", {">KEY_BACKGROUND_DATA"}),
+         {15, 26, 30, 34},
+         {1234, 777, 0.625, 3.5}},
         {"10.00 the rain", sky("10", {">KEY_BACKGROUND_DATA"}), {15, 26, 30, 34}, {kept, 777, 0.625, 3.5}},
         {"10.01 the rainbows", sky("10.01", {">KEY_BACKGROUND_DATA"}), {26, 30, 34}, {kept, 0.625, 3.5}},
         {"10.02 the stars", sky("10.02", {">KEY_BACKGROUND_DATA"}), {26, 30, 34}, {kept, kept, 3.5}},
@@ -496,7 +564,8 @@ TEST_F(AnimationBlockTest, OlderBackgroundKeysAreConverted) {
     const int map[12] = {3, 255, 0, 0, 75, 0, 255, 0, 100, 0, 0, 255};
     for (int b = 0; b < 12; ++b) EXPECT_EQ(KeyBackgroundColorMap(1, b), map[b]) << "byte " << b;
     for (const char* ratio : {"0", "1"}) {
-        LoadText(sky("7", {">KEY_BACKGROUND_DATA", "255;0;0", "0;255;0", "12.5", "0.75", "0.25", "0.4", ratio, "0;0;255"}));
+        LoadText(
+            sky("7", {">KEY_BACKGROUND_DATA", "255;0;0", "0;255;0", "12.5", "0.75", "0.25", "0.4", ratio, "0;0;255"}));
         EXPECT_EQ(KeyBackgroundColorMap(1, 4), 50) << "ratio " << ratio;
     }
     LoadText(sky("3", {">KEY_BACKGROUND_DATA", "255;0;0", "0;255;1", "1", "0.75", "0.25", "0.4", "2"}));
@@ -525,8 +594,11 @@ TEST_F(AnimationBlockMendTest, CountsAndTracksOutsideTheTablesReadWithoutHarm) {
     const int n = test_scene::AddTriangle(0, "m"), r = n - 1;
     ASSERT_EQ(KeyCapacity, 20);
     // A count beyond the capacity: the track holds the keys its block held.
-    ReadBlock(n, "10.05", Join({{">KEY_TRACK", "0", ">KEY_NO", "30000"}, Key(0, {}), Key(7, {">KEY_POS", "1;1;1"}),
-                                {">KEY_TRACK", "2", ">KEY_NO", "30000"}}));
+    ReadBlock(n, "10.05",
+              Join({{">KEY_TRACK", "0", ">KEY_NO", "30000"},
+                    Key(0, {}),
+                    Key(7, {">KEY_POS", "1;1;1"}),
+                    {">KEY_TRACK", "2", ">KEY_NO", "30000"}}));
     EXPECT_EQ(TrackKeyCount(r, 0), 1);
     EXPECT_EQ(KeyFrame(1, r, 0), 7);
     EXPECT_EQ(TrackKeyCount(r, 2), 0);
@@ -534,9 +606,15 @@ TEST_F(AnimationBlockMendTest, CountsAndTracksOutsideTheTablesReadWithoutHarm) {
     for (int t = 0; t <= 5; ++t) EXPECT_EQ(TrackKeyCount(r, t), 1) << "track " << t;
     EXPECT_EQ(TrackKeyCount(r, 6), 0);
     // A track outside 0..6 is passed over with its keys.
-    ReadBlock(n, "10.05", Join({{">KEY_TRACK", "9", ">KEY_NO", "2"}, Key(0, {">KEY_POS", "5;5;5"}), Key(4, {">KEY_POS", "6;6;6"}),
-                                {">KEY_TRACK", "-1", ">KEY_NO", "1"}, Key(0, {}), {">KEY_TRACK", "4", ">KEY_NO", "1"}, Key(0, {}),
-                                Key(9, {">KEY_OFF"})}));
+    ReadBlock(n, "10.05",
+              Join({{">KEY_TRACK", "9", ">KEY_NO", "2"},
+                    Key(0, {">KEY_POS", "5;5;5"}),
+                    Key(4, {">KEY_POS", "6;6;6"}),
+                    {">KEY_TRACK", "-1", ">KEY_NO", "1"},
+                    Key(0, {}),
+                    {">KEY_TRACK", "4", ">KEY_NO", "1"},
+                    Key(0, {}),
+                    Key(9, {">KEY_OFF"})}));
     for (int t = 0; t <= 6; ++t) EXPECT_EQ(TrackKeyCount(r, t), t == 4 ? 1 : 0) << "track " << t;
     EXPECT_NE(KeyPosition(0, r, 0), 5);
     EXPECT_EQ(KeyOff(1, r), 0);
@@ -545,7 +623,9 @@ TEST_F(AnimationBlockMendTest, CountsAndTracksOutsideTheTablesReadWithoutHarm) {
 
 TEST_F(AnimationBlockMendTest, AKeyLineBeforeAnyKeyAndABlockCutShortChangeNothingElse) {
     const int n = test_scene::AddTriangle(0, "m"), r = n - 1;
-    ReadBlock(n, "10.05", {">KEY_TRACK", "0", ">KEY_POS", "9;9;9", ">KEY_ACC", "0.5;0.5", ">KEY_NO", "0", ">BEGIN_KEY", ">KEY_POS", "1;2"});
+    ReadBlock(n, "10.05",
+              {">KEY_TRACK", "0", ">KEY_POS", "9;9;9", ">KEY_ACC", "0.5;0.5", ">KEY_NO", "0", ">BEGIN_KEY", ">KEY_POS",
+               "1;2"});
     EXPECT_EQ(TrackKeyCount(r, 0), 0);
     EXPECT_EQ(KeyPosition(0, r, 0), 1);
     EXPECT_EQ(KeyPosition(0, r, 2), 0);  // a line of two values leaves the third 0

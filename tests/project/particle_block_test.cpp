@@ -41,14 +41,15 @@ std::vector<double> SystemValues(int s) {
     std::vector<double> v;
     Append(v, ParticleNo[s], ParticleNoVar[s], ParticleStartFrame[s], ParticleEndFrame[s], ParticleGenEveryNFrame[s],
            ParticleGenEveryNFrameVar[s], ParticleGenOverNFrame[s], ParticleGenOverNFrameVar[s], ParticleLifetime[s],
-           ParticleLifetimeVar[s], ParticleRandom[s], ParticleGenScale[s], ParticleGenScaleVar[s], ParticleAlignToVVector[s],
-           ParticleVVectorAxis[s], ParticleVVectorAngle[s], ParticleVVectorVelocity[s], ParticleVVectorVelocityVar[s],
-           ParticleAddObjectMovement[s], ParticleAcceleration[s], ParticleAccelerationVar[s], ParticleAVector[s],
-           ParticleFriction[s], ParticleTurbulenceOn[s], ParticleTurbulenceStrength[s], ParticleWhirlwindOn[s],
-           ParticleWhirlwindOrientation[s], ParticleWhirlInnerVelocity[s], ParticleWhirlInnerVelocityVar[s],
-           ParticleWhirlOuterVelocity[s], ParticleWhirlOuterVelocityVar[s], ParticleIntensityDecreaseOn[s],
-           ParticleIntensityDecrease[s], ParticleIntensityDecreaseVar[s], ParticleIntensityPulseOn[s],
-           ParticleCollisionTestOn[s], ParticleCollisionTestMode[s], ParticleReflexion[s], ParticleReflexionVar[s]);
+           ParticleLifetimeVar[s], ParticleRandom[s], ParticleGenScale[s], ParticleGenScaleVar[s],
+           ParticleAlignToVVector[s], ParticleVVectorAxis[s], ParticleVVectorAngle[s], ParticleVVectorVelocity[s],
+           ParticleVVectorVelocityVar[s], ParticleAddObjectMovement[s], ParticleAcceleration[s],
+           ParticleAccelerationVar[s], ParticleAVector[s], ParticleFriction[s], ParticleTurbulenceOn[s],
+           ParticleTurbulenceStrength[s], ParticleWhirlwindOn[s], ParticleWhirlwindOrientation[s],
+           ParticleWhirlInnerVelocity[s], ParticleWhirlInnerVelocityVar[s], ParticleWhirlOuterVelocity[s],
+           ParticleWhirlOuterVelocityVar[s], ParticleIntensityDecreaseOn[s], ParticleIntensityDecrease[s],
+           ParticleIntensityDecreaseVar[s], ParticleIntensityPulseOn[s], ParticleCollisionTestOn[s],
+           ParticleCollisionTestMode[s], ParticleReflexion[s], ParticleReflexionVar[s]);
     for (const auto* t : {&ParticleGenPosition, &ParticleGenRotate, &ParticleRotation, &ParticleRotationVar})
         for (double x : (*t)[s]) Append(v, x);
     return v;
@@ -61,17 +62,22 @@ void FillSystem(int s, bool on) {
     ParticleSystemName[s] = "system " + std::to_string(s);
     ParticleSystemText[s] = "sparks, " + std::to_string(s) + " of them";
     ParticleNo[s] = 1000 + s, ParticleNoVar[s] = 10 + s, ParticleStartFrame[s] = 3 + s, ParticleEndFrame[s] = 90 + s;
-    ParticleGenEveryNFrame[s] = 2 + s, ParticleGenEveryNFrameVar[s] = s, ParticleGenOverNFrame[s] = static_cast<std::int16_t>(7 + s);
-    ParticleGenOverNFrameVar[s] = static_cast<std::int16_t>(-s), ParticleLifetime[s] = 40 + s, ParticleLifetimeVar[s] = 4 + s;
+    ParticleGenEveryNFrame[s] = 2 + s, ParticleGenEveryNFrameVar[s] = s,
+    ParticleGenOverNFrame[s] = static_cast<std::int16_t>(7 + s);
+    ParticleGenOverNFrameVar[s] = static_cast<std::int16_t>(-s), ParticleLifetime[s] = 40 + s,
+    ParticleLifetimeVar[s] = 4 + s;
     ParticleRandom[s] = next(), ParticleGenScale[s] = next(), ParticleGenScaleVar[s] = next();
     ParticleVVectorAxis[s] = static_cast<std::uint8_t>(s), ParticleVVectorAngle[s] = static_cast<std::int16_t>(-30 * s);
     ParticleVVectorVelocity[s] = next(), ParticleVVectorVelocityVar[s] = next();
-    ParticleAcceleration[s] = -next(), ParticleAccelerationVar[s] = next(), ParticleAVector[s] = static_cast<std::uint8_t>(2 + s);
-    ParticleFriction[s] = next(), ParticleTurbulenceStrength[s] = next(), ParticleWhirlwindOrientation[s] = static_cast<std::uint8_t>(s);
+    ParticleAcceleration[s] = -next(), ParticleAccelerationVar[s] = next(),
+    ParticleAVector[s] = static_cast<std::uint8_t>(2 + s);
+    ParticleFriction[s] = next(), ParticleTurbulenceStrength[s] = next(),
+    ParticleWhirlwindOrientation[s] = static_cast<std::uint8_t>(s);
     ParticleWhirlInnerVelocity[s] = next(), ParticleWhirlInnerVelocityVar[s] = next();
     ParticleWhirlOuterVelocity[s] = next(), ParticleWhirlOuterVelocityVar[s] = next();
     ParticleIntensityDecrease[s] = next(), ParticleIntensityDecreaseVar[s] = next();
-    ParticleCollisionTestMode[s] = static_cast<std::uint8_t>(s), ParticleReflexion[s] = next(), ParticleReflexionVar[s] = next();
+    ParticleCollisionTestMode[s] = static_cast<std::uint8_t>(s), ParticleReflexion[s] = next(),
+    ParticleReflexionVar[s] = next();
     for (auto* t : {&ParticleGenPosition, &ParticleGenRotate, &ParticleRotation, &ParticleRotationVar})
         for (double& c : (*t)[s]) c = next() - 200;
     for (auto* flag : {&ParticleAlignToVVector, &ParticleAddObjectMovement, &ParticleTurbulenceOn, &ParticleWhirlwindOn,
@@ -170,8 +176,8 @@ TEST_F(ParticleBlockTest, AMergedSystemFollowsItsObjectToItsNewNumber) {
     };
     const Case cases[] = {
         {"three meshes", Join({Mesh("a"), Mesh("b"), Mesh("third")})},
-        {"a camera the merge leaves out before them", Join({{">BEGIN_OBJECT_CAMERA", ">NAME", "their camera", ">END_OBJECT_CAMERA"},
-                                                           Mesh("b"), Mesh("third")})},
+        {"a camera the merge leaves out before them",
+         Join({{">BEGIN_OBJECT_CAMERA", ">NAME", "their camera", ">END_OBJECT_CAMERA"}, Mesh("b"), Mesh("third")})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +185,9 @@ TEST_F(ParticleBlockTest, AMergedSystemFollowsItsObjectToItsNewNumber) {
         CreateDefaultSceneObjects();
         test_scene::AddTriangle(0, "ours");
         ParticleSystemCount = 0;
-        Load(FileOf(Join({c.objects, System("follows", {">PARTICLE_REFOBJECT", "3"}), System("none", {">PARTICLE_REFOBJECT", "0"})})), false);
+        Load(FileOf(Join({c.objects, System("follows", {">PARTICLE_REFOBJECT", "3"}),
+                          System("none", {">PARTICLE_REFOBJECT", "0"})})),
+             false);
         EXPECT_EQ(QueuedSections(), "");
         ASSERT_EQ(ParticleSystemCount, 2);
         ASSERT_NE(Named("third"), 0);

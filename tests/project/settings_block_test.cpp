@@ -31,10 +31,13 @@ using qvtest::Append;
 using qvtest::QueuedSections;
 using qvtest::ReadBytes;
 
-std::string FileOf(const std::string& version, const std::vector<std::string>& settings, const std::vector<std::string>& after = {}) {
-    std::string s = "BRVK3D-QV-BIN010\n\rVERSION\n\r" + version + "\n\rDATE\n\rx\n\rOBJECTS\n\r2\n\rPOINTS\n\r0\n\r>SETTING\n\r";
+std::string FileOf(const std::string& version, const std::vector<std::string>& settings,
+                   const std::vector<std::string>& after = {}) {
+    std::string s =
+        "BRVK3D-QV-BIN010\n\rVERSION\n\r" + version + "\n\rDATE\n\rx\n\rOBJECTS\n\r2\n\rPOINTS\n\r0\n\r>SETTING\n\r";
     for (const std::string& line : settings) s += line + "\n\r";
-    s += ">END_SETTING\n\r>BEGIN_OBJECT\n\r>NAME\n\rfirst\n\r>END_OBJECT\n\r>BEGIN_OBJECT\n\r>NAME\n\rsecond\n\r>END_OBJECT\n\r";
+    s += ">END_SETTING\n\r>BEGIN_OBJECT\n\r>NAME\n\rfirst\n\r>END_OBJECT\n\r>BEGIN_OBJECT\n\r>NAME\n\rsecond\n\r>END_"
+         "OBJECT\n\r";
     for (const std::string& line : after) s += line + "\n\r";
     return s + ">EOF\n\r";
 }
@@ -48,31 +51,34 @@ std::vector<double> RenderSettings() {
            PhotonMapPoolNo, CausticPhotonMapPoolNo, VolumetricSpotlightOn, VolumetricSpotlightReflection,
            VolumetricSpotlightIteration, DepthOfFocusOn, DepthOfFocus, DepthOfFocusRange, DepthOfFocusAnimOn,
            DepthOfFocusObject, SparkleOn, SparkleHeight, SparkleThreshold, LensReflectionOn, ParticleSystemOn,
-           ObjectInterpolationOn, ObjectShineOn, ObjectTextureOn, ObjectHaloOn, RenderFlags[1], AutostereoMode, AutostereoTile,
-           AutostereoTileMode, AutostereoPlaneDistance, AutostereoResolution);
+           ObjectInterpolationOn, ObjectShineOn, ObjectTextureOn, ObjectHaloOn, RenderFlags[1], AutostereoMode,
+           AutostereoTile, AutostereoTileMode, AutostereoPlaneDistance, AutostereoResolution);
     return v;
 }
 
 // What every form carries: the view centre, the coordinate scale and the animation values.
 std::vector<double> SharedSettings() {
     std::vector<double> v;
-    Append(v, ViewPanX, ViewPanY, ViewPanZ, CoordMapping, AnimFrameCount, AnimStartFrame, AnimEndFrame, AnimFramesPerSecond,
-           MotionBlurOn, MotionBlurFrames, MotionBlurInbetweens);
+    Append(v, ViewPanX, ViewPanY, ViewPanZ, CoordMapping, AnimFrameCount, AnimStartFrame, AnimEndFrame,
+           AnimFramesPerSecond, MotionBlurOn, MotionBlurFrames, MotionBlurInbetweens);
     return v;
 }
 
 void SetRenderSettings(int objectFollowed) {
     ShadeMode = 2, ShadeConstReal = 1, ImageWidth = 800, ImageHeight = 600;
-    for (std::int16_t* s : {&ShadowOn, &ReflectionOn, &TransparentOn, &AntialiasOn, &PhotonMapOn, &PhotonMapStatic,
-                            &PhotonMapIllumination, &DepthOfFocusOn, &SparkleOn, &LensReflectionOn, &ParticleSystemOn,
-                            &ObjectInterpolationOn, &ObjectShineOn, &ObjectTextureOn, &ObjectHaloOn, &RenderFlags[1], &AutostereoTile})
+    for (std::int16_t* s :
+         {&ShadowOn, &ReflectionOn, &TransparentOn, &AntialiasOn, &PhotonMapOn, &PhotonMapStatic,
+          &PhotonMapIllumination, &DepthOfFocusOn, &SparkleOn, &LensReflectionOn, &ParticleSystemOn,
+          &ObjectInterpolationOn, &ObjectShineOn, &ObjectTextureOn, &ObjectHaloOn, &RenderFlags[1], &AutostereoTile})
         *s = 1;
     SoftShadowOn = VolumetricSpotlightOn = 1;
     CausticPhotonMapOn = 0;
     ReflectionDepth = 5, TransparentDepth = 6, AntialiasDepth = 3, AntialiasThreshold = 0.125;
-    RenderFieldsFile = 1, RenderFieldsScreen = 2, FieldDominance = 1, PhotonMapPoolNo = 900, CausticPhotonMapPoolNo = 333;
+    RenderFieldsFile = 1, RenderFieldsScreen = 2, FieldDominance = 1, PhotonMapPoolNo = 900,
+    CausticPhotonMapPoolNo = 333;
     VolumetricSpotlightReflection = 0.375, VolumetricSpotlightIteration = 17;
-    DepthOfFocus = 250, DepthOfFocusRange = 12.5, DepthOfFocusAnimOn = 1, DepthOfFocusObject = static_cast<std::int16_t>(objectFollowed);
+    DepthOfFocus = 250, DepthOfFocusRange = 12.5, DepthOfFocusAnimOn = 1,
+    DepthOfFocusObject = static_cast<std::int16_t>(objectFollowed);
     SparkleHeight = 4, SparkleThreshold = 0.625;
     ExtrudeBitmapFile = "EXTRUDE.BMP";
     AutostereoMode = 2, AutostereoTileMode = 1, AutostereoPlaneDistance = 4000, AutostereoResolution = 90;
@@ -137,7 +143,8 @@ TEST_F(SettingsBlockTest, EverySettingComesBackFromAFile) {
     const std::vector<double> render = RenderSettings(), shared = SharedSettings();
     Save();
     const std::string bytes = ReadBytes(Path("s.qvo"));
-    EXPECT_NE(bytes.find(">DEPTH_OF_FOCUS\n\r250\n\r>DEPTH_OF_FOCUS_RANGE\n\r12.5\n\r>DEPTH_OF_FOCUS_ANIM_ON\n\r>DEPTH_OF_FOCUS_OBJECT\n\r"),
+    EXPECT_NE(bytes.find(">DEPTH_OF_FOCUS\n\r250\n\r>DEPTH_OF_FOCUS_RANGE\n\r12.5\n\r>DEPTH_OF_FOCUS_ANIM_ON\n\r>DEPTH_"
+                         "OF_FOCUS_OBJECT\n\r"),
               std::string::npos);
     EXPECT_NE(bytes.find(">EXTRUDE_BITMAP\n\rEXTRUDE.BMP\n\r\n\r>AUTOSTEREO_MODE\n\r2\n\r"), std::string::npos);
     EXPECT_EQ(bytes.find(">ANM_FRAME_ANMP"), std::string::npos);  // the remembered frame goes only with frame 0
@@ -194,7 +201,8 @@ TEST_F(SettingsBlockTest, AnUndoStepKeepsTheRendererAndBringsBackCentreAndRange)
     Save();
     UndoFormActive = false;
     const std::string bytes = ReadBytes(Path("s.qvo"));
-    for (const char* key : {">SHADEMODE", ">SHADOW_ON", ">OBJECT_GROUP", ">WINDOW_SCALE", ">RESOLUTION", ">EXTRUDE_BITMAP"})
+    for (const char* key :
+         {">SHADEMODE", ">SHADOW_ON", ">OBJECT_GROUP", ">WINDOW_SCALE", ">RESOLUTION", ">EXTRUDE_BITMAP"})
         EXPECT_EQ(bytes.find(key), std::string::npos) << key;
     ShadeMode = 2;  // the user chose the ray tracer
     ShadowOn = 0;
@@ -233,20 +241,24 @@ TEST_F(SettingsBlockTest, ReadingRules) {
         {"10.02 without the star switch has no stars", FileOf("10.02", {}, sky), [] { return double(StarFieldOn); }, 0},
         {"10.02 with it has them", FileOf("10.02", {">STARFIELD_ON"}, sky), [] { return double(StarFieldOn); }, 1},
         {"10.03 leaves them to the background", FileOf("10.03", {}, sky), [] { return double(StarFieldOn); }, 1},
-        {"the group shows in the chooser", FileOf("10.05", {">OBJECT_GROUP", "6"}), [] { return double(plat::GetListIndex(SetCombo)); }, 5},
+        {"the group shows in the chooser", FileOf("10.05", {">OBJECT_GROUP", "6"}),
+         [] { return double(plat::GetListIndex(SetCombo)); }, 5},
         {"group 12 is the last group", FileOf("10.05", {">OBJECT_GROUP", "12"}), [] { return double(ObjectGroup); }, 8},
         {"group 0 the first", FileOf("10.05", {">OBJECT_GROUP", "0"}), [] { return double(ObjectGroup); }, 1},
-        {"a resolution beyond the output tables", FileOf("10.05", {">RESOLUTION", "100000;100000"}), [] { return double(ImageWidth); }, 6000},
+        {"a resolution beyond the output tables", FileOf("10.05", {">RESOLUTION", "100000;100000"}),
+         [] { return double(ImageWidth); }, 6000},
         {"... in both sides", FileOf("10.05", {">RESOLUTION", "100000;-5"}), [] { return double(ImageHeight); }, 1},
         {"a focus object among the objects", FileOf("10.05", {">DEPTH_OF_FOCUS_OBJECT", "2"}),
          [] { return double(DepthOfFocusObject); }, 2},
-        {"a focus object beyond them", FileOf("10.05", {">DEPTH_OF_FOCUS_OBJECT", "999"}), [] { return double(DepthOfFocusObject); }, 0},
+        {"a focus object beyond them", FileOf("10.05", {">DEPTH_OF_FOCUS_OBJECT", "999"}),
+         [] { return double(DepthOfFocusObject); }, 0},
         {"frame count, start and end are at least 1", FileOf("10.05", {">ANM_FRAME_NO", "0", ">ANM_START_FRAME", "-3"}),
          [] { return double(AnimFrameCount + AnimStartFrame); }, 2},
-        {"the file's frame becomes the current frame", FileOf("10.05", {">ANM_FRAME_NO", "50", ">ANM_FRAME_POINTER", "12"}),
-         [] { return double(CurrentFrame); }, 12},
+        {"the file's frame becomes the current frame",
+         FileOf("10.05", {">ANM_FRAME_NO", "50", ">ANM_FRAME_POINTER", "12"}), [] { return double(CurrentFrame); }, 12},
         {"a block without its end leaves the objects to the list",
-         "BRVK3D-QV-BIN010\n\rVERSION\n\r10.05\n\rDATE\n\rx\n\rOBJECTS\n\r1\n\rPOINTS\n\r0\n\r>SETTING\n\r>SHADEMODE\n\r2\n\r"
+         "BRVK3D-QV-BIN010\n\rVERSION\n\r10.05\n\rDATE\n\rx\n\rOBJECTS\n\r1\n\rPOINTS\n\r0\n\r>SETTING\n\r>"
+         "SHADEMODE\n\r2\n\r"
          ">BEGIN_OBJECT\n\r>NAME\n\rfirst\n\r>END_OBJECT\n\r>EOF\n\r",
          [] { return double(ObjectName[1] == "first" && ShadeMode == 2); }, 1},
     };
@@ -310,7 +322,8 @@ TEST_F(SettingsBlockTest, TheFollowedObjectIsWrittenOnlyWhenItsObjectIs) {
         SetRenderSettings(followed);
         Save(2);
         const std::string bytes = ReadBytes(Path("s.qvo"));
-        const bool written = bytes.find(">DEPTH_OF_FOCUS_ANIM_ON\n\r>DEPTH_OF_FOCUS_OBJECT\n\r1\n\r") != std::string::npos;
+        const bool written =
+            bytes.find(">DEPTH_OF_FOCUS_ANIM_ON\n\r>DEPTH_OF_FOCUS_OBJECT\n\r1\n\r") != std::string::npos;
         EXPECT_EQ(written, followed == shown);
         EXPECT_EQ(bytes.find(">DEPTH_OF_FOCUS_ANIM_ON") != std::string::npos, followed == shown);
     }
