@@ -19,5 +19,7 @@ inline plat::WindowId Win5Handle = 0;          // while open
 inline plat::WindowId Win8Handle = 0;          // while open
 inline std::int16_t Win4DialogId = 0;          // owner of Win_4; 0 = none
 inline std::int16_t Win8DialogId = 0;          // owner of Win_8; 0 = none
+// Slot of the first group box of the object information dialog (its kind icon sits in it).
+inline std::int16_t ObjectInfoGroupBox = 0;
 // Framed panels of the dialog windows: left, top, right, bottom (inclusive), panels 0..27.
 inline std::vector<std::array<std::int16_t, 4>> PanelRect = std::vector<std::array<std::int16_t, 4>>(28);
