@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -39,10 +40,12 @@ int LockBox = 0, ResetButton = 0, AnglesLabel = 0;
 std::array<int, 6> LimitFields{};
 std::int16_t LoopState = 0;
 
-// The number with the given decimals and the point "."; no sign on a zero.
+// The number with the given decimals (halves rounded away from zero) and the point "."; no sign
+// on a zero.
 std::string Decimals(double v, int decimals) {
+    const double scale = std::pow(10.0, decimals);
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v + 0.0);
+    std::snprintf(text, sizeof text, "%.*f", decimals, std::round(v * scale) / scale + 0.0);
     std::string s = text;
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;
