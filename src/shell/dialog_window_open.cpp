@@ -2,41 +2,19 @@
 
 #include <cmath>
 
-#include "platform/gfx/dc.h"
-#include "platform/gfx/region.h"
-#include "platform/ui/events.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
+#include "shell/dialog_window_events.h"
 #include "shell/dialog_windows.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
 #include "shell/viewport_layout.h"
-#include "ui/control_paint.h"
-#include "ui/dialog_loop.h"
 
 namespace {
 
 constexpr int kNoPosition = -1111;
 
-plat::WindowId& HandleOf(int number) { return number == Win8Number ? Win8Handle : DialogWindowHandle; }
-
-// Stand-in for the shared windows' own event procedures: paints the controls of the invalid
-// area, turns the close box into a close request and keeps the pointer over the controls;
-// lacks the owners' panels and pictures.
-void BindDialogWindowEvents(plat::WindowId window) {
-    plat::Bind(window, plat::EventKind::Paint, [window](plat::Event& e) {
-        plat::Dc& dc = plat::WindowDC(window);
-        const plat::Region clip(e.area);
-        dc.SelectClipRegion(&clip);
-        DrawControls(window);
-        dc.SelectClipRegion(nullptr);
-    });
-    plat::Bind(window, plat::EventKind::Close, [](plat::Event& e) {
-        e.cancel = true;
-        DialogCloseRequested = 1;
-    });
-    plat::Bind(window, plat::EventKind::MouseMove, [window](plat::Event&) { UpdateControlPointer(window); });
-}
+plat::WindowId HandleOf(int number) { return number == Win8Number ? Win8Handle : DialogWindowHandle; }
 
 bool SlotInTable(int slot) { return !DialogPosition.Empty() && slot >= 0 && slot <= DialogPosition.Upper(0); }
 
@@ -61,14 +39,10 @@ plat::WindowId OpenDialogWindow(int number, const std::string& title, int outerW
     p.style = plat::kStyleDialog;
     p.rect = {left, top, left + outerWidth, top + height};
     p.title = title;
-    p.name = "Win_" + std::to_string(number);
     p.visible = false;
     p.background = plat::GetSysColor(plat::SysColor::ButtonFace);
-    const plat::WindowId window = plat::CreateWindow(p);
-    if (window == 0) return 0;
-    HandleOf(number) = window;
-    BindDialogWindowEvents(window);
-    if (plat::WindowExists(MainWindow)) plat::EnableWindow(MainWindow, false);
+    const plat::WindowId window = OpenSharedDialogWindow(number, p);
+    if (window != 0 && plat::WindowExists(MainWindow)) plat::EnableWindow(MainWindow, false);
     return window;
 }
 
@@ -79,14 +53,11 @@ void ReleaseMainWindow() {
 }
 
 void CloseDialogWindow(int number, int positionSlot) {
-    plat::WindowId& handle = HandleOf(number);
-    if (plat::WindowExists(handle)) {
+    const plat::WindowId handle = HandleOf(number);
+    if (plat::WindowExists(handle) && SlotInTable(positionSlot)) {
         const plat::Rect r = plat::GetWindowRect(handle);
-        if (SlotInTable(positionSlot)) {
-            DialogPosition(positionSlot, 0) = r.left;
-            DialogPosition(positionSlot, 1) = r.top;
-        }
-        plat::DestroyWindow(handle);
+        DialogPosition(positionSlot, 0) = r.left;
+        DialogPosition(positionSlot, 1) = r.top;
     }
-    handle = 0;
+    CloseSharedDialogWindow(number);
 }

@@ -14,7 +14,8 @@ plat::WindowId OpenDialogWindow(int number, const std::string& title, int outerW
                                 int positionSlot);
 // Enables and activates the main window again.
 void ReleaseMainWindow();
-// Stores the window's screen left and top in the slot, closes the window and clears its handle.
+// Stores the window's screen left and top in the slot, closes the window and clears its handle
+// and its owner id.
 void CloseDialogWindow(int number, int positionSlot);
 
 // The outer height of a dialog window whose client area is clientHeight high.

@@ -121,13 +121,15 @@ void ShowSplashWindow() {
     SplashForm = plat::CreateWindow(p);
     if (SplashForm) {
         plat::Bind(SplashForm, plat::EventKind::Paint, [](plat::Event&) { frm2_Paint(); });
+        // The splash is not the user's to close.
+        plat::Bind(SplashForm, plat::EventKind::Close, [](plat::Event& e) { e.cancel = true; });
         const std::int64_t shown = plat::TickCount();
         for (;;) {
             plat::DoEvents();
             if (plat::TickCount() - shown > kSplashMs) break;
             plat::Sleep(kPollSleepMs);
         }
-        plat::DestroyWindow(SplashForm);
+        if (plat::WindowExists(SplashForm)) plat::DestroyWindow(SplashForm);
         SplashForm = 0;
     }
     if (SplashPictureLoaded) plat::DeleteObject(static_cast<plat::GdiHandle>(SplashPicture));

@@ -7,10 +7,6 @@ void ReadSystemColors();
 // Reads the settings file over the defaults set before; queues message 151 when it is missing.
 // Stand-in: lacks the reading itself.
 void LoadSettingsFile();
-// Derives the byte colours the drawing reads from ViewportColors, each component x 255 rounded
-// half up. Stand-in: lacks the grid and facet colours, which come with the settings reader;
-// derives the background only.
-void DeriveViewportByteColors();
 // Shows the start-up window with the first picture of the walking figure for three quarters of
 // a second, before the main window opens (shell/splash_about.cpp).
 void ShowSplashWindow();

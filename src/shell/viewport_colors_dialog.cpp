@@ -15,7 +15,7 @@
 #include "shell/later_shell.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
-#include "shell/startup_services.h"
+#include "shell/viewport_color_bytes.h"
 #include "shell/viewport_layout.h"
 #include "shell/viewport_redraw.h"
 #include "ui/buttons.h"
@@ -172,7 +172,7 @@ void RunViewportColorsDialog() {
     DestroyWindowControls(w);
     SwatchSlots.fill(0);
     FacetColorBox = 0;
-    DeriveViewportByteColors();
+    DeriveViewportColorBytes();
     SaveSettingsFile(0);
     CloseDialogWindow(4, kPositionSlot);
     if (DialogModified) RecolorViewports();

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "model/program_paths.h"
+#include "platform/sys/paths.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
+#include "project/undo_history.h"
 #include "shell/dialog_windows.h"
 #include "shell/help.h"
 #include "staged_shell_fixture.h"
@@ -91,6 +94,12 @@ protected:
         const std::string tail = "help\\" + std::to_string(topic) + ".html";
         return LastHelpPage.size() >= tail.size() && LastHelpPage.compare(LastHelpPage.size() - tail.size(), tail.size(), tail) == 0;
     }
+    // Whether the settings file was written (the writer records its call while it is a stand-in).
+    bool SettingsWritten() const { return Called("SaveSettingsFile(0)") || plat::IsRegularFile(SettingsFile); }
+    // The folder chooser's next answer: a path in the chosen folder, or "" to cancel; and whether
+    // it opened since the stand-in records were cleared.
+    static void AnswerFolderChooser(const std::string& path) { StandInChosenLibraryFile = path; }
+    bool FolderChooserOpened() const { return Called("ChooseLibraryFile(2)"); }
     bool Called(const std::string& call) const {
         for (const auto& c : StandInCalls)
             if (c == call) return true;

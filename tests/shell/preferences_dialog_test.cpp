@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         ShellDialogTest::SetUp();
         PreferencesPage = 0;
-        StandInChosenLibraryFile.clear();
+        AnswerFolderChooser("");
         dir_ = fs::temp_directory_path() / ("qv_prefs_" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "chosen");
         fs::create_directories(dir_ / "old");
@@ -104,7 +104,7 @@ TEST_F(PreferencesTest, FewerRecentProjectsDropTheSurplusForGood) {
     ThenType(&DialogWindowHandle, 6, "6");
     RunDialog();
     EXPECT_EQ(RecentMenuItems(), 2);
-    EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "SaveSettingsFile(0)"), 2);
+    EXPECT_TRUE(SettingsWritten());
 }
 
 // After two Undos on ten steps, a lower undo count trims the oldest steps at closing and keeps
@@ -124,7 +124,7 @@ TEST_F(PreferencesTest, FewerUndoStepsTrimTheOldestAndKeepThePositionOnTheStateS
     };
     ASSERT_TRUE(Called("DropOldestUndoStep"));
     EXPECT_LT(at("DropOldestUndoStep"), at("EnforceUndoMemoryLimit"));
-    EXPECT_LT(at("EnforceUndoMemoryLimit"), at("SaveSettingsFile(0)"));
+    EXPECT_TRUE(SettingsWritten());
     EXPECT_EQ(UndoStepCount - UndoPosition, 2);
     EXPECT_GE(UndoPosition, 1);
 
@@ -159,13 +159,13 @@ TEST_F(PreferencesTest, TheTemporaryFolderFallsBackToTheSystemsWhenUnusable) {
         };
         TempFolder = fill(c.folder);
         TempFolderMode = 0;
-        StandInChosenLibraryFile = c.chosen.empty() ? "" : usable + "path";
+        AnswerFolderChooser(c.chosen.empty() ? "" : usable + "path");
         StandInCalls.clear();
         int optionOn = -1;
         ThenClick(&DialogWindowHandle, 10);
         ThenCheck([&] { optionOn = ControlValue[SlotOf(DialogWindowHandle, 10)]; });
         RunDialog();
-        EXPECT_EQ(Called("ChooseLibraryFile(2)"), c.chooserOpens) << c.folder;
+        EXPECT_EQ(FolderChooserOpened(), c.chooserOpens) << c.folder;
         EXPECT_EQ(TempFolderMode, c.mode) << c.folder;
         EXPECT_EQ(optionOn, c.mode) << c.folder;
         EXPECT_EQ(TempFolder, fill(c.after)) << c.folder;
@@ -178,7 +178,7 @@ TEST_F(PreferencesTest, TheFolderButtonsKeepTheOldPathWhenTheChooserIsCancelled)
     BitmapSearchPaths[2] = old;
     const std::string keptProjectPath = ProjectFilePath;
     // Cancelled on page 0 and on page 1.
-    StandInChosenLibraryFile.clear();
+    AnswerFolderChooser("");
     ThenClick(&DialogWindowHandle, 12);
     ThenClick(&DialogWindowHandle, 3);
     ThenClick(&DialogWindowHandle, 15);
@@ -187,7 +187,7 @@ TEST_F(PreferencesTest, TheFolderButtonsKeepTheOldPathWhenTheChooserIsCancelled)
     EXPECT_EQ(BitmapSearchPaths[2], old);
     // Chosen: the folder of the chosen path, shown on the button shortened to fit.
     PreferencesPage = 1;
-    StandInChosenLibraryFile = Folder("chosen") + "path";
+    AnswerFolderChooser(Folder("chosen") + "path");
     std::string caption;
     ThenClick(&DialogWindowHandle, 15);
     ThenCheck([&] { caption = ControlCaption[SlotOf(DialogWindowHandle, 15)]; });

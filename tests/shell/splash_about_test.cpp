@@ -121,6 +121,7 @@ TEST_F(SplashTest, TheSplashIsCentredShowsTheFirstPictureAndGoesBeforeTheMainWin
     char prog[] = "quorvane";
     char* argv[] = {prog};
     PrepareRun(1, argv);
+    MainWindow = 0;
     ASSERT_TRUE(StartUpChain());
 
     const auto first = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.splash; });

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(ViewportColorsTest, OpeningAndClosingWritesTheSettingsAndLeavesTheViewportsAlone) {
     Run();
-    EXPECT_TRUE(Called("SaveSettingsFile(0)"));
+    EXPECT_TRUE(SettingsWritten());
     EXPECT_FALSE(Redrawn());
     EXPECT_EQ(DialogWindowHandle, 0);
     EXPECT_TRUE(plat::IsEnabled(MainWindow));
