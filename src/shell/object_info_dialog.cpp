@@ -66,6 +66,15 @@ void ShowLimits(int n, bool enabled) {
     }
 }
 
+// The stated height, 20 ch + 4 (ch / 2) + 32, ends a few pixels above the bottom of the OK
+// button; the window keeps half a line below it.
+int ObjectInfoClientHeight() {
+    const int ch = CharHeight, r = ch + ch / 2;
+    const int G = 8 * ch + r, jointHeight = 2 * r + 8 * ch + ch / 2 + 20;
+    const int okBottom = ch / 2 + G + jointHeight + 2 + ch + 8;
+    return std::max(20 * ch + 4 * (ch / 2) + 32, okBottom + ch / 2);
+}
+
 }  // namespace
 
 int ObjectKindTextLine(int kind, int lightKind) {
@@ -178,10 +187,10 @@ void ShowObjectInfo() {
     SceneModified = 0;
     Win8DialogId = kDialogId;
 
-    const int cw = CharWidth, ch = CharHeight;
+    const int cw = CharWidth;
     ReadLanguageSection(kSection, 1, 23);
-    const plat::WindowId w =
-        OpenDialogWindow(Win8Number, LanguageLine[1], 37 * cw + 6, 20 * ch + 4 * (ch / 2) + 32, kPositionSlot);
+    const plat::WindowId w = OpenDialogWindow(Win8Number, LanguageLine[1], 37 * cw + 6, ObjectInfoClientHeight(),
+                                              kPositionSlot);
     if (w != 0) {
         BuildObjectInfoControls();
         DialogCloseRequested = 0;
