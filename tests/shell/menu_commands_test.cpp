@@ -21,6 +21,7 @@
 #include "shell/viewport_windows.h"
 #include "ui/buttons.h"
 #include "shell/web_links.h"
+#include "opener_fixture.h"
 #include "staged_shell_fixture.h"
 #include "tools/tool_state.h"
 #include "ui/control_tables.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using shell_test::RecordingOpener;
 using shell_test::StagedShellTest;
 
 // Menu-bar positions of the pop-ups.
@@ -381,31 +383,14 @@ class WebLinkTest : public DispatcherTest {
 protected:
     void SetUp() override {
         DispatcherTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("qv_opener_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        const auto script = dir_ / "opener.sh";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_ / "opened.txt").string() << "'\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        plat::SetDesktopOpener(script.string());
+        opener_ = std::make_unique<RecordingOpener>();
     }
     void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        opener_.reset();
         DispatcherTest::TearDown();
     }
-    // The addresses opened so far, after waiting for the expected number.
-    std::vector<std::string> Opened(std::size_t expected) {
-        std::vector<std::string> lines;
-        for (int wait = 0; wait < 100; ++wait) {
-            lines.clear();
-            std::ifstream in(dir_ / "opened.txt");
-            for (std::string l; std::getline(in, l);) lines.push_back(l);
-            if (lines.size() >= expected) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
-    }
-    std::filesystem::path dir_;
+    std::vector<std::string> Opened(std::size_t expected) { return opener_->Opened(expected); }
+    std::unique_ptr<RecordingOpener> opener_;
 };
 
 TEST_F(WebLinkTest, WebPageFollowsTheLanguageAndMailIsOpenedAlways) {

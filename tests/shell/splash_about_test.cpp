@@ -4,16 +4,14 @@
 // user does next.
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "opener_fixture.h"
 #include "model/program_paths.h"
 #include "model/startup.h"
 #include "platform/image/imaging.h"
@@ -27,8 +25,6 @@
 
 namespace shell_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kPictureWidth = 318, kPictureHeight = 110;
 using Picture = std::vector<plat::Pixel>;
@@ -58,12 +54,9 @@ public:
         p.rect = {0, 0, 40, 40};
         window_ = plat::CreateWindow(p);
         plat::Bind(window_, plat::EventKind::MouseMove, [this](plat::Event&) {
-            const int turn = turns_++;
-            bool more = true;
             stop_ = false;
-            onTurn_(turn);
-            more = !stop_;
-            if (more) Next();
+            onTurn_(turns_++);
+            if (!stop_) Next();
         });
     }
     ~Probe() {
@@ -152,37 +145,19 @@ protected:
     void SetUp() override {
         ShellDialogTest::SetUp();
         plat::SetTestClock(true, 100000);
-        dir_ = fs::temp_directory_path() / ("qv_about_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        const auto script = dir_ / "opener.sh";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_ / "opened.txt").string() << "'\n";
-        fs::permissions(script, fs::perms::owner_all);
-        plat::SetDesktopOpener(script.string());
+        opener_ = std::make_unique<RecordingOpener>();
     }
     void TearDown() override {
         plat::SetTestClock(false);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        opener_.reset();
         ShellDialogTest::TearDown();
-    }
-    // The addresses opened so far, after waiting for the expected number.
-    std::vector<std::string> Opened(std::size_t expected) {
-        std::vector<std::string> lines;
-        for (int wait = 0; wait < 100; ++wait) {
-            lines.clear();
-            std::ifstream in(dir_ / "opened.txt");
-            for (std::string l; std::getline(in, l);) lines.push_back(l);
-            if (lines.size() >= expected) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
     }
     // Clicks the control with the command, then comes back to the probe.
     void ClickThenBack(Probe& probe, int command) {
         ClickSlot(SlotOf(DialogWindowHandle, command));
         probe.Next();
     }
-    fs::path dir_;
+    std::unique_ptr<RecordingOpener> opener_;
 };
 
 TEST_F(AboutTest, TheFigureWalksThroughAllTwelvePicturesEachForAtLeast90Ms) {
@@ -269,7 +244,7 @@ TEST_F(AboutTest, TheLinkAndTheExtraLineFollowTheLanguage) {
         EXPECT_EQ(extra, c.extraLine) << c.code;
         EXPECT_EQ(labels.size(), c.extraLine ? 5u : 4u) << c.code;
     }
-    EXPECT_EQ(Opened(2), (std::vector<std::string>{WebPageGerman, WebPageMain}));
+    EXPECT_EQ(opener_->Opened(2), (std::vector<std::string>{WebPageGerman, WebPageMain}));
     LanguageCode = "GB";
 }
 
