@@ -13,10 +13,14 @@ namespace {
 
 plat::WindowId* HandleOf(int number) {
     switch (number) {
-        case 4: return &DialogWindowHandle;
-        case 5: return &Win5Handle;
-        case 8: return &Win8Handle;
-        default: return nullptr;
+        case 4:
+            return &DialogWindowHandle;
+        case 5:
+            return &Win5Handle;
+        case 8:
+            return &Win8Handle;
+        default:
+            return nullptr;
     }
 }
 

@@ -79,17 +79,26 @@ int ObjectInfoClientHeight() {
 
 int ObjectKindTextLine(int kind, int lightKind) {
     switch (kind) {
-    case kPlane: return 4;
-    case 1: return 5;
-    case 2: return 6;
-    case 3:
-    case 4:
-    case 6: return 7;
-    case 7: return 8;
-    case kLight: return (lightKind >= 0 && lightKind <= 3) ? 9 + lightKind : 15;
-    case kCamera: return 13;
-    case kBackground: return 14;
-    default: return 15;
+        case kPlane:
+            return 4;
+        case 1:
+            return 5;
+        case 2:
+            return 6;
+        case 3:
+        case 4:
+        case 6:
+            return 7;
+        case 7:
+            return 8;
+        case kLight:
+            return (lightKind >= 0 && lightKind <= 3) ? 9 + lightKind : 15;
+        case kCamera:
+            return 13;
+        case kBackground:
+            return 14;
+        default:
+            return 15;
     }
 }
 
@@ -103,11 +112,12 @@ void BuildObjectInfoControls() {
 
     ObjectInfoGroupBox = static_cast<std::int16_t>(CreateGroupBox(w, cw, ch, 35 * cw, 8 * ch, "", 0, GroupBoxPanel));
     CreateLabel(w, 2 * cw, r, LanguageLine[2] + ObjectName[static_cast<std::size_t>(n)]);
-    const int kindLine = ObjectKindTextLine(ObjectKind[static_cast<std::size_t>(n)], LightKind[static_cast<std::size_t>(n)]);
+    const int kindLine =
+        ObjectKindTextLine(ObjectKind[static_cast<std::size_t>(n)], LightKind[static_cast<std::size_t>(n)]);
     CreateLabel(w, 2 * cw, 2 * r, LanguageLine[3] + LanguageLine[kindLine]);
     CreateLabel(w, 2 * cw, 3 * r,
-                LanguageLine[16] + "x = " + Decimals(ObjectCenter(n, 0), 1) + ", y = " + Decimals(ObjectCenter(n, 1), 1) +
-                    ", z = " + Decimals(ObjectCenter(n, 2), 1));
+                LanguageLine[16] + "x = " + Decimals(ObjectCenter(n, 0), 1) +
+                    ", y = " + Decimals(ObjectCenter(n, 1), 1) + ", z = " + Decimals(ObjectCenter(n, 2), 1));
     CreateLabel(w, 2 * cw, 4 * r, LanguageLine[17] + std::to_string(ObjectPointCount[static_cast<std::size_t>(n)]));
     CreateLabel(w, 2 * cw, 5 * r, LanguageLine[18] + std::to_string(ObjectFacetCount[static_cast<std::size_t>(n)]));
 
@@ -189,8 +199,8 @@ void ShowObjectInfo() {
 
     const int cw = CharWidth;
     ReadLanguageSection(kSection, 1, 23);
-    const plat::WindowId w = OpenDialogWindow(Win8Number, LanguageLine[1], 37 * cw + 6, ObjectInfoClientHeight(),
-                                              kPositionSlot);
+    const plat::WindowId w =
+        OpenDialogWindow(Win8Number, LanguageLine[1], 37 * cw + 6, ObjectInfoClientHeight(), kPositionSlot);
     if (w != 0) {
         BuildObjectInfoControls();
         DialogCloseRequested = 0;

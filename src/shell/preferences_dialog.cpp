@@ -117,8 +117,8 @@ void BuildPreferencesTabs() {
     }
     const int frameHeight = Round(13.0 * ch + 8) - 2 * ch - 5;
     PageFrame = CreateGroupBox(w, cw, 2 * ch + 5, W, frameHeight, "", 0, GroupBoxPanel);
-    CreateButton(w, kOkCommand, cw, ControlBottom[PageFrame] + ch / 2 + 2, W, ch + 4, AlertOkText, ButtonDefault, 0,
-                 "", "");
+    CreateButton(w, kOkCommand, cw, ControlBottom[PageFrame] + ch / 2 + 2, W, ch + 4, AlertOkText, ButtonDefault, 0, "",
+                 "");
 }
 
 void BuildPreferencesPage0(bool create) {
@@ -133,8 +133,8 @@ void BuildPreferencesPage0(bool create) {
     const plat::WindowId w = DialogWindowHandle;
     const int T = ControlTop[PageFrame];
     const int y7 = T + 2 * ch + 4;
-    RecentField = CreateSpinFieldAt(w, 6, 0, 5, x0, T + ch, width, LanguageLine[5],
-                                    std::to_string(RecentProjectMaxIndex + 1), 1);
+    RecentField =
+        CreateSpinFieldAt(w, 6, 0, 5, x0, T + ch, width, LanguageLine[5], std::to_string(RecentProjectMaxIndex + 1), 1);
     UndoStepsField = CreateSpinFieldAt(w, 7, 0, 5, x0, y7, width, LanguageLine[6], std::to_string(UndoMax - 1), 1);
     UndoMemoryField =
         CreateSpinFieldAt(w, 8, 0, 5, x0, y7 + ch + 4, width, LanguageLine[7], std::to_string(UndoMemMax), 1);
@@ -146,8 +146,8 @@ void BuildPreferencesPage0(bool create) {
     OwnTempOption = CreateButton(w, 10, x0, yl + 2 * ch + 8, 0, ch, LanguageLine[10],
                                  ButtonOption | (TempFolderMode == 1 ? ButtonCreatedOn : 0), group, "", "");
     const int right = ControlRight[OwnTempOption];
-    TempFolderButton = CreateButton(w, 12, cw + right, ControlTop[OwnTempOption] - 2, Round(41.0 * cw) - right,
-                                    ch + 4, "", 0, 0, "", "");
+    TempFolderButton = CreateButton(w, 12, cw + right, ControlTop[OwnTempOption] - 2, Round(41.0 * cw) - right, ch + 4,
+                                    "", 0, 0, "", "");
     ShowPathOn(TempFolderButton, TempFolder);
 }
 
@@ -212,61 +212,61 @@ void HandlePreferencesCommand() {
     if (DialogLoopState != DialogCommandPending) return;
     const double v = FieldValue;
     switch (DialogCommand) {
-    case 1:
-        JpgCompression = Clamped(std::round(v), 1, 100);
-        ShowNumber(JpgField, JpgCompression);
-        break;
-    case 2:
-    case 3:
-    case 4:
-        if (DialogCommand - 2 != PreferencesPage) {
-            ShowPage(PreferencesPage, false);
-            PreferencesPage = static_cast<std::int16_t>(DialogCommand - 2);
-            ShowPage(PreferencesPage, true);
+        case 1:
+            JpgCompression = Clamped(std::round(v), 1, 100);
+            ShowNumber(JpgField, JpgCompression);
+            break;
+        case 2:
+        case 3:
+        case 4:
+            if (DialogCommand - 2 != PreferencesPage) {
+                ShowPage(PreferencesPage, false);
+                PreferencesPage = static_cast<std::int16_t>(DialogCommand - 2);
+                ShowPage(PreferencesPage, true);
+            }
+            break;
+        case 6: {
+            const int n = CutClamped(v, 1, kRecentLast + 1);
+            ShowNumber(RecentField, n);
+            RecentProjectMaxIndex = static_cast<std::int16_t>(n - 1);
+            break;
         }
-        break;
-    case 6: {
-        const int n = CutClamped(v, 1, kRecentLast + 1);
-        ShowNumber(RecentField, n);
-        RecentProjectMaxIndex = static_cast<std::int16_t>(n - 1);
-        break;
-    }
-    case 7: {
-        const int n = CutClamped(v, 5, UndoCapacity - 1);
-        ShowNumber(UndoStepsField, n);
-        UndoMax = n + 1;
-        break;
-    }
-    case 8:
-        UndoMemMax = CutClamped(v, 128, 2047);
-        ShowNumber(UndoMemoryField, UndoMemMax);
-        break;
-    case 9:
-        TempFolderMode = 0;
-        break;
-    case 10:
-        TempFolderMode = 1;
-        CheckTempFolder();
-        if (TempFolderMode == 1) break;
-        [[fallthrough]];  // the folder is not usable: choose one
-    case 12:
-        TempFolder = BrowseForFolder(TempFolder);
-        CheckTempFolder();
-        break;
-    case 13:
-    case 14:
-    case 15:
-    case 16: {
-        const std::size_t k = static_cast<std::size_t>(DialogCommand - 13);
-        BitmapSearchPaths[k] = BrowseForFolder(BitmapSearchPaths[k]);
-        ShowPathOn(BitmapFolderButtons[k], BitmapSearchPaths[k]);
-        break;
-    }
-    case kOkCommand:
-        DialogLoopState = 0;
-        break;
-    default:
-        break;
+        case 7: {
+            const int n = CutClamped(v, 5, UndoCapacity - 1);
+            ShowNumber(UndoStepsField, n);
+            UndoMax = n + 1;
+            break;
+        }
+        case 8:
+            UndoMemMax = CutClamped(v, 128, 2047);
+            ShowNumber(UndoMemoryField, UndoMemMax);
+            break;
+        case 9:
+            TempFolderMode = 0;
+            break;
+        case 10:
+            TempFolderMode = 1;
+            CheckTempFolder();
+            if (TempFolderMode == 1) break;
+            [[fallthrough]];  // the folder is not usable: choose one
+        case 12:
+            TempFolder = BrowseForFolder(TempFolder);
+            CheckTempFolder();
+            break;
+        case 13:
+        case 14:
+        case 15:
+        case 16: {
+            const std::size_t k = static_cast<std::size_t>(DialogCommand - 13);
+            BitmapSearchPaths[k] = BrowseForFolder(BitmapSearchPaths[k]);
+            ShowPathOn(BitmapFolderButtons[k], BitmapSearchPaths[k]);
+            break;
+        }
+        case kOkCommand:
+            DialogLoopState = 0;
+            break;
+        default:
+            break;
     }
 }
 

@@ -176,8 +176,8 @@ void BuildAboutWindow(int origin) {
 
     const int y = top1 + 2 * ch + h;
     const int before = PanelLabel(w, 2 * cw, y, TextSlot(14));
-    const int link = CreateButton(w, kLinkCommand, ControlRight[before] + cw / 2, y, 0, ch, TextSlot(15), ButtonText, 0,
-                                  "", "");
+    const int link =
+        CreateButton(w, kLinkCommand, ControlRight[before] + cw / 2, y, 0, ch, TextSlot(15), ButtonText, 0, "", "");
     SetControlColors(link, kPanelColor, static_cast<std::int32_t>(kLinkColor), false);
     ControlTooltip[link] = TextSlot(16);
     CreateButton(w, kOkCommand, cw, top1 + 5 * ch + 2 + ch, 318, ch + 8, AlertOkText, ButtonDefault, 0, "", "");

@@ -6,8 +6,8 @@
 
 #include "platform/ui/ui_types.h"
 
-inline plat::WindowId SplashForm = 0;        // frm2 while it is shown
-inline std::uint32_t SplashPicture = 0;      // bitmap handle
+inline plat::WindowId SplashForm = 0;    // frm2 while it is shown
+inline std::uint32_t SplashPicture = 0;  // bitmap handle
 inline std::uint8_t SplashPictureLoaded = 0;
 inline std::vector<std::uint32_t> AboutFrames;  // [1..AboutFrameCount] while the About window is open; 0 = missing
 inline std::int32_t AboutFrameIndex = 1;        // the picture shown last, 1..12

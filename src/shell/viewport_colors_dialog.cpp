@@ -109,8 +109,8 @@ void BuildInterfaceColorsDialog() {
     for (std::size_t i = 0; i < kSwatches.size(); ++i) {
         const int k = static_cast<int>(i) + 2;  // rows 2..7 of the layout
         CreateLabel(w, 2 * cw, k * g + 4 + 8 * static_cast<int>(i), LanguageLine[3 + i]);
-        SwatchSlots[i] = CreateButton(w, kSwatches[i].command, 15 * cw, k * g + 8 * static_cast<int>(i), 10 * cw, ch + 8,
-                                      "", ButtonColorSwatch, 0, "", "");
+        SwatchSlots[i] = CreateButton(w, kSwatches[i].command, 15 * cw, k * g + 8 * static_cast<int>(i), 10 * cw,
+                                      ch + 8, "", ButtonColorSwatch, 0, "", "");
         ControlTooltip[SwatchSlots[i]] = StandardButtonText4;
     }
     const int b = ControlBottom[panel];

@@ -38,9 +38,7 @@ protected:
         }
         return out;
     }
-    plat::Point SlotPoint(int slot, int x, int y) {
-        return plat::ClientToScreen(ControlWindow(slot), {x, y});
-    }
+    plat::Point SlotPoint(int slot, int x, int y) { return plat::ClientToScreen(ControlWindow(slot), {x, y}); }
     // A click on the middle of a control (a check box or option button on its mark).
     void ClickSlot(int slot) {
         ASSERT_NE(slot, 0);
@@ -56,8 +54,8 @@ protected:
         Then([this, window, command] {
             const int slot = SlotOf(*window, command);
             ASSERT_NE(slot, 0) << "no field " << command;
-            const plat::Point p =
-                SlotPoint(slot, (ControlValueLeft[slot] + ControlValueRight[slot]) / 2, (ControlTop[slot] + ControlBottom[slot]) / 2);
+            const plat::Point p = SlotPoint(slot, (ControlValueLeft[slot] + ControlValueRight[slot]) / 2,
+                                            (ControlTop[slot] + ControlBottom[slot]) / 2);
             host_->Click(p.x, p.y);
         });
         Then([this, text] {
@@ -92,7 +90,8 @@ protected:
     void ThenCheck(std::function<void()> check) { Then(std::move(check)); }
     static bool HelpOpened(int topic) {
         const std::string tail = "help\\" + std::to_string(topic) + ".html";
-        return LastHelpPage.size() >= tail.size() && LastHelpPage.compare(LastHelpPage.size() - tail.size(), tail.size(), tail) == 0;
+        return LastHelpPage.size() >= tail.size() &&
+               LastHelpPage.compare(LastHelpPage.size() - tail.size(), tail.size(), tail) == 0;
     }
     // Whether the settings file was written (the writer records its call while it is a stand-in).
     bool SettingsWritten() const { return Called("SaveSettingsFile(0)") || plat::IsRegularFile(SettingsFile); }

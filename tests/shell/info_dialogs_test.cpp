@@ -124,8 +124,9 @@ TEST_F(ObjectInfoTest, TypedLimitsAreKeptWithinTheirRangeAndShownWithTwoDecimals
         double stored;
         std::string shown;
     } cases[] = {
-        {5, "250", 1, 180, "180.00"}, {4, "20", 0, 0, "0.00"},    {4, "-200", 0, -180, "-180.00"},
-        {9, "-5", 5, 0, "0.00"},      {8, "-12.345", 4, -12.345, "-12.35"}, {7, "33", 3, 33, "33.00"},
+        {5, "250", 1, 180, "180.00"},         {4, "20", 0, 0, "0.00"},
+        {4, "-200", 0, -180, "-180.00"},      {9, "-5", 5, 0, "0.00"},
+        {8, "-12.345", 4, -12.345, "-12.35"}, {7, "33", 3, 33, "33.00"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -213,7 +214,7 @@ TEST_F(ObjectInfoTest, TheKindLineNamesLightsByTheirKind) {
         std::string line;
     } cases[] = {
         {111, 3, "Kind: Spot light"}, {111, 0, "Kind: Ambient light"}, {6, 0, "Kind: Cylinder"},
-        {3, 0, "Kind: Cylinder"},     {7, 0, "Kind: Patch surface"},    {222, 0, "Kind: Camera"},
+        {3, 0, "Kind: Cylinder"},     {7, 0, "Kind: Patch surface"},   {222, 0, "Kind: Camera"},
         {0, 0, "Kind: Mesh"},         {5, 0, "Kind: Plane"},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,12 @@
 #pragma once
 // The desktop's opener replaced by a script that writes each address it is given into a file,
 // so that a test sees which web page or mail link the program opened.
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/sys/desktop.h"

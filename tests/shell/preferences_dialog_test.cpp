@@ -1,10 +1,10 @@
 // The preferences dialog driven through its menu command: the clamps of every field, the recent
 // list and the undo stack trimmed on closing, the temporary folder and its chooser, the pages and
 // the position kept between openings.
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "dialog_fixture.h"
 #include "model/program_paths.h"
@@ -154,9 +154,7 @@ TEST_F(PreferencesTest, TheTemporaryFolderFallsBackToTheSystemsWhenUnusable) {
     };
     for (const Case& c : cases) {
         const std::string usable = Folder("chosen");
-        const auto fill = [&](const std::string& s) {
-            return s == "CHOSEN" || s == "USABLE" ? usable : s;
-        };
+        const auto fill = [&](const std::string& s) { return s == "CHOSEN" || s == "USABLE" ? usable : s; };
         TempFolder = fill(c.folder);
         TempFolderMode = 0;
         AnswerFolderChooser(c.chosen.empty() ? "" : usable + "path");

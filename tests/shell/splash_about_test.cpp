@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "opener_fixture.h"
 #include "model/program_paths.h"
 #include "model/startup.h"
+#include "opener_fixture.h"
 #include "platform/image/imaging.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"

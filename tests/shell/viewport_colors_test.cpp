@@ -66,7 +66,9 @@ protected:
         const plat::Rect c = plat::GetClientRect(w);
         return plat::GetWindowPixel(w, c.Width() / 2, c.Height() / 2);
     }
-    std::array<double, 3> Colour(int k) const { return {ViewportColors(k, 1), ViewportColors(k, 2), ViewportColors(k, 3)}; }
+    std::array<double, 3> Colour(int k) const {
+        return {ViewportColors(k, 1), ViewportColors(k, 2), ViewportColors(k, 3)};
+    }
     long renders_ = 0;
 };
 
