@@ -113,6 +113,7 @@ ToolOverlayList ChooseToolOverlays() {
 
 void DrawToolOverlays(plat::WindowId window) {
     if (!plat::WindowExists(window)) return;
+    ++ToolOverlayPassCount;
     DrawDC = &plat::WindowDC(window);
     const ToolOverlayList l = ChooseToolOverlays();
     for (int k = 0; k < l.count; ++k) Draw(l.items[k]);

@@ -33,6 +33,8 @@ struct ToolOverlayList {
 ToolOverlayList ChooseToolOverlays();
 // Draws them on the window's DC (as DrawDC).
 void DrawToolOverlays(plat::WindowId window);
+// How many times the overlays were drawn on a window since start.
+inline long ToolOverlayPassCount = 0;
 
 // ---- The overlays ----
 void DrawSelectionBoxOverlay();
