@@ -7,19 +7,15 @@
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"
 
-namespace {
-
-void FillBackground() {
+void DrawViewBackground() {
     SetRasterColor(ViewportBackgroundRed, ViewportBackgroundGreen, ViewportBackgroundBlue);
     const ViewportRecord& r = ViewportRecordTable[CurrentViewport];
     FillRect2D(0, 0, r.ClientWidth - 1, r.ClientHeight - 1);
 }
 
-}  // namespace
-
-void DrawPlaneWireframe() { FillBackground(); }
+void DrawPlaneWireframe() { DrawViewBackground(); }
 void DrawPlaneWireframeGL() {}
-void DrawObjectBoxes() { FillBackground(); }
+void DrawObjectBoxes() { DrawViewBackground(); }
 void DrawLightGizmos() {}
 void DrawWorldLimitShading() {}
 void DrawAxisTripod() {}

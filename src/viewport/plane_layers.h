@@ -4,6 +4,9 @@
 // the world limit, the axis tripod, and the camera gizmo drawn on the window after the copy.
 // Each works on CurrentViewport and CurrentViewType after the view origin has been computed.
 
+// The picture's background (the background colour, or the backdrop picture) and the grid of a
+// plane view, with which every own-drawn pass begins.
+void DrawViewBackground();
 // The scene as wires, points and normals (shading 0 and 1) after ProjectPlaneViewPoints: into the
 // viewport's picture with the own rasteriser, or with OpenGL into its GL bitmap.
 void DrawPlaneWireframe();

@@ -112,8 +112,9 @@ void DrawCameraView(int n, plat::WindowId window, const ViewportRecord& r) {
     QuickRenderMode = 0;
 }
 
-// Step 7 (and step 4's copy): the back buffer into the window.
-void ShowBackBuffer(plat::WindowId window, const ViewportRecord& r, plat::GdiHandle previousBitmap) {
+// Step 7 (and step 4's copy): the back buffer into the window; in OpenGL mode the client
+// rectangle from the DC that holds the slot's GL bitmap, which then gets its previous bitmap back.
+void ShowBackBuffer(plat::WindowId window, const ViewportRecord& r, plat::Dc* glDc, plat::GdiHandle previousBitmap) {
     plat::Dc& dc = plat::WindowDC(window);
     if (!GLMode()) {
         const std::size_t size = static_cast<std::size_t>(r.ClientWidth) * static_cast<std::size_t>(r.ClientHeight) * 3;
@@ -122,17 +123,17 @@ void ShowBackBuffer(plat::WindowId window, const ViewportRecord& r, plat::GdiHan
                                 r.ClientHeight, 0);
         return;
     }
-    if (r.GlBitmap == 0 || !MainWindowDC) return;
+    if (r.GlBitmap == 0 || !glDc) return;
     const plat::Rect c = plat::GetClientRect(window);
-    dc.BitBlt(c.left, c.top, c.Width(), c.Height(), MainWindowDC, c.left, c.top, plat::RopSrcCopy);
-    if (previousBitmap) MainWindowDC->Select(previousBitmap);
+    dc.BitBlt(c.left, c.top, c.Width(), c.Height(), glDc, c.left, c.top, plat::RopSrcCopy);
+    if (previousBitmap) glDc->Select(previousBitmap);
 }
 
-// Step 4's copy of a clean window, from the GL bitmap or the picture.
+// Step 4's copy of a clean window, from the GL bitmap selected into BitmapDc, or the picture.
 void CopyCleanWindow(plat::WindowId window, const ViewportRecord& r) {
     plat::GdiHandle previous = 0;
-    if (GLMode() && r.GlBitmap != 0 && MainWindowDC) previous = MainWindowDC->Select(static_cast<plat::GdiHandle>(r.GlBitmap));
-    ShowBackBuffer(window, r, previous);
+    if (GLMode() && r.GlBitmap != 0 && BitmapDc) previous = BitmapDc->Select(static_cast<plat::GdiHandle>(r.GlBitmap));
+    ShowBackBuffer(window, r, BitmapDc, previous);
 }
 
 // Step 6 and 7: the view drawn into the back buffer and shown.
@@ -151,7 +152,7 @@ void RenderAndShow(int n, plat::WindowId window, ViewportRecord& r) {
     else
         DrawCameraView(n, window, r);
     ++ViewportRenderCount;
-    ShowBackBuffer(window, r, previous);
+    ShowBackBuffer(window, r, MainWindowDC, previous);
     DrawDC = nullptr;
     if (!InteractiveRedraw) SetMousePointer(0);
 }
