@@ -139,6 +139,12 @@ TEST_F(RasterGoldenTest, DepthStepsAlongLinesAndSpans) {
     // A column steps the same way; the same span cut by the picture keeps its depths.
     FillColumnDepth(7, 0, 0, 4, 3);
     for (int y = 0; y < 5; ++y) EXPECT_EQ(Depth(7, y), expected[y]) << y;
+    // Skipped steps of a dashed line still advance its depth.
+    RasterLineStyle = 2;
+    DrawLineDepth(0, 6, 0, 9, 6, 9, ClipClampEnds);
+    RasterLineStyle = 1;
+    const int dashed[10] = {0, 1, 2, FarDepth, FarDepth, FarDepth, 6, 7, 8, FarDepth};
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(Depth(x, 6), dashed[x]) << x;
     FillSpanDepth(3, -2, -2, 2, 1);  // r = -2, -1.25, -0.5, 0.25, 1 from x = -2
     EXPECT_EQ(Depth(0, 3), -1);
     EXPECT_EQ(Depth(1, 3), 0);
