@@ -3,6 +3,7 @@
 #include "model/object_naming.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
+#include "shell/dialog_window_events.h"
 #include "shell/dialog_windows.h"
 #include "shell/main_window.h"
 #include "shell/viewport_mouse.h"
@@ -52,7 +53,7 @@ std::string RunObjectNameBox(const ObjectNameBox& box) {
     if (win == 0) return box.name;
     Win5Handle = win;
     if (dialog) plat::EnableWindow(DialogWindowHandle, false);
-    plat::Bind(win, plat::EventKind::Paint, [win](plat::Event&) { DrawControls(win); });
+    BindDialogWindowEvents(win, 5);
 
     const int group = CreateGroupBox(win, CharWidth, CharWidth, (l.widthChars - 2) * CharWidth,
                                      height - 2 * CharWidth - 2, box.title, 0, 0);
