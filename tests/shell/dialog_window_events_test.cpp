@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "icon_fixture.h"
 #include "generators/generator_settings.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
@@ -161,14 +162,7 @@ TEST_F(DialogWindows, SmallPreviewFrameOfTheEditors) {
 // The object information dialog shows the current object's kind icon in its first group box.
 TEST_F(DialogWindows, ObjectInformationShowsTheKindIcon) {
     const plat::WindowId w = Open(8, OwnerObjectInfo);
-    const plat::GdiHandle picture = plat::CreateCompatibleBitmap(16, 16);
-    const plat::GdiHandle mask = plat::CreateCompatibleBitmap(16, 16);
-    plat::Dc* dc = plat::CreateMemoryDc();
-    const plat::GdiHandle old = dc->Select(picture);
-    dc->FillRectColor({0, 0, 16, 16}, plat::Rgb(255, 0, 0));
-    dc->Select(old);
-    plat::DeleteDc(dc);
-    ObjectKindIcons[5] = {static_cast<std::int32_t>(picture), static_cast<std::int32_t>(mask)};
+    const shell_test::RedMeshIcon icon;
     ObjectCount = 1;
     ObjectGroup = 1;
     CurrentObject[1] = 1;
@@ -176,13 +170,10 @@ TEST_F(DialogWindows, ObjectInformationShowsTheKindIcon) {
     RepaintOver(w, nullptr);
     const int x = ControlRight[static_cast<std::size_t>(ObjectInfoGroupBox)] - 24;
     const int y = ControlTop[static_cast<std::size_t>(ObjectInfoGroupBox)] + 8;
-    EXPECT_EQ(At(w, x, y), 0xFF0000u);
-    EXPECT_EQ(At(w, x + 15, y + 15), 0xFF0000u);
-    EXPECT_NE(At(w, x - 1, y), 0xFF0000u);
-    ObjectKindIcons[5] = {};
+    EXPECT_EQ(At(w, x, y), shell_test::kIconRed);
+    EXPECT_EQ(At(w, x + 15, y + 15), shell_test::kIconRed);
+    EXPECT_NE(At(w, x - 1, y), shell_test::kIconRed);
     ObjectInfoGroupBox = 0;
-    plat::DeleteObject(picture);
-    plat::DeleteObject(mask);
 }
 
 // Menu events reach the owner that holds the window; other owners let them pass.

@@ -4,6 +4,8 @@
 // rows the frame shows and measures, as a tree window does.
 #include <gtest/gtest.h>
 
+#include "icon_fixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +31,6 @@
 namespace {
 
 std::uint32_t Px(const UiRgb& c) { return static_cast<std::uint32_t>((c.r << 16) | (c.g << 8) | c.b); }
-constexpr std::uint32_t kRed = 0xFF0000;
 
 class TreeDrawing : public ::testing::Test {
 protected:
@@ -56,7 +57,6 @@ protected:
         DestroyTreeFrame();
         CloseSharedDialogWindow(4);
         Win8DialogId = 0;
-        for (plat::GdiHandle h : icons_) plat::DeleteObject(h);
         host_.reset();
     }
 
@@ -94,21 +94,7 @@ protected:
         const auto& e = TreeScreenRow[static_cast<std::size_t>(s)];
         return At(e[TreeColName] + 3, e[TreeColTop] + CharHeight / 2);
     }
-    // A 16 x 16 icon: red picture, all-black (opaque) mask, for meshes.
-    void RedMeshIcon() {
-        const plat::GdiHandle picture = plat::CreateCompatibleBitmap(16, 16);
-        const plat::GdiHandle mask = plat::CreateCompatibleBitmap(16, 16);
-        plat::Dc* dc = plat::CreateMemoryDc();
-        const plat::GdiHandle old = dc->Select(picture);
-        dc->FillRectColor({0, 0, 16, 16}, plat::Rgb(255, 0, 0));
-        dc->Select(old);
-        plat::DeleteDc(dc);
-        ObjectKindIcons[5] = {static_cast<std::int32_t>(picture), static_cast<std::int32_t>(mask)};
-        icons_ = {picture, mask};
-    }
-
     std::unique_ptr<plat::HeadlessHost> host_;
-    std::vector<plat::GdiHandle> icons_;
 };
 
 TEST_F(TreeDrawing, EmptySceneDrawsTheBackgroundOnlyAndZeroCounts) {
@@ -174,17 +160,17 @@ TEST_F(TreeDrawing, ChildOfAParentAboveTheFrameConnectsToTheTopEdge) {
 // With CharHeight 20 the lines are 20 pixels high and the icon sits 2 pixels down.
 TEST_F(TreeDrawing, TallFontGivesTallerLinesAndLowersTheIcon) {
     CharHeight = 20;
-    RedMeshIcon();
+    const shell_test::RedMeshIcon icon;
     Rows({0, 0, 0});
     Draw();
     for (int s = 0; s < 3; ++s) EXPECT_EQ(TreeScreenRow[static_cast<std::size_t>(s)][TreeColTop], 2 + 20 * s);
     const int x = TreeScreenRow[0][TreeColIcon];
     EXPECT_EQ(x, 22);
-    EXPECT_NE(At(x, 3), kRed);
-    EXPECT_EQ(At(x, 4), kRed);
-    EXPECT_EQ(At(x + 15, 19), kRed);
-    EXPECT_NE(At(x + 15, 20), kRed);
-    EXPECT_NE(At(x + 16, 10), kRed);
+    EXPECT_NE(At(x, 3), shell_test::kIconRed);
+    EXPECT_EQ(At(x, 4), shell_test::kIconRed);
+    EXPECT_EQ(At(x + 15, 19), shell_test::kIconRed);
+    EXPECT_NE(At(x + 15, 20), shell_test::kIconRed);
+    EXPECT_NE(At(x + 16, 10), shell_test::kIconRed);
 }
 
 // Colours of a line in the tree window, and the darker look under the selection rectangle.
