@@ -21,6 +21,7 @@
 #include "platform/ui/window.h"
 #include "shell/dialog_window_events.h"
 #include "shell/dialog_windows.h"
+#include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/tool_bars.h"
 #include "shell/ui_palette.h"
@@ -186,6 +187,7 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
         {8, OwnerColorRangeEditor, {"SelectRecentColorMapFolder(2)"}},
         {8, OwnerObjectInfo, {}},
         {8, 0, {}},
+        {4, OwnerTreeWindow, {"RunProjectLibrary"}},  // the dispatcher: command 2 is the project library
         {4, OwnerAnimationEditor, {"HandleAnimEditorPopup(2)"}},
         {4, OwnerProjectLibrary, {"SelectRecentProjectFolder(2)"}},
         {4, OwnerBackgroundEditor, {"SelectRecentBackgroundFolder(2)"}},

@@ -198,6 +198,31 @@ TEST_F(TreeDrawing, LineColoursFollowVisibilitySelectionAndTheRectangle) {
     TreeRectDragActive = 0;
 }
 
+// The tree window marks the current object with a small arrow right of its name; other hosts
+// do not.
+TEST_F(TreeDrawing, CurrentObjectMarkerOnlyInTheTreeWindow) {
+    const struct {
+        std::int16_t host;
+        bool marked;
+    } cases[] = {{OwnerTreeWindow, true}, {OwnerMaterialEditor, false}};
+    for (const auto& c : cases) {
+        Host(c.host, 0);
+        Rows({0});
+        CurrentObject[1] = 1;
+        Draw();
+        const int mx = TreeScreenRow[0][TreeColNameEnd] + 2;  // line at y 2, centre y 10
+        const std::uint32_t face = Px(UiFaceRgb), dark = Px(UiButtonTextRgb);
+        EXPECT_EQ(At(mx, 3) == face, c.marked) << c.host;
+        EXPECT_EQ(At(mx + 11, 16) == face, c.marked) << c.host;
+        EXPECT_EQ(At(mx + 1, 10) == dark, c.marked) << c.host;  // the arrow's tip
+        EXPECT_EQ(At(mx + 9, 10) == dark, c.marked) << c.host;  // its shaft
+        DimSceneTables();
+        DimObjectColumns();
+        ClearTreeRows();
+        ObjectCount = 0;
+    }
+}
+
 // Rows a host cannot choose are engraved: drawn in the shadow colour without black lettering.
 TEST_F(TreeDrawing, EngravedRowsByHost) {
     enum What { Mesh, Light, FireLamp, Bone, Helper };
