@@ -113,10 +113,14 @@ void PaintWin8(plat::WindowId w) {
 // The handle kept for a shared window number.
 plat::WindowId* HandleOf(int number) {
     switch (number) {
-        case 4: return &DialogWindowHandle;
-        case 5: return &Win5Handle;
-        case 8: return &Win8Handle;
-        default: return nullptr;
+        case 4:
+            return &DialogWindowHandle;
+        case 5:
+            return &Win5Handle;
+        case 8:
+            return &Win8Handle;
+        default:
+            return nullptr;
     }
 }
 
@@ -157,13 +161,26 @@ void Win_4_MouseMove() {
 
 void Win_4_MenuEvent(int id) {
     switch (Win4DialogId) {
-        case OwnerTreeWindow: RunMenuCommand(id); break;
-        case OwnerAnimationEditor: HandleAnimEditorPopup(id); break;
-        case OwnerProjectLibrary: SelectRecentProjectFolder(id); break;
-        case OwnerBackgroundEditor: SelectRecentBackgroundFolder(id); break;
-        case OwnerMaterialEditor: SelectRecentMaterialFolder(id); break;
-        case OwnerLandscapeEditor: SelectRecentLandscapeFolder(id); break;
-        default: break;
+        case OwnerTreeWindow:
+            RunMenuCommand(id);
+            break;
+        case OwnerAnimationEditor:
+            HandleAnimEditorPopup(id);
+            break;
+        case OwnerProjectLibrary:
+            SelectRecentProjectFolder(id);
+            break;
+        case OwnerBackgroundEditor:
+            SelectRecentBackgroundFolder(id);
+            break;
+        case OwnerMaterialEditor:
+            SelectRecentMaterialFolder(id);
+            break;
+        case OwnerLandscapeEditor:
+            SelectRecentLandscapeFolder(id);
+            break;
+        default:
+            break;
     }
 }
 

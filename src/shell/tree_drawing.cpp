@@ -87,17 +87,26 @@ int IconIndex(int o) {
     if (rec.AreaLight) return 11;
     if (rec.HelperObject) return 12;
     switch (ObjectKind[o]) {
-        case KindSphere: return 0;
-        case KindDisc: return 7;
+        case KindSphere:
+            return 0;
+        case KindDisc:
+            return 7;
         case KindClosedCylinder:
         case KindOpenCylinder:
-        case KindTube: return rec.IsFire ? 9 : 6;
-        case KindPlane: return 4;
-        case KindPatch: return 8;
-        case KindLight: return 3;
-        case KindCamera: return 1;
-        case KindBackground: return 2;
-        default: return 5;
+        case KindTube:
+            return rec.IsFire ? 9 : 6;
+        case KindPlane:
+            return 4;
+        case KindPatch:
+            return 8;
+        case KindLight:
+            return 3;
+        case KindCamera:
+            return 1;
+        case KindBackground:
+            return 2;
+        default:
+            return 5;
     }
 }
 
@@ -135,7 +144,8 @@ void DrawRowText(plat::Dc& dc, int s, const LineColors& colors, bool inactive) {
     constexpr unsigned format = plat::DtCenter | plat::DtSingleLine | plat::DtNoPrefix;
     if (!inactive) {
         dc.SetBkMode(plat::BkOpaque);
-        DrawTextInRect(dc, e[TreeColName], y0, e[TreeColNameEnd], y0 + CharHeight, colors.text, colors.back, text, format);
+        DrawTextInRect(dc, e[TreeColName], y0, e[TreeColNameEnd], y0 + CharHeight, colors.text, colors.back, text,
+                       format);
         return;
     }
     dc.SetBkMode(plat::BkTransparent);
@@ -148,10 +158,11 @@ void DrawRowText(plat::Dc& dc, int s, const LineColors& colors, bool inactive) {
 void DrawSelectionRect(plat::Dc& dc) {
     const TreeRect& r = TreeDragRect;
     const UiRgb& w = UiWindowRgb;
-    DrawRectRGB(dc, 0, static_cast<int>(w.r * 0.5), static_cast<int>(w.g * 0.5), static_cast<int>(w.b * 0.75),
-                r.left, r.top, r.right, r.bottom);
+    DrawRectRGB(dc, 0, static_cast<int>(w.r * 0.5), static_cast<int>(w.g * 0.5), static_cast<int>(w.b * 0.75), r.left,
+                r.top, r.right, r.bottom);
     if (r.right - r.left >= 2 && r.bottom - r.top >= 2)
-        FillRectColor(dc, RgbColor(static_cast<int>(w.r * 0.9), static_cast<int>(w.g * 0.9), static_cast<int>(w.b * 0.95)),
+        FillRectColor(dc,
+                      RgbColor(static_cast<int>(w.r * 0.9), static_cast<int>(w.g * 0.9), static_cast<int>(w.b * 0.95)),
                       r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
 }
 

@@ -25,13 +25,13 @@ inline std::int16_t TreeContentWidth = 0;  // widest row, pixels (MeasureTreeWid
 
 // Columns of a laid-out line of TreeScreenRow.
 enum TreeScreenColumn : int {
-    TreeColFold = 0,      // x of the fold cell
-    TreeColIcon = 1,      // x of the icon
-    TreeColName = 2,      // x of the name cell
-    TreeColNameEnd = 3,   // right end of the name cell
-    TreeColTop = 4,       // y of the line's top
+    TreeColFold = 0,     // x of the fold cell
+    TreeColIcon = 1,     // x of the icon
+    TreeColName = 2,     // x of the name cell
+    TreeColNameEnd = 3,  // right end of the name cell
+    TreeColTop = 4,      // y of the line's top
     TreeColObject = 5,
-    TreeColRow = 6,       // the tree row
+    TreeColRow = 6,  // the tree row
 };
 inline std::vector<std::array<std::int16_t, 7>> TreeScreenRow = std::vector<std::array<std::int16_t, 7>>(5001);
 // Index of the last line drawn inside the frame; -1 = none.

@@ -52,7 +52,8 @@ void AppendMainItems(plat::MenuId menu, const SelectionState& s) {
         if (id == 208) enabled = s.isPatch;
         if (id == 209) enabled = s.twoSelected;
         if (id == 210) enabled = s.hasCurrent;
-        plat::AppendMenuItem(menu, enabled ? 0u : plat::kMenuGrayed, id, LanguageLine[static_cast<std::size_t>(id - 199)]);
+        plat::AppendMenuItem(menu, enabled ? 0u : plat::kMenuGrayed, id,
+                             LanguageLine[static_cast<std::size_t>(id - 199)]);
         if (id == 200 || id == 202 || id == 204 || id == 207 || id == 208 || id == 209) plat::AppendSeparator(menu);
     }
 }

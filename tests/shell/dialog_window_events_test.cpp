@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "icon_fixture.h"
 #include "generators/generator_settings.h"
+#include "icon_fixture.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
 #include "model/call_record.h"
@@ -213,8 +213,8 @@ TEST_F(DialogWindows, LandscapeEditorCleansUpWhenThePointerLeavesThePreview) {
     const plat::Rect c = plat::GetClientAreaOnScreen(w);
     host_->MouseMove(c.left + 30, c.top + 30);
     host_->RunUntilIdle();
-    EXPECT_EQ(StandInCalls, (std::vector<std::string>{"DrawLandscapePreview(0)", "PushLandscapeUndo",
-                                                      "ShowHeightUnderCursor(0)"}));
+    EXPECT_EQ(StandInCalls,
+              (std::vector<std::string>{"DrawLandscapePreview(0)", "PushLandscapeUndo", "ShowHeightUnderCursor(0)"}));
     EXPECT_EQ(BrushOutlineShown, 0);
     EXPECT_EQ(LandscapeBrushActive, 0);
     EXPECT_EQ(HeightReadoutShown, 0);

@@ -100,7 +100,8 @@ protected:
 TEST_F(ContextMenuTest, NothingSelectedGreysTheSelectionCommands) {
     const auto handles = Release([](plat::MenuId m) {
         // The items in id order, separators after 200, 202, 204, 207, 208 and 209.
-        EXPECT_EQ(Commands(m), (std::vector<int>{200, 0, 201, 202, 0, 203, 204, 0, 205, 206, 207, 0, 208, 0, 209, 0, 210}));
+        EXPECT_EQ(Commands(m),
+                  (std::vector<int>{200, 0, 201, 202, 0, 203, 204, 0, 205, 206, 207, 0, 208, 0, 209, 0, 210}));
         for (int id = 201; id <= 206; ++id) EXPECT_TRUE(Greyed(m, id)) << id;
         EXPECT_FALSE(Greyed(m, 200));
         EXPECT_FALSE(Greyed(m, 207));
@@ -219,7 +220,7 @@ TEST_F(ContextMenuTest, ChosenItemRunsOnTheLoopsNextTurn) {
     ObjectSelected(ObjectGroup, light) = 1;
     Release([](plat::MenuId m) { EXPECT_FALSE(Greyed(m, 204)); }, 204);
     EXPECT_EQ(ObjectCount, light);  // nothing is done before the loop's turn
-    ThenStop();                      // the turn must not wait for more
+    ThenStop();                     // the turn must not wait for more
     RunToolLoopTurn(ToolMode, 101, false);
     EXPECT_EQ(ObjectCount, light - 1);
     EXPECT_EQ(StandInCalls.back(), "PushUndoStep " + CommonText[46]);
