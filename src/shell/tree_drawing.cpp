@@ -38,8 +38,9 @@ int NextShownRow(int r) { return Fold(r) == 2 ? LastRowOfSubtree(r) + 1 : r + 1;
 
 std::string RowText(int o) { return " " + ObjectName[o] + " "; }
 
-// A vertical connector's drawn upper end may lie above the line below it: every line of the
-// current draw records here that the line reaching its row from above is drawn.
+// Per tree row, during one draw: the vertical line that reaches the row from its previous
+// sibling or its parent is drawn (or will be, from a line laid out above it). A row without it
+// draws its own line up to the frame's top edge.
 std::vector<std::uint8_t> ConnectorDrawn;
 
 std::uint32_t Rgb(const UiRgb& c) { return RgbColor(c.r, c.g, c.b); }
@@ -110,7 +111,7 @@ int IconIndex(int o) {
     }
 }
 
-// The centre of a line's fold mark and the half size of its box.
+// Half the side of a fold box: half a character width, rounded up.
 int FoldBoxHalf() { return (CharWidth + 1) / 2; }
 
 void VerticalLine(plat::Dc& dc, int x, int y1, int y2) {
