@@ -53,6 +53,7 @@ void BindViewportWindowEvents(plat::WindowId window) {
         ReleaseMouseCapture();
         if (e.button == plat::kLeftButton) ViewportMouseUp(window);
         if (e.button == plat::kRightButton) ShowViewportContextMenu(window);
+        if (e.button == plat::kRightButton) ShowViewportContextMenu(window);
     });
     plat::Bind(window, plat::EventKind::MouseWheel,
                [window](plat::Event& e) { ViewportMouseWheel(window, e.keys, e.delta); });
