@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int kSection = 252;
-constexpr int kDialogId = 53;
 constexpr int kPositionSlot = 53;
 constexpr int kHelpTopic = 94;
 constexpr int kUndoText = 68;
@@ -195,7 +194,7 @@ void ShowObjectInfo() {
     Shown = n;
     const std::uint8_t wasModified = SceneModified;
     SceneModified = 0;
-    Win8DialogId = kDialogId;
+    Win8DialogId = OwnerObjectInfo;
 
     const int cw = CharWidth;
     ReadLanguageSection(kSection, 1, 23);

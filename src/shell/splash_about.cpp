@@ -40,7 +40,6 @@ constexpr std::int64_t kSplashMs = 750;
 constexpr std::int64_t kPollSleepMs = 10;
 constexpr double kFrameMs = 90;
 
-constexpr int kAboutId = 24;
 constexpr int kPositionSlot = 24;
 constexpr int kSection = 192;
 constexpr int kLinkCommand = 3, kOkCommand = 100;
@@ -185,7 +184,7 @@ void BuildAboutWindow(int origin) {
 
 void RunAboutWindow(int origin) {
     const int cw = CharWidth, ch = CharHeight, h = ch / 2;
-    Win4DialogId = kAboutId;
+    Win4DialogId = OwnerAboutWindow;
     OpenLanguageText();
     SeekLanguageSection(kSection);
     ReadLanguageLines(1, 1);
