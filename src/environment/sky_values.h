@@ -11,6 +11,11 @@ inline ColorMapRecord BackgroundColorMap{};
 inline double ColorRangeAngle = 0;
 inline std::int16_t ColorRangeMode = 1;
 inline std::int16_t CloudLayerLast = 0;  // cloud layers 0..CloudLayerLast are in use
+// The background editor's preview of one cloud layer: while BackgroundPreviewRender
+// and PreviewCurrentLayerOnly are set only CurrentCloudLayer is drawn.
+inline std::int16_t CurrentCloudLayer = 0;
+inline std::uint8_t PreviewCurrentLayerOnly = 0;
+inline std::uint8_t BackgroundPreviewRender = 0;
 inline std::int16_t SkyCloudsOn = 1;
 inline std::string BackgroundBitmapFile = "SUNSET.JPG";
 

@@ -14,6 +14,10 @@
 // lighting treat.
 inline double CurrentPointX = 0, CurrentPointY = 0, CurrentPointZ = 0;
 inline double RayDirX = 0, RayDirY = 0, RayDirZ = 1;  // unit direction
+// Screen column and row of the camera sample (sub-pixel while supersampling).
+inline double RayScreenX = 0, RayScreenY = 0;
+// The ray is a reflection: a screen-based background is black for it, and the sky has no stars.
+inline std::uint8_t ReflectedRayActive = 0;
 
 // ---- Its hit ----
 inline double HitDistance = 2e13;      // 2e13: no hit
