@@ -137,7 +137,8 @@ TEST_F(Suns, InvisibleSunShowsNoDisc) {
 
 TEST_F(Suns, GlowOnlyFromSunsInFrontOfTheCamera) {
     SunDistortionOn = 1;
-    SunDistortionAngle = 0.5, SunDistortionFilter = 0.01;  // the glow reads the map from about half way
+    // A glow reaching 360 degrees from the rim, reading the map from about half way.
+    SunDistortionAngle = 2, SunDistortionFilter = 0.01;
     BackgroundColorMap = TwoColourMap(255, 255, 255, 51, 51, 51);  // glow colours from white
     MakeSun(0, 0, 1e6, 4900);
     const Rgb3 front = AtPixel(330, 240);
