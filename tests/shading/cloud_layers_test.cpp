@@ -191,4 +191,22 @@ TEST_F(Clouds, TwoOpaqueLayersHideTheSunsDiscFromTheLensEffectsAndTheStars) {
     EXPECT_EQ(AlongRay(0.3, 0.5, 1).r, lit.r);
 }
 
+TEST_F(Clouds, SunsLightTheCloudByTheAngleToItsNormal) {
+    // Over an even table the density does not drop towards the sun, so the
+    // normal is straight down (the cloud lies above the sun's height) and only
+    // the sun's direction from the cloud point matters.
+    OpaqueLayer(0, 1, 0.5, 0.25);
+    MakeSun(1e9, 0, 0, 10);  // on the horizon along +x
+    const double px = 0, py = 1.5;  // the cloud point straight up, times 1e8 below
+    const double lx = 1e9 - px * 1e8, ly = 0 - py * 1e8;
+    const double cosine = -ly / std::sqrt(lx * lx + ly * ly);
+    const double w = std::acos(cosine) * 57.29577951308232;  // 81.47 degrees
+    const double shade = std::cos(w * std::sqrt(w / 180) * 0.017453292519943295);
+    const Rgb3 k = AlongRay(0, 1, 0);
+    EXPECT_NEAR(shade, 0.5763, 5e-4);
+    EXPECT_NEAR(k.g, 0.5 * (0.5 + shade), 1e-9);
+    EXPECT_NEAR(k.b, 0.25 * (0.5 + shade), 1e-9);
+    EXPECT_NEAR(SunSkyData(1, 6), -1, 1e-12);
+}
+
 }  // namespace
