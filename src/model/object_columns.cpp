@@ -37,7 +37,6 @@ void DimObjectColumns() {
     LightSpots.Dim(n, 3);
     LightPosition.Dim(n, 2);
     LightDirectionCamera.Dim(n, 2);
-    LuminousObjectCount = 0;
 
     ObjectAnimRotation.Dim(n, 2, 2);
     ObjectAnimTranslation.Dim(n, 2);

@@ -53,8 +53,7 @@ inline std::int16_t LightCount = 0;
 inline std::vector<std::int16_t> LightList;             // [1..LightCount] light objects, ascending
 inline std::vector<std::int16_t> LightOn;               // [0..5000]
 inline std::vector<std::int16_t> LightKind;             // [0..5000] 0 ambient, 1 parallel, 2 point, 3 spot
-inline std::vector<std::int16_t> LuminousObjectList;    // [1..LuminousObjectCount] area-light objects
-inline std::int32_t LuminousObjectCount = 0;
+inline std::vector<std::int16_t> LuminousObjectList;    // [0..5000]
 inline std::vector<double> LightDirectionAngle1;        // [0..5000] elevation, degrees
 inline std::vector<double> LightDirectionAngle2;        // [0..5000] azimuth, degrees
 inline std::vector<double> SpotAngle;                   // [0..5000] degrees
@@ -111,5 +110,5 @@ inline std::vector<std::string> ExchangeObjectName;  // [0..5000]
 inline std::vector<std::int16_t> ImportLayerColor;   // [0..5000]
 
 // Dimensions every column above with its fixed bounds, all elements zero or
-// empty, and sets LightCount and LuminousObjectCount to 0.
+// empty, and sets LightCount to 0.
 void DimObjectColumns();

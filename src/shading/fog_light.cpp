@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "environment/active_lights.h"
 #include "environment/sky_values.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"

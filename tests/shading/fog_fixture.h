@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "environment/active_lights.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "model/builtin_tables.h"
