@@ -209,4 +209,37 @@ TEST_F(Clouds, SunsLightTheCloudByTheAngleToItsNormal) {
     EXPECT_NEAR(SunSkyData(1, 6), -1, 1e-12);
 }
 
+TEST_F(Clouds, StripeFadesAcrossItsWidthAndDriftsWithTheWind) {
+    // Looking straight up the line of sight meets the stripe's plane at x = z = 0
+    // (plus the drift); wind from 0 degrees drifts along -x, and the stripe,
+    // centred on x = 0, is measured across along x.
+    OpaqueLayer(0, 1, 1, 1);
+    CloudLayerRecord& c = CloudLayerTable[0];
+    c.Transparency = 0.5;
+    c.StripesOn = 1;
+    c.StripeWidth = 100, c.StripeLength = 1000;
+    c.MovementOn = 1;
+    // Eight octaves of a constant table: d = (1.9921875 / 2 + 0.18)^2, halved by the transparency.
+    const double full = std::pow(1.9921875 / 2 + 0.18, 2) * 0.5;
+    const double q = (9000 + 1000) / 1.5;  // from the cloud point to the stripe's plane
+    struct Case {
+        const char* name;
+        double drift;  // MoveDistance
+        int fps;
+        double stripe;  // 1 - SmoothStep(0, 100, across)
+    };
+    const Case cases[] = {
+        {"on the stripe's middle", 0, 25, 1},
+        {"drifted 50 across: half", 50 / (0.4 * q), 25, 0.5},
+        {"at 50 frames a second half the drift: 25 across", 50 / (0.4 * q), 50, 1 - 0.0625 * 2.5},
+        {"a frame rate of 0 counts as 1: far beyond the stripe", 50 / (0.4 * q), 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.MoveDistance = k.drift;
+        AnimFramesPerSecond = k.fps;
+        EXPECT_NEAR(Cover(0, 1, 0), full * k.stripe, 1e-9);
+    }
+}
+
 }  // namespace
