@@ -16,6 +16,7 @@
 #include "project/project_file.h"
 #include "project/scene_blocks.h"
 #include "project/value_lines.h"
+#include "shading/cloud_layers.h"
 
 #include <algorithm>
 #include <array>
@@ -395,6 +396,7 @@ void ReadBackgroundBlock() {
     FinishSingletonBlock(r);
     if (BackgroundType == 3 || BackgroundType == 4)
         ConvertLegacyFogBackground(legacy.fogValue, legacy.fogR, legacy.fogG, legacy.fogB);
+    BuildCloudDensityTables();
 }
 
 void ReadLegacyStarFieldBlock() {
