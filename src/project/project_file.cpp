@@ -22,7 +22,9 @@
 #include "project/project_state.h"
 #include "project/geometry_block.h"
 #include "project/object_blocks.h"
+#include "project/merge_dialog.h"
 #include "project/scene_blocks.h"
+#include "project/selection_snapshots.h"
 #include "project/scene_clear.h"
 #include "project/tree_order.h"
 #include "render/render_window.h"
@@ -286,7 +288,11 @@ void SaveSceneFile(int mode) {
         if (ObjectKind[n] < KindLight) points += ObjectPointCount[n];
         if (ObjectKind[n] == KindLight) ++lights;
     }
-    if (CheckFilePath(CurrentFilePath, true, false) != 1) return;
+    if (CheckFilePath(CurrentFilePath, true, false) != 1) {
+        // A snapshot that cannot be written is a failed step, never an empty entry.
+        if (UndoFormActive) UndoFileFailed = 1;
+        return;
+    }
 
     SetMousePointer(2);
     if (!UndoFormActive) ProjectFilePath = CurrentFilePath;
@@ -384,7 +390,7 @@ void PreScanSceneFile() {
     if (!FileEndReached) SeekFileRead(start);
 }
 
-void LoadSceneFile() {
+bool LoadSceneFile() {
     const std::int32_t savedFrame = CurrentFrame, savedRemembered = RememberedFrame;
     SelectionReadMode = 1;
     LegacyStarFieldRead = 0;
@@ -400,7 +406,10 @@ void LoadSceneFile() {
     const std::string path = CurrentFilePath;
     std::int32_t headerObjects = 0;
     ReadReserve reserve;
-    if (CheckFilePath(path, false, false) == 1 && plat::IsRegularFile(path)) {
+    const bool pathTaken = CheckFilePath(path, false, false) == 1 && plat::IsRegularFile(path);
+    // A missing snapshot fails its restore like a damaged one.
+    if (!pathTaken && UndoFormActive) UndoFileFailed = 1;
+    if (pathTaken) {
         SetMousePointer(2);
         if (OpenFileForReading(path, 1)) {
             if (!ReadHeader(headerObjects)) {
@@ -420,6 +429,8 @@ void LoadSceneFile() {
                     }
                 }
             }
+        } else if (UndoFormActive) {
+            UndoFileFailed = 1;
         }
     }
 
@@ -500,7 +511,7 @@ void LoadSceneFile() {
         RestoreFrames(savedFrame, savedRemembered);
         if (cleared) StoreAllAnimationBases();
         SelectionReadMode = 0;
-        return;
+        return false;
     }
 
     const bool frameWasZero = savedFrame == 0;
@@ -522,6 +533,7 @@ void LoadSceneFile() {
     }
     RefreshAfterRead(frameWasZero);
     SelectionReadMode = 0;
+    return true;
 }
 
 void FixCurrentObjectsAfterLoad() {

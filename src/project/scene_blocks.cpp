@@ -26,13 +26,8 @@ void WriteSettingsBlock(int) {
 }
 
 void WriteParticleSystemBlock(int) {}
-void WriteSelectionBlock() {}
 void WriteAnimationData(int) {}
 
 void ReadSettingsBlock() { PassOverBlock(">END_SETTING"); }
 void ReadParticleSystemBlock() { PassOverBlock(">END_OBJECT_PARTICLESYSTEM"); }
-void ReadSelectionBlock() { PassOverBlock(">EOF"); }  // the last block of a snapshot
 void ReadAnimationData(int) { PassOverBlock(">END_ANIMATION_DATA"); }
-
-// Until the merge dialog exists the options keep the values they hold.
-void RunMergeDialog() {}

@@ -138,7 +138,7 @@ void ChooseBackdropFile() {
     const std::string keptProjectPath = ProjectFilePath;
     ProjectFilePath = BitmapSearchPaths[0];
     ReadLanguageSection(86, 1, 1);
-    ChooseImageFile(MainWindow, LanguageLine[1]);
+    ChooseImageFile(1, LanguageLine[1]);
     if (CheckFilePath(CurrentFilePath, false, false) == 1) file = FileNameOf(CurrentFilePath);
     ProjectFilePath = keptProjectPath;
     plat::EnableWindow(MainWindow, true);
@@ -233,7 +233,7 @@ void ActivateViewportItem(int id) {
 }
 
 void JumpToHistoryEntry(int id) {
-    const int n = id - CommandHistoryEntry + (UndoHistoryKind == 1 ? 1 : 0);
+    const int n = id - CommandHistoryEntry + (HistoryPopupIsRedo == 1 ? 1 : 0);
     if (n < 1 || n > UndoStepCount) return;
     JumpToUndoStep(n);
 }

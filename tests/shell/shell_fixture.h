@@ -17,6 +17,7 @@
 #include "platform/sys/desktop.h"
 #include "platform/sys/memory.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
@@ -61,9 +62,6 @@ protected:
         });
         host_->SetIdleHandler([this] { NextStep(); });
         StandInCalls.clear();
-        FileCommandLog.clear();
-        StandInSavePath.clear();
-        StandInSaveSucceeds = true;
         SavedViewportCount = 0;
         SaveViewports = 0;
     }
@@ -113,6 +111,14 @@ protected:
                     return;
                 }
             ADD_FAILURE() << "no item " << command;
+        });
+    }
+    // Answers the file dialog that the next step opens by typing the path into its name field.
+    void ThenTypeFileName(const std::string& path) {
+        Then([this, path] {
+            host_->KeyWith(plat::kCtrlBit, plat::vk::KeyA);
+            host_->Type(path);
+            host_->Key(plat::vk::Return, 13);
         });
     }
     // Clicks the main window's close box.

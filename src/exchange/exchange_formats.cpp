@@ -1,0 +1,13 @@
+#include "exchange/exchange_formats.h"
+
+#include "model/call_record.h"
+
+// Stand-ins until the exchange formats exist: the call is recorded.
+void RunDxfImportDialog() { RecordStandInCall("RunDxfImportDialog"); }
+void RunRawImportDialog() { RecordStandInCall("RunRawImportDialog"); }
+void Import3dsFile() { RecordStandInCall("Import3dsFile"); }
+void ExportDxfFile(int which) { RecordStandInCall("ExportDxfFile", which); }
+void ExportRawFile(int which) { RecordStandInCall("ExportRawFile", which); }
+void Export3dsFile(int which) { RecordStandInCall("Export3dsFile", which); }
+void ExportDirectXFile(int which) { RecordStandInCall("ExportDirectXFile", which); }
+void RunVrmlExportDialog() { RecordStandInCall("RunVrmlExportDialog"); }
