@@ -83,7 +83,12 @@ protected:
     void Load(const std::string& path, bool replace = true) {
         CurrentFilePath = path;
         ReplaceScene = replace ? 1 : 0;
-        LoadSceneFile();
+        if (replace) {
+            LoadSceneFile();
+        } else {
+            qvtest::MergeDialogAnswer answer;
+            LoadSceneFile();
+        }
         ReplaceScene = 1;
     }
     // The lines of a saved file without its DATE value and without the bodies of its blocks

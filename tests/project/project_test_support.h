@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "merge_dialog_driver.h"
 #include "model/capacity.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/disk.h"
@@ -91,7 +92,12 @@ public:
         CurrentFilePath = Path(name);
         ReplaceScene = replace ? 1 : 0;
         QueuedMessageCount = 0;
-        LoadSceneFile();
+        if (replace) {
+            LoadSceneFile();
+        } else {
+            MergeDialogAnswer answer;
+            LoadSceneFile();
+        }
         ReplaceScene = 1;
     }
     const fs::path& Dir() const { return dir_; }
