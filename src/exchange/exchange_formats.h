@@ -3,7 +3,8 @@
 // commands reach them. Each reads or writes CurrentFilePath; an importer replaces the scene when
 // ReplaceScene is set and adds to it otherwise. Exporters take 1 (all objects) or 2 (the objects
 // visible in the current object group).
-// Stand-in: each records its call (model/call_record.h); lacks the readers and writers.
+// Stand-in: each records its call (model/call_record.h; an importer with ReplaceScene); lacks
+// the readers and writers.
 
 void RunDxfImportDialog();
 void RunRawImportDialog();

@@ -224,7 +224,7 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     EXPECT_EQ(DroppedFilePath, file);
     EXPECT_EQ(DroppedFilePending, 0);
     EXPECT_EQ(DroppedFileOpened, 255);
-    EXPECT_NE(std::find(StandInCalls.begin(), StandInCalls.end(), "Import3dsFile"), StandInCalls.end());
+    EXPECT_NE(std::find(StandInCalls.begin(), StandInCalls.end(), "Import3dsFile(1)"), StandInCalls.end());
     EXPECT_EQ(ProjectName, "my scene.3ds");
     ASSERT_FALSE(RecentProject.empty());
     EXPECT_EQ(RecentProject[0], file);
