@@ -232,10 +232,12 @@ void ActivateViewportItem(int id) {
     plat::BringToTop(w);
 }
 
+// Item i of a history list names entry i: the undo list shows the state before it, the redo
+// list the state after it.
 void JumpToHistoryEntry(int id) {
-    const int n = id - CommandHistoryEntry + (HistoryPopupIsRedo == 1 ? 1 : 0);
-    if (n < 1 || n > UndoStepCount) return;
-    JumpToUndoStep(n);
+    const int entry = id - CommandHistoryEntry;
+    if (entry < 1 || entry > UndoStepCount) return;
+    JumpToUndoStep(entry + (HistoryPopupIsRedo == 1 ? 1 : 0));
 }
 
 void OpenRecentProject(int id) {

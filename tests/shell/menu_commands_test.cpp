@@ -129,8 +129,9 @@ TEST_F(DispatcherTest, HistoryEntriesStepByTheListTheyCameFrom) {
         {1, 305, 5},   // redo item 5: the state after step 5
         {0, 302, 1},
         {1, 309, 9},
-        {1, 310, -1},  // no entry 11
-        {0, 311, -1},  // no entry 11
+        {1, 310, 10},  // the newest entry
+        {1, 311, -1},  // no entry 11
+        {0, 311, -1},
         {0, 301, -1},  // below the history's ids
         {0, 322, -1},  // beyond UndoMax + 301
     };
