@@ -16,6 +16,7 @@
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
 #include "shell/viewport_windows.h"
+#include "platform/ui/window.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void ShowFileDialog(std::int16_t owner, DialogKind kind, const std::string& titl
         return;
     }
     plat::FileDialogSpec spec;
-    spec.owner = window;
+    spec.owner = plat::WindowExists(window) ? window : 0;
     spec.title = title;
     spec.filters = std::move(filters);
     spec.defaultExtension = extension;

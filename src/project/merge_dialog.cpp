@@ -42,7 +42,10 @@ const std::array<MergeOption, 4>& Options() {
 
 std::array<int, 4> gBoxSlots{};
 
-plat::WindowId OwnerOfDialog() { return ProjectLibraryOpen && DialogWindowHandle ? DialogWindowHandle : MainWindow; }
+plat::WindowId OwnerOfDialog() {
+    const plat::WindowId owner = ProjectLibraryOpen && DialogWindowHandle ? DialogWindowHandle : MainWindow;
+    return plat::WindowExists(owner) ? owner : 0;
+}
 
 plat::Rect DialogRect() {
     const int cw = CharWidth, ch = CharHeight;
@@ -72,7 +75,7 @@ void PrepareMergeDialog() {
 void BuildMergeDialog() {
     const plat::WindowId w = Win8Handle;
     const int cw = CharWidth, ch = CharHeight;
-    const int group = CreateGroupBox(w, cw, ch, 48 * cw, 10 * ch, "", 0, 0);
+    const int group = CreateGroupBox(w, cw, ch, 48 * cw, 10 * ch, "", 0, GroupBoxFrame);
     CreateLabel(w, 2 * cw, ch + ch / 2, LanguageLine[2]);
     const int e = (ch + ch / 2) * 2;
     for (std::size_t i = 0; i < Options().size(); ++i) {
@@ -106,8 +109,9 @@ void MergeDialogLoop() {
 }
 
 void RunMergeDialog() {
+    const plat::WindowId owner = OwnerOfDialog();
     plat::WindowParams p;
-    p.owner = MainWindow;
+    p.owner = owner;
     p.style = plat::kStyleDialog;
     p.rect = DialogRect();
     p.title = LanguageLine[1];
@@ -122,7 +126,6 @@ void RunMergeDialog() {
         e.cancel = true;
         DialogCloseRequested = 1;
     });
-    const plat::WindowId owner = OwnerOfDialog();
     if (owner) plat::EnableWindow(owner, false);
 
     BuildMergeDialog();

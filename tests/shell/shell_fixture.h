@@ -22,6 +22,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "project/file_commands.h"
+#include "project/undo_stack.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/program_exit.h"
@@ -66,6 +67,7 @@ protected:
         SaveViewports = 0;
     }
     void TearDown() override {
+        ClearUndoStack();  // the snapshot files of the steps the run recorded
         plat::SetProgramFolderOverride(std::nullopt);
         plat::SetMessageBoxHook(nullptr);
         plat::SetFreeMemoryOverride(std::nullopt);
