@@ -4,7 +4,9 @@
 // boxes the input's first byte chooses.
 #include "model/capacity.h"
 #include "platform/host/headless.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
+#include "ui/messages.h"
 #include "shell/dialog_windows.h"
 #include "ui/control_tables.h"
 #include "model/object_columns.h"
@@ -13,6 +15,8 @@
 #include "platform/sys/paths.h"
 #include "project/default_scene.h"
 #include "project/line_layer.h"
+#include "project/merge_dialog.h"
+#include "project/undo_stack.h"
 #include "project/project_file.h"
 #include "project/scene_clear.h"
 #include "shell/tree_rows.h"
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -60,6 +65,11 @@ void PrepareTables() {
         if (!ClickMergeControl(*host, command)) ClickMergeControl(*host, 10);
     });
     InitControlTables();
+    // A message shown during a merge's dialog is answered at once.
+    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
+        if (spec.results.empty()) return std::nullopt;
+        return spec.results[static_cast<std::size_t>(spec.defaultButton)];
+    });
     // Growth stops well below the fuzzer's memory limit; larger claims are refused as a user's
     // machine without the memory would refuse them.
     plat::SetFreeMemoryOverride(std::uint64_t{512} << 20);
@@ -81,6 +91,16 @@ void CheckScene() {
 
 }  // namespace
 
+// The merge dialog draws text: the font library keeps a cache until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+// The screen, the tables and the fonts a dialog draws with are set up once, before any input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PrepareTables();
+    RunMergeDialog();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PrepareTables();
     std::FILE* f = std::fopen(InputPath().c_str(), "wb");
@@ -99,7 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int bit = 0; bit < 4; ++bit)
                 if (choice & (1 << bit)) gMergeClicks.push_back(std::array<int, 4>{3, 4, 5, 7}[bit]);
             CurrentFilePath = InputPath();
+            QueuedMessageCount = 0;
             LoadSceneFile();
+            ClearUndoStack();  // the step a read records
             UndoFormActive = false;
             CheckScene();
         }
