@@ -204,7 +204,7 @@ TEST_F(ProjectFileTest, AFailedSaveNeverTouchesTheOldFile) {
         EXPECT_TRUE(SceneNeedsFileName);
         EXPECT_EQ(WrittenFileSize, 0);
         int files = 0;
-        for (const auto& e : std::filesystem::directory_iterator(Dir())) files += e.path().extension() != ".txt";
+        for (const auto& e : std::filesystem::directory_iterator(Dir())) files += e.is_regular_file() && e.path().extension() != ".txt";
         EXPECT_EQ(files, 1);  // no temporary file is left
     }
 }

@@ -15,6 +15,8 @@
 #include "platform/sys/paths.h"
 #include "project/line_layer.h"
 #include "project/project_file.h"
+#include "project/project_state.h"
+#include "project/undo_stack.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 
@@ -70,10 +72,16 @@ public:
         MergeTakeAmbient = MergeTakeCamera = MergeTakeBackground = 0;
         MergeTakeParallelLights = 1;
         MergeReplacesSingletons = 0;
+        // The undo steps that reads record keep their snapshot files in the test's folder.
+        fs::create_directories(dir_ / "snapshots");
+        TempFolderMode = 1;
+        TempFolder = (dir_ / "snapshots").string() + "/";
         plat::SetTestClock(true);
     }
     ~ProjectFolderTest() {
         CloseFileChannel(1);
+        ClearUndoStack();
+        TempFolderMode = 0;
         plat::ClearFreeDiskSpaceOverride();
         plat::SetWriteFailureAfter(-1);
         plat::SetCloseFailure(false);
