@@ -16,7 +16,7 @@
 #include "project/project_state.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
-#include "shell/program_exit.h"
+#include "render/render_window.h"
 #include "shell/shell_state.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"

@@ -16,7 +16,8 @@
 #include "shell/tree_rows.h"
 #include "shell/tree_selection.h"
 #include "shell/viewport_redraw.h"
-#include "tools/tool_panels.h"
+#include "meshops/mesh_tools.h"
+#include "tools/view_tool_fields.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
@@ -147,7 +148,7 @@ void WriteSelectionBlock() {
         const int n = CurrentObject[g];
         WriteIntLine(n >= 1 && n <= ObjectCount ? TreeRowOfObject(n) : 0);
     }
-    if (HasSubSelection != 1) {
+    if (HasSubSelection == 0) {
         WriteFileLine(">P_NOSELECT");
         return;
     }
@@ -231,7 +232,7 @@ void ReadViewCenterSnapshot() {
         if (line != ">WP") continue;
         ReadRealTripleLine(ViewPanX, ViewPanY, ViewPanZ);
         MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0;
-        if (ToolMode == 2) ShowViewCenterCoordinates();
+        if (ToolMode == 2) ShowViewCenterCoordinates(3);
     }
     SetPlaneViewportsDirty(true);
     PostPaintToDirtyViewports();

@@ -122,11 +122,6 @@ void CloseViewportWindows(bool profileEditor) {
 
 }  // namespace
 
-void MoveRenderWindowAside() {
-    if (!RenderWindowOpen || !plat::WindowExists(RenderWindowHandle)) return;
-    if (!plat::IsMinimized(RenderWindowHandle)) plat::SetShowState(RenderWindowHandle, plat::ShowState::Minimized);
-}
-
 void NewProject() {
     if (!UnsavedChangesAllowGoingOn()) return;
     ClearScene();

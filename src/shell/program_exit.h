@@ -8,8 +8,6 @@ struct ProgramEnd {
     int ExitCode = 0;
 };
 
-// The render window would hide a question: an open one that is not minimised is minimised.
-void MoveRenderWindowAside();
 // File > New: asks about unsaved changes, then makes the scene start-up makes.
 void NewProject();
 // The exit command: asks about unsaved changes, then ShutDownProgram.

@@ -53,6 +53,7 @@ void BindViewportWindowEvents(plat::WindowId window) {
         ReleaseMouseCapture();
         if (e.button == plat::kLeftButton) ViewportMouseUp(window);
         if (e.button == plat::kRightButton) ShowViewportContextMenu(window);
+        if (e.button == plat::kRightButton) ShowViewportContextMenu(window);
     });
     plat::Bind(window, plat::EventKind::MouseWheel,
                [window](plat::Event& e) { ViewportMouseWheel(window, e.keys, e.delta); });
@@ -85,7 +86,7 @@ void ResizeViewport(plat::WindowId window) {
     r.ClientWidth = client.Width();
     r.ClientHeight = client.Height();
     r.ColorBuffer.assign(static_cast<std::size_t>(r.ClientWidth) * r.ClientHeight * 3, 0);
-    r.DepthBuffer.assign(static_cast<std::size_t>(r.ClientWidth) * r.ClientHeight * 4, 0);
+    r.DepthBuffer.assign(static_cast<std::size_t>(r.ClientWidth) * r.ClientHeight, 0);
     ViewportDirty[s] = true;
 }
 

@@ -5,4 +5,3 @@ void ViewportMouseDown(plat::WindowId, int, int, int, int) {}
 void ViewportMouseMove(plat::WindowId, int, int, int) {}
 void ViewportMouseUp(plat::WindowId) {}
 void ViewportMouseWheel(plat::WindowId, int, int) {}
-void ShowViewportContextMenu(plat::WindowId) {}

@@ -11,6 +11,15 @@
 inline std::int16_t SelectionModifier = 0;
 // A window of the program holds the mouse capture; the release events give it back.
 inline std::uint8_t MouseCaptured = 0;
+// Gesture state of the viewport mouse routing, shared with the right-button menu.
+// Stand-in: declared here for the menu; the routing that sets them lands with its own work.
+inline std::uint8_t ObjectDragPending = 0;     // a left press began a gesture on whole objects
+inline std::uint8_t SubObjectDragPending = 0;  // ... on points or facets
+inline std::uint8_t DragInProgress = 0;        // the pointer moved with the gesture
+inline std::uint8_t DragFirstStep = 0;         // a drag handler takes its start values when set
+inline std::uint8_t DragRefused = 0;           // a drag handler refused the drag with a message
+inline std::uint8_t TwoButtonPan = 0;          // both buttons are down: moves pan the view
+inline std::uint8_t ContextMenuBlocked = 0;    // the right release that ends a pan opens no menu
 
 // A press, a move and a release in a viewport window (client coordinates; shift: 1 Shift,
 // 2 Ctrl, 4 Alt).

@@ -30,17 +30,6 @@ void ClearSubSelections(bool markViews) {
     LastPickedFacet = 0;
 }
 
-void UpdateSubSelectionFlag() {
-    const int bit = 1 << (ObjectGroup - 1);
-    for (int n = 1; n <= ObjectCount; ++n)
-        if (ObjectSubSelectionBits[n] & bit) {
-            HasSubSelection = 1;
-            break;
-        }
-    LastPickedPoint = 0;
-    LastPickedFacet = 0;
-}
-
 void ResetBoxAccumulators() {
     BoxMinX = BoxMinY = BoxMinZ = FarDistance;
     BoxMaxX = BoxMaxY = BoxMaxZ = -static_cast<double>(FarDistance);

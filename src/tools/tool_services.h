@@ -25,9 +25,6 @@ void ClearObjectSubSelectionInGroup(int n);
 // Clears every sub-selection when there is one, then, with `markViews`, marks the plane views
 // dirty.
 void ClearSubSelections(bool markViews);
-// Sets HasSubSelection when some object holds points or facets selected in the current group
-// (it never clears the flag), and forgets the last picked point and facet.
-void UpdateSubSelectionFlag();
 // Box accumulators to +FarDistance (minima) and -FarDistance (maxima).
 void ResetBoxAccumulators();
 // Widens the box accumulators to take in the point (x, y, z).

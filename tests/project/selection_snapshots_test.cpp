@@ -108,7 +108,7 @@ TEST_F(SelectionSnapshotTest, TheSelectionComesBackWithGroupsAndCurrentObjects) 
     EXPECT_EQ(CurrentObject[5], b);
     EXPECT_EQ(CurrentObject[3], 0);  // a group without a current object is row 0
     EXPECT_TRUE(PointsOfBSelected());
-    EXPECT_EQ(HasSubSelection, 1);
+    EXPECT_NE(HasSubSelection, 0);
     EXPECT_EQ(ToolStateDirty, 1);
 }
 
@@ -205,7 +205,7 @@ TEST_F(SelectionSnapshotTest, TheViewCentreFileHasFourLinesAndRepaintsThePlaneVi
     EXPECT_EQ(MoveDeltaX, 0);
     EXPECT_FALSE(ViewportDirty[1]);
     EXPECT_TRUE(ViewportDirty[2]);
-    EXPECT_EQ(StandInCalls, std::vector<std::string>{"ShowViewCenterCoordinates"});
+    EXPECT_EQ(StandInCalls, std::vector<std::string>{"ShowViewCenterCoordinates(3)"});
     ViewportCount = 0;
 }
 

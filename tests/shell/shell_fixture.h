@@ -17,6 +17,7 @@
 #include "platform/sys/desktop.h"
 #include "platform/sys/memory.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/dialogs_common.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
@@ -41,7 +42,11 @@ protected:
         char prog[] = "quorvane";
         char* argv[] = {prog};
         PrepareRun(1, argv);
-        ASSERT_TRUE(StartUpChain());
+        // The splash window's pause runs on the test clock.
+        plat::SetTestClock(true);
+        const bool started = StartUpChain();
+        plat::SetTestClock(false);
+        ASSERT_TRUE(started);
     }
     // The headless screen, the answered boxes, the steps and the stand-ins' records.
     void StartHost() {
@@ -138,8 +143,24 @@ protected:
     std::vector<std::string> boxes_;
     std::deque<int> answers_;  // answers of the next boxes (plat::kIdYes, ...); default button otherwise
 
+    // The answer to every file dialog that opens while it is set: a path typed into its name
+    // field, or "" to cancel it; and whether one opened since the answer was set.
+    std::optional<std::string> fileDialogAnswer_;
+    bool fileDialogOpened_ = false;
+
 private:
     void NextStep() {
+        if (fileDialogAnswer_ && plat::ActiveCommonDialog()) {
+            fileDialogOpened_ = true;
+            if (fileDialogAnswer_->empty()) {
+                host_->Key(plat::vk::Escape, 27);
+            } else {
+                host_->KeyWith(plat::kCtrlBit, plat::vk::KeyA);
+                host_->Type(*fileDialogAnswer_);
+                host_->Key(plat::vk::Return, 13);
+            }
+            return;
+        }
         if (steps_.empty()) return;
         auto step = std::move(steps_.front());
         steps_.pop_front();

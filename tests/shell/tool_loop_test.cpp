@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include "platform/ui/keys.h"
+#include "model/scene_tables.h"
 #include "project/project_state.h"
 #include "project/undo_stack.h"
 #include "shell/help.h"
 #include "shell/tool_mode.h"
 #include "ui/control_tables.h"
+#include "ui/language_text.h"
 
 namespace shell_test {
 namespace {
@@ -39,8 +41,20 @@ TEST_F(ToolLoopTest, ButtonsKeysAndRequestsReachTheirRoutines) {
     });
     Then(click(1100));  // the bottom bar's first button
     Then([&] { EXPECT_EQ(StandInCalls.back(), "RunFrameCommand(1100)"); });
-    Then([&] { host_->Key(plat::vk::Delete); });
-    Then([&] { EXPECT_EQ(StandInCalls.back(), "DeleteSelectionConfirmed"); });
+    // Del asks and deletes the selected parallel light of the start-up scene.
+    int objects = 0;
+    Then([&] {
+        objects = ObjectCount;
+        ASSERT_EQ(ObjectKind[objects], KindLight);
+        ObjectSelected(ObjectGroup, objects) = 1;
+        boxes_.clear();
+        host_->Key(plat::vk::Delete);
+    });
+    Then([&] {
+        EXPECT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(ObjectCount, objects - 1);
+        EXPECT_EQ(UndoStepName[UndoPosition], CommonText[46]);
+    });
     const std::string saved = (std::filesystem::temp_directory_path() / ("qv_ctrl_s_" + std::to_string(::getpid()) + ".qvo")).string();
     Then([&] {
         // The scene has a name: Ctrl+S writes it without asking.
@@ -50,14 +64,15 @@ TEST_F(ToolLoopTest, ButtonsKeysAndRequestsReachTheirRoutines) {
     });
     Then([&] { EXPECT_TRUE(std::filesystem::exists(saved)); });
     Then([&] {
-        // A second undo step, then the undo button: the position goes back one.
-        ASSERT_EQ(UndoStepCount, 1);
-        PushUndoStep("edit");
+        // Two undo steps (the start and the deletion), then the undo button: the position goes
+        // back one and the light is there again.
+        ASSERT_EQ(UndoStepCount, 2);
     });
     Then(click(1029));
     Then([&] {
         EXPECT_EQ(UndoPosition, 1);
         EXPECT_EQ(UndoStepCount, 2);
+        EXPECT_EQ(ObjectCount, objects);
     });
     Then(click(1004));  // the scale tool's button ends the move tool's loop
     Then([&] { EXPECT_EQ(ToolMode, 3); });
