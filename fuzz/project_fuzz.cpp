@@ -1,21 +1,34 @@
 // A libFuzzer target for the project reader: any bytes, read replacing the scene and merged
 // into it, in the normal and the undo form, must leave a scene whose tables hold together and
-// raise no sanitizer report.
+// raise no sanitizer report. A merge answers its options dialog on a headless screen with the
+// boxes the input's first byte chooses.
 #include "animation/animation_settings.h"
 #include "model/capacity.h"
+#include "platform/host/headless.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
+#include "ui/messages.h"
+#include "shell/dialog_windows.h"
+#include "ui/control_tables.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "platform/sys/memory.h"
 #include "platform/sys/paths.h"
 #include "project/default_scene.h"
 #include "project/line_layer.h"
+#include "project/merge_dialog.h"
+#include "project/undo_stack.h"
 #include "project/project_file.h"
 #include "project/scene_clear.h"
 #include "shell/tree_rows.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -26,10 +39,38 @@ const std::string& InputPath() {
     return path;
 }
 
+std::deque<int> gMergeClicks;  // commands of the merge dialog still to click, OK last
+
+bool ClickMergeControl(plat::HeadlessHost& host, int command) {
+    for (int e = 1; e <= ControlCount; ++e) {
+        const auto& entry = ControlRegistry[static_cast<std::size_t>(e)];
+        if (entry[RegistryWindow] != Win8Handle || entry[RegistryCommand] != command) continue;
+        const int s = entry[RegistrySlot];
+        const plat::Point at =
+            plat::ClientToScreen(Win8Handle, {(ControlLeft[s] + ControlRight[s]) / 2, (ControlTop[s] + ControlBottom[s]) / 2});
+        host.Click(at.x, at.y);
+        return true;
+    }
+    return false;
+}
+
 void PrepareTables() {
     static bool ready = false;
     if (ready) return;
     ready = true;
+    static std::unique_ptr<plat::HeadlessHost> host = std::make_unique<plat::HeadlessHost>(1280, 1024);
+    host->SetIdleHandler([] {
+        if (!Win8Handle) return;
+        const int command = gMergeClicks.empty() ? 10 : gMergeClicks.front();
+        if (!gMergeClicks.empty()) gMergeClicks.pop_front();
+        if (!ClickMergeControl(*host, command)) ClickMergeControl(*host, 10);
+    });
+    InitControlTables();
+    // A message shown during a merge's dialog is answered at once.
+    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
+        if (spec.results.empty()) return std::nullopt;
+        return spec.results[static_cast<std::size_t>(spec.defaultButton)];
+    });
     // Growth stops well below the fuzzer's memory limit; larger claims are refused as a user's
     // machine without the memory would refuse them.
     plat::SetFreeMemoryOverride(std::uint64_t{512} << 20);
@@ -53,6 +94,16 @@ void CheckScene() {
 
 }  // namespace
 
+// The merge dialog draws text: the font library keeps a cache until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+// The screen, the tables and the fonts a dialog draws with are set up once, before any input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PrepareTables();
+    RunMergeDialog();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PrepareTables();
     std::FILE* f = std::fopen(InputPath().c_str(), "wb");
@@ -66,8 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CreateDefaultSceneObjects();
             UndoFormActive = form == 1;
             ReplaceScene = static_cast<std::uint8_t>(replace);
+            gMergeClicks.clear();
+            const int choice = size > 0 ? data[0] : 0;
+            for (int bit = 0; bit < 4; ++bit)
+                if (choice & (1 << bit)) gMergeClicks.push_back(std::array<int, 4>{3, 4, 5, 7}[bit]);
             CurrentFilePath = InputPath();
+            QueuedMessageCount = 0;
             LoadSceneFile();
+            ClearUndoStack();  // the step a read records
             UndoFormActive = false;
             CheckScene();
         }

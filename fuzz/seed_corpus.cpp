@@ -4,11 +4,12 @@
 #include "animation/particle_tables.h"
 #include "animation/track_services.h"
 #include "environment/light_defaults.h"
+#include "environment/light_objects.h"
+#include "environment/light_records.h"
+#include "environment/sky_tables.h"
+#include "environment/sky_values.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
-#include "raytrace/raytrace_settings.h"
-#include "render/render_settings.h"
-#include "tools/tool_settings.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "platform/image/imaging.h"
@@ -16,7 +17,10 @@
 #include "project/line_layer.h"
 #include "project/project_file.h"
 #include "project/scene_clear.h"
+#include "raytrace/raytrace_settings.h"
+#include "render/render_settings.h"
 #include "shell/tree_rows.h"
+#include "tools/tool_settings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -108,8 +112,75 @@ void AnimateScene(int cube) {
     ViewPanX = 5;
 }
 
-// The default scene, the same with a cube, and with the cube animated, in the normal and the
-// undo form.
+// A unit cube at x offset dx, linked under the row above it when `child`.
+int AddCube(const char* name, double dx, bool child) {
+    EnsureMeshCapacity(8, 12);
+    const int n = ++ObjectCount;
+    ObjectFirstPoint[n] = ObjectLastPoint[n - 1] + 1;
+    ObjectPointCount[n] = 8;
+    ObjectLastPoint[n] = ObjectFirstPoint[n] + 7;
+    for (int i = 0; i < 8; ++i) {
+        const std::int32_t p = ObjectFirstPoint[n] + i;
+        PointX[p] = BasePointX[p] = dx + (i & 1);
+        PointY[p] = BasePointY[p] = (i >> 1) & 1;
+        PointZ[p] = BasePointZ[p] = (i >> 2) & 1;
+    }
+    const int facets[12][3] = {{1, 3, 2}, {2, 3, 4}, {5, 6, 7}, {6, 8, 7}, {1, 2, 5}, {2, 6, 5},
+                               {3, 7, 4}, {4, 7, 8}, {1, 5, 3}, {3, 5, 7}, {2, 4, 6}, {4, 8, 6}};
+    ObjectFirstFacet[n] = ObjectLastFacet[n - 1] + 1;
+    ObjectFacetCount[n] = 12;
+    ObjectLastFacet[n] = ObjectFirstFacet[n] + 11;
+    for (int j = 0; j < 12; ++j) {
+        const std::int32_t f = ObjectFirstFacet[n] + j, b = ObjectFirstPoint[n] - 1;
+        FacetCornerA[f] = b + facets[j][0];
+        FacetCornerB[f] = b + facets[j][1];
+        FacetCornerC[f] = b + facets[j][2];
+    }
+    ObjectName[n] = name;
+    AppendTreeRow();
+    ResetObjectTracks(n);
+    if (child && n > 1) {
+        TreeRowState[n].depth = static_cast<std::int16_t>(TreeRowState[n - 1].depth + 1);
+        TreeRowState[n].key = TreeRowState[n - 1].key;
+        TreeRowState[n - 1].fold = 1;  // closed
+    }
+    return n;
+}
+
+// The scenes of the seeds: 0 the default scene, 1 with a cube, 2 every kind of light (a closed
+// lamp with a child, a spot with its light map), 3 a colour-range background, 4 a picture
+// background, 5 a sky with three cloud layers, atmosphere and stars, 6 the cube keyed on every
+// track with two particle systems.
+void BuildScene(int scene) {
+    ClearScene();
+    CreateDefaultSceneObjects();
+    switch (scene) {
+        case 1: AddCube("cube", 0, false); break;
+        case 2: {
+            CreateLightObject(2);
+            ObjectName[ObjectCount] = "lamp";
+            LightRecordTable[ObjectCount].StarOn = 1;
+            LightRecordTable[ObjectCount].RingOn = 1;
+            AddCube("child", 3, true);
+            CreateLightObject(3);
+            ObjectName[ObjectCount] = "spot";
+            BitmapLayerTable(0, ObjectCount).On = 1;
+            BitmapLayerFile(0, ObjectCount) = "MAP.BMP";
+            break;
+        }
+        case 3: BackgroundType = 0; break;
+        case 4: BackgroundType = 5; break;
+        case 6: AnimateScene(AddCube("cube", 0, false)); break;
+        case 5:
+            BackgroundType = 2;
+            CloudLayerLast = 2;
+            AtmosphereOn = 1;
+            for (auto& star : StarTypeTable) star.On = 1;
+            break;
+        default: break;
+    }
+}
+
 bool WriteProjects(const std::filesystem::path& folder) {
     DimSceneTables();
     DimObjectColumns();
@@ -119,37 +190,8 @@ bool WriteProjects(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     ParticleSystemCapacity = 99;
     ParticleSystemName.assign(100, std::string());
-    for (int scene = 0; scene < 3; ++scene) {
-        ClearScene();
-        CreateDefaultSceneObjects();
-        if (scene >= 1) {
-            EnsureMeshCapacity(8, 12);
-            const int n = ++ObjectCount;
-            ObjectFirstPoint[n] = ObjectLastPoint[n - 1] + 1;
-            ObjectPointCount[n] = 8;
-            ObjectLastPoint[n] = ObjectFirstPoint[n] + 7;
-            for (int i = 0; i < 8; ++i) {
-                const std::int32_t p = ObjectFirstPoint[n] + i;
-                PointX[p] = BasePointX[p] = i & 1;
-                PointY[p] = BasePointY[p] = (i >> 1) & 1;
-                PointZ[p] = BasePointZ[p] = (i >> 2) & 1;
-            }
-            const int facets[12][3] = {{1, 3, 2}, {2, 3, 4}, {5, 6, 7}, {6, 8, 7}, {1, 2, 5}, {2, 6, 5},
-                                       {3, 7, 4}, {4, 7, 8}, {1, 5, 3}, {3, 5, 7}, {2, 4, 6}, {4, 8, 6}};
-            ObjectFirstFacet[n] = ObjectLastFacet[n - 1] + 1;
-            ObjectFacetCount[n] = 12;
-            ObjectLastFacet[n] = ObjectFirstFacet[n] + 11;
-            for (int j = 0; j < 12; ++j) {
-                const std::int32_t f = ObjectFirstFacet[n] + j, b = ObjectFirstPoint[n] - 1;
-                FacetCornerA[f] = b + facets[j][0];
-                FacetCornerB[f] = b + facets[j][1];
-                FacetCornerC[f] = b + facets[j][2];
-            }
-            ObjectName[n] = "cube";
-            AppendTreeRow();
-            ResetObjectTracks(n);
-            if (scene == 2) AnimateScene(n);
-        }
+    for (int scene = 0; scene < 7; ++scene) {
+        BuildScene(scene);
         for (int form = 0; form < 2; ++form) {
             UndoFormActive = form == 1;
             CurrentFilePath = (folder / ("own_scene" + std::to_string(scene) + (form ? "_undo" : "") + ".qvo")).string();

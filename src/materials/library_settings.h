@@ -10,6 +10,10 @@
 inline std::string BackgroundLibraryRoot;
 inline std::string ColorMapLibraryRoot;
 inline std::string ProjectLibraryRoot;
+// The project library while its window is open: the subfolder shown and the file chosen last.
+inline std::uint8_t ProjectLibraryOpen = 0;
+inline std::string ProjectLibrarySubfolder;
+inline std::string ProjectLibraryFolder;
 inline std::string MaterialLibraryRoot;
 inline std::string LandscapeLibraryFolder;
 

@@ -1,7 +1,8 @@
 #pragma once
-// The file commands of the main menu and dropped files.
-// Stand-in: RunFileCommand records its call and treats a save as written to StandInSavePath;
-// lacks the file dialogs and the calls of the project reader and writer.
+// The file commands of the main menu (Open, Merge, Save, Save As, Save Group), the recent
+// projects, dropped files and the file named on the command line: each chooses its file, checks
+// the path and goes by the file's extension to the project reader and writer or to the model
+// importers and exporters.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,14 +11,11 @@
 
 inline std::uint8_t DroppedFileOpened = 0;  // a dropped or command-line file was opened
 
-// 3 open, 4 merge, 5 save, 6 save as, 7 save the current object group.
+// CommandOpenMerge[0] open, [1] merge, CommandSave, CommandSaveAs, CommandSaveGroup; any other
+// number does nothing. A file to open without a dialog waits in DroppedFilePath while
+// DroppedFilePending is set. A project becomes the current project (recent list, name, title)
+// only once its read was not refused.
 void RunFileCommand(std::int32_t id);
-// The calls RunFileCommand received, oldest first (tests read them).
-inline std::vector<std::int32_t> FileCommandLog;
-// What the stand-in save does: the path it "writes" (empty: the user gave no path) and whether
-// the write succeeds (clears SceneModified).
-inline std::string StandInSavePath;
-inline bool StandInSaveSucceeds = true;
 
-// Opens the first dropped file like the open command; the path is taken whole.
+// Opens the first dropped file like the open command; further files of the drop are ignored.
 void OpenDroppedFile(const std::vector<std::string>& files);

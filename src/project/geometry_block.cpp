@@ -1,4 +1,5 @@
 #include "project/geometry_block.h"
+#include "project/selection_snapshots.h"
 
 #include "animation/track_services.h"
 #include "environment/light_records.h"
@@ -561,7 +562,7 @@ void ReadObjectList() {
         } else if (key == ">THUMBNAIL_RGB") {
             ReadThumbnailKey();
         } else if (key == ">UNDO_OBSEL") {
-            ReadSelectionBlock();
+            ReadSelectionBlock(SavedFrameOnLoad);
         } else if (key == ">SETTING") {
             ReadRenderSettingsBlock();
         } else if (key == ">OBTREESLIDER") {

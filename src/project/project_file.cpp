@@ -22,8 +22,10 @@
 #include "project/project_state.h"
 #include "project/geometry_block.h"
 #include "project/object_blocks.h"
+#include "project/merge_dialog.h"
 #include "project/particle_block.h"
 #include "project/scene_blocks.h"
+#include "project/selection_snapshots.h"
 #include "project/settings_block.h"
 #include "project/scene_clear.h"
 #include "project/tree_order.h"
@@ -288,7 +290,11 @@ void SaveSceneFile(int mode) {
         if (ObjectKind[n] < KindLight) points += ObjectPointCount[n];
         if (ObjectKind[n] == KindLight) ++lights;
     }
-    if (CheckFilePath(CurrentFilePath, true, false) != 1) return;
+    if (CheckFilePath(CurrentFilePath, true, false) != 1) {
+        // A snapshot that cannot be written is a failed step, never an empty entry.
+        if (UndoFormActive) UndoFileFailed = 1;
+        return;
+    }
 
     SetMousePointer(2);
     if (!UndoFormActive) ProjectFilePath = CurrentFilePath;
@@ -386,7 +392,7 @@ void PreScanSceneFile() {
     if (!FileEndReached) SeekFileRead(start);
 }
 
-void LoadSceneFile() {
+bool LoadSceneFile() {
     const std::int32_t savedFrame = CurrentFrame, savedRemembered = RememberedFrame;
     SelectionReadMode = 1;
     LegacyStarFieldRead = 0;
@@ -402,7 +408,10 @@ void LoadSceneFile() {
     const std::string path = CurrentFilePath;
     std::int32_t headerObjects = 0;
     ReadReserve reserve;
-    if (CheckFilePath(path, false, false) == 1 && plat::IsRegularFile(path)) {
+    const bool pathTaken = CheckFilePath(path, false, false) == 1 && plat::IsRegularFile(path);
+    // A missing snapshot fails its restore like a damaged one.
+    if (!pathTaken && UndoFormActive) UndoFileFailed = 1;
+    if (pathTaken) {
         SetMousePointer(2);
         if (OpenFileForReading(path, 1)) {
             if (!ReadHeader(headerObjects)) {
@@ -422,6 +431,8 @@ void LoadSceneFile() {
                     }
                 }
             }
+        } else if (UndoFormActive) {
+            UndoFileFailed = 1;
         }
     }
 
@@ -503,7 +514,7 @@ void LoadSceneFile() {
         RestoreFrames(savedFrame, savedRemembered);
         if (cleared) StoreAllAnimationBases();
         SelectionReadMode = 0;
-        return;
+        return false;
     }
 
     const bool frameWasZero = savedFrame == 0;
@@ -525,6 +536,7 @@ void LoadSceneFile() {
     }
     RefreshAfterRead(frameWasZero);
     SelectionReadMode = 0;
+    return true;
 }
 
 void FixCurrentObjectsAfterLoad() {

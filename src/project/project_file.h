@@ -50,8 +50,8 @@ inline std::int32_t ObjectCountBeforeRead = 0;
 void SaveSceneFile(int mode);
 // Reads the file at CurrentFilePath, replacing the scene when ReplaceScene is set and merging
 // otherwise. A refused file (missing, damaged, cut short, too big) leaves the scene as it was
-// with one message.
-void LoadSceneFile();
+// with one message. True when the file was read (not refused).
+bool LoadSceneFile();
 // Counts what the file holds, from the line after the header to the end.
 void PreScanSceneFile();
 // Every object group gets a current object that the tools can work on.

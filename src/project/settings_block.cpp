@@ -23,7 +23,7 @@
 #include "shell/tool_mode.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
-#include "tools/view_center_fields.h"
+#include "tools/view_tool_fields.h"
 
 using namespace value_lines;
 
@@ -217,7 +217,7 @@ bool ReadSpecialKey(const std::string& key) {
     } else if (key == ">WINDOW_POSITION") {
         ReadRealTripleLine(ViewPanX, ViewPanY, ViewPanZ);
         MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0;
-        if (ToolMode == 2) ShowViewCenterCoordinates();
+        if (ToolMode == 2) ShowViewCenterCoordinates(3);
     } else if (key == ">SHADEMODE") {
         const std::int32_t mode = ReadIntLine();
         ShadeMode = static_cast<std::int16_t>(mode == 0 ? 1 : mode);

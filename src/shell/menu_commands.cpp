@@ -143,7 +143,7 @@ void ChooseBackdropFile() {
     const std::string keptProjectPath = ProjectFilePath;
     ProjectFilePath = BitmapSearchPaths[0];
     ReadLanguageSection(86, 1, 1);
-    ChooseImageFile(MainWindow, LanguageLine[1]);
+    ChooseImageFile(1, LanguageLine[1]);
     if (CheckFilePath(CurrentFilePath, false, false) == 1) file = FileNameOf(CurrentFilePath);
     ProjectFilePath = keptProjectPath;
     plat::EnableWindow(MainWindow, true);
@@ -237,10 +237,12 @@ void ActivateViewportItem(int id) {
     plat::BringToTop(w);
 }
 
+// Item i of a history list names entry i: the undo list shows the state before it, the redo
+// list the state after it.
 void JumpToHistoryEntry(int id) {
-    const int n = id - CommandHistoryEntry + (UndoHistoryKind == 1 ? 1 : 0);
-    if (n < 1 || n > UndoStepCount) return;
-    JumpToUndoStep(n);
+    const int entry = id - CommandHistoryEntry;
+    if (entry < 1 || entry > UndoStepCount) return;
+    JumpToUndoStep(entry + (HistoryPopupIsRedo == 1 ? 1 : 0));
 }
 
 void OpenRecentProject(int id) {

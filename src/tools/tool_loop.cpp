@@ -9,7 +9,7 @@
 #include "platform/ui/keys.h"
 #include "project/file_commands.h"
 #include "project/project_state.h"
-#include "project/undo_history.h"
+#include "project/undo_stack.h"
 #include "render/render_command.h"
 #include "render/render_window.h"
 #include "shell/command_ids.h"
@@ -71,11 +71,11 @@ void ActOnRequests() {
     }
     if (UndoRequested) {
         UndoRequested = 0;
-        if (UndoPosition > 1) JumpToUndoStep(UndoPosition - 1);
+        if (UndoPosition > 1) StepUndo(-1);
     }
     if (RedoRequested) {
         RedoRequested = 0;
-        if (UndoPosition < UndoStepCount) JumpToUndoStep(UndoPosition + 1);
+        if (UndoPosition < UndoStepCount) StepUndo(1);
     }
 }
 

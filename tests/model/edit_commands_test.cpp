@@ -15,6 +15,7 @@
 #include "platform/host/headless.h"
 #include "platform/ui/message_box.h"
 #include "project/project_state.h"
+#include "project/undo_stack.h"
 #include "shell/dialog_windows.h"
 #include "shell/tool_mode.h"
 #include "shell/tree_selection.h"
@@ -31,6 +32,7 @@ class EditCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshScene();
+        ClearUndoStack();
         LanguageFilePath = ":gb";
         BuildLanguageIndex();
         host_ = std::make_unique<plat::HeadlessHost>(1280, 1024);
@@ -54,6 +56,7 @@ protected:
         plat::SetMessageBoxHook(nullptr);
         BooleanStepObserver = nullptr;
         Win4DialogId = 0;
+        ClearUndoStack();
         host_.reset();
     }
 
@@ -62,10 +65,8 @@ protected:
     bool Redrawn() const {
         return std::find(StandInCalls.begin(), StandInCalls.end(), "UpdateMoveTool") != StandInCalls.end();
     }
-    bool Recorded(int text) const {
-        return std::find(StandInCalls.begin(), StandInCalls.end(), "PushUndoStep " + CommonText[text]) !=
-               StandInCalls.end();
-    }
+    // The newest undo step carries the common text's name (the stack starts empty each test).
+    bool Recorded(int text) const { return UndoStepCount > 0 && UndoStepName[UndoStepCount] == CommonText[text]; }
 
     std::unique_ptr<plat::HeadlessHost> host_;
     std::vector<std::string> asked_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "environment/light_records.h"
 #include "materials/library_settings.h"
+#include "model/call_record.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
@@ -205,11 +207,11 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     plat::HeadlessHost host(1023, 768);
     plat::SetFreeMemoryOverride(1ull << 32);
     TempDir dir;
-    const std::string file = dir.File("my scene.qvo", true);
+    // A model: its import adds to the start scene checked below (the importer is a stand-in).
+    const std::string file = dir.File("my scene.3ds", true);
     std::string quoted = Quoted(file);
     char prog[] = "quorvane";
     char* argv[] = {prog, quoted.data()};
-    FileCommandLog.clear();
     // The user closes the main window as soon as the first mode waits for input.
     host.SetIdleHandler([&host] {
         host.SetIdleHandler(nullptr);
@@ -226,8 +228,10 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     EXPECT_EQ(DroppedFilePath, file);
     EXPECT_EQ(DroppedFilePending, 0);
     EXPECT_EQ(DroppedFileOpened, 255);
-    EXPECT_EQ(FileCommandLog, std::vector<std::int32_t>{3});
-    EXPECT_EQ(CurrentFilePath, file);
+    EXPECT_NE(std::find(StandInCalls.begin(), StandInCalls.end(), "Import3dsFile(1)"), StandInCalls.end());
+    EXPECT_EQ(ProjectName, "my scene.3ds");
+    ASSERT_FALSE(RecentProject.empty());
+    EXPECT_EQ(RecentProject[0], file);
 
     EXPECT_EQ(LanguageCode, "GB");
     EXPECT_EQ(ProgramVersionText, "10.05");

@@ -82,7 +82,12 @@ protected:
     void Load(const std::string& path, bool replace = true) {
         CurrentFilePath = path;
         ReplaceScene = replace ? 1 : 0;
-        LoadSceneFile();
+        if (replace) {
+            LoadSceneFile();
+        } else {
+            qvtest::MergeDialogAnswer answer;
+            LoadSceneFile();
+        }
         ReplaceScene = 1;
     }
     // Six objects with every carried value away from its default.

@@ -46,6 +46,7 @@ protected:
     void Merge() {
         CurrentFilePath = Path("m.qvo");
         ReplaceScene = 0;
+        qvtest::MergeDialogAnswer answer;
         LoadSceneFile();
         ReplaceScene = 1;
     }

@@ -83,7 +83,12 @@ protected:
     void Load(const std::string& path, bool replace = true) {
         CurrentFilePath = path;
         ReplaceScene = replace ? 1 : 0;
-        LoadSceneFile();
+        if (replace) {
+            LoadSceneFile();
+        } else {
+            qvtest::MergeDialogAnswer answer;
+            LoadSceneFile();
+        }
         ReplaceScene = 1;
     }
     // The lines of a saved file without its DATE value and without the bodies of its blocks
@@ -202,7 +207,7 @@ TEST_F(ProjectFileTest, AFailedSaveNeverTouchesTheOldFile) {
         EXPECT_TRUE(SceneNeedsFileName);
         EXPECT_EQ(WrittenFileSize, 0);
         int files = 0;
-        for (const auto& e : std::filesystem::directory_iterator(Dir())) files += e.path().extension() != ".txt";
+        for (const auto& e : std::filesystem::directory_iterator(Dir())) files += e.is_regular_file() && e.path().extension() != ".txt";
         EXPECT_EQ(files, 1);  // no temporary file is left
     }
 }

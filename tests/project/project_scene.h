@@ -17,7 +17,7 @@ inline void FreshProjectScene(bool defaults) {
     UndoFormActive = false;
     ReplaceScene = 1;
     ProgramVersionText = "10.05";
-    AnimFrameCount = AnimEndFrame = 1;
+    AnimStartFrame = AnimFrameCount = AnimEndFrame = 1;
     ParticleSystemCapacity = 99;  // as start-up sizes the particle systems
     ParticleSystemName.assign(ParticleSystemCapacity + 1, std::string());
     ProjectThumbnail.assign(80 * 60 * 3, 0);

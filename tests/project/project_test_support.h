@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "merge_dialog_driver.h"
 #include "model/capacity.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/disk.h"
@@ -17,6 +18,8 @@
 #include "platform/sys/paths.h"
 #include "project/line_layer.h"
 #include "project/project_file.h"
+#include "project/project_state.h"
+#include "project/undo_stack.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 
@@ -92,10 +95,16 @@ public:
         MergeTakeAmbient = MergeTakeCamera = MergeTakeBackground = 0;
         MergeTakeParallelLights = 1;
         MergeReplacesSingletons = 0;
+        // The undo steps that reads record keep their snapshot files in the test's folder.
+        fs::create_directories(dir_ / "snapshots");
+        TempFolderMode = 1;
+        TempFolder = (dir_ / "snapshots").string() + "/";
         plat::SetTestClock(true);
     }
     ~ProjectFolderTest() {
         CloseFileChannel(1);
+        ClearUndoStack();
+        TempFolderMode = 0;
         plat::ClearFreeDiskSpaceOverride();
         plat::SetWriteFailureAfter(-1);
         plat::SetCloseFailure(false);
@@ -114,7 +123,12 @@ public:
         CurrentFilePath = Path(name);
         ReplaceScene = replace ? 1 : 0;
         QueuedMessageCount = 0;
-        LoadSceneFile();
+        if (replace) {
+            LoadSceneFile();
+        } else {
+            MergeDialogAnswer answer;
+            LoadSceneFile();
+        }
         ReplaceScene = 1;
     }
     const fs::path& Dir() const { return dir_; }

@@ -111,7 +111,12 @@ protected:
         CurrentFilePath = Path("s.qvo");
         ReplaceScene = replace ? 1 : 0;
         QueuedMessageCount = 0;
-        LoadSceneFile();
+        if (replace) {
+            LoadSceneFile();
+        } else {
+            qvtest::MergeDialogAnswer answer;
+            LoadSceneFile();
+        }
         ReplaceScene = 1;
     }
     void LoadText(const std::string& bytes, bool replace = true) { LoadBytes("t.qvo", bytes, replace); }
@@ -217,7 +222,7 @@ TEST_F(SettingsBlockTest, AnUndoStepKeepsTheRendererAndBringsBackCentreAndRange)
     EXPECT_EQ(UndoFileFailed, 0);
     EXPECT_EQ(ShadeMode, 2);
     EXPECT_EQ(ShadowOn, 0);
-    EXPECT_EQ(ObjectGroup, 4);
+    EXPECT_EQ(ObjectGroup, 2);  // the snapshot's selection block brings its group back
     EXPECT_EQ(Zoom, 3);
     EXPECT_EQ(SharedSettings(), shared);
 }
@@ -281,7 +286,7 @@ TEST_F(SettingsBlockTest, TheViewCentreClearsThePendingMoveAndShowsInTheViewTool
         LoadText(FileOf("10.05", {">WINDOW_POSITION", "1;2;3"}));
         EXPECT_EQ(ViewPanZ, 3);
         EXPECT_EQ(MoveDeltaY, 0);
-        EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "ShowViewCenterCoordinates"), mode == 2 ? 1 : 0);
+        EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "ShowViewCenterCoordinates(3)"), mode == 2 ? 1 : 0);
     }
 }
 

@@ -97,8 +97,11 @@ protected:
     bool SettingsWritten() const { return Called("SaveSettingsFile(0)") || plat::IsRegularFile(SettingsFile); }
     // The folder chooser's next answer: a path in the chosen folder, or "" to cancel; and whether
     // it opened since the stand-in records were cleared.
-    static void AnswerFolderChooser(const std::string& path) { StandInChosenLibraryFile = path; }
-    bool FolderChooserOpened() const { return Called("ChooseLibraryFile(2)"); }
+    void AnswerFolderChooser(const std::string& path) {
+        fileDialogAnswer_ = path;
+        fileDialogOpened_ = false;
+    }
+    bool FolderChooserOpened() const { return fileDialogOpened_; }
     bool Called(const std::string& call) const {
         for (const auto& c : StandInCalls)
             if (c == call) return true;

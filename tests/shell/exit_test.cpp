@@ -1,6 +1,9 @@
 // File > New, Exit, the close box, the end of the program and the help.
 #include "shell_fixture.h"
 
+#include <cstdio>
+#include <unistd.h>
+
 #include "generators/profile_editor.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
@@ -33,7 +36,6 @@ TEST_F(ExitTest, AnUnchangedSceneExitsWithoutAQuestion) {
     ThenChoose(kFileMenu, CommandExit);
     EXPECT_EQ(RunUntilEnd(), 0);
     EXPECT_TRUE(boxes_.empty());
-    EXPECT_TRUE(FileCommandLog.empty());
     EXPECT_EQ(MainWindow, 0);
 }
 
@@ -50,36 +52,40 @@ TEST_F(ExitTest, TheCloseBoxEndsTheProgramToo) {
 }
 
 TEST_F(ExitTest, TheAnswerToTheQuestionDecides) {
+    const std::string good = "/tmp/qv-exit-test-" + std::to_string(::getpid()) + ".qvo";
+    const std::string badFolder = "/tmp/qv-no-such-folder-" + std::to_string(::getpid()) + "/scene.qvo";
     struct Case {
         int answer;
-        std::string savePath;
-        bool saveSucceeds;
+        std::string savePath;  // the scene's file; empty: the save dialog asks and is cancelled
         bool ends;
-        std::vector<std::int32_t> fileCommands;
+        bool written;
     } cases[] = {
-        {plat::kIdNo, "", true, true, {}},                                   // No: nothing is written
-        {plat::kIdYes, "/tmp/qv-exit-test.qvo", true, true, {CommandSave}},  // Yes and a save
-        {plat::kIdYes, "", true, false, {CommandSave}},                      // Yes, no path given
-        {plat::kIdYes, "/tmp/qv-exit-test.qvo", false, false, {CommandSave}},  // Yes, the save failed
-        {plat::kIdCancel, "", true, false, {}},
+        {plat::kIdNo, good, true, false},       // No: nothing is written
+        {plat::kIdYes, good, true, true},       // Yes and a save
+        {plat::kIdYes, "", false, false},       // Yes, no path given
+        {plat::kIdYes, badFolder, false, false},  // Yes, the save failed
+        {plat::kIdCancel, good, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.answer) + " " + c.savePath + " " + std::to_string(c.saveSucceeds));
+        SCOPED_TRACE(std::to_string(c.answer) + " " + c.savePath);
         TearDown();
         SetUp();
+        std::remove(good.c_str());
         SceneModified = 255;
-        StandInSavePath = c.savePath;
-        StandInSaveSucceeds = c.saveSucceeds;
+        RecentProject[0] = c.savePath;
+        SceneNeedsFileName = 0;
         ThenForgetBoxes();
         Then([this, &c] { answers_.push_back(c.answer); });
         ThenChoose(kFileMenu, CommandExit);
+        if (c.answer == plat::kIdYes && c.savePath.empty()) Then([this] { host_->Key(plat::vk::Escape, 27); });
         ThenStop();
         EXPECT_EQ(RunUntilEnd(), c.ends ? 0 : -1);
-        ASSERT_EQ(boxes_.size(), 1u);
+        ASSERT_GE(boxes_.size(), 1u);
         EXPECT_EQ(boxes_[0], Question());
-        EXPECT_EQ(FileCommandLog, c.fileCommands);
+        EXPECT_EQ(plat::IsRegularFile(good), c.written);
+        std::remove(good.c_str());
         if (!c.ends) {
-            EXPECT_EQ(SceneModified, 255);  // the scene and its name are as they were
+            EXPECT_NE(SceneModified, 0);  // the scene and its name are as they were
             EXPECT_EQ(ProjectName, "Project1.qvo");
             EXPECT_TRUE(plat::WindowExists(MainWindow));
         }
@@ -111,7 +117,7 @@ TEST_F(ExitTest, TheLayoutIsWrittenAtTheEndOnlyWhenAskedFor) {
         EXPECT_EQ(RunUntilEnd(), 0);
         const auto written = std::count(StandInCalls.begin(), StandInCalls.end(), "SaveSettingsFile(1)");
         EXPECT_EQ(written, save ? 1 : 0) << save;
-        EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "ClearUndoStack"), 1);
+        EXPECT_EQ(UndoStepCount, 0);  // the snapshot files went with the stack
         EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "DeleteLandscapeUndoFiles"), 1);
     }
 }
@@ -160,7 +166,8 @@ TEST_F(ExitTest, NewMakesTheStartSceneUnderTheFirstNameInTheSameFolder) {
             EXPECT_EQ(ObjectCount, 4);
             EXPECT_EQ(ObjectName[1], "CAMERA");
             EXPECT_EQ(SceneModified, 0);
-            EXPECT_EQ(StandInCalls.back(), "PushUndoStep " + CommonText[79]);
+            EXPECT_EQ(UndoStepName[UndoPosition], CommonText[79]);
+            EXPECT_EQ(UndoPosition, UndoStepCount);
         });
         ThenStop();
         EXPECT_EQ(RunUntilEnd(), -1);

@@ -8,6 +8,7 @@
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "project/project_state.h"
 #include "project/scene_clear.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
@@ -110,8 +111,12 @@ protected:
         ThenClick(&Win8Handle, 1);
         RunMenuCommand(210);
     }
-    int UndoSteps() const { return static_cast<int>(std::count(StandInCalls.begin(), StandInCalls.end(), Step())); }
-    static std::string Step() { return "PushUndoStep " + CommonText[68]; }
+    // The steps of the dialog's name on the undo stack.
+    int UndoSteps() const {
+        int steps = 0;
+        for (int i = 1; i <= UndoStepCount; ++i) steps += UndoStepName[i] == CommonText[68];
+        return steps;
+    }
     static bool Enabled(int command) { return ControlEnabled[SlotOf(Win8Handle, command)] != 0; }
 };
 

@@ -294,7 +294,6 @@ TEST_F(MainWindowEventTest, AFileDroppedOnTheMainWindowIsOpenedWholeLikeTheOpenC
     const plat::Point p = OnScreen(MainWindow, ToolPanelWidth / 2, ToolBarHeight[0] + 40);
     host_->DropFiles(p.x, p.y, {path, "/tmp/second.qvo"});
     host_->RunUntilIdle();
-    EXPECT_EQ(FileCommandLog, std::vector<std::int32_t>{CommandOpenMerge[0]});
     EXPECT_EQ(DroppedFilePath, path);  // every character of it
     EXPECT_EQ(CurrentFilePath, path);
     EXPECT_EQ(DroppedFilePending, 0);

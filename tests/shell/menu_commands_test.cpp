@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "meshops/skin_services.h"
@@ -12,7 +13,9 @@
 #include "platform/sys/desktop.h"
 #include "platform/ui/keys.h"
 #include "project/project_state.h"
+#include "project/project_file.h"
 #include "project/undo_history.h"
+#include "project/undo_stack.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "shell/tool_bars.h"
@@ -118,29 +121,30 @@ TEST_F(DispatcherTest, GridStepTypedIntoTheToolBarIsLimited) {
 
 TEST_F(DispatcherTest, HistoryEntriesStepByTheListTheyCameFrom) {
     UndoMax = 20;
+    for (int i = 1; i <= 10; ++i) PushUndoStep("step " + std::to_string(i));
+    ASSERT_EQ(UndoStepCount, 10);
     struct Case {
-        int kind, id, steps;
-        std::string call;  // empty: nothing is done
+        int kind, id;
+        int position;  // after the command; -1: nothing is done
     } cases[] = {
-        {0, 305, 10, "JumpToUndoStep(5)"},
-        {1, 305, 10, "JumpToUndoStep(6)"},
-        {0, 302, 10, "JumpToUndoStep(2)"},
-        {1, 309, 10, "JumpToUndoStep(10)"},
-        {1, 310, 10, ""},  // no entry 11
-        {0, 307, 6, ""},   // no entry 7
-        {0, 301, 10, ""},  // below the history's ids
-        {0, 322, 30, ""},  // beyond UndoMax + 301
+        {0, 305, 4},   // undo item 5: the state before step 5
+        {1, 305, 5},   // redo item 5: the state after step 5
+        {0, 302, 1},
+        {1, 309, 9},
+        {1, 310, 10},  // the newest entry
+        {1, 311, -1},  // no entry 11
+        {0, 311, -1},
+        {0, 301, -1},  // below the history's ids
+        {0, 322, -1},  // beyond UndoMax + 301
     };
     for (const Case& c : cases) {
-        StandInCalls.clear();
-        UndoHistoryKind = static_cast<std::int16_t>(c.kind);
-        UndoStepCount = c.steps;
+        UndoPosition = 7;
+        HistoryPopupIsRedo = static_cast<std::int16_t>(c.kind);
         RunMenuCommand(c.id);
-        if (c.call.empty())
-            EXPECT_TRUE(StandInCalls.empty()) << c.id << " kind " << c.kind;
-        else
-            EXPECT_EQ(StandInCalls, std::vector<std::string>{c.call}) << c.id << " kind " << c.kind;
+        EXPECT_EQ(UndoPosition, c.position < 0 ? 7 : c.position) << c.id << " kind " << c.kind;
+        EXPECT_EQ(UndoStepCount, 10);
     }
+    ClearUndoStack();
 }
 
 TEST_F(DispatcherTest, CameraCommandInTheCameraModeOnlyPressesItsButton) {
@@ -199,14 +203,13 @@ TEST_F(DispatcherTest, RequestsAreLeftForTheLoop) {
 TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
     // The undo step an edit command records, named by its common text. The edit commands run on
     // the start-up scene in the move tool, so their refresh reaches the move tool's panel.
-    auto undo = [](int text) { return "PushUndoStep " + CommonText[text]; };
+    auto undo = [](int text) { return "undo " + std::to_string(text); };
     struct Case {
         int id;
         std::vector<std::string> calls;
     } cases[] = {
         {2, {"RunProjectLibrary"}},        {9, {"ShowRenderWindow"}},
-        {14, {"ShowUndoHistoryMenu"}},
-        {16, {"ShowRedoHistoryMenu"}},     {41, {"RunRenderSettingsDialog"}},
+        {41, {"RunRenderSettingsDialog"}},
         {42, {"RunLightEditor"}},          {43, {"RunBackgroundEditor"}},
         {45, {"RunAnimationEditor"}},
         {46, {"RunParticleSystemEditor"}}, {47, {"RunAnimationSettingsDialog"}},
@@ -231,9 +234,16 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
     };
     for (const Case& c : cases) {
         StandInCalls.clear();
+        const int steps = UndoStepCount;
         RunMenuCommand(c.id);
-        EXPECT_EQ(StandInCalls, c.calls) << "command " << c.id;
+        // The step an edit records joins the calls as "undo <line>".
+        std::vector<std::string> calls = StandInCalls;
+        if (UndoStepCount == steps + 1)
+            for (int line = 0; line < static_cast<int>(CommonText.size()); ++line)
+                if (UndoStepName[UndoStepCount] == CommonText[line]) calls.push_back(undo(line));
+        EXPECT_EQ(calls, c.calls) << "command " << c.id;
     }
+    ClearUndoStack();
 }
 
 TEST_F(DispatcherTest, WindowItemsActivateOnlyOpenViewports) {
@@ -266,37 +276,52 @@ TEST_F(DispatcherTest, MinimisedActiveViewportIsRestoredFromTheWindowMenu) {
 }
 
 TEST_F(DispatcherTest, RecentProjectsOpenLikeADroppedFile) {
-    RecentProject[1] = "/tmp/scenes/castle.qvo";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qv_recent_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string castle = (dir / "castle.qvo").string();
+    CurrentFilePath = castle;
+    SaveSceneFile(1);
+    ASSERT_TRUE(std::filesystem::exists(castle));
+    RecentProject[1] = castle;
     RecentProject[2].clear();
-    FileCommandLog.clear();
     RunMenuCommand(401);
-    EXPECT_EQ(FileCommandLog, std::vector<std::int32_t>{3});
-    EXPECT_EQ(DroppedFilePath, "/tmp/scenes/castle.qvo");
+    EXPECT_EQ(DroppedFilePath, castle);
     EXPECT_EQ(DroppedFilePending, 0);
+    EXPECT_EQ(ProjectName, "castle.qvo");
+    EXPECT_EQ(RecentProject[0], castle);
     // An entry without a path, and ids past the list, do nothing.
-    FileCommandLog.clear();
+    ProjectName = "other.qvo";
     for (int id : {402, 400 + RecentProjectMaxIndex + 1, 409}) RunMenuCommand(id);
-    EXPECT_TRUE(FileCommandLog.empty());
+    EXPECT_EQ(ProjectName, "other.qvo");
+    ClearUndoStack();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DispatcherTest, SaveGroupNeedsAVisibleObject) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qv_savegroup_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
     for (int n = 1; n <= ObjectCount; ++n) ObjectVisible(ObjectGroup, n) = 0;
-    FileCommandLog.clear();
     QueuedMessageCount = 0;
-    RunMenuCommand(CommandSaveGroup);
-    EXPECT_TRUE(FileCommandLog.empty());
+    RunMenuCommand(CommandSaveGroup);  // no dialog is shown: the test would wait in it
     EXPECT_EQ(QueuedMessageCount, 1);
     QueuedMessageCount = 0;
-    ObjectVisible(ObjectGroup, 1) = 255;
+    // With a visible object the group goes to the file the dialog names, and the scene still
+    // needs a name of its own.
+    ObjectVisible(ObjectGroup, 1) = 1;
     SceneNeedsFileName = 0;
+    ThenTypeFileName((dir / "group.qvo").string());
     RunMenuCommand(CommandSaveGroup);
-    EXPECT_EQ(FileCommandLog, std::vector<std::int32_t>{7});
-    EXPECT_EQ(SceneNeedsFileName, 255);
-    FileCommandLog.clear();
+    EXPECT_TRUE(std::filesystem::exists(dir / "group.qvo"));
+    EXPECT_NE(SceneNeedsFileName, 0);
+    // Save As asks for a name even when the scene has one; the whole scene goes there.
     SceneNeedsFileName = 0;
+    ThenTypeFileName((dir / "whole.qvo").string());
     RunMenuCommand(CommandSaveAs);
-    EXPECT_EQ(FileCommandLog, std::vector<std::int32_t>{6});
-    EXPECT_EQ(SceneNeedsFileName, 255);
+    EXPECT_TRUE(std::filesystem::exists(dir / "whole.qvo"));
+    EXPECT_EQ(SceneNeedsFileName, 0);
+    EXPECT_EQ(ProjectName, "whole.qvo");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DispatcherTest, SwitchesOfTheMenusFollowTheirChecks) {
@@ -343,18 +368,22 @@ TEST_F(DispatcherTest, SnapButtonSwitchesAndSavesTheSettings) {
 }
 
 TEST_F(DispatcherTest, BackdropFileKeepsOnlyTheNameOfAnAcceptedPath) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qv_backdrop_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "sky.bmp") << "x";
     const int s = ActiveSlot();
     ViewportBitmapFile[s] = "old.bmp";
-    StandInChosenImage = "/home/user/pictures/sky.bmp";
+    ThenTypeFileName((dir / "sky.bmp").string());
     RunMenuCommand(CommandBackdropFile);
     EXPECT_EQ(ViewportBitmapFile[s], "sky.bmp");
     EXPECT_EQ(plat::GetMenuItemText(ViewMenu, CommandBackdropFile), BackdropItemText + "'sky.bmp'");
     EXPECT_TRUE(plat::IsEnabled(MainWindow));
-    // A path the check refuses leaves the old name.
-    StandInChosenImage = "C:\\pictures\\";
+    // A cancelled dialog leaves the old name.
+    Then([this] { host_->Key(plat::vk::Escape, 27); });
     RunMenuCommand(CommandBackdropFile);
     EXPECT_EQ(ViewportBitmapFile[s], "sky.bmp");
-    StandInChosenImage.clear();
+    LastImagePath.clear();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DispatcherTest, BackdropThatCannotBeLoadedStaysOff) {

@@ -5,11 +5,13 @@
 
 #include "generators/profile_editor.h"
 #include "platform/gfx/dc.h"
+#include "project/project_state.h"
 #include "shell/command_ids.h"
 #include "shell/tool_bars.h"
 #include "shell/tool_mode.h"
 #include "shell/viewport_redraw.h"
 #include "ui/control_tables.h"
+#include "ui/language_text.h"
 #include "viewport/viewport_draw.h"
 
 namespace shell_test {
@@ -163,7 +165,9 @@ TEST_F(ModeLoopTest, InitIsRecordedOnceAndTwoModeItemsAreNeverChecked) {
     EXPECT_EQ(seen[0], (std::set<int>{CommandModeMove}));
     EXPECT_EQ(seen[1], (std::set<int>{CommandModeScale}));
     EXPECT_EQ(seen[2], (std::set<int>{CommandModeRotate}));
-    EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "PushUndoStep Init"), 1);
+    // The first mode recorded the start scene as the base step, and switching tools adds none.
+    EXPECT_EQ(UndoStepCount, 1);
+    EXPECT_EQ(UndoStepName[1], "Init");
 }
 
 TEST_F(ModeLoopTest, LeavingTheProfileEditorRestoresTheRotateTool) {
@@ -201,10 +205,14 @@ TEST_F(ModeLoopTest, LeavingTheProfileEditorRestoresTheRotateTool) {
         EXPECT_EQ(ControlValue[ToolButtonControl[1005]], 1);
         EXPECT_TRUE(plat::IsMenuItemChecked(MainMenuBar, CommandModeRotate));
         EXPECT_EQ(plat::GetMenuItemAt(WindowMenu, 9).command, 501);
+        // The new bar's Undo button shows the stack: at the base step nothing can be undone.
+        ASSERT_NE(UndoButtonControls[0], 0);
+        EXPECT_EQ(ControlEnabled[UndoButtonControls[0]], 0);
+        EXPECT_EQ(ControlEnabled[UndoButtonControls[1]], 0);
+        EXPECT_EQ(ControlTooltip[UndoButtonControls[0]], CommonText[1]);
     });
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
-    EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "UpdateUndoRedoState"), 1);
 }
 
 TEST_F(ModeLoopTest, TheProfileEditorGivesBackAMaximisedAndAMinimisedView) {

@@ -119,11 +119,8 @@ TEST_F(PreferencesTest, FewerUndoStepsTrimTheOldestAndKeepThePositionOnTheStateS
     StandInCalls.clear();
     RunDialog();
     EXPECT_EQ(UndoMax, 6);
-    const auto at = [](const std::string& call) {
-        return std::find(StandInCalls.begin(), StandInCalls.end(), call) - StandInCalls.begin();
-    };
-    ASSERT_TRUE(Called("DropOldestUndoStep"));
-    EXPECT_LT(at("DropOldestUndoStep"), at("EnforceUndoMemoryLimit"));
+    EXPECT_EQ(UndoStepCount, 6);
+    EXPECT_EQ(UndoStepName[UndoPosition], "step 8");  // the state on show
     EXPECT_TRUE(SettingsWritten());
     EXPECT_EQ(UndoStepCount - UndoPosition, 2);
     EXPECT_GE(UndoPosition, 1);
@@ -133,7 +130,7 @@ TEST_F(PreferencesTest, FewerUndoStepsTrimTheOldestAndKeepThePositionOnTheStateS
     UndoStepCount = 4;
     UndoPosition = 2;
     RunDialog();
-    EXPECT_FALSE(Called("DropOldestUndoStep"));
+    EXPECT_EQ(UndoStepCount, 4);
     EXPECT_EQ(UndoPosition, 2);
 }
 

@@ -17,10 +17,13 @@
 #include "platform/sys/desktop.h"
 #include "platform/sys/memory.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/dialogs_common.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "project/file_commands.h"
+#include "project/undo_stack.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/program_exit.h"
@@ -65,13 +68,11 @@ protected:
         });
         host_->SetIdleHandler([this] { NextStep(); });
         StandInCalls.clear();
-        FileCommandLog.clear();
-        StandInSavePath.clear();
-        StandInSaveSucceeds = true;
         SavedViewportCount = 0;
         SaveViewports = 0;
     }
     void TearDown() override {
+        ClearUndoStack();  // the snapshot files of the steps the run recorded
         plat::SetProgramFolderOverride(std::nullopt);
         plat::SetMessageBoxHook(nullptr);
         plat::SetFreeMemoryOverride(std::nullopt);
@@ -119,6 +120,14 @@ protected:
             ADD_FAILURE() << "no item " << command;
         });
     }
+    // Answers the file dialog that the next step opens by typing the path into its name field.
+    void ThenTypeFileName(const std::string& path) {
+        Then([this, path] {
+            host_->KeyWith(plat::kCtrlBit, plat::vk::KeyA);
+            host_->Type(path);
+            host_->Key(plat::vk::Return, 13);
+        });
+    }
     // Clicks the main window's close box.
     void ThenCloseMainWindow() {
         Then([this] { host_->CloseRequest(); });
@@ -134,8 +143,24 @@ protected:
     std::vector<std::string> boxes_;
     std::deque<int> answers_;  // answers of the next boxes (plat::kIdYes, ...); default button otherwise
 
+    // The answer to every file dialog that opens while it is set: a path typed into its name
+    // field, or "" to cancel it; and whether one opened since the answer was set.
+    std::optional<std::string> fileDialogAnswer_;
+    bool fileDialogOpened_ = false;
+
 private:
     void NextStep() {
+        if (fileDialogAnswer_ && plat::ActiveCommonDialog()) {
+            fileDialogOpened_ = true;
+            if (fileDialogAnswer_->empty()) {
+                host_->Key(plat::vk::Escape, 27);
+            } else {
+                host_->KeyWith(plat::kCtrlBit, plat::vk::KeyA);
+                host_->Type(*fileDialogAnswer_);
+                host_->Key(plat::vk::Return, 13);
+            }
+            return;
+        }
         if (steps_.empty()) return;
         auto step = std::move(steps_.front());
         steps_.pop_front();

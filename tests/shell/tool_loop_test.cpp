@@ -2,9 +2,13 @@
 // help key, Del, and the requests the dispatcher leaves.
 #include "shell_fixture.h"
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "platform/ui/keys.h"
 #include "model/scene_tables.h"
 #include "project/project_state.h"
+#include "project/undo_stack.h"
 #include "shell/help.h"
 #include "shell/tool_mode.h"
 #include "ui/control_tables.h"
@@ -49,22 +53,32 @@ TEST_F(ToolLoopTest, ButtonsKeysAndRequestsReachTheirRoutines) {
     Then([&] {
         EXPECT_EQ(boxes_.size(), 1u);
         EXPECT_EQ(ObjectCount, objects - 1);
-        EXPECT_EQ(StandInCalls.back(), "PushUndoStep " + CommonText[46]);
+        EXPECT_EQ(UndoStepName[UndoPosition], CommonText[46]);
     });
-    Then([&] { host_->KeyWith(plat::kCtrlBit, 'S', 19); });  // Ctrl+S
-    Then([&] { EXPECT_EQ(FileCommandLog, std::vector<std::int32_t>{5}); });
+    const std::string saved = (std::filesystem::temp_directory_path() / ("qv_ctrl_s_" + std::to_string(::getpid()) + ".qvo")).string();
     Then([&] {
-        // Two undo steps, then the undo button: the position goes back one.
-        ASSERT_GE(UndoStepCount, 1);
-        UndoPosition = 2;
-        UndoStepCount = 2;
+        // The scene has a name: Ctrl+S writes it without asking.
+        RecentProject[0] = saved;
+        SceneNeedsFileName = 0;
+        host_->KeyWith(plat::kCtrlBit, 'S', 19);
+    });
+    Then([&] { EXPECT_TRUE(std::filesystem::exists(saved)); });
+    Then([&] {
+        // Two undo steps (the start and the deletion), then the undo button: the position goes
+        // back one and the light is there again.
+        ASSERT_EQ(UndoStepCount, 2);
     });
     Then(click(1029));
-    Then([&] { EXPECT_EQ(StandInCalls.back(), "JumpToUndoStep(1)"); });
+    Then([&] {
+        EXPECT_EQ(UndoPosition, 1);
+        EXPECT_EQ(UndoStepCount, 2);
+        EXPECT_EQ(ObjectCount, objects);
+    });
     Then(click(1004));  // the scale tool's button ends the move tool's loop
     Then([&] { EXPECT_EQ(ToolMode, 3); });
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
+    std::filesystem::remove(saved);
 }
 
 }  // namespace

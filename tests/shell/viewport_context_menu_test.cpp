@@ -2,6 +2,9 @@
 // its sub-menus, the gestures that open no menu, and the chosen item's way to the dispatcher.
 #include "shell_fixture.h"
 
+#include "project/project_state.h"
+#include "project/undo_stack.h"
+
 #include <algorithm>
 
 #include "animation/track_services.h"
@@ -201,12 +204,15 @@ TEST_F(ContextMenuTest, PansAndRendersOpenNoMenu) {
     Then([] { ADD_FAILURE() << "a menu opened"; });  // a menu loop would wait and run this
     for (const auto& c : cases) {
         StandInCalls.clear();
+        ClearUndoStack();
         TwoButtonPan = c.pan;
         DragInProgress = c.moved;
         ContextMenuBlocked = c.blocked;
         RenderRunning = c.rendering;
         ShowViewportContextMenu(ViewWindow(1));
-        EXPECT_EQ(StandInCalls == std::vector<std::string>{"PushUndoStep " + CommonText[8]}, c.recorded) << c.name;
+        // A pan that moved records a view-centre step and nothing else.
+        const bool recorded = StandInCalls.empty() && UndoStepCount == 1 && UndoStepName[1] == CommonText[8];
+        EXPECT_EQ(recorded, c.recorded) << c.name;
         EXPECT_EQ(TwoButtonPan, 0) << c.name;
         ExpectGestureReset();
     }
@@ -223,7 +229,7 @@ TEST_F(ContextMenuTest, ChosenItemRunsOnTheLoopsNextTurn) {
     ThenStop();                     // the turn must not wait for more
     RunToolLoopTurn(ToolMode, 101, false);
     EXPECT_EQ(ObjectCount, light - 1);
-    EXPECT_EQ(StandInCalls.back(), "PushUndoStep " + CommonText[46]);
+    EXPECT_EQ(UndoStepName[UndoPosition], CommonText[46]);
 }
 
 }  // namespace

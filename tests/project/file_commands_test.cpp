@@ -1,0 +1,226 @@
+// The file commands on the program started headless: the question over a changed scene, the
+// dialogs, the dispatch by extension, dropped files, and a refused open.
+#include <filesystem>
+#include <unistd.h>
+
+#include "../shell/shell_fixture.h"
+#include "merge_dialog_driver.h"
+#include "model/call_record.h"
+#include "model/program_paths.h"
+#include "shell/tree_rows.h"
+#include "model/scene_tables.h"
+#include "platform/ui/dialogs_common.h"
+#include "project/file_commands.h"
+#include "project/file_dialogs.h"
+#include "project/project_file.h"
+#include "project/project_state.h"
+#include "project/undo_stack.h"
+#include "project_test_support.h"
+#include "shell/command_ids.h"
+#include "shell/main_window.h"
+#include "ui/language_text.h"
+#include "ui/messages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvtest::ReadBytes;
+using qvtest::WriteBytes;
+
+class FileCommandTest : public shell_test::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        dir_ = fs::temp_directory_path() / ("qv_filecmd_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        RecentProject.assign(10, "");
+        SceneModified = 0;
+        SceneNeedsFileName = 0;
+        QueuedMessageCount = 0;  // the start-up's note on the missing settings file
+        boxes_.clear();
+        StandInCalls.clear();
+    }
+    void TearDown() override {
+        ClearUndoStack();
+        ShellTest::TearDown();
+        fs::remove_all(dir_);
+    }
+    std::string File(const std::string& name) const { return (dir_ / name).string(); }
+    // The scene as it is, saved under the name.
+    std::string SaveScene(const std::string& name) {
+        CurrentFilePath = File(name);
+        SaveSceneFile(1);
+        return File(name);
+    }
+    int AddMesh(const std::string& name) {
+        const int n = ++ObjectCount;
+        ObjectFirstPoint[n] = ObjectLastPoint[n - 1] + 1;
+        ObjectLastPoint[n] = ObjectFirstPoint[n] - 1;
+        ObjectFirstFacet[n] = ObjectLastFacet[n - 1] + 1;
+        ObjectLastFacet[n] = ObjectFirstFacet[n] - 1;
+        ObjectName[n] = name;
+        ObjectVisible(ObjectGroup, n) = 1;
+        AppendTreeRow();
+        return n;
+    }
+    // The next step fails the test when a file dialog opened, and closes it.
+    void ThenNoDialog() {
+        Then([this] {
+            if (plat::ActiveCommonDialog()) {
+                ADD_FAILURE() << "a file dialog opened";
+                host_->Key(plat::vk::Escape, 27);
+            }
+        });
+    }
+    bool Called(const std::string& call) const {
+        return std::find(StandInCalls.begin(), StandInCalls.end(), call) != StandInCalls.end();
+    }
+    fs::path dir_;
+};
+
+TEST_F(FileCommandTest, OpeningAModelOverAnUnchangedSceneAsksNothingAndImportsInPlace) {
+    WriteBytes(File("ship.3ds"), "x");
+    ThenTypeFileName(File("ship.3ds"));
+    RunFileCommand(CommandOpenMerge[0]);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Called("Import3dsFile(1)"));  // replacing the scene
+    EXPECT_NE(SceneNeedsFileName, 0);
+    EXPECT_EQ(ProjectName, "ship.3ds");
+    // So the next Save asks for a name.
+    bool asked = false;
+    Then([&] {
+        asked = plat::ActiveCommonDialog() != 0;
+        host_->Key(plat::vk::Escape, 27);
+    });
+    RunFileCommand(CommandSave);
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(FileCommandTest, OpenOverAChangedSceneAsksAndNoKeepsTheScene) {
+    AddMesh("mine");
+    const std::string other = SaveScene("other.qvo");
+    ObjectName[ObjectCount] = "changed";
+    SceneModified = 255;
+    ProjectName = "mine.qvo";
+    answers_.push_back(plat::kIdNo);
+    RunFileCommand(CommandOpenMerge[0]);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("'mine.qvo'"), std::string::npos) << boxes_[0];
+    EXPECT_EQ(ObjectName[ObjectCount], "changed");
+    // Yes goes on to the dialog and reads the file.
+    answers_.push_back(plat::kIdYes);
+    ThenTypeFileName(other);
+    RunFileCommand(CommandOpenMerge[0]);
+    EXPECT_EQ(ObjectName[ObjectCount], "mine");
+    EXPECT_EQ(ProjectName, "other.qvo");
+    EXPECT_EQ(SceneModified, 0);
+    EXPECT_EQ(UndoStepName[UndoPosition], CommonText[78]);
+}
+
+TEST_F(FileCommandTest, MergingAProjectOverAChangedSceneAsksNothingAndShowsTheOptions) {
+    AddMesh("merged mesh");
+    const std::string file = SaveScene("part.qvo");
+    const int objects = ObjectCount;
+    SceneModified = 255;
+    ThenTypeFileName(file);
+    std::string title;
+    Then([&] {
+        title = plat::GetTitle(Win8Handle);
+        plat::Point ok{};
+        ASSERT_TRUE(qvtest::MergeControlAt(10, ok));
+        host_->Click(ok.x, ok.y);
+    });
+    RunFileCommand(CommandOpenMerge[1]);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    ReadLanguageSection(101, 1, 1);
+    EXPECT_EQ(title, LanguageLine[1]);
+    EXPECT_EQ(ObjectCount, objects + 1);  // the mesh; the file's singletons and sun stay out
+    EXPECT_EQ(UndoStepName[UndoPosition], CommonText[43]);
+    EXPECT_NE(ProjectName, "part.qvo");
+}
+
+TEST_F(FileCommandTest, SaveRewritesTheRecentProjectWithoutADialog) {
+    WriteBytes(File("known.qvo"), "old");
+    RecentProject[0] = File("known.qvo");
+    ThenNoDialog();
+    RunFileCommand(CommandSave);
+    EXPECT_EQ(ReadBytes(File("known.qvo")).substr(0, 16), "BRVK3D-QV-BIN010");
+    EXPECT_EQ(SceneModified, 0);
+}
+
+TEST_F(FileCommandTest, SavesGoByTheTextAfterTheLastDot) {
+    const struct {
+        const char* name;
+        int command;
+        const char* call;  // "" none
+    } cases[] = {
+        {"scene.x", CommandSaveAs, "ExportDirectXFile(1)"}, {"group.x", CommandSaveGroup, "ExportDirectXFile(2)"},
+        {"scene.3ds", CommandSaveAs, "Export3dsFile(1)"},   {"group.dxf", CommandSaveGroup, "ExportDxfFile(2)"},
+        {"scene.raw", CommandSaveAs, "ExportRawFile(1)"},   {"scene.wrl", CommandSaveAs, "RunVrmlExportDialog"},
+        {"notes.txt", CommandSaveAs, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneNeedsFileName = 255;  // as the dispatcher leaves it before Save As and Save Group
+        StandInCalls.clear();
+        ThenTypeFileName(File(c.name));
+        RunFileCommand(c.command);
+        const std::vector<std::string> expected = *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{};
+        std::vector<std::string> exports;
+        for (const std::string& call : StandInCalls)
+            if (call.rfind("Export", 0) == 0 || call.rfind("RunVrml", 0) == 0) exports.push_back(call);
+        EXPECT_EQ(exports, expected);
+        EXPECT_NE(SceneNeedsFileName, 0);
+    }
+}
+
+TEST_F(FileCommandTest, OfSeveralDroppedFilesOnlyTheFirstOpensAndATextFileChangesNothing) {
+    AddMesh("first");
+    const std::string a = SaveScene("a.qvo");
+    ObjectName[ObjectCount] = "second";
+    const std::string b = SaveScene("b.qvo");
+    ObjectName[ObjectCount] = "third";
+    const std::string c = SaveScene("c.qvo");
+    const plat::Point p = OnScreen(MainWindow, 300, 300);
+    host_->DropFiles(p.x, p.y, {a, b, c});
+    host_->RunUntilIdle();
+    EXPECT_EQ(ObjectName[ObjectCount], "first");
+    EXPECT_EQ(ProjectName, "a.qvo");
+    EXPECT_EQ(RecentProject[0], a);
+    EXPECT_EQ(DroppedFileOpened, 255);
+
+    WriteBytes(File("notes.txt"), "hello");
+    const int steps = UndoStepCount;
+    host_->DropFiles(p.x, p.y, {File("notes.txt")});
+    host_->RunUntilIdle();
+    EXPECT_EQ(ProjectName, "a.qvo");
+    EXPECT_EQ(RecentProject[0], a);
+    EXPECT_EQ(RecentProject[1], "");
+    EXPECT_EQ(UndoStepCount, steps);
+    EXPECT_EQ(ObjectName[ObjectCount], "first");
+}
+
+TEST_F(FileCommandTest, ARefusedOpenKeepsTheProjectAndSaveLeavesTheRefusedFile) {
+    AddMesh("kept");
+    const std::string good = SaveScene("good.qvo");
+    DroppedFilePath = good;
+    DroppedFilePending = 255;
+    RunFileCommand(CommandOpenMerge[0]);
+    DroppedFilePending = 0;
+    ASSERT_EQ(ProjectName, "good.qvo");
+    WriteBytes(File("bad.qvo"), "BRVK3D-QV-BIN010\n\rVERSION\n\r10.05\n\rgarbage");
+    ThenTypeFileName(File("bad.qvo"));
+    RunFileCommand(CommandOpenMerge[0]);
+    EXPECT_EQ(ProjectName, "good.qvo");
+    EXPECT_EQ(RecentProject[0], good);
+    EXPECT_EQ(ObjectName[ObjectCount], "kept");
+    ObjectName[ObjectCount] = "edited";
+    ThenNoDialog();
+    RunFileCommand(CommandSave);
+    EXPECT_EQ(ReadBytes(File("bad.qvo")), "BRVK3D-QV-BIN010\n\rVERSION\n\r10.05\n\rgarbage");
+    EXPECT_NE(ReadBytes(good).find("edited"), std::string::npos);
+}
+
+}  // namespace
