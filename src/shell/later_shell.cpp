@@ -9,4 +9,3 @@ void RunAboutWindow(int mode) { RecordStandInCall("RunAboutWindow", mode); }
 void ShowSceneStatistics() { RecordStandInCall("ShowSceneStatistics"); }
 void ShowObjectInfo() { RecordStandInCall("ShowObjectInfo"); }
 void HandleTreeRectangleCommand(int command) { RecordStandInCall("HandleTreeRectangleCommand", command); }
-void SaveSettingsFile(int withLayout) { RecordStandInCall("SaveSettingsFile", withLayout); }

@@ -1,7 +1,7 @@
 #pragma once
 // Shell routines the menus reach whose windows and dialogs are built later.
-// Stand-in: each records its call (model/call_record.h); lacks the dialogs, the object tree
-// window and the settings writer.
+// Stand-in: each records its call (model/call_record.h); lacks the dialogs and the object tree
+// window.
 
 void RunPreferencesDialog();
 void RunObjectTreeWindow();
@@ -12,5 +12,3 @@ void ShowSceneStatistics();
 void ShowObjectInfo();
 // 280..283: show, hide, select or deselect the object tree's marked rows.
 void HandleTreeRectangleCommand(int command);
-// Writes the settings file; 1 with the viewport layout.
-void SaveSettingsFile(int withLayout);

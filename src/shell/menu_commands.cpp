@@ -32,6 +32,7 @@
 #include "shell/main_window.h"
 #include "shell/main_window_events.h"
 #include "shell/program_exit.h"
+#include "shell/settings_file.h"
 #include "shell/shell_state.h"
 #include "shell/tool_bars.h"
 #include "shell/viewport_redraw.h"

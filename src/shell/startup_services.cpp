@@ -1,15 +1,5 @@
-// Stand-ins of the start-up steps that later shell work replaces: the settings file and the
-// splash window.
+// Stand-ins of the start-up steps that later shell work replaces: the splash window.
 #include "shell/startup_services.h"
-
-#include "model/program_paths.h"
-#include "platform/sys/paths.h"
-#include "ui/messages.h"
-
-// Stand-in: lacks the reading of the settings file; only its absence is reported.
-void LoadSettingsFile() {
-    if (!plat::IsRegularFile(SettingsFile)) QueueSettingsFileMessage();
-}
 
 // Stand-in: the splash window is not shown yet.
 void ShowSplashWindow() {}

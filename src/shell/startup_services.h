@@ -4,9 +4,6 @@
 
 // Derives the interface colours (shell/ui_palette.h) from the system colours.
 void ReadSystemColors();
-// Reads the settings file over the defaults set before; queues message 151 when it is missing.
-// Stand-in: lacks the reading itself.
-void LoadSettingsFile();
 // Shows the start-up window for a moment. Stand-in: shows nothing yet.
 void ShowSplashWindow();
 // 0: the main window with its menus, the tool-tip form and the device contexts; 1: the layout
