@@ -81,7 +81,7 @@ protected:
         plat::SetDesktopOpener("xdg-open");
         host_.reset();
         std::error_code ec;
-        std::filesystem::remove_all(programDir_, ec);
+        if (!keepProgramFolder_) std::filesystem::remove_all(programDir_, ec);
     }
 
     // Each test starts from a program folder of its own, so that the settings file one test
@@ -91,6 +91,10 @@ protected:
         namespace fs = std::filesystem;
         static std::atomic<int> serial{0};
         std::error_code ec;
+        if (keepProgramFolder_ && fs::is_directory(programDir_)) {
+            plat::SetProgramFolderOverride(programDir_.string() + "/");
+            return;
+        }
         if (!programDir_.empty()) fs::remove_all(programDir_, ec);
         programDir_ = fs::temp_directory_path() /
                       ("qv_program_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
@@ -169,6 +173,7 @@ protected:
 
     std::string programSource_;  // the folder whose entries the test's program folder lends
     std::filesystem::path programDir_;
+    bool keepProgramFolder_ = false;  // the next start runs from the same program folder
 
     std::unique_ptr<plat::HeadlessHost> host_;
     std::vector<std::string> boxes_;
