@@ -9,6 +9,14 @@
 #include "tools/tool_state.h"
 #include "model/scene_tables.h"
 
+void EnsureKeyRoomForHierarchy(int n, int32_t mask) {
+    int32_t keys = 0;
+    if (n >= 1 && n - 1 <= KeyObjectCapacity)
+        for (int t = 0; t <= 6; ++t)
+            if (mask & (1 << t)) keys = std::max<int32_t>(keys, TrackKeyCount(n - 1, t) + 1);
+    KeyCapacityOk = EnsureAnimationKeyCapacity(std::max(ObjectCount, n), keys, 0, false) ? 1 : 0;
+}
+
 void ResetObjectTracks(int n) {
     if (n < 1) return;
     if (n - 1 > KeyObjectCapacity && !EnsureAnimationKeyCapacity(n, KeyCapacity, 0, false)) return;

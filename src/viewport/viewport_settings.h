@@ -13,6 +13,7 @@ inline std::int16_t GridOn = 0;
 inline double GridStep = 0;
 inline std::int16_t FacetObjectColor = 0;  // facets drawn in the object colour
 inline std::int16_t StippleLevel = 0;      // transparency level of the own rasteriser; 0 solid
+inline std::int16_t CurrentViewport = 0;   // the viewport slot being drawn (or clicked at point level)
 
 inline std::vector<std::int32_t> PolyPointListA, PolyPointListB;       // [0..1599]
 inline std::vector<double> ScreenPolygonX, ScreenPolygonY, ScreenPolygonZ;  // [0..7]
