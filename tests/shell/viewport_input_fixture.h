@@ -7,6 +7,7 @@
 #include "model/call_record.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/window.h"
 #include "project/project_state.h"
 #include "shell/startup_services.h"
 #include "shell/tool_mode.h"
@@ -20,14 +21,18 @@ class ViewportInputTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        PrepareMainModeLoop();  // the tool bars with the zoom list
-        host_->RunUntilIdle();
+        if (!runsModeLoop_) {
+            PrepareMainModeLoop();  // the tool bars with the zoom list
+            host_->RunUntilIdle();
+        }
         QueuedMessageCount = 0;  // the start's message about the missing settings file
         ToolMode = 1;
         StandInCalls.clear();
     }
 
-    plat::Point At(int slot, int x, int y) { return OnScreen(ViewWindow(slot), x, y); }
+    // Each gesture happens a little further on than the one before, so that two presses in a
+    // row are never a double click (whose second press is no MouseDown).
+    plat::Point At(int slot, int x, int y) { return OnScreen(ViewWindow(slot), x + shift_, y); }
     void Hold(int keys) {
         if (keys & plat::kShiftBit) host_->KeyDown(plat::vk::Shift);
         if (keys & plat::kCtrlBit) host_->KeyDown(plat::vk::Control);
@@ -54,6 +59,7 @@ protected:
         host_->MouseUp(button, p.x, p.y);
         Let(keys);
         host_->RunUntilIdle();
+        if (plat::MouseButtons() == 0) shift_ = (shift_ + 20) % 100;
     }
     // A press, three moves and the release.
     void DragIn(int slot, int keys = 0) {
@@ -66,6 +72,9 @@ protected:
         host_->Wheel(delta, p.x, p.y);
         host_->RunUntilIdle();
     }
+
+    bool runsModeLoop_ = false;
+    int shift_ = 0;  // the test runs the main mode loop, which prepares itself
 
     static int CallCount(const std::string& call) {
         return static_cast<int>(std::count(StandInCalls.begin(), StandInCalls.end(), call));
