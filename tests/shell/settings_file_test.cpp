@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "animation/animation_state.h"
 #include "materials/library_settings.h"
@@ -265,10 +264,13 @@ TEST_F(SettingsFileTest, TheFileHoldsItsLinesByteForByte) {
     SaveSettingsFile(0);
     const std::string bytes = SettingsBytes();
     // The date line: today's date, not read back.
-    std::smatch date;
-    ASSERT_TRUE(std::regex_search(bytes, date, std::regex("DATE\n\r([^\n\r]+)\n\r")));
+    const std::size_t dateAt = bytes.find("DATE\n\r");
+    ASSERT_NE(dateAt, std::string::npos);
+    const std::size_t dateEnd = bytes.find("\n\r", dateAt + 6);
+    const std::string date = bytes.substr(dateAt + 6, dateEnd - dateAt - 6);
+    EXPECT_EQ(date.size(), 10u);  // dd.mm.yyyy
     const std::string expected =
-        Lines({"BRVK3D-INI", "VERSION", "10.05", "DATE", date[1].str(), ">SAVE_VIEWPORTS", "1", ">VPGRID", "1",
+        Lines({"BRVK3D-INI", "VERSION", "10.05", "DATE", date, ">SAVE_VIEWPORTS", "1", ">VPGRID", "1",
                ">VPGRIDW", "100", ">VPSNAPON", ">VPSNAPM", "3", ">COLOR_OBGRID", "255;255;255",
                ">COLOR_SELECTEDOBGRID", "255;0;0", ">COLOR_ALLFACETS", "0;255;0", ">COLOR_WINDOW", "128;64;255",
                ">COLOR_SELECTEDPOINTEROBGRID", "255;255;0", ">COLOR_SELECTEDFACETS", "255;128;0", ">FACETOBCOLOR",
