@@ -10,6 +10,10 @@
 
 void RunAnimationEditor() { RecordStandInCall("RunAnimationEditor"); }
 void RunParticleSystemEditor() { RecordStandInCall("RunParticleSystemEditor"); }
+void DrawDopeSheet() { RecordStandInCall("DrawDopeSheet"); }
+void DrawAnimEditorPanels(plat::WindowId) { RecordStandInCall("DrawAnimEditorPanels"); }
+void HandleAnimEditorClick(int button) { RecordStandInCall("HandleAnimEditorClick", button); }
+void HandleAnimEditorPopup(int id) { RecordStandInCall("HandleAnimEditorPopup", id); }
 void RunFrameCommand(int id) { RecordStandInCall("RunFrameCommand", id); }
 
 void UpdateFrameSlider() {

@@ -2,6 +2,7 @@
 // The animation editor, the particle-system editor and the bottom tool bar's frame commands.
 // Stand-in: the editors and RunFrameCommand record their call (model/call_record.h); they lack
 // the editors, frame navigation and playback.
+#include "platform/ui/ui_types.h"
 
 void RunAnimationEditor();
 void RunParticleSystemEditor();
@@ -10,3 +11,10 @@ void RunFrameCommand(int id);
 // Sets range, page and tick step of the bottom bar's frame slider for AnimFrameCount and shows
 // CurrentFrame on it.
 void UpdateFrameSlider();
+// Redraws the animation editor's key sheet after the tree frame scrolled or its rows changed.
+void DrawDopeSheet();
+// The animation editor's panels and borders in its window, a press in its window outside its
+// frames (button: 1 left), and an item of its pop-up menu. Stand-in: each records its call.
+void DrawAnimEditorPanels(plat::WindowId window);
+void HandleAnimEditorClick(int button);
+void HandleAnimEditorPopup(int id);

@@ -4,3 +4,4 @@
 
 void RunLightEditor() { RecordStandInCall("RunLightEditor"); }
 void RunBackgroundEditor() { RecordStandInCall("RunBackgroundEditor"); }
+void SelectRecentBackgroundFolder(int k) { RecordStandInCall("SelectRecentBackgroundFolder", k); }

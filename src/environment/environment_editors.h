@@ -4,3 +4,5 @@
 
 void RunLightEditor();
 void RunBackgroundEditor();
+// Makes recent folder k of the background library current. Stand-in: records its call.
+void SelectRecentBackgroundFolder(int k);

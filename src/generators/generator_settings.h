@@ -52,3 +52,7 @@ inline std::vector<std::string> LandscapeUndoFiles;  // [0..10]
 void ClearFormula();
 // Sets the landscape generator's parameters to their defaults.
 void ResetLandscapeParameters();
+// The landscape editor's overlay and brush state over its preview.
+inline std::uint8_t BrushOutlineShown = 0;
+inline std::uint8_t HeightReadoutShown = 0;
+inline std::uint8_t LandscapeBrushActive = 0;

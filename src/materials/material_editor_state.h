@@ -4,3 +4,7 @@
 #include <cstdint>
 
 inline std::int16_t MaterialEditorObject = 0;  // the object whose material is open, 0 none
+// Set by the material, light and background editors while they render a preview.
+inline std::uint8_t EditorPreviewRender = 0;
+// The preview frame of the material, background and light editors in Win_4 (pixels).
+inline std::int32_t PreviewFrameLeft = 0, PreviewFrameTop = 0, PreviewFrameRight = 0, PreviewFrameBottom = 0;

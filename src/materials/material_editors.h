@@ -4,3 +4,10 @@
 
 void RunMaterialEditor();
 void RunProjectLibrary();
+// Make recent folder k of the project, material or colour-map library current (k: the item of
+// the library's recent-folder pop-up). Stand-in: records its call.
+void SelectRecentProjectFolder(int k);
+void SelectRecentMaterialFolder(int k);
+void SelectRecentColorMapFolder(int k);
+// The colour-range editor's ramp and entry markers in Win_8. Stand-in: records its call.
+void DrawColorRange();

@@ -20,5 +20,4 @@ void DragInBonesTool(plat::WindowId) {
     if (!ClickInMode) FollowDragContract();
 }
 
-void UpdateMeshEditTool() { RecordStandInCall("UpdateMeshEditTool"); }
 void AssignSelectedSkinPoints() { RecordStandInCall("AssignSelectedSkinPoints"); }

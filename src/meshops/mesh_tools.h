@@ -5,3 +5,9 @@
 void RunMeshEditTool();
 void RunDeformerTool();
 void RunBonesTool();
+
+// The panels and buttons of the mesh editor, the deformer tool and the bones tool after a change.
+// Stand-in: each records its call (model/call_record.h); lacks the panels.
+void UpdateMeshEditTool();
+void UpdateDeformerTool();
+void UpdateBonesTool();

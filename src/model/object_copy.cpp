@@ -180,7 +180,7 @@ int DragRowOfObject(int n) {
 
 bool Copyable(int n) { return ObjectSelected(ObjectGroup, n) == 1 && ObjectKind[n] < KindCamera; }
 
-void DuplicateSelection() {
+void DuplicateSelectedObjects() {
     const int first = ObjectCount;
     if (first == 0) return;
     LastPickedFacet = 0;
@@ -382,7 +382,7 @@ void CopyObject(int firstBefore, int count, int src, double cx, double cy, bool 
 
 void DuplicateOrDeleteSelection(int mode) {
     if (mode == 1)
-        DuplicateSelection();
+        DuplicateSelectedObjects();
     else
         DeleteSelectedObjects();
 }

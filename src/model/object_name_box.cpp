@@ -3,6 +3,7 @@
 #include "model/object_naming.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
+#include "shell/dialog_window_events.h"
 #include "shell/dialog_windows.h"
 #include "shell/main_window.h"
 #include "shell/viewport_mouse.h"
@@ -47,12 +48,9 @@ std::string RunObjectNameBox(const ObjectNameBox& box) {
     p.rect.top = anchor.top + l.topChars * CharHeight;
     p.rect.right = p.rect.left + width;
     p.rect.bottom = p.rect.top + height;
-    p.name = "Win_5";
-    const plat::WindowId win = plat::CreateWindow(p);
+    const plat::WindowId win = OpenSharedDialogWindow(5, p);
     if (win == 0) return box.name;
-    Win5Handle = win;
     if (dialog) plat::EnableWindow(DialogWindowHandle, false);
-    plat::Bind(win, plat::EventKind::Paint, [win](plat::Event&) { DrawControls(win); });
 
     const int group = CreateGroupBox(win, CharWidth, CharWidth, (l.widthChars - 2) * CharWidth,
                                      height - 2 * CharWidth - 2, box.title, 0, 0);

@@ -14,3 +14,5 @@ inline std::int32_t RenderWindowImageWidth = 0, RenderWindowImageHeight = 0;
 
 // Called once per turn by every dialog and tool loop after its wait for events.
 void HandleRenderWindowEvents();
+// The open render window would hide a question box: it goes out of the way first (minimised).
+void MoveRenderWindowAside();

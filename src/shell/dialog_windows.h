@@ -21,3 +21,24 @@ inline std::int16_t Win4DialogId = 0;          // owner of Win_4; 0 = none
 inline std::int16_t Win8DialogId = 0;          // owner of Win_8; 0 = none
 // Framed panels of the dialog windows: left, top, right, bottom (inclusive), panels 0..27.
 inline std::vector<std::array<std::int16_t, 4>> PanelRect = std::vector<std::array<std::int16_t, 4>>(28);
+
+// Owner ids of Win_4 (Win4DialogId) and Win_8 (Win8DialogId) that the shared procedures route by.
+inline constexpr std::int16_t OwnerTreeWindow = 3;
+inline constexpr std::int16_t OwnerLightEditor = 9;
+inline constexpr std::int16_t OwnerMaterialEditor = 13;
+inline constexpr std::int16_t OwnerProfileToolDialog = 19;
+inline constexpr std::int16_t OwnerAboutWindow = 24;
+inline constexpr std::int16_t OwnerBackgroundEditor = 28;
+inline constexpr std::int16_t OwnerAnimationEditor = 35;
+inline constexpr std::int16_t OwnerLandscapeEditor = 37;
+inline constexpr std::int16_t OwnerParticleEditor = 46;
+inline constexpr std::int16_t OwnerProjectLibrary = 56;
+inline constexpr std::int16_t OwnerMergeOptions = 43;
+inline constexpr std::int16_t OwnerObjectPicker = 47;
+inline constexpr std::int16_t OwnerAnimationLength = 48;
+inline constexpr std::int16_t OwnerObjectInfo = 53;
+inline constexpr std::int16_t OwnerColorRangeEditor = 54;
+inline constexpr std::int16_t OwnerLightEditorSmall = 55;
+
+// Slot of the first group box of the object information dialog (its kind icon lies in it).
+inline std::int16_t ObjectInfoGroupBox = 0;

@@ -19,6 +19,12 @@
 #include "ui/messages.h"
 #include "ui/standard_texts.h"
 
+std::shared_ptr<const plat::Bitmap> PrimitivePicture(int k) {
+    const plat::Bitmap* b = plat::BitmapOf(static_cast<plat::GdiHandle>(PrimitiveBitmaps[static_cast<std::size_t>(k)]));
+    if (!b) return nullptr;
+    return std::make_shared<const plat::Bitmap>(*b);
+}
+
 namespace {
 
 // One item of a pop-up: its command, the line of its text in the section, whether a separator
@@ -125,13 +131,6 @@ const std::vector<MenuEntry> WindowEntries = {
     {CommandArrangeIcons, 93, true, 0},   {CommandCloseViewport, 94, false, 0},
     {CommandNewViewport, 95, true, 0},    {CommandSaveViewports, 96, true, 0},
 };
-
-// The picture of PrimitiveBitmaps entry k as a menu picture; empty when not loaded.
-std::shared_ptr<const plat::Bitmap> PrimitivePicture(int k) {
-    const plat::Bitmap* b = plat::BitmapOf(static_cast<plat::GdiHandle>(PrimitiveBitmaps[static_cast<std::size_t>(k)]));
-    if (!b) return nullptr;
-    return std::make_shared<const plat::Bitmap>(*b);
-}
 
 // Picture items in columns: each inner list is one column, separators between its items.
 plat::MenuId BuildPicturePopup(const std::vector<std::vector<std::pair<int, int>>>& columns) {

@@ -3,9 +3,12 @@
 // the two picture pop-ups of the primitives, the profile editor's two menu bars from section 2,
 // the recent projects of the File menu and the check marks of the View and Window menus.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/ui/ui_types.h"
+
+namespace plat { class Bitmap; }
 
 inline plat::MenuId MainMenuBar = 0;
 inline plat::MenuId FileMenu = 0;
@@ -43,3 +46,5 @@ void BuildRecentProjectsMenu(int oldMaxIndex);
 // The text itself when it has at most maximum characters; otherwise its first 6 characters,
 // "..." and its last maximum - 9 characters.
 std::string AbbreviatePath(const std::string& text, int maximum);
+// The picture of PrimitiveBitmaps entry k for a picture item of a menu; empty when not loaded.
+std::shared_ptr<const plat::Bitmap> PrimitivePicture(int k);

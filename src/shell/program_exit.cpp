@@ -48,12 +48,6 @@ std::string WithLineBreaks(std::string text) {
     return text;
 }
 
-// The render window would hide the question: it goes out of the way first.
-void MoveRenderWindowAside() {
-    if (!RenderWindowOpen || !plat::WindowExists(RenderWindowHandle)) return;
-    if (!plat::IsMinimized(RenderWindowHandle)) plat::SetShowState(RenderWindowHandle, plat::ShowState::Minimized);
-}
-
 // The question about unsaved changes. True when the operation goes on.
 bool UnsavedChangesAllowGoingOn() {
     if (!SceneModified) return true;

@@ -175,16 +175,11 @@ void OpenSubtree(int r) {
         if (TreeRowState[i].fold == 2) TreeRowState[i].fold = 1;
 }
 
-namespace {
-
-int LinesOfRow(int r) {
-    // In the animation editor a row takes one line per animated track.
+int TreeLinesOfRow(int r) {
     if (Win4DialogId != AnimationEditorDialogId) return 1;
     const int o = TreeObjectAt[r];
     return std::max<int>(ObjectRecordTable[o].TrackCount, 1);
 }
-
-}  // namespace
 
 void UpdateTreeScrollBar(int visibleRows, int n) {
     // Open n's ancestors so that n is shown.
@@ -208,7 +203,7 @@ void UpdateTreeScrollBar(int visibleRows, int n) {
     int linesBeforeN = 0;
     for (int r = 1; r <= ObjectCount;) {
         if (n != 0 && TreeObjectAt[r] == n) linesBeforeN = count;
-        count += LinesOfRow(r);
+        count += TreeLinesOfRow(r);
         r = TreeRowState[r].fold == 2 ? LastRowOfSubtree(r) + 1 : r + 1;
     }
     TreeShownRowCount = static_cast<int16_t>(std::min(count, 32767));

@@ -68,6 +68,8 @@ void RemoveTreeRow(int r);
 void RemoveDraggedRows(int r);
 void OpenSubtree(int r);
 void UpdateTreeScrollBar(int visibleRows, int n);
+// Lines row r takes in the tree frame: one, in the animation editor one per animated track.
+int TreeLinesOfRow(int r);
 
 // Empties every row (a new scene).
 void ClearTreeRows();

@@ -55,3 +55,15 @@ bool EnsureCurrentObject(int n) {
     CurrentObject[ObjectGroup] = current;
     return changed;
 }
+
+void UpdateSubSelectionFlag() {
+    LastPickedFacet = 0;
+    LastPickedPoint = 0;
+    const unsigned bit = 1u << (ObjectGroup - 1);
+    HasSubSelection = 0;
+    for (int o = 1; o <= ObjectCount; ++o)
+        if (ObjectSubSelectionBits[o] & bit) {
+            HasSubSelection = -1;
+            break;
+        }
+}

@@ -9,6 +9,7 @@
 #include "generators/profile_editor.h"
 #include "meshops/mesh_drag.h"
 #include "meshops/mesh_edit_settings.h"
+#include "meshops/mesh_tools.h"
 #include "model/object_naming.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/controls_list.h"
@@ -29,6 +30,7 @@
 #include "tools/camera_services.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_settings.h"
+#include "tools/tool_state.h"
 #include "ui/draw_pointer.h"
 #include "ui/fields.h"
 #include "ui/language_text.h"
@@ -44,15 +46,6 @@ void ReleaseMouseCapture() {
     MouseCaptured = 0;
 }
 
-// The right button's release: the menu, which also ends a two-button pan and the gesture. The
-// ending is done again here; after a menu routine that did it, nothing is left to do.
-void RightButtonReleased(plat::WindowId window) {
-    ShowViewportContextMenu(window);
-    EndTwoButtonPan();
-    ResetViewportGesture();
-    ContextMenuBlocked = 0;
-}
-
 void BindCommon(plat::WindowId window) {
     plat::Bind(window, plat::EventKind::Paint, [window](plat::Event&) {
         if (plat::WindowExists(window)) RepaintViewport(window);
@@ -63,7 +56,8 @@ void BindCommon(plat::WindowId window) {
     });
 }
 
-// Both back buffers at the client size, zero-filled; false (and none) when memory is short.
+// Both back buffers at the client size (3 bytes and one 32-bit depth a pixel), zero-filled;
+// false (and none) when memory is short.
 bool MakeBackBuffers(ViewportRecord& r) {
     r.ColorBuffer.clear();
     r.ColorBuffer.shrink_to_fit();
@@ -73,7 +67,7 @@ bool MakeBackBuffers(ViewportRecord& r) {
     if (pixels * 7 > plat::FreePhysicalMemory()) return false;
     try {
         r.ColorBuffer.assign(pixels * 3, 0);
-        r.DepthBuffer.assign(pixels * 4, 0);
+        r.DepthBuffer.assign(pixels, 0);
     } catch (const std::bad_alloc&) {
         r.ColorBuffer.clear();
         r.ColorBuffer.shrink_to_fit();
@@ -180,7 +174,7 @@ void BindViewportWindowEvents(plat::WindowId window) {
     plat::Bind(window, plat::EventKind::MouseUp, [window](plat::Event& e) {
         ReleaseMouseCapture();
         if (e.button == plat::kLeftButton) ViewportMouseUp(window);
-        if (e.button == plat::kRightButton) RightButtonReleased(window);
+        if (e.button == plat::kRightButton) ShowViewportContextMenu(window);
     });
     plat::Bind(window, plat::EventKind::MouseWheel,
                [window](plat::Event& e) { ViewportMouseWheel(window, e.keys, e.delta); });

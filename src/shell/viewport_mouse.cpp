@@ -338,12 +338,10 @@ void ViewportMouseUp(plat::WindowId window) {
 void ClickInToolMode(plat::WindowId window) {
     if (IsProfileEditorMode(ToolMode) || DragInProgress) return;
     const int slot = ViewportIndexOfWindow(window);
-    CurrentViewport = static_cast<std::int16_t>(slot);
+    CurrentViewport = slot;
     if (!IsPlaneView(slot)) return;
     ClickInMode = 255;
     TakeCursor(window);
     CallModeDragHandler(window);
     ClickInMode = 0;
 }
-
-void ShowViewportContextMenu(plat::WindowId) {}

@@ -1,4 +1,4 @@
-// Stand-ins of the tools' drag handlers, picks and panel refreshes (see tools/tool_drag.h).
+// Stand-ins of the tools' drag handlers, and picks (see tools/tool_drag.h).
 #include "tools/tool_drag.h"
 
 #include "model/call_record.h"
@@ -60,7 +60,4 @@ void PanViewByMouse(plat::WindowId) { RecordStandInCall("PanViewByMouse", AxisLo
 void DrawScaleRubberBox(plat::WindowId) { RecordStandInCall("DrawScaleRubberBox"); }
 void ApplyPendingOffset() { RecordStandInCall("ApplyPendingOffset"); }
 void ShowSelectionCoordinates(int kind) { RecordStandInCall("ShowSelectionCoordinates", kind); }
-void UpdateMoveTool() { RecordStandInCall("UpdateMoveTool"); }
-void UpdateScaleTool() { RecordStandInCall("UpdateScaleTool"); }
-void UpdateRotateTool() { RecordStandInCall("UpdateRotateTool"); }
 void SetCameraKeys(int mask) { RecordStandInCall("SetCameraKeys", mask); }

@@ -1,9 +1,9 @@
 #pragma once
 // The interactive tools as the viewport mouse routing reaches them: the drag handlers of the
 // move (and view), scale and rotate tools and of the camera, the picks of objects, points and
-// facets, the pan of the plane views, the panels' refresh, and the tools' state that the
-// routing reads. The gesture flags the handlers read and set are the routing's
-// (shell/viewport_mouse.h).
+// facets, the pan of the plane views, and the tools' state that the
+// routing reads (ObjectAxisEdit and RubberBoxDrawn are in tools/tool_state.h). The gesture
+// flags the handlers read and set are the routing's (shell/viewport_mouse.h).
 // Stand-in: each routine records its call (model/call_record.h); the drag handlers keep only
 // their contract with the routing (the first step taken, then DragInProgress); lacks the tools.
 #include <cstdint>
@@ -11,8 +11,6 @@
 #include "platform/ui/ui_types.h"
 
 inline std::int32_t PointSelectionActive = 0;  // the tools work on a point or facet selection
-inline std::int16_t ObjectAxisEdit = 0;        // the tools edit the object's own axis frame
-inline std::int32_t RubberBoxDrawn = 0;        // a tool draws its rubber box; no move step then
 inline std::int16_t AxisLockMode = 0;          // 1 horizontal only, 2 vertical only, else both
 
 // What the last point or facet pick recorded: a replacing (1) or adding (0) pick, its second
@@ -55,9 +53,5 @@ void DrawScaleRubberBox(plat::WindowId window);
 void ApplyPendingOffset();
 // Writes the selection's reference point (kind 3: plus the pending offset) into the move panel.
 void ShowSelectionCoordinates(int kind);
-// Recompute the selection box and the panel after the selection changed.
-void UpdateMoveTool();
-void UpdateScaleTool();
-void UpdateRotateTool();
 // Keys at the current frame for the camera in the tracks of the mask (8: the lens).
 void SetCameraKeys(int mask);

@@ -1,6 +1,10 @@
+#include <algorithm>
+
 #include "animation/track_services.h"
+#include "model/call_record.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 
 void MoveObjectBy(int32_t n, bool whole, bool keepReference) {
@@ -44,4 +48,44 @@ void MoveObjectAtFrameZero(int32_t n, double dx, double dy, double dz) {
   CurrentFrame = frame;
 }
 
-void UpdateSelectionBox() {}
+void UpdateSelectionBox() {
+  bool any = false;
+  for (int o = 1; o <= ObjectCount; ++o) {
+    if (ObjectSelected(ObjectGroup, o) != 1 || ObjectKind[o] == KindBackground) continue;
+    for (int a = 0; a < 3; ++a) {
+      const double lo = ObjectBox(2 * a, o), hi = ObjectBox(2 * a + 1, o);
+      SelectionBoxMin[a] = any ? std::min(SelectionBoxMin[a], lo) : lo;
+      SelectionBoxMax[a] = any ? std::max(SelectionBoxMax[a], hi) : hi;
+    }
+    any = true;
+  }
+  if (!any)
+    for (int a = 0; a < 3; ++a) SelectionBoxMin[a] = SelectionBoxMax[a] = 0;
+  for (int a = 0; a < 3; ++a) SelectionReference[a] = (SelectionBoxMin[a] + SelectionBoxMax[a]) / 2;
+}
+
+void ApplyMoveToSelectionBox() {
+  double* pan[3] = {&ViewPanX, &ViewPanY, &ViewPanZ};
+  const double limit = WorldLimit;
+  if (MoveToolKind == 1) {
+    for (int a = 0; a < 3; ++a) *pan[a] = std::clamp(SelectionReference[a], -limit, limit);
+    return;
+  }
+  double d[3];
+  for (int a = 0; a < 3; ++a) {
+    d[a] = *pan[a] - SelectionReference[a];
+    if (SelectionBoxMax[a] + d[a] > limit) d[a] = limit - SelectionBoxMax[a];
+    if (SelectionBoxMin[a] + d[a] < -limit) d[a] = -limit - SelectionBoxMin[a];
+  }
+  MoveDeltaX = d[0];
+  MoveDeltaY = d[1];
+  MoveDeltaZ = d[2];
+  for (int o = 1; o <= ObjectCount; ++o)
+    if (ObjectSelected(ObjectGroup, o) == 1 && ObjectKind[o] != KindBackground) MoveObjectBy(o, true, false);
+  MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0;
+}
+
+void UpdateMoveTool() { RecordStandInCall("UpdateMoveTool"); }
+void UpdateScaleTool() { RecordStandInCall("UpdateScaleTool"); }
+void UpdateRotateTool() { RecordStandInCall("UpdateRotateTool"); }
+void UpdateOrbitButtons() { RecordStandInCall("UpdateOrbitButtons"); }

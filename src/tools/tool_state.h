@@ -18,11 +18,19 @@ inline int16_t ObjectAxesMode = 0;
 inline int16_t SavedObjectAxesMode = 0;
 // Every root object turns about its own centre.
 inline int16_t OwnCenters = 0;
+// The scale tool's switch: each object scaled about its own centre.
+inline int16_t ScaleOwnCenters = 0;
+// The move and rotate tools edit the current object's own axis frame.
+inline int16_t ObjectAxisEdit = 0;
+// The 3-D cursor of the mesh editor and the bones tool.
+inline double Cursor3dX = 0, Cursor3dY = 0, Cursor3dZ = 0;
 // The texture layer edited by the tools.
 inline int16_t TextureLayerIndex = 0;
 
 // 0 objects, 1 points, 2 facets.
 inline int16_t SelectionLevel = 0;
+// A tool is drawing its rubber box; the release then records no move step.
+inline int32_t RubberBoxDrawn = 0;
 // Objects are drawn as boxes while transforming.
 inline int16_t ShowAsBox = 0;
 
@@ -59,6 +67,29 @@ void MoveObjectBy(int32_t n, bool whole, bool keepReference);
 // Moves the whole object n by (dx, dy, dz) as it stands at frame 0 (its base state), whatever
 // the current frame; the pending move is clear afterwards.
 void MoveObjectAtFrameZero(int32_t n, double dx, double dy, double dz);
+// The selection box of the selected objects and its reference point, the point a move brings
+// to a target (UpdateSelectionBox).
+inline double SelectionBoxMin[3] = {0, 0, 0};
+inline double SelectionBoxMax[3] = {0, 0, 0};
+inline double SelectionReference[3] = {0, 0, 0};
+// The move tool's relative-move switch.
+inline int16_t MoveRelativeOn = 0;
+// Set around a move that another command makes through the move tool: the move tool's panel
+// is not refreshed by it.
+inline bool MovePanelRefreshSuppressed = false;
+
 // Recomputes the box of the selection.
-// Stand-in: does nothing yet.
+// Stand-in: the box of the selected objects' boxes, its centre as the reference point; lacks
+// the boxes of point and facet selections and the turned box of the rotate tool.
 void UpdateSelectionBox();
+// With MoveToolKind 2 moves the selected objects by the pan position minus the reference point,
+// each axis limited so that the selection box stays within +-WorldLimit; with MoveToolKind 1
+// moves the pan position onto the reference point, each coordinate limited to +-WorldLimit.
+// Stand-in: moves whole objects only; lacks the point and facet moves and key recording.
+void ApplyMoveToSelectionBox();
+// The panels of the move (or view), scale, rotate and camera tools after the selection changed.
+// Stand-in: each records its call (model/call_record.h); lacks the panels.
+void UpdateMoveTool();
+void UpdateScaleTool();
+void UpdateRotateTool();
+void UpdateOrbitButtons();

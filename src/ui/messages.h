@@ -16,8 +16,9 @@ inline std::string AlertOkText = "OK";
 // The program's title (section 0 line 1, set at start-up); the title of every message box.
 inline std::string ProgramTitle = "Quorvane";
 
-// Shows an alert box with the text (split into lines at every "|") and one button; waits
-// for the user. Returns the button pressed (1).
+// Shows an alert box with the text (split into lines at every "|") and the buttons (their
+// captions joined by "|"; the first is the default); waits for the user. Returns the number of
+// the button pressed, from 1; Esc and the close box answer the last button.
 int ShowAlertBox(const std::string& text, const std::string& button);
 
 // Lines 1..count of a language section joined without separators, read without

@@ -15,10 +15,17 @@ int ShowAlertBox(const std::string& text, const std::string& button) {
         if (c == '|') c = '\n';
     spec.title = ProgramTitle;
     spec.icon = plat::BoxIcon::Warning;
-    spec.captions = {button};
-    spec.results = {plat::kIdOk};
+    // "|" separates the captions of several buttons; the answer is the button's number from 1.
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = button.find('|', start);
+        spec.captions.push_back(button.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        spec.results.push_back(static_cast<int>(spec.captions.size()));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
     spec.defaultButton = 0;
-    spec.cancelResult = plat::kIdOk;  // Esc and the close box answer the one button
+    spec.cancelResult = spec.results.back();  // Esc and the close box answer the last button
     return plat::RunMessageBox(spec);
 }
 

@@ -195,7 +195,8 @@ TEST_F(DispatcherTest, RequestsAreLeftForTheLoop) {
 }
 
 TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
-    // The undo step an edit command records, named by its common text.
+    // The undo step an edit command records, named by its common text. The edit commands run on
+    // the start-up scene in the move tool, so their refresh reaches the move tool's panel.
     auto undo = [](int text) { return "PushUndoStep " + CommonText[text]; };
     struct Case {
         int id;
@@ -214,11 +215,11 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         {59, {"RunMaterialEditor"}},       {60, {"ShowSceneStatistics"}},
         {97, {"RunAboutWindow(1)"}},       {121, {"RunPrimitiveDialog(121)"}},
         {129, {"RunPrimitiveDialog(129)"}}, {130, {"RunPrimitiveDialog(130)"}},
-        {133, {"RunPrimitiveDialog(133)"}}, {201, {"MoveSelectionToWorkPlane"}},
-        {202, {"MoveObjectsToWorkPlane"}}, {204, {"DeleteSelection", undo(46)}},
-        {205, {"ClearSelection"}},         {206, {"HideSelectedObjects", undo(49)}},
-        {207, {"SelectAllObjects", undo(48)}},       {210, {"ShowObjectInfo"}},
-        {211, {"DuplicateSelection(211)", undo(45)}}, {213, {"DuplicateSelection(213)", undo(45)}},
+        {133, {"RunPrimitiveDialog(133)"}}, {201, {"UpdateMoveTool", undo(3)}},
+        {202, {"UpdateMoveTool", undo(4)}}, {204, {"UpdateMoveTool", undo(46)}},
+        {205, {}},                        {206, {undo(49)}},
+        {207, {"UpdateMoveTool", undo(48)}},       {210, {"ShowObjectInfo"}},
+        {211, {"UpdateMoveTool", undo(45)}}, {213, {"UpdateMoveTool", undo(45)}},
         {220, {"RunBooleanCommand(220)"}}, {225, {"RunBooleanCommand(225)"}},
         {233, {"ConvertNurbsToMesh"}},     {240, {"InsertNurbsRowOrColumn(240)"}},
         {243, {"InsertNurbsRowOrColumn(243)"}}, {244, {"DeleteNurbsRowOrColumn(244)"}},

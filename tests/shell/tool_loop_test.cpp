@@ -3,10 +3,12 @@
 #include "shell_fixture.h"
 
 #include "platform/ui/keys.h"
+#include "model/scene_tables.h"
 #include "project/project_state.h"
 #include "shell/help.h"
 #include "shell/tool_mode.h"
 #include "ui/control_tables.h"
+#include "ui/language_text.h"
 
 namespace shell_test {
 namespace {
@@ -35,8 +37,20 @@ TEST_F(ToolLoopTest, ButtonsKeysAndRequestsReachTheirRoutines) {
     });
     Then(click(1100));  // the bottom bar's first button
     Then([&] { EXPECT_EQ(StandInCalls.back(), "RunFrameCommand(1100)"); });
-    Then([&] { host_->Key(plat::vk::Delete); });
-    Then([&] { EXPECT_EQ(StandInCalls.back(), "DeleteSelectionConfirmed"); });
+    // Del asks and deletes the selected parallel light of the start-up scene.
+    int objects = 0;
+    Then([&] {
+        objects = ObjectCount;
+        ASSERT_EQ(ObjectKind[objects], KindLight);
+        ObjectSelected(ObjectGroup, objects) = 1;
+        boxes_.clear();
+        host_->Key(plat::vk::Delete);
+    });
+    Then([&] {
+        EXPECT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(ObjectCount, objects - 1);
+        EXPECT_EQ(StandInCalls.back(), "PushUndoStep " + CommonText[46]);
+    });
     Then([&] { host_->KeyWith(plat::kCtrlBit, 'S', 19); });  // Ctrl+S
     Then([&] { EXPECT_EQ(FileCommandLog, std::vector<std::int32_t>{5}); });
     Then([&] {

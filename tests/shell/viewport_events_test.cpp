@@ -128,7 +128,15 @@ TEST_F(ViewportEventsTest, HeldKeysAndButtonsStopTheWheelButTheMiddleButtonSteps
         if (h.button) Press(kPlane, 30, 30, h.button);
         Wheel(kPlane, kToward);
         Wheel(kCamera, kToward);
-        if (h.button) Release(kPlane, 30, 30, h.button);
+        if (h.button == plat::kRightButton) {
+            // The right button's release opens the viewport menu; Esc closes it.
+            const plat::Point p = At(kPlane, 30, 30);
+            host_->MouseUp(h.button, p.x, p.y);
+            host_->Key(plat::vk::Escape);
+            host_->RunUntilIdle();
+        } else if (h.button) {
+            Release(kPlane, 30, 30, h.button);
+        }
         Let(h.keys);
         host_->RunUntilIdle();
         EXPECT_EQ(plat::GetListIndex(ZoomCombo), 9);
@@ -254,7 +262,7 @@ TEST_F(ViewportEventsTest, AResizeMakesBothBuffersAgainAndARefusalIsTriedAgainLa
     const ViewportRecord& r = ViewportRecordTable[kPlane];
     EXPECT_EQ(r.ClientWidth, plat::GetClientRect(w).Width());
     EXPECT_EQ(r.ColorBuffer.size(), pixels() * 3);
-    EXPECT_EQ(r.DepthBuffer.size(), pixels() * 4);
+    EXPECT_EQ(r.DepthBuffer.size(), pixels());  // one 32-bit depth a pixel
 
     // No memory for the buffers: the slot keeps none and its dirty bit (the drawing, which
     // would find no buffer, is held back here to look at the slot).
@@ -271,7 +279,7 @@ TEST_F(ViewportEventsTest, AResizeMakesBothBuffersAgainAndARefusalIsTriedAgainLa
     plat::SetFreeMemoryOverride(1ull << 32);
     resize(400, 250);
     EXPECT_EQ(r.ColorBuffer.size(), pixels() * 3);
-    EXPECT_EQ(r.DepthBuffer.size(), pixels() * 4);
+    EXPECT_EQ(r.DepthBuffer.size(), pixels());  // one 32-bit depth a pixel
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "meshops/boolean_ops.h"
+
+#include "model/call_record.h"
+#include "model/scene_tables.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/window.h"
+#include "shell/dialog_windows.h"
+#include "shell/main_window.h"
+#include "shell/tree_rows.h"
+#include "ui/language_text.h"
+
+namespace {
+
+constexpr int TreeWindowDialogId = 3;
+
+void Step(const std::string& name) {
+    RecordStandInCall(name);
+    if (BooleanStepObserver) BooleanStepObserver(name);
+}
+
+}  // namespace
+
+void SplitMeshesAlongIntersection(int a, int b) {
+    BooleanCancelRequested = 0;
+    BooleanSplitDone = 255;
+    Step("SplitMeshesAlongIntersection(" + std::to_string(a) + "," + std::to_string(b) + ")");
+}
+
+void WeldCoincidentPoints(int a, int b, bool progress) {
+    Step("WeldCoincidentPoints(" + std::to_string(a) + "," + std::to_string(b) + (progress ? ",progress)" : ")"));
+}
+
+void ClassifyBooleanFacets(int, int) { Step("ClassifyBooleanFacets"); }
+void KeepUnionFacets(int, int) { Step("KeepUnionFacets"); }
+void KeepDifferenceFacets(int, int) { Step("KeepDifferenceFacets"); }
+void KeepIntersectionFacets(int, int) { Step("KeepIntersectionFacets"); }
+
+void CloseBooleanProgressForm() {
+    BooleanSplitDone = 0;
+    RecordStandInCall("CloseBooleanProgressForm");
+}
+
+void Bool_Cancel_Click() { BooleanCancelRequested = 255; }
+
+void ShowBooleanMenu(int x, int y, bool keep) {
+    int pair[2] = {0, 0};
+    int found = 0;
+    for (int r = 1; r <= ObjectCount && found < 2; ++r) {
+        const int o = TreeObjectAt[r];
+        if (ObjectVisible(ObjectGroup, o) == 1 && ObjectSelected(ObjectGroup, o) == 1) pair[found++] = o;
+    }
+    ReadLanguageSection(233, 1, 6);
+    const std::string a = found > 0 ? ObjectName[pair[0]] : "";
+    const std::string b = found > 1 ? ObjectName[pair[1]] : "";
+    BooleanMenuHandle = plat::CreatePopupMenu();
+    for (int k = 0; k < 6; ++k) {
+        std::string text = LanguageLine[k + 1];
+        if (k == 2) text += a + " - " + b;
+        if (k == 3) text += b + " - " + a;
+        plat::AppendMenuItem(BooleanMenuHandle, 0, 220 + k, text);
+    }
+    const bool treeWindow = Win4DialogId == TreeWindowDialogId;
+    if (keep && !treeWindow) return;
+    const plat::WindowId owner = treeWindow ? DialogWindowHandle : MainWindow;
+    plat::TrackPopupMenu(BooleanMenuHandle, x, y, owner, 0, true);
+    plat::DestroyMenu(BooleanMenuHandle);
+    BooleanMenuHandle = 0;
+}

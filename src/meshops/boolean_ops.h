@@ -1,0 +1,40 @@
+#pragma once
+// The steps of the boolean operations on two meshes, their progress form with its Cancel button,
+// the welding of coincident points, and the pop-up of the join and boolean commands.
+// Stand-in: the steps record their calls (model/call_record.h) and change no mesh; lacks the
+// splitting, classifying and welding, and the progress form itself.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/ui/ui_types.h"
+
+// Set by the progress form's Cancel button; the boolean commands test it between steps.
+inline std::uint8_t BooleanCancelRequested = 0;
+// The split found room for its points and facets and opened the progress form.
+inline std::uint8_t BooleanSplitDone = 0;
+// The pop-up of the join and boolean commands (ids 220..225) while it exists; 0 when none.
+inline plat::MenuId BooleanMenuHandle = 0;
+
+// Stand-in only: called after every step with its recorded name, so that a test can act as the
+// user would between steps (press Cancel, or let a step remove a mesh).
+inline std::function<void(const std::string&)> BooleanStepObserver;
+
+// Splits the facets of both meshes along their intersection; opens the progress form and sets
+// BooleanSplitDone when it had room (clears BooleanCancelRequested then).
+void SplitMeshesAlongIntersection(int a, int b);
+// Merges coincident points within every selected mesh of the group; with progress it shows
+// them on the progress form, whose Cancel can set the request.
+void WeldCoincidentPoints(int a, int b, bool progress);
+void ClassifyBooleanFacets(int a, int b);
+void KeepUnionFacets(int a, int b);
+void KeepDifferenceFacets(int a, int b);
+void KeepIntersectionFacets(int a, int b);
+// Hides the progress form and enables again the window that it disabled.
+void CloseBooleanProgressForm();
+// The Cancel button of the progress form.
+void Bool_Cancel_Click();
+// Builds the pop-up of the join and boolean commands for the first two selected objects in tree
+// order into BooleanMenuHandle. With keep false (or while the tree window owns Win_4) shows it
+// at the screen point and destroys it; with keep true leaves it to the caller.
+void ShowBooleanMenu(int x, int y, bool keep);

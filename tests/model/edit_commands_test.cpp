@@ -1,0 +1,272 @@
+// The edit commands on the selection, on a small scene: show all, hide, Del with its question,
+// the duplicate variants, the moves to the work plane, the redraw with the tree window open, the
+// boolean chain and the sub-selection flag.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "meshops/boolean_ops.h"
+#include "model/call_record.h"
+#include "model/edit_commands.h"
+#include "model/object_delete.h"
+#include "object_scene.h"
+#include "platform/host/headless.h"
+#include "platform/ui/message_box.h"
+#include "project/project_state.h"
+#include "shell/dialog_windows.h"
+#include "shell/tool_mode.h"
+#include "shell/tree_selection.h"
+#include "tools/tool_settings.h"
+#include "tools/tool_state.h"
+#include "ui/language_text.h"
+#include "ui/standard_texts.h"
+
+using namespace test_scene;
+
+namespace {
+
+class EditCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreshScene();
+        LanguageFilePath = ":gb";
+        BuildLanguageIndex();
+        host_ = std::make_unique<plat::HeadlessHost>(1280, 1024);
+        plat::SetMessageBoxHook([this](const plat::MessageBoxSpec& spec) -> std::optional<int> {
+            asked_.push_back(spec.text);
+            return spec.results[static_cast<std::size_t>(answer_)];
+        });
+        ToolMode = 1;
+        Win4DialogId = 0;
+        DialogModified = 0;
+        TreeChanged = 0;
+        HasSubSelection = 0;
+        UndoPosition = 0;
+        // 1 a parent with 2 its child below it, 3 a mesh of its own.
+        for (double dx : {0.0, 5.0, 10.0}) AddTriangle(dx);
+        TreeRowState[2].depth = 1;
+        TreeRowState[1].fold = 1;
+        StandInCalls.clear();
+    }
+    void TearDown() override {
+        plat::SetMessageBoxHook(nullptr);
+        BooleanStepObserver = nullptr;
+        Win4DialogId = 0;
+        host_.reset();
+    }
+
+    void Select(int o, bool on = true) { ObjectSelected(1, o) = on ? 1 : 0; }
+    void Show(int o, bool on = true) { ObjectVisible(1, o) = on ? 1 : 0; }
+    bool Redrawn() const {
+        return std::find(StandInCalls.begin(), StandInCalls.end(), "UpdateMoveTool") != StandInCalls.end();
+    }
+    bool Recorded(int text) const {
+        return std::find(StandInCalls.begin(), StandInCalls.end(), "PushUndoStep " + CommonText[text]) !=
+               StandInCalls.end();
+    }
+
+    std::unique_ptr<plat::HeadlessHost> host_;
+    std::vector<std::string> asked_;
+    int answer_ = 0;  // index of the button that answers the boxes
+};
+
+// Show all brings a hidden child back; it takes the selection only from a selected parent.
+TEST_F(EditCommands, ShowAllPassesTheParentsSelectionToAHiddenChild) {
+    const struct {
+        const char* name;
+        bool parentSelected;
+    } cases[] = {{"selected parent", true}, {"unselected parent", false}};
+    for (const auto& c : cases) {
+        Select(1, c.parentSelected);
+        Show(2, false);
+        Select(2, false);
+        Show(3, false);
+        SelectAllObjects();
+        EXPECT_EQ(ObjectVisible(1, 2), 1) << c.name;
+        EXPECT_EQ(ObjectSelected(1, 2), c.parentSelected ? 1 : 0) << c.name;
+        EXPECT_EQ(ObjectVisible(1, 3), 1) << c.name;
+        EXPECT_EQ(ObjectSelected(1, 3), 0) << c.name;
+    }
+}
+
+TEST_F(EditCommands, HideChangesAndRedrawsOnlyWithASelection) {
+    CurrentObject[1] = 3;
+    HideSelectedObjects();
+    EXPECT_TRUE(StandInCalls.empty());
+    EXPECT_EQ(CurrentObject[1], 3);
+    for (int o = 1; o <= 3; ++o) EXPECT_EQ(ObjectVisible(1, o), 1);
+
+    Select(3);
+    HideSelectedObjects();
+    EXPECT_EQ(ObjectVisible(1, 3), 0);
+    EXPECT_EQ(ObjectSelected(1, 3), 0);
+    EXPECT_EQ(CurrentObject[1], 0);
+    EXPECT_EQ(ObjectVisible(1, 1), 1);
+    EXPECT_TRUE(Redrawn());
+}
+
+// The Del key: nothing visible and selected asks nothing; the question's first button deletes
+// and records "Delete objects", the second deletes nothing and records nothing.
+TEST_F(EditCommands, DelAsksFirstAndOnlyTheFirstButtonDeletes) {
+    Select(3);
+    Show(3, false);
+    DeleteSelectionConfirmed();
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_EQ(ObjectCount, 3);
+
+    Show(3);
+    const struct {
+        int button;
+        int countAfter;
+        bool recorded;
+    } cases[] = {{1, 3, false}, {0, 2, true}};
+    for (const auto& c : cases) {
+        asked_.clear();
+        StandInCalls.clear();
+        answer_ = c.button;
+        DeleteSelectionConfirmed();
+        ASSERT_EQ(asked_.size(), 1u) << "button " << c.button;
+        EXPECT_EQ(asked_[0], "Delete the selected objects?");
+        EXPECT_EQ(ObjectCount, c.countAfter) << "button " << c.button;
+        EXPECT_EQ(Recorded(46), c.recorded) << "button " << c.button;
+        EXPECT_EQ(MessageState, 0u);
+    }
+}
+
+// 211 copies in place, 212 mirrors y and 213 mirrors x across the centre of the selection's
+// box; the duplicate mode the user had comes back afterwards.
+TEST_F(EditCommands, DuplicateVariantsMirrorAcrossTheSelectionAndRestoreTheMode) {
+    const struct {
+        int command;
+        Point first;  // the copy of the triangle's point (0, 0, 0)
+    } cases[] = {{211, {0, 0, 0}}, {212, {0, 1, 0}}, {213, {1, 0, 0}}};
+    for (const auto& c : cases) {
+        FreshScene();
+        AddTriangle(0);
+        Select(1);
+        DuplicateMode = 1;
+        DuplicateSelection(c.command);
+        ASSERT_EQ(ObjectCount, 2) << c.command;
+        const int32_t p = ObjectFirstPoint[2];
+        EXPECT_DOUBLE_EQ(BasePointX[p], c.first[0]) << c.command;
+        EXPECT_DOUBLE_EQ(BasePointY[p], c.first[1]) << c.command;
+        EXPECT_EQ(DuplicateMode, 1) << c.command;
+    }
+}
+
+// The selection (box x 10..11, y 0..1) moves to the pan position; x stops where the box
+// reaches the world's edge, y goes the whole way. The tool state comes back.
+TEST_F(EditCommands, SelectionToWorkPlaneStopsAtTheWorldLimitOnOneAxis) {
+    Select(3);
+    ObjectBox(0, 3) = 10;
+    ObjectBox(1, 3) = 11;
+    ObjectBox(2, 3) = 0;
+    ObjectBox(3, 3) = 1;
+    ObjectBox(4, 3) = 0;
+    ObjectBox(5, 3) = 0;
+    ViewPanX = WorldLimit;
+    ViewPanY = 100;
+    ViewPanZ = 0;
+    ToolMode = 4;
+    MoveToolKind = 1;
+    SelectionLevel = 2;
+    const double x0 = PointX[ObjectFirstPoint[3]], y0 = PointY[ObjectFirstPoint[3]];
+    MoveObjectsToWorkPlane();
+    EXPECT_DOUBLE_EQ(ObjectBox(1, 3), WorldLimit);
+    EXPECT_DOUBLE_EQ(PointX[ObjectFirstPoint[3]], x0 + (WorldLimit - 11.0));
+    EXPECT_DOUBLE_EQ(PointY[ObjectFirstPoint[3]], y0 + 99.5);
+    EXPECT_EQ(ToolMode, 4);
+    EXPECT_EQ(MoveToolKind, 1);
+    EXPECT_EQ(SelectionLevel, 2);
+    EXPECT_TRUE(Recorded(4));
+
+    // The other way the pan position comes to the selection, limited to the world.
+    ObjectBox(0, 3) = ObjectBox(1, 3) = 2.0 * WorldLimit;
+    ViewPanX = ViewPanY = 0;
+    MoveSelectionToWorkPlane();
+    EXPECT_DOUBLE_EQ(ViewPanX, WorldLimit);
+    EXPECT_DOUBLE_EQ(ViewPanY, 100);
+    EXPECT_TRUE(Recorded(3));
+}
+
+TEST_F(EditCommands, WithTheTreeWindowOpenTheRedrawOnlyRefreshesTheTree) {
+    Win4DialogId = OwnerTreeWindow;
+    Select(3);
+    HideSelectedObjects();
+    EXPECT_EQ(StandInCalls, std::vector<std::string>{"UpdateTreeWindowButtons"});
+    EXPECT_NE(DialogModified, 0);
+    EXPECT_NE(TreeChanged, 0);
+}
+
+// The boolean chain with the progress form's Cancel pressed after a step: the steps after it are
+// skipped, the form closes, and nothing is joined or redrawn.
+TEST_F(EditCommands, BooleanChainStopsAtTheCancelRequest) {
+    const struct {
+        const char* cancelAfter;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"SplitMeshesAlongIntersection(1,3)", {"SplitMeshesAlongIntersection(1,3)", "CloseBooleanProgressForm"}},
+        {"WeldCoincidentPoints(1,3,progress)",
+         {"SplitMeshesAlongIntersection(1,3)", "WeldCoincidentPoints(1,3,progress)", "CloseBooleanProgressForm"}},
+        {"ClassifyBooleanFacets",
+         {"SplitMeshesAlongIntersection(1,3)", "WeldCoincidentPoints(1,3,progress)", "ClassifyBooleanFacets",
+          "CloseBooleanProgressForm"}},
+    };
+    for (const auto& c : cases) {
+        StandInCalls.clear();
+        const std::string at = c.cancelAfter;
+        BooleanStepObserver = [at](const std::string& step) {
+            if (step == at) Bool_Cancel_Click();
+        };
+        BooleanDifference(1, 3);
+        EXPECT_EQ(StandInCalls, c.steps) << c.cancelAfter;
+        EXPECT_EQ(ObjectCount, 3) << c.cancelAfter;
+    }
+}
+
+// Without Cancel the two parts become one mesh, unless a step made one of them disappear.
+TEST_F(EditCommands, BooleanJoinsThePartsOnlyWhenNoMeshDisappeared) {
+    BooleanUnion(1, 3);
+    EXPECT_EQ(ObjectCount, 2);
+    EXPECT_EQ(ObjectPointCount[1], 6);
+    EXPECT_TRUE(Redrawn());
+
+    StandInCalls.clear();
+    BooleanStepObserver = [](const std::string& step) {
+        if (step != "KeepIntersectionFacets") return;
+        RemoveTreeRow(TreeRowOfObject(2));
+        DeleteObject(2);
+    };
+    BooleanIntersection(1, 2);
+    EXPECT_EQ(ObjectCount, 1);
+    EXPECT_EQ(ObjectPointCount[1], 6);
+    EXPECT_TRUE(Redrawn());
+}
+
+// The flag follows the current group's bits exactly: a stale flag would let a rotation or a
+// point drag act on sub-selections that are gone.
+TEST_F(EditCommands, SubSelectionFlagFollowsTheGroupsBits) {
+    const struct {
+        const char* name;
+        std::uint8_t bits2, bits3;
+        bool expected;
+    } cases[] = {
+        {"a point selection in the group", 1, 0, true},
+        {"none any more", 0, 0, false},
+        {"only in another group", 2, 4, false},
+        {"in the group and another", 0, 3, true},
+    };
+    HasSubSelection = -1;
+    for (const auto& c : cases) {
+        ObjectSubSelectionBits[2] = c.bits2;
+        ObjectSubSelectionBits[3] = c.bits3;
+        LastPickedPoint = 7;
+        UpdateSubSelectionFlag();
+        EXPECT_EQ(HasSubSelection != 0, c.expected) << c.name;
+        EXPECT_EQ(LastPickedPoint, 0) << c.name;
+    }
+}
+
+}  // namespace
