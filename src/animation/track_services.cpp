@@ -13,6 +13,14 @@
 #include "project/project_file.h"
 #include "shell/tool_mode.h"
 
+void EnsureKeyRoomForHierarchy(int n, int32_t mask) {
+    int32_t keys = 0;
+    if (n >= 1 && n - 1 <= KeyObjectCapacity)
+        for (int t = 0; t <= 6; ++t)
+            if (mask & (1 << t)) keys = std::max<int32_t>(keys, TrackKeyCount(n - 1, t) + 1);
+    KeyCapacityOk = EnsureAnimationKeyCapacity(std::max(ObjectCount, n), keys, 0, false) ? 1 : 0;
+}
+
 void ResetObjectTracks(int n) {
     if (n < 1) return;
     if (!SelectionReadMode && n - 1 > KeyObjectCapacity) EnsureAnimationKeyCapacity(n, KeyCapacity, 29, false);

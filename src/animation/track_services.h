@@ -10,12 +10,18 @@ inline int32_t CurrentFrame = 0;
 inline int16_t ParticleSystemCount = 0;
 inline std::vector<int16_t> ParticleRefObject = std::vector<int16_t>(100);  // [1..ParticleSystemCount]
 inline uint8_t ParticlesActive = 0;  // bit 0: the current render generates particles
+inline uint8_t KeyCapacityOk = 0;    // the last key-room request succeeded
 
 // Gives object n seven empty tracks holding only their rest key (key 0 at frame 0, no ease,
 // on, no spline) with n's present state in every track it may key, and in the position,
 // rotation and scale tracks of fire lamps and planes too. Makes room in the key tables first
 // unless a project file is being read (its reader sized them for the whole file).
 void ResetObjectTracks(int n);
+// Makes sure object n has room for one more key in each track of the mask (bit t: track t) and
+// sets KeyCapacityOk; a refusal queues the memory message and clears it.
+// Stand-in part: only the object's own tracks; lacks its children and hierarchy, which the key
+// options add.
+void EnsureKeyRoomForHierarchy(int n, int32_t mask);
 // Whether track t (0..6) may hold keys for object n.
 bool IsTrackAllowed(int n, int t);
 // Moves CurrentFrame by delta and evaluates the animation there; 0 evaluates again.

@@ -142,6 +142,9 @@ void RestoreViewportWindows() {
 // Stand-in: the profile editor's window shows its background only.
 void DrawProfileEditor() {}
 
+void PickProfilePoint() { RecordStandInCall("PickProfilePoint"); }
+void DragProfilePoint() { RecordStandInCall("DragProfilePoint"); }
+
 void DeleteLandscapeUndoFiles() { RecordStandInCall("DeleteLandscapeUndoFiles"); }
 
 bool LoadImageRGB(const std::string& file, std::int32_t& width, std::int32_t& height, bool report,

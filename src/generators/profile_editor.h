@@ -20,6 +20,12 @@ void RunProfileEditor();
 // Re-creates the viewport windows from their stored layout, keeping slot order and numbers.
 void RestoreViewportWindows();
 void DrawProfileEditor();
+// At a left press in Win_3: picks the profile point near MouseX, MouseY or inserts one.
+// Stand-in: records its call (model/call_record.h).
+void PickProfilePoint();
+// On each move of that press: moves the current profile point to MouseX, MouseY.
+// Stand-in: records its call.
+void DragProfilePoint();
 // Deletes every landscape undo file (the end of the program).
 void DeleteLandscapeUndoFiles();
 // Loads a picture by name from the picture folders into an RGB block; false when it cannot be

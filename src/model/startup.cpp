@@ -22,6 +22,7 @@
 #include "render/render_settings.h"
 #include "shading/render_bitmaps.h"
 #include "shell/program_exit.h"
+#include "shell/settings_file.h"
 #include "shell/shell_state.h"
 #include "shell/startup_services.h"
 #include "shell/tool_bars.h"

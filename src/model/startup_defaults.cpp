@@ -21,6 +21,7 @@
 #include "render/render_settings.h"
 #include "render/render_window.h"
 #include "shading/shading_tables.h"
+#include "shell/settings_file.h"
 #include "shell/shell_state.h"
 #include "shell/viewport_layout.h"
 #include "shell/viewport_mouse.h"
@@ -84,6 +85,8 @@ void InitSessionState() {
     GridOn = 1;
     GridStep = 100.0;
     SaveViewports = 1;
+    DrawPathMode = 0;  // 1 once a settings file was read
+    DrawPathChildren = 0;
     TempFolderMode = 0;
     UndoMax = 20;
     UndoMemMax = 500;

@@ -11,7 +11,7 @@
 #include "project/path_checks.h"
 #include "render/render_window.h"
 #include "shell/dialog_windows.h"
-#include "shell/later_shell.h"
+#include "shell/settings_file.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"

@@ -4,4 +4,3 @@
 
 void RunObjectTreeWindow() { RecordStandInCall("RunObjectTreeWindow"); }
 void HandleTreeRectangleCommand(int command) { RecordStandInCall("HandleTreeRectangleCommand", command); }
-void SaveSettingsFile(int withLayout) { RecordStandInCall("SaveSettingsFile", withLayout); }

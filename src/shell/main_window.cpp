@@ -55,6 +55,7 @@ void OpenDefaultViewportLayout() {
 }
 
 void OpenSavedViewportLayout() {
+    ViewportCount = 0;
     for (int i = 1; i <= SavedViewportCount && i <= ViewportCapacity; ++i) {
         const ViewportRecord& r = ViewportRecordTable[i];
         CreateViewportWindow(r.X, r.Y, r.X + r.Width - 1, r.Y + r.Height - 1, r.ViewType, r.Shading, r.Lines, r.Normals,

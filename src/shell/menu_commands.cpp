@@ -34,6 +34,7 @@
 #include "shell/object_info_dialog.h"
 #include "shell/preferences_dialog.h"
 #include "shell/program_exit.h"
+#include "shell/settings_file.h"
 #include "shell/shell_state.h"
 #include "shell/splash_about.h"
 #include "shell/statistics_dialog.h"

@@ -4,9 +4,6 @@
 
 // Derives the interface colours (shell/ui_palette.h) from the system colours.
 void ReadSystemColors();
-// Reads the settings file over the defaults set before; queues message 151 when it is missing.
-// Stand-in: lacks the reading itself.
-void LoadSettingsFile();
 // Shows the start-up window with the first picture of the walking figure for three quarters of
 // a second, before the main window opens (shell/splash_about.cpp).
 void ShowSplashWindow();

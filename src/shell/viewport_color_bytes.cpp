@@ -1,15 +1,24 @@
 #include "shell/viewport_color_bytes.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-
+#include "project/value_lines.h"
 #include "shell/shell_state.h"
 #include "viewport/viewport_draw.h"
 
+namespace {
+
+void Derive(int colour, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+    r = value_lines::ToByte(ViewportColors(colour, 1));
+    g = value_lines::ToByte(ViewportColors(colour, 2));
+    b = value_lines::ToByte(ViewportColors(colour, 3));
+}
+
+}  // namespace
+
 void DeriveViewportColorBytes() {
-    auto byte = [](double v) { return static_cast<std::uint8_t>(std::clamp(std::floor(v * 255 + 0.5), 0.0, 255.0)); };
-    ViewportBackgroundRed = byte(ViewportColors(4, 1));
-    ViewportBackgroundGreen = byte(ViewportColors(4, 2));
-    ViewportBackgroundBlue = byte(ViewportColors(4, 3));
+    Derive(1, ObjectGridColorR, ObjectGridColorG, ObjectGridColorB);
+    Derive(2, SelectedObjectGridColorR, SelectedObjectGridColorG, SelectedObjectGridColorB);
+    Derive(3, AllFacetsColorR, AllFacetsColorG, AllFacetsColorB);
+    Derive(4, ViewportBackgroundRed, ViewportBackgroundGreen, ViewportBackgroundBlue);
+    Derive(6, SelectedPointerGridColorR, SelectedPointerGridColorG, SelectedPointerGridColorB);
+    Derive(7, SelectedFacetsColorR, SelectedFacetsColorG, SelectedFacetsColorB);
 }

@@ -91,31 +91,12 @@ plat::MenuId PatchMenu(const SelectionState& s) {
     return menu;
 }
 
-void EndGesture() {
-    DragInProgress = 0;
-    ObjectDragPending = 0;
-    SubObjectDragPending = 0;
-    DragRefused = 0;
-    ContextMenuBlocked = 0;
-    DragFirstStep = 255;
-    SelectionModifier = 0;
-    RubberBoxDrawn = 0;
-}
-
-// The release that ends a two-button pan: the pan is recorded when the pointer moved.
-void EndTwoButtonPan() {
-    TwoButtonPan = 0;
-    if (!DragInProgress) return;
-    if (ShowAsBox == 1) MarkAndRedrawPlaneViewports();
-    PushUndoStep(CommonText[8]);
-}
-
 }  // namespace
 
 void ShowViewportContextMenu(plat::WindowId) {
-    if (TwoButtonPan) {
-        EndTwoButtonPan();
-    } else if (!ContextMenuBlocked && !RenderRunning) {
+    // The release that ends a two-button pan opens no menu; the pan is recorded when the
+    // pointer moved.
+    if (!EndTwoButtonPan() && !ContextMenuBlocked && !RenderRunning) {
         ReadLanguageSection(197, 1, 18);
         const SelectionState s = ReadSelectionState();
         PopupMenuHandle = plat::CreatePopupMenu();
@@ -133,5 +114,6 @@ void ShowViewportContextMenu(plat::WindowId) {
         PopupMenuHandle = 0;
         BooleanMenuHandle = 0;
     }
-    EndGesture();
+    ResetViewportGesture();
+    ContextMenuBlocked = 0;
 }

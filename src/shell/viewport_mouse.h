@@ -1,8 +1,10 @@
 #pragma once
 // Mouse state shared by the viewport and tree mouse routines, and the routing of presses, moves
-// and releases in the viewport windows to the running tool.
-// Stand-in: the routing routines do nothing yet; the two flags are kept.
+// and releases in the viewport windows (and the profile editor's Win_3) to the running tool: a
+// press decides the kind of gesture, every move hands it to the mode's drag handler, and the
+// release picks on a plain click, redraws what was drawn roughly and records the undo step.
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/ui_types.h"
 
@@ -11,23 +13,37 @@
 inline std::int16_t SelectionModifier = 0;
 // A window of the program holds the mouse capture; the release events give it back.
 inline std::uint8_t MouseCaptured = 0;
-// Gesture state of the viewport mouse routing, shared with the right-button menu.
-// Stand-in: declared here for the menu; the routing that sets them lands with its own work.
-inline std::uint8_t ObjectDragPending = 0;     // a left press began a gesture on whole objects
-inline std::uint8_t SubObjectDragPending = 0;  // ... on points or facets
-inline std::uint8_t DragInProgress = 0;        // the pointer moved with the gesture
-inline std::uint8_t DragFirstStep = 0;         // a drag handler takes its start values when set
-inline std::uint8_t DragRefused = 0;           // a drag handler refused the drag with a message
-inline std::uint8_t TwoButtonPan = 0;          // both buttons are down: moves pan the view
-inline std::uint8_t ContextMenuBlocked = 0;    // the right release that ends a pan opens no menu
+// The gesture, one for all viewport windows (flags: 255 set, 0 clear).
+inline std::uint8_t ObjectDragPending = 0;            // a gesture on whole objects (or a profile point)
+inline std::uint8_t SubObjectDragPending = 0;         // a gesture on points or facets
+inline std::uint8_t DragInProgress = 0;               // the pointer has moved with the gesture
+inline std::uint8_t DragFirstStep = 0;                // the next handler call takes its start values
+inline std::uint8_t DragRefused = 0;                  // a handler refused the drag: no undo step
+inline std::uint8_t TwoButtonPan = 0;                 // both buttons are down: moves pan the view
+inline std::uint8_t ContextMenuBlocked = 0;           // the right release that ends a pan shows no menu
+inline float PressPositionX = 0, PressPositionY = 0;  // where the last press was
+inline std::uint8_t FirstMoveAfterPress = 0;          // the first move after a press is still to come
+inline std::int16_t MouseX = 0, MouseY = 0;           // the cursor in the window handled (client)
+inline std::uint8_t UndoCaptionPending = 0;           // a handler named the undo step of its change
+inline std::string UndoCaption;                       // ... and this is the name
+inline std::uint8_t RedrawDirtyOnRelease = 0;         // a handler drew boxes only: redraw at the release
+inline std::uint8_t MagnetDragDone = 0;               // the mesh editor's magnet drag changed points
+inline std::uint8_t ClickInMode = 0;                  // a click at point or facet level goes to the handler
 
-// A press, a move and a release in a viewport window (client coordinates; shift: 1 Shift,
-// 2 Ctrl, 4 Alt).
-void ViewportMouseDown(plat::WindowId window, int button, int shift, int x, int y);
-void ViewportMouseMove(plat::WindowId window, int shift, int x, int y);
+// A press, a move and a release in a viewport window (client coordinates; button 1 left,
+// 2 right; shift: 1 Shift, 2 Ctrl, 4 Alt). The release is the left button's, or the loss of
+// the focus during a gesture.
+void ViewportMouseDown(plat::WindowId window, int button, int shift, float x, float y);
+void ViewportMouseMove(plat::WindowId window, int shift, float x, float y);
 void ViewportMouseUp(plat::WindowId window);
-// The wheel in a viewport window: zoom, focal length or a pick step (keys: 1 left, 2 right,
-// 4 Shift, 8 Ctrl, 16 middle).
-void ViewportMouseWheel(plat::WindowId window, int keys, int delta);
+// Steps of the press and the release: the start of an object gesture, and a click at point or
+// facet level handed to the mode's drag handler.
+void BeginViewportDrag(plat::WindowId window);
+void ClickInToolMode(plat::WindowId window);
+// The end of a two-button pan at a release: records the view step when the pointer moved.
+// False when no pan was running.
+bool EndTwoButtonPan();
+// Back to no gesture: the flags cleared, the modifier 0, the first step armed.
+void ResetViewportGesture();
 // The right-button menu of a viewport window.
 void ShowViewportContextMenu(plat::WindowId window);

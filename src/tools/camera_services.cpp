@@ -6,6 +6,7 @@
 #include "model/rotation.h"
 #include "model/scene_tables.h"
 #include "project/tree_order.h"
+#include "shell/tool_bars.h"
 #include "tools/tool_state.h"
 
 void ResetCamera() {
@@ -28,5 +29,7 @@ void ResetCamera() {
     StoreAnimationBase(n);
     BuildCameraAxisMatrices();
 }
+
+std::string CameraFocusText(double focus) { return GridStepText(focus); }
 
 void ShowCameraValues() {}  // the camera tool's bar is not built yet

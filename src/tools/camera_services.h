@@ -1,10 +1,14 @@
 #pragma once
 // The camera as the rest of the program sees it: its object, position, angles and lens.
 // Stand-in: the camera tool is not built yet; its bar shows no values.
+#include <cstdint>
+#include <string>
+
 #include "tools/tool_services.h"  // CameraObject, CameraPositionX/Y/Z
 
 inline double CameraZoom = 2000;  // percent; converts the lens of older files
-inline double CameraFocus = 100;
+inline double CameraFocus = 100;   // focal length, 1..5000
+inline int16_t CameraFocusField = 0;  // the camera panel's focal-length field while mode 6 runs
 // The camera angles of the animation base state (degrees).
 inline double BaseCameraAngleX = 0, BaseCameraAngleY = 0, BaseCameraAngleZ = 0;
 
@@ -13,5 +17,7 @@ inline double BaseCameraAngleX = 0, BaseCameraAngleY = 0, BaseCameraAngleZ = 0;
 // camera to its position at frame 0, stores its key 0 and animation base and rebuilds the
 // camera matrices.
 void ResetCamera();
+// The focal length as the camera panel's field shows it: up to four decimals, no trailing zeros.
+std::string CameraFocusText(double focus);
 // Shows the camera's angles and zoom in the camera tool's bar.
 void ShowCameraValues();

@@ -18,6 +18,7 @@
 #include "model/startup_defaults.h"
 #include "platform/host/headless.h"
 #include "platform/sys/memory.h"
+#include "platform/sys/paths.h"
 #include "platform/ui/message_box.h"
 #include "project/file_commands.h"
 #include "project/project_state.h"
@@ -135,6 +136,9 @@ protected:
         ScreenHeight = 1024;
         MaxImageSize = 6000;
         FreeMemoryCap = FreeMemoryCapDefault;
+        // A program folder of the test's own: the settings file a run writes at its end stays
+        // there.
+        plat::SetProgramFolderOverride(programFolder_.Folder());
         // Every box is answered at once and remembered.
         plat::SetMessageBoxHook([this](const plat::MessageBoxSpec& spec) -> std::optional<int> {
             boxes_.push_back(spec.text);
@@ -146,6 +150,7 @@ protected:
         ScreenHeight = 1024;
         plat::SetMessageBoxHook(nullptr);
         plat::SetFreeMemoryOverride(std::nullopt);
+        plat::SetProgramFolderOverride(std::nullopt);
     }
 
     int Run() {
@@ -155,6 +160,7 @@ protected:
     }
 
     std::vector<std::string> boxes_;
+    TempDir programFolder_;
 };
 
 // Worked out by hand for two screens and pictures up to 6000 pixels: the screen buffers

@@ -25,8 +25,8 @@ std::string StagedProgramFolder() {
 class EndToEndTest : public ShellTest {
 protected:
     void SetUp() override {
+        programSource_ = StagedProgramFolder();
         StartHost();
-        plat::SetProgramFolderOverride(StagedProgramFolder());
     }
     int RunTheProgram() {
         char prog[] = "quorvane";

@@ -115,8 +115,9 @@ TEST_F(ExitTest, TheLayoutIsWrittenAtTheEndOnlyWhenAskedFor) {
         SaveViewports = static_cast<std::uint8_t>(save);
         ThenChoose(kFileMenu, CommandExit);
         EXPECT_EQ(RunUntilEnd(), 0);
-        const auto written = std::count(StandInCalls.begin(), StandInCalls.end(), "SaveSettingsFile(1)");
-        EXPECT_EQ(written, save ? 1 : 0) << save;
+        // Four viewport blocks when the layout is kept; no settings file was written otherwise.
+        EXPECT_EQ(SettingsLineCount(">SET_VIEWPORT"), save ? 4 : 0) << save;
+        EXPECT_EQ(SettingsLineCount(">EOF"), save ? 1 : 0) << save;
         EXPECT_EQ(UndoStepCount, 0);  // the snapshot files went with the stack
         EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "DeleteLandscapeUndoFiles"), 1);
     }

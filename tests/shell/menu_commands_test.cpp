@@ -327,17 +327,22 @@ TEST_F(DispatcherTest, SaveGroupNeedsAVisibleObject) {
 TEST_F(DispatcherTest, SwitchesOfTheMenusFollowTheirChecks) {
     ShowAsBox = 0;
     SaveViewports = 0;
-    StandInCalls.clear();
+    // Each switch writes the settings file at once, with the value it set.
     RunMenuCommand(CommandShowAsBox);
     EXPECT_EQ(ShowAsBox, 1);
     EXPECT_TRUE(plat::IsMenuItemChecked(EditMenu, CommandShowAsBox));
+    EXPECT_EQ(SettingsLineCount(">SHOWASBOX_ON"), 1);
     RunMenuCommand(CommandShowAsBox);
     EXPECT_EQ(ShowAsBox, 0);
     EXPECT_FALSE(plat::IsMenuItemChecked(EditMenu, CommandShowAsBox));
+    EXPECT_EQ(SettingsLineCount(">SHOWASBOX_ON"), 0);
+    EXPECT_NE(SettingsBytes().find(">SAVE_VIEWPORTS\n\r0\n\r"), std::string::npos);
     RunMenuCommand(CommandSaveViewports);
     EXPECT_NE(SaveViewports, 0);
     EXPECT_TRUE(plat::IsMenuItemChecked(WindowMenu, CommandSaveViewports));
-    EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "SaveSettingsFile(0)"), 3);
+    EXPECT_NE(SettingsBytes().find(">SAVE_VIEWPORTS\n\r255\n\r"), std::string::npos);
+    // Written during the run, the file holds no layout; that is written at the end.
+    EXPECT_EQ(SettingsLineCount(">SET_VIEWPORT"), 0);
     SaveViewports = 0;
 }
 
@@ -354,14 +359,14 @@ TEST_F(DispatcherTest, SnapButtonSwitchesAndSavesTheSettings) {
     Then([this] {
         EXPECT_NE(SnapOn, 0);
         EXPECT_EQ(ControlValue[SnapButtonControl], 1);
-        EXPECT_TRUE(Called("SaveSettingsFile(0)"));
-        StandInCalls.clear();
+        EXPECT_EQ(SettingsLineCount(">VPSNAPON"), 1);
     });
     Then(click);
     Then([this] {
         EXPECT_EQ(SnapOn, 0);
         EXPECT_EQ(ControlValue[SnapButtonControl], 0);
-        EXPECT_TRUE(Called("SaveSettingsFile(0)"));
+        EXPECT_EQ(SettingsLineCount(">VPSNAPON"), 0);
+        EXPECT_EQ(SettingsLineCount(">EOF"), 1);
     });
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);

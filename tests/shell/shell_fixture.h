@@ -3,12 +3,17 @@
 // host plays whenever a loop waits for input, and the message boxes answered and remembered.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "model/call_record.h"
 #include "model/startup.h"
@@ -48,8 +53,10 @@ protected:
         plat::SetTestClock(false);
         ASSERT_TRUE(started);
     }
-    // The headless screen, the answered boxes, the steps and the stand-ins' records.
+    // The headless screen, the answered boxes, the steps and the stand-ins' records, and a program
+    // folder of the test's own.
     void StartHost() {
+        MakeProgramFolder();
         steps_.clear();
         answers_.clear();
         boxes_.clear();
@@ -78,6 +85,44 @@ protected:
         plat::SetFreeMemoryOverride(std::nullopt);
         plat::SetDesktopOpener("xdg-open");
         host_.reset();
+        std::error_code ec;
+        if (!keepProgramFolder_) std::filesystem::remove_all(programDir_, ec);
+    }
+
+    // Each test starts from a program folder of its own, so that the settings file one test
+    // writes never reaches another: a fresh folder that lends the entries of programSource_ (the
+    // staged ICONS, ...) by links, its settings file left out.
+    void MakeProgramFolder() {
+        namespace fs = std::filesystem;
+        static std::atomic<int> serial{0};
+        std::error_code ec;
+        if (keepProgramFolder_ && fs::is_directory(programDir_)) {
+            plat::SetProgramFolderOverride(programDir_.string() + "/");
+            return;
+        }
+        if (!programDir_.empty()) fs::remove_all(programDir_, ec);
+        programDir_ = fs::temp_directory_path() /
+                      ("qv_program_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        fs::create_directories(programDir_);
+        if (!programSource_.empty())
+            for (const auto& e : fs::directory_iterator(programSource_, ec))
+                if (e.path().filename() != "QVRN.INI")
+                    fs::create_symlink(e.path(), programDir_ / e.path().filename(), ec);
+        plat::SetProgramFolderOverride(programDir_.string() + "/");
+    }
+    // The settings file of the test's program folder, and its bytes ("" when there is none).
+    std::string SettingsPath() const { return (programDir_ / "QVRN.INI").string(); }
+    std::string SettingsBytes() const {
+        std::ifstream in(SettingsPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // How often a line stands in the settings file.
+    int SettingsLineCount(const std::string& line) const {
+        const std::string bytes = SettingsBytes(), whole = line + "\n\r";
+        int n = 0;
+        for (std::size_t at = bytes.find(whole); at != std::string::npos; at = bytes.find(whole, at + 1))
+            if (at == 0 || bytes[at - 1] == '\r') ++n;
+        return n;
     }
 
     // Runs the main mode loop until the program ends; returns its exit code, or -1 when the
@@ -138,6 +183,10 @@ protected:
     plat::WindowId ViewWindow(int slot) const { return ViewportRecordTable[slot].Window; }
 
     struct StepsDone {};
+
+    std::string programSource_;  // the folder whose entries the test's program folder lends
+    std::filesystem::path programDir_;
+    bool keepProgramFolder_ = false;  // the next start runs from the same program folder
 
     std::unique_ptr<plat::HeadlessHost> host_;
     std::vector<std::string> boxes_;

@@ -16,14 +16,10 @@ inline std::string StagedProgramFolder() {
 class StagedShellTest : public ShellTest {
 protected:
     void SetUp() override {
-        plat::SetProgramFolderOverride(folder_.empty() ? StagedProgramFolder() : folder_);
+        programSource_ = folder_.empty() ? StagedProgramFolder() : folder_;
         ShellTest::SetUp();
     }
-    void TearDown() override {
-        ShellTest::TearDown();
-        plat::SetProgramFolderOverride(std::nullopt);
-    }
-    // Another program folder for the next start (set before SetUp runs).
+    // Another folder to start from, lent to the test's program folder (set before SetUp runs).
     std::string folder_;
 };
 

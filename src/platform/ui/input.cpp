@@ -192,6 +192,14 @@ static void MouseDownInput(const RawInput& in) {
         return;
     }
     if (in.button != kLeftButton) return;
+    // A press on the frame of a child window with a title bar (a viewport window) makes it the
+    // active child, as a press in its client area does: its close box then closes it.
+    if (w->parent && (w->style & kStyleCaption) && !(w->style & (kStyleNoFocus | kStyleNoActivate)) &&
+        !(Find(top)->style & kStyleNoActivate) && !IsAncestor(t, GetFocus())) {
+        SetFocus(t);
+        w = Find(t);
+        if (!w) return;
+    }
     if (h == Hit::Caption && IsDoubleClick(t, in.x, in.y)) {
         if (w->show == ShowState::Minimized) SetShowState(t, ShowState::Normal);
         else if (w->style & kStyleMaximizeBox)

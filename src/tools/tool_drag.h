@@ -1,0 +1,57 @@
+#pragma once
+// The interactive tools as the viewport mouse routing reaches them: the drag handlers of the
+// move (and view), scale and rotate tools and of the camera, the picks of objects, points and
+// facets, the pan of the plane views, and the tools' state that the
+// routing reads (ObjectAxisEdit and RubberBoxDrawn are in tools/tool_state.h). The gesture
+// flags the handlers read and set are the routing's (shell/viewport_mouse.h).
+// Stand-in: each routine records its call (model/call_record.h); the drag handlers keep only
+// their contract with the routing (the first step taken, then DragInProgress); lacks the tools.
+#include <cstdint>
+
+#include "platform/ui/ui_types.h"
+
+inline std::int32_t PointSelectionActive = 0;  // the tools work on a point or facet selection
+inline std::int16_t AxisLockMode = 0;          // 1 horizontal only, 2 vertical only, else both
+
+// What the last point or facet pick recorded: a replacing (1) or adding (0) pick, its second
+// argument, the view type it was made in and a facet pick's two view-plane coordinates.
+inline std::int16_t LastPickReplacing = 0;
+inline std::int16_t LastPickArgument = 0;
+inline std::int16_t LastPickViewType = 0;
+inline double LastPickFacetU = 0, LastPickFacetV = 0;
+// A wheel step of the picks: the next candidate along the view (+1 or -1) instead of the one
+// nearest to the cursor.
+inline std::int16_t PickStepDirection = 0;
+inline std::uint8_t PickStepByWheel = 0;
+
+// Drag handlers: called on every move of a drag in a plane view (and once with ClickInMode for
+// a click at point or facet level), MouseX and MouseY set to the cursor.
+void DragInMoveTool(plat::WindowId window);  // also the view tool
+void DragInScaleTool(plat::WindowId window);
+void DragInRotateTool(plat::WindowId window);
+// The camera drag in a camera view, in any mode; names its undo step through UndoCaption.
+void DragCamera(plat::WindowId window);
+// The least every drag handler does: the call that finds DragFirstStep takes its start values
+// and clears it; a later one has moved something and sets DragInProgress.
+void FollowDragContract();
+
+// Picks the objects under MouseX, MouseY and changes the selection by SelectionModifier; while
+// DragInProgress is set with modifier 1 or 4, a rubber band.
+void PickObjectsAtCursor(plat::WindowId window);
+// The point and facet picks; toggle: a replacing pick. With PickStepByWheel they step along
+// the view from the last picked item.
+void PickNearestPoint(bool toggle, int argument, double u, double v);
+void PickNearestPointAdd(int argument, double u, double v);
+void PickNearestFacet(bool toggle, int argument, double u, double v);
+void PickNearestFacetAdd(int argument, double u, double v);
+
+// Moves the centre of the plane views by the cursor's movement since the last call / Zoom.
+void PanViewByMouse(plat::WindowId window);
+// The scale and rotate tools' rubber box or centre marker at a press without keys.
+void DrawScaleRubberBox(plat::WindowId window);
+// Applies the offset a move drag accumulated (texture layer or selection) and redraws.
+void ApplyPendingOffset();
+// Writes the selection's reference point (kind 3: plus the pending offset) into the move panel.
+void ShowSelectionCoordinates(int kind);
+// Keys at the current frame for the camera in the tracks of the mask (8: the lens).
+void SetCameraKeys(int mask);

@@ -1,0 +1,286 @@
+// The viewport windows' own events: the wheel (zoom of the plane views, the camera's lens, a pick
+// step), the close box, painting while windows open or a render runs, the loss of the focus in
+// a drag, and the back buffers of a resize.
+#include "viewport_input_fixture.h"
+
+#include "animation/track_services.h"
+#include "model/key_tables.h"
+#include "model/scene_tables.h"
+#include "platform/sys/memory.h"
+#include "platform/ui/controls_list.h"
+#include "platform/ui/window.h"
+#include "render/render_settings.h"
+#include "shell/command_ids.h"
+#include "shell/tool_bars.h"
+#include "shell/viewport_events.h"
+#include "shell/viewport_mouse.h"
+#include "shell/viewport_redraw.h"
+#include "shell/viewport_windows.h"
+#include "tools/camera_services.h"
+#include "tools/tool_drag.h"
+#include "tools/tool_settings.h"
+#include "viewport/viewport_draw.h"
+
+namespace shell_test {
+namespace {
+
+constexpr int kPlane = 1, kCamera = 3;  // slots of the default layout: a plane view, the camera view
+constexpr int kAway = 120, kToward = -120;  // one notch away from the user, one toward
+
+class ViewportEventsTest : public ViewportInputTest {
+protected:
+    bool AnyPlaneViewDirty() const {
+        for (int s = 1; s <= ViewportCount; ++s)
+            if (IsPlaneView(s) && ViewportDirty[s]) return true;
+        return false;
+    }
+    // Marks every view drawn, so that a redraw shows as a render.
+    void AllDrawn() {
+        RedrawAllViewports();
+        host_->RunUntilIdle();
+    }
+};
+
+TEST_F(ViewportEventsTest, TheWheelStepsThroughTheZoomListAndStopsAtItsEnds) {
+    const int last = plat::ListCount(ZoomCombo) - 1;
+    ASSERT_EQ(last, 18);  // "1%" .. "4000%"
+    struct Case {
+        int index, delta, expected;
+        double zoom;
+    };
+    const Case cases[] = {
+        {5, kToward, 6, 0.25},   // "10%" to "25%": toward the user zooms in
+        {6, kAway, 5, 0.10},     // back out
+        {0, kAway, 0, -1},       // "1%" is the first entry: nothing
+        {last, kToward, last, -1},  // "4000%" is the last: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        plat::SetListIndex(ZoomCombo, c.index);
+        Zoom = 7.0;  // a value no entry gives
+        AllDrawn();
+        const long renders = ViewportRenderCount;
+        Wheel(kPlane, c.delta);
+        EXPECT_EQ(plat::GetListIndex(ZoomCombo), c.expected);
+        if (c.zoom < 0) {
+            EXPECT_EQ(Zoom, 7.0);
+            EXPECT_EQ(ViewportRenderCount, renders);
+            EXPECT_FALSE(AnyPlaneViewDirty());
+        } else {
+            EXPECT_DOUBLE_EQ(Zoom, c.zoom);
+            EXPECT_EQ(ViewportRenderCount, renders + 3);  // the three plane views, once each
+        }
+    }
+}
+
+TEST_F(ViewportEventsTest, TheFocalLengthStaysWithinItsRangeAndEachNotchIsOneStep) {
+    FocalWheelStep = 1e9;
+    CameraFocus = 100;
+    const int steps = UndoPosition;
+    Wheel(kCamera, kToward);
+    EXPECT_EQ(CameraFocus, 5000);
+    EXPECT_EQ(TopStep(), Common(20));
+    EXPECT_EQ(UndoPosition, steps + 1);
+    EXPECT_TRUE(Called("SetCameraKeys(8)"));
+    Wheel(kCamera, kAway);
+    EXPECT_EQ(CameraFocus, 1);
+    EXPECT_EQ(TopStep(), Common(20));
+
+    FocalWheelStep = 5;
+    CameraFocus = 100;
+    Wheel(kCamera, kAway);
+    EXPECT_EQ(CameraFocus, 95);
+}
+
+TEST_F(ViewportEventsTest, ACameraNotchWithoutKeyRoomChangesNothing) {
+    CameraFocus = 100;
+    FocalWheelStep = 5;
+    // The camera's lens track is full and no memory is left to grow the key tables.
+    TrackKeyCount(CameraObject - 1, 3) = KeyCapacity;
+    plat::SetFreeMemoryOverride(0);
+    const int steps = UndoPosition;
+    Wheel(kCamera, kAway);
+    plat::SetFreeMemoryOverride(1ull << 32);
+    EXPECT_EQ(CameraFocus, 100);
+    EXPECT_EQ(UndoPosition, steps);
+    EXPECT_FALSE(Called("SetCameraKeys(8)"));
+    EXPECT_EQ(KeyCapacityOk, 0);
+    EXPECT_EQ(QueuedMessageCount, 1);  // the memory message
+}
+
+TEST_F(ViewportEventsTest, HeldKeysAndButtonsStopTheWheelButTheMiddleButtonStepsAPick) {
+    plat::SetListIndex(ZoomCombo, 9);
+    Zoom = 1.0;
+    LastPickedPoint = 0;
+    LastPickedFacet = 0;
+    struct Held {
+        const char* name;
+        int keys, button;
+    };
+    const Held held[] = {{"Shift", plat::kShiftBit, 0}, {"Ctrl", plat::kCtrlBit, 0},
+                         {"left", 0, plat::kLeftButton}, {"right", 0, plat::kRightButton},
+                         {"middle with Shift", plat::kShiftBit, plat::kMiddleButton},
+                         {"middle before a pick", 0, plat::kMiddleButton}};
+    for (const Held& h : held) {
+        SCOPED_TRACE(h.name);
+        StandInCalls.clear();
+        Hold(h.keys);
+        if (h.button) Press(kPlane, 30, 30, h.button);
+        Wheel(kPlane, kToward);
+        Wheel(kCamera, kToward);
+        if (h.button == plat::kRightButton) {
+            // The right button's release opens the viewport menu; Esc closes it.
+            const plat::Point p = At(kPlane, 30, 30);
+            host_->MouseUp(h.button, p.x, p.y);
+            host_->Key(plat::vk::Escape);
+            host_->RunUntilIdle();
+        } else if (h.button) {
+            Release(kPlane, 30, 30, h.button);
+        }
+        Let(h.keys);
+        host_->RunUntilIdle();
+        EXPECT_EQ(plat::GetListIndex(ZoomCombo), 9);
+        EXPECT_EQ(Zoom, 1.0);
+        EXPECT_FALSE(Called("SetCameraKeys(8)"));
+        for (const char* pick : {"PickNearestPoint(1)", "PickNearestPoint(-1)", "PickNearestFacet(1)"})
+            EXPECT_FALSE(Called(pick)) << pick;
+    }
+
+    // After a point pick, the middle button alone steps it along the view, both ways, and the
+    // move tool's panel follows.
+    struct Step {
+        int replacing, point, facet, delta;
+        const char* call;
+    };
+    const Step steps[] = {{1, 7, 0, kAway, "PickNearestPoint(1)"},
+                          {1, 7, 0, kToward, "PickNearestPoint(-1)"},
+                          {0, 7, 0, kAway, "PickNearestPointAdd(1)"},
+                          {1, 0, 4, kAway, "PickNearestFacet(1)"},
+                          {0, 0, 4, kToward, "PickNearestFacetAdd(-1)"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.call);
+        LastPickReplacing = static_cast<std::int16_t>(s.replacing);
+        LastPickedPoint = s.point;
+        LastPickedFacet = s.facet;
+        LastPickViewType = 2;
+        StandInCalls.clear();
+        host_->MouseDown(plat::kMiddleButton, At(kPlane, 30, 30).x, At(kPlane, 30, 30).y);
+        Wheel(kPlane, s.delta);
+        Release(kPlane, 30, 30, plat::kMiddleButton);
+        EXPECT_TRUE(Called(s.call));
+        EXPECT_TRUE(Called("UpdateMoveTool"));
+        EXPECT_EQ(PickViewType, 2);
+        EXPECT_EQ(PickStepByWheel, 0);
+        EXPECT_EQ(Zoom, 1.0);
+    }
+}
+
+TEST_F(ViewportEventsTest, TheCloseBoxPostsTheCloseCommandAndTheLastWindowStays) {
+    // The close box of a viewport window, in screen coordinates: the right end of its caption.
+    auto closeBox = [](plat::WindowId w) {
+        const plat::Rect outer = plat::GetWindowRect(w), client = plat::GetClientRect(w);
+        const int frame = (outer.Width() - client.Width()) / 2;
+        const int caption = outer.Height() - client.Height() - 2 * frame;
+        const plat::Point origin = plat::ClientToScreen(w, {0, 0});
+        const int left = origin.x - frame, top = origin.y - caption - frame;
+        return plat::Point{left + outer.Width() - frame - 2 - (caption - 2) / 2, top + frame + caption / 2};
+    };
+    plat::WindowId closed = 0;
+    Then([&] {
+        closed = ViewWindow(2);
+        const plat::Point p = closeBox(closed);
+        host_->Click(p.x, p.y);
+        host_->MouseMove(p.x, p.y + 60);
+    });
+    Then([&] {
+        // The window whose close box was clicked is the one closed.
+        EXPECT_EQ(ViewportCount, 3);
+        EXPECT_FALSE(plat::WindowExists(closed));
+        EXPECT_NE(ViewportIndexOfWindow(ActiveViewportWindow), 0);
+        // Down to one window; its close box then leaves it open.
+        while (ViewportCount > 1) CloseViewportWindow(ViewWindow(ViewportCount));
+        boxes_.clear();
+        const plat::Point p = closeBox(ViewWindow(1));
+        host_->Click(p.x, p.y);
+        host_->MouseMove(p.x, p.y + 60);
+    });
+    Then([&] {
+        EXPECT_EQ(ViewportCount, 1);
+        EXPECT_TRUE(plat::WindowExists(ViewWindow(1)));
+        EXPECT_EQ(boxes_.size(), 1u);  // the message that the last window stays
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+TEST_F(ViewportEventsTest, APaintWhileWindowsOpenDrawsNothingAndOneDuringARenderIsRemembered) {
+    const plat::WindowId w = ViewWindow(kPlane);
+    ViewportDirty[kPlane] = true;
+    ViewportWindowsOpening = 255;
+    plat::InvalidateRect(w, nullptr);
+    host_->RunUntilIdle();
+    ViewportWindowsOpening = 0;
+    EXPECT_TRUE(ViewportDirty[kPlane]);
+
+    ViewportRepaintPending = 0;
+    RenderRunning = 255;
+    plat::InvalidateRect(w, nullptr);
+    host_->RunUntilIdle();
+    RenderRunning = 0;
+    EXPECT_NE(ViewportRepaintPending, 0);
+    ViewportRepaintPending = 0;
+}
+
+TEST_F(ViewportEventsTest, LosingTheFocusMidDragEndsTheDrag) {
+    const int steps = UndoPosition;
+    Press(kPlane, 40, 40);
+    MoveTo(kPlane, 50, 45);
+    MoveTo(kPlane, 60, 50);
+    ASSERT_NE(DragInProgress, 0);
+    plat::SetFocus(ViewWindow(2));  // as a message box would take it
+    host_->RunUntilIdle();
+    EXPECT_EQ(ObjectDragPending, 0);
+    EXPECT_EQ(DragInProgress, 0);
+    EXPECT_EQ(UndoPosition, steps + 1);
+    EXPECT_EQ(TopStep(), Common(6));
+    // The release that follows finds no gesture.
+    Release(kPlane, 60, 50);
+    EXPECT_EQ(UndoPosition, steps + 1);
+}
+
+TEST_F(ViewportEventsTest, AResizeMakesBothBuffersAgainAndARefusalIsTriedAgainLater) {
+    const plat::WindowId w = ViewWindow(kPlane);
+    auto resize = [&](int width, int height) {
+        plat::MoveWindow(w, 0, 0, width, height);
+        host_->RunUntilIdle();
+    };
+    auto pixels = [&] {
+        const plat::Rect c = plat::GetClientRect(w);
+        return static_cast<std::size_t>(c.Width()) * c.Height();
+    };
+    resize(300, 200);
+    const ViewportRecord& r = ViewportRecordTable[kPlane];
+    EXPECT_EQ(r.ClientWidth, plat::GetClientRect(w).Width());
+    EXPECT_EQ(r.ColorBuffer.size(), pixels() * 3);
+    EXPECT_EQ(r.DepthBuffer.size(), pixels());  // one 32-bit depth a pixel
+
+    // No memory for the buffers: the slot keeps none and its dirty bit (the drawing, which
+    // would find no buffer, is held back here to look at the slot).
+    plat::SetFreeMemoryOverride(1000);
+    ViewportDirty[kPlane] = false;
+    ViewportRedrawSuspended = true;
+    resize(420, 260);
+    ViewportRedrawSuspended = false;
+    EXPECT_TRUE(r.ColorBuffer.empty());
+    EXPECT_TRUE(r.DepthBuffer.empty());
+    EXPECT_TRUE(ViewportDirty[kPlane]);
+    EXPECT_EQ(r.ClientWidth, plat::GetClientRect(w).Width());
+
+    plat::SetFreeMemoryOverride(1ull << 32);
+    resize(400, 250);
+    EXPECT_EQ(r.ColorBuffer.size(), pixels() * 3);
+    EXPECT_EQ(r.DepthBuffer.size(), pixels());  // one 32-bit depth a pixel
+}
+
+}  // namespace
+}  // namespace shell_test
