@@ -4,13 +4,10 @@
 // window and the settings writer.
 
 void RunPreferencesDialog();
-void RunObjectTreeWindow();
 void RunViewportColorsDialog();
 // mode 1: the About window opened from the Help menu.
 void RunAboutWindow(int mode);
 void ShowSceneStatistics();
 void ShowObjectInfo();
-// 280..283: show, hide, select or deselect the object tree's marked rows.
-void HandleTreeRectangleCommand(int command);
 // Writes the settings file; 1 with the viewport layout.
 void SaveSettingsFile(int withLayout);

@@ -34,6 +34,8 @@
 #include "shell/program_exit.h"
 #include "shell/shell_state.h"
 #include "shell/tool_bars.h"
+#include "shell/tree_drag.h"
+#include "shell/tree_window.h"
 #include "shell/viewport_redraw.h"
 #include "shell/viewport_windows.h"
 #include "shell/web_links.h"
