@@ -249,7 +249,7 @@ TEST_F(MissingPictureTest, AButtonWithoutItsPictureStillWorks) {
     Then([this] { ClickButton(1012); });
     Then([this, &treeWindowOpen] {
         treeWindowOpen = Win4DialogId == OwnerTreeWindow;
-        host_->CloseRequest();
+        host_->KeyWith(plat::kAltBit, plat::vk::F1 + 3);  // Alt+F4: the close box's request
     });
     ThenStop();
     ASSERT_EQ(RunUntilEnd(), -1);
