@@ -43,6 +43,7 @@ constexpr int TreeHelpTopic = 14;
 
 plat::WindowId GroupCombo = 0;     // d3h4Combo
 plat::WindowId DuplicateCombo = 0;  // d3h71Combo
+std::string CloseCaption;
 
 int LineHeight() { return std::max(CharHeight, 16); }
 int Metric(plat::Metric m) { return plat::GetSystemMetric(m); }
@@ -117,9 +118,9 @@ int BuildLegend(plat::WindowId w, int x1, int y) {
         y += CH + 3;
     };
     auto titled = [&](const std::string& head, const std::string& text) {
-        CreateGroupBox(w, x1, y, width, 2 * CH + CH / 2 + 2, head, 0, GroupBoxFrame);
-        CreateLabel(w, x1 + CW, y + CH + 1, text);
-        y += 2 * CH + CH / 2 + 4;
+        CreateGroupBox(w, x1, y, width, 2 * CH + 4, head, 0, GroupBoxFrame);
+        CreateLabel(w, x1 + CW, y + CH - 1, text);
+        y += 2 * CH + 6;
     };
     for (int k = 2; k <= 5; ++k) line(LanguageLine[k]);
     titled(LanguageLine[6], LanguageLine[7]);
@@ -132,17 +133,17 @@ int BuildLegend(plat::WindowId w, int x1, int y) {
 void BuildCommandBoxes(plat::WindowId w, int x1, int y, int bottom) {
     ReadLanguageSection(51, 1, 15);
     const int CW = CharWidth, CH = CharHeight, width = 30 * CW;
-    const int boxH = 2 * CH + 16;
+    const int boxH = 2 * CH + 10;
     CreateGroupBox(w, x1, y, width, boxH, LanguageLine[1], 0, GroupBoxFrame);
-    CreateLabel(w, x1 + CW, y + CH + 4, LanguageLine[2]);
-    GroupCombo = CreateList(w, x1 + 7 * CW, y + CH, 6 * CW, "d3h4Combo");
+    CreateLabel(w, x1 + CW, y + CH + 1, LanguageLine[2]);
+    GroupCombo = CreateList(w, x1 + 7 * CW, y + CH - 3, 6 * CW, "d3h4Combo");
     for (int g = 0; g < 8; ++g) plat::ListAddItem(GroupCombo, "S" + std::to_string(g));
     plat::Bind(GroupCombo, plat::EventKind::Click, [](plat::Event&) { d3h4Combo_Click(); });
     y += boxH + 4;
 
     CreateGroupBox(w, x1, y, width, boxH, LanguageLine[3], 0, GroupBoxFrame);
     int x = x1 + CW / 2;
-    const int by = y + CH + 2;
+    const int by = y + CH;
     const struct {
         int command, line, chars;
     } visibility[] = {{1, 4, 5}, {5, 5, 8}, {6, 6, 9}, {2, 7, 5}};
@@ -150,18 +151,19 @@ void BuildCommandBoxes(plat::WindowId w, int x1, int y, int bottom) {
         CreateButton(w, b.command, x, by, b.chars * CW, CH + 4, LanguageLine[b.line], 0, 0, "", "");
         x += b.chars * CW + 2;
     }
-    y += boxH + 4;
+    y += boxH + 2;
 
-    CreateGroupBox(w, x1, y, width, std::max(bottom - y, 4 * CH + 24), LanguageLine[8], 0, GroupBoxFrame);
-    int ey = y + CH + 2;
+    CreateGroupBox(w, x1, y, width, std::max(bottom - y, 4 * CH + 20), LanguageLine[8], 0, GroupBoxFrame);
+    int ey = y + CH;
     TreeButtonDuplicate = CreateButton(w, 31, x1 + CW, ey, 12 * CW, CH + 4, LanguageLine[9], 0, 0, "", "");
     DuplicateCombo = CreateList(w, x1 + 14 * CW, ey, 15 * CW, "d3h71Combo");
     for (int k = 10; k <= 12; ++k) plat::ListAddItem(DuplicateCombo, LanguageLine[k]);
     plat::Bind(DuplicateCombo, plat::EventKind::Click, [](plat::Event&) { d3h71Combo_Click(); });
-    ey += CH + 8;
+    ey += CH + 6;
     TreeButtonDelete = CreateButton(w, 32, x1 + CW, ey, 12 * CW, CH + 4, LanguageLine[13], 0, 0, "", "");
-    ey += CH + 8;
+    ey += CH + 6;
     TreeButtonJoin = CreateButton(w, 35, x1 + CW, ey, 18 * CW, CH + 4, LanguageLine[14], 0, 0, "", "");
+    CloseCaption = LanguageLine[15];
 }
 
 void BuildTreeWindow(plat::WindowId w) {
@@ -177,8 +179,18 @@ void BuildTreeWindow(plat::WindowId w) {
     const int countBottom = countTop + CH + 4;
     const int y = BuildLegend(w, x1, CH / 2);
     BuildCommandBoxes(w, x1, y + 4, countBottom);
-    ReadLanguageSection(51, 15, 15);
-    CreateButton(w, 34, CW, countBottom + 6, x1 + 30 * CW - CW, CH + 6, LanguageLine[15], ButtonDefault, 0, "", "");
+    const int editBottom = std::max(countBottom, y + 4 + 2 * (2 * CH + 12) + 4 * CH + 20);
+    const int close = CreateButton(w, 34, CW, editBottom + 6, x1 + 30 * CW - CW, CH + 6, CloseCaption, ButtonDefault,
+                                   0, "", "");
+    // A large font makes the right column taller than the frame: the window grows to hold it.
+    const plat::Rect client = plat::GetClientRect(w);
+    const int needed = ControlBottom[static_cast<std::size_t>(close)] + CH / 2 + 2;
+    const int neededWidth = x1 + 30 * CW + CW;
+    if (close > 0 && (needed > client.Height() || neededWidth > client.Width())) {
+        const plat::Rect outer = plat::GetWindowRect(w);
+        plat::MoveWindow(w, outer.left, outer.top, outer.Width() + std::max(neededWidth - client.Width(), 0),
+                         outer.Height() + std::max(needed - client.Height(), 0));
+    }
 }
 
 void ForgetTreeWindowControls() {
