@@ -35,6 +35,8 @@ void DimObjectColumns() {
     for (auto* v : {&LightDirectionAngle1, &LightDirectionAngle2, &SpotAngle}) DimVector(*v, n);
     LightDirectionVector.Dim(n, 2);
     LightSpots.Dim(n, 3);
+    LightPosition.Dim(n, 2);
+    LightDirectionCamera.Dim(n, 2);
 
     ObjectAnimRotation.Dim(n, 2, 2);
     ObjectAnimTranslation.Dim(n, 2);

@@ -182,7 +182,7 @@ void Win_1_DisplayChange() {
         ViewportRecord& r = ViewportRecordTable[slot];
         const std::size_t pixels = static_cast<std::size_t>(r.ClientWidth) * static_cast<std::size_t>(r.ClientHeight);
         r.ColorBuffer.assign(pixels * 3, 0);
-        r.DepthBuffer.assign(pixels * 4, 0);
+        r.DepthBuffer.assign(pixels, 0);
         LoadViewportBackdrop(slot);
         ViewportDirty[slot] = true;
     }
