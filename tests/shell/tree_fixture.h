@@ -18,6 +18,7 @@
 #include "shell/dialog_window_events.h"
 #include "shell/dialog_windows.h"
 #include "shell/main_window.h"
+#include "shell/shell_state.h"
 #include "shell/tree_drawing.h"
 #include "shell/tree_rows.h"
 #include "ui/control_tables.h"
@@ -131,6 +132,8 @@ protected:
         TreeFirstRow = TreeScrollX = 0;
         TreeRectDragActive = 0;
         QueuedMessageCount = 0;
+        DialogPosition.Dim(56, 1);  // no remembered window positions
+        for (int k = 0; k <= 56; ++k) DialogPosition(k, 0) = -1111;
         MakeMainWindowDcs();
         plat::WindowParams p;
         p.style = plat::kStyleDialog;
