@@ -120,17 +120,6 @@ TreeHit HitTest(int x, int y) {
     return hit;
 }
 
-void AfterFoldChange() {
-    UpdateTreeScrollBar(TreeVisibleRows, 0);
-    if (InAnimationEditor()) {
-        DrawDopeSheet();
-        DopeSheetChanged = 255;
-    } else {
-        MeasureTreeWidth();
-    }
-    DrawObjectTree();
-}
-
 void PlainReleaseOnName(int h, int o) {
     if (InPicker()) {
         const bool particle = Win4DialogId == OwnerParticleEditor;
@@ -177,6 +166,17 @@ void ClearDragFlags() {
 }
 
 }  // namespace
+
+void RefreshTreeAfterRowChange() {
+    UpdateTreeScrollBar(TreeVisibleRows, 0);
+    if (InAnimationEditor()) {
+        DrawDopeSheet();
+        DopeSheetChanged = 255;
+    } else {
+        MeasureTreeWidth();
+    }
+    DrawObjectTree();
+}
 
 // ---- Event procedures ------------------------------------------------------------------------
 
@@ -285,7 +285,7 @@ void HandleObjectTreeClick() {
         } else {
             return;
         }
-        AfterFoldChange();
+        RefreshTreeAfterRowChange();
         return;
     }
     if (!hit.fold && !hit.name && press && TreeClickButton == 1 && (InTreeWindow() || InAnimationEditor())) {

@@ -27,6 +27,10 @@ void HandleObjectTreeClick();
 // modifier: 0 none, 1 Shift, 4 Ctrl, 2 Shift and Ctrl) and button (1 left, 2 right).
 void HandleTreeRowToggle(int mode, int button, int depth, int key);
 
+// After the rows or their fold states changed: the scroll bars (in the animation editor the key
+// sheet) and the tree drawn again.
+void RefreshTreeAfterRowChange();
+
 // Row routines (row r, current object group).
 void ToggleSubtreeVisibility(int r);
 void ToggleRowVisibility(int r);

@@ -260,16 +260,6 @@ void AfterLinkOrUnlink(int current) {
     StepFrame(0);
 }
 
-void RefreshAfterDrop() {
-    if (InAnimationEditor()) {
-        DrawDopeSheet();
-        DopeSheetChanged = 255;
-    } else {
-        MeasureTreeWidth();
-    }
-    DrawObjectTree();
-}
-
 }  // namespace
 
 // ---- Event procedure -----------------------------------------------------------------------
@@ -454,8 +444,7 @@ void DropDraggedRow() {
         const bool onName = TreeDropOnName != 0;
         HandleTreeRowToggle(8, 1, TreeDragDepth, TreeDragKey);
         LinkDraggedObjects(onName, depth, key);
-        UpdateTreeScrollBar(TreeVisibleRows, 0);
-        RefreshAfterDrop();
+        RefreshTreeAfterRowChange();
         DialogModified = 255;
         TreeChanged = 255;
         SceneModified = 255;
