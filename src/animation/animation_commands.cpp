@@ -25,3 +25,6 @@ void UpdateFrameSlider() {
     plat::SetSliderTickFrequency(NaviFrameSlider, page);
     plat::SetSliderValue(NaviFrameSlider, std::clamp<int>(CurrentFrame, 0, last));
 }
+
+void SelectAnimObjectRow(int row) { RecordStandInCall("SelectAnimObjectRow", row); }
+void SelectAnimObjectsFromScene() { RecordStandInCall("SelectAnimObjectsFromScene"); }

@@ -2,7 +2,14 @@
 // The animation editor, the particle-system editor and the bottom tool bar's frame commands.
 // Stand-in: the editors and RunFrameCommand record their call (model/call_record.h); they lack
 // the editors, frame navigation and playback.
+#include <cstdint>
+
 #include "platform/ui/ui_types.h"
+
+// The key sheet must be drawn again (the tree frame's rows changed).
+inline std::uint8_t DopeSheetChanged = 0;
+// Anchor row of the editor's Shift ranges in its object column; 0 = none.
+inline int AnimAnchorRow = 0;
 
 void RunAnimationEditor();
 void RunParticleSystemEditor();
@@ -18,3 +25,7 @@ void DrawDopeSheet();
 void DrawAnimEditorPanels(plat::WindowId window);
 void HandleAnimEditorClick(int button);
 void HandleAnimEditorPopup(int id);
+// A click on tree row `row` of the editor's object column; the rows the selection rectangle
+// marked (ObjectMark) become the editor's chosen objects. Stand-in: each records its call.
+void SelectAnimObjectRow(int row);
+void SelectAnimObjectsFromScene();

@@ -8,3 +8,5 @@ void SelectRecentProjectFolder(int k) { RecordStandInCall("SelectRecentProjectFo
 void SelectRecentMaterialFolder(int k) { RecordStandInCall("SelectRecentMaterialFolder", k); }
 void SelectRecentColorMapFolder(int k) { RecordStandInCall("SelectRecentColorMapFolder", k); }
 void DrawColorRange() { RecordStandInCall("DrawColorRange"); }
+
+void SelectMaterialObject(int row) { RecordStandInCall("SelectMaterialObject", row); }

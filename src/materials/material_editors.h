@@ -11,3 +11,6 @@ void SelectRecentMaterialFolder(int k);
 void SelectRecentColorMapFolder(int k);
 // The colour-range editor's ramp and entry markers in Win_8. Stand-in: records its call.
 void DrawColorRange();
+// The material editor's choice of the object on tree row `row` (a click in its object column).
+// Stand-in: records its call.
+void SelectMaterialObject(int row);

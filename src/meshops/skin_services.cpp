@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "model/call_record.h"
 #include "model/scene_tables.h"
 #include "shell/tree_rows.h"
 
@@ -86,3 +87,5 @@ void RestoreUndeformedPoints() {
 void ApplyAllDeformations() {}
 
 void MarkDeformedObjects() {}
+
+void RebindBoneSkins() { RecordStandInCall("RebindBoneSkins"); }

@@ -34,3 +34,6 @@ void RestoreUndeformedPoints();
 void ApplyAllDeformations();
 // Marks the deformed objects.
 void MarkDeformedObjects();
+// Binds the bones again to the meshes above them after the hierarchy changed. Stand-in: records
+// its call.
+void RebindBoneSkins();

@@ -17,6 +17,8 @@
 #include "shell/dialog_windows.h"
 #include "shell/main_window.h"
 #include "shell/tool_bars.h"
+#include "shell/tree_clicks.h"
+#include "shell/tree_drag.h"
 #include "shell/tree_rows.h"
 #include "shell/tree_window.h"
 #include "shell/ui_palette.h"
@@ -271,6 +273,12 @@ void CreateTreeFrame(plat::WindowId parent, int left, int top, int width, int he
     using plat::EventKind;
     plat::Bind(AusBoxFrame, EventKind::Paint, [](plat::Event&) { AusBoxFrame_Paint(); });
     plat::Bind(AusBoxFrame, EventKind::MouseWheel, [](plat::Event& e) { AusBoxFrame_MouseWheel(e.delta); });
+    plat::Bind(AusBoxFrame, EventKind::MouseDown,
+               [](plat::Event& e) { AusBoxFrame_MouseDown(e.button, e.shift, e.x, e.y); });
+    plat::Bind(AusBoxFrame, EventKind::MouseUp, [](plat::Event& e) { AusBoxFrame_MouseUp(e.button, e.shift, e.x, e.y); });
+    plat::Bind(AusBoxFrame, EventKind::MouseMove,
+               [](plat::Event& e) { AusBoxFrame_MouseMove(e.buttons, e.shift, e.x, e.y); });
+    plat::Bind(AusBoxFrame, EventKind::DblClick, [](plat::Event&) { AusBoxFrame_DblClick(); });
     plat::Bind(AusBoxVScroll, EventKind::Scroll, [](plat::Event& e) { AusBoxVScroll_VScroll(e.value); });
     plat::Bind(AusBoxVScroll, EventKind::Scrolling, [](plat::Event& e) { AusBoxVScroll_VScrolling(e.value); });
     plat::Bind(AusBoxHScroll, EventKind::Scroll, [](plat::Event& e) { AusBoxHScroll_HScroll(e.value); });

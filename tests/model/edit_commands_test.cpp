@@ -196,7 +196,7 @@ TEST_F(EditCommands, WithTheTreeWindowOpenTheRedrawOnlyRefreshesTheTree) {
     Win4DialogId = OwnerTreeWindow;
     Select(3);
     HideSelectedObjects();
-    EXPECT_EQ(StandInCalls, std::vector<std::string>{"UpdateTreeWindowButtons"});
+    EXPECT_TRUE(StandInCalls.empty());
     EXPECT_NE(DialogModified, 0);
     EXPECT_NE(TreeChanged, 0);
 }

@@ -213,7 +213,6 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         {42, {"RunLightEditor"}},          {43, {"RunBackgroundEditor"}},
         {45, {"RunAnimationEditor"}},
         {46, {"RunParticleSystemEditor"}}, {47, {"RunAnimationSettingsDialog"}},
-        {48, {"RunObjectTreeWindow"}},     {200, {"RunObjectTreeWindow"}},
         {51, {"RunNurbsDialog"}},          {54, {"RunLandscapeEditor"}},
         {55, {"RunGroundPlaneDialog"}},    {56, {"RunTextObjectDialog"}},
         {57, {"RunFormulaDialog"}},        {58, {"CreateHelperObject"}},
@@ -229,7 +228,6 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         {243, {"InsertNurbsRowOrColumn(243)"}}, {244, {"DeleteNurbsRowOrColumn(244)"}},
         {247, {"DeleteNurbsRowOrColumn(247)"}}, {252, {"SetNurbsSubdivision(0)"}},
         {267, {"SetNurbsSubdivision(15)"}}, {268, {}},
-        {280, {"HandleTreeRectangleCommand(280)"}}, {283, {"HandleTreeRectangleCommand(283)"}},
         {1, {}}, {12, {}}, {91, {}}, {94, {}}, {199, {}}, {1000, {}}, {-5, {}},
     };
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "model/scene_tables.h"
 #include "platform/ui/keys.h"
 #include "shell/command_ids.h"
+#include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
 #include "shell/tool_bars.h"
 #include "shell/tool_mode.h"
@@ -244,11 +245,16 @@ TEST_F(MissingPictureTest, AButtonWithoutItsPictureStillWorks) {
     EXPECT_EQ(ControlBitmaps[Slot(1012)][0], 0);
     EXPECT_NE(ControlBitmaps[Slot(1013)][0], 0);
     EXPECT_NE(ControlBitmaps[Slot(1013)][1], 0);
-    StandInCalls.clear();
+    bool treeWindowOpen = false;
     Then([this] { ClickButton(1012); });
+    Then([this, &treeWindowOpen] {
+        treeWindowOpen = Win4DialogId == OwnerTreeWindow;
+        host_->KeyWith(plat::kAltBit, plat::vk::F1 + 3);  // Alt+F4: the close box's request
+    });
     ThenStop();
     ASSERT_EQ(RunUntilEnd(), -1);
-    EXPECT_NE(std::find(StandInCalls.begin(), StandInCalls.end(), "RunObjectTreeWindow"), StandInCalls.end());
+    EXPECT_TRUE(treeWindowOpen);
+    EXPECT_EQ(Win4DialogId, 0);
 }
 
 }  // namespace

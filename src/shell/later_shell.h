@@ -1,7 +1,0 @@
-#pragma once
-// Shell routines the menus reach whose windows are built later.
-// Stand-in: each records its call (model/call_record.h); lacks the object tree window.
-
-void RunObjectTreeWindow();
-// 280..283: show, hide, select or deselect the object tree's marked rows.
-void HandleTreeRectangleCommand(int command);
