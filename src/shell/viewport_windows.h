@@ -33,3 +33,6 @@ void ApplyDisplayToAllViewports();
 void LoadViewportBackdrop(int slot);
 // Frees the slot's drawing buffers and backdrop picture.
 void FreeViewportBuffers(int slot);
+// The slot's drawing buffers at its stored client size: the OpenGL bitmap while OpenGLOn, else
+// the zeroed picture and depth buffer.
+void MakeViewportBuffers(int slot);

@@ -1,0 +1,21 @@
+#pragma once
+// Gizmos of the objects without a mesh in the plane views: each positioned light's cross with
+// its halo circle (dashed) and radius circle, a spot light's cone, the camera's pyramid, and
+// the shading of the part of a view beyond the world limit.
+#include <array>
+
+// The twelve rim points of a spot light's cone and a point on its axis, in world space.
+inline std::array<std::array<double, 3>, 13> SpotConePoints{};
+
+// Every light of the scene with a position (kind 2 and above), dimmed when hidden at the frame.
+void DrawLightGizmos();
+// The cross and circles of light n in the colour (reals 0..1).
+void DrawLightCircles(int n, double r, double g, double b);
+// Fills SpotConePoints for spot light n.
+void BuildSpotConePoints(int n);
+void DrawSpotCone(int n, double r, double g, double b);
+// Shadow strips beyond the world limit and face-coloured lines along it.
+void DrawWorldLimitShading();
+// Sets FocalFactor; for a camera visible in the group draws its pyramid with GDI on DrawDC.
+void DrawCameraGizmo();
+void DrawCameraPyramid();

@@ -1,0 +1,20 @@
+#pragma once
+// Plane views in lines (shading 0 and 1): edges, points, selected facets and normals of every
+// object in view, or each object as its box while the view tool pans. Both drawing ways give
+// the same picture; they work on CurrentViewport and the projection of the view.
+#include <array>
+#include <cstdint>
+
+// OpenGL into the viewport's bitmap (DrawDC for the layers drawn with GDI).
+void DrawPlaneWireframeGL();
+// The own rasteriser into the viewport's picture.
+void DrawPlaneWireframe();
+// Each visible geometric object as the outline of its box, in the drawing way in use.
+void DrawObjectBoxes();
+
+// The OpenGL views' layers under the objects: the background fill (left out when the backdrop
+// covers the whole area), the grid and the backdrop.
+void DrawGLViewBackground();
+// The polygon stipple of selected facets: row 0 has bits 0, 8, 16 and 24, each next row the one
+// before turned right by a bit.
+const std::array<std::uint32_t, 32>& FacetSelectStipple();
