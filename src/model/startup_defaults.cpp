@@ -148,9 +148,11 @@ void DimWorkTables() {
     // Viewport drawing.
     DimVector(PolyPointListA, 1599);
     DimVector(PolyPointListB, 1599);
+    DimVector(PolyPointListC, 1599);
     for (auto* v : {&ScreenPolygonX, &ScreenPolygonY, &ScreenPolygonZ}) DimVector(*v, 7);
     for (auto* v : {&ClipListX, &ClipListY, &ClipListZ, &ClipListX2, &ClipListY2, &ClipListZ2}) DimVector(*v, 8);
-    ClipVertexValuesA.Dim(6, 2);
+    ClipVertexValuesA.Dim(8, 2);
+    ClipVertexValuesB.Dim(8, 2);
     IndexedColor.Dim(255, 2);
 
     // Profile editor and formula calculator.

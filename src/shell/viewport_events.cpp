@@ -85,7 +85,7 @@ void ResizeViewport(plat::WindowId window) {
     r.ClientWidth = client.Width();
     r.ClientHeight = client.Height();
     r.ColorBuffer.assign(static_cast<std::size_t>(r.ClientWidth) * r.ClientHeight * 3, 0);
-    r.DepthBuffer.assign(static_cast<std::size_t>(r.ClientWidth) * r.ClientHeight * 4, 0);
+    r.DepthBuffer.assign(static_cast<std::size_t>(r.ClientWidth) * r.ClientHeight, 0);
     ViewportDirty[s] = true;
 }
 

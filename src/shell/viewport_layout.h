@@ -17,7 +17,7 @@ struct ViewportRecord {
     std::int32_t ClientWidth = 0, ClientHeight = 0;    // drawing area when the buffers were made
     std::int32_t GlBitmap = 0;                         // OpenGL target; always 0 (OpenGL is off)
     std::vector<std::uint8_t> ColorBuffer;             // ClientWidth x ClientHeight x 3; empty = none
-    std::vector<std::uint8_t> DepthBuffer;             // ClientWidth x ClientHeight x 4; empty = none
+    std::vector<std::int32_t> DepthBuffer;             // ClientWidth x ClientHeight; empty = none
     std::int32_t BackdropOn = 0;
     std::vector<std::uint8_t> BackdropPixels;          // the loaded backdrop (RGB); empty = none
     std::int32_t BackdropWidth = 0, BackdropHeight = 0;

@@ -48,7 +48,7 @@ void MakeBuffers(ViewportRecord& r) {
     }
     const std::size_t pixels = static_cast<std::size_t>(r.ClientWidth) * static_cast<std::size_t>(r.ClientHeight);
     r.ColorBuffer.assign(pixels * 3, 0);
-    r.DepthBuffer.assign(pixels * 4, 0);
+    r.DepthBuffer.assign(pixels, 0);
 }
 
 void FreeBuffers(ViewportRecord& r) {

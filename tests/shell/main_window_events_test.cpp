@@ -271,7 +271,7 @@ TEST_F(MainWindowEventTest, ADisplayChangeMakesTheBuffersAgainAndMarksEveryView)
         EXPECT_TRUE(ViewportDirty[s]);
         const std::size_t pixels = static_cast<std::size_t>(r.ClientWidth) * r.ClientHeight;
         ASSERT_EQ(r.ColorBuffer.size(), pixels * 3);
-        EXPECT_EQ(r.DepthBuffer.size(), pixels * 4);
+        EXPECT_EQ(r.DepthBuffer.size(), pixels);
         EXPECT_TRUE(std::all_of(r.ColorBuffer.begin(), r.ColorBuffer.end(), [](std::uint8_t b) { return b == 0; }));
     }
     EXPECT_EQ(ViewportRecordTable[1].ClientWidth, widths[0]);  // the stored size, not read again

@@ -84,7 +84,7 @@ TEST_F(LayoutTest, TheLayoutFollowsTheFontAndTheClientSize) {
             EXPECT_EQ(ViewportRecordTable[s].Lines, s == 3 ? 0 : 2);
             const plat::Rect client = plat::GetClientRect(ViewWindow(s));
             EXPECT_EQ(ViewportRecordTable[s].ColorBuffer.size(), static_cast<std::size_t>(client.Width() * client.Height() * 3));
-            EXPECT_EQ(ViewportRecordTable[s].DepthBuffer.size(), static_cast<std::size_t>(client.Width() * client.Height() * 4));
+            EXPECT_EQ(ViewportRecordTable[s].DepthBuffer.size(), static_cast<std::size_t>(client.Width() * client.Height()));
         }
         EXPECT_EQ(plat::TopChild(MainClientWindow), ViewWindow(4));  // the last one is on top
         EXPECT_EQ(ActiveViewportWindow, ViewWindow(4));

@@ -1,0 +1,316 @@
+// Rectangles, spans and the scan fills of convex polygons.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "model/builtin_tables.h"
+#include "shell/viewport_layout.h"
+#include "viewport/plane_view.h"
+#include "viewport/raster.h"
+#include "viewport/raster_picture.h"
+
+namespace {
+
+using i64 = long long;
+
+// The part of a span inside the picture: columns xs..xe of row y, the first k = xs - x1 steps
+// from the given first end. False when nothing of it is inside.
+struct SpanCut {
+    int xs, xe;
+    i64 skipped;
+    i64 steps;  // x2 - x1 of the given span
+};
+
+bool CutSpan(int limit, i64 other, int otherLimit, i64 a, i64 b, SpanCut& c) {
+    if (other < 0 || other >= otherLimit || a > b) return false;
+    const i64 s = std::max<i64>(a, 0), e = std::min<i64>(b, limit - 1);
+    if (s > e) return false;
+    c = {static_cast<int>(s), static_cast<int>(e), s - a, b - a};
+    return true;
+}
+
+double Slope(double from, double to, i64 steps) { return steps > 0 ? (to - from) / static_cast<double>(steps) : 0; }
+
+// The stipple row of row y at the current level; false when the level draws no pixel.
+bool StippleRow(int y, std::uint32_t& row) {
+    static const std::vector<std::uint32_t>* const masks[5] = {&TransparencyStipple1, &TransparencyStipple2,
+                                                                &TransparencyStipple3, &TransparencyStipple4,
+                                                                &TransparencyStipple5};
+    if (StippleLevel == 0) {
+        row = 0xFFFFFFFFu;
+        return true;
+    }
+    if (StippleLevel < 1 || StippleLevel > 5) return false;
+    const std::vector<std::uint32_t>& m = *masks[StippleLevel - 1];
+    if (m.size() < 32) return false;
+    row = m[static_cast<std::size_t>(y) & 31];
+    return true;
+}
+
+inline bool MaskBit(std::uint32_t row, int x) { return ((row >> (x & 31)) & 1u) != 0; }
+
+template <bool Dim>
+void FlatSpan(const RasterPicture& p, std::size_t i, std::size_t stride, int count, double r, double slope) {
+    std::uint8_t q[3];
+    QuarterColor(RasterColor, q);
+    const std::uint8_t c[3] = {RasterColor[0], RasterColor[1], RasterColor[2]};
+    for (int k = 0; k < count; ++k, i += stride, r += slope)
+        FlatDepthPixel<Dim>(p.rgb + 3 * i, p.depth[i], FloorDepth(r), c, q);
+}
+
+void FlatRun(const RasterPicture& p, std::size_t i, std::size_t stride, int count, double r, double slope) {
+    if (DimHiddenOverlay)
+        FlatSpan<true>(p, i, stride, count, r, slope);
+    else
+        FlatSpan<false>(p, i, stride, count, r, slope);
+}
+
+void FillRow(const RasterPicture& p, int y, int xs, int xe) {
+    std::uint8_t* px = p.rgb + 3 * p.Index(xs, y);
+    const std::uint8_t c[3] = {RasterColor[0], RasterColor[1], RasterColor[2]};
+    for (int x = xs; x <= xe; ++x, px += 3) PutColor(px, c);
+}
+
+void FillColumn2D(const RasterPicture& p, int x, i64 y1, i64 y2) {
+    SpanCut c;
+    if (!CutSpan(p.h, x, p.w, y1, y2, c)) return;
+    std::uint8_t* px = p.rgb + 3 * p.Index(x, c.xs);
+    for (int y = c.xs; y <= c.xe; ++y, px += 3 * static_cast<std::size_t>(p.w)) PutColor(px, RasterColor);
+}
+
+void Row2D(const RasterPicture& p, i64 y, i64 x1, i64 x2) {
+    SpanCut c;
+    if (CutSpan(p.w, y, p.h, x1, x2, c)) FillRow(p, static_cast<int>(y), c.xs, c.xe);
+}
+
+// Gouraud span: colour from RasterShadeFrom to RasterShadeTo; the strict rule s < z.
+template <bool Stippled>
+void GouraudSpan(int y, int x1, int z1, int x2, int z2) {
+    RasterPicture p;
+    SpanCut c;
+    if (!CurrentRasterPicture(p, true) || !CutSpan(p.w, y, p.h, x1, x2, c)) return;
+    std::uint32_t row = 0xFFFFFFFFu;
+    if (Stippled && !StippleRow(y, row)) return;
+    const double dz = Slope(z1, z2, c.steps);
+    double col[3], step[3];
+    for (int k = 0; k < 3; ++k) {
+        step[k] = Slope(RasterShadeFrom[k], RasterShadeTo[k], c.steps);
+        col[k] = RasterShadeFrom[k] + step[k] * static_cast<double>(c.skipped);
+    }
+    double r = z1 + dz * static_cast<double>(c.skipped);
+    std::size_t i = p.Index(c.xs, y);
+    std::uint8_t last[3];
+    bool wrote = false;
+    for (int x = c.xs; x <= c.xe; ++x, ++i, r += dz) {
+        const std::int32_t z = FloorDepth(r);
+        if ((!Stippled || MaskBit(row, x)) && p.depth[i] < z) {
+            std::uint8_t* px = p.rgb + 3 * i;
+            for (int k = 0; k < 3; ++k) px[k] = last[k] = RasterByte(col[k]);
+            p.depth[i] = z;
+            wrote = true;
+        }
+        for (int k = 0; k < 3; ++k) col[k] += step[k];
+    }
+    if (wrote) SetRasterColor(last[0], last[1], last[2]);
+}
+
+// ---- Scan fill ----
+
+struct Crossing {
+    int x;
+    double z;
+    double c[3];
+};
+
+enum class FillKind { Plain, Depth, Gouraud };
+
+// Rows of the polygon, within the slot's ViewRect rows and the picture; for each row the
+// smallest and largest crossing, or false in `found` when no edge crosses it.
+template <class RowFn>
+void ScanPolygon(const RasterPicture& p, int n, FillKind kind, RowFn rowFn) {
+    if (n < 1 || static_cast<std::size_t>(n) > PolyPointListA.size() ||
+        static_cast<std::size_t>(n) > PolyPointListB.size())
+        return;
+    if (kind != FillKind::Plain && static_cast<std::size_t>(n) > PolyPointListC.size()) return;
+    if (kind == FillKind::Gouraud && (static_cast<std::size_t>(n) > ScreenPolygonX.size() ||
+                                      static_cast<std::size_t>(n) > ScreenPolygonY.size() ||
+                                      static_cast<std::size_t>(n) > ScreenPolygonZ.size()))
+        return;
+    const int slot = CurrentViewport;
+    if (slot < 0 || slot >= static_cast<int>(ViewRectTop.size()) || slot >= static_cast<int>(ViewRectBottom.size()))
+        return;
+    const std::int32_t* xs = PolyPointListA.data();
+    const std::int32_t* ys = PolyPointListB.data();
+    const auto [lo, hi] = std::minmax_element(ys, ys + n);
+    const i64 top = std::max<i64>({*lo, ViewRectTop[slot], 0});
+    const i64 bottom = std::min<i64>({*hi, ViewRectBottom[slot], p.h - 1});
+    for (i64 y = top; y <= bottom; ++y) {
+        Crossing small{}, large{};
+        bool found = false;
+        for (int k = 0; k < n; ++k) {
+            const int a = k == 0 ? n - 1 : k - 1, b = k;
+            const i64 ya = ys[a], yb = ys[b];
+            if (ya == yb || y < std::min(ya, yb) || y > std::max(ya, yb)) continue;
+            const double t = static_cast<double>(y - ya) / static_cast<double>(yb - ya);
+            Crossing cr{RoundToInt((1 - t) * xs[a] + t * xs[b]), 0, {0, 0, 0}};
+            if (kind != FillKind::Plain) cr.z = RoundToInt((1 - t) * PolyPointListC[a] + t * PolyPointListC[b]);
+            if (kind == FillKind::Gouraud) {
+                cr.c[0] = (1 - t) * ScreenPolygonX[a] + t * ScreenPolygonX[b];
+                cr.c[1] = (1 - t) * ScreenPolygonY[a] + t * ScreenPolygonY[b];
+                cr.c[2] = (1 - t) * ScreenPolygonZ[a] + t * ScreenPolygonZ[b];
+            }
+            if (!found) {
+                small = large = cr;
+                found = true;
+            } else if (cr.x < small.x) {
+                small = cr;
+            } else if (cr.x > large.x) {
+                large = cr;
+            }
+        }
+        rowFn(static_cast<int>(y), found, small, large);
+    }
+}
+
+template <bool Dotted>
+void FillPolygonFlat2D(int n) {
+    RasterPicture p;
+    if (!CurrentRasterPicture(p, false)) return;
+    const int slot = CurrentViewport;
+    if (slot >= static_cast<int>(ViewRectLeft.size()) || slot >= static_cast<int>(ViewRectRight.size())) return;
+    const i64 left = ViewRectLeft[slot], right = ViewRectRight[slot];
+    ScanPolygon(p, n, FillKind::Plain, [&](int y, bool found, const Crossing& s, const Crossing& l) {
+        i64 smallest = found ? s.x : right + 1, largest = found ? l.x : left - 1;
+        largest = std::min(largest, right);
+        smallest = std::max(smallest, left);
+        if (largest < smallest) return;
+        const int a = static_cast<int>(std::clamp<i64>(smallest, INT32_MIN, INT32_MAX));
+        const int b = static_cast<int>(std::clamp<i64>(largest, INT32_MIN, INT32_MAX));
+        if (Dotted)
+            FillSpanDotted2D(y, a, b);
+        else
+            FillSpan2D(y, a, b);
+    });
+}
+
+// The depth fills' row: the ends limited to the picture keep the depth and colour of their
+// unlimited crossings.
+template <class SpanFn>
+void FillPolygonWithDepth(int n, FillKind kind, SpanFn span) {
+    RasterPicture p;
+    if (!CurrentRasterPicture(p, true)) return;
+    ScanPolygon(p, n, kind, [&](int y, bool found, const Crossing& s, const Crossing& l) {
+        if (!found) return;
+        const int smallest = std::max(s.x, 0), largest = std::min(l.x, p.w - 1);
+        if (largest >= smallest) span(y, smallest, s, largest, l);
+    });
+}
+
+}  // namespace
+
+void DrawRect2D(int x1, int y1, int x2, int y2) {
+    RasterPicture p;
+    if (!CurrentRasterPicture(p, false)) return;
+    Row2D(p, y1, x1, x2);
+    Row2D(p, y2, x1, x2);
+    if (x1 >= 0 && x1 < p.w) FillColumn2D(p, x1, i64{y1} + 1, i64{y2} - 1);
+    if (x2 >= 0 && x2 < p.w) FillColumn2D(p, x2, i64{y1} + 1, i64{y2} - 1);
+}
+
+void DrawRectDepth(int left, int top, int right, int bottom, int z) {
+    RasterPicture p;
+    if (!CurrentRasterPicture(p, true)) return;
+    const int L = std::clamp(left, 0, p.w - 1), R = std::clamp(right, 0, p.w - 1);
+    const int T = std::clamp(top, 0, p.h - 1), B = std::clamp(bottom, 0, p.h - 1);
+    if (top >= 0 && top <= p.h - 1) FillSpanDepth(top, L, z, R, z);
+    if (right >= 0 && right <= p.w - 1 && T < B) FillColumnDepth(right, T + 1, z, B, z);
+    if (bottom >= 0 && bottom <= p.h - 1 && L < R) FillSpanDepth(bottom, L, z, R - 1, z);
+    if (left >= 0 && left <= p.w - 1 && T + 1 <= B - 1) FillColumnDepth(left, T + 1, z, B - 1, z);
+}
+
+void FillRect2D(int x1, int y1, int x2, int y2) {
+    RasterPicture p;
+    if (!CurrentRasterPicture(p, false)) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::clamp(x1, 0, p.w - 1), x2 = std::clamp(x2, 0, p.w - 1);
+    y1 = std::clamp(y1, 0, p.h - 1), y2 = std::clamp(y2, 0, p.h - 1);
+    for (int y = y1; y <= y2; ++y) FillRow(p, y, x1, x2);
+}
+
+void FillSpan2D(int y, int x1, int x2) {
+    RasterPicture p;
+    if (CurrentRasterPicture(p, false)) Row2D(p, y, x1, x2);
+}
+
+void FillSpanDotted2D(int y, int x1, int x2) {
+    RasterPicture p;
+    SpanCut c;
+    if (!CurrentRasterPicture(p, false) || !CutSpan(p.w, y, p.h, x1, x2, c)) return;
+    const int first = c.xs + (8 - (c.xs + y) % 8) % 8;
+    for (int x = first; x <= c.xe; x += 8) PutColor(p.rgb + 3 * p.Index(x, y), RasterColor);
+}
+
+void FillSpanDepth(int y, int x1, int z1, int x2, int z2) {
+    RasterPicture p;
+    SpanCut c;
+    if (!CurrentRasterPicture(p, true) || !CutSpan(p.w, y, p.h, x1, x2, c)) return;
+    const double dz = Slope(z1, z2, c.steps);
+    FlatRun(p, p.Index(c.xs, y), 1, c.xe - c.xs + 1, z1 + dz * static_cast<double>(c.skipped), dz);
+}
+
+void FillColumnDepth(int x, int y1, int z1, int y2, int z2) {
+    RasterPicture p;
+    SpanCut c;
+    if (!CurrentRasterPicture(p, true) || !CutSpan(p.h, x, p.w, y1, y2, c)) return;
+    const double dz = Slope(z1, z2, c.steps);
+    FlatRun(p, p.Index(x, c.xs), static_cast<std::size_t>(p.w), c.xe - c.xs + 1,
+            z1 + dz * static_cast<double>(c.skipped), dz);
+}
+
+void FillSpanDepthStippled(int y, int x1, int z1, int x2, int z2) {
+    RasterPicture p;
+    SpanCut c;
+    std::uint32_t row = 0;
+    if (!CurrentRasterPicture(p, true) || !CutSpan(p.w, y, p.h, x1, x2, c) || !StippleRow(y, row)) return;
+    const double dz = Slope(z1, z2, c.steps);
+    double r = z1 + dz * static_cast<double>(c.skipped);
+    const std::uint8_t col[3] = {RasterColor[0], RasterColor[1], RasterColor[2]};
+    std::size_t i = p.Index(c.xs, y);
+    for (int x = c.xs; x <= c.xe; ++x, ++i, r += dz) {
+        const std::int32_t z = FloorDepth(r);
+        if (MaskBit(row, x) && z >= p.depth[i]) {
+            PutColor(p.rgb + 3 * i, col);
+            p.depth[i] = z;
+        }
+    }
+}
+
+void FillSpanGouraud(int y, int x1, int z1, int x2, int z2) { GouraudSpan<false>(y, x1, z1, x2, z2); }
+
+void FillSpanGouraudStippled(int y, int x1, int z1, int x2, int z2) { GouraudSpan<true>(y, x1, z1, x2, z2); }
+
+void FillPolygon2D(int n) { FillPolygonFlat2D<false>(n); }
+
+void FillPolygonDotted2D(int n) { FillPolygonFlat2D<true>(n); }
+
+void FillPolygonDepth(int n) {
+    const bool stippled = StippleOn != 0;
+    FillPolygonWithDepth(n, FillKind::Depth, [stippled](int y, int a, const Crossing& s, int b, const Crossing& l) {
+        if (stippled)
+            FillSpanDepthStippled(y, a, static_cast<int>(s.z), b, static_cast<int>(l.z));
+        else
+            FillSpanDepth(y, a, static_cast<int>(s.z), b, static_cast<int>(l.z));
+    });
+}
+
+void FillPolygonGouraud(int n) {
+    const bool stippled = StippleOn != 0;
+    FillPolygonWithDepth(n, FillKind::Gouraud, [stippled](int y, int a, const Crossing& s, int b, const Crossing& l) {
+        for (int k = 0; k < 3; ++k) RasterShadeFrom[k] = s.c[k], RasterShadeTo[k] = l.c[k];
+        if (stippled)
+            FillSpanGouraudStippled(y, a, static_cast<int>(s.z), b, static_cast<int>(l.z));
+        else
+            FillSpanGouraud(y, a, static_cast<int>(s.z), b, static_cast<int>(l.z));
+    });
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Inside the own rasteriser: the picture and depth buffer of the slot being drawn, and the
+// byte and depth conversions its primitives share.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "viewport/viewport_settings.h"
+
+struct RasterPicture {
+    std::uint8_t* rgb = nullptr;
+    std::int32_t* depth = nullptr;  // null when the slot has no depth buffer
+    int w = 0, h = 0;
+
+    bool Inside(long long x, long long y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x; }
+};
+
+// The picture of CurrentViewport; false when it has none (or, with needDepth, no depth buffer),
+// or when its buffers are smaller than its client size says.
+bool CurrentRasterPicture(RasterPicture& p, bool needDepth);
+
+// A real colour value as a byte: rounded half to even, limited to 0..255.
+inline std::uint8_t RasterByte(double v) {
+    if (!(v > 0)) return 0;
+    if (v >= 255) return 255;
+    return static_cast<std::uint8_t>(std::nearbyint(v));
+}
+
+// floor(r) as a depth, limited to the 32-bit range.
+inline std::int32_t FloorDepth(double r) {
+    const double f = std::floor(r);
+    if (!(f > -2147483648.0)) return f != f ? 0 : INT32_MIN;
+    if (f > 2147483647.0) return INT32_MAX;
+    return static_cast<std::int32_t>(f);
+}
+
+inline void PutColor(std::uint8_t* px, const std::uint8_t* c) {
+    px[0] = c[0];
+    px[1] = c[1];
+    px[2] = c[2];
+}
+
+// One pixel under the flat rule; Dim = DimHiddenOverlay.
+template <bool Dim>
+inline void FlatDepthPixel(std::uint8_t* px, std::int32_t& stored, std::int32_t z, const std::uint8_t* color,
+                           const std::uint8_t* quarter) {
+    if (z >= stored) {
+        PutColor(px, color);
+        if (!Dim) stored = z;
+    } else if (Dim) {
+        PutColor(px, quarter);
+    }
+}
+
+inline void QuarterColor(const std::uint8_t* c, std::uint8_t* q) {
+    q[0] = static_cast<std::uint8_t>(c[0] >> 2);
+    q[1] = static_cast<std::uint8_t>(c[1] >> 2);
+    q[2] = static_cast<std::uint8_t>(c[2] >> 2);
+}

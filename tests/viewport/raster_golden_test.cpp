@@ -1,0 +1,262 @@
+// The own rasteriser's pixels, worked out by hand from the drawing rules.
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "raster_fixture.h"
+
+namespace viewport_test {
+namespace {
+
+PixelSet Row(int y, int x0, int x1) {
+    PixelSet s;
+    for (int x = x0; x <= x1; ++x) s.insert({x, y});
+    return s;
+}
+PixelSet Column(int x, int y0, int y1) {
+    PixelSet s;
+    for (int y = y0; y <= y1; ++y) s.insert({x, y});
+    return s;
+}
+PixelSet Join(std::initializer_list<PixelSet> parts) {
+    PixelSet s;
+    for (const PixelSet& p : parts) s.insert(p.begin(), p.end());
+    return s;
+}
+
+struct PixelCase {
+    std::string name;
+    std::function<void()> draw;
+    PixelSet expected;
+};
+
+using RasterGoldenTest = RasterTest;
+
+TEST_F(RasterGoldenTest, EachPrimitiveSetsExactlyItsPixels) {
+    const PixelCase cases[] = {
+        {"line x-major", [] { DrawLine2D(0, 0, 5, 2, ClipClampEnds); }, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+        {"line x-major reversed", [] { DrawLine2D(5, 2, 0, 0, ClipToPicture); }, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+        {"45 degrees is y-major", [] { DrawLine2D(5, 5, 0, 0, ClipClampEnds); },
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
+        {"coinciding ends, clamped", [] { DrawLine2D(3, 3, 3, 3, ClipClampEnds); }, {{3, 3}}},
+        {"coinciding ends, clipped", [] { DrawLine2D(3, 3, 3, 3, ClipToPicture); }, {}},
+        {"clamping bends a line", [] { DrawLine2D(-5, 1, 2, 1, ClipClampEnds); }, Row(1, 0, 2)},
+        {"clipping keeps the slope", [] { DrawLine2D(-4, 0, 4, 8, ClipToPicture); }, Join({Column(0, 4, 4), {{1, 5}, {2, 6}, {3, 7}, {4, 8}}})},
+        {"dashed x-major",
+         [] {
+             RasterLineStyle = 2;
+             DrawLine2D(0, 0, 9, 0, ClipClampEnds);
+         },
+         Join({Row(0, 0, 2), Row(0, 6, 8)})},
+        {"dashed y-major from its top end",
+         [] {
+             RasterLineStyle = 2;
+             DrawLine2D(0, 9, 0, 0, ClipClampEnds);
+         },
+         Join({Column(0, 0, 2), Column(0, 6, 8)})},
+        {"thick point in the corner", [] { PlotThickPoint(0, 0); }, {{1, 0}, {0, 1}, {1, 1}}},
+        {"thick point with its centre outside", [] { PlotThickPoint(-1, 0); }, {}},
+        {"rectangle outline", [] { DrawRect2D(2, 3, 5, 6); }, Join({Row(3, 2, 5), Row(6, 2, 5), Column(2, 4, 5), Column(5, 4, 5)})},
+        {"rectangle outline cut by the picture", [] { DrawRect2D(-3, -1, 2, 2); }, Join({Row(2, 0, 2), Column(2, 0, 1)})},
+        {"rectangle with depth, left side outside", [] { DrawRectDepth(-2, 1, 3, 4, 5); },
+         Join({Row(1, 0, 3), Column(3, 2, 4), Row(4, 0, 2)})},
+        {"filled rectangle, corners in either order", [] { FillRect2D(10, 5, 2, 1); },
+         Join({Row(1, 2, 10), Row(2, 2, 10), Row(3, 2, 10), Row(4, 2, 10), Row(5, 2, 10)})},
+        {"dotted span", [] { FillSpanDotted2D(3, 0, 20); }, {{5, 3}, {13, 3}}},
+        {"reversed span", [] { FillSpan2D(2, 5, 4); }, {}},
+        {"triangle", [] {
+             SetPolygon({{0, 0}, {4, 0}, {0, 4}});
+             FillPolygon2D(3);
+         },
+         Join({Row(0, 0, 4), Row(1, 0, 3), Row(2, 0, 2), Row(3, 0, 1), Row(4, 0, 0)})},
+        {"half-way crossing rounds to even", [] {
+             SetPolygon({{0, 0}, {5, 0}, {0, 2}});
+             FillPolygon2D(3);
+         },
+         Join({Row(0, 0, 5), Row(1, 0, 2), Row(2, 0, 0)})},
+        {"polygon on one row", [] {
+             SetPolygon({{1, 3}, {6, 3}, {9, 3}});
+             FillPolygon2D(3);
+         },
+         {}},
+        {"dotted triangle", [] {
+             SetPolygon({{0, 0}, {9, 0}, {0, 9}});
+             FillPolygonDotted2D(3);
+         },
+         {{0, 0}, {8, 0}, {7, 1}, {6, 2}, {5, 3}, {4, 4}, {3, 5}, {2, 6}, {1, 7}, {0, 8}}},
+        {"letter Z", [] { DrawAxisLetter(10, 20, "Z"); },
+         Join({Row(20, 10, 16), Row(28, 10, 16), {{16, 21}, {15, 22}, {14, 23}, {13, 24}, {12, 25}, {11, 26}, {10, 27}}})},
+        {"letter Y", [] { DrawAxisLetter(0, 0, "Yes"); },
+         Join({Column(0, 0, 1), {{1, 2}, {2, 3}}, Column(6, 0, 1), {{5, 2}, {4, 3}}, Column(3, 4, 8)})},
+        {"letter X", [] { DrawAxisLetter(0, 0, "X"); },
+         Join({Column(0, 0, 1), {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}, Column(6, 7, 8), Column(0, 7, 8),
+               {{1, 6}, {2, 5}, {4, 3}, {5, 2}}, Column(6, 0, 1)})},
+        {"another letter", [] { DrawAxisLetter(0, 0, "W"); }, {}},
+    };
+    for (const PixelCase& c : cases) {
+        Clear();
+        ResetRasterState();
+        SetRasterColor(255, 255, 255);
+        c.draw();
+        EXPECT_EQ(Drawn(), c.expected) << c.name;
+    }
+}
+
+TEST_F(RasterGoldenTest, StippleLevelsPickTheirMasks) {
+    struct Case {
+        int level;
+        int y;
+        std::set<int> xMod8;  // columns drawn, as x mod 8
+    } cases[] = {
+        {1, 0, {0, 2, 3, 4, 6, 7}},
+        {2, 0, {0, 2, 4, 6}},  // a checkerboard: rows 0 and 1 alternate
+        {2, 1, {1, 3, 5, 7}},
+        {0, 5, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {6, 0, {}},
+        {-1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        StippleLevel = static_cast<std::int16_t>(c.level);
+        SetRasterColor(9, 9, 9);
+        FillSpanDepthStippled(c.y, 0, 10, 23, 10);
+        PixelSet expected;
+        for (int x = 0; x < 24; ++x)
+            if (c.xMod8.count(x % 8)) expected.insert({x, c.y});
+        EXPECT_EQ(Drawn(), expected) << "level " << c.level << " row " << c.y;
+    }
+}
+
+TEST_F(RasterGoldenTest, DepthStepsAlongLinesAndSpans) {
+    // z from 0 to 3 over five pixels: r = 0, 0.75, 1.5, 2.25, 3, floored.
+    SetRasterColor(1, 1, 1);
+    DrawLineDepth(0, 0, 0, 4, 0, 3, ClipClampEnds);
+    const int expected[5] = {0, 0, 1, 2, 3};
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(Depth(x, 0), expected[x]) << x;
+    // Drawn from the other end, the slope runs from the left end after the swap.
+    DrawLineDepth(4, 1, 3, 0, 1, 0, ClipClampEnds);
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(Depth(x, 1), expected[x]) << x;
+    // A column steps the same way; the same span cut by the picture keeps its depths.
+    FillColumnDepth(7, 0, 0, 4, 3);
+    for (int y = 0; y < 5; ++y) EXPECT_EQ(Depth(7, y), expected[y]) << y;
+    FillSpanDepth(3, -2, -2, 2, 1);  // r = -2, -1.25, -0.5, 0.25, 1 from x = -2
+    EXPECT_EQ(Depth(0, 3), -1);
+    EXPECT_EQ(Depth(1, 3), 0);
+    EXPECT_EQ(Depth(2, 3), 1);
+}
+
+TEST_F(RasterGoldenTest, GouraudSpanRoundsEachColourAndLeavesTheLastInRasterColor) {
+    RasterShadeFrom[0] = 0, RasterShadeTo[0] = 255;
+    RasterShadeFrom[1] = 10, RasterShadeTo[1] = 10;
+    RasterShadeFrom[2] = 300, RasterShadeTo[2] = -40;  // limited to 0..255
+    FillSpanGouraud(2, 0, 1, 4, 1);
+    const int red[5] = {0, 64, 128, 191, 255};  // 63.75, 127.5 (to even), 191.25
+    const int blue[5] = {255, 215, 130, 45, 0};  // 300, 215, 130, 45, -40
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(At(x, 2), (Rgb{red[x], 10, blue[x]})) << x;
+    EXPECT_EQ((Rgb{RasterColor[0], RasterColor[1], RasterColor[2]}), (Rgb{255, 10, 0}));
+}
+
+TEST_F(RasterGoldenTest, BlendingWeighsTheOldPixel) {
+    SetRasterColor(200, 0, 0);
+    Put(1, 1, {100, 100, 100});
+    RasterTransparency = 0.5;
+    BlendPixel(1, 1);
+    EXPECT_EQ(At(1, 1), (Rgb{150, 50, 50}));
+    RasterTransparency = 1;
+    BlendPixel(1, 1);
+    EXPECT_EQ(At(1, 1), (Rgb{150, 50, 50}));
+    // The blended line weighs by the root of the transparency: 0.25 blends like 0.5 above.
+    for (int x = 0; x < 4; ++x) Put(x, 5, {100, 100, 100});
+    RasterShadeFrom[0] = RasterShadeTo[0] = 200;
+    RasterTransparency = RasterTransparencyTo = 0.25;
+    DrawLine2DBlended(0, 5, 3, 5, ClipClampEnds);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(At(x, 5), (Rgb{150, 50, 50})) << x;
+    // Colour and transparency run along it from the start end: t 0 then 1.
+    Put(0, 7, {100, 100, 100});
+    Put(1, 7, {100, 100, 100});
+    RasterShadeFrom[0] = 0, RasterShadeTo[0] = 40;
+    RasterTransparency = 0, RasterTransparencyTo = 1;
+    DrawLine2DBlended(1, 7, 0, 7, ClipClampEnds);
+    EXPECT_EQ(At(1, 7), (Rgb{0, 0, 0}));         // the start end: colour 0, t 0
+    EXPECT_EQ(At(0, 7), (Rgb{100, 100, 100}));  // the far end: t 1 keeps the pixel
+}
+
+TEST_F(RasterGoldenTest, EqualDepthsPassTheFlatRuleAndFailTheGouraudRule) {
+    SetRasterColor(10, 10, 10);
+    FillSpanDepth(0, 0, 7, 3, 7);
+    SetRasterColor(20, 20, 20);
+    FillSpanDepth(0, 0, 7, 3, 7);
+    EXPECT_EQ(At(2, 0), (Rgb{20, 20, 20}));  // the later flat span wins
+
+    for (int k = 0; k < 3; ++k) RasterShadeFrom[k] = RasterShadeTo[k] = 30;
+    FillSpanGouraud(1, 0, 7, 3, 7);
+    for (int k = 0; k < 3; ++k) RasterShadeFrom[k] = RasterShadeTo[k] = 40;
+    FillSpanGouraud(1, 0, 7, 3, 7);
+    EXPECT_EQ(At(2, 1), (Rgb{30, 30, 30}));  // the earlier Gouraud span stays
+    EXPECT_EQ(Depth(2, 1), 7);
+}
+
+TEST_F(RasterGoldenTest, DimmedOverlayShowsHiddenPixelsAtAQuarterAndWritesNoDepth) {
+    // A wall at depth 5 over columns 0..4 of row 0; the line runs at depth 3 behind it on
+    // columns 0..4 and in front of the far depth on 5..7.
+    SetRasterColor(1, 1, 1);
+    FillSpanDepth(0, 0, 5, 4, 5);
+    DimHiddenOverlay = 255;
+    SetRasterColor(200, 101, 7);
+    DrawLineDepth(0, 0, 3, 7, 0, 3, ClipClampEnds);
+    EXPECT_EQ(At(2, 0), (Rgb{50, 25, 1}));
+    EXPECT_EQ(At(6, 0), (Rgb{200, 101, 7}));
+    EXPECT_EQ(Depth(2, 0), 5);
+    EXPECT_EQ(Depth(6, 0), FarDepth);
+    // Points and flat spans follow the same rule.
+    PlotThickPointDepth(1, 2, 3);  // the ring around (1, 2) on row 1 lies over the far depth
+    EXPECT_EQ(At(1, 1), (Rgb{200, 101, 7}));
+    EXPECT_EQ(Depth(1, 1), FarDepth);
+    Depth(3, 4) = 5;
+    Put(3, 4, {1, 1, 1});
+    FillSpanDepth(4, 2, 4, 4, 4);
+    EXPECT_EQ(At(3, 4), (Rgb{50, 25, 1}));
+    EXPECT_EQ(At(4, 4), (Rgb{200, 101, 7}));
+    EXPECT_EQ(Depth(4, 4), FarDepth);
+}
+
+TEST_F(RasterGoldenTest, PolygonDepthFillsInterpolateAlongRowsAndEdges) {
+    // A right triangle over columns 0..4 of rows 0..4 at depth 8 on the left edge and 0 at (4, 0).
+    SetPolygon({{0, 0}, {4, 0}, {0, 4}}, {8, 0, 8});
+    SetRasterColor(5, 5, 5);
+    FillPolygonDepth(3);
+    EXPECT_EQ(Depth(0, 0), 8);
+    EXPECT_EQ(Depth(2, 0), 4);
+    EXPECT_EQ(Depth(4, 0), 0);
+    EXPECT_EQ(Depth(0, 2), 8);
+    EXPECT_EQ(Depth(2, 2), 4);  // crossing at (2, 2) with depth (8 + 0) / 2
+    EXPECT_EQ(Depth(3, 2), FarDepth);
+    // The Gouraud fill carries colours from the vertices.
+    Clear();
+    SetPolygon({{0, 0}, {4, 0}, {0, 4}}, {1, 1, 1});
+    ScreenPolygonX[0] = 0, ScreenPolygonX[1] = 200, ScreenPolygonX[2] = 0;
+    ScreenPolygonY[0] = ScreenPolygonY[1] = ScreenPolygonY[2] = 0;
+    ScreenPolygonZ[0] = 0, ScreenPolygonZ[1] = 0, ScreenPolygonZ[2] = 100;
+    FillPolygonGouraud(3);
+    EXPECT_EQ(At(4, 0), (Rgb{200, 0, 0}));
+    EXPECT_EQ(At(2, 0), (Rgb{100, 0, 0}));
+    EXPECT_EQ(At(0, 4), (Rgb{0, 0, 100}));
+    EXPECT_EQ(At(0, 2), (Rgb{0, 0, 50}));
+    EXPECT_EQ(At(2, 2), (Rgb{100, 0, 50}));  // the far edge at t = 0.5: (100, 0, 50)
+}
+
+TEST_F(RasterGoldenTest, FillsKeepToTheSlotsViewRect) {
+    // The 2-D fills' rows and columns are bounded by the slot's rectangle, the depth fills' rows.
+    ViewRectLeft[kSlot] = 2, ViewRectRight[kSlot] = 4, ViewRectTop[kSlot] = 1, ViewRectBottom[kSlot] = 2;
+    SetPolygon({{0, 0}, {8, 0}, {8, 8}, {0, 8}}, {1, 1, 1, 1});
+    SetRasterColor(7, 7, 7);
+    FillPolygon2D(4);
+    EXPECT_EQ(Drawn(), Join({Row(1, 2, 4), Row(2, 2, 4)}));
+    Clear();
+    ViewRectLeft[kSlot] = 2, ViewRectRight[kSlot] = 4, ViewRectTop[kSlot] = 1, ViewRectBottom[kSlot] = 2;
+    FillPolygonDepth(4);
+    EXPECT_EQ(Drawn(), Join({Row(1, 0, 8), Row(2, 0, 8)}));
+}
+
+}  // namespace
+}  // namespace viewport_test
