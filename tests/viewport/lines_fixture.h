@@ -32,6 +32,7 @@ protected:
     void SetUp() override {
         test_scene::FreshScene();
         InitViewportColors();
+        DimWorkTables();
         ViewportBackgroundRed = ViewportBackgroundGreen = ViewportBackgroundBlue = 64;
         ViewportRecordTable.assign(11, ViewportRecord{});
         ToolMode = 1;
@@ -82,6 +83,7 @@ public:
     BitmapDrawDc(int w, int h, plat::ColorRef fill = 0) : dc_(plat::CreateMemoryDc()) {
         bitmap_ = plat::CreateCompatibleBitmap(w, h);
         dc_->Select(bitmap_);
+        dc_->Select(plat::GetStockObject(plat::StockObject::SystemFont));  // as the main window's DCs have a font
         dc_->FillRectColor({0, 0, w, h}, fill);
         DrawDC = dc_;
     }

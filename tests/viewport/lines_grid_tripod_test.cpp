@@ -101,16 +101,23 @@ TEST_F(GridTripodTest, OpenGLTripodDrawsWithGdiInTheSamePlaces) {
         EXPECT_EQ(dc.Pixel(t.hx, t.hy), t.h) << "view " << t.type;
         EXPECT_EQ(dc.Pixel(t.vx, t.vy), t.v) << "view " << t.type;
         EXPECT_EQ(dc.Dc().BkMode(), plat::BkOpaque);
-        // The letters are text in the axis colours on a transparent background, beside the wedges.
-        int hLetter = 0, vLetter = 0, filled = 0;
+        // The letters are smoothed text in the axis colours, beside the wedges: the sum of their
+        // pixels has the axis colour's proportions.
+        double hSum[3] = {}, vSum[3] = {};
+        int filled = 0;
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 80; ++x) {
-                filled += dc.Pixel(x, y) == White;
-                if (y < 28) vLetter += dc.Pixel(x, y) == t.v;
-                if (y >= 38 && (t.type <= 3 ? x > 31 : x < 16)) hLetter += dc.Pixel(x, y) == t.h;
+                const Rgb p = dc.Pixel(x, y);
+                filled += p == White;
+                double* sum = y < 28 ? vSum : (y >= 38 && (t.type <= 3 ? x > 31 : x < 16)) ? hSum : nullptr;
+                if (sum && p != t.h && p != t.v)
+                    for (int i = 0; i < 3; ++i) sum[i] += p[i];
             }
-        EXPECT_GT(hLetter, 3) << "view " << t.type;
-        EXPECT_GT(vLetter, 3) << "view " << t.type;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GT(hSum[i], 200) << "view " << t.type;
+            EXPECT_NEAR(hSum[i] / hSum[2] * t.h[2], t.h[i], 12) << "view " << t.type << " channel " << i;
+            EXPECT_NEAR(vSum[i] / vSum[0] * t.v[0], t.v[i], 12) << "view " << t.type << " channel " << i;
+        }
         EXPECT_EQ(filled, 0) << "view " << t.type;  // no text box in the DC's white background colour
     }
 }

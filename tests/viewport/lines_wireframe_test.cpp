@@ -16,14 +16,23 @@ namespace {
 class WireframeTest : public PlaneViewTest {
 protected:
     int AddQuad(bool facingViewer) {
-        const std::vector<test_scene::Facet> front = {{1, 3, 2}, {1, 4, 3}}, back = {{1, 2, 3}, {1, 3, 4}};
         const int n = test_scene::AddObject({{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}},
-                                            facingViewer ? front : back);
-        // The diagonal 1-3 is no real edge: edge A-B of the first facet, C-A (or A-B) of the second.
-        FacetEdgeFlags[ObjectFirstFacet[n]] = facingViewer ? 1 : 4;
-        FacetEdgeFlags[ObjectFirstFacet[n] + 1] = facingViewer ? 4 : 1;
+                                            {{1, 3, 2}, {1, 4, 3}});
         SetBoxFromPoints(n);
+        TurnQuad(n, facingViewer);
         return n;
+    }
+    // Winds the quad's facets towards the viewer or away; the diagonal 1-3 stays no real edge.
+    static void TurnQuad(int n, bool facingViewer) {
+        const int p = ObjectFirstPoint[n], f = ObjectFirstFacet[n];
+        const int front[2][3] = {{0, 2, 1}, {0, 3, 2}}, back[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        for (int k = 0; k < 2; ++k) {
+            const int* c = facingViewer ? front[k] : back[k];
+            FacetCornerA[f + k] = p + c[0], FacetCornerB[f + k] = p + c[1], FacetCornerC[f + k] = p + c[2];
+        }
+        // Front: the diagonal is edge A-B of the first facet, C-A of the second; back: the reverse.
+        FacetEdgeFlags[f] = facingViewer ? 1 : 4;
+        FacetEdgeFlags[f + 1] = facingViewer ? 4 : 1;
     }
     void Draw(int shading, int lines) {
         View().Shading = static_cast<std::int16_t>(shading);
@@ -57,11 +66,11 @@ TEST_F(WireframeTest, LinesChooseEdgesAndPointsAndShadingOneHidesWhatFacesAway) 
         bool points;
     };
     const Choice choices[] = {{0, 0, false}, {1, 0, true}, {2, 1, false}, {3, 2, false}, {4, 1, true}, {5, 2, true}};
+    const int n = AddQuad(true);
     for (const Choice& c : choices)
         for (int shading : {0, 1})
             for (bool facing : {true, false}) {
-                SetUp();
-                AddQuad(facing);
+                TurnQuad(n, facing);
                 Draw(shading, c.lines);
                 const bool seen = shading == 0 || facing;
                 const std::string what = "lines " + std::to_string(c.lines) + " shading " + std::to_string(shading) +
@@ -71,7 +80,7 @@ TEST_F(WireframeTest, LinesChooseEdgesAndPointsAndShadingOneHidesWhatFacesAway) 
                 EXPECT_EQ(Pixel(30, 20) == White, seen && c.edges == 2) << what << ": diagonal";
                 // The point square of corner 4 reaches one pixel beyond the quad.
                 EXPECT_EQ(Pixel(19, 9) == White, seen && c.points) << what << ": point";
-                EXPECT_TRUE(IsBackground(25, 25)) << what;
+                EXPECT_TRUE(IsBackground(25, 15)) << what;
             }
 }
 

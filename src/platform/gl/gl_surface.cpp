@@ -136,7 +136,7 @@ void DeletePalette(int palette) {
 }
 
 int CreateContext(Dc& dc) {
-    if (Fails(Failure::CreateContext) || !formatOfDc.count(&dc)) return 0;
+    if (!formatOfDc.count(&dc) || Fails(Failure::CreateContext)) return 0;
     const int attributes[] = {OSMESA_FORMAT, OSMESA_BGRA, OSMESA_DEPTH_BITS, 32, OSMESA_STENCIL_BITS, 0,
                               OSMESA_ACCUM_BITS, 0, OSMESA_PROFILE, OSMESA_COMPAT_PROFILE, 0};
     OSMesaContext mesa = OSMesaCreateContextAttribs(attributes, nullptr);
