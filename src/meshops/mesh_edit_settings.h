@@ -9,6 +9,8 @@
 inline double MagnetRadius = 0;
 inline std::int16_t MeshEditPick = 0;
 inline std::int16_t MeshPointDragAllowed = 0;
+inline std::int16_t CurrentObjectOnly = 0;  // the mesh editor acts on the current object only
+inline std::int32_t DeformerObject = 0;     // the object the deformer works on; 0 none
 inline std::int32_t SkinBrushWeight = 0;  // 32767 = weight 1.0
 inline std::int16_t SkinMode = 0;         // 0 bone mode, 1 skin mode
 inline std::int16_t SkinEditKind = 0;     // 1 assign points, 2 paint weights

@@ -194,12 +194,7 @@ void Win_1_DisplayChange() {
             }
         }
     }
-    for (int slot = 1; slot <= ViewportCount; ++slot) FreeViewportBuffers(slot);
-    for (int slot = 1; slot <= ViewportCount; ++slot) {
-        MakeViewportBuffers(slot);
-        LoadViewportBackdrop(slot);
-        ViewportDirty[slot] = true;
-    }
+    RemakeViewportBuffers();
     if (!IsProfileEditorMode(ToolMode)) {
         CheckViewportMenuItems(ActiveViewportWindow);
     } else {

@@ -86,6 +86,15 @@ void FreeViewportBuffers(int slot) { FreeBuffers(ViewportRecordTable[slot]); }
 
 void MakeViewportBuffers(int slot) { MakeBuffers(ViewportRecordTable[slot]); }
 
+void RemakeViewportBuffers() {
+    for (int slot = 1; slot <= ViewportCount; ++slot) FreeViewportBuffers(slot);
+    for (int slot = 1; slot <= ViewportCount; ++slot) {
+        MakeViewportBuffers(slot);
+        LoadViewportBackdrop(slot);
+        ViewportDirty[slot] = true;
+    }
+}
+
 void CreateViewportWindow(int left, int top, int right, int bottom, int viewType, int shading, int lines,
                           int normals, int backdropOn, int skinSeeThrough, int skinHidden, int bonesHidden,
                           const std::string& bitmapFile) {

@@ -18,6 +18,12 @@ inline int16_t ObjectAxesMode = 0;
 inline int16_t SavedObjectAxesMode = 0;
 // Every root object turns about its own centre.
 inline int16_t OwnCenters = 0;
+// The scale tool's switch: each object scaled about its own centre.
+inline int16_t ScaleOwnCenters = 0;
+// The move and rotate tools edit the current object's own axis frame.
+inline int16_t ObjectAxisEdit = 0;
+// The 3-D cursor of the mesh editor and the bones tool.
+inline double Cursor3dX = 0, Cursor3dY = 0, Cursor3dZ = 0;
 // The texture layer edited by the tools.
 inline int16_t TextureLayerIndex = 0;
 

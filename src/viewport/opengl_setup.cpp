@@ -11,7 +11,6 @@
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
 #include "ui/messages.h"
-#include "viewport/viewport_settings.h"
 
 namespace gl = plat::gl;
 
@@ -101,15 +100,9 @@ void ReleaseOpenGL() {
     GLContext = 0;
 }
 
-void CheckOpenGLAfterDraw() {
-    LastGLError = gl::GetError();
-    if (LastGLError == 0) return;
-    QueueOpenGLErrorMessage(LastGLError);
-    OpenGLOn = 0;
-    plat::CheckMenuItem(MainMenuBar, CommandOpenGL, false);
-    ReleaseOpenGL();
-    SaveSettingsFile(0);
-}
+void GLSetDepthTest(bool on) { on ? gl::Enable(gl::DepthTest) : gl::Disable(gl::DepthTest); }
+void GLFinish() { gl::Finish(); }
+int GLGetError() { return gl::GetError(); }
 
 void DeleteGLPalette() {
     if (GLPalette) gl::DeletePalette(GLPalette);

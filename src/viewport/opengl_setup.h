@@ -18,10 +18,10 @@ void InitOpenGL();
 void SetupGLPalette(plat::Dc& dc, int n);
 // No context current, and the context deleted.
 void ReleaseOpenGL();
-// After a viewport drawing in OpenGL mode: an error code in LastGLError switches OpenGL off for
-// good (one message naming the code, the menu check removed, the context released, the setting
-// saved off); the own rasteriser draws from the next drawing on.
-void CheckOpenGLAfterDraw();
+// The calls the viewport drawing makes on the current context.
+void GLSetDepthTest(bool on);  // glEnable / glDisable(GL_DEPTH_TEST)
+void GLFinish();               // glFinish
+int GLGetError();              // glGetError: 0 when no error is pending
 // Deletes the palette (at shutdown).
 void DeleteGLPalette();
 

@@ -4,18 +4,19 @@
 // the shading of the part of a view beyond the world limit.
 #include <array>
 
+#include "viewport/plane_layers.h"  // DrawLightGizmos, DrawWorldLimitShading, DrawCameraGizmo
+
 // The twelve rim points of a spot light's cone and a point on its axis, in world space.
 inline std::array<std::array<double, 3>, 13> SpotConePoints{};
 
-// Every light of the scene with a position (kind 2 and above), dimmed when hidden at the frame.
-void DrawLightGizmos();
+// DrawLightGizmos: every light of the scene with a position (kind 2 and above), dimmed when
+// hidden at the frame.
 // The cross and circles of light n in the colour (reals 0..1).
 void DrawLightCircles(int n, double r, double g, double b);
 // Fills SpotConePoints for spot light n.
 void BuildSpotConePoints(int n);
 void DrawSpotCone(int n, double r, double g, double b);
-// Shadow strips beyond the world limit and face-coloured lines along it.
-void DrawWorldLimitShading();
-// Sets FocalFactor; for a camera visible in the group draws its pyramid with GDI on DrawDC.
-void DrawCameraGizmo();
+// DrawWorldLimitShading: shadow strips beyond the world limit and face-coloured lines along it.
+// DrawCameraGizmo: sets FocalFactor; for a camera visible in the group draws its pyramid.
+// The pyramid with GDI pens on DrawDC, from the corners DrawCameraGizmo turned into place.
 void DrawCameraPyramid();

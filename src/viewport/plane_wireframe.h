@@ -1,16 +1,12 @@
 #pragma once
 // Plane views in lines (shading 0 and 1): edges, points, selected facets and normals of every
-// object in view, or each object as its box while the view tool pans. Both drawing ways give
-// the same picture; they work on CurrentViewport and the projection of the view.
+// object in view, or each object as its box while the view tool pans (DrawPlaneWireframe,
+// DrawPlaneWireframeGL and DrawObjectBoxes of plane_layers.h). Both drawing ways give the same
+// picture; they work on CurrentViewport and the projection of the view.
 #include <array>
 #include <cstdint>
 
-// OpenGL into the viewport's bitmap (DrawDC for the layers drawn with GDI).
-void DrawPlaneWireframeGL();
-// The own rasteriser into the viewport's picture.
-void DrawPlaneWireframe();
-// Each visible geometric object as the outline of its box, in the drawing way in use.
-void DrawObjectBoxes();
+#include "viewport/plane_layers.h"
 
 // The OpenGL views' layers under the objects: the background fill (left out when the backdrop
 // covers the whole area), the grid and the backdrop.

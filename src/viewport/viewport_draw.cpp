@@ -2,41 +2,239 @@
 
 #include <cstddef>
 
+#include "animation/track_services.h"
+#include "environment/active_lights.h"
+#include "model/key_tables.h"
+#include "model/scene_tables.h"
+#include "platform/gfx/dc.h"
 #include "platform/image/image_dc.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/window.h"
+#include "render/render_settings.h"
+#include "render/render_visibility.h"
+#include "shell/command_ids.h"
+#include "shell/later_shell.h"
+#include "shell/main_menu.h"
+#include "shell/main_window.h"
+#include "shell/shell_state.h"
 #include "shell/viewport_layout.h"
 #include "shell/viewport_redraw.h"
+#include "shell/viewport_windows.h"
+#include "ui/draw_pointer.h"
+#include "ui/draw_primitives.h"
+#include "ui/messages.h"
+#include "viewport/opengl_setup.h"
+#include "viewport/plane_layers.h"
+#include "viewport/plane_view.h"
+#include "viewport/tool_overlays.h"
+#include "viewport/viewport_later.h"
+#include "viewport/viewport_settings.h"
 
 namespace {
 
-// Stand-in for drawing the scene: the back buffer shows the background colour.
-void RenderIntoBackBuffer(ViewportRecord& r) {
-    std::vector<std::uint8_t>& rgb = r.ColorBuffer;
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        rgb[i] = ViewportBackgroundRed;
-        rgb[i + 1] = ViewportBackgroundGreen;
-        rgb[i + 2] = ViewportBackgroundBlue;
+bool GLMode() { return OpenGLOn != 0; }
+
+// Step 3: the slot's rectangle tables from the window's client rectangle.
+void FillViewRect(int n, plat::WindowId window) {
+    const plat::Rect c = plat::GetClientRect(window);
+    ViewRectLeft[n] = c.left;
+    ViewRectTop[n] = c.top;
+    ViewRectRight[n] = c.right - 1;
+    ViewRectBottom[n] = c.bottom - 1;
+    ViewCenterX[n] = c.Width() / 2;
+    ViewCenterY[n] = c.Height() / 2;
+}
+
+void CopyViewRect(int from, int to) {
+    ViewCenterX[to] = ViewCenterX[from];
+    ViewCenterY[to] = ViewCenterY[from];
+    ViewRectLeft[to] = ViewRectLeft[from];
+    ViewRectTop[to] = ViewRectTop[from];
+    ViewRectRight[to] = ViewRectRight[from];
+    ViewRectBottom[to] = ViewRectBottom[from];
+}
+
+void DrawPlaneView(int n, const ViewportRecord& r) {
+    ComputeViewOrigin(n);
+    ComputeViewWorldRect();
+    const bool gl = GLMode();
+    bool shaded = false;
+    if (BoxesWhilePanning) {
+        DrawObjectBoxes();
+    } else if (r.Shading <= 1) {
+        ProjectPlaneViewPoints();
+        if (gl) DrawPlaneWireframeGL();
+        else DrawPlaneWireframe();
+    } else {
+        if (r.Shading >= 3) CollectActiveLights();
+        ShadedCameraDrawing = 255;
+        ProjectPlaneViewPoints();
+        if (gl) {
+            GLSetDepthTest(true);
+            DrawPlaneSolidGL();
+        } else {
+            DrawPlaneSolid();
+        }
+        DimHiddenOverlay = 255;
+        shaded = true;
     }
+    DrawLightGizmos();
+    if (CurrentFrame > 0) DrawMotionPaths(0);
+    if (gl) {
+        if (shaded) GLSetDepthTest(false);
+        GLFinish();
+    }
+    ShadedCameraDrawing = 0;
+    DimHiddenOverlay = 0;
+    DrawWorldLimitShading();
+    DrawAxisTripod();
+}
+
+void DrawCameraView(int n, plat::WindowId window, const ViewportRecord& r) {
+    CopyViewRect(n, 0);
+    UpdateProjectionConstants();
+    ViewportOutputOn = 0;
+    DrawCameraViewports(window);
+    ViewportOutputOn = 255;
+    QuickRenderMode = 255;
+    HideNonRenderObjects(1);
+    if (r.Shading <= 1) {
+        DrawObjectsWireframe();
+        TransformWireframeSceneToWorld();
+    } else {
+        if (r.Shading >= 3) CollectActiveLights();
+        ShadedCameraDrawing = 255;
+        if (GLMode()) DrawObjectsShadedGL();
+        else DrawObjectsShaded();
+        TransformSceneToWorld();
+        ShadedCameraDrawing = 0;
+    }
+    HideNonRenderObjects(0);
+    QuickRenderMode = 0;
+}
+
+// Step 7 (and step 4's copy): the back buffer into the window.
+void ShowBackBuffer(plat::WindowId window, const ViewportRecord& r, plat::GdiHandle previousBitmap) {
+    plat::Dc& dc = plat::WindowDC(window);
+    if (!GLMode()) {
+        const std::size_t size = static_cast<std::size_t>(r.ClientWidth) * static_cast<std::size_t>(r.ClientHeight) * 3;
+        if (r.ClientWidth > 0 && r.ClientHeight > 0 && r.ColorBuffer.size() >= size)
+            plat::ISDrawRGBCrop(&dc, r.ColorBuffer.data(), r.ClientWidth, r.ClientHeight, 0, 0, 0, 0, r.ClientWidth,
+                                r.ClientHeight, 0);
+        return;
+    }
+    if (r.GlBitmap == 0 || !MainWindowDC) return;
+    const plat::Rect c = plat::GetClientRect(window);
+    dc.BitBlt(c.left, c.top, c.Width(), c.Height(), MainWindowDC, c.left, c.top, plat::RopSrcCopy);
+    if (previousBitmap) MainWindowDC->Select(previousBitmap);
+}
+
+// Step 4's copy of a clean window, from the GL bitmap or the picture.
+void CopyCleanWindow(plat::WindowId window, const ViewportRecord& r) {
+    plat::GdiHandle previous = 0;
+    if (GLMode() && r.GlBitmap != 0 && MainWindowDC) previous = MainWindowDC->Select(static_cast<plat::GdiHandle>(r.GlBitmap));
+    ShowBackBuffer(window, r, previous);
+}
+
+// Step 6 and 7: the view drawn into the back buffer and shown.
+void RenderAndShow(int n, plat::WindowId window, ViewportRecord& r) {
+    ViewportDirty[n] = false;
+    if (!InteractiveRedraw) SetMousePointer(2);
+    plat::GdiHandle previous = 0;
+    if (GLMode() && r.GlBitmap != 0 && MainWindowDC) {
+        previous = MainWindowDC->Select(static_cast<plat::GdiHandle>(r.GlBitmap));
+        DrawDC = MainWindowDC;
+    } else {
+        DrawDC = &plat::WindowDC(window);
+    }
+    if (r.ViewType >= 1 && r.ViewType <= 6)
+        DrawPlaneView(n, r);
+    else
+        DrawCameraView(n, window, r);
     ++ViewportRenderCount;
+    ShowBackBuffer(window, r, previous);
+    DrawDC = nullptr;
+    if (!InteractiveRedraw) SetMousePointer(0);
+}
+
+// Step 8: the layers that live only on the window.
+void DrawOnWindowLayers(int n, plat::WindowId window) {
+    DrawDC = &plat::WindowDC(window);
+    ComputeViewOrigin(n);
+    if (CurrentFrame > 0) DrawMotionPaths(1);
+    DrawCameraGizmo();
+    DrawDC = nullptr;
+    if (!SuppressViewOverlay) {
+        ComputeViewOrigin(n);
+        DrawToolOverlays(window);
+    }
+}
+
+// Step 9: an OpenGL error switches OpenGL off for good.
+void CheckOpenGLError() {
+    if (RenderRunning || !GLMode()) return;
+    LastGLError = GLGetError();
+    if (LastGLError == 0) return;
+    QueueOpenGLErrorMessage(LastGLError);
+    OpenGLOn = 0;
+    if (MainMenuBar) plat::CheckMenuItem(MainMenuBar, CommandOpenGL, false);
+    ReleaseOpenGL();
+    SaveSettingsFile(0);
+    RemakeViewportBuffers();  // the own rasteriser needs its pictures from the next drawing on
 }
 
 }  // namespace
 
 void DrawViewport(plat::WindowId window) {
-    const int slot = ViewportIndexOfWindow(window);
-    if (slot == 0 || !plat::WindowExists(window)) return;
-    ViewportRecord& r = ViewportRecordTable[slot];
-    if (plat::IsMinimized(window)) {
-        ViewportDirty[slot] = false;
+    NormalLength = 15;
+    const int n = ViewportIndexOfWindow(window);
+    if (ViewportCount == 0 || n == 0 || !plat::WindowExists(window)) {
+        CheckOpenGLError();
         return;
     }
-    const std::size_t size = static_cast<std::size_t>(r.ClientWidth) * static_cast<std::size_t>(r.ClientHeight) * 3;
-    if (r.ColorBuffer.size() != size) r.ColorBuffer.assign(size, 0);
-    if (ViewportDirty[slot]) {
-        RenderIntoBackBuffer(r);
-        ViewportDirty[slot] = false;
+    if (plat::IsMinimized(window)) {
+        ViewportDirty[n] = false;
+        CheckOpenGLError();
+        return;
     }
-    if (size == 0) return;
-    plat::ISDrawRGBCrop(&plat::WindowDC(window), r.ColorBuffer.data(), r.ClientWidth, r.ClientHeight, 0, 0, 0, 0,
-                        r.ClientWidth, r.ClientHeight, 0);
+    ViewportRecord& r = ViewportRecordTable[n];
+    if (!RenderRunning) CurrentViewport = n;
+    CurrentViewType = r.ViewType;
+    FillViewRect(n, window);
+    const bool needsDrawing = ViewportDirty[n] || (GLMode() && r.GlBitmap == 0);
+    if (!needsDrawing) {
+        CopyCleanWindow(window, r);
+    } else if (RenderRunning) {
+        FillRectColor(plat::WindowDC(window), plat::Rgb(ViewportBackgroundRed, ViewportBackgroundGreen, ViewportBackgroundBlue),
+                      ViewRectLeft[n], ViewRectTop[n], ViewRectRight[n], ViewRectBottom[n]);
+    } else {
+        RenderAndShow(n, window, r);
+    }
+    if (r.ViewType >= 1 && r.ViewType <= 6 && !RenderRunning) DrawOnWindowLayers(n, window);
+    CheckOpenGLError();
+}
+
+void BlitViewportBackdrop() {
+    if (!GLMode() || !DrawDC) return;
+    if (CurrentViewport < 0 || CurrentViewport >= static_cast<int>(ViewportRecordTable.size())) return;
+    const ViewportRecord& r = ViewportRecordTable[CurrentViewport];
+    if (!r.BackdropOn || r.BackdropPixels.empty()) return;
+    // The backdrop is kept as RGB bytes; drawn at the corner, they give the pixels of a block copy.
+    const int n = CurrentViewport;
+    const int x = (ViewRectRight[n] - r.BackdropWidth - ViewRectLeft[n] + 1) / 2;
+    const int y = (ViewRectBottom[n] - r.BackdropHeight - ViewRectTop[n] + 1) / 2;
+    plat::ISDrawRGBCrop(DrawDC, r.BackdropPixels.data(), r.BackdropWidth, r.BackdropHeight, x, y, 0, 0, r.BackdropWidth,
+                        r.BackdropHeight, 0);
+}
+
+bool IsObjectHiddenAtFrame(int n) {
+    if (CurrentFrame <= 0 || n < 1) return false;
+    const int o = n - 1, track = 4;
+    if (o > TrackKeyCount.Upper(0) || TrackKeyCount.Upper(1) < track) return false;
+    const int count = TrackKeyCount(o, track);
+    if (count <= 0 || count > KeyFrame.Upper(0) || o > KeyFrame.Upper(1) || o > KeyOff.Upper(1)) return false;
+    int k = 1;
+    while (KeyFrame(k, o, track) < CurrentFrame && k < count) ++k;
+    if (KeyFrame(k, o, track) > CurrentFrame) --k;
+    return KeyOff(k, o) == 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Drawing one viewport window into its back buffer and showing it.
-// Stand-in: the back buffer is filled with the viewport background colour; lacks the scene.
+// Drawing one viewport window: the view's layers into its back buffer when it is dirty, the back
+// buffer shown in the window, and then the layers that live only on the window (second motion-path
+// pass, camera gizmo, tool overlays). Also the backdrop blit of the OpenGL surface and the on/off
+// track test that hides objects at the current frame.
 #include <cstdint>
 
 #include "platform/ui/ui_types.h"
@@ -10,8 +12,14 @@ inline std::uint8_t ViewportBackgroundRed = 64;
 inline std::uint8_t ViewportBackgroundGreen = 64;
 inline std::uint8_t ViewportBackgroundBlue = 64;
 
-// A minimised window only has its dirty bit cleared. A dirty window is drawn into its back
-// buffer and its bit cleared; the back buffer is then shown in the window.
-void DrawViewport(plat::WindowId window);
-// How many times a back buffer was rendered (dirty window drawn) since start.
+// How many times a back buffer was drawn (a dirty window rendered) since start.
 inline long ViewportRenderCount = 0;
+
+// Draws the viewport window: a minimised window only loses its dirty bit; a dirty one is drawn
+// into its back buffer (unless a render runs: then it shows the background colour and stays
+// dirty); the back buffer is shown, and a plane view gets its on-window layers on top.
+void DrawViewport(plat::WindowId window);
+// The slot's backdrop picture copied into DrawDC, centred (OpenGL mode only).
+void BlitViewportBackdrop();
+// True when object n is switched off by its on/off track at CurrentFrame.
+bool IsObjectHiddenAtFrame(int n);

@@ -141,19 +141,4 @@ TEST_F(OpenGLSetupTest, SwitchingOffAndOnAgainLeavesOneContext) {
     EXPECT_EQ(gl::CurrentContext(), GLContext);
 }
 
-TEST_F(OpenGLSetupTest, ErrorAfterADrawingIsReportedOnceAndSwitchesOpenGLOff) {
-    InitOpenGL();
-    CheckOpenGLAfterDraw();  // a clean drawing changes nothing
-    EXPECT_EQ(OpenGLOn, 1);
-    gl::Enable(0x1234);  // no such capability
-    CheckOpenGLAfterDraw();
-    EXPECT_EQ(LastGLError, 1280);
-    ASSERT_EQ(QueuedMessageCount, 1);
-    EXPECT_EQ(QueuedMessage[1], "|OpenGL application error: GL_INVALID_ENUM||");
-    EXPECT_EQ(OpenGLOn, 0);
-    EXPECT_FALSE(plat::IsMenuItemChecked(MainMenuBar, CommandOpenGL));
-    EXPECT_EQ(gl::ContextCount(), 0);
-    EXPECT_TRUE(SavedOff());
-}
-
 }  // namespace

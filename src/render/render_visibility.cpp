@@ -1,0 +1,3 @@
+#include "render/render_visibility.h"
+
+void HideNonRenderObjects(int) {}
