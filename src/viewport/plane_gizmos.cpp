@@ -286,6 +286,8 @@ void DrawCameraPyramid() {
         DrawClippedWorldLine(x2, y2, x1, y2);
         DrawClippedWorldLine(x1, y2, x1, y1);
     }
+    plat::SavedDrawState keep(dc);
+    dc.SetBkMode(plat::BkTransparent);  // the gaps of the dash-dot line show the picture
     plat::ScopedSelect pen(dc, plat::CreatePen(plat::PenDashDot, 1, color), plat::ScopedSelect::Owned);
     int ex = 0, ey = 0;
     ProjectPixel(px + LineOfSight[0], py + LineOfSight[1], pz + LineOfSight[2], ex, ey);

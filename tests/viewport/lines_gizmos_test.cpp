@@ -181,7 +181,12 @@ TEST_F(CameraGizmoTest, PyramidKeepsItsSideAndNarrowsWithALongerLens) {
         DrawCameraGizmo();
         EXPECT_DOUBLE_EQ(FocalFactor, 20 * c.focus);
         EXPECT_NEAR(RowWidth(dc, c.row), 2 * c.halfWidth, 2) << c.focus;
-        EXPECT_EQ(dc.Pixel(100, 100 - 50), White);  // the line of sight, dash-dot, starts drawn
+        // The line of sight, dash-dot: about half of it drawn, the gaps left as they were (the
+        // DC's white background colour does not fill them).
+        int sight = 0;
+        for (int y = 10; y < 90; ++y) sight += dc.Pixel(100, y) == White;
+        EXPECT_GT(sight, 25) << c.focus;
+        EXPECT_LT(sight, 60) << c.focus;
     }
 }
 
