@@ -2,10 +2,14 @@
 // every wire, point and fill pixel of one has a pixel of its colour within one pixel in the
 // other (OpenGL's vertices fall on pixel borders under the views' projection), and stippled
 // facets cover the same share of their area. Backgrounds differ by design and are left out.
+#include <functional>
 #include <set>
 
 #include "lines_fixture.h"
 #include "model/key_tables.h"
+#include "model/object_columns.h"
+#include "model/object_naming.h"
+#include "shell/ui_palette.h"
 #include "platform/gl/gl_surface.h"
 #include "shell/main_window.h"
 #include "tools/tool_services.h"
@@ -71,16 +75,21 @@ protected:
         View().Normals = 1;
     }
 
-    Picture DrawRaster() {
-        OpenGLOn = 0;
+    Picture DrawRaster(const std::function<void()>& draw = [] {
         ProjectPlaneViewPoints();
         DrawPlaneWireframe();
+    }) {
+        OpenGLOn = 0;
+        draw();
         Picture p(W * H);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) p[y * W + x] = Pixel(x, y);
         return p;
     }
-    Picture DrawGL() {
+    Picture DrawGL(const std::function<void()>& draw = [] {
+        ProjectPlaneViewPoints();
+        DrawPlaneWireframeGL();
+    }) {
         OpenGLAvailable = true;
         OpenGLOn = 1;
         MakeMainWindowDcs();
@@ -89,8 +98,8 @@ protected:
         const plat::GdiHandle bitmap = plat::CreateCompatibleBitmap(W, H);
         const plat::GdiHandle previous = MainWindowDC->Select(bitmap);
         DrawDC = MainWindowDC;
-        ProjectPlaneViewPoints();
-        DrawPlaneWireframeGL();
+        SetPlaneViewProjectionGL(W, H);
+        draw();
         GLFinish();
         EXPECT_EQ(GLGetError(), 0);
         Picture p(W * H);
@@ -171,31 +180,79 @@ TEST_F(TwinsTest, BothWaysDrawTheSameWiresPointsAndFills) {
 }
 
 TEST_F(TwinsTest, BothWaysDrawTheSameBoxes) {
-    OpenGLOn = 0;
-    DrawObjectBoxes();
-    Picture raster(W * H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) raster[y * W + x] = Pixel(x, y);
-    OpenGLAvailable = true;
-    OpenGLOn = 1;
-    MakeMainWindowDcs();
-    InitOpenGL();
-    const plat::GdiHandle bitmap = plat::CreateCompatibleBitmap(W, H);
-    const plat::GdiHandle previous = MainWindowDC->Select(bitmap);
-    DrawDC = MainWindowDC;
-    DrawObjectBoxes();
-    GLFinish();
-    Picture gl(W * H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const plat::ColorRef c = MainWindowDC->GetPixel(x, y);
-            gl[y * W + x] = {plat::RedOf(c), plat::GreenOf(c), plat::BlueOf(c)};
-        }
-    MainWindowDC->Select(previous);
-    plat::DeleteObject(bitmap);
-    DrawDC = nullptr;
+    const Picture raster = DrawRaster([] { DrawObjectBoxes(); });
+    const Picture gl = DrawGL([] { DrawObjectBoxes(); });
     EXPECT_EQ(Unmatched(raster, gl), 0);
     EXPECT_EQ(Unmatched(gl, raster), 0);
+}
+
+// A point light's solid cross and radius circle and a spot light's cone, over the boxes (the
+// gizmos draw over whatever the view holds; the dashed halo and axis differ in their dashes).
+TEST_F(TwinsTest, BothWaysDrawTheSameLightGizmos) {
+    auto light = [](int kind, double x, double y) {
+        const int n = AppendObjectWithoutGeometry(KindLight, "LIGHT");
+        ObjectVisible(1, n) = 1;
+        LightKind[n] = static_cast<std::int16_t>(kind);
+        ObjectCenter(n, 0) = x, ObjectCenter(n, 1) = y, ObjectCenter(n, 2) = 0;
+        LightRecordTable[n].Radius = 12;
+        LightRecordTable[n].HaloRadius = 0;
+        LightDirectionAngle1[n] = 0, LightDirectionAngle2[n] = 0;
+        SpotAngle[n] = 90;
+        LightList.resize(static_cast<std::size_t>(LightCount) + 2);
+        LightList[++LightCount] = static_cast<std::int16_t>(n);
+    };
+    light(2, -30, 20);
+    light(3, 10, 25);
+    auto draw = [] {
+        DrawObjectBoxes();
+        DrawLightGizmos();
+    };
+    const Picture raster = DrawRaster(draw);
+    const Picture gl = DrawGL(draw);
+    int drawn = 0;
+    for (const Rgb& c : raster) drawn += c == White;
+    ASSERT_GT(drawn, 200);
+    EXPECT_EQ(Unmatched(raster, gl), 0);
+    EXPECT_EQ(Unmatched(gl, raster), 0);
+}
+
+// The strips beyond the world limit: GDI fills on the OpenGL bitmap, raster fills otherwise.
+TEST_F(TwinsTest, BothWaysShadeBeyondTheWorldLimitAlike) {
+    ViewPanX = 8388608 - 20;
+    ViewPanY = 8388608 - 10;
+    ComputeViewOrigin(1);
+    const Picture raster = DrawRaster([] { DrawWorldLimitShading(); });
+    const Picture gl = DrawGL([] { DrawWorldLimitShading(); });
+    const Rgb shadow{UiShadowRgb.r, UiShadowRgb.g, UiShadowRgb.b}, face{UiFaceRgb.r, UiFaceRgb.g, UiFaceRgb.b};
+    // Fills alike; the limit lines alike within a pixel (GDI's lines leave their end point out).
+    auto near = [](const Picture& p, int x, int y, const Rgb& c) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int u = x + dx, v = y + dy;
+                if (u >= 0 && v >= 0 && u < W && v < H && p[v * W + u] == c) return true;
+            }
+        return false;
+    };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Rgb& r = raster[y * W + x];
+            const Rgb& g = gl[y * W + x];
+            if (r == shadow) {
+                EXPECT_TRUE(g == shadow || g == face) << x << ", " << y;
+            }
+            if (g == shadow) {
+                EXPECT_TRUE(r == shadow || r == face) << x << ", " << y;
+            }
+            if (r == face) {
+                EXPECT_TRUE(near(gl, x, y, face)) << x << ", " << y;
+            }
+            if (g == face) {
+                EXPECT_TRUE(near(raster, x, y, face)) << x << ", " << y;
+            }
+        }
+    EXPECT_EQ(raster[5 * W + 100], shadow);  // right of x = 80 and above y = 30
+    EXPECT_EQ(raster[50 * W + 90], shadow);
+    EXPECT_EQ(raster[50 * W + 50], Rgb({0, 0, 0}));
 }
 
 }  // namespace
