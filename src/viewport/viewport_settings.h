@@ -14,6 +14,8 @@ class Dc;
 // Half the render image's width and height divided by the focal factor: the
 // slopes of the view pyramid.
 inline double ViewHalfWidthRatio = 0, ViewHalfHeightRatio = 0;
+// The camera's lens as the views project with it (zoom x 0.01 x focus, before the window size).
+inline double FocalFactor = 0;
 inline std::int16_t GridOn = 0;
 inline double GridStep = 0;
 inline std::int16_t FacetObjectColor = 0;  // facets drawn in the object colour
