@@ -77,8 +77,8 @@ void DrawFacetNormal(WireBackEnd& out, int f) {
     const double len = std::sqrt(SurfaceNormalX * SurfaceNormalX + SurfaceNormalY * SurfaceNormalY +
                                  SurfaceNormalZ * SurfaceNormalZ);
     if (len == 0) return;  // a degenerate facet has no direction to show
-    const double cx = (FetchedAX + FetchedBX + FetchedCX) / 3, cy = (FetchedAY + FetchedBY + FetchedCY) / 3,
-                 cz = (FetchedAZ + FetchedBZ + FetchedCZ) / 3;
+    const double cx = (VertexAX + VertexBX + VertexCX) / 3, cy = (VertexAY + VertexBY + VertexCY) / 3,
+                 cz = (VertexAZ + VertexBZ + VertexCZ) / 3;
     const double k = NormalLength / len;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     ProjectToPlaneView(cx, cy, cz, x1, y1);
