@@ -193,6 +193,11 @@ void SetPolygonStipple(const std::uint32_t rows[32]) {
     QV_GL_CALL(glPolygonStipple(bytes));
 }
 void Color3d(double r, double g, double b) { QV_GL_CALL(glColor3d(r, g, b)); }
+void ClearDepthBuffer(double r, double g, double b, double a) {
+    QV_GL_CALL(Sync(); glClearColor(static_cast<GLfloat>(r), static_cast<GLfloat>(g), static_cast<GLfloat>(b),
+                                    static_cast<GLfloat>(a));
+               glClear(GL_DEPTH_BUFFER_BIT));
+}
 void Begin(int mode) { QV_GL_CALL(Sync(); glBegin(static_cast<GLenum>(mode))); }
 void End() { QV_GL_CALL(glEnd()); }
 void Vertex2d(double x, double y) { QV_GL_CALL(glVertex2d(x, y)); }
