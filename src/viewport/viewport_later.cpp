@@ -1,13 +1,11 @@
-// Stand-in: the motion paths, the ray tracer's cell masks and the camera view
-// are not drawn yet; a camera view's picture gets the background colour. Lacks all of their
+// Stand-in: the motion paths, the ray tracer's cell masks and the shaded camera view are not
+// built yet; a shaded camera view's picture gets the background colour. Lacks all of their
 // drawing.
 #include "viewport/viewport_later.h"
 
 #include "viewport/plane_layers.h"
 
 void DrawMotionPaths(int) {}
-void DrawCameraViewports(plat::WindowId) {}
-void DrawObjectsWireframe() { DrawViewBackground(); }
 void DrawObjectsShaded() { DrawViewBackground(); }
 void DrawObjectsShadedGL() {}
 void BuildCellMasks() {}
