@@ -5,16 +5,15 @@
 
 #include <cstdint>
 
-#include "raytrace/ray_state.h"  // SurfaceNormalX.. receive the facet's normal
+#include "raytrace/ray_state.h"     // SurfaceNormalX.. receive the facet's normal
+#include "viewport/camera_lines.h"  // EdgeABX.., EdgeACX..: the edges, shared with the line clipper
 
 inline std::int32_t CurrentFacetCornerA = 0, CurrentFacetCornerB = 0, CurrentFacetCornerC = 0;
 inline double VertexAX = 0, VertexAY = 0, VertexAZ = 0;
 inline double VertexBX = 0, VertexBY = 0, VertexBZ = 0;
 inline double VertexCX = 0, VertexCY = 0, VertexCZ = 0;
-// B - A after a fetch; during a clip step the first end of the edge being clipped.
-inline double EdgeABX = 0, EdgeABY = 0, EdgeABZ = 0;
-// C - A after a fetch; during a clip step the second end of the edge being clipped.
-inline double EdgeACX = 0, EdgeACY = 0, EdgeACZ = 0;
+// EdgeABX.. hold B - A and EdgeACX.. C - A after a fetch; during a clip step the first and the
+// second end of the edge being clipped.
 inline double SurfacePlaneD = 0;
 
 // From the current points (PointX..PointZ).

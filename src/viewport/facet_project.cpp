@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "model/rotation.h"  // PivotX..Z receive the clipped edge's direction
 #include "model/scene_tables.h"
+#include "viewport/camera_lines.h"
 #include "viewport/camera_space.h"
 #include "viewport/plane_view.h"
 #include "viewport/viewport_settings.h"
@@ -23,25 +23,6 @@ void ProjectVertex(int k, double x, double y, double z) {
     if (ShadedCameraDrawing != 0) PolyPointListC[k] = -RoundToInt(z);
 }
 
-// Parameter of the crossing of the edge EdgeAB -> EdgeAC with plane p; leaves the direction in
-// PivotX..Z and the parameter in RayParam.
-double Crossing(int p) {
-    const double x1 = EdgeABX, y1 = EdgeABY, z1 = EdgeABZ;
-    const double dx = EdgeACX - x1, dy = EdgeACY - y1, dz = EdgeACZ - z1;
-    const double h = ViewHalfHeightRatio, w = ViewHalfWidthRatio;
-    PivotX = dx, PivotY = dy, PivotZ = dz;
-    double t = 0;
-    switch (p) {
-        case 1: t = -(y1 - h * z1) / (dy - h * dz); break;
-        case 2: t = -(x1 - w * z1) / (dx - w * dz); break;
-        case 3: t = -(y1 + h * z1) / (dy + h * dz); break;
-        case 4: t = -(x1 + w * z1) / (dx + w * dz); break;
-        default: t = (1 - z1) / dz; break;
-    }
-    RayParam = t;
-    return t;
-}
-
 enum class Carry { IfAsked, Mask, Values };
 
 // Appends vertex i of the first lists (with its values and its edge bit).
@@ -55,14 +36,11 @@ void AppendVertex(int i, bool values, bool mask) {
 
 // Appends the crossing of edge i -> j with plane p; hideEdge sets its edge bit.
 void AppendCrossing(int p, int i, int j, bool values, bool mask, bool hideEdge) {
-    const double t = Crossing(p);
+    ComputeLineDirection(p);  // one end inside and one outside: the denominator is not 0
+    const double t = RayParam;
     const int o = ClipOutCount++;
-    if (p == 5) {
-        ClipListX2[o] = EdgeABX + t * PivotX, ClipListY2[o] = EdgeABY + t * PivotY, ClipListZ2[o] = 1;
-    } else {
-        ClipListX2[o] = EdgeABX + t * PivotX, ClipListY2[o] = EdgeABY + t * PivotY;
-        ClipListZ2[o] = EdgeABZ + t * PivotZ;
-    }
+    ClipListX2[o] = BoxAxis3X, ClipListY2[o] = BoxAxis3Y;
+    ClipListZ2[o] = p == 5 ? 1 : BoxAxis3Z;  // the near cut lies at z = 1 exactly
     if (values)
         for (int c = 0; c < 3; ++c)
             ClipVertexValuesB(o, c) = (1 - t) * ClipVertexValuesA(i, c) + t * ClipVertexValuesA(j, c);

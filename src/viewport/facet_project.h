@@ -15,8 +15,6 @@
 // vertex i to vertex i + 1, the last closing to vertex 0); the caller sets the facet's
 // FacetEdgeFlags before the call, and after it the bits belong to the clipped polygon.
 inline std::uint8_t ClipEdgeMask = 0;
-// The parameter t of the last intersection (P1 + t (P2 - P1)), and of the last pixel ray.
-inline double RayParam = 0;
 // Vertices of the last projected polygon, as the projections return it (0: nothing left).
 inline std::int16_t PolygonVertexCount = 0;
 
