@@ -331,9 +331,9 @@ void WalkPlaneSolid(SolidBackEnd& out) {
         if (s.marks)
             std::fill(ScratchByteA.begin() + ObjectFirstPoint[n], ScratchByteA.begin() + ObjectLastPoint[n] + 1, 0);
         out.SetColor(s.wire);
-        if (s.stipple != 0) out.SetStipple(s.stipple);
+        out.SetStipple(s.stipple);  // opaque objects clear a stipple left by earlier drawing
         FacetPass(out, n, s, view, o);
-        if (s.stipple != 0) out.SetStipple(0);
+        out.SetStipple(0);
         if (!s.hidden && !s.passive) PointPass(out, n, s, o);
     }
     ClipCarriesValues = 0;
