@@ -7,6 +7,7 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
+#include "shading/cloud_layers.h"
 #include "ui/messages.h"
 
 namespace {
@@ -59,6 +60,8 @@ void CreateBackgroundObject() {
     ColorRangeMode = 1;
     AtmosphereOn = 1;
     BackgroundBitmapFile = "SUNSET.JPG";
+    // A reader rebuilds the cloud tables once it has read the layers.
+    if (!CreatingFromFile) BuildCloudDensityTables();
 }
 
 void FitLightGizmoToHalo(int) {}  // lights have no gizmo mesh yet

@@ -79,6 +79,10 @@ struct CloudLayerRecord {
     double StripeLength;
     double StripeX;
     double StripeZ;
+    // Work values of a render, not stored: the layer drawn as the record's
+    // position in the draw order (highest first), and how far it has drifted.
+    std::int16_t DrawOrder;
+    double MoveDistance;
 };
 
 // One kind of star of the sky.

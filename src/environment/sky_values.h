@@ -11,22 +11,30 @@ inline ColorMapRecord BackgroundColorMap{};
 inline double ColorRangeAngle = 0;
 inline std::int16_t ColorRangeMode = 1;
 inline std::int16_t CloudLayerLast = 0;  // cloud layers 0..CloudLayerLast are in use
+// The background editor's preview of one cloud layer: while BackgroundPreviewRender
+// and PreviewCurrentLayerOnly are set only CurrentCloudLayer is drawn.
+inline std::int16_t CurrentCloudLayer = 0;
+inline std::uint8_t PreviewCurrentLayerOnly = 0;
+inline std::uint8_t BackgroundPreviewRender = 0;
 inline std::int16_t SkyCloudsOn = 1;
 inline std::string BackgroundBitmapFile = "SUNSET.JPG";
 
-// Aerial fog and atmosphere.
-inline std::int16_t AtmosphereOn = 1, AtmosphereFbOn = 0, AtmosphereFrOn = 0, FogShadeOn = 0;
-inline double AtmosphereDensity = 0.05, AtmosphereFogDensity = 0.2, AtmosphereFogGroundHeight = 0,
-              AtmosphereFogHeight = 2000, AtmosphereFb = 0;
-inline double AtmosphereBlueColorR = 0.4, AtmosphereBlueColorG = 0.6, AtmosphereBlueColorB = 1;
-inline double AtmosphereRedColorR = 1, AtmosphereRedColorG = 0.6, AtmosphereRedColorB = 0.4;
-inline double HazeColorR = 0.8, HazeColorG = 0.85, HazeColorB = 0.9;
-// Ground fog.
+// Aerial fog (haze) and atmosphere, with the values of a new background: the
+// haze is full up to AtmosphereFogGroundHeight and thins out towards
+// AtmosphereFogHeight; the red fade (Fr) and the blue fade (Fb) tint fogged colours.
+inline std::int16_t AtmosphereOn = 1, AtmosphereFbOn = 1, AtmosphereFrOn = 1, FogShadeOn = 1;
+inline double AtmosphereDensity = 0.05, AtmosphereFogDensity = 0.15, AtmosphereFogGroundHeight = 0,
+              AtmosphereFogHeight = 6000, AtmosphereFb = 0.15;
+inline double AtmosphereBlueColorR = 0, AtmosphereBlueColorG = 0, AtmosphereBlueColorB = 1;
+inline double AtmosphereRedColorR = 1, AtmosphereRedColorG = 0.5, AtmosphereRedColorB = 0;
+inline double HazeColorR = 230 / 255.0, HazeColorG = 230 / 255.0, HazeColorB = 230 / 255.0;
+// Ground fog: a layer up to GroundFogHeight, thinned from GroundFogGroundHeight
+// when GroundFogGroundHeightOn; homogeneous or ray-marched noise (volumetric).
 inline std::int16_t GroundFogOn = 0, GroundFogAnimOn = 0, GroundFogGroundHeightOn = 0, GroundFogVolumetricOn = 0;
-inline double GroundFogDensity = 0.5, GroundFogHeight = 100, GroundFogGroundHeight = 0, GroundFogDiffusion = 0.5,
-              GroundFogVolQuality = 0.5, GroundFogVolScale = 1, GroundFogVolThinOut = 0.5, GroundFogVolTurbulence = 0.5,
-              GroundFogVelocity = 1;
-inline std::int16_t GroundFogVolIterate = 3, GroundFogAnimMode = 0;
+inline double GroundFogDensity = 0.5, GroundFogHeight = 150, GroundFogGroundHeight = 100, GroundFogDiffusion = 0.25,
+              GroundFogVolQuality = 0.7, GroundFogVolScale = 0.25, GroundFogVolThinOut = 0.25,
+              GroundFogVolTurbulence = 0.1, GroundFogVelocity = 1;
+inline std::int16_t GroundFogVolIterate = 2, GroundFogAnimMode = 0;  // mode 0 rise, 1 wind drift, 2 both
 // Sun distortion, rainbows, precipitation, star field.
 inline std::int16_t SunDistortionOn = 0;
 inline double SunDistortionAngle = 0, SunDistortionFilter = 0;

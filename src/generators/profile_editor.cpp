@@ -13,7 +13,7 @@
 #include "render/render_window.h"
 #include "shell/command_ids.h"
 #include "shell/help.h"
-#include "shell/later_shell.h"
+#include "shell/splash_about.h"
 #include "shell/main_window.h"
 #include "shell/program_exit.h"
 #include "shell/shell_state.h"

@@ -15,6 +15,7 @@
 #include "project/object_blocks.h"
 #include "project/project_file.h"
 #include "project/scene_blocks.h"
+#include "shading/cloud_layers.h"
 
 #include <algorithm>
 #include <array>
@@ -396,6 +397,7 @@ void ReadBackgroundBlock() {
     FinishSingletonBlock(r);
     if (BackgroundType == 3 || BackgroundType == 4)
         ConvertLegacyFogBackground(legacy.fogValue, legacy.fogR, legacy.fogG, legacy.fogB);
+    BuildCloudDensityTables();
 }
 
 void ReadLegacyStarFieldBlock() {

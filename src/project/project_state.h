@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-inline std::int32_t UndoMax = 0;       // undo steps kept (5..98)
+inline std::int32_t UndoMax = 0;       // entries the undo stack keeps, the base included (6..99)
 inline std::int32_t UndoMemMax = 0;    // megabytes of snapshot files
 inline std::int32_t UndoCapacity = 0;  // size of the undo tables
 inline std::vector<std::string> UndoStepFile;     // [0..UndoCapacity]

@@ -2,11 +2,6 @@
 
 #include "model/call_record.h"
 
-void RunPreferencesDialog() { RecordStandInCall("RunPreferencesDialog"); }
 void RunObjectTreeWindow() { RecordStandInCall("RunObjectTreeWindow"); }
-void RunViewportColorsDialog() { RecordStandInCall("RunViewportColorsDialog"); }
-void RunAboutWindow(int mode) { RecordStandInCall("RunAboutWindow", mode); }
-void ShowSceneStatistics() { RecordStandInCall("ShowSceneStatistics"); }
-void ShowObjectInfo() { RecordStandInCall("ShowObjectInfo"); }
 void HandleTreeRectangleCommand(int command) { RecordStandInCall("HandleTreeRectangleCommand", command); }
 void SaveSettingsFile(int withLayout) { RecordStandInCall("SaveSettingsFile", withLayout); }

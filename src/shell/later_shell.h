@@ -1,15 +1,9 @@
 #pragma once
-// Shell routines the menus reach whose windows and dialogs are built later.
-// Stand-in: each records its call (model/call_record.h); lacks the dialogs, the object tree
-// window and the settings writer.
+// Shell routines the menus reach whose windows are built later.
+// Stand-in: each records its call (model/call_record.h); lacks the object tree window and the
+// settings writer.
 
-void RunPreferencesDialog();
 void RunObjectTreeWindow();
-void RunViewportColorsDialog();
-// mode 1: the About window opened from the Help menu.
-void RunAboutWindow(int mode);
-void ShowSceneStatistics();
-void ShowObjectInfo();
 // 280..283: show, hide, select or deselect the object tree's marked rows.
 void HandleTreeRectangleCommand(int command);
 // Writes the settings file; 1 with the viewport layout.

@@ -31,10 +31,15 @@
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/main_window_events.h"
+#include "shell/object_info_dialog.h"
+#include "shell/preferences_dialog.h"
 #include "shell/program_exit.h"
 #include "shell/shell_state.h"
+#include "shell/splash_about.h"
+#include "shell/statistics_dialog.h"
 #include "shell/tool_bars.h"
 #include "shell/viewport_redraw.h"
+#include "shell/viewport_colors_dialog.h"
 #include "shell/viewport_windows.h"
 #include "shell/web_links.h"
 #include "tools/tool_state.h"
@@ -258,13 +263,6 @@ void ShowPrimitivePopup(plat::MenuId menu, int button) {
         at = plat::ClientToScreen(MainWindow, {ControlLeft[static_cast<std::size_t>(slot)],
                                               ControlBottom[static_cast<std::size_t>(slot)] + 1});
     plat::TrackPopupMenu(menu, at.x, at.y, MainWindow, 0, true);
-}
-
-void OpenWebPage() {
-    if (LanguageCode == "D")
-        plat::OpenWithDesktop(WebPageGerman);
-    else if (LanguageCode == "GB")
-        plat::OpenWithDesktop(WebPageMain);
 }
 
 void SaveGroup() {

@@ -1,5 +1,4 @@
-// Stand-ins of the start-up steps that later shell work replaces: the settings file and the
-// splash window.
+// Stand-in of the start-up step that later shell work replaces: the settings file.
 #include "shell/startup_services.h"
 
 #include "model/program_paths.h"
@@ -10,6 +9,3 @@
 void LoadSettingsFile() {
     if (!plat::IsRegularFile(SettingsFile)) QueueSettingsFileMessage();
 }
-
-// Stand-in: the splash window is not shown yet.
-void ShowSplashWindow() {}

@@ -7,7 +7,8 @@ void ReadSystemColors();
 // Reads the settings file over the defaults set before; queues message 151 when it is missing.
 // Stand-in: lacks the reading itself.
 void LoadSettingsFile();
-// Shows the start-up window for a moment. Stand-in: shows nothing yet.
+// Shows the start-up window with the first picture of the walking figure for three quarters of
+// a second, before the main window opens (shell/splash_about.cpp).
 void ShowSplashWindow();
 // 0: the main window with its menus, the tool-tip form and the device contexts; 1: the layout
 // of the main window and the viewport windows from the saved or the default layout.

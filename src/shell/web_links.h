@@ -4,3 +4,7 @@
 inline constexpr const char* WebPageMain = "https://www.quorvane.example/";
 inline constexpr const char* WebPageGerman = "https://www.quorvane.example/de/";
 inline constexpr const char* MailLink = "mailto:info@quorvane.example";
+
+// Opens the maker's page in the language of the program: the German page for "D", the
+// international one for "GB", nothing for any other code.
+void OpenWebPage();

@@ -11,6 +11,7 @@
 #include "ui/buttons_pixels.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
+#include "ui/draw_bitmap.h"
 #include "ui/draw_primitives.h"
 #include "ui/labels.h"
 
@@ -30,14 +31,7 @@ bool BeingPressed(int slot) { return PressedDrawn && slot == TrackedSlot; }
 
 // Draws a bitmap at its own size with a raster operation.
 void Blit(plat::Dc& dc, std::int32_t handle, int x, int y, plat::RasterOp rop) {
-    plat::Bitmap* bm = handle ? plat::BitmapOf(static_cast<plat::GdiHandle>(handle)) : nullptr;
-    if (!bm) return;
-    plat::Dc* mem = plat::CreateMemoryDc();
-    {
-        plat::ScopedSelect picture(*mem, static_cast<plat::GdiHandle>(handle), plat::ScopedSelect::Borrowed);
-        dc.BitBlt(x, y, bm->Width(), bm->Height(), mem, 0, 0, rop);
-    }
-    plat::DeleteDc(mem);
+    BlitBitmapHandle(dc, static_cast<std::uint32_t>(handle), x, y, rop);
 }
 
 // The mask's black shape painted in one colour, the rest of the destination kept.

@@ -360,7 +360,7 @@ bool RunDialogTurn(const DialogLoopSpec& spec, bool first) {
         KeyMessage = 0;
         KeyCode = 0;
     }
-    ShowQueuedMessages();
+    if (spec.showMessages) ShowQueuedMessages();
     if (!first && !ControlPressActive && PendingPressWindow != spec.window && !PlaybackPlaying && !TooltipPending)
         plat::WaitEvents();
     else

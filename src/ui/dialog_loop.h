@@ -60,6 +60,7 @@ struct DialogLoopSpec {
     plat::WindowId window = 0;
     int helpTopic = 0;
     int closeCommand = 0;
+    bool showMessages = true;  // false: the queued messages wait for another loop
     std::function<void()> prepare;
     std::function<void()> handler;
 };

@@ -5,6 +5,7 @@
 
 #include "model/program_paths.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/image/imaging.h"
 #include "platform/sys/paths.h"
@@ -49,4 +50,15 @@ std::int32_t LoadIconBitmap(const std::string& name) {
     const std::string path = IconFolder + name;
     if (!plat::FileExists(path)) return 0;
     return static_cast<std::int32_t>(LoadBitmapHandle(path));
+}
+
+void BlitBitmapHandle(plat::Dc& dc, std::uint32_t handle, int x, int y, plat::RasterOp rop) {
+    plat::Bitmap* bm = handle ? plat::BitmapOf(static_cast<plat::GdiHandle>(handle)) : nullptr;
+    if (!bm) return;
+    plat::Dc* mem = plat::CreateMemoryDc();
+    {
+        plat::ScopedSelect picture(*mem, static_cast<plat::GdiHandle>(handle), plat::ScopedSelect::Borrowed);
+        dc.BitBlt(x, y, bm->Width(), bm->Height(), mem, 0, 0, rop);
+    }
+    plat::DeleteDc(mem);
 }

@@ -14,9 +14,10 @@
 // ViewHalfWidthRatio); planes 1 top, 2 right, 3 bottom, 4 left, 5 near.
 #include <cstdint>
 
+#include "viewport/viewport_settings.h"  // FocalFactor, ProjCenterX/Y, the pyramid slopes
+
 // The projection constants of the area being drawn or rendered.
 inline double ImagePlaneWidth = 0, ImagePlaneHeight = 0;
-inline std::int16_t ProjCenterX = 0, ProjCenterY = 0;
 // Half-size of a stretched plane: 2^30.
 inline constexpr double StretchedPlaneHalfSize = 1073741824.0;
 

@@ -210,7 +210,11 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     char prog[] = "quorvane";
     char* argv[] = {prog, quoted.data()};
     FileCommandLog.clear();
-    host.CloseRequest();  // the user closes the main window as soon as the first mode runs
+    // The user closes the main window as soon as the first mode waits for input.
+    host.SetIdleHandler([&host] {
+        host.SetIdleHandler(nullptr);
+        host.CloseRequest();
+    });
     ASSERT_EQ(RunProgram(2, argv), 0);
     EXPECT_EQ(ScreenWidth, 1023);
     // The small-screen message at once, and the program ran on into the first mode, which

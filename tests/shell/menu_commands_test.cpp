@@ -21,6 +21,7 @@
 #include "shell/viewport_windows.h"
 #include "ui/buttons.h"
 #include "shell/web_links.h"
+#include "opener_fixture.h"
 #include "staged_shell_fixture.h"
 #include "tools/tool_state.h"
 #include "ui/control_tables.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using shell_test::RecordingOpener;
 using shell_test::StagedShellTest;
 
 // Menu-bar positions of the pop-ups.
@@ -203,22 +205,21 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         std::vector<std::string> calls;
     } cases[] = {
         {2, {"RunProjectLibrary"}},        {9, {"ShowRenderWindow"}},
-        {10, {"RunPreferencesDialog"}},    {14, {"ShowUndoHistoryMenu"}},
+        {14, {"ShowUndoHistoryMenu"}},
         {16, {"ShowRedoHistoryMenu"}},     {41, {"RunRenderSettingsDialog"}},
         {42, {"RunLightEditor"}},          {43, {"RunBackgroundEditor"}},
-        {44, {"RunViewportColorsDialog"}}, {45, {"RunAnimationEditor"}},
+        {45, {"RunAnimationEditor"}},
         {46, {"RunParticleSystemEditor"}}, {47, {"RunAnimationSettingsDialog"}},
         {48, {"RunObjectTreeWindow"}},     {200, {"RunObjectTreeWindow"}},
         {51, {"RunNurbsDialog"}},          {54, {"RunLandscapeEditor"}},
         {55, {"RunGroundPlaneDialog"}},    {56, {"RunTextObjectDialog"}},
         {57, {"RunFormulaDialog"}},        {58, {"CreateHelperObject"}},
-        {59, {"RunMaterialEditor"}},       {60, {"ShowSceneStatistics"}},
-        {97, {"RunAboutWindow(1)"}},       {121, {"RunPrimitiveDialog(121)"}},
+        {59, {"RunMaterialEditor"}},       {121, {"RunPrimitiveDialog(121)"}},
         {129, {"RunPrimitiveDialog(129)"}}, {130, {"RunPrimitiveDialog(130)"}},
         {133, {"RunPrimitiveDialog(133)"}}, {201, {"UpdateMoveTool", undo(3)}},
         {202, {"UpdateMoveTool", undo(4)}}, {204, {"UpdateMoveTool", undo(46)}},
         {205, {}},                        {206, {undo(49)}},
-        {207, {"UpdateMoveTool", undo(48)}},       {210, {"ShowObjectInfo"}},
+        {207, {"UpdateMoveTool", undo(48)}},
         {211, {"UpdateMoveTool", undo(45)}}, {213, {"UpdateMoveTool", undo(45)}},
         {220, {"RunBooleanCommand(220)"}}, {225, {"RunBooleanCommand(225)"}},
         {233, {"ConvertNurbsToMesh"}},     {240, {"InsertNurbsRowOrColumn(240)"}},
@@ -383,31 +384,14 @@ class WebLinkTest : public DispatcherTest {
 protected:
     void SetUp() override {
         DispatcherTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("qv_opener_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        const auto script = dir_ / "opener.sh";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_ / "opened.txt").string() << "'\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        plat::SetDesktopOpener(script.string());
+        opener_ = std::make_unique<RecordingOpener>();
     }
     void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        opener_.reset();
         DispatcherTest::TearDown();
     }
-    // The addresses opened so far, after waiting for the expected number.
-    std::vector<std::string> Opened(std::size_t expected) {
-        std::vector<std::string> lines;
-        for (int wait = 0; wait < 100; ++wait) {
-            lines.clear();
-            std::ifstream in(dir_ / "opened.txt");
-            for (std::string l; std::getline(in, l);) lines.push_back(l);
-            if (lines.size() >= expected) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
-    }
-    std::filesystem::path dir_;
+    std::vector<std::string> Opened(std::size_t expected) { return opener_->Opened(expected); }
+    std::unique_ptr<RecordingOpener> opener_;
 };
 
 TEST_F(WebLinkTest, WebPageFollowsTheLanguageAndMailIsOpenedAlways) {

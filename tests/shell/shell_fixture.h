@@ -39,7 +39,11 @@ protected:
         char prog[] = "quorvane";
         char* argv[] = {prog};
         PrepareRun(1, argv);
-        ASSERT_TRUE(StartUpChain());
+        // The splash window's pause runs on the test clock.
+        plat::SetTestClock(true);
+        const bool started = StartUpChain();
+        plat::SetTestClock(false);
+        ASSERT_TRUE(started);
     }
     // The headless screen, the answered boxes, the steps and the stand-ins' records.
     void StartHost() {
