@@ -7,10 +7,10 @@
 // Inputs: HitObject (its SurfaceRecord), SurfaceColorR..B, SurfaceNormalX..Z (normalised in
 // place), CurrentPointX..Z, RayDirX..Z (unit, from the viewer into the scene), LightList with
 // LightOn, LightPosition and LightDirectionCamera, LuminousObjectList (CollectActiveLights).
+// Output: ResultColorR..B (0..1); CurrentLight is left at the last light handled.
 #include <cstdint>
 
-inline double ResultColorR = 0, ResultColorG = 0, ResultColorB = 0;  // 0..1
-inline std::int16_t CurrentLight = 0;  // the last light handled
+#include "raytrace/ray_state.h"
 
 // Lights the point into ResultColorR..B.
 void ShadeFacetForView();
