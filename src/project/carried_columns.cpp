@@ -118,6 +118,8 @@ std::vector<CarriedColumn> BuildList() {
         Left("MeshSectorRayMask", kDerived),
         Left("MeshSectorLists", kDerived),
         Left("ObjectBoundRadius2", kDerived),
+        Left("LightPosition", kDerived),
+        Left("LightDirectionCamera", kDerived),
         Left("ShadowCacheFacet", kDerived),
         Left("ShadowCacheObject", kDerived),
         Left("ObjectFrustumCode", kDerived),

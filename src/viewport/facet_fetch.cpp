@@ -6,23 +6,24 @@
 
 namespace {
 
-void Fetch(int32_t facet, const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z) {
-    FetchedCornerA = FacetCornerA[facet];
-    FetchedCornerB = FacetCornerB[facet];
-    FetchedCornerC = FacetCornerC[facet];
-    FetchedAX = x[FetchedCornerA], FetchedAY = y[FetchedCornerA], FetchedAZ = z[FetchedCornerA];
-    FetchedBX = x[FetchedCornerB], FetchedBY = y[FetchedCornerB], FetchedBZ = z[FetchedCornerB];
-    FetchedCX = x[FetchedCornerC], FetchedCY = y[FetchedCornerC], FetchedCZ = z[FetchedCornerC];
-    const double ux = FetchedBX - FetchedAX, uy = FetchedBY - FetchedAY, uz = FetchedBZ - FetchedAZ;
-    const double vx = FetchedCX - FetchedAX, vy = FetchedCY - FetchedAY, vz = FetchedCZ - FetchedAZ;
-    SurfaceNormalX = uy * vz - uz * vy;
-    SurfaceNormalY = uz * vx - ux * vz;
-    SurfaceNormalZ = ux * vy - uy * vx;
-    SurfacePlaneD = FetchedAX * SurfaceNormalX + FetchedAY * SurfaceNormalY + FetchedAZ * SurfaceNormalZ;
+void Fetch(std::int32_t facet, const std::vector<double>& x, const std::vector<double>& y,
+           const std::vector<double>& z) {
+    CurrentFacetCornerA = FacetCornerA[facet];
+    CurrentFacetCornerB = FacetCornerB[facet];
+    CurrentFacetCornerC = FacetCornerC[facet];
+    VertexAX = x[CurrentFacetCornerA], VertexAY = y[CurrentFacetCornerA], VertexAZ = z[CurrentFacetCornerA];
+    VertexBX = x[CurrentFacetCornerB], VertexBY = y[CurrentFacetCornerB], VertexBZ = z[CurrentFacetCornerB];
+    VertexCX = x[CurrentFacetCornerC], VertexCY = y[CurrentFacetCornerC], VertexCZ = z[CurrentFacetCornerC];
+    EdgeABX = VertexBX - VertexAX, EdgeABY = VertexBY - VertexAY, EdgeABZ = VertexBZ - VertexAZ;
+    EdgeACX = VertexCX - VertexAX, EdgeACY = VertexCY - VertexAY, EdgeACZ = VertexCZ - VertexAZ;
+    SurfaceNormalX = EdgeABY * EdgeACZ - EdgeABZ * EdgeACY;
+    SurfaceNormalY = EdgeABZ * EdgeACX - EdgeACZ * EdgeABX;
+    SurfaceNormalZ = EdgeACY * EdgeABX - EdgeABY * EdgeACX;
+    SurfacePlaneD = VertexAX * SurfaceNormalX + VertexAY * SurfaceNormalY + VertexAZ * SurfaceNormalZ;
 }
 
 }  // namespace
 
-void FetchFacetVertices(int32_t facet) { Fetch(facet, PointX, PointY, PointZ); }
+void FetchFacetVertices(std::int32_t facet) { Fetch(facet, PointX, PointY, PointZ); }
 
-void FetchRestFacetVertices(int32_t facet) { Fetch(facet, RestPointX, RestPointY, RestPointZ); }
+void FetchRestFacetVertices(std::int32_t facet) { Fetch(facet, RestPointX, RestPointY, RestPointZ); }

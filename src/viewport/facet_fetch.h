@@ -1,18 +1,22 @@
 #pragma once
-// Loading one facet's corners and its plane: the unnormalised normal
-// N = (B - A) x (C - A) and the plane constant A . N.
+// The facet working state: one facet's corners, its two edges from corner A and its plane, the
+// unnormalised normal N = (B - A) x (C - A) in SurfaceNormalX..Z and the plane constant A . N.
+// Every operation that names these overwrites them; a caller copies what it must keep.
 
 #include <cstdint>
 
-#include "raytrace/ray_state.h"  // SurfaceNormalX.. receive the facet's normal
+#include "raytrace/ray_state.h"     // SurfaceNormalX.. receive the facet's normal
+#include "viewport/camera_lines.h"  // EdgeABX.., EdgeACX..: the edges, shared with the line clipper
 
-inline int32_t FetchedCornerA = 0, FetchedCornerB = 0, FetchedCornerC = 0;
-inline double FetchedAX = 0, FetchedAY = 0, FetchedAZ = 0;
-inline double FetchedBX = 0, FetchedBY = 0, FetchedBZ = 0;
-inline double FetchedCX = 0, FetchedCY = 0, FetchedCZ = 0;
+inline std::int32_t CurrentFacetCornerA = 0, CurrentFacetCornerB = 0, CurrentFacetCornerC = 0;
+inline double VertexAX = 0, VertexAY = 0, VertexAZ = 0;
+inline double VertexBX = 0, VertexBY = 0, VertexBZ = 0;
+inline double VertexCX = 0, VertexCY = 0, VertexCZ = 0;
+// EdgeABX.. hold B - A and EdgeACX.. C - A after a fetch; during a clip step the first and the
+// second end of the edge being clipped.
 inline double SurfacePlaneD = 0;
 
 // From the current points (PointX..PointZ).
-void FetchFacetVertices(int32_t facet);
+void FetchFacetVertices(std::int32_t facet);
 // From the rest points of a deformed object (RestPointX..RestPointZ).
-void FetchRestFacetVertices(int32_t facet);
+void FetchRestFacetVertices(std::int32_t facet);

@@ -31,6 +31,8 @@ inline std::uint8_t DimHiddenOverlay = 0;     // 255: depth-tested lines draw hi
 inline std::uint8_t BoxesWhilePanning = 0;    // the view tool pans with boxes
 inline std::uint8_t SuppressViewOverlay = 0;  // the tool overlays are left out
 inline double NormalLength = 15;              // facet normals, world units
+// Key paths: 0 none, 1 the selected objects', else every animated object's; children's too when set.
+inline std::int16_t DrawPathMode = 0, DrawPathChildren = 0;
 inline int LastGLError = 0;
 inline plat::Dc* DrawDC = nullptr;  // where the GDI parts of a drawing go: the window's DC or the GL bitmap's
 

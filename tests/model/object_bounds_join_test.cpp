@@ -44,9 +44,9 @@ bool ConsistentlyWound(int n) {
 // The facet's normal points away from the point (cx, cy, cz).
 bool FacesAwayFrom(int32_t f, double cx, double cy, double cz) {
     FetchFacetVertices(f);
-    const double mx = (FetchedAX + FetchedBX + FetchedCX) / 3 - cx;
-    const double my = (FetchedAY + FetchedBY + FetchedCY) / 3 - cy;
-    const double mz = (FetchedAZ + FetchedBZ + FetchedCZ) / 3 - cz;
+    const double mx = (VertexAX + VertexBX + VertexCX) / 3 - cx;
+    const double my = (VertexAY + VertexBY + VertexCY) / 3 - cy;
+    const double mz = (VertexAZ + VertexBZ + VertexCZ) / 3 - cz;
     return SurfaceNormalX * mx + SurfaceNormalY * my + SurfaceNormalZ * mz > 0;
 }
 

@@ -138,6 +138,8 @@ const std::vector<ColumnCase>& HandWrittenColumns() {
         QV_CASE(MeshSectorRayMask, MeshSectorRayMask[s], false, false),
         QV_CASE(MeshSectorLists, MeshSectorLists(s, 65), false, false),
         QV_CASE(ObjectBoundRadius2, ObjectBoundRadius2[s], false, false),
+        QV_CASE(LightPosition, LightPosition(s, 2), false, false),
+        QV_CASE(LightDirectionCamera, LightDirectionCamera(s, 2), false, false),
         QV_CASE(ShadowCacheFacet, ShadowCacheFacet(s, 50), false, false),
         QV_CASE(ShadowCacheObject, ShadowCacheObject(s, 50), false, false),
         QV_CASE(ObjectFrustumCode, ObjectFrustumCode[s], false, false),

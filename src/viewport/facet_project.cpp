@@ -1,0 +1,135 @@
+#include "viewport/facet_project.h"
+
+#include <cmath>
+
+#include "model/scene_tables.h"
+#include "viewport/camera_lines.h"
+#include "viewport/camera_space.h"
+#include "viewport/plane_view.h"
+#include "viewport/viewport_settings.h"
+
+namespace {
+
+// The mask being built by the current step of ProjectFacetClippedForView.
+std::uint8_t NextEdgeMask = 0;
+
+void SetCornersAndVertices(std::int32_t facet);
+
+// Writes screen vertex k of the camera-space point (x, y, z).
+void ProjectVertex(int k, double x, double y, double z) {
+    const double s = FocalFactor / z;
+    PolyPointListA[k] = RoundToInt(x * s) + ProjCenterX;
+    PolyPointListB[k] = ProjCenterY - RoundToInt(y * s);
+    if (ShadedCameraDrawing != 0) PolyPointListC[k] = -RoundToInt(z);
+}
+
+enum class Carry { IfAsked, Mask, Values };
+
+// Appends vertex i of the first lists (with its values and its edge bit).
+void AppendVertex(int i, bool values, bool mask) {
+    const int o = ClipOutCount++;
+    ClipListX2[o] = ClipListX[i], ClipListY2[o] = ClipListY[i], ClipListZ2[o] = ClipListZ[i];
+    if (values)
+        for (int c = 0; c < 3; ++c) ClipVertexValuesB(o, c) = ClipVertexValuesA(i, c);
+    if (mask && (ClipEdgeMask >> i & 1) != 0) NextEdgeMask |= static_cast<std::uint8_t>(1u << o);
+}
+
+// Appends the crossing of edge i -> j with plane p; hideEdge sets its edge bit.
+void AppendCrossing(int p, int i, int j, bool values, bool mask, bool hideEdge) {
+    ComputeLineDirection(p);  // one end inside and one outside: the denominator is not 0
+    const double t = RayParam;
+    const int o = ClipOutCount++;
+    ClipListX2[o] = BoxAxis3X, ClipListY2[o] = BoxAxis3Y;
+    ClipListZ2[o] = p == 5 ? 1 : BoxAxis3Z;  // the near cut lies at z = 1 exactly
+    if (values)
+        for (int c = 0; c < 3; ++c)
+            ClipVertexValuesB(o, c) = (1 - t) * ClipVertexValuesA(i, c) + t * ClipVertexValuesA(j, c);
+    if (mask && hideEdge) NextEdgeMask |= static_cast<std::uint8_t>(1u << o);
+}
+
+void ClipEdge(int p, int i, int j, Carry carry) {
+    const bool values = carry == Carry::Values || ClipCarriesValues != 0;
+    const bool mask = carry == Carry::Mask;
+    EdgeABX = ClipListX[i], EdgeABY = ClipListY[i], EdgeABZ = ClipListZ[i];
+    EdgeACX = ClipListX[j], EdgeACY = ClipListY[j], EdgeACZ = ClipListZ[j];
+    const bool in1 = TestViewClipPlane(p, EdgeABX, EdgeABY, EdgeABZ) == 0;
+    const bool in2 = TestViewClipPlane(p, EdgeACX, EdgeACY, EdgeACZ) == 0;
+    if (in1) {
+        AppendVertex(i, values, mask);
+        if (!in2) AppendCrossing(p, i, j, values, mask, true);
+    } else if (in2) {
+        AppendCrossing(p, i, j, values, mask, (ClipEdgeMask >> i & 1) != 0);
+    }
+}
+
+// Sutherland-Hodgman over the five planes from the corners in the first lists; the number of
+// vertices left, or 0.
+int ClipCurrentFacet(Carry carry) {
+    const bool values = carry == Carry::Values || ClipCarriesValues != 0;
+    ClipListX[0] = VertexAX, ClipListY[0] = VertexAY, ClipListZ[0] = VertexAZ;
+    ClipListX[1] = VertexBX, ClipListY[1] = VertexBY, ClipListZ[1] = VertexBZ;
+    ClipListX[2] = VertexCX, ClipListY[2] = VertexCY, ClipListZ[2] = VertexCZ;
+    ClipPointCount = 3;
+    for (int p = 1; p <= 5; ++p) {
+        ClipOutCount = 0;
+        NextEdgeMask = 0;
+        const int n = ClipPointCount;
+        for (int i = 0; i < n; ++i) ClipEdge(p, i, i + 1 < n ? i + 1 : 0, carry);
+        if (ClipOutCount < 3) return 0;
+        for (int k = 0; k < ClipOutCount; ++k) {
+            ClipListX[k] = ClipListX2[k], ClipListY[k] = ClipListY2[k], ClipListZ[k] = ClipListZ2[k];
+            if (values)
+                for (int c = 0; c < 3; ++c) ClipVertexValuesA(k, c) = ClipVertexValuesB(k, c);
+        }
+        ClipPointCount = ClipOutCount;
+        if (carry == Carry::Mask) ClipEdgeMask = NextEdgeMask;
+    }
+    return ClipOutCount;
+}
+
+void SetCornersAndVertices(std::int32_t facet) {
+    CurrentFacetCornerA = FacetCornerA[facet];
+    CurrentFacetCornerB = FacetCornerB[facet];
+    CurrentFacetCornerC = FacetCornerC[facet];
+    VertexAX = PointX[CurrentFacetCornerA], VertexAY = PointY[CurrentFacetCornerA], VertexAZ = PointZ[CurrentFacetCornerA];
+    VertexBX = PointX[CurrentFacetCornerB], VertexBY = PointY[CurrentFacetCornerB], VertexBZ = PointZ[CurrentFacetCornerB];
+    VertexCX = PointX[CurrentFacetCornerC], VertexCY = PointY[CurrentFacetCornerC], VertexCZ = PointZ[CurrentFacetCornerC];
+}
+
+void ProjectClipped(std::int32_t facet, int& count, Carry carry) {
+    SetCornersAndVertices(facet);
+    count = ClipCurrentFacet(carry);
+    for (int k = 0; k < count; ++k) ProjectVertex(k, ClipListX[k], ClipListY[k], ClipListZ[k]);
+    PolygonVertexCount = static_cast<std::int16_t>(count);
+}
+
+}  // namespace
+
+void ProjectFacet(std::int32_t facet, int& count) {
+    SetCornersAndVertices(facet);
+    ProjectVertex(0, VertexAX, VertexAY, VertexAZ);
+    ProjectVertex(1, VertexBX, VertexBY, VertexBZ);
+    ProjectVertex(2, VertexCX, VertexCY, VertexCZ);
+    count = 3;
+    PolygonVertexCount = 3;
+}
+
+void ProjectFacetClipped(std::int32_t facet, int& count) { ProjectClipped(facet, count, Carry::IfAsked); }
+
+void ProjectFacetClippedForView(std::int32_t facet, int& count) { ProjectClipped(facet, count, Carry::Mask); }
+
+void ClipFacetToView() {
+    const auto& x = PointX;
+    const auto& y = PointY;
+    const auto& z = PointZ;
+    VertexAX = x[CurrentFacetCornerA], VertexAY = y[CurrentFacetCornerA], VertexAZ = z[CurrentFacetCornerA];
+    VertexBX = x[CurrentFacetCornerB], VertexBY = y[CurrentFacetCornerB], VertexBZ = z[CurrentFacetCornerB];
+    VertexCX = x[CurrentFacetCornerC], VertexCY = y[CurrentFacetCornerC], VertexCZ = z[CurrentFacetCornerC];
+    if (ClipCurrentFacet(Carry::Values) == 0) ClipOutCount = 0;
+}
+
+void ClipEdgeForBox(int p, int i, int j) { ClipEdge(p, i, j, Carry::IfAsked); }
+
+void ClipEdgeWithEdgeMask(int p, int i, int j) { ClipEdge(p, i, j, Carry::Mask); }
+
+void ClipEdgeWithValues(int p, int i, int j) { ClipEdge(p, i, j, Carry::Values); }

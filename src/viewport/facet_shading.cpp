@@ -1,0 +1,163 @@
+#include "viewport/facet_shading.h"
+
+#include <cmath>
+#include <random>
+
+#include "environment/active_lights.h"
+#include "model/object_columns.h"
+#include "model/scene_tables.h"
+#include "model/vector_angles.h"
+#include "raytrace/ray_state.h"
+#include "render/render_settings.h"
+
+namespace {
+
+constexpr double DegreesPerRadian = 57.29577951308232;
+constexpr int MostLuminousSamples = 200;
+
+std::minstd_rand LuminousSampleSource(1);
+
+// The highlight of the surface being shaded: on, its strength and exponent.
+struct Highlight {
+    bool on = false;
+    double strength = 0, exponent = 1;
+} CurrentHighlight;
+
+// Factor of a light of reach maxDistance at distance d: 0.7 / 0.3 for point lights and the
+// samples of luminous objects, 0.2 / 0.8 for spots.
+double DistanceFactor(double d, double maxDistance, double nearWeight) {
+    double f0 = 0.01 * (maxDistance / d) * (maxDistance / d);
+    if (f0 > 1) f0 = std::pow(f0, 0.15);
+    return nearWeight * f0 + (1 - nearWeight) * (1 - d / maxDistance);
+}
+
+// A light at (px, py, pz) shining on the point with cone factor 1: point lights and samples.
+void AddPositionedLight(double lr, double lg, double lb, double px, double py, double pz, double maxDistance,
+                        double nearWeight, int spot) {
+    const double vx = px - CurrentPointX, vy = py - CurrentPointY, vz = pz - CurrentPointZ;
+    const double d = std::sqrt(vx * vx + vy * vy + vz * vz);
+    if (d <= 1e-9) return;
+    const double f = DistanceFactor(d, maxDistance, nearWeight);
+    if (f <= 0.005) return;
+    double cone = 1;
+    if (spot > 0) {
+        const double s = LightDirectionCamera(spot, 0) * vx + LightDirectionCamera(spot, 1) * vy +
+                         LightDirectionCamera(spot, 2) * vz;
+        if (!(s < 0)) return;
+        const double a = SafeArcCos(std::fabs(s / d)) * DegreesPerRadian;
+        const double h = 0.5 * SpotAngle[spot];
+        if (!(a < h)) return;
+        const double interpolation = LightRecordTable[spot].SpotInterpolation;
+        if (interpolation > 0) {
+            const double inner = (1 - interpolation) * h;
+            if (a > inner && h - inner != 0) {
+                cone = 1 - (a - inner) / (h - inner);
+                if (cone < 0.005) return;
+            }
+        }
+    }
+    const double lx = vx / d, ly = vy / d, lz = vz / d;
+    double k = (SurfaceNormalX * lx + SurfaceNormalY * ly + SurfaceNormalZ * lz) * f * cone;
+    if (k <= 1e-9) return;
+    if (k > 1) k = 1;
+    AddLightContribution(lr, lg, lb, lx, ly, lz, k);
+}
+
+void AddLuminousObject(int n) {
+    const LightRecord& light = LightRecordTable[n];
+    if (n == HitObject) {
+        ResultColorR = light.ColorR, ResultColorG = light.ColorG, ResultColorB = light.ColorB;
+        return;
+    }
+    const int count = ObjectPointCount[n];
+    if (count <= 1) return;
+    const int first = ObjectFirstPoint[n];
+    const int samples = count <= MostLuminousSamples ? count : MostLuminousSamples;
+    std::uniform_int_distribution<int> pick(0, count - 1);
+    for (int s = 0; s < samples; ++s) {
+        const int p = first + (count <= MostLuminousSamples ? s : pick(LuminousSampleSource));
+        AddPositionedLight(light.ColorR, light.ColorG, light.ColorB, PointX[p], PointY[p], PointZ[p],
+                           light.MaxDistance, 0.7, 0);
+    }
+    ResultColorR /= samples, ResultColorG /= samples, ResultColorB /= samples;
+}
+
+void AddLight(int n) {
+    const LightRecord& light = LightRecordTable[n];
+    switch (LightKind[n]) {
+        case 0:
+            ResultColorR = light.ColorR * SurfaceColorR;
+            ResultColorG = light.ColorG * SurfaceColorG;
+            ResultColorB = light.ColorB * SurfaceColorB;
+            break;
+        case 1: {
+            const double lx = -LightDirectionCamera(n, 0), ly = -LightDirectionCamera(n, 1),
+                         lz = -LightDirectionCamera(n, 2);
+            const double c = SurfaceNormalX * lx + SurfaceNormalY * ly + SurfaceNormalZ * lz;
+            if (c > 0) AddLightContribution(light.ColorR, light.ColorG, light.ColorB, lx, ly, lz, c);
+            break;
+        }
+        case 2:
+        case 3: {
+            const bool spot = LightKind[n] == 3;
+            AddPositionedLight(light.ColorR, light.ColorG, light.ColorB, LightPosition(n, 0), LightPosition(n, 1),
+                               LightPosition(n, 2), light.MaxDistance, spot ? 0.2 : 0.7, spot ? n : 0);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+void SeedLuminousSamples(std::uint32_t seed) { LuminousSampleSource.seed(seed); }
+
+void AddLightContribution(double lr, double lg, double lb, double lx, double ly, double lz, double k) {
+    ResultColorR += SurfaceColorR * lr * k;
+    ResultColorG += SurfaceColorG * lg * k;
+    ResultColorB += SurfaceColorB * lb * k;
+    if (!CurrentHighlight.on) return;
+    const double hx = lx - RayDirX, hy = ly - RayDirY, hz = lz - RayDirZ;
+    const double length = std::sqrt(hx * hx + hy * hy + hz * hz);
+    if (length == 0) return;
+    const double c = (hx * SurfaceNormalX + hy * SurfaceNormalY + hz * SurfaceNormalZ) / length;
+    const double s = 2 * c * c - 1;
+    if (!(s > 0)) return;
+    const double g = std::pow(s, CurrentHighlight.exponent) * CurrentHighlight.strength;
+    const SurfaceRecord& surface = SurfaceRecordTable[HitObject];
+    ResultColorR += g * lr * surface.SpecularR;
+    ResultColorG += g * lg * surface.SpecularG;
+    ResultColorB += g * lb * surface.SpecularB;
+}
+
+void ShadeFacetForView() {
+    const SurfaceRecord& surface = SurfaceRecordTable[HitObject];
+    CurrentHighlight.on = ObjectShineOn != 0 && surface.Reflection > 0;
+    CurrentHighlight.strength = surface.Reflection;
+    CurrentHighlight.exponent = 26 - 25.0 * surface.Shininess;
+    double sumR = 0, sumG = 0, sumB = 0;
+    const double length = std::sqrt(SurfaceNormalX * SurfaceNormalX + SurfaceNormalY * SurfaceNormalY +
+                                    SurfaceNormalZ * SurfaceNormalZ);
+    if (length > 0) {
+        SurfaceNormalX /= length, SurfaceNormalY /= length, SurfaceNormalZ /= length;
+        const int lights = LightCount + LuminousObjectCount;
+        for (int k = 1; k <= lights; ++k) {
+            const bool luminous = k > LightCount;
+            const int n = luminous ? LuminousObjectList[k - LightCount] : LightList[k];
+            if (!luminous && LightOn[n] == 0) continue;
+            CurrentLight = static_cast<std::int16_t>(n);
+            ResultColorR = ResultColorG = ResultColorB = 0;
+            luminous ? AddLuminousObject(n) : AddLight(n);
+            sumR += ResultColorR, sumG += ResultColorG, sumB += ResultColorB;
+            if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
+        }
+    }
+    if (surface.GleamOn != 0) {
+        sumR += surface.Gleaming * SurfaceColorR;
+        sumG += surface.Gleaming * SurfaceColorG;
+        sumB += surface.Gleaming * SurfaceColorB;
+    }
+    ResultColorR = sumR < 1 ? sumR : 1;
+    ResultColorG = sumG < 1 ? sumG : 1;
+    ResultColorB = sumB < 1 ? sumB : 1;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The fast colour of a point on a facet for the lit display modes: the surface colour under the
+// scene's ambient, parallel, point and spot lights and its luminous objects, with highlight and
+// self-illumination, no shadows. The point, normal, lights and view direction share one space
+// (world space in the plane views, camera space in the camera view).
+//
+// Inputs: HitObject (its SurfaceRecord), SurfaceColorR..B, SurfaceNormalX..Z (normalised in
+// place), CurrentPointX..Z, RayDirX..Z (unit, from the viewer into the scene), LightList with
+// LightOn, LightPosition and LightDirectionCamera, LuminousObjectList (CollectActiveLights).
+// Output: ResultColorR..B (0..1); CurrentLight is left at the last light handled.
+#include <cstdint>
+
+#include "raytrace/ray_state.h"
+
+// Lights the point into ResultColorR..B.
+void ShadeFacetForView();
+// Adds the share of a light of colour (lr, lg, lb), reaching the point from the unit direction
+// (lx, ly, lz), with factor k: diffuse, and the highlight while highlights are on.
+void AddLightContribution(double lr, double lg, double lb, double lx, double ly, double lz, double k);
+// Restarts the source that draws the sample points of luminous objects of more than 200 points.
+void SeedLuminousSamples(std::uint32_t seed);

@@ -1,0 +1,191 @@
+// Facets fetched, projected and clipped against the view pyramid, with values and edge-hide bits
+// carried through the clip.
+#include <algorithm>
+#include <random>
+
+#include "facet_fixture.h"
+#include "model/rotation.h"
+
+namespace facet_test {
+namespace {
+
+using ClipTest = FacetTest;
+
+TEST_F(ClipTest, FetchGivesEdgesNormalAndPlane) {
+    const int f = AddFacet({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    FetchFacetVertices(f);
+    EXPECT_EQ(CurrentFacetCornerA, 0);
+    EXPECT_EQ(CurrentFacetCornerC, 2);
+    EXPECT_DOUBLE_EQ(VertexBY, 1);
+    // AB = (-1, 1, 0), AC = (-1, 0, 1): N = (1, 1, 1), D = A . N = 1.
+    EXPECT_DOUBLE_EQ(EdgeABX, -1); EXPECT_DOUBLE_EQ(EdgeABY, 1); EXPECT_DOUBLE_EQ(EdgeABZ, 0);
+    EXPECT_DOUBLE_EQ(EdgeACX, -1); EXPECT_DOUBLE_EQ(EdgeACY, 0); EXPECT_DOUBLE_EQ(EdgeACZ, 1);
+    EXPECT_DOUBLE_EQ(SurfaceNormalX, 1); EXPECT_DOUBLE_EQ(SurfaceNormalY, 1); EXPECT_DOUBLE_EQ(SurfaceNormalZ, 1);
+    EXPECT_DOUBLE_EQ(SurfacePlaneD, 1);
+
+    const int g = AddFacet({3, 4, 5}, {3, 4, 5}, {7, 1, 2});  // two equal corners
+    FetchFacetVertices(g);
+    EXPECT_EQ(SurfaceNormalX, 0); EXPECT_EQ(SurfaceNormalY, 0); EXPECT_EQ(SurfaceNormalZ, 0);
+    EXPECT_EQ(SurfacePlaneD, 0);
+
+    RestPointX = {0, 0, 0, 0, 2, 0}, RestPointY = {0, 0, 0, 0, 0, 2}, RestPointZ = {0, 0, 0, 1, 1, 1};
+    FetchRestFacetVertices(1);  // rest corners (0,0,1), (2,0,1), (0,2,1): N = (0, 0, 4), D = 4
+    EXPECT_DOUBLE_EQ(SurfaceNormalZ, 4);
+    EXPECT_DOUBLE_EQ(SurfacePlaneD, 4);
+}
+
+TEST_F(ClipTest, ProjectionRoundsHalfToEvenAndGivesDepthsWhileShaded) {
+    // f / z = 1 at z = 100: x s of 2.5, 3.5 and -2.5.
+    const int f = AddFacet({2.5, 0.5, 100}, {3.5, -1.5, 100}, {-2.5, 2.5, 100});
+    int count = -1;
+    ProjectFacet(f, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(PolyPointListA[0], 52); EXPECT_EQ(PolyPointListA[1], 54); EXPECT_EQ(PolyPointListA[2], 48);
+    EXPECT_EQ(PolyPointListB[0], 40); EXPECT_EQ(PolyPointListB[1], 42); EXPECT_EQ(PolyPointListB[2], 38);
+
+    PolyPointListC[0] = 77;
+    ProjectFacet(f, count);
+    EXPECT_EQ(PolyPointListC[0], 77) << "depths are written only while the shaded camera view projects";
+    ShadedCameraDrawing = 255;
+    const int g = AddFacet({0, 0, 2.5}, {0, 0, 3.5}, {0, 0, 1000.4});
+    ProjectFacet(g, count);
+    EXPECT_EQ(PolyPointListC[0], -2); EXPECT_EQ(PolyPointListC[1], -4); EXPECT_EQ(PolyPointListC[2], -1000);
+}
+
+TEST_F(ClipTest, FacetsInsideOrOutsideThePyramid) {
+    struct Case {
+        const char* what;
+        Vec a, b, c;
+        int count;
+    };
+    // Slopes 0.5: at z = 4 the sides are at x, y = +-2.
+    const Case cases[] = {
+        {"inside", {0, 0, 10}, {1, 0, 10}, {0, 1, 10}, 3},
+        {"corner at z 1.001", {0, 0, 1.001}, {0.1, 0, 4}, {0, 0.1, 4}, 3},
+        {"corner on the right plane", {2, 0, 4}, {0, 0, 4}, {0, 1, 4}, 3},
+        {"corner on the top and left planes", {-2, 2, 4}, {0, 0, 4}, {0, -1, 4}, 3},
+        {"behind the near plane", {0, 0, 0.5}, {0.1, 0, 1}, {0, 0.1, 1.0009}, 0},
+        {"behind the camera", {0, 0, -5}, {1, 0, -5}, {0, 1, -5}, 0},
+        {"right of the view", {10, 0, 5}, {12, 0, 5}, {10, 1, 5}, 0},
+        {"above the view", {0, 10, 5}, {1, 10, 5}, {0, 12, 5}, 0},
+        {"below the view", {0, -10, 5}, {1, -10, 5}, {0, -12, 5}, 0},
+        {"left of the view", {-10, 0, 5}, {-12, 0, 5}, {-10, 1, 5}, 0},
+    };
+    for (const Case& c : cases) {
+        const int f = AddFacet(c.a, c.b, c.c);
+        std::fill(PolyPointListA.begin(), PolyPointListA.end(), -7);
+        std::fill(PolyPointListB.begin(), PolyPointListB.end(), -7);
+        int count = -1;
+        ProjectFacetClipped(f, count);
+        EXPECT_EQ(count, c.count) << c.what;
+        if (c.count == 0) {
+            EXPECT_TRUE(std::all_of(PolyPointListA.begin(), PolyPointListA.end(), [](int v) { return v == -7; }))
+                << c.what;
+            EXPECT_TRUE(std::all_of(PolyPointListB.begin(), PolyPointListB.end(), [](int v) { return v == -7; }))
+                << c.what;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const Vec& want = k == 0 ? c.a : k == 1 ? c.b : c.c;
+            EXPECT_EQ(ClipVertex(k), want) << c.what << " vertex " << k;
+        }
+    }
+}
+
+TEST_F(ClipTest, CornerBehindNearPlaneGivesQuadWithCutEdgeHidden) {
+    // A at the camera, B and C at z = 4. Edge A-B meets z = 1 at t = 0.25, edge C-A at t = 0.75.
+    const int f = AddFacet({0, 0, 0}, {1, 0, 4}, {0, 1, 4});
+    struct Case {
+        std::uint8_t facetFlags, mask;
+    };
+    // Vertices I1 (on A-B), B, C, I2 (on C-A): edges I1-B on A-B (bit 0), B-C (bit 1), C-I2 on
+    // C-A (bit 2), I2-I1 the cut (always hidden, bit 3).
+    for (Case c : {Case{0, 8}, Case{1, 9}, Case{2, 10}, Case{5, 13}, Case{7, 15}}) {
+        ClipEdgeMask = c.facetFlags;
+        int count = -1;
+        ProjectFacetClippedForView(f, count);
+        ASSERT_EQ(count, 4);
+        EXPECT_EQ(ClipEdgeMask, c.mask) << int(c.facetFlags);
+    }
+    EXPECT_EQ(ClipVertex(0), (Vec{0.25, 0, 1}));
+    EXPECT_EQ(ClipVertex(1), (Vec{1, 0, 4}));
+    EXPECT_EQ(ClipVertex(2), (Vec{0, 1, 4}));
+    EXPECT_EQ(ClipVertex(3), (Vec{0, 0.25, 1}));
+    EXPECT_EQ(ClipListZ[0], 1.0);  // exactly, not 1.001
+    EXPECT_EQ(ClipListZ[3], 1.0);
+    EXPECT_DOUBLE_EQ(RayParam, 0.75);  // the last crossing, C-A
+    // Screen: I1 at s = 100: column 75; B at s = 25: column 75, row 40; I2 row 15.
+    EXPECT_EQ(PolyPointListA[0], 75); EXPECT_EQ(PolyPointListB[0], 40);
+    EXPECT_EQ(PolyPointListA[1], 75); EXPECT_EQ(PolyPointListB[1], 40);
+    EXPECT_EQ(PolyPointListA[2], 50); EXPECT_EQ(PolyPointListB[2], 15);
+    EXPECT_EQ(PolyPointListA[3], 50); EXPECT_EQ(PolyPointListB[3], 15);
+}
+
+TEST_F(ClipTest, SingleEdgeStepsAppendByTheInsideOutsideTable) {
+    // The edge from (0, 0, 4) (inside) to (4, 0, 4) (outside the right plane at x = 2).
+    ClipListX[0] = 0, ClipListY[0] = 0, ClipListZ[0] = 4;
+    ClipListX[1] = 4, ClipListY[1] = 0, ClipListZ[1] = 4;
+    for (int c = 0; c < 3; ++c) ClipVertexValuesA(0, c) = 10, ClipVertexValuesA(1, c) = 20;
+    ClipOutCount = 0;
+    ClipEdgeWithValues(2, 0, 1);  // inside -> outside: P1 and the crossing
+    ASSERT_EQ(ClipOutCount, 2);
+    EXPECT_EQ(ClipListX2[1], 2);
+    EXPECT_DOUBLE_EQ(ClipVertexValuesB(1, 2), 15);
+    EXPECT_DOUBLE_EQ(PivotX, 4);
+    EXPECT_DOUBLE_EQ(RayParam, 0.5);
+    ClipEdgeWithValues(2, 1, 0);  // outside -> inside: the crossing alone
+    ASSERT_EQ(ClipOutCount, 3);
+    EXPECT_EQ(ClipListX2[2], 2);
+    EXPECT_DOUBLE_EQ(ClipVertexValuesB(2, 0), 15);
+    ClipEdgeForBox(2, 1, 1);  // outside -> outside: nothing
+    EXPECT_EQ(ClipOutCount, 3);
+    ClipVertexValuesB(3, 0) = -1;
+    ClipEdgeForBox(2, 0, 0);  // inside -> inside: P1, values only when asked
+    EXPECT_EQ(ClipOutCount, 4);
+    EXPECT_EQ(ClipVertexValuesB(3, 0), -1);
+}
+
+// Seeded random triangles around the view: no clip leaves more than 8 vertices, every vertex
+// left lies in the pyramid, the values carried are those of the positions (interpolated with the
+// same parameter), and a second pass with values pairs vertex for vertex with the first.
+TEST_F(ClipTest, RandomTrianglesStayWithinEightVerticesAndCarryTheirValues) {
+    std::mt19937 random(2718);
+    std::uniform_real_distribution<double> side(-6, 6), depth(-2, 9);
+    int clipped = 0, most = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const int f = AddFacet({side(random), side(random), depth(random)}, {side(random), side(random), depth(random)},
+                               {side(random), side(random), depth(random)});
+        int count = -1;
+        ProjectFacetClipped(f, count);
+        ASSERT_TRUE(count == 0 || (count >= 3 && count <= 8)) << trial;
+        most = std::max(most, count);
+        if (count == 0) continue;
+        ++clipped;
+        std::vector<Vec> first;
+        for (int k = 0; k < count; ++k) {
+            const Vec v = ClipVertex(k);
+            first.push_back(v);
+            EXPECT_GE(v[2], 1.0) << trial;
+            EXPECT_LE(std::fabs(v[0]), 0.5 * v[2] + 1e-9) << trial;
+            EXPECT_LE(std::fabs(v[1]), 0.5 * v[2] + 1e-9) << trial;
+        }
+        // Values = the corners' positions, except z, which the near cut sets to 1 exactly.
+        const double corner[3][3] = {{VertexAX, VertexAY, VertexAZ}, {VertexBX, VertexBY, VertexBZ},
+                                     {VertexCX, VertexCY, VertexCZ}};
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 3; ++c) ClipVertexValuesA(k, c) = corner[k][c];
+        ClipFacetToView();
+        ASSERT_EQ(ClipOutCount, count) << trial;
+        for (int k = 0; k < count; ++k) {
+            EXPECT_EQ(ClipVertex(k), first[static_cast<std::size_t>(k)]) << trial;
+            EXPECT_NEAR(ClipVertexValuesA(k, 0), ClipListX[k], 1e-9) << trial;
+            EXPECT_NEAR(ClipVertexValuesA(k, 1), ClipListY[k], 1e-9) << trial;
+            EXPECT_NEAR(ClipVertexValuesA(k, 2), ClipListZ[k], 1e-9) << trial;
+        }
+    }
+    EXPECT_GT(clipped, 50);
+    EXPECT_GE(most, 6);  // the sample reaches polygons cut by several planes
+}
+
+}  // namespace
+}  // namespace facet_test

@@ -1,0 +1,229 @@
+// The facet colour of the lit display modes under each kind of light, with highlight, gleam and
+// luminous objects; the expected shares are worked out from the light formulas by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../model/object_scene.h"
+#include "environment/active_lights.h"
+#include "model/object_columns.h"
+#include "model/scene_tables.h"
+#include "raytrace/ray_state.h"
+#include "render/render_settings.h"
+#include "viewport/facet_shading.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+class FacetColourTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test_scene::FreshScene();
+        LuminousObjectCount = 0;
+        ObjectShineOn = 0;
+        HitObject = 1;
+        SurfaceRecordTable[1] = SurfaceRecord{};
+        Surface(0.5, 0.25, 1);
+        // A facet at the origin facing +z, seen from above (the view runs towards -z).
+        CurrentPointX = CurrentPointY = CurrentPointZ = 0;
+        RayDirX = RayDirY = 0, RayDirZ = -1;
+        Normal(0, 0, 1);
+    }
+    void TearDown() override { LightCount = 0, LuminousObjectCount = 0, ObjectShineOn = 0; }
+
+    static void Surface(double r, double g, double b) { SurfaceColorR = r, SurfaceColorG = g, SurfaceColorB = b; }
+    static void Normal(double x, double y, double z) { SurfaceNormalX = x, SurfaceNormalY = y, SurfaceNormalZ = z; }
+
+    // Light object n of the kind, white unless told, switched on and listed.
+    static void AddLight(int n, int kind, double r = 1, double g = 1, double b = 1) {
+        LightKind[n] = static_cast<std::int16_t>(kind);
+        LightOn[n] = 1;
+        LightRecordTable[n] = LightRecord{};
+        LightRecordTable[n].ColorR = static_cast<float>(r);
+        LightRecordTable[n].ColorG = static_cast<float>(g);
+        LightRecordTable[n].ColorB = static_cast<float>(b);
+        LightList[++LightCount] = static_cast<std::int16_t>(n);
+    }
+    static void Place(int n, double x, double y, double z, int maxDistance) {
+        LightPosition(n, 0) = x, LightPosition(n, 1) = y, LightPosition(n, 2) = z;
+        LightRecordTable[n].MaxDistance = maxDistance;
+    }
+    static void Aim(int n, double x, double y, double z) {
+        LightDirectionCamera(n, 0) = x, LightDirectionCamera(n, 1) = y, LightDirectionCamera(n, 2) = z;
+    }
+    // Luminous object n with the given points, light colour and reach.
+    static void AddLuminous(int n, const std::vector<std::array<double, 3>>& points, double r, double g, double b,
+                            int maxDistance) {
+        const auto first = static_cast<std::int32_t>(PointX.size());
+        for (const auto& p : points) PointX.push_back(p[0]), PointY.push_back(p[1]), PointZ.push_back(p[2]);
+        ObjectFirstPoint[n] = first;
+        ObjectPointCount[n] = static_cast<std::int32_t>(points.size());
+        LightRecordTable[n] = LightRecord{};
+        LightRecordTable[n].ColorR = static_cast<float>(r);
+        LightRecordTable[n].ColorG = static_cast<float>(g);
+        LightRecordTable[n].ColorB = static_cast<float>(b);
+        LightRecordTable[n].MaxDistance = maxDistance;
+        LuminousObjectList[++LuminousObjectCount] = static_cast<std::int16_t>(n);
+    }
+    static std::array<double, 3> Shade() {
+        ShadeFacetForView();
+        return {ResultColorR, ResultColorG, ResultColorB};
+    }
+};
+
+#define EXPECT_RGB(c, r, g, b, what)         \
+    EXPECT_NEAR((c)[0], r, 1e-6) << (what); \
+    EXPECT_NEAR((c)[1], g, 1e-6) << (what); \
+    EXPECT_NEAR((c)[2], b, 1e-6) << (what)
+
+TEST_F(FacetColourTest, AmbientLightIgnoresTheNormal) {
+    AddLight(2, 0, 0.2, 0.2, 0.2);
+    for (auto n : {std::array<double, 3>{0, 0, 1}, {0, 0, -3}, {1, 1, 0}}) {
+        Normal(n[0], n[1], n[2]);
+        const auto c = Shade();
+        EXPECT_RGB(c, 0.1, 0.05, 0.2, "ambient");
+    }
+    LightOn[2] = 0;  // a light that is off gives nothing
+    EXPECT_RGB(Shade(), 0, 0, 0, "off");
+}
+
+TEST_F(FacetColourTest, ParallelLightByTheCosineAndHighlight) {
+    AddLight(2, 1);
+    ObjectShineOn = 1;
+    SurfaceRecordTable[1].Reflection = 1;
+    SurfaceRecordTable[1].SpecularR = SurfaceRecordTable[1].SpecularG = SurfaceRecordTable[1].SpecularB = 1;
+    Aim(2, 0, 0, 1);  // shining away from the facet's front
+    EXPECT_RGB(Shade(), 0, 0, 0, "facing away");
+    // Shining at 60 degrees to the normal: cosine 0.5, and a highlight of s = cos 60 = 0.5.
+    Surface(0, 0, 0);
+    Aim(2, -std::sin(Pi / 3), 0, -std::cos(Pi / 3));
+    struct Case {
+        double shininess, highlight;
+    };
+    for (Case c : {Case{0, std::pow(0.5, 26)}, Case{1, 0.5}, Case{0.6, std::pow(0.5, 11)}}) {
+        SurfaceRecordTable[1].Shininess = static_cast<float>(c.shininess);
+        Normal(0, 0, 1);
+        EXPECT_NEAR(Shade()[0], c.highlight, 1e-6) << c.shininess;
+    }
+    ObjectShineOn = 0;
+    Normal(0, 0, 1);
+    EXPECT_RGB(Shade(), 0, 0, 0, "highlights off");
+    Surface(0.5, 0.25, 1);
+    Normal(0, 0, 2);
+    EXPECT_RGB(Shade(), 0.25, 0.125, 0.5, "diffuse at 60 degrees");
+    EXPECT_DOUBLE_EQ(SurfaceNormalZ, 1);  // normalised in place
+}
+
+TEST_F(FacetColourTest, PointLightFallsOffWithDistance) {
+    AddLight(2, 2);
+    Surface(1, 1, 1);
+    struct Case {
+        const char* what;
+        double d, nz;  // distance of the light above the point, normal's z (x = sqrt(1 - nz^2))
+        double want;
+    };
+    // At d = MaxDistance: f0 = 0.01, f = 0.007. At 1.2 x: f0 = 0.01 / 1.44, f < 0. At d = 5 of 100:
+    // f0 = 4 -> 4^0.15, f = 0.7 x 4^0.15 + 0.3 x 0.95, seen at 75.5 degrees (cosine 0.25).
+    const Case cases[] = {
+        {"at the reach", 100, 1, 0.007},
+        {"beyond the reach", 120, 1, 0},
+        {"close up", 5, 0.25, 0.25 * (0.7 * std::pow(4.0, 0.15) + 0.3 * 0.95)},
+        {"close up, head on", 5, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Place(2, 0, 0, c.d, 100);
+        Normal(std::sqrt(1 - c.nz * c.nz), 0, c.nz);
+        EXPECT_NEAR(Shade()[1], c.want, 1e-9) << c.what;
+    }
+}
+
+TEST_F(FacetColourTest, SpotConeAndItsSoftEdge) {
+    AddLight(2, 3);
+    Surface(1, 1, 1);
+    SpotAngle[2] = 45;
+    Aim(2, 0, 0, -1);
+    // Light 10 above; the point off the axis by the angle a; same point with and without the soft
+    // edge: 1 up to 11.25 degrees, then falling linearly to 0 at 22.5.
+    auto at = [&](double degrees, double interpolation) {
+        LightRecordTable[2].SpotInterpolation = static_cast<float>(interpolation);
+        Place(2, 0, 0, 10, 40);
+        CurrentPointX = 10 * std::tan(degrees * Pi / 180);
+        Normal(0, 0, 1);
+        return Shade()[0];
+    };
+    struct Case {
+        double degrees, share;
+    };
+    for (Case c : {Case{5, 1}, Case{11, 1}, Case{16.875, 0.5}, Case{20.25, 0.2}, Case{22.4, 0.1 / 11.25}}) {
+        const double hard = at(c.degrees, 0);
+        EXPECT_GT(hard, 0.01) << c.degrees;
+        EXPECT_NEAR(at(c.degrees, 0.5) / hard, c.share, 1e-9) << c.degrees;
+    }
+    EXPECT_EQ(at(22.6, 0), 0);
+    EXPECT_EQ(at(30, 0.5), 0);
+    Aim(2, 0, 0, 1);  // shining away from the point
+    EXPECT_EQ(at(0, 0), 0);
+}
+
+TEST_F(FacetColourTest, LuminousObjectsLightOthersAndColourThemselves) {
+    AddLight(2, 0, 0.5, 0.5, 0.5);
+    Surface(1, 1, 1);
+    AddLuminous(3, {{0, 0, 1}, {0, 0, 2}}, 0.6, 0.9, 0.3, 100);
+    HitObject = 3;  // its own facets: its colour in full, added to the ambient, capped
+    EXPECT_RGB(Shade(), 1, 1, 0.8, "own facet");
+
+    HitObject = 1;
+    LightOn[2] = 0;
+    // Two samples above the point: each a point light of reach 100, then halved.
+    const double f1 = 0.7 * std::pow(0.01 * 100 * 100, 0.15) + 0.3 * 0.99;
+    const double f2 = 0.7 * std::pow(0.01 * 50 * 50, 0.15) + 0.3 * 0.98;
+    const double k = (std::min(f1, 1.0) + std::min(f2, 1.0)) / 2;
+    EXPECT_NEAR(Shade()[2], 0.3 * k, 1e-6);
+    // A sample below the facet adds nothing but still counts.
+    PointZ[static_cast<std::size_t>(ObjectFirstPoint[3]) + 1] = -2;
+    EXPECT_NEAR(Shade()[2], 0.3 * std::min(f1, 1.0) / 2, 1e-6);
+    // A one-point luminous object lights nothing.
+    ObjectPointCount[3] = 1;
+    EXPECT_RGB(Shade(), 0, 0, 0, "one point");
+}
+
+TEST_F(FacetColourTest, LargeLuminousObjectsDrawRepeatableSamples) {
+    std::vector<std::array<double, 3>> points;
+    for (int i = 0; i < 500; ++i) points.push_back({(i % 25) * 4.0 - 50, (i / 25) * 4.0 - 40, 3.0 + (i % 7)});
+    AddLuminous(3, points, 1, 1, 1, 30);
+    Surface(0.5, 0.5, 0.5);
+    SeedLuminousSamples(11);
+    const double first = Shade()[0];
+    EXPECT_GT(first, 0);
+    const double second = Shade()[0];
+    SeedLuminousSamples(11);
+    EXPECT_EQ(Shade()[0], first);
+    SeedLuminousSamples(12);
+    EXPECT_NE(Shade()[0], first);
+    (void)second;
+}
+
+TEST_F(FacetColourTest, ZeroNormalGivesBlackOrTheGleam) {
+    AddLight(2, 0, 1, 1, 1);
+    Normal(0, 0, 0);
+    EXPECT_RGB(Shade(), 0, 0, 0, "no normal");
+    SurfaceRecordTable[1].GleamOn = 1;
+    SurfaceRecordTable[1].Gleaming = 0.5f;
+    EXPECT_RGB(Shade(), 0.25, 0.125, 0.5, "gleam");
+    Normal(0, 0, 1);
+    EXPECT_RGB(Shade(), 0.75, 0.375, 1, "gleam over the light, capped");
+}
+
+TEST_F(FacetColourTest, LightsStopOnceEveryChannelIsFull) {
+    AddLight(2, 0, 1, 1, 1);
+    AddLight(3, 0, 1, 1, 1);
+    Surface(1, 1, 1);
+    Shade();
+    EXPECT_EQ(CurrentLight, 2);
+    Surface(1, 1, 0.5);
+    EXPECT_RGB(Shade(), 1, 1, 1, "second light needed");
+    EXPECT_EQ(CurrentLight, 3);
+}
+
+}  // namespace

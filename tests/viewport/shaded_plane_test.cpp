@@ -1,0 +1,321 @@
+// The plane views drawn shaded on a small fixture, by the own rasteriser and by OpenGL: which
+// facets fill, in which colour, through which stipple, with which edges and marks, and the state
+// the drawing leaves behind.
+#include <functional>
+
+#include "lines_fixture.h"
+#include "environment/active_lights.h"
+#include "model/builtin_tables.h"
+#include "model/key_tables.h"
+#include "model/object_columns.h"
+#include "model/pool_tables.h"
+#include "platform/gl/gl_surface.h"
+#include "render/render_settings.h"
+#include "shell/main_window.h"
+#include "tools/tool_services.h"
+#include "tools/tool_state.h"
+#include "viewport/opengl_setup.h"
+#include "viewport/viewport_later.h"
+#include "viewport/wire_colors.h"
+
+namespace lines_test {
+namespace {
+
+constexpr int W = 80, H = 60;
+
+using Picture = std::vector<Rgb>;
+
+class ShadedPlaneTest : public PlaneViewTest {
+protected:
+    void SetUp() override {
+        PlaneViewTest::SetUp();
+        BuildTransparencyStipples();
+        MakeView(1, W, H, 1);  // origin at (40, 30)
+        View().Shading = 2;
+        View().Lines = 0;
+        TransparentOn = 0;
+        ObjectInterpolationOn = 1;
+        ObjectShineOn = 0;
+        FacetObjectColor = 1;
+        LuminousObjectCount = 0;
+        CurrentFrame = 0;
+        SelectionLevel = 0;
+        TextureMode = 0;
+    }
+    void TearDown() override {
+        ReleaseOpenGL();
+        OpenGLOn = 0;
+        OpenGLAvailable = false;
+        ToolMode = 1;
+        LightCount = 0;
+    }
+
+    // A quad from (x0, y0) to (x1, y1) at depth z facing view 1, its diagonal no real edge, in the
+    // material colour.
+    int Quad(double x0, double y0, double x1, double y1, const std::array<double, 3>& colour, double z = 0) {
+        const int n = test_scene::AddObject({{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}}, {{1, 3, 2}, {1, 4, 3}});
+        FacetEdgeFlags[ObjectFirstFacet[n]] = 1;
+        FacetEdgeFlags[ObjectFirstFacet[n] + 1] = 4;
+        Paint(n, colour);
+        SetBoxFromPoints(n);
+        return n;
+    }
+    static void Paint(int n, const std::array<double, 3>& c) {
+        MaterialColor1R[n] = c[0], MaterialColor1G[n] = c[1], MaterialColor1B[n] = c[2];
+        SurfaceRecordTable[n] = SurfaceRecord{};
+    }
+    // A white light of the kind shining along (dx, dy, dz) (parallel) or ambient.
+    static int Light(int kind, double dx = 0, double dy = 0, double dz = 1) {
+        const int n = AppendObjectWithoutGeometry(KindLight, "LIGHT");
+        ObjectVisible(1, n) = 1;
+        LightKind[n] = static_cast<std::int16_t>(kind);
+        LightRecordTable[n] = LightRecord{};
+        LightRecordTable[n].ColorR = LightRecordTable[n].ColorG = LightRecordTable[n].ColorB = 1;
+        LightDirectionVector(n, 0) = dx, LightDirectionVector(n, 1) = dy, LightDirectionVector(n, 2) = dz;
+        LightList[++LightCount] = static_cast<std::int16_t>(n);
+        return n;
+    }
+
+    Picture Read() {
+        Picture p(W * H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) p[y * W + x] = Pixel(x, y);
+        return p;
+    }
+    Picture DrawRaster() {
+        OpenGLOn = 0;
+        CollectActiveLights();
+        ShadedCameraDrawing = 255;
+        ProjectPlaneViewPoints();
+        DrawPlaneSolid();
+        ShadedCameraDrawing = 0;
+        return Read();
+    }
+    Picture DrawGL() {
+        OpenGLAvailable = true;
+        OpenGLOn = 1;
+        MakeMainWindowDcs();
+        InitOpenGL();
+        EXPECT_EQ(OpenGLOn, 1);
+        const plat::GdiHandle bitmap = plat::CreateCompatibleBitmap(W, H);
+        const plat::GdiHandle previous = MainWindowDC->Select(bitmap);
+        DrawDC = MainWindowDC;
+        CollectActiveLights();
+        ShadedCameraDrawing = 255;
+        ProjectPlaneViewPoints();
+        GLSetDepthTest(true);
+        DrawPlaneSolidGL();
+        GLSetDepthTest(false);
+        GLFinish();
+        ShadedCameraDrawing = 0;
+        EXPECT_EQ(GLGetError(), 0);
+        Picture p(W * H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const plat::ColorRef c = MainWindowDC->GetPixel(x, y);
+                p[y * W + x] = {plat::RedOf(c), plat::GreenOf(c), plat::BlueOf(c)};
+            }
+        MainWindowDC->Select(previous);
+        plat::DeleteObject(bitmap);
+        DrawDC = nullptr;
+        return p;
+    }
+    // Both back ends, each picture handed to the check with the back end's name.
+    void BothWays(const std::function<void(const Picture&, const char*)>& check) {
+        check(DrawRaster(), "raster");
+        check(DrawGL(), "OpenGL");
+    }
+    static int Count(const Picture& p, const Rgb& c, int x0 = 0, int y0 = 0, int x1 = W - 1, int y1 = H - 1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += p[y * W + x] == c;
+        return n;
+    }
+    static Rgb At(const Picture& p, int x, int y) { return p[y * W + x]; }
+};
+
+TEST_F(ShadedPlaneTest, ClosedCubeShowsItsFrontAndMarksNoFarPoint) {
+    // The unit cube x 20 about the origin; view 1 looks along +z, so the face at z = -10 is seen.
+    std::vector<test_scene::Point> points = test_scene::CubePoints();
+    for (auto& p : points)
+        for (double& v : p) v = v * 20 - 10;
+    const int n = test_scene::AddObject(points, test_scene::CubeFacets());
+    Paint(n, {1, 0, 0});
+    SetBoxFromPoints(n);
+    View().Lines = 1;
+    BothWays([&](const Picture& p, const char* way) {
+        EXPECT_EQ(At(p, 40, 30), (Rgb{255, 0, 0})) << way;
+        EXPECT_GT(Count(p, {255, 0, 0}), 300) << way;
+        const int first = ObjectFirstPoint[n];
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(ScratchByteA[first + k], points[k][2] < 0 ? 2 : 1) << way << " point " << k;
+    });
+}
+
+TEST_F(ShadedPlaneTest, TwoSidedPlaneSeenFromBehindIsLitWithItsNormalReversed) {
+    // Wound to face away from view 1; the light shines along the view, into the scene.
+    const int n = test_scene::AddObject({{-20, -15, 0}, {20, -15, 0}, {20, 15, 0}, {-20, 15, 0}}, {{1, 2, 3}, {1, 3, 4}});
+    Paint(n, {0.5, 1, 0.25});
+    SetBoxFromPoints(n);
+    Light(1, 0, 0, 1);
+    View().Shading = 3;
+    BothWays([&](const Picture& p, const char* way) { EXPECT_EQ(Count(p, {128, 255, 64}), 0) << way; });
+    ObjectTwoSided[n] = true;
+    BothWays([&](const Picture& p, const char* way) { EXPECT_EQ(At(p, 40, 30), (Rgb{128, 255, 64})) << way; });
+}
+
+TEST_F(ShadedPlaneTest, TransparentMaterialsDrawThroughTheirMask) {
+    struct Case {
+        std::array<double, 3> colour;
+        double transparency;
+        bool seeThroughSkin;
+        double share;
+    };
+    // White at 1: level 5 (12.5 %); white at 0.5: 2.5 -> 2 (50 %); black stays solid; a skin in
+    // the bones tool: the checkerboard.
+    const Case cases[] = {{{1, 1, 1}, 1, false, 0.125},
+                          {{1, 1, 1}, 0.5, false, 0.5},
+                          {{0, 0, 0}, 1, false, 1},
+                          {{0, 0, 1}, 0, true, 0.5}};
+    TransparentOn = 1;
+    const int n = Quad(-30, -20, 30, 20, {1, 1, 1});
+    for (const Case& c : cases) {
+        Paint(n, c.colour);
+        SurfaceRecordTable[n].TransparentOn = 1;
+        SurfaceRecordTable[n].Transparency = static_cast<float>(c.transparency);
+        ObjectRecordTable[n].CarriesBones = c.seeThroughSkin ? 1 : 0;
+        ToolMode = c.seeThroughSkin ? 10 : 1;
+        const Rgb fill{static_cast<int>(c.colour[0] * 255), static_cast<int>(c.colour[1] * 255),
+                       static_cast<int>(c.colour[2] * 255)};
+        BothWays([&](const Picture& p, const char* way) {
+            const double share = Count(p, fill, 15, 15, 64, 44) / (50.0 * 30.0);
+            EXPECT_NEAR(share, c.share, 0.02) << way << " transparency " << c.transparency;
+        });
+    }
+}
+
+TEST_F(ShadedPlaneTest, ObjectOffAtTheFrameShowsOnlyDimmedEdges) {
+    const int n = Quad(-30, -20, 30, 20, {1, 0, 0});
+    CurrentFrame = 10;
+    TrackKeyCount(n - 1, 4) = 1;
+    KeyFrame(1, n - 1, 4) = 5;
+    KeyOff(1, n - 1) = 0;
+    int r = 0, g = 0, b = 0;
+    ObjectWireColorGDI(n, r, g, b);
+    const Rgb dim{static_cast<int>(0.2 * r + 0.8 * 64), static_cast<int>(0.2 * g + 0.8 * 64),
+                  static_cast<int>(0.2 * b + 0.8 * 64)};
+    BothWays([&](const Picture& p, const char* way) {
+        EXPECT_EQ(Count(p, {255, 0, 0}), 0) << way;
+        EXPECT_NE(At(p, 40, 30), dim) << way;  // no fill
+        EXPECT_GT(Count(p, dim), 150) << way;                 // the outline
+        EXPECT_NE(At(p, 40, 29), dim) << way;                 // the diagonal is no real edge
+    });
+}
+
+TEST_F(ShadedPlaneTest, LinesChooseTheEdgesOverTheFill) {
+    const int n = Quad(-30, -20, 30, 20, {1, 0, 0});
+    int r = 0, g = 0, b = 0;
+    ObjectWireColorGDI(n, r, g, b);
+    const Rgb wire{r, g, b};
+    struct Case {
+        int lines;
+        bool outline, diagonal;
+    };
+    for (Case c : {Case{0, false, false}, Case{2, true, false}, Case{3, true, true}, Case{5, true, true}}) {
+        View().Lines = c.lines;
+        BothWays([&](const Picture& p, const char* way) {
+            // The diagonal from (10, 50) to (70, 10) passes (40, 30); the top edge lies on row 10.
+            const bool diagonal = At(p, 40, 30) == wire || At(p, 41, 30) == wire || At(p, 39, 30) == wire;
+            EXPECT_EQ(diagonal, c.diagonal) << way << " lines " << c.lines;
+            EXPECT_EQ(Count(p, wire, 20, 9, 60, 11) > 30, c.outline) << way << " lines " << c.lines;
+            EXPECT_EQ(At(p, 30, 40), (Rgb{255, 0, 0})) << way << " lines " << c.lines;
+        });
+    }
+}
+
+TEST_F(ShadedPlaneTest, SelectedFacetNeverFallsBelowItsFloor) {
+    const int n = Quad(-30, -20, 30, 20, {0.1, 0.1, 0.1});
+    ObjectSelected(1, n) = 1;
+    ObjectSubSelectionBits[n] = 1;
+    SelectionLevel = 2;
+    FacetSelectionBits[ObjectFirstFacet[n]] = 1;  // the lower right triangle
+    Light(1, 0, 0, -1);                            // shining away: no light reaches the facets
+    View().Shading = 3;
+    const Rgb floor{static_cast<int>(std::nearbyint(0.6 * ViewportColors(7, 1) * 255)),
+                    static_cast<int>(std::nearbyint(0.6 * ViewportColors(7, 2) * 255)),
+                    static_cast<int>(std::nearbyint(0.6 * ViewportColors(7, 3) * 255))};
+    BothWays([&](const Picture& p, const char* way) {
+        EXPECT_EQ(At(p, 60, 40), floor) << way;
+        EXPECT_EQ(At(p, 20, 15), (Rgb{0, 0, 0})) << way;
+    });
+}
+
+TEST_F(ShadedPlaneTest, SmoothWithoutInterpolationEqualsFlatAndStateIsRestored) {
+    // A roof of two slopes meeting at x = 0, smooth, lit from the upper left.
+    const int n = test_scene::AddObject({{-30, -20, 0}, {0, -20, -10}, {30, -20, 0}, {-30, 20, 0}, {0, 20, -10}, {30, 20, 0}},
+                                        {{1, 5, 2}, {1, 4, 5}, {2, 6, 3}, {2, 5, 6}});
+    Paint(n, {1, 1, 1});
+    SetBoxFromPoints(n);
+    ObjectRecordTable[n].Smooth = 1;
+    ObjectRecordTable[n].SmoothingAngle = 80;
+    const int light = Light(1, 0.6, -0.3, 0.6);
+    View().Shading = 3;
+    const Picture flat = DrawRaster();
+    View().Shading = 4;
+    const Picture smooth = DrawRaster();
+    EXPECT_NE(flat, smooth);
+    ObjectInterpolationOn = 0;
+    EXPECT_EQ(DrawRaster(), flat);
+    EXPECT_EQ(ObjectInterpolationOn, 0);
+    ObjectInterpolationOn = 1;
+    View().Shading = 3;
+    DrawRaster();
+    EXPECT_EQ(ObjectInterpolationOn, 1);
+    EXPECT_EQ(ClipCarriesValues, 0);
+    EXPECT_EQ(LightOn[light], 0);
+    EXPECT_EQ(QuickRenderMode, 0);
+}
+
+// The twins on one fixture: overlapping opaque quads, a stippled one and one leaving the view.
+TEST_F(ShadedPlaneTest, BothWaysAgreeOnTheFixture) {
+    Quad(-35, -25, 5, 5, {1, 0, 0}, 0);
+    Quad(-10, -10, 25, 20, {0, 0, 1}, -5);  // nearer: covers the red one where they overlap
+    Quad(20, -28, 60, 0, {0, 1, 0}, 0);     // runs out of the view on the right
+    View().Lines = 2;
+    int r = 0, g = 0, b = 0;
+    ObjectWireColorGDI(1, r, g, b);
+    const Rgb wire{r, g, b};
+    // Backgrounds differ by design; the facets' colours and the wires are compared.
+    auto drawn = [&](const Rgb& c) { return c == Rgb{255, 0, 0} || c == Rgb{0, 0, 255} || c == Rgb{0, 255, 0} || c == wire; };
+    for (int shading : {2, 3}) {
+        View().Shading = static_cast<std::int16_t>(shading);
+        if (shading == 3) Light(0);
+        const Picture raster = DrawRaster();
+        const Picture gl = DrawGL();
+        int unmatched = 0, compared = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Rgb& c = raster[y * W + x];
+                if (!drawn(c)) continue;
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx) {
+                        const int u = x + dx, v = y + dy;
+                        if (u < 0 || v < 0 || u >= W || v >= H) continue;
+                        const Rgb& o = gl[v * W + u];
+                        found = std::abs(o[0] - c[0]) <= 1 && std::abs(o[1] - c[1]) <= 1 && std::abs(o[2] - c[2]) <= 1;
+                    }
+                ++compared;
+                if (!found) ++unmatched, ADD_FAILURE() << c[0] << " " << c[1] << " " << c[2] << " at " << x << ", " << y;
+            }
+        EXPECT_GT(compared, 1500) << "shading " << shading;
+        EXPECT_EQ(unmatched, 0) << "shading " << shading;
+        EXPECT_EQ(At(raster, 38, 33), (Rgb{0, 0, 255}));  // the nearer quad wins in both
+        EXPECT_EQ(At(gl, 38, 33), (Rgb{0, 0, 255}));
+        EXPECT_EQ(At(raster, 75, 45), (Rgb{0, 255, 0}));
+        EXPECT_EQ(At(gl, 75, 45), (Rgb{0, 255, 0}));
+    }
+}
+
+}  // namespace
+}  // namespace lines_test
