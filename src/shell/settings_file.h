@@ -11,10 +11,7 @@
 // lines; a switch is its key line alone, written only when on; ">EOF" ends it.
 #include <cstdint>
 
-// Motion paths: 0 none, 1 of the selected objects, other values of every animated object; with
-// DrawPathChildren 0 the children of an object whose path is drawn draw none.
-inline std::int16_t DrawPathMode = 0;
-inline std::int16_t DrawPathChildren = 0;
+#include "viewport/viewport_settings.h"  // DrawPathMode, DrawPathChildren, which the file keeps
 
 // Reads the settings file over the values set before; a missing or foreign file is reported
 // with message 151 and changes nothing. The byte colours of the drawing are derived from

@@ -6,7 +6,7 @@
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/menu.h"
 #include "shell/command_ids.h"
-#include "shell/later_shell.h"
+#include "shell/settings_file.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
