@@ -66,6 +66,17 @@ protected:
         const plat::Rect c = plat::GetClientRect(w);
         return plat::GetWindowPixel(w, c.Width() / 2, c.Height() / 2);
     }
+    // The views now show a gradient from the background colour c up or down to c + 60 or c - 60
+    // per channel: true when the pixel lies in that range of the colour.
+    static bool FromBackground(plat::Pixel p, int r, int g, int b) {
+        const int got[3] = {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+        const int base[3] = {r, g, b};
+        for (int i = 0; i < 3; ++i) {
+            const int e = base[i] <= 195 ? base[i] + 60 : base[i] - 60;
+            if (got[i] < std::min(base[i], e) || got[i] > std::max(base[i], e)) return false;
+        }
+        return true;
+    }
     std::array<double, 3> Colour(int k) const {
         return {ViewportColors(k, 1), ViewportColors(k, 2), ViewportColors(k, 3)};
     }
@@ -94,7 +105,7 @@ TEST_F(ViewportColorsTest, AChosenBackgroundRecoloursTheViewportsOnClosing) {
     EXPECT_EQ(Colour(4), (std::array<double, 3>{10 / 255.0, 20 / 255.0, 200 / 255.0}));
     EXPECT_EQ(ViewportBackgroundBlue, 200);
     EXPECT_TRUE(Redrawn());
-    EXPECT_EQ(ViewPixel(), plat::PixelRgb(10, 20, 200));
+    EXPECT_TRUE(FromBackground(ViewPixel(), 10, 20, 200));
 }
 
 TEST_F(ViewportColorsTest, RevertBringsBackTheOpeningColoursAndTheViewportsAreStillRedrawn) {
@@ -109,7 +120,7 @@ TEST_F(ViewportColorsTest, RevertBringsBackTheOpeningColoursAndTheViewportsAreSt
     EXPECT_EQ(afterRevert, plat::Rgb(0, 255, 0));
     EXPECT_EQ(ViewportBackgroundRed, 64);
     EXPECT_TRUE(Redrawn());
-    EXPECT_EQ(ViewPixel(), plat::PixelRgb(64, 64, 64));
+    EXPECT_TRUE(FromBackground(ViewPixel(), 64, 64, 64));
 }
 
 TEST_F(ViewportColorsTest, ACancelledColourDialogChangesNothing) {
