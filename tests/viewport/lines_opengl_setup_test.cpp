@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "model/call_record.h"
+#include "model/program_paths.h"
+#include "model/startup_defaults.h"
 #include "platform/gfx/dc.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/ui/menu.h"
@@ -34,8 +42,19 @@ protected:
         OpenGLOn = 1;
         QueuedMessageCount = 0;
         StandInCalls.clear();
+        folder_ = std::filesystem::temp_directory_path() / ("qv_gl_settings_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        InitViewportColors();  // the settings file writes them
+        savedSettingsFile_ = SettingsFile;
+        SettingsFile = (folder_ / "QVRN.INI").string();
+        std::filesystem::remove(SettingsFile);
     }
+    std::filesystem::path folder_;
+    std::string savedSettingsFile_;
     void TearDown() override {
+        SettingsFile = savedSettingsFile_;
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
         ReleaseOpenGL();
         DeleteGLPalette();
         gl::SetFailureForTest(gl::Failure::None);
@@ -45,8 +64,13 @@ protected:
         OpenGLAvailable = false;
         OpenGLOn = 0;
     }
+    // The settings file was written, with OpenGL switched off.
     bool SavedOff() const {
-        return std::count(StandInCalls.begin(), StandInCalls.end(), "SaveSettingsFile(0)") == 1;
+        std::ifstream in(SettingsFile, std::ios::binary);
+        if (!in) return false;
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().find(">EOF") != std::string::npos && text.str().find(">OPENGL_ON") == std::string::npos;
     }
 };
 

@@ -66,7 +66,8 @@ TEST_F(OpenGLViewsTest, SwitchedOnFromTheMenuTheViewsDrawThroughOpenGLAndAnError
     EXPECT_EQ(QueuedMessage[1], "|OpenGL application error: GL_INVALID_ENUM||");
     EXPECT_FALSE(plat::IsMenuItemChecked(MainMenuBar, CommandOpenGL));
     EXPECT_EQ(plat::gl::ContextCount(), 0);
-    EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "SaveSettingsFile(0)"), 1);
+    EXPECT_EQ(SettingsLineCount(">EOF"), 1);  // the settings were written, OpenGL off
+    EXPECT_EQ(SettingsLineCount(">OPENGL_ON"), 0);
 
     DrawViewport(ViewWindow(slot));  // the own rasteriser again, with its picture
     EXPECT_EQ(QueuedMessageCount, 1);
