@@ -3,6 +3,7 @@
 // Backgrounds differ by design and are left out.
 #include <functional>
 
+#include "dc_picture.h"
 #include "camera_fixture.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
@@ -68,12 +69,7 @@ protected:
         DrawDC = MainWindowDC;
         DrawView();
         EXPECT_EQ(GLGetError(), 0);
-        Picture p(W * H);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const plat::ColorRef c = MainWindowDC->GetPixel(x, y);
-                p[y * W + x] = {plat::RedOf(c), plat::GreenOf(c), plat::BlueOf(c)};
-            }
+        const Picture p = ReadDcPicture(*MainWindowDC, W, H);
         MainWindowDC->Select(previous);
         plat::DeleteObject(bitmap);
         DrawDC = nullptr;

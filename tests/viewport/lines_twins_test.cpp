@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "dc_picture.h"
 #include "lines_fixture.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
@@ -102,12 +103,7 @@ protected:
         draw();
         GLFinish();
         EXPECT_EQ(GLGetError(), 0);
-        Picture p(W * H);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const plat::ColorRef c = MainWindowDC->GetPixel(x, y);
-                p[y * W + x] = {plat::RedOf(c), plat::GreenOf(c), plat::BlueOf(c)};
-            }
+        const Picture p = ReadDcPicture(*MainWindowDC, W, H);
         MainWindowDC->Select(previous);
         plat::DeleteObject(bitmap);
         DrawDC = nullptr;

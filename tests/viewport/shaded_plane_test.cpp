@@ -3,6 +3,7 @@
 // the drawing leaves behind.
 #include <functional>
 
+#include "dc_picture.h"
 #include "lines_fixture.h"
 #include "environment/active_lights.h"
 #include "model/builtin_tables.h"
@@ -109,12 +110,7 @@ protected:
         GLFinish();
         ShadedCameraDrawing = 0;
         EXPECT_EQ(GLGetError(), 0);
-        Picture p(W * H);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const plat::ColorRef c = MainWindowDC->GetPixel(x, y);
-                p[y * W + x] = {plat::RedOf(c), plat::GreenOf(c), plat::BlueOf(c)};
-            }
+        const Picture p = ReadDcPicture(*MainWindowDC, W, H);
         MainWindowDC->Select(previous);
         plat::DeleteObject(bitmap);
         DrawDC = nullptr;
