@@ -159,6 +159,8 @@ std::vector<ObjectColumn> BuildColumns() {
         QV_VEC(LightDirectionAngle2, M | C),
         QV_VEC(SpotAngle, M | C),
         QV_TAB(LightDirectionVector, 0, M | C),
+        QV_TAB(LightPosition, 0, R),
+        QV_TAB(LightDirectionCamera, 0, R),
         QV_TAB(LightSpots, 0, M | C),
 
         // Animation.

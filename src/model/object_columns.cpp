@@ -34,9 +34,9 @@ void DimObjectColumns() {
     for (auto* v : {&LightList, &LightOn, &LightKind, &LuminousObjectList}) DimVector(*v, n);
     for (auto* v : {&LightDirectionAngle1, &LightDirectionAngle2, &SpotAngle}) DimVector(*v, n);
     LightDirectionVector.Dim(n, 2);
-    LightSpots.Dim(n, 3);
     LightPosition.Dim(n, 2);
     LightDirectionCamera.Dim(n, 2);
+    LightSpots.Dim(n, 3);
 
     ObjectAnimRotation.Dim(n, 2, 2);
     ObjectAnimTranslation.Dim(n, 2);

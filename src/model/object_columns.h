@@ -58,11 +58,10 @@ inline std::vector<double> LightDirectionAngle1;        // [0..5000] elevation, 
 inline std::vector<double> LightDirectionAngle2;        // [0..5000] azimuth, degrees
 inline std::vector<double> SpotAngle;                   // [0..5000] degrees
 inline Table<double, 2> LightDirectionVector;           // [0..5000, 0..2]
+// Camera-space position and direction of each light, written for every camera-space pass.
+inline Table<double, 2> LightPosition;                  // [0..5000, 0..2]
+inline Table<double, 2> LightDirectionCamera;           // [0..5000, 0..2]
 inline Table<std::uint8_t, 2> LightSpots;               // [0..5000, 0..3]
-// Camera-space position and unit direction (in which it shines) of each light for
-// the frame being drawn or rendered. [0..5000, 0..2]
-inline Table<double, 2> LightPosition;
-inline Table<double, 2> LightDirectionCamera;
 
 // ---- Animation ----
 inline Table<double, 3> ObjectAnimRotation;     // [0..5000, 0..2, 0..2]

@@ -64,6 +64,16 @@ inline std::uint8_t MotionBlurActive = 0;
 inline std::uint8_t FieldRenderingActive = 0;
 inline std::int16_t MotionBlurFrames = 0;
 inline std::uint8_t AnimationRenderActive = 0;
+// 1 while an animation preview renders, 2 while an animation is rendered to files.
+inline std::int16_t RenderOutputKind = 0;
+// Pass flags around the camera-space passes: the render keeps a depth buffer and runs the light
+// effects; a viewport pass of an animation preview runs; the camera pass only projects, once.
+inline std::uint8_t DepthBufferNeeded = 0;
+inline std::uint8_t LightEffectsNeeded = 0;
+inline std::uint8_t ViewportAnimationPass = 0;
+inline std::uint8_t ProjectionPassOnly = 0;
+// The camera's visibility in the current group while HideNonRenderObjects hides it.
+inline std::uint8_t CameraVisibleSaved = 0;
 
 // Autostereograms.
 inline std::int16_t AutostereoRender = 0;

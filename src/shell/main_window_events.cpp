@@ -11,6 +11,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/metrics.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "project/file_commands.h"
@@ -34,6 +35,7 @@
 #include "ui/draw_pointer.h"
 #include "ui/draw_primitives.h"
 #include "ui/fields.h"
+#include "viewport/opengl_setup.h"
 
 namespace {
 
@@ -172,20 +174,27 @@ void Win_1_DisplayChange() {
         ScreenHeight = plat::ScreenHeight();
         MeasureMainWindowFont();
     }
+    const bool o = OpenGLOn != 0;
     if (OpenGLOn) {
         OpenGLOn = 0;
         plat::CheckMenuItem(MainMenuBar, CommandOpenGL, false);
+        ReleaseOpenGL();
     }
     if (!s) MakeMainWindowDcs();  // new ones, with the settings of the first
-    for (int slot = 1; slot <= ViewportCount; ++slot) FreeViewportBuffers(slot);
-    for (int slot = 1; slot <= ViewportCount; ++slot) {
-        ViewportRecord& r = ViewportRecordTable[slot];
-        const std::size_t pixels = static_cast<std::size_t>(r.ClientWidth) * static_cast<std::size_t>(r.ClientHeight);
-        r.ColorBuffer.assign(pixels * 3, 0);
-        r.DepthBuffer.assign(pixels, 0);
-        LoadViewportBackdrop(slot);
-        ViewportDirty[slot] = true;
+    if (OpenGLAvailable) {
+        const int bits = plat::GetSystemMetric(plat::Metric::ColorDepth);
+        if (bits > 0 && bits <= 8) {
+            plat::EnableMenuItem(MainMenuBar, CommandOpenGL, false);
+        } else if (!(o && s)) {
+            plat::EnableMenuItem(MainMenuBar, CommandOpenGL, true);
+            if (o || s) {
+                OpenGLOn = 1;
+                plat::CheckMenuItem(MainMenuBar, CommandOpenGL, true);
+                InitOpenGL();
+            }
+        }
     }
+    RemakeViewportBuffers();
     if (!IsProfileEditorMode(ToolMode)) {
         CheckViewportMenuItems(ActiveViewportWindow);
     } else {

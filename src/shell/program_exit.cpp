@@ -39,6 +39,7 @@
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/tooltips.h"
+#include "viewport/opengl_setup.h"
 
 namespace {
 
@@ -149,9 +150,11 @@ void ShutDownProgram() {
     FreeAllSkinLists();
     if (KeyClipboardFilled) DeleteFileIfThere(KeyClipboardFile);
     CloseRenderWindow();
+    if (OpenGLOn) ReleaseOpenGL();
     if (plat::WindowExists(MainWindow)) DestroyWindowControls(MainWindow);
     FreePictures();
     FreeMainWindowDcs();
+    DeleteGLPalette();
     if (profileEditor) CloseProfileEditorWindow();
     UnloadTooltipForm();
     // The settings writer reads the placement of the viewport windows, which are still open.

@@ -35,7 +35,9 @@ inline std::int16_t RecentProjectMaxIndex = 0;  // how many the File menu lists
 inline std::int16_t RecentProjectCapacity = 0;
 inline std::vector<std::string> RecentProject;  // [0..9]
 
-inline constexpr bool OpenGLAvailable = false;  // the OpenGL drawing path is off for good
+// The OpenGL drawing path: the program never sets this switch, so OpenGLOn stays off in every
+// run; tests switch it on to draw through OpenGL.
+inline bool OpenGLAvailable = false;
 inline std::uint8_t OpenGLOn = 0;
 inline std::uint8_t SaveViewports = 0;
 inline std::int16_t AboutFrameCount = 0;

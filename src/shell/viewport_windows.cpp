@@ -6,6 +6,7 @@
 #include "generators/profile_editor.h"
 #include "model/program_paths.h"
 #include "platform/gfx/color.h"
+#include "platform/gfx/gdi_objects.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
@@ -41,12 +42,17 @@ int FreeWindowIndex(int preferred) {
 }
 
 void MakeBuffers(ViewportRecord& r) {
+    if (OpenGLOn) {
+        r.GlBitmap = static_cast<std::int32_t>(plat::CreateCompatibleBitmap(r.ClientWidth, r.ClientHeight));
+        return;
+    }
     const std::size_t pixels = static_cast<std::size_t>(r.ClientWidth) * static_cast<std::size_t>(r.ClientHeight);
     r.ColorBuffer.assign(pixels * 3, 0);
     r.DepthBuffer.assign(pixels, 0);
 }
 
 void FreeBuffers(ViewportRecord& r) {
+    if (r.GlBitmap) plat::DeleteObject(static_cast<plat::GdiHandle>(r.GlBitmap));
     r.GlBitmap = 0;
     r.ColorBuffer.clear();
     r.ColorBuffer.shrink_to_fit();
@@ -77,6 +83,17 @@ void LoadViewportBackdrop(int slot) {
 }
 
 void FreeViewportBuffers(int slot) { FreeBuffers(ViewportRecordTable[slot]); }
+
+void MakeViewportBuffers(int slot) { MakeBuffers(ViewportRecordTable[slot]); }
+
+void RemakeViewportBuffers() {
+    for (int slot = 1; slot <= ViewportCount; ++slot) FreeViewportBuffers(slot);
+    for (int slot = 1; slot <= ViewportCount; ++slot) {
+        MakeViewportBuffers(slot);
+        LoadViewportBackdrop(slot);
+        ViewportDirty[slot] = true;
+    }
+}
 
 void CreateViewportWindow(int left, int top, int right, int bottom, int viewType, int shading, int lines,
                           int normals, int backdropOn, int skinSeeThrough, int skinHidden, int bonesHidden,

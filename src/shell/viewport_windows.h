@@ -33,3 +33,9 @@ void ApplyDisplayToAllViewports();
 void LoadViewportBackdrop(int slot);
 // Frees the slot's drawing buffers and backdrop picture.
 void FreeViewportBuffers(int slot);
+// The slot's drawing buffers at its stored client size: the OpenGL bitmap while OpenGLOn, else
+// the zeroed picture and depth buffer.
+void MakeViewportBuffers(int slot);
+// Every open slot's buffers freed and made again under the current OpenGLOn, its backdrop loaded
+// again and its dirty bit set (after OpenGL is switched on or off).
+void RemakeViewportBuffers();

@@ -19,6 +19,7 @@
 #include "shell/shell_state.h"
 #include "shell/viewport_layout.h"
 #include "shell/viewport_redraw.h"
+#include "shell/viewport_windows.h"
 #include "ui/draw_pointer.h"
 #include "ui/draw_primitives.h"
 #include "ui/messages.h"
@@ -180,6 +181,7 @@ void CheckOpenGLError() {
     if (MainMenuBar) plat::CheckMenuItem(MainMenuBar, CommandOpenGL, false);
     ReleaseOpenGL();
     SaveSettingsFile(0);
+    RemakeViewportBuffers();  // the own rasteriser needs its pictures from the next drawing on
 }
 
 }  // namespace

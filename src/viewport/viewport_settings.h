@@ -16,9 +16,6 @@ class Dc;
 inline double ViewHalfWidthRatio = 0, ViewHalfHeightRatio = 0;
 // The camera's lens as the views project with it (zoom x 0.01 x focus, before the window size).
 inline double FocalFactor = 0;
-// The image point of the view axis: a pixel (x, y) looks along
-// (x - ProjCenterX, ProjCenterY - y, FocalFactor) in camera space.
-inline std::int16_t ProjCenterX = 0, ProjCenterY = 0;
 inline std::int16_t GridOn = 0;
 inline double GridStep = 0;
 inline std::int16_t FacetObjectColor = 0;  // facets drawn in the object colour

@@ -66,7 +66,7 @@ TEST_F(EndToEndTest, StartUpShowsTheWindowAndFileExitEndsWithCodeZero) {
             ASSERT_NE(slot, 0) << button;
             EXPECT_GT(PictureColourPixels(slot), 8) << "button " << button << " shows no picture";
         }
-        // Four viewports with their titles, each painted in the background colour.
+        // Four viewports with their titles, each showing its picture.
         ASSERT_EQ(ViewportCount, 4);
         const char* titles[4] = {"Viewport 0:   Front", "Viewport 1:   Top", "Viewport 2:   Camera", "Viewport 3:   Right"};
         for (int s = 1; s <= 4; ++s) {
@@ -74,8 +74,12 @@ TEST_F(EndToEndTest, StartUpShowsTheWindowAndFileExitEndsWithCodeZero) {
             EXPECT_TRUE(plat::IsVisible(w));
             EXPECT_EQ(plat::GetTitle(w), titles[s - 1]);
             const plat::Rect client = plat::GetClientRect(w);
-            const plat::Point mid = OnScreen(w, client.Width() / 2, client.Height() / 2);
-            EXPECT_EQ(host_->Pixel(mid.x, mid.y), plat::PixelRgb(64, 64, 64)) << s;
+            // A third into the view, off the camera's lines drawn on the window.
+            const plat::Point at = OnScreen(w, client.Width() / 3, client.Height() / 3);
+            const ViewportRecord& r = ViewportRecordTable[s];
+            const std::size_t i = (static_cast<std::size_t>(r.ClientHeight / 3) * r.ClientWidth + r.ClientWidth / 3) * 3;
+            EXPECT_EQ(host_->Pixel(at.x, at.y), plat::PixelRgb(r.ColorBuffer[i], r.ColorBuffer[i + 1], r.ColorBuffer[i + 2]))
+                << s;
             EXPECT_FALSE(ViewportDirty[s]);
         }
     });

@@ -24,12 +24,19 @@ void Smear(plat::WindowId w) {
     plat::WindowDC(w).FillRectColor(r, plat::ColorFromPixel(kMarker));
 }
 
-plat::Pixel Middle(plat::WindowId w) {
+// A pixel a third into the view, away from the camera's lines through the middle of the
+// plane views that are drawn on the window.
+plat::Pixel Inside(plat::WindowId w) {
     const plat::Rect r = plat::GetClientRect(w);
-    return plat::GetWindowPixel(w, r.Width() / 2, r.Height() / 2);
+    return plat::GetWindowPixel(w, r.Width() / 3, r.Height() / 3);
 }
 
-const plat::Pixel kBackground = plat::PixelRgb(ViewportBackgroundRed, ViewportBackgroundGreen, ViewportBackgroundBlue);
+// That pixel of a view's back buffer: what the window shows once the picture is copied.
+plat::Pixel BackBufferInside(int slot) {
+    const ViewportRecord& r = ViewportRecordTable[slot];
+    const std::size_t i = (static_cast<std::size_t>(r.ClientHeight / 3) * r.ClientWidth + r.ClientWidth / 3) * 3;
+    return plat::PixelRgb(r.ColorBuffer[i], r.ColorBuffer[i + 1], r.ColorBuffer[i + 2]);
+}
 
 class RedrawTest : public ShellTest {
 protected:
@@ -43,7 +50,7 @@ protected:
 TEST_F(RedrawTest, StartUpPaintsEveryViewOnceFromItsPaintMessage) {
     for (int s = 1; s <= 4; ++s) {
         EXPECT_FALSE(ViewportDirty[s]) << s;
-        EXPECT_EQ(Middle(ViewWindow(s)), kBackground) << s;
+        EXPECT_EQ(Inside(ViewWindow(s)), BackBufferInside(s)) << s;
     }
     EXPECT_FALSE(AnyViewportDirty());
 }
@@ -65,15 +72,15 @@ TEST_F(RedrawTest, CleanPlaneViewsAreRedrawnAndDirtyOnesWaitForTheirPaint) {
     for (int s = 1; s <= 4; ++s) Smear(ViewWindow(s));
     ViewportDirty[1] = true;
     RedrawCleanPlaneViewports();
-    EXPECT_EQ(Middle(ViewWindow(1)), kMarker);      // dirty plane view: left alone
-    EXPECT_EQ(Middle(ViewWindow(2)), kBackground);  // clean plane views show their picture again
-    EXPECT_EQ(Middle(ViewWindow(4)), kBackground);
-    EXPECT_EQ(Middle(ViewWindow(3)), kMarker);      // the camera view is no plane view
+    EXPECT_EQ(Inside(ViewWindow(1)), kMarker);      // dirty plane view: left alone
+    EXPECT_EQ(Inside(ViewWindow(2)), BackBufferInside(2));  // clean plane views show their picture again
+    EXPECT_EQ(Inside(ViewWindow(4)), BackBufferInside(4));
+    EXPECT_EQ(Inside(ViewWindow(3)), kMarker);      // the camera view is no plane view
     EXPECT_TRUE(ViewportDirty[1]);
     // Its paint message draws it.
     PostPaintToDirtyViewports();
     host_->RunUntilIdle();
-    EXPECT_EQ(Middle(ViewWindow(1)), kBackground);
+    EXPECT_EQ(Inside(ViewWindow(1)), BackBufferInside(1));
     EXPECT_FALSE(ViewportDirty[1]);
 }
 
@@ -193,7 +200,7 @@ TEST_F(ModeLoopTest, LeavingTheProfileEditorRestoresTheRotateTool) {
         for (int s = 1; s <= 4; ++s) {
             EXPECT_EQ(plat::GetWindowRect(ViewWindow(s)), placement[s - 1]) << s;
             EXPECT_EQ(plat::GetWindowName(ViewWindow(s)), names[s - 1]) << s;
-            EXPECT_EQ(Middle(ViewWindow(s)), kBackground) << s;  // the kept picture is shown
+            EXPECT_EQ(Inside(ViewWindow(s)), BackBufferInside(s)) << s;  // the kept picture is shown
         }
         EXPECT_EQ(ViewportRecordTable[3].ViewType, 0);
         EXPECT_EQ(ToolButtonControl[1015], 0);

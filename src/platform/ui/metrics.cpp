@@ -7,6 +7,12 @@
 
 namespace plat {
 
+namespace {
+int screenColorDepth = 32;
+}  // namespace
+
+void SetScreenColorDepth(int bits) { screenColorDepth = bits; }
+
 int GetSystemMetric(Metric metric) {
     switch (metric) {
         case Metric::ScreenWidth: return ScreenWidth();
@@ -25,7 +31,7 @@ int GetSystemMetric(Metric metric) {
         case Metric::HScrollHeight: case Metric::HScrollArrowWidth: return 17;
         case Metric::MinimizedWidth: return 160;
         case Metric::MinimizedHeight: return 19 + 2 * 4;
-        case Metric::ColorDepth: return 32;
+        case Metric::ColorDepth: return screenColorDepth;
         case Metric::PixelsPerInch: return 96;
         case Metric::DoubleClickTime: return 500;
         case Metric::DoubleClickWidth: case Metric::DoubleClickHeight: return 4;

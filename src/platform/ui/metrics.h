@@ -35,6 +35,8 @@ enum class SysColor {
 ColorRef GetSysColor(SysColor color);
 // Changes a system colour and sends SysColorChange to every top-level window (tests, themes).
 void SetSysColor(SysColor color, ColorRef value);
+// The screen's bits per pixel as the metric reports it (32 until a host or test says otherwise).
+void SetScreenColorDepth(int bits);
 // Puts back the light theme.
 void ResetSysColors();
 

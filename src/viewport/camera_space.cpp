@@ -1,0 +1,299 @@
+// Moving the scene between world and camera space, the stretching of planes, and the bounding
+// volumes the ray tracer takes from each object's camera-space box.
+#include <algorithm>
+#include <cmath>
+
+#include "animation/animation_settings.h"
+#include "animation/track_services.h"
+#include "environment/sky_tables.h"
+#include "model/matrix.h"
+#include "model/object_columns.h"
+#include "model/scene_tables.h"
+#include "raytrace/bound_tests.h"
+#include "raytrace/ray_state.h"
+#include "raytrace/raytrace_settings.h"
+#include "render/render_settings.h"
+#include "shell/viewport_layout.h"
+#include "tools/camera_services.h"
+#include "tools/matrix_inverse.h"
+#include "viewport/camera_space.h"
+#include "viewport/viewport_later.h"
+#include "viewport/viewport_settings.h"
+
+namespace {
+
+bool VisibleInGroup(int n) { return (ObjectVisible(ObjectGroup, n) & 1) != 0; }
+
+int CurrentShading() {
+    const int v = CurrentViewport;
+    return v >= 0 && v < static_cast<int>(ViewportRecordTable.size()) ? ViewportRecordTable[v].Shading : 0;
+}
+
+// A point to camera space with the cached rotation R: q = R (p - C).
+void ToCamera(double& x, double& y, double& z) {
+    const double dx = x - CameraPositionX, dy = y - CameraPositionY, dz = z - CameraPositionZ;
+    x = RotationCache11 * dx + RotationCache12 * dy + RotationCache13 * dz;
+    y = RotationCache21 * dx + RotationCache22 * dy + RotationCache23 * dz;
+    z = RotationCache31 * dx + RotationCache32 * dy + RotationCache33 * dz;
+}
+
+// A point back to world space with R' in the cache: p = R' q + C.
+void ToWorld(double& x, double& y, double& z) {
+    const double qx = x, qy = y, qz = z;
+    x = RotationCache11 * qx + RotationCache12 * qy + RotationCache13 * qz + CameraPositionX;
+    y = RotationCache21 * qx + RotationCache22 * qy + RotationCache23 * qz + CameraPositionY;
+    z = RotationCache31 * qx + RotationCache32 * qy + RotationCache33 * qz + CameraPositionZ;
+}
+
+using PointMove = void (*)(double&, double&, double&);
+
+void MovePoint(int p, PointMove move) { move(PointX[p], PointY[p], PointZ[p]); }
+
+void MoveTableRow(Table<double, 2>& t, int n, PointMove move) { move(t(n, 0), t(n, 1), t(n, 2)); }
+
+void MoveFrame(int n, PointMove move) {
+    for (int k = 0; k <= 6; ++k) move(ObjectFrame(n, k, 0), ObjectFrame(n, k, 1), ObjectFrame(n, k, 2));
+}
+
+// The object's point range, cut to the pool.
+void PointRange(int n, int& first, int& last) {
+    first = std::max(ObjectFirstPoint[n], 1);
+    last = std::min(ObjectLastPoint[n], static_cast<int>(PointX.size()) - 1);
+}
+
+void MoveAllPoints(int n, PointMove move) {
+    int first = 0, last = 0;
+    PointRange(n, first, last);
+    for (int p = first; p <= last; ++p) MovePoint(p, move);
+}
+
+bool IsParticleCopy(int n) { return (ParticlesActive & 1) != 0 && ParticleCopyFlag[n] != 0; }
+
+// A count from the trailer as a whole number, or -1 when it makes no sense.
+long TrailerCount(double v) {
+    if (!std::isfinite(v) || v < 0 || v > 1e9) return -1;
+    return std::lround(v);
+}
+
+// Particle copies: from the first point on, each copy's own points move and its extra points
+// are skipped; the trailer (from ObjectLastPoint - 4 on) and anything past it never move.
+void MoveParticleCopyPoints(int n, PointMove move) {
+    int first = 0, last = 0;
+    PointRange(n, first, last);
+    const int trailer = ObjectLastPoint[n] - 4;
+    if (trailer < first || trailer > last) return;
+    const long copies = TrailerCount(PointX[trailer]);
+    const long perCopy = TrailerCount(PointY[trailer]);
+    const long own = perCopy - ParticleSlotExtraPoints;
+    if (copies <= 0 || perCopy <= 0 || own <= 0) return;
+    long start = first;
+    for (long c = 0; c < copies && start < trailer; ++c, start += perCopy)
+        for (long p = start; p < start + own && p < trailer; ++p) MovePoint(static_cast<int>(p), move);
+}
+
+void MoveNeededPoints(int n, PointMove move) {
+    if (!ObjectPointsNeeded(n)) return;
+    if (IsParticleCopy(n))
+        MoveParticleCopyPoints(n, move);
+    else
+        MoveAllPoints(n, move);
+}
+
+void CacheMatrix(const Matrix3& m) {
+    RotationCache11 = m(1, 1), RotationCache12 = m(1, 2), RotationCache13 = m(1, 3);
+    RotationCache21 = m(2, 1), RotationCache22 = m(2, 2), RotationCache23 = m(2, 3);
+    RotationCache31 = m(3, 1), RotationCache32 = m(3, 2), RotationCache33 = m(3, 3);
+}
+
+// With no box edge in view the object may still surround the camera: the view axis, the ray
+// from the origin along +z, must then cross one of its facets. The centre is in camera space by
+// now, the points not yet: the facet test takes the same ray in world space.
+void TestCameraInside(int i) {
+    CurrentPointX = CurrentPointY = CurrentPointZ = 0;
+    IntersectFlagA = 0;
+    if (ObjectKind[i] == KindPlane) {
+        BoundSphereHit = 1;
+        IntersectFlagB = 255;
+    } else {
+        RayHitsBoundingSphere(i, 0, 0, 1);
+    }
+    if (BoundSphereHit != 1) return;
+    MeshSectorsOn = 0;
+    IntersectFlagC = 0;
+    CurrentPointX = CameraPositionX, CurrentPointY = CameraPositionY, CurrentPointZ = CameraPositionZ;
+    // R' (0, 0, 1) is the third row of R.
+    IntersectMeshFacets(i, RotationCache31, RotationCache32, RotationCache33);
+    CurrentPointX = CurrentPointY = CurrentPointZ = 0;
+    MeshSectorsOn = 255;
+    if (IntersectFlagA == 1) ObjectFrustumCode[i] = 16;
+}
+
+void ObjectToCameraSpace(int i) {
+    if (ObjectKind[i] == KindPlane) TransformObjectPoints(i, 0);
+    if (ViewportAnimationPass) {
+        ObjectFrustumCode[i] = 16;
+    } else {
+        MoveTableRow(ObjectCenter, i, ToCamera);
+        if ((DepthBufferNeeded && LightEffectsNeeded) || AutostereoRender || ObjectFrustumCode[i] == 0 ||
+            (ShadeMode == 2 && !QuickRenderMode))
+            ComputeObjectBoundingSphere(i, ObjectCenter(i, 0), ObjectCenter(i, 1), ObjectCenter(i, 2));
+        if (ObjectFrustumCode[i] == 0) TestCameraInside(i);
+    }
+    if (QuickRenderMode && CurrentShading() < 2)
+        TransformWirePointsToCamera(i);
+    else
+        TransformObjectToCamera(i);
+}
+
+// The lights' camera-space positions and directions; a volumetric spot's cone mesh moves too.
+void LightsToCameraSpace() {
+    for (int k = 1; k <= LightCount; ++k) {
+        const int L = LightList[k];
+        if (LightOn[L] != 1 || LightKind[L] == 0) continue;
+        double x = 0, y = 0, z = 0;
+        if (LightKind[L] == 1) {
+            const double d = -(SunDistance * CameraZoom);
+            x = d * LightDirectionVector(L, 0), y = d * LightDirectionVector(L, 1), z = d * LightDirectionVector(L, 2);
+        } else {
+            x = ObjectCenter(L, 0) - CameraPositionX, y = ObjectCenter(L, 1) - CameraPositionY;
+            z = ObjectCenter(L, 2) - CameraPositionZ;
+        }
+        RotateVectorByCache(x, y, z);
+        LightPosition(L, 0) = x, LightPosition(L, 1) = y, LightPosition(L, 2) = z;
+        if (LightKind[L] == 1 || LightKind[L] == 3) {
+            double dx = LightDirectionVector(L, 0), dy = LightDirectionVector(L, 1), dz = LightDirectionVector(L, 2);
+            RotateVectorByCache(dx, dy, dz);
+            LightDirectionCamera(L, 0) = dx, LightDirectionCamera(L, 1) = dy, LightDirectionCamera(L, 2) = dz;
+        }
+        if (!QuickRenderMode && ShadeMode == 2 && LightKind[L] == 3 && LightRecordTable[L].Volumetric &&
+            VolumetricSpotlightOn)
+            MoveAllPoints(L, ToCamera);
+    }
+}
+
+}  // namespace
+
+bool ObjectPointsNeeded(int n) {
+    if (ObjectFrustumCode[n] != 0) return true;
+    if (ObjectRecordTable[n].AreaLight) return !(QuickRenderMode && CurrentShading() < 3);
+    return ShadeMode == 2 && !AutostereoRender && !QuickRenderMode &&
+           (PhotonMapOn != 0 || ShadowOn == 1 || ReflectionOn == 1 || TransparentOn == 1);
+}
+
+void TransformObjectToCamera(int n) {
+    MoveNeededPoints(n, ToCamera);
+    MoveFrame(n, ToCamera);
+    if (ObjectDeformed[n]) MoveTableRow(ObjectRestCenter, n, ToCamera);
+}
+
+void TransformWirePointsToCamera(int n) {
+    if (ObjectFrustumCode[n] != 0) MoveAllPoints(n, ToCamera);
+}
+
+void TransformSceneToCamera() {
+    CopyMatrix3(CurrentRotation, CameraMatrix);
+    InvertMatrix3(CameraMatrix);
+    if (ObjectCount < 1) return;
+    NearestHitMode = 1;
+    BuildCellMasks();
+    for (int i = 1; i <= ObjectCount; ++i)
+        if (VisibleInGroup(i)) ObjectToCameraSpace(i);
+    NearestHitMode = 0;
+    if (AutostereoRender || (QuickRenderMode && CurrentShading() < 3)) return;
+    LightsToCameraSpace();
+}
+
+void TransformSceneToWorld() {
+    CacheMatrix(CameraMatrix);
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (!VisibleInGroup(n)) continue;
+        MoveNeededPoints(n, ToWorld);
+        MoveFrame(n, ToWorld);
+        MoveTableRow(ObjectCenter, n, ToWorld);
+        if (ObjectDeformed[n]) MoveTableRow(ObjectRestCenter, n, ToWorld);
+        if (ObjectKind[n] == KindPlane) TransformObjectPoints(n, 1);
+    }
+    CacheRotationMatrix();
+}
+
+void TransformWireframeSceneToWorld() {
+    CacheMatrix(CameraMatrix);
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (!VisibleInGroup(n)) continue;
+        if (ObjectFrustumCode[n] != 0) MoveAllPoints(n, ToWorld);
+        if (!ViewportAnimationPass) MoveTableRow(ObjectCenter, n, ToWorld);
+        if (ObjectKind[n] == KindPlane) TransformObjectPoints(n, 1);
+    }
+    CacheRotationMatrix();
+}
+
+void TransformObjectPoints(int n, int mode) {
+    if (ObjectKind[n] != KindPlane) return;
+    int first = 0, last = 0;
+    PointRange(n, first, last);
+    if (first > last) return;
+    const double ax = std::fabs(PointX[first]), bound = WorldLimit + 10.0;
+    double factor = 0, e = 0;
+    if (mode == 0) {
+        const double xmax = ObjectBox(1, n);
+        // A plane without x extent would get infinite points that the way back cannot repair.
+        if (!(ax < bound) || ShadedCameraDrawing || !(xmax > 0)) return;
+        factor = StretchedPlaneHalfSize / xmax;
+        e = StretchedPlaneHalfSize;
+    } else {
+        if (!(ax > bound)) return;
+        factor = WorldLimit / StretchedPlaneHalfSize;
+        e = WorldLimit;
+    }
+    for (int p = first; p <= last; ++p) PointX[p] *= factor, PointZ[p] *= factor;
+    const double y0 = PointY[first];
+    const double box[6] = {-e, e, y0, y0, -e, e};
+    for (int k = 0; k < 6; ++k) ObjectBox(k, n) = box[k];
+    const double rows[4][3] = {{-e, y0, e}, {0, 0, -2 * e}, {2 * e, 0, 0}, {0, 0, 0}};
+    for (int r = 0; r < 4; ++r)
+        for (int a = 0; a < 3; ++a) ObjectOrientedBox(n, r, a) = rows[r][a];
+}
+
+void ComputeObjectBoundingSphere(int n, double cx, double cy, double cz) {
+    double A[3], e[3][3];
+    for (int a = 0; a < 3; ++a) {
+        A[a] = ObjectBoxCorners(n, 0, a);
+        for (int k = 0; k < 3; ++k) e[k][a] = ObjectBoxCorners(n, k + 1, a);
+    }
+    if (ObjectKind[n] != KindPlane) {
+        const double dx = cx - A[0], dy = cy - A[1], dz = cz - A[2];
+        const double r = std::sqrt(dx * dx + dy * dy + dz * dz) + 1;
+        ObjectBoundRadius2[n] = std::nearbyint(r * r);
+    }
+    auto cross = [](const double* u, const double* v, double* w) {
+        w[0] = u[1] * v[2] - u[2] * v[1];
+        w[1] = u[2] * v[0] - u[0] * v[2];
+        w[2] = u[0] * v[1] - u[1] * v[0];
+    };
+    auto dot = [](const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
+    double N[3][3];
+    cross(e[0], e[1], N[0]);
+    cross(e[1], e[2], N[1]);
+    cross(e[2], e[0], N[2]);
+    for (int k = 0; k < 3; ++k) {
+        BoxPlaneNormalX(n, k) = N[k][0], BoxPlaneNormalY(n, k) = N[k][1], BoxPlaneNormalZ(n, k) = N[k][2];
+        BoxPlaneD(n, k) = dot(N[k], A);
+    }
+    // The far face of each pair: N0 through A + e3, N1 through A + e1, N2 through A + e2.
+    const int farEdge[3] = {2, 0, 1};
+    for (int k = 0; k < 3; ++k) {
+        const double p[3] = {A[0] + e[farEdge[k]][0], A[1] + e[farEdge[k]][1], A[2] + e[farEdge[k]][2]};
+        BoxPlaneD(n, k + 3) = dot(N[k], p);
+    }
+    const int kind = ObjectKind[n];
+    if ((kind != KindMesh && kind != KindPatch) || ObjectFacetCount[n] < 40) return;
+    // Three slicing planes per face pair, at a quarter, half and three quarters along its edge.
+    for (int k = 0; k < 9; ++k) {
+        const int pair = k / 3, edge = farEdge[pair];
+        const double t = (k % 3 + 1) / 4.0;
+        double p[3];
+        for (int a = 0; a < 3; ++a) p[a] = A[a] + t * e[edge][a];
+        for (int a = 0; a < 3; ++a) SectorPlanes(n, k, a) = p[a];
+        SectorPlanes(n, k, 3) = dot(N[pair], p);
+    }
+}
