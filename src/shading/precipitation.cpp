@@ -44,6 +44,9 @@ bool PrecipitationApplies() {
 }
 
 bool IsSnow() { return PrecipitationType == 1; }
+// Whether the table in use holds flakes; a type changed after creation must not read past a
+// rain table's fields.
+bool SnowTable() { return PrecipitationParticles.Upper(1) >= kSnowFields; }
 
 // A damaged file may hold a negative count: it counts as none.
 std::int32_t CandidateCount() { return std::max<std::int32_t>(PrecipitationCount, 0); }
@@ -129,7 +132,7 @@ void MoveParticle(std::int32_t k, bool fresh, const Vec& b, double tau) {
     Vec p;
     if (fresh) {
         p = CylinderPoint(r);
-        if (IsSnow())
+        if (SnowTable())
             for (int f = 6; f <= 8; ++f) PrecipitationParticles(k, f) = static_cast<float>(300 * NextRandom());
     } else {
         p = StoredPosition(k);
@@ -141,7 +144,7 @@ void MoveParticle(std::int32_t k, bool fresh, const Vec& b, double tau) {
         }
     }
     Vec np{p.x + tau * b.x, p.y + tau * b.y, p.z + tau * b.z};
-    if (IsSnow()) {
+    if (SnowTable()) {
         np.x += PrecipitationParticles(k, 6);
         np.y += PrecipitationParticles(k, 7);
         np.z += PrecipitationParticles(k, 8);
@@ -149,10 +152,10 @@ void MoveParticle(std::int32_t k, bool fresh, const Vec& b, double tau) {
     Vec n;
     NoiseGradient3D(BackgroundObject, false, np.x, np.y, np.z, 0.005, 1, 1, 1, 1, 1, 1000, n.x, n.y, n.z);
     NormalizeVector(n.x, n.y, n.z);
-    const double turbulence = Length(b) * PrecipitationTurbulence * (IsSnow() ? 1.0 : 0.33);
+    const double turbulence = Length(b) * PrecipitationTurbulence * (SnowTable() ? 1.0 : 0.33);
     const Vec d{b.x + turbulence * n.x, b.y + 0.75 * turbulence * n.y, b.z + turbulence * n.z};
     StorePosition(k, {p.x + d.x, p.y + d.y, p.z + d.z});
-    if (!IsSnow()) {
+    if (!SnowTable()) {
         const double ld = Length(d);
         const double f = (ld > 1e-9 && ld < 2.5) ? 2.5 / ld : 1.0;
         PrecipitationParticles(k, 3) = static_cast<float>(d.x * f);
@@ -254,7 +257,7 @@ void DrawPrecipitation() {
                                PrecipitationParticles(k, 1) - CameraPositionY,
                                PrecipitationParticles(k, 2) - CameraPositionZ);
         EdgeABX = p.x, EdgeABY = p.y, EdgeABZ = p.z;
-        if (IsSnow()) {
+        if (SnowTable()) {
             const double s = std::min(1.0, Length(p) / r);
             DrawSnowFlake(std::pow(s, 5));
         } else {

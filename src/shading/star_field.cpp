@@ -263,6 +263,7 @@ void DrawStarShape(int type, int x, int y) {
 
 void PlotStarPixel(int x, int y) {
     if (x < 0 || x >= ImageWidth || y < 0 || y >= ImageHeight) return;
+    if (x > BackgroundImageR.Upper(0) || y > BackgroundImageR.Upper(1)) return;  // a layer of another size
     BackgroundImageR(x, y) = PixelRed;
     BackgroundImageG(x, y) = PixelGreen;
     BackgroundImageB(x, y) = PixelBlue;

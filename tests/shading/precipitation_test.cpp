@@ -349,6 +349,17 @@ TEST_F(PrecipitationScene, TheDistanceFactorPicksTheSprite) {
         Flake({0, 0, 100}, c.x);
         EXPECT_EQ(LitPixels(), c.pixels) << c.x;
     }
+    // A faint flake: only pixels whose transparency stays at or below 0.99 are blended.
+    PrecipitationIntensity = 0.03;  // value 4: 0.9874, value 3: 0.99055
+    ClearPicture();
+    Flake({0, 0, 100}, 0);
+    EXPECT_EQ(LitPixels(), 11);  // the value-4 pixels of sprite 3
+    EXPECT_EQ(Pixel(400, 300), 3);
+    PrecipitationIntensity = 0.015;  // value 4: 0.9937
+    ClearPicture();
+    Flake({0, 0, 100}, 0);
+    EXPECT_EQ(LitPixels(), 0);
+
     ClearPicture();
     Flake({0, 0, 1}, 0);     // at the camera plane
     Flake({90, 0, 100}, 0);  // outside the view
