@@ -10,6 +10,7 @@
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "fog_fixture.h"
+#include "render_view_fixture.h"
 #include "model/builtin_tables.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
@@ -39,8 +40,7 @@ class PrecipitationScene : public FogScene {
 protected:
     void SetUp() override {
         FogScene::SetUp();  // object 1 is the background object, its noise all 0: no turbulence
-        RenderFlags.assign(2, 0);
-        RenderFlags[0] = 1;
+        ResetRenderState();
         PrecipitationOn = 1;
         PrecipitationType = 0;
         PrecipitationCount = 1;
@@ -50,16 +50,8 @@ protected:
         PrecipitationIntensity = 0.7;
         PrecipitationTransparency = 0.6;
         PrecipitationRange = 500;
-        QuickRenderMode = 0, AutostereoRender = 0, AnimationRenderActive = 0;
-        MotionBlurActive = 0, MotionBlurInbetweens = 0, FieldRenderingActive = 0;
         CurrentFrame = 0;
-        AnimFramesPerSecond = 25;
-        FreeMemoryCap = FreeMemoryCapDefault;
-        QueuedMessageCount = 0;
-        RotationCache11 = RotationCache22 = RotationCache33 = 1;
-        RotationCache12 = RotationCache13 = RotationCache21 = RotationCache23 = RotationCache31 =
-            RotationCache32 = 0;
-        SetPicture(W, H);
+        SetRenderPicture(W, H);
         FillNoiseOffsetsAndFlakeMasks();
         ViewportRecordTable.assign(11, ViewportRecord{});
         ViewportRecordTable[0].ClientWidth = W;
@@ -71,15 +63,9 @@ protected:
     }
     void TearDown() override {
         UpdatePrecipitation(2);
-        FreeMemoryCap = FreeMemoryCapDefault;
-        AnimationRenderActive = 0;
-    }
-    static void SetPicture(int w, int h) {
-        ImageWidth = w, ImageHeight = h;
-        FocalFactor = 500;
-        ProjCenterX = static_cast<std::int16_t>(w / 2), ProjCenterY = static_cast<std::int16_t>(h / 2);
-        ViewHalfWidthRatio = w / 2.0 / FocalFactor;
-        ViewHalfHeightRatio = h / 2.0 / FocalFactor;
+        ResetRenderState();
+        ViewportRecordTable.clear();
+        CurrentViewport = 0;
     }
     static P3 Position(int k) {
         return {PrecipitationParticles(k, 0), PrecipitationParticles(k, 1), PrecipitationParticles(k, 2)};
@@ -121,7 +107,7 @@ protected:
 };
 
 TEST_F(PrecipitationScene, A640By480PictureKeepsFourOfEveryFiveCandidatesFromTheSecond) {
-    SetPicture(640, 480);  // Q = 1.25
+    SetRenderPicture(640, 480);  // Q = 1.25
     struct Case {
         int count, tableUpper, selected;
     } cases[] = {{1, 1, 0}, {2, 2, 1}, {5, 4, 4}, {6, 5, 4}, {7, 6, 5}, {30000, 24000, 24000}};
@@ -132,7 +118,7 @@ TEST_F(PrecipitationScene, A640By480PictureKeepsFourOfEveryFiveCandidatesFromThe
         EXPECT_EQ(PrecipitationParticleCount, c.selected) << c.count;
         UpdatePrecipitation(2);
     }
-    SetPicture(W, H);
+    SetRenderPicture(W, H);
     PrecipitationCount = 7;
     UpdatePrecipitation(0);
     EXPECT_EQ(PrecipitationParticleCount, 7);

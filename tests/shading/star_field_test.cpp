@@ -14,6 +14,7 @@
 #include "render/render_progress.h"
 #include "render/render_settings.h"
 #include "shading/star_field.h"
+#include "render_view_fixture.h"
 #include "shading_fixture.h"
 #include "animation/animation_settings.h"
 #include "tools/camera_services.h"
@@ -45,27 +46,16 @@ class StarFieldScene : public ShadingScene {
 protected:
     void SetUp() override {
         ShadingScene::SetUp();
-        RenderFlags.assign(2, 0);
-        RenderFlags[0] = 1;
+        ResetRenderState();
         StarFieldOn = 1;
         BackgroundType = 1;
-        QuickRenderMode = 0;
-        AutostereoRender = 0;
-        MotionBlurActive = 0;
-        FieldRenderingActive = 0;
-        AnimFramesPerSecond = 25;
         StarFieldRandom = 0.37;
         StarFieldVelocity = 1;
         StarFieldIntensity = 1;
         StarTypeTable.assign(4, StarTypeRecord{0, 0, 0.5, 0.6, 0.7, 0.2});
-        FreeMemoryCap = FreeMemoryCapDefault;
-        QueuedMessageCount = 0;
         FarDistance = 16777216;
         CameraFocus = 100;
-        SetPicture(640, 480);
-        RotationCache11 = RotationCache22 = RotationCache33 = 1;
-        RotationCache12 = RotationCache13 = RotationCache21 = RotationCache23 = RotationCache31 =
-            RotationCache32 = 0;
+        SetRenderPicture(640, 480);
         CameraObject = 1;
         ObjectFrame.Dim(LastObject, 6, 2);
         CancelMark.clear();
@@ -73,14 +63,7 @@ protected:
     }
     void TearDown() override {
         UpdateStarField(2);
-        FreeMemoryCap = FreeMemoryCapDefault;
-    }
-    static void SetPicture(int w, int h) {
-        ImageWidth = w, ImageHeight = h;
-        FocalFactor = 500;
-        ProjCenterX = static_cast<std::int16_t>(w / 2), ProjCenterY = static_cast<std::int16_t>(h / 2);
-        ViewHalfWidthRatio = w / 2.0 / FocalFactor;
-        ViewHalfHeightRatio = h / 2.0 / FocalFactor;
+        ResetRenderState();
     }
     static std::vector<Star> Stars() {
         std::vector<Star> s;
@@ -90,7 +73,7 @@ protected:
     }
     // One star of the type (the only one made), put at (x, y, z) in the given grey.
     static void OneStar(int type, double x, double y, double z, int grey) {
-        SetPicture(800, 600);
+        SetRenderPicture(800, 600);
         StarTypeTable[type].On = 1;
         StarTypeTable[type].Count = 1;
         UpdateStarField(0);
@@ -111,12 +94,12 @@ protected:
 TEST_F(StarFieldScene, ASmallPictureKeepsExactlyEveryFourthStarOfTheFullSizeField) {
     StarTypeTable[0].On = 1;
     StarTypeTable[0].Count = 40;
-    SetPicture(800, 600);
+    SetRenderPicture(800, 600);
     UpdateStarField(0);
     const std::vector<Star> full = Stars();
     ASSERT_EQ(full.size(), 40u);
     UpdateStarField(2);
-    SetPicture(400, 300);  // 120,000 pixels: d = 4
+    SetRenderPicture(400, 300);  // 120,000 pixels: d = 4
     UpdateStarField(0);
     const std::vector<Star> small = Stars();
     ASSERT_EQ(small.size(), 10u);
@@ -125,7 +108,7 @@ TEST_F(StarFieldScene, ASmallPictureKeepsExactlyEveryFourthStarOfTheFullSizeFiel
 
 TEST_F(StarFieldScene, EachTypeHasItsOwnSeedAndTheSameSeedRepeats) {
     for (int j : {1, 2}) StarTypeTable[j].On = 1, StarTypeTable[j].Count = 5;
-    SetPicture(800, 600);
+    SetRenderPicture(800, 600);
     UpdateStarField(0);
     const std::vector<Star> both = Stars();
     ASSERT_EQ(both.size(), 10u);
@@ -141,7 +124,7 @@ TEST_F(StarFieldScene, EachTypeHasItsOwnSeedAndTheSameSeedRepeats) {
 TEST_F(StarFieldScene, AColourDeviationOfZeroStillUsesThreeNumbers) {
     StarTypeTable[0].On = 1;
     StarTypeTable[0].Count = 4;
-    SetPicture(800, 600);
+    SetRenderPicture(800, 600);
     UpdateStarField(0);
     const std::vector<Star> varied = Stars();
     UpdateStarField(2);
@@ -161,7 +144,7 @@ TEST_F(StarFieldScene, AColourDeviationOfZeroStillUsesThreeNumbers) {
 
 TEST_F(StarFieldScene, MemoryExactlyAtTheBudgetRefusesWithMessage189) {
     // 100 x 100 pixels: d = 48, ceiling(100 / 48) = 3 stars; 3 x 15 + 30000 bytes.
-    SetPicture(100, 100);
+    SetRenderPicture(100, 100);
     StarTypeTable[0].On = 1;
     StarTypeTable[0].Count = 100;
     StarTypeTable[1].On = 1;
@@ -288,7 +271,7 @@ TEST_F(StarFieldScene, AType3StarNearEnoughHasTheLargestRadius) {
 TEST_F(StarFieldScene, AStarMovedOutOfTheCubeReentersMirrored) {
     StarTypeTable[0].On = 1;
     StarTypeTable[0].Count = 2;
-    SetPicture(800, 600);
+    SetRenderPicture(800, 600);
     UpdateStarField(0);
     ASSERT_EQ(StarX.size(), 2u);
     // The camera looks along -z: the stars move along +z by 655360 a frame.
