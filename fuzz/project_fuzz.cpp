@@ -1,6 +1,7 @@
 // A libFuzzer target for the project reader: any bytes, read replacing the scene and merged
 // into it, in the normal and the undo form, must leave a scene whose tables hold together and
 // raise no sanitizer report.
+#include "animation/animation_settings.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
@@ -37,6 +38,8 @@ void PrepareTables() {
     ClearTreeRows();
     EnsureMeshCapacity(-1, -1);
     EnsureAnimationKeyCapacity(50, -1, 29, false);
+    ParticleSystemCapacity = 99;
+    ParticleSystemName.assign(100, std::string());
 }
 
 // Every tree row names an object once, and every pool range lies inside its pool.

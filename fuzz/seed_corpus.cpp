@@ -1,6 +1,14 @@
 // Writes the seeds of the fuzzing corpora with the program's own writers: fuzz_seed DIR makes
 // DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, and DIR/qvo with projects.
+#include "animation/animation_settings.h"
+#include "animation/particle_tables.h"
+#include "animation/track_services.h"
+#include "environment/light_defaults.h"
 #include "model/capacity.h"
+#include "model/key_tables.h"
+#include "raytrace/raytrace_settings.h"
+#include "render/render_settings.h"
+#include "tools/tool_settings.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "platform/image/imaging.h"
@@ -63,7 +71,45 @@ bool Write(const std::filesystem::path& path, plat::ImageFormat format, const Se
     return plat::ISCloseDest(dest) && ok;
 }
 
-// The default scene, and the same with a cube, in the normal and the undo form.
+// The cube keyed on every track, a sky key, two particle systems and settings away from their
+// defaults.
+void AnimateScene(int cube) {
+    const int r = cube - 1;
+    AnimFrameCount = AnimEndFrame = 40;
+    for (int t = 0; t <= 6; ++t) {
+        TrackKeyCount(r, t) = 2;
+        for (int k = 1; k <= 2; ++k) {
+            KeyFrame(k, r, t) = 10 * k + t;
+            KeyAcceleration(k, r, t, 0) = static_cast<std::int16_t>(25 * k);
+            KeyPosition(k, r, 0) = k;
+            KeyScale(k, r, 1) = 1 + k;
+            KeyDeformData(k, r, 2) = 1;
+            KeyMaterialBytes(k, r, 29) = 200;
+        }
+    }
+    KeyBsplineOn(1, r) = 1;
+    KeyOff(2, r) = 0;
+    const int sky = BackgroundObject - 1;
+    TrackKeyCount(sky, 3) = 1;
+    KeyFrame(1, sky, 3) = 20;
+    KeyBackgroundColorMap(1, 0) = 2;
+    KeyBackgroundColorMap(1, 4) = 100;
+    ParticleSystemCount = 2;
+    for (int s = 1; s <= 2; ++s) {
+        InitParticleSystem(s);
+        ParticleNo[s] = 50 * s;
+        ParticleTurbulenceOn[s] = 1;
+    }
+    ParticleRefObject[1] = static_cast<std::int16_t>(cube);
+    ShadowOn = SoftShadowOn = 1;
+    ShadeMode = 2;
+    ImageWidth = 320;
+    ObjectGroup = 2;
+    ViewPanX = 5;
+}
+
+// The default scene, the same with a cube, and with the cube animated, in the normal and the
+// undo form.
 bool WriteProjects(const std::filesystem::path& folder) {
     DimSceneTables();
     DimObjectColumns();
@@ -71,10 +117,12 @@ bool WriteProjects(const std::filesystem::path& folder) {
     EnsureMeshCapacity(-1, -1);
     EnsureAnimationKeyCapacity(50, -1, 29, false);
     std::filesystem::create_directories(folder);
-    for (int scene = 0; scene < 2; ++scene) {
+    ParticleSystemCapacity = 99;
+    ParticleSystemName.assign(100, std::string());
+    for (int scene = 0; scene < 3; ++scene) {
         ClearScene();
         CreateDefaultSceneObjects();
-        if (scene == 1) {
+        if (scene >= 1) {
             EnsureMeshCapacity(8, 12);
             const int n = ++ObjectCount;
             ObjectFirstPoint[n] = ObjectLastPoint[n - 1] + 1;
@@ -99,6 +147,8 @@ bool WriteProjects(const std::filesystem::path& folder) {
             }
             ObjectName[n] = "cube";
             AppendTreeRow();
+            ResetObjectTracks(n);
+            if (scene == 2) AnimateScene(n);
         }
         for (int form = 0; form < 2; ++form) {
             UndoFormActive = form == 1;

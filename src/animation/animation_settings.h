@@ -1,7 +1,7 @@
 #pragma once
 // Animation and particle-system state that start-up sets.
 // Stand-in: the animation editor, playback and the particle editor are not
-// built yet; InitParticleSystem fills only the slot's name.
+// built yet; only their state is here.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +30,7 @@ inline std::int16_t ParticleTrailerPoints = 0;
 inline std::string ParticleDefaultNameText;         // language section 46, line 1
 inline std::string ParticleDefaultDescriptionText;  // language section 46, line 2
 
-// Fills particle-system slot `slot` with its defaults: its name is the default
-// name text followed by the slot number (at least 1).
+// Fills particle-system slot `slot` with the defaults of a new system: the default name text
+// followed by the slot number (at least 1), the default description, no reference object, one
+// particle from frame 1 to AnimFrameCount, and the values of animation/particle_tables.h.
 void InitParticleSystem(int slot);

@@ -2,31 +2,59 @@
 
 #include <algorithm>
 
+#include "animation/animation_state.h"
+#include "animation/key_capture.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "tools/camera_services.h"
 #include "tools/tool_state.h"
 #include "model/scene_tables.h"
+#include "project/project_file.h"
+#include "shell/tool_mode.h"
 
 void ResetObjectTracks(int n) {
     if (n < 1) return;
-    if (n - 1 > KeyObjectCapacity && !EnsureAnimationKeyCapacity(n, KeyCapacity, 0, false)) return;
+    if (!SelectionReadMode && n - 1 > KeyObjectCapacity) EnsureAnimationKeyCapacity(n, KeyCapacity, 29, false);
     if (n - 1 > KeyObjectCapacity || KeyCapacity < 0) return;
+    if (CurrentFrame != 0 || ToolMode == 5 || ToolMode == 8) StoreAnimationBase(n);
+    KeyCaptureOptions = 0;
+    const ObjectRecord& o = ObjectRecordTable[n];
+    const bool keepsRestFrame = o.FireChild != 0 || ObjectKind[n] == KindPlane;
     for (int t = 0; t <= 6; ++t) {
         TrackKeyCount(n - 1, t) = 0;
         KeyFrame(0, n - 1, t) = 0;
         KeyAcceleration(0, n - 1, t, 0) = 0;
         KeyAcceleration(0, n - 1, t, 1) = 0;
+        if (t == 5) {
+            // As a new key starts, so that a track it may not key reads back as written.
+            KeyDeformData(0, n - 1, 0) = KeyDeformData(0, n - 1, 1) = 0;
+            KeyDeformData(0, n - 1, 2) = 1;
+        }
+        if (t == 4) KeyOff(0, n - 1) = 1;
+        else if (IsTrackAllowed(n, t) || (t <= 2 && keepsRestFrame)) CaptureKeyState(n, 0, t);
     }
-    KeyOff(0, n - 1) = 0;
     KeyBsplineOn(0, n - 1) = 0;
-    for (int a = 0; a < 3; ++a) {
-        KeyPosition(0, n - 1, a) = ObjectCenter(n, a);
-        KeyScale(0, n - 1, a) = 1.0;
-    }
     ObjectRecordTable[n].TrackMask = 0;
     ObjectRecordTable[n].TrackCount = 0;
+}
+
+bool IsTrackAllowed(int n, int t) {
+    if (n < 1 || n >= static_cast<int>(ObjectKind.size())) return false;
+    const std::int16_t kind = ObjectKind[n];
+    const ObjectRecord& o = ObjectRecordTable[n];
+    const bool light = kind == KindLight;
+    const bool placed = !(light && LightKind[n] < 2) && !o.FireChild && kind != KindBackground;
+    switch (t) {
+        case 0: return placed;
+        case 1: return placed && kind != KindPlane;
+        case 2: return placed && kind != KindPlane && kind != KindCamera;
+        case 3: return light || o.AreaLight || kind == KindCamera || kind == KindBackground;
+        case 4: return kind != KindCamera && !o.FireChild && !o.HelperObject;
+        case 5: return kind == KindMesh || kind == KindPatch;
+        case 6: return !light && kind != KindCamera && kind != KindBackground && !o.IsFire && !o.HelperObject;
+        default: return false;
+    }
 }
 
 void StepFrame(int delta) {

@@ -15,6 +15,7 @@
 #include "project/object_blocks.h"
 #include "project/project_file.h"
 #include "project/scene_blocks.h"
+#include "project/value_lines.h"
 #include "shading/cloud_layers.h"
 
 #include <algorithm>
@@ -225,9 +226,7 @@ void BuildLegacyBackgroundColorMap(const std::array<int, 3>& c1, const std::arra
     auto byte = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
     BackgroundColorMap = ColorMapRecord{};
     BackgroundColorMap.Entries[0] = {3, byte(c1[0]), byte(c1[1]), byte(c1[2])};
-    // A ratio of 0 would divide by zero: the middle colour then sits half-way.
-    const int middle = ratio > 0 ? 100 - 50 / ratio : 50;
-    BackgroundColorMap.Entries[1] = {byte(middle), byte(c2[0]), byte(c2[1]), byte(c2[2])};
+    BackgroundColorMap.Entries[1] = {value_lines::LegacyMiddleColorPosition(ratio), byte(c2[0]), byte(c2[1]), byte(c2[2])};
     BackgroundColorMap.Entries[2] = {100, byte(c3[0]), byte(c3[1]), byte(c3[2])};
     fogR = c1[0] / kColorScale, fogG = c1[1] / kColorScale, fogB = c1[2] / kColorScale;
     HazeColorR = AtmosphereRedColorR = c3[0] / kColorScale;

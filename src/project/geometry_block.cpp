@@ -14,7 +14,10 @@
 #include "project/material_block.h"
 #include "project/object_blocks.h"
 #include "project/project_file.h"
+#include "project/animation_block.h"
+#include "project/particle_block.h"
 #include "project/scene_blocks.h"
+#include "project/settings_block.h"
 #include "project/scene_clear.h"
 #include "project/tree_order.h"
 #include "project/value_lines.h"
@@ -560,7 +563,7 @@ void ReadObjectList() {
         } else if (key == ">UNDO_OBSEL") {
             ReadSelectionBlock();
         } else if (key == ">SETTING") {
-            ReadSettingsBlock();
+            ReadRenderSettingsBlock();
         } else if (key == ">OBTREESLIDER") {
             TreeScrollX = ReadIntAs<std::int16_t>();
             TreeFirstRow = ReadIntAs<std::int16_t>();

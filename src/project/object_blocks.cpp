@@ -8,6 +8,7 @@
 #include "project/line_layer.h"
 #include "project/project_file.h"
 #include "project/project_state.h"
+#include "project/animation_block.h"
 #include "project/scene_blocks.h"
 #include "shell/tree_rows.h"
 

@@ -22,7 +22,9 @@
 #include "project/project_state.h"
 #include "project/geometry_block.h"
 #include "project/object_blocks.h"
+#include "project/particle_block.h"
 #include "project/scene_blocks.h"
+#include "project/settings_block.h"
 #include "project/scene_clear.h"
 #include "project/tree_order.h"
 #include "render/render_window.h"
@@ -296,13 +298,13 @@ void SaveSceneFile(int mode) {
         if (!UndoFormActive) WriteProjectThumbnail();
         GroupSaveKey = -1;
         GroupSavePreviousRow = -1;
-        WriteSettingsBlock(mode);
+        WriteRenderSettingsBlock(mode);
         for (int n : objects) {
             if (WriteFailed) break;
             WriteSceneObject(mode, n);
         }
         if (mode == 1) {
-            for (int s = 1; s <= ParticleSystemCount && !WriteFailed; ++s) WriteParticleSystemBlock(s);
+            for (int s = 1; s <= ParticleSystemCount && !WriteFailed; ++s) WriteParticleSystemBlock(1, s);
         }
         if (UndoFormActive) {
             WriteFileLine(">OBTREESLIDER");
@@ -480,6 +482,7 @@ void LoadSceneFile() {
         if (!ReplaceScene) AddPlaceholderRows(placeholders);
         SortTreeAfterLoad();
         if (ReplaceScene) {
+            CheckRenderSettingsAfterRead();
             CreateMissingSingletons();
             if (!UndoFormActive) {
                 SceneNeedsFileName = 0;

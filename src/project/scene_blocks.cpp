@@ -18,21 +18,9 @@ void PassOverBlock(const char* endKey) {
 
 }  // namespace
 
-void WriteSettingsBlock(int) {
-    const std::string rule(41, '=');
-    for (const std::string& line : {std::string(), rule, std::string(), std::string(">SETTING"),
-                                    std::string(">END_SETTING"), std::string(), rule, std::string()})
-        WriteFileLine(line);
-}
-
-void WriteParticleSystemBlock(int) {}
 void WriteSelectionBlock() {}
-void WriteAnimationData(int) {}
 
-void ReadSettingsBlock() { PassOverBlock(">END_SETTING"); }
-void ReadParticleSystemBlock() { PassOverBlock(">END_OBJECT_PARTICLESYSTEM"); }
 void ReadSelectionBlock() { PassOverBlock(">EOF"); }  // the last block of a snapshot
-void ReadAnimationData(int) { PassOverBlock(">END_ANIMATION_DATA"); }
 
 // Until the merge dialog exists the options keep the values they hold.
 void RunMergeDialog() {}

@@ -1,13 +1,11 @@
 #pragma once
-// The blocks of a project file that belong to the settings, lights, camera, background,
-// animation, particle systems and selection.
-// Stand-in: the settings, particle-system, selection and animation blocks are not built yet. Their writers write nothing and their
-// readers pass over the block to its end key, so that such files still read.
+// The blocks of a project file that belong to the lights, camera, background and selection
+// (the settings, animation and particle-system blocks have headers of their own).
+// Stand-in: the selection block is not built yet. Its writer writes nothing and its
+// reader passes over the block to its end key, so that such files still read.
 #include <array>
 #include <string>
 
-void WriteSettingsBlock(int mode);  // the settings block between its two rules of "="
-void WriteParticleSystemBlock(int s);
 void WriteSelectionBlock();
 // The light block (light_block.cpp).
 void WriteLightBlock(int n);
@@ -18,17 +16,13 @@ void WriteBackgroundBlock(int n);
 void BuildLegacyBackgroundColorMap(const std::array<int, 3>& c1, const std::array<int, 3>& c2, const std::array<int, 3>& c3,
                                    int ratio, double& fogR, double& fogG, double& fogB);
 void ConvertLegacyFogBackground(double fogValue, double fogR, double fogG, double fogB);
-void WriteAnimationData(int n);
 
 // Each reader is called after its block's first key and reads to its end key (or ">EOF").
-void ReadSettingsBlock();
-void ReadParticleSystemBlock();
 void ReadSelectionBlock();
 void ReadLightBlock();
 void ReadCameraBlock();
 void ReadBackgroundBlock();
 void ReadLegacyStarFieldBlock();
-void ReadAnimationData(int n);
 
 // Shows the merge options and sets MergeTakeAmbient .. MergeTakeParallelLights.
 void RunMergeDialog();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "project/line_layer.h"
 #include "project/project_file.h"
@@ -47,6 +48,15 @@ inline void WriteSwitch(const char* key, bool on) {
 }
 
 // The seven points of an axis frame of object n, one line of three reals each.
+// Passes over a block's lines up to its end key or the end of the file, stepping over typed blocks.
+inline void PassOverBlock(const char* endKey) {
+    for (;;) {
+        const std::string line = ReadFileLine();
+        if (line == endKey || line == ">EOF" || FileEndReached) return;
+        if (TypedBlockElementSize(line) > 0) SkipTypedBlock(line);
+    }
+}
+
 inline void WriteFrameLines(const char* key, const Table<double, 3>& frame, int n) {
     WriteFileLine(key);
     for (int p = 0; p <= 6; ++p) WriteRealTripleLine(frame(n, p, 0), frame(n, p, 1), frame(n, p, 2));
@@ -54,6 +64,12 @@ inline void WriteFrameLines(const char* key, const Table<double, 3>& frame, int 
 
 inline void ReadFrameLines(Table<double, 3>& frame, int n) {
     for (int p = 0; p <= 6; ++p) ReadRealTripleLine(frame(n, p, 0), frame(n, p, 1), frame(n, p, 2));
+}
+
+// The middle colour of an old three-colour range sits at 100 - 50 div ratio percent; a ratio
+// of 0, which would divide by zero, puts it half-way.
+inline std::uint8_t LegacyMiddleColorPosition(std::int32_t ratio) {
+    return static_cast<std::uint8_t>(std::clamp<std::int32_t>(ratio > 0 ? 100 - 50 / ratio : 50, 0, 255));
 }
 
 // Old noise scales (files of VERSION 8 and below) become a global scale, limited to 0..1,

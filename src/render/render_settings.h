@@ -44,6 +44,7 @@ inline std::int16_t PhotonMapOn = 0;
 inline std::int32_t PhotonMapPoolNo = 0;
 inline std::int32_t CausticPhotonMapPoolNo = 0;
 inline std::int16_t PhotonMapIllumination = 0;
+inline std::int16_t PhotonMapStatic = 0;  // the photon map is built once for an animation
 inline std::int16_t CausticPhotonMapOn = 0;
 inline std::int16_t SparkleHeight = 0;
 inline double SparkleThreshold = 0;
@@ -51,6 +52,13 @@ inline std::uint8_t ViewportOutputOn = 0;
 // Entry 0: 1 when the background object takes part in the render (the background
 // is drawn); entry 1: bones are rendered.
 inline std::vector<std::int16_t> RenderFlags = std::vector<std::int16_t>(2);
+
+// Depth of field: the focus distance and the range around it that stays sharp (the switch is
+// DepthOfFocusOn, the followed object DepthOfFocusObject).
+inline double DepthOfFocus = 0;
+inline double DepthOfFocusRange = 0;
+// The picture the extrusion of a profile takes as its bitmap.
+inline std::string ExtrudeBitmapFile;
 
 // Fields, picture files, motion blur, animation render.
 inline std::int16_t RenderFieldsFile = 0;

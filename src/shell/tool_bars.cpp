@@ -145,23 +145,6 @@ const std::vector<std::string> ZoomEntries = {"1%",   "2%",   "3%",   "4%",   "5
                                               "50%",  "75%",  "100%", "200%", "300%",  "400%",  "600%",
                                               "800%", "1000%", "2000%", "3000%", "4000%"};
 
-// Shows the first zoom entry not below Zoom and takes its value; above every entry the last.
-void ShowZoom() {
-    const int count = static_cast<int>(ZoomEntries.size());
-    int index = count - 1;
-    double value = 40.0;
-    for (int k = 0; k < count; ++k) {
-        const double v = std::atof(ZoomEntries[static_cast<std::size_t>(k)].c_str()) / 100.0;
-        if (v >= Zoom) {
-            index = k;
-            value = v;
-            break;
-        }
-    }
-    Zoom = value;
-    plat::SetListIndex(ZoomCombo, index);
-}
-
 int CreateSwitchButton(int n, int x, const std::string& picture, bool on, const std::string& tooltip) {
     const int slot = CreateButton(MainWindow, n, x, 39, 21, 21, "", ButtonImage | ButtonOption | (on ? ButtonCreatedOn : 0),
                                   NextOptionGroup(MainWindow), picture, "d" + picture);
@@ -242,6 +225,28 @@ void DestroyOrdinaryBar() {
 }
 
 }  // namespace
+
+void ShowZoom() {
+    // The list's own entries when it exists, so that the zoom always lands on one of them.
+    std::vector<std::string> entries = ZoomEntries;
+    if (ZoomCombo && plat::ListCount(ZoomCombo) > 0) {
+        entries.clear();
+        for (int k = 0; k < plat::ListCount(ZoomCombo); ++k) entries.push_back(plat::ListItem(ZoomCombo, k));
+    }
+    const int count = static_cast<int>(entries.size());
+    int index = count - 1;
+    double value = std::atof(entries.back().c_str()) / 100.0;
+    for (int k = 0; k < count; ++k) {
+        const double v = std::atof(entries[static_cast<std::size_t>(k)].c_str()) / 100.0;
+        if (v >= Zoom) {
+            index = k;
+            value = v;
+            break;
+        }
+    }
+    Zoom = value;
+    if (ZoomCombo) plat::SetListIndex(ZoomCombo, index);
+}
 
 std::string GridStepText(double step) {
     char text[48];

@@ -52,6 +52,10 @@ void LayoutBottomToolBar(int kind);
 // The grid step as the tool bar's field shows it (up to four decimals, no trailing zeros).
 std::string GridStepText(double step);
 
+// Zoom becomes the first entry of the zoom list, in list order, whose value is at least Zoom,
+// or the last entry when none is; the list shows it.
+void ShowZoom();
+
 void VPSnapCombo_Click();
 // The one KeyPress procedure of every combo and list box: the typed character becomes a blank,
 // so that a letter never jumps to an entry and stays free for the shortcut keys.

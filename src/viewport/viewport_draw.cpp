@@ -34,7 +34,7 @@ namespace {
 
 bool GLMode() { return OpenGLOn != 0; }
 
-// Step 3: the slot's rectangle tables from the window's client rectangle.
+// The slot's rectangle tables from the window's client rectangle.
 void FillViewRect(int n, plat::WindowId window) {
     const plat::Rect c = plat::GetClientRect(window);
     ViewRectLeft[n] = c.left;
@@ -113,7 +113,7 @@ void DrawCameraView(int n, plat::WindowId window, const ViewportRecord& r) {
     QuickRenderMode = 0;
 }
 
-// Step 7 (and step 4's copy): the back buffer into the window; in OpenGL mode the client
+// The back buffer into the window (also the copy of a clean window); in OpenGL mode the client
 // rectangle from the DC that holds the slot's GL bitmap, which then gets its previous bitmap back.
 void ShowBackBuffer(plat::WindowId window, const ViewportRecord& r, plat::Dc* glDc, plat::GdiHandle previousBitmap) {
     plat::Dc& dc = plat::WindowDC(window);
@@ -130,14 +130,14 @@ void ShowBackBuffer(plat::WindowId window, const ViewportRecord& r, plat::Dc* gl
     if (previousBitmap) glDc->Select(previousBitmap);
 }
 
-// Step 4's copy of a clean window, from the GL bitmap selected into BitmapDc, or the picture.
+// The copy of a clean window, from the GL bitmap selected into BitmapDc, or the picture.
 void CopyCleanWindow(plat::WindowId window, const ViewportRecord& r) {
     plat::GdiHandle previous = 0;
     if (GLMode() && r.GlBitmap != 0 && BitmapDc) previous = BitmapDc->Select(static_cast<plat::GdiHandle>(r.GlBitmap));
     ShowBackBuffer(window, r, BitmapDc, previous);
 }
 
-// Step 6 and 7: the view drawn into the back buffer and shown.
+// The view drawn into the back buffer and shown.
 void RenderAndShow(int n, plat::WindowId window, ViewportRecord& r) {
     ViewportDirty[n] = false;
     if (!InteractiveRedraw) SetMousePointer(2);
@@ -158,7 +158,7 @@ void RenderAndShow(int n, plat::WindowId window, ViewportRecord& r) {
     if (!InteractiveRedraw) SetMousePointer(0);
 }
 
-// Step 8: the layers that live only on the window.
+// The layers that live only on the window.
 void DrawOnWindowLayers(int n, plat::WindowId window) {
     DrawDC = &plat::WindowDC(window);
     ComputeViewOrigin(n);
@@ -171,7 +171,7 @@ void DrawOnWindowLayers(int n, plat::WindowId window) {
     }
 }
 
-// Step 9: an OpenGL error switches OpenGL off for good.
+// An OpenGL error switches OpenGL off for good.
 void CheckOpenGLError() {
     if (RenderRunning || !GLMode()) return;
     LastGLError = GLGetError();

@@ -71,6 +71,7 @@ protected:
         KeyFrame.Dim(10, 19, 6);
         KeyPosition.Dim(10, 19, 2);
         KeyRotationFrame.Dim(10, 19, 3, 2);
+        KeyKinematicData.Dim(10, 19, 2);  // a rotation key keeps the joint angles
     }
 
     // Appends an object of the kind with the points given, a frame of arm 10

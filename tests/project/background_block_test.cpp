@@ -75,7 +75,7 @@ protected:
     std::string BackgroundBody() {
         const std::string bytes = ReadBytes(Path("b.qvo"));
         const std::size_t from = bytes.find(">BKG_COLORMAP");
-        return bytes.substr(from, bytes.find(">END_OBJECT_BACKGROUND") - from);
+        return bytes.substr(from, qvtest::BlockBodyEnd(bytes, from) - from);
     }
 };
 

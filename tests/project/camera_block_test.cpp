@@ -120,7 +120,9 @@ TEST_F(CameraBlockTest, ACameraWithoutTreePlaceOrAnimationGoesLastWithKeyZero) {
         EXPECT_EQ(TreeRowOfObject(n), 2);
         EXPECT_EQ(ObjectCenter(n, 2), 3);
         EXPECT_EQ(TrackKeyCount(n - 1, 0), 0);
-        EXPECT_EQ(KeyPosition(0, n - 1, 2), 3);
+        // Key 0 holds the camera against its reference frame, which moved with it.
+        EXPECT_NEAR(KeyPosition(0, n - 1, 2), 0, 1e-9);
+        EXPECT_NEAR(ObjectReferenceFrame(n, 6, 2), 3, 1e-9);
     }
 }
 

@@ -141,7 +141,7 @@ TEST_F(LightBlockTest, EachKindWritesItsOwnRows) {
     const std::string bytes = ReadBytes(Path("rows.qvo"));
     auto block = [&](const std::string& name) {
         const std::size_t from = bytes.find(">NAME\n\r" + name + "\n\r");
-        return bytes.substr(from, bytes.find(">END_OBJECT", from) - from);
+        return bytes.substr(from, qvtest::BlockBodyEnd(bytes, from) - from);
     };
     const std::string ambient = block("AMBIENT");
     const std::size_t body = ambient.find(">LIGHT_MODE");

@@ -55,11 +55,11 @@ protected:
         Load();
         ASSERT_GE(ObjectCount, 1);
     }
-    // The part of the saved file from the object's name to its end.
+    // The part of the saved file from the material's first line to its end.
     std::string SavedBlock() {
         const std::string bytes = ReadBytes(Path("m.qvo"));
         const std::size_t from = bytes.find(">COLOR_1");
-        return from == std::string::npos ? std::string() : bytes.substr(from, bytes.find(">END_OBJECT") - from);
+        return from == std::string::npos ? std::string() : bytes.substr(from, qvtest::BlockBodyEnd(bytes, from) - from);
     }
 };
 

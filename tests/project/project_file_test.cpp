@@ -87,12 +87,15 @@ protected:
         ReplaceScene = 1;
     }
     // The lines of a saved file without its DATE value and without the bodies of its blocks
-    // (what follows the eight selection lines up to the block's end), which the block tests check.
+    // (the settings, and what follows the eight selection lines up to an object block's end),
+    // which the block tests check.
     static std::string WithoutDate(std::string bytes) {
         const std::size_t d = bytes.find("DATE\n\r");
         if (d == std::string::npos) return bytes;
         const std::size_t start = d + 6, end = bytes.find("\n\r", start);
         bytes.erase(start, end - start);
+        const std::size_t settings = bytes.find(">SETTING\n\r");
+        if (settings != std::string::npos) bytes.erase(settings + 10, bytes.find(">END_SETTING") - settings - 10);
         for (std::size_t at = bytes.find(">OBJECT_SELECTION\n\r"); at != std::string::npos;
              at = bytes.find(">OBJECT_SELECTION\n\r", at + 1)) {
             std::size_t body = at + 19;

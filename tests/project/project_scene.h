@@ -1,6 +1,7 @@
 #pragma once
 // The scene the project tests start from: fresh tables, the newest version, a frame range of
-// one and an empty thumbnail, with the four default objects when asked.
+// one, room for 99 particle systems and an empty thumbnail, with the four default objects when
+// asked.
 #include "../model/object_scene.h"
 #include "animation/animation_settings.h"
 #include "materials/library_settings.h"
@@ -17,6 +18,8 @@ inline void FreshProjectScene(bool defaults) {
     ReplaceScene = 1;
     ProgramVersionText = "10.05";
     AnimFrameCount = AnimEndFrame = 1;
+    ParticleSystemCapacity = 99;  // as start-up sizes the particle systems
+    ParticleSystemName.assign(ParticleSystemCapacity + 1, std::string());
     ProjectThumbnail.assign(80 * 60 * 3, 0);
     if (defaults) CreateDefaultSceneObjects();
 }

@@ -1,11 +1,14 @@
 #pragma once
 // A scratch folder per test and a small language text whose message lines name themselves.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "model/capacity.h"
 #include "platform/sys/clock.h"
@@ -28,6 +31,26 @@ inline std::string ReadBytes(const fs::path& p) {
 
 inline void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// The lines of several parts of a hand-written file, one after the other.
+inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// Numbers of any type appended to a list of values to compare.
+template <class... T>
+void Append(std::vector<double>& v, T... values) {
+    (v.push_back(static_cast<double>(values)), ...);
+}
+
+// Where the body of the object block starting at `from` ends: at its animation block, or at
+// its end key when it has none.
+inline std::size_t BlockBodyEnd(const std::string& bytes, std::size_t from) {
+    const std::size_t anim = bytes.find("\n\r>A_BEGIN_ANIM", from);
+    return std::min(anim, bytes.find(">END_OBJECT", from));
 }
 
 // Files in the folder other than the ones named.
