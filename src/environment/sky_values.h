@@ -40,8 +40,10 @@ inline std::int16_t SunDistortionOn = 0;
 inline double SunDistortionAngle = 0, SunDistortionFilter = 0;
 inline std::int16_t RainbowOn = 0, Rainbow2On = 0;
 inline double RainbowIntensity = 0.5, RainbowCaustic = 0.5, RainbowHeight = 0, Rainbow2Intensity = 0.3;
-inline std::int32_t PrecipitationOn = 0, PrecipitationType = 0, PrecipitationCount = 1000;
-inline double PrecipitationVelocity = 1, PrecipitationIntensity = 0.5, PrecipitationTransparency = 0.5,
-              PrecipitationWindFactor = 0, PrecipitationTurbulence = 0;
+inline std::int32_t PrecipitationOn = 0, PrecipitationType = 0, PrecipitationCount = 30000;  // type 0 rain, 1 snow
+inline double PrecipitationVelocity = 0.35, PrecipitationIntensity = 0.7, PrecipitationTransparency = 0.6,
+              PrecipitationWindFactor = 0.2, PrecipitationTurbulence = 0.1;
+// Radius and half height of the cylinder around the camera that holds the rain or snow.
+inline double PrecipitationRange = 500;
 inline std::int16_t StarFieldOn = 0, StarFieldMoveOn = 0;
 inline double StarFieldRandom = 1, StarFieldVelocity = 1, StarFieldIntensity = 1;

@@ -25,6 +25,7 @@
 #include "shading/shading_tables.h"
 #include "shading/star_layer.h"
 #include "shell/viewport_layout.h"
+#include "viewport/camera_space.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 // The star layer: one byte per pixel and channel, drawn before each picture
-// and read wherever the sky is shown.
-// Stand-in: the star field that draws it is not built yet; the layer stays empty.
+// and read wherever the sky is shown (shading/star_field.h draws it).
 #include <cstdint>
 
 #include "model/table.h"

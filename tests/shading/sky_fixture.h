@@ -17,6 +17,7 @@
 #include "shading/sky.h"
 #include "shading/star_layer.h"
 #include "shell/viewport_layout.h"
+#include "viewport/camera_space.h"
 #include "viewport/viewport_settings.h"
 
 namespace shading_test {
