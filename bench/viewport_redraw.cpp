@@ -89,7 +89,7 @@ int AddSphere(double cx, double cy, double cz, double r) {
     for (int j = 0; j < Segments; ++j) facet(first, ring(1, j + 1), ring(1, j), 0);
     for (int i = 1; i + 1 < Rings; ++i)
         for (int j = 0; j < Segments; ++j) {
-            facet(ring(i, j), ring(i, j + 1), ring(i + 1, j + 1), 2);
+            facet(ring(i, j), ring(i, j + 1), ring(i + 1, j + 1), 4);
             facet(ring(i, j), ring(i + 1, j + 1), ring(i + 1, j), 1);
         }
     for (int j = 0; j < Segments; ++j) facet(first + points - 1, ring(Rings - 1, j), ring(Rings - 1, j + 1), 0);
