@@ -398,6 +398,35 @@ TEST_F(ShadedCameraTest, ALightOffAtTheFrameGivesNoLight) {
     EXPECT_EQ(ObjectFacetCount[n], 2);
 }
 
+TEST_F(ShadedCameraTest, PointMarksOfAPatchStandOnItsControlPointsOnly) {
+    // A patch of 2 x 2 control points with one point between each pair: a 3 x 3 grid, 40 pixels
+    // apart, stored column by column. Its control points are the four corners.
+    std::vector<test_scene::Point> points;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) points.push_back({-40.0 + 40 * c, -40.0 + 40 * r, 400});
+    std::vector<test_scene::Facet> facets;
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 2; ++r) {
+            const int a = 1 + 3 * c + r, b = a + 3;  // b: the same row in the next column
+            facets.push_back({a, a + 1, b + 1});
+            facets.push_back({a, b + 1, b});
+        }
+    const int n = AddMesh(points, facets, KindPatch);
+    NurbsRecordTable[n].Columns = 2, NurbsRecordTable[n].Rows = 2, NurbsRecordTable[n].Resolution = 1;
+    Paint(n, {0, 0, 1});
+    ObjectTwoSided[n] = true;
+    View().Lines = 1;
+    const Rgb wire = Wire(n);
+    auto marked = [&](const Picture& p, int x, int y) { return Count(p, wire, x - 2, y - 2, x + 2, y + 2) >= 6; };
+    BothWays([&](const Picture& p, const char* way) {
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) {
+                const bool corner = c != 1 && r != 1;
+                EXPECT_EQ(marked(p, 40 + 40 * c, 100 - 40 * r), corner) << way << " point " << c << ", " << r;
+            }
+    });
+}
+
 // The twins on one fixture: overlapping quads, one crossing the view's border, a stippled one.
 TEST_F(ShadedCameraTest, BothWaysAgreeWithinAPixel) {
     Quad(-70, -50, 10, 10, 400, {1, 0, 0});
