@@ -71,15 +71,6 @@ WireColor OutlineColor(int n, bool hidden) {
     return c;
 }
 
-WireColor FromReals(const double c[3]) {
-    WireColor w;
-    w.r = c[0], w.g = c[1], w.b = c[2];
-    w.R = static_cast<int>(std::nearbyint(c[0] * 255));
-    w.G = static_cast<int>(std::nearbyint(c[1] * 255));
-    w.B = static_cast<int>(std::nearbyint(c[2] * 255));
-    return w;
-}
-
 ObjectPlan PlanObject(int n, const ViewportRecord& view, const Options& o) {
     ObjectPlan p;
     const ObjectRecord& rec = ObjectRecordTable[n];
@@ -134,7 +125,7 @@ void LoadCornerNormals(int f) {
 
 void FillFacet(ShadedCameraBackEnd& out, int f, const ObjectPlan& p, const Options& o, bool carried, int count) {
     if (!o.lit) {
-        out.SetColor(FromReals(p.look.facet));
+        out.SetColor(WireColorFromReals(p.look.facet));
         out.FillFlat(count);
         return;
     }
@@ -145,7 +136,7 @@ void FillFacet(ShadedCameraBackEnd& out, int f, const ObjectPlan& p, const Optio
         double centre[3] = {0, 0, 0}, colour[3];
         for (int q : corners) centre[0] += PointX[q] / 3, centre[1] += PointY[q] / 3, centre[2] += PointZ[q] / 3;
         LightAt(p.look.facet, centre[0], centre[1], centre[2], sign * fn[0], sign * fn[1], sign * fn[2], colour);
-        out.SetColor(FromReals(colour));
+        out.SetColor(WireColorFromReals(colour));
         out.FillFlat(count);
         return;
     }

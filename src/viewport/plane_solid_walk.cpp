@@ -86,15 +86,6 @@ bool BoundToBone(int n, int p) {
     return k >= 0 && k < static_cast<int>(SkinPointMarks.size()) && SkinPointMarks[static_cast<std::size_t>(k)] != 0;
 }
 
-WireColor FromReals(const double c[3]) {
-    WireColor w;
-    w.r = c[0], w.g = c[1], w.b = c[2];
-    w.R = static_cast<int>(std::nearbyint(c[0] * 255));
-    w.G = static_cast<int>(std::nearbyint(c[1] * 255));
-    w.B = static_cast<int>(std::nearbyint(c[2] * 255));
-    return w;
-}
-
 void PrepareLighting(const ViewportRecord& view) {
     for (int n = 1; n <= ObjectCount; ++n) {
         if (ObjectFrustumCode[n] == 0) continue;
@@ -151,7 +142,7 @@ void FillFacet(SolidBackEnd& out, int n, int f, const ObjectState& s, const View
     const int a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
     const double* surface = selected ? s.selected : s.facet;
     if (view.Shading == 2) {
-        out.SetColor(FromReals(surface));
+        out.SetColor(WireColorFromReals(surface));
         out.FillFlat();
         out.SetColor(s.wire);
         return;
@@ -167,7 +158,7 @@ void FillFacet(SolidBackEnd& out, int n, int f, const ObjectState& s, const View
         double col[3];
         LightAt(px, py, pz, sign * FacetNormalX[f], sign * FacetNormalY[f], sign * FacetNormalZ[f], col[0], col[1],
                 col[2]);
-        out.SetColor(FromReals(col));
+        out.SetColor(WireColorFromReals(col));
         out.FillFlat();
     } else {
         out.FillSmooth(ShadeVertex);

@@ -32,3 +32,12 @@ ShadedLook LookOfObject(int n, const ViewportRecord& view, bool lit) {
     }
     return s;
 }
+
+WireColor WireColorFromReals(const double c[3]) {
+    WireColor w;
+    w.r = c[0], w.g = c[1], w.b = c[2];
+    w.R = static_cast<int>(std::nearbyint(c[0] * 255));
+    w.G = static_cast<int>(std::nearbyint(c[1] * 255));
+    w.B = static_cast<int>(std::nearbyint(c[2] * 255));
+    return w;
+}

@@ -2,6 +2,8 @@
 // How one object looks in a shaded view, plane or camera: whether it is only outlined (switched
 // off at the frame, or a plain object in the bones tool), seen through (a skin), the colour its
 // facets start from and the stipple level that stands for its transparency.
+#include "viewport/wire_walk.h"  // WireColor
+
 struct ViewportRecord;
 
 struct ShadedLook {
@@ -18,3 +20,6 @@ struct ShadedLook {
 // (the even neighbour of 2.5); a transparent material, while the render's transparency is on,
 // round(5 x transparency x the mean of the facet colour).
 ShadedLook LookOfObject(int n, const ViewportRecord& view, bool lit);
+
+// A colour of reals 0..1 in both forms, the bytes rounded.
+WireColor WireColorFromReals(const double c[3]);

@@ -108,20 +108,7 @@ protected:
         return p;
     }
     static Picture DrawGL() {
-        OpenGLAvailable = true;
-        OpenGLOn = 1;
-        MakeMainWindowDcs();
-        InitOpenGL();
-        EXPECT_EQ(OpenGLOn, 1);
-        const plat::GdiHandle bitmap = plat::CreateCompatibleBitmap(W, H);
-        const plat::GdiHandle previous = MainWindowDC->Select(bitmap);
-        DrawDC = MainWindowDC;
-        DrawView(true);
-        EXPECT_EQ(GLGetError(), 0);
-        const Picture p = ReadDcPicture(*MainWindowDC, W, H);
-        MainWindowDC->Select(previous);
-        plat::DeleteObject(bitmap);
-        DrawDC = nullptr;
+        const Picture p = DrawIntoGLBitmap(W, H, [] { DrawView(true); });
         OpenGLOn = 0;
         return p;
     }
