@@ -54,7 +54,13 @@ TEST_F(VisibleFacetsTest, WhichFacetsAreListed) {
     const Case cases[] = {
         {"one-sided, facing the camera", [] { return Triangle(10, true); }, true},
         {"one-sided, facing away", [] { return Triangle(10, false); }, false},
-        {"two-sided, facing away", [] { int n = Triangle(10, false); ObjectTwoSided[n] = true; return n; }, true},
+        {"two-sided, facing away",
+         [] {
+             int n = Triangle(10, false);
+             ObjectTwoSided[n] = true;
+             return n;
+         },
+         true},
         {"facing, every corner at z <= 1", [] { return Triangle(1, true); }, false},
         {"facing, in front of and behind z = 1",
          [] {
@@ -79,16 +85,51 @@ TEST_F(VisibleFacetsTest, WhichFacetsAreListed) {
          },
          true},
         {"back face of a textured transparent object, per-pixel render",
-         [&] { int n = Triangle(10, false); textured(n); return n; }, true},
-        {"... in the flat render", [&] { int n = Triangle(10, false); textured(n); ShadeConstReal = 0; return n; },
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             return n;
+         },
+         true},
+        {"... in the flat render",
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             ShadeConstReal = 0;
+             return n;
+         },
          false},
         {"... material not transparent",
-         [&] { int n = Triangle(10, false); textured(n); SurfaceRecordTable[n].TransparentOn = 0; return n; }, false},
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             SurfaceRecordTable[n].TransparentOn = 0;
+             return n;
+         },
+         false},
         {"... render without transparency",
-         [&] { int n = Triangle(10, false); textured(n); TransparentOn = 0; return n; }, false},
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             TransparentOn = 0;
+             return n;
+         },
+         false},
         {"... textures not rendered",
-         [&] { int n = Triangle(10, false); textured(n); ObjectTextureOn = 0; return n; }, false},
-        {"... object without texture", [&] { int n = Triangle(10, false); textured(n); TextureOn[n] = 0; return n; },
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             ObjectTextureOn = 0;
+             return n;
+         },
+         false},
+        {"... object without texture",
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             TextureOn[n] = 0;
+             return n;
+         },
          false},
         {"object outside the view", [] { return Triangle(10, true, 0, 0); }, false},
     };
