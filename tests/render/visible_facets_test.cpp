@@ -133,6 +133,14 @@ TEST_F(VisibleFacetsTest, WhichFacetsAreListed) {
              return n;
          },
          false},
+        {"... a facet without area stays unlisted",
+         [&] {
+             int n = test_scene::AddObject({{0, 0, 5}, {1, 1, 5}, {2, 2, 5}}, {{1, 2, 3}});
+             ObjectFrustumCode[n] = 1;
+             textured(n);
+             return n;
+         },
+         false},
         {"object outside the view", [] { return Triangle(10, true, 0, 0); }, false},
     };
     for (const Case& c : cases) {
