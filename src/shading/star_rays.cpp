@@ -89,13 +89,12 @@ void RaiseGlow(int column, int row, double intensity) {
 
 // One span at `at` along the major axis: soft ends weighted by how much of the end pixel it
 // covers, the intensity running from the left end to the right.
-void FillSpan(const ScanAxes& ax, int at, bool rows) {
-    const RaySpan s = SpanOfPolygon(ax, at);
+void FillSpan(const RaySpan& s, int at, int minorLimit, bool rows) {
     const double step = s.right > s.left ? (s.rightIntensity - s.leftIntensity) / (s.right - s.left) : 0;
     const double fl = s.left - std::floor(s.left), fr = s.right - std::floor(s.right);
     const int x0 = static_cast<int>(std::floor(s.left));
     int x1 = fr != 0 ? static_cast<int>(std::floor(s.right + 1)) : RoundToInt32(s.right);
-    x1 = std::min(x1, ax.minorLimit - 1);
+    x1 = std::min(x1, minorLimit - 1);
     double i = s.leftIntensity;
     for (int x = x0; x <= x1; ++x) {
         if (x >= 0) {
@@ -121,7 +120,14 @@ void FillSpan(const ScanAxes& ax, int at, bool rows) {
 // The layer is dimensioned for the picture being drawn.
 bool GlowLayerReady() { return GlowLayer.Upper(0) >= ImageWidth - 1 && GlowLayer.Upper(1) >= ImageHeight - 1; }
 
-void ReportFillProgress() {
+// Every row (or column) from `first` to `last`, then the progress report.
+void FillPolygon(int first, int last, bool rows) {
+    for (int at = std::max(0, first); at <= last; ++at) {
+        if (rows)
+            FillSpan(RowSpanOfPolygon(at), at, ImageWidth, true);
+        else
+            FillSpan(ColumnSpanOfPolygon(at), at, ImageHeight, false);
+    }
     if (LightEffectPreviewMode == 0) UpdateRenderProgress(0);
 }
 
@@ -249,17 +255,11 @@ RaySpan ColumnSpanOfPolygon(int x) { return SpanOfPolygon({PolyPointListA, PolyP
 void FillRayPolygonByRows() {
     if (!GlowLayerReady()) return;
     PolygonRowRange(PolygonVertexCount);
-    const ScanAxes ax{PolyPointListB, PolyPointListA, ImageWidth};
-    const int last = std::min<int>(FacetLastRow, ImageHeight - 1);
-    for (int y = std::max<int>(0, FacetFirstRow); y <= last; ++y) FillSpan(ax, y, true);
-    ReportFillProgress();
+    FillPolygon(FacetFirstRow, std::min<int>(FacetLastRow, ImageHeight - 1), true);
 }
 
 void FillRayPolygonByColumns() {
     if (!GlowLayerReady()) return;
     PolygonScreenExtent(PolygonVertexCount);
-    const ScanAxes ax{PolyPointListA, PolyPointListB, ImageHeight};
-    const int last = std::min<int>(SpanRight, ImageWidth - 1);
-    for (int x = std::max<int>(0, SpanLeft); x <= last; ++x) FillSpan(ax, x, false);
-    ReportFillProgress();
+    FillPolygon(SpanLeft, std::min<int>(SpanRight, ImageWidth - 1), false);
 }
