@@ -248,21 +248,23 @@ TEST_F(ShadedCameraTest, ShadingThreeDrawsSmoothObjectsFlatAndKeepsInterpolation
 }
 
 TEST_F(ShadedCameraTest, AZeroCornerNormalIsLitWithTheFacetNormal) {
-    // Two coplanar triangles: corner C of the first and B of the second lie on no other facet, so
-    // their corner normals are 0; every pixel must still get the facet's colour.
-    const int n = AddMesh({{-40, -30, 400}, {40, -30, 400}, {40, 30, 400}, {-40, 30, 400}}, {{1, 3, 2}, {1, 4, 3}});
+    // Two triangles on the diagonal of a square, the first facing the camera, the second wound
+    // the other way; smoothed at any angle, their normals cancel at the diagonal's two corners,
+    // whose corner normals in the first triangle are then 0. Its every pixel must still get the
+    // facet's colour.
+    const int n = AddMesh({{-40, -30, 400}, {40, -30, 400}, {40, 30, 400}, {-40, 30, 400}}, {{1, 3, 2}, {1, 3, 4}});
     Paint(n, {1, 1, 1});
     ObjectRecordTable[n].Smooth = 1;
-    ObjectRecordTable[n].SmoothingAngle = 30;
+    ObjectRecordTable[n].SmoothingAngle = 180;
     Parallel(0, -0.6, 0.8);
     View().Shading = 4;
     const int lit = static_cast<int>(std::nearbyint(0.8 * 255));
     BothWays([&](const Picture& p, const char* way) {
         const int f = ObjectFirstFacet[n];
-        EXPECT_EQ((std::array<double, 3>{FacetCornerNormalCX[f], FacetCornerNormalCY[f], FacetCornerNormalCZ[f]}),
+        EXPECT_EQ((std::array<double, 3>{FacetCornerNormalAX[f], FacetCornerNormalAY[f], FacetCornerNormalAZ[f]}),
                   (std::array<double, 3>{0, 0, 0})) << way;
-        EXPECT_EQ(CountNear(p, {lit, lit, lit}, 45, 35, 115, 85), 71 * 51) << way;
-        EXPECT_EQ(Count(p, {0, 0, 0}, 42, 32, 118, 88), 0) << way;
+        // Well inside the lower right triangle (40, 90), (120, 30), (120, 90).
+        EXPECT_EQ(CountNear(p, {lit, lit, lit}, 90, 70, 117, 87), 28 * 18) << way;
     });
 }
 
