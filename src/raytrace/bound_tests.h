@@ -1,8 +1,8 @@
 #pragma once
 // The pre-tests of a ray against a mesh: its bounding sphere, then its oriented box, which for
 // meshes of 40 facets or more also yields the 4 x 4 x 4 sectors of the box the ray passes
-// (MeshSectorRayMask), so that only the facets and points of those sectors are tried; and the
-// hit tests of meshes drawn as one sphere per point.
+// (MeshSectorRayMask, bit s for sector s), so that only the facets and points of those sectors
+// are tried.
 //
 // The ray starts at CurrentPointX/Y/Z; the flags and results are those of ray_state.h. A sector
 // has quarter indices i1, i2, i3 along the box edges E1, E2, E3 counted from the corner P0, and
@@ -30,11 +30,3 @@ void RayHitsBoundingSphere(int n, double dx, double dy, double dz);
 // more and MeshSectorsOn) it rebuilds MeshSectorRayMask[n]; otherwise it stops at the first face
 // crossed. Reads IntersectFlagB, IntersectFlagC, NearestHitMode and HitDistance.
 void IntersectMeshFacets(int n, double dx, double dy, double dz);
-
-// Camera ray (from the origin along RayDirX..) against the point spheres of n; records the
-// nearest hit (HitDistance, HitPoint*, HitNormal* of length r, HitObject, HitPointSphere).
-// MeshWorkX holds each point's squared distance from the camera.
-void IntersectPointSpheresPrimary(int n);
-// Secondary ray (from CurrentPoint* along RayDirX..) against the point spheres of n; records the
-// nearest hit, NearestHitObject and the hit cache of RayDepth.
-void IntersectMeshObject(int n);
