@@ -17,7 +17,7 @@
 #include "tools/camera_services.h"
 #include "tools/matrix_inverse.h"
 #include "viewport/camera_space.h"
-#include "viewport/viewport_later.h"
+#include "viewport/cell_masks.h"
 #include "viewport/viewport_settings.h"
 
 namespace {
