@@ -1,9 +1,7 @@
-// Stand-in: the motion paths and the ray tracer's cell masks are not built yet. Lacks all of
-// their drawing and masks.
+// Stand-in: the motion paths are not built yet. Lacks all of their drawing.
 #include "viewport/viewport_later.h"
 
 #include "viewport/plane_layers.h"
 
 void DrawMotionPaths(int) {}
-void BuildCellMasks() {}
 void DrawObjectKeyPath(int) {}

@@ -10,7 +10,5 @@ void DrawPlaneSolid();
 void DrawPlaneSolidGL();
 // Key paths of animated objects: pass 0 into the back buffer, pass 1 onto the window.
 void DrawMotionPaths(int pass);
-// The ray tracer's 4 x 4 x 4 cell masks of the meshes in camera space.
-void BuildCellMasks();
 // Key path of object a in the current view.
 void DrawObjectKeyPath(int a);
