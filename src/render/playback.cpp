@@ -4,6 +4,7 @@
 
 #include "model/call_record.h"
 #include "project/file_channels.h"
+#include "render/frame_cache.h"
 #include "platform/ui/window.h"
 #include "render/render_window.h"
 #include "ui/control_paint.h"
@@ -18,8 +19,9 @@ void RunPlaybackCommand(int command) { RecordStandInCall("RunPlaybackCommand", c
 
 void StopPlaybackReading() {
     PlaybackPlaying = 0;
-    if (FileChannelHandle[6]) std::fclose(FileChannelHandle[6]);
-    FileChannelHandle[6] = nullptr;
+    std::FILE*& reader = FileChannelHandle[FrameCacheChannel];
+    if (reader) std::fclose(reader);
+    reader = nullptr;
 }
 
 void RemovePlaybackControls() {

@@ -219,18 +219,28 @@ TEST_F(RenderWindowTest, PlayCommandAsksToSaveThePictureFirst) {
     FrameCacheFrameCount = 3;
     struct Case {
         int answer;  // button index: 0 Yes, 1 No, 2 Cancel
+        bool saveDialog;
         std::vector<std::string> calls;
-    } cases[] = {{0, {"SaveRenderedPicture", "StartPlayback"}}, {1, {"StartPlayback"}}, {2, {}}};
+    } cases[] = {{0, true, {"StartPlayback"}}, {1, false, {"StartPlayback"}}, {2, false, {}}};
     for (const Case& c : cases) {
         StandInCalls.clear();
         boxes_.clear();
         answers_ = {c.answer};
+        // Yes shows the save dialog first; the user cancels it.
+        bool dialogShown = false;
+        steps_.clear();
+        Then([&] {
+            dialogShown = plat::GetActiveWindow() != RenderWindowHandle;
+            host_->Key(plat::vk::Escape, 27);
+        });
         Win_6_MenuEvent(RenderMenuPlay);
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_EQ(boxes_[0].text, "Playing the animation replaces the picture shown. Save the picture first?");
         EXPECT_EQ(boxes_[0].defaultButton, 1);  // No
+        EXPECT_EQ(dialogShown, c.saveDialog) << c.answer;
         EXPECT_EQ(StandInCalls, c.calls) << c.answer;
     }
+    steps_.clear();
 }
 
 }  // namespace
