@@ -31,25 +31,6 @@ void ClippedSegment(double x1, double y1, double z1, double x2, double y2, doubl
     DrawClippedLine();
 }
 
-void SetCameraPathColor(int a) {
-    const bool hidden = IsObjectHiddenAtFrame(a);
-    if (OpenGLOn) {
-        double r = 0, g = 0, b = 0;
-        ObjectWireColorGL(a, r, g, b);
-        if (hidden) DimToBackground(r, g, b);
-        gl::Color3d(r, g, b);
-        return;
-    }
-    int r = 0, g = 0, b = 0;
-    ObjectWireColorGDI(a, r, g, b);
-    if (hidden) {
-        r = static_cast<int>(std::floor(0.2 * r + 0.8 * ViewportBackgroundRed));
-        g = static_cast<int>(std::floor(0.2 * g + 0.8 * ViewportBackgroundGreen));
-        b = static_cast<int>(std::floor(0.2 * b + 0.8 * ViewportBackgroundBlue));
-    }
-    SetRasterColor(r, g, b);
-}
-
 void SolidLines() {
     RasterLineStyle = 1;
     if (OpenGLOn) gl::Disable(gl::LineStipple);
@@ -72,7 +53,7 @@ bool MiddleControlsEqual() {
 
 void DrawCameraKeyPath(int a, int b, bool startsAtKey1, int k) {
     const int o = a - 1;
-    SetCameraPathColor(a);
+    SetObjectLineColor(a, IsObjectHiddenAtFrame(a));
     for (int r = 0; r <= b; ++r) {
         double x = P(r, 0) - CameraPositionX, y = P(r, 1) - CameraPositionY, z = P(r, 2) - CameraPositionZ;
         RotateVectorByCache(x, y, z);

@@ -162,29 +162,20 @@ void FrameMark(Backend b, const PenPosition& p, bool onSpline) {
     }
 }
 
-// The path colour: the wire colour, faded towards the background while o is switched off.
+// The path colour: the wire colour, faded towards the background while o is switched off; on
+// the window a pen of it and a hollow brush.
 void SetPathColor(Backend b, int o) {
     const bool hidden = IsObjectHiddenAtFrame(o);
-    if (b == Backend::GL) {
-        double r = 0, g = 0, bl = 0;
-        ObjectWireColorGL(o, r, g, bl);
-        if (hidden) DimToBackground(r, g, bl);
-        gl::Color3d(r, g, bl);
-        gl::PointSize(3);
+    if (b != Backend::Window) {
+        SetObjectLineColor(o, hidden);
+        if (b == Backend::GL) gl::PointSize(3);
         return;
     }
+    if (!DrawDC) return;
     int r = 0, g = 0, bl = 0;
-    ObjectWireColorGDI(o, r, g, bl);
-    if (hidden) {
-        r = static_cast<int>(std::floor(0.2 * r + 0.8 * ViewportBackgroundRed));
-        g = static_cast<int>(std::floor(0.2 * g + 0.8 * ViewportBackgroundGreen));
-        bl = static_cast<int>(std::floor(0.2 * bl + 0.8 * ViewportBackgroundBlue));
-    }
-    if (b == Backend::Raster) SetRasterColor(r, g, bl);
-    else if (DrawDC) {
-        DrawDC->Select(plat::CreatePen(plat::PenSolid, 1, plat::Rgb(r, g, bl)));
-        DrawDC->Select(plat::GetStockObject(plat::StockObject::NullBrush));
-    }
+    ObjectWireColorBytes(o, hidden, r, g, bl);
+    DrawDC->Select(plat::CreatePen(plat::PenSolid, 1, plat::Rgb(r, g, bl)));
+    DrawDC->Select(plat::GetStockObject(plat::StockObject::NullBrush));
 }
 
 void EnsureSplineControls() {
