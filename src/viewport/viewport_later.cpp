@@ -1,10 +1,4 @@
-// Stand-in: the ray tracer's cell masks and the shaded camera view are not
-// built yet; a shaded camera view's picture gets the background colour. Lacks all of their
-// drawing.
+// Stand-in: the ray tracer's cell masks are not built yet. Lacks all of their masks.
 #include "viewport/viewport_later.h"
 
-#include "viewport/plane_layers.h"
-
-void DrawObjectsShaded() { DrawViewBackground(); }
-void DrawObjectsShadedGL() {}
 void BuildCellMasks() {}
