@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/builtin_tables.h"
+#include "model/catmull_rom.h"
 #include "model/object_columns.h"
 #include "model/vector_angles.h"
 #include "shading/shading_state.h"
@@ -65,9 +66,9 @@ double Cubic2D(const Lattice& at, double u, double v) {
     for (int j = 0; j < 4; ++j) {
         double row[4];
         for (int i = 0; i < 4; ++i) row[i] = at(cu.index + i - 1, 1, cv.index + j - 1);
-        column[j] = CubicNoiseInterpolate(cu.fraction, row[0], row[1], row[2], row[3]);
+        column[j] = CatmullRomAt(cu.fraction, row[0], row[1], row[2], row[3]);
     }
-    return CubicNoiseInterpolate(cv.fraction, column[0], column[1], column[2], column[3]);
+    return CatmullRomAt(cv.fraction, column[0], column[1], column[2], column[3]);
 }
 
 // The cell's four corners interpolated along u at both v rows, then along v.
@@ -98,12 +99,6 @@ int LastNoiseOctave(int octaves) {
     return octaves < last ? octaves : last;
 }
 
-double CubicNoiseInterpolate(double t, double y0, double y1, double y2, double y3) {
-    const double t2 = t * t, t3 = t2 * t;
-    return y1 + t * (y2 - y0) / 2 + t2 * (y0 - 2.5 * y1 + 2 * y2 - 0.5 * y3) +
-           t3 * (-0.5 * y0 + 1.5 * y1 - 1.5 * y2 + 0.5 * y3);
-}
-
 double Noise2DCubic(std::int16_t table, double u, double v) { return Cubic2D(GlobalLattice{table}, u, v); }
 
 double Noise2DLinear(std::int16_t table, double u, double v) { return Linear2D(GlobalLattice{table}, u, v); }
@@ -126,11 +121,11 @@ double Noise3DCubic(std::int16_t object, double x, double y, double z) {
             double row[4];
             for (int i = 0; i < 4; ++i)
                 row[i] = MaterialNoiseLatticeValue(object, cx.index + i - 1, cy.index + j - 1, cz.index + k - 1);
-            column[j] = CubicNoiseInterpolate(cx.fraction, row[0], row[1], row[2], row[3]);
+            column[j] = CatmullRomAt(cx.fraction, row[0], row[1], row[2], row[3]);
         }
-        plane[k] = CubicNoiseInterpolate(cy.fraction, column[0], column[1], column[2], column[3]);
+        plane[k] = CatmullRomAt(cy.fraction, column[0], column[1], column[2], column[3]);
     }
-    return CubicNoiseInterpolate(cz.fraction, plane[0], plane[1], plane[2], plane[3]);
+    return CatmullRomAt(cz.fraction, plane[0], plane[1], plane[2], plane[3]);
 }
 
 // The eight corners: along x four times, then along z twice, then along y.

@@ -1,7 +1,7 @@
 #pragma once
 // Lattice value noise: pseudo-random values sit on the integer points of a 2-D
 // or 3-D lattice, picked by an integer hash through a permutation table, and
-// are interpolated between them with Catmull-Rom cubics over the 4 x 4 (x 4)
+// are interpolated between them with Catmull-Rom cubics (model/catmull_rom.h) over the 4 x 4 (x 4)
 // neighbourhood or linearly over the cell. Two sources of lattice values:
 //   - the global tables CloudDensityTables [table 0..11] hashed through
 //     NoisePermutation1024 (period 1024 along every axis);
@@ -20,11 +20,6 @@ double MaterialNoiseLatticeValue(std::int16_t object, std::int32_t ix, std::int3
 // The last octave an octave sum of `octaves` may use: NoiseOctaveAmplitudes ends
 // at entry 12, so further octaves (which would add less than 1/4096) are left out.
 int LastNoiseOctave(int octaves);
-
-// The uniform Catmull-Rom spline between y1 (t = 0) and y2 (t = 1):
-// y1 + t (y2 - y0) / 2 + t^2 (y0 - 2.5 y1 + 2 y2 - 0.5 y3) + t^3 (-0.5 y0 + 1.5 y1 - 1.5 y2 + 0.5 y3).
-// Between the ends it may overshoot the values.
-double CubicNoiseInterpolate(double t, double y0, double y1, double y2, double y3);
 
 double Noise2DCubic(std::int16_t table, double u, double v);
 double Noise2DLinear(std::int16_t table, double u, double v);

@@ -62,6 +62,14 @@ void UpdateSelectionBox() {
   if (!any)
     for (int a = 0; a < 3; ++a) SelectionBoxMin[a] = SelectionBoxMax[a] = 0;
   for (int a = 0; a < 3; ++a) SelectionReference[a] = (SelectionBoxMin[a] + SelectionBoxMax[a]) / 2;
+  // Corners 0-3 on the near z face counter-clockwise from the minimum, 4-7 behind them.
+  for (int c = 0; c < 8; ++c) {
+    const bool hx = c == 1 || c == 2 || c == 5 || c == 6, hy = (c & 3) >= 2, hz = c >= 4;
+    SelectionBoxCorners[c][0] = hx ? SelectionBoxMax[0] + 1 : SelectionBoxMin[0] - 1;
+    SelectionBoxCorners[c][1] = hy ? SelectionBoxMax[1] + 1 : SelectionBoxMin[1] - 1;
+    SelectionBoxCorners[c][2] = hz ? SelectionBoxMax[2] + 1 : SelectionBoxMin[2] - 1;
+  }
+  for (int a = 0; a < 3; ++a) SelectionBoxExtent[a] = SelectionBoxMax[a] - SelectionBoxMin[a] + 2;
 }
 
 void ApplyMoveToSelectionBox() {

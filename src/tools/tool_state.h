@@ -55,8 +55,18 @@ inline bool RotationKeyFieldEnabled = false;
 inline bool RecomputingSelectionBox = false;
 inline bool KeepSelectionBoxOrientation = false;
 
-// The eight corners of the selection box widened by 1, [corner][x y z].
+// The eight corners of the selection box widened by 1, [corner][x y z]: corners 0-3 one face,
+// 4-7 the opposite one, corner 4 opposite corner 0; and the box's extents along its edges 0-1,
+// 0-3 and 0-4.
 inline double SelectionBoxCorners[8][3] = {};
+inline double SelectionBoxExtent[3] = {};
+// The axes the scale tool works along (0 x, 1 y, 2 z, 3 all, 4 y and z, 5 x and z, 6 x and y)
+// and the axis the rotate tool turns about (0 x, 1 y, 2 z).
+inline int16_t ScaleAxisChoice = 3;
+inline int16_t RotateAxisChoice = 0;
+// Width and height in pixels of the picture of the texture layer the tools act on (100 x 100
+// for the material texture or when the layer has no picture).
+inline int32_t TextureLayerPictureWidth = 100, TextureLayerPictureHeight = 100;
 
 // Moves object n by (MoveDeltaX, MoveDeltaY, MoveDeltaZ): box, centre, oriented
 // box, points (the rest copies when deformed), frame points 0..6, the reference
@@ -68,7 +78,7 @@ void MoveObjectBy(int32_t n, bool whole, bool keepReference);
 // the current frame; the pending move is clear afterwards.
 void MoveObjectAtFrameZero(int32_t n, double dx, double dy, double dz);
 // The selection box of the selected objects and its reference point, the point a move brings
-// to a target (UpdateSelectionBox).
+// to a target and the move tool marks on screen (UpdateSelectionBox).
 inline double SelectionBoxMin[3] = {0, 0, 0};
 inline double SelectionBoxMax[3] = {0, 0, 0};
 inline double SelectionReference[3] = {0, 0, 0};
@@ -79,8 +89,9 @@ inline int16_t MoveRelativeOn = 0;
 inline bool MovePanelRefreshSuppressed = false;
 
 // Recomputes the box of the selection.
-// Stand-in: the box of the selected objects' boxes, its centre as the reference point; lacks
-// the boxes of point and facet selections and the turned box of the rotate tool.
+// Stand-in: the box of the selected objects' boxes, its centre as the reference point, the
+// corners of that box widened by 1; lacks the boxes of point and facet selections and the
+// turned box of the rotate tool.
 void UpdateSelectionBox();
 // With MoveToolKind 2 moves the selected objects by the pan position minus the reference point,
 // each axis limited so that the selection box stays within +-WorldLimit; with MoveToolKind 1

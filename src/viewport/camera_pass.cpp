@@ -28,6 +28,7 @@
 #include "viewport/plane_gizmos.h"
 #include "viewport/view_background.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/motion_paths.h"
 #include "viewport/viewport_later.h"
 #include "viewport/viewport_settings.h"
 #include "viewport/wire_colors.h"
@@ -308,7 +309,7 @@ void DrawObjectOverlays() {
         const int a = TreeObjectAt[row];
         if (a < 1 || a > ObjectCount || !PathTaken(a)) continue;
         if (DrawPathMode == 1 && !(ObjectSelected(ObjectGroup, a) & 1)) continue;
-        DrawObjectKeyPath(a);
+        DrawObjectKeyPath(row, a, 0);
         if (DrawPathChildren == 0) row = std::max(row, LastRowOfSubtree(row));
     }
 }

@@ -43,23 +43,6 @@ void PrepareSurface() {
     }
 }
 
-void SetObjectColor(int n, bool hidden) {
-    if (OpenGLOn) {
-        double r = 0, g = 0, b = 0;
-        ObjectWireColorGL(n, r, g, b);
-        if (hidden) DimToBackground(r, g, b);
-        gl::Color3d(r, g, b);
-        return;
-    }
-    int c[3] = {0, 0, 0};
-    ObjectWireColorGDI(n, c[0], c[1], c[2]);
-    if (hidden) {
-        const int bg[3] = {ViewportBackgroundRed, ViewportBackgroundGreen, ViewportBackgroundBlue};
-        for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(std::floor(0.2 * c[k] + 0.8 * bg[k]));
-    }
-    SetRasterColor(static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2]));
-}
-
 struct WireObject {
     int n = 0;
     bool clipped = false, culling = false, marks = false;
@@ -139,7 +122,7 @@ void DrawObject(int n, const ViewportRecord& view) {
     w.culling = view.Shading == 1 && !ObjectTwoSided[n];
     w.marks = w.culling && points;
     w.clipped = ObjectFrustumCode[n] >= 9 || AnimationRenderActive;
-    SetObjectColor(n, hidden);
+    SetObjectLineColor(n, hidden);
     const std::uint8_t code = ObjectFrustumCode[n];
     ClipLineObject = n;
     if (w.marks) {

@@ -71,7 +71,7 @@ void Draw(O o) {
     case O::RotateAxes: DrawRotateAxesOverlay(); break;
     case O::MagnetRings: DrawMagnetRings(); break;
     case O::BoneZones: DrawBoneZonesOverlay(); break;
-    case O::BoneRubberBand: DrawBoneRubberBand(); break;
+    case O::BoneRubberBand: DrawBoneRubberBand(Cursor3dX, Cursor3dY, Cursor3dZ); break;
     }
 }
 

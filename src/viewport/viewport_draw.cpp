@@ -23,6 +23,7 @@
 #include "ui/draw_pointer.h"
 #include "ui/draw_primitives.h"
 #include "ui/messages.h"
+#include "viewport/motion_paths.h"
 #include "viewport/opengl_setup.h"
 #include "viewport/plane_layers.h"
 #include "viewport/plane_view.h"

@@ -5,6 +5,8 @@
 #include "model/scene_tables.h"
 #include "shell/shell_state.h"
 #include "shell/tool_mode.h"
+#include "platform/gl/gl_surface.h"
+#include "viewport/raster.h"
 #include "viewport/viewport_draw.h"
 
 namespace {
@@ -76,4 +78,25 @@ void DimToBackground(double& r, double& g, double& b) {
     r = 0.2 * r + 0.8 * ViewportColors(4, 1);
     g = 0.2 * g + 0.8 * ViewportColors(4, 2);
     b = 0.2 * b + 0.8 * ViewportColors(4, 3);
+}
+
+void ObjectWireColorBytes(int n, bool hidden, int& r, int& g, int& b) {
+    ObjectWireColorGDI(n, r, g, b);
+    if (!hidden) return;
+    r = static_cast<int>(std::floor(0.2 * r + 0.8 * ViewportBackgroundRed));
+    g = static_cast<int>(std::floor(0.2 * g + 0.8 * ViewportBackgroundGreen));
+    b = static_cast<int>(std::floor(0.2 * b + 0.8 * ViewportBackgroundBlue));
+}
+
+void SetObjectLineColor(int n, bool hidden) {
+    if (OpenGLOn) {
+        double r = 0, g = 0, b = 0;
+        ObjectWireColorGL(n, r, g, b);
+        if (hidden) DimToBackground(r, g, b);
+        plat::gl::Color3d(r, g, b);
+        return;
+    }
+    int r = 0, g = 0, b = 0;
+    ObjectWireColorBytes(n, hidden, r, g, b);
+    SetRasterColor(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
 }

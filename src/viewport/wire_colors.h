@@ -23,3 +23,8 @@ std::uint32_t GridColor();
 
 // A hidden object's colour: 20 % of its own over 80 % of the background, per channel.
 void DimToBackground(double& r, double& g, double& b);
+// ObjectWireColorGDI, with hidden faded the same way on bytes (rounded down).
+void ObjectWireColorBytes(int n, bool hidden, int& r, int& g, int& b);
+// The colour of the lines and points that follow: object n's wire colour (faded when hidden) as
+// the OpenGL colour in OpenGL mode, else as the own rasteriser's RasterColor.
+void SetObjectLineColor(int n, bool hidden);

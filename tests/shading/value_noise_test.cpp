@@ -100,17 +100,6 @@ TEST_F(AffineLattice, BelowZeroTheCellBelowIsTaken) {
     EXPECT_NEAR(Noise2DLinear(Table11, 0, -0.25), 0.25 * Global(0, 1, -1) + 0.75 * Global(0, 1, 0), 1e-9);
 }
 
-TEST(CubicNoiseInterpolate, CatmullRomValuesAndOvershoot) {
-    struct Case {
-        double t, y0, y1, y2, y3, expected;
-    };
-    for (const Case& c : {Case{0.5, 0, 0, 1, 1, 0.5}, Case{0.5, 0, 1, 1, 0, 1.125}, Case{0, 3, -2, 5, 9, -2},
-                          Case{1, 3, -2, 5, 9, 5}, Case{0.25, 0, 1, 2, 3, 1.25}}) {
-        SCOPED_TRACE(testing::Message() << "t " << c.t);
-        EXPECT_NEAR(CubicNoiseInterpolate(c.t, c.y0, c.y1, c.y2, c.y3), c.expected, 1e-12);
-    }
-}
-
 class StartUpNoise : public ShadingScene {
 protected:
     void SetUp() override {

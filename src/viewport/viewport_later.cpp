@@ -1,7 +1,0 @@
-// Stand-in: the motion paths are not built yet. Lacks all of their drawing.
-#include "viewport/viewport_later.h"
-
-#include "viewport/plane_layers.h"
-
-void DrawMotionPaths(int) {}
-void DrawObjectKeyPath(int) {}
