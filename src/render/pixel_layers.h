@@ -6,8 +6,6 @@
 // fastest; PixelLayerObject, PixelLayerDepth, PixelLayerColor and PixelLayerCount sit beside the
 // row buffers in render/render_settings.h. Only the count is reset per row; fields of layers
 // beyond it are stale and never read.
-// Stand-in: adding a layer is built; the column resolve that blends a finished row's layers
-// comes with the scan-line renderer.
 #include <cstdint>
 
 #include "model/table.h"
@@ -27,3 +25,13 @@ void DimPixelLayerTables();
 // for a nearer point, or drops the point; a point within a depth of 1 of a layer of the same
 // object is not stored. A stored point turns RowColumnCoverage 0 into 2 and 1 into 3.
 void ResolvePixelLayers();
+
+// Resolves column c of row r once the row is finished (RowColumnCoverage 2 or 3): the opaque
+// point of the row buffers joins the layers as one more entry (object 0) under coverage 3, the
+// entries are ordered nearest first (SortStack, equal depths in stored order), and the colour is
+// blended from the farthest entry in front of the opaque point (or from the background, or black,
+// under coverage 2) to the nearest: colour x surface x transparency + the layer's own light, with
+// the render's fog between entries. Leaves the bytes in PixelRed..Blue; writes ObjectIdBuffer
+// (the nearest layer's object; an opaque point nearest keeps its own) and DepthBuffer (the
+// nearest entry's distance) when they are needed.
+void ResolvePixelColumn(int c, int r);

@@ -86,12 +86,18 @@ TEST_F(PixelLayerTest, PointNearALayerOfItsOwnObjectIsNotStored) {
         EXPECT_EQ(PixelLayerCount[kColumn], c.stored ? 2 : 1) << c.object << " at " << c.z;
         EXPECT_EQ(PixelLayered, c.stored ? 255 : 0);
     }
-    // Rejected after the farthest layer made room: the column is one layer shorter.
+    // A full column keeps all nine layers when a layer that stays refuses the point.
     SetUp();
     FillColumn();
     Offer(1, 50.5);
     EXPECT_EQ(PixelLayered, 0);
-    EXPECT_EQ(Depths(), (std::vector<double>{50, 80, 120, 300, 90, 60, 70, 110}));
+    EXPECT_EQ(Depths(), (std::vector<double>{50, 80, 300, 120, 300, 90, 60, 70, 110}));
+    // The layer that makes room refuses nothing: object 3 at 300 goes, object 3 at 299.5 comes.
+    SetUp();
+    FillColumn();
+    Offer(3, 299.5);
+    EXPECT_EQ(PixelLayered, 255);
+    EXPECT_EQ(Depths(), (std::vector<double>{50, 80, 120, 300, 90, 60, 70, 110, 299.5}));
 }
 
 TEST_F(PixelLayerTest, LayerKeepsSurfaceColourTransparencyAndCoverage) {
