@@ -53,6 +53,8 @@ protected:
         RenderFlags[0] = 0;
         BackgroundType = 2;
         BackgroundColorMap = {};
+        DepthBuffer.Release(), ObjectIdBuffer.Release();
+        DepthBufferNeeded = 0, ObjectIdBufferNeeded = 0;
     }
 
     static void Add(const Layer& l) {

@@ -58,6 +58,9 @@ protected:
         RenderFlags[0] = 0;
         BackgroundType = 2;
         BackgroundColorMap = {};
+        DepthBuffer.Release(), ObjectIdBuffer.Release();
+        DepthBufferNeeded = 0, ObjectIdBufferNeeded = 0;
+        ImageBuffer.clear();
         CancelMark.clear();
         ImageWidth = 640, ImageHeight = 480;
     }
