@@ -4,7 +4,7 @@
 
 #include "model/object_columns.h"
 #include "raytrace/ray_state.h"
-#include "shading/star_field.h"  // PixelRed..Blue
+#include "shading/star_field.h"    // PixelRed..Blue
 #include "viewport/facet_spans.h"  // ColumnWork
 
 namespace {
@@ -82,7 +82,9 @@ void ResolvePixelLayers() {
     StoreLayer(c, count);
     PixelLayerCount[c] = static_cast<std::int16_t>(count + 1);
     std::uint8_t& coverage = RowColumnCoverage[c];
-    if (coverage == 0) coverage = 2;
-    else if (coverage == 1) coverage = 3;
+    if (coverage == 0)
+        coverage = 2;
+    else if (coverage == 1)
+        coverage = 3;
     PixelLayered = 255;
 }
