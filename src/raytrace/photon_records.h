@@ -12,9 +12,9 @@ struct PhotonRecord {
     // Unit vectors x 32767, rounded: the direction of travel on arrival and the surface normal.
     std::int16_t DirectionX, DirectionY, DirectionZ;
     std::int16_t NormalX, NormalY, NormalZ;
-    std::int16_t Light;  // the emitting light or area-light object
+    std::int16_t Light;                   // the emitting light or area-light object
     std::uint8_t PowerR, PowerG, PowerB;  // x 255
-    std::uint8_t Flags;  // bits 0..2 kd-tree split axis (1 x, 2 y, 4 z), bit 3 excluded from a search
+    std::uint8_t Flags;                   // bits 0..2 kd-tree split axis (1 x, 2 y, 4 z), bit 3 excluded from a search
 };
 static_assert(sizeof(PhotonRecord) == 32);
 

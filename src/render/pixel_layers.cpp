@@ -11,8 +11,8 @@
 #include "render/sky_frame.h"
 #include "shading/fog.h"
 #include "shading/sky.h"
-#include "shading/star_field.h"  // PixelRed..Blue
-#include "viewport/facet_spans.h"  // ColumnWork
+#include "shading/star_field.h"       // PixelRed..Blue
+#include "viewport/facet_spans.h"     // ColumnWork
 #include "viewport/raster_picture.h"  // RasterByte
 #include "viewport/viewport_settings.h"
 
@@ -44,8 +44,7 @@ void MoveLayer(int c, int from, int to) {
 // A layer of HitObject within a depth of 1 of z among layers 0..count-1, leaving out `skip`.
 bool SameObjectLayerNear(int c, int count, int skip, double z) {
     for (int k = 0; k < count; ++k)
-        if (k != skip && PixelLayerObject(c, k) == HitObject && std::fabs(PixelLayerDepth(c, k) - z) < 1)
-            return true;
+        if (k != skip && PixelLayerObject(c, k) == HitObject && std::fabs(PixelLayerDepth(c, k) - z) < 1) return true;
     return false;
 }
 
@@ -92,7 +91,8 @@ void SortEntries(int c, int m) {
     if (SortStack.size() < static_cast<std::size_t>(m)) SortStack.resize(m);
     for (int i = 0; i < m; ++i) {
         int j = i;
-        for (; j > 0 && PixelLayerDepth(c, SortStack[j - 1]) > PixelLayerDepth(c, i); --j) SortStack[j] = SortStack[j - 1];
+        for (; j > 0 && PixelLayerDepth(c, SortStack[j - 1]) > PixelLayerDepth(c, i); --j)
+            SortStack[j] = SortStack[j - 1];
         SortStack[j] = i;
     }
 }
@@ -169,8 +169,10 @@ void ResolvePixelLayers() {
     StoreLayer(c, count);
     PixelLayerCount[c] = static_cast<std::int16_t>(count + 1);
     std::uint8_t& coverage = RowColumnCoverage[c];
-    if (coverage == 0) coverage = 2;
-    else if (coverage == 1) coverage = 3;
+    if (coverage == 0)
+        coverage = 2;
+    else if (coverage == 1)
+        coverage = 3;
     PixelLayered = 255;
 }
 

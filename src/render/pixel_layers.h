@@ -11,10 +11,10 @@
 #include "model/table.h"
 #include "render/render_settings.h"
 
-inline Table<double, 2> PixelLayerX, PixelLayerY;        // camera-space x and y of the layer's point
-inline Table<std::uint8_t, 3> PixelLayerSurfaceColor;   // [.., .., 0..2] surface colour x 255
-inline Table<std::uint8_t, 2> PixelLayerTransparency;   // x 255: 0 opaque .. 255 clear
-inline std::uint8_t PixelLayered = 0;  // 255: the last point offered was stored, 0: it was not
+inline Table<double, 2> PixelLayerX, PixelLayerY;      // camera-space x and y of the layer's point
+inline Table<std::uint8_t, 3> PixelLayerSurfaceColor;  // [.., .., 0..2] surface colour x 255
+inline Table<std::uint8_t, 2> PixelLayerTransparency;  // x 255: 0 opaque .. 255 clear
+inline std::uint8_t PixelLayered = 0;                  // 255: the last point offered was stored, 0: it was not
 
 // Dimensions the layer tables above for columns 0..MaxImageSize.
 void DimPixelLayerTables();

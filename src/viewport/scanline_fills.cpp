@@ -35,9 +35,7 @@ struct SpanPlane {
     double nx, q;
 };
 
-SpanPlane StartSpan() {
-    return {SurfaceNormalX, RayDirY * SurfaceNormalY + FocalFactor * SurfaceNormalZ};
-}
+SpanPlane StartSpan() { return {SurfaceNormalX, RayDirY * SurfaceNormalY + FocalFactor * SurfaceNormalZ}; }
 
 // The plane point seen through column c: false when the ray runs along the plane, the plane lies
 // behind the camera there, or the point is not strictly nearer than the column's opaque point.
@@ -70,8 +68,10 @@ void StoreOpaque(int c, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     RowBufferG[c] = g;
     RowBufferB[c] = b;
     std::uint8_t& coverage = RowColumnCoverage[c];
-    if (coverage == 0) coverage = 1;
-    else if (coverage == 2) coverage = 3;
+    if (coverage == 0)
+        coverage = 1;
+    else if (coverage == 2)
+        coverage = 3;
     if (ObjectIdBufferNeeded != 0 && InPicture(ObjectIdBuffer, c, ScanlineRow))
         ObjectIdBuffer(c, ScanlineRow) = HitObject;
 }
@@ -99,7 +99,8 @@ void FillScanlineSpanFlat() {
     SurfaceColorG = MaterialColor1G[object];
     SurfaceColorB = MaterialColor1B[object];
     const bool transparent = MaterialTransparent(object);
-    const std::uint8_t r = FacetFlatRed[CurrentFacet], g = FacetFlatGreen[CurrentFacet], b = FacetFlatBlue[CurrentFacet];
+    const std::uint8_t r = FacetFlatRed[CurrentFacet], g = FacetFlatGreen[CurrentFacet],
+                       b = FacetFlatBlue[CurrentFacet];
     for (int c = left; c <= right; ++c) {
         if (!PlanePointAt(c, plane)) continue;
         if (transparent)

@@ -101,9 +101,7 @@ TEST_F(PixelLayerTest, PointNearALayerOfItsOwnObjectIsNotStored) {
 }
 
 TEST_F(PixelLayerTest, LayerKeepsSurfaceColourTransparencyAndCoverage) {
-    const struct {
-        int coverage, after;
-    } coverage[] = {{0, 2}, {1, 3}, {2, 2}, {3, 3}};
+    const struct { int coverage, after; } coverage[] = {{0, 2}, {1, 3}, {2, 2}, {3, 3}};
     for (const auto& c : coverage) {
         SetUp();
         RowColumnCoverage[kColumn] = static_cast<std::uint8_t>(c.coverage);
@@ -111,7 +109,7 @@ TEST_F(PixelLayerTest, LayerKeepsSurfaceColourTransparencyAndCoverage) {
         EXPECT_EQ(RowColumnCoverage[kColumn], c.after) << c.coverage;
     }
     SetUp();
-    SurfaceRecordTable[3].Transparency = 0.5f;  // 127.5 -> 128
+    SurfaceRecordTable[3].Transparency = 0.5f;                     // 127.5 -> 128
     SurfaceColorR = 0.2, SurfaceColorG = 0.01, SurfaceColorB = 1;  // 51, 2.55 -> 3, 255
     Offer(3, 10);
     EXPECT_EQ(PixelLayerTransparency(kColumn, 0), 128);

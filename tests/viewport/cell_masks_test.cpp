@@ -142,13 +142,25 @@ TEST_F(CellMaskTest, FacetMarksTheCellsOfItsCornersAndPlaneCrossings) {
         {"inside cell (1, 2, 3)", InCell(1, 2, 3), InCell(1, 2, 3, 0.3), InCell(1, 2, 3, 0, 0.3), {57}, 57},
         {"inside cell (0, 0, 0)", InCell(0, 0, 0), InCell(0, 0, 0, 0.3), InCell(0, 0, 0, 0, 0, 0.3), {0}, 0},
         {"across x = 1 between cells (0, 0, 0) and (1, 0, 0)",
-         {0.5, 3.5, 0.5}, {1.5, 3.5, 0.5}, {0.5, 3.6, 0.6}, {0, 1}, 64},
+         {0.5, 3.5, 0.5},
+         {1.5, 3.5, 0.5},
+         {0.5, 3.6, 0.6},
+         {0, 1},
+         64},
         // The edge A-B crosses x = 1 exactly where y = 3 is an inner plane too: the cell below
         // the crossing in y, (0, 0, 0), is marked only through that neighbour.
         {"crossing on the line where two inner planes meet",
-         {0.5, 2.5, 0.5}, {1.5, 3.5, 0.5}, {0.5, 2.5, 0.7}, {0, 1, 4, 5}, 64},
+         {0.5, 2.5, 0.5},
+         {1.5, 3.5, 0.5},
+         {0.5, 2.5, 0.7},
+         {0, 1, 4, 5},
+         64},
         {"across x = 2 and z = 1, covering four cells",
-         {1.5, 3.5, 0.5}, {2.5, 3.5, 0.5}, {2.5, 3.5, 1.7}, {1, 2, 17, 18}, 64},
+         {1.5, 3.5, 0.5},
+         {2.5, 3.5, 0.5},
+         {2.5, 3.5, 1.7},
+         {1, 2, 17, 18},
+         64},
     };
     for (const FacetCase& c : cases) {
         const int n = AddOneFacet(c.a, c.b, c.c);
@@ -300,8 +312,9 @@ TEST_F(CellGroupTest, RandomMeshesKeepEveryInvariantOfTheIndex) {
         std::vector<std::int32_t> lists;
         for (int w = 0; w <= 65; ++w) lists.push_back(MeshSectorLists(n, w));
         BuildCellMasks();
-        EXPECT_EQ(std::vector<std::int32_t>(MeshSectorFacetOrder.begin() + first, MeshSectorFacetOrder.begin() + last + 1),
-                  order)
+        EXPECT_EQ(
+            std::vector<std::int32_t>(MeshSectorFacetOrder.begin() + first, MeshSectorFacetOrder.begin() + last + 1),
+            order)
             << "a second build gives the same order";
         for (int w = 0; w <= 65; ++w) EXPECT_EQ(MeshSectorLists(n, w), lists[static_cast<std::size_t>(w)]);
     }
@@ -361,7 +374,13 @@ TEST_F(CellGroupTest, ParticleCopyKeepsEveryFacetInTheLastGroupInPoolOrder) {
 
 namespace {
 
-class CellMasksInFrameTest : public camera_test::CameraSceneTest {};
+class CellMasksInFrameTest : public camera_test::CameraSceneTest {
+protected:
+    void SetUp() override {
+        CameraSceneTest::SetUp();
+        FillCellTables();
+    }
+};
 
 // The index comes from world positions: it is built before the points move into camera space.
 TEST_F(CellMasksInFrameTest, FrameTransformBuildsTheIndexFromWorldPositions) {
