@@ -70,16 +70,16 @@ void WriteCoveredRange(int r) {
     if (shown && RowLeftColumn > 0) WriteBackgroundColumns(0, RowLeftColumn - 1, r);
     for (int c = RowLeftColumn < 0 ? 0 : RowLeftColumn; c <= right; ++c) {
         switch (RowColumnCoverage[c]) {
-        case 0:
-            if (shown) WriteBackgroundPixel(c, r);
-            break;
-        case 1:
-            WriteOpaqueColumn(c, r);
-            break;
-        default:
-            ResolvePixelColumn(c, r);
-            WritePixel(c, r, PixelRed, PixelGreen, PixelBlue);
-            break;
+            case 0:
+                if (shown) WriteBackgroundPixel(c, r);
+                break;
+            case 1:
+                WriteOpaqueColumn(c, r);
+                break;
+            default:
+                ResolvePixelColumn(c, r);
+                WritePixel(c, r, PixelRed, PixelGreen, PixelBlue);
+                break;
         }
     }
     if (shown && RowRightColumn < ViewRectRight[0]) WriteBackgroundColumns(RowRightColumn + 1, ViewRectRight[0], r);

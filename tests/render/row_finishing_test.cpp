@@ -72,7 +72,11 @@ protected:
         for (int c = 0; c < kWidth; ++c) {
             const std::uint8_t* p = Pixel(c, r);
             const auto is = [p](int a, int b, int c) { return p[0] == a && p[1] == b && p[2] == c; };
-            s += is(40, 80, 120) ? 'B' : is(kCleared, kCleared, kCleared) ? 'C' : is(1, 2, 3) ? 'O' : is(9, 9, 9) ? 'L' : '?';
+            s += is(40, 80, 120)                    ? 'B'
+                 : is(kCleared, kCleared, kCleared) ? 'C'
+                 : is(1, 2, 3)                      ? 'O'
+                 : is(9, 9, 9)                      ? 'L'
+                                                    : '?';
         }
         return s;
     }
