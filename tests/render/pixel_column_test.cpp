@@ -15,6 +15,7 @@
 #include "render/render_buffers.h"
 #include "render/render_settings.h"
 #include "render/sky_frame.h"
+#include "row_tables_fixture.h"
 #include "shading/fog.h"
 #include "shading/star_field.h"
 
@@ -33,29 +34,10 @@ struct Layer {
 class PixelColumnTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PixelLayerObject.Dim(MaxImageSize, PixelLayerLast);
-        PixelLayerDepth.Dim(MaxImageSize, PixelLayerLast);
-        PixelLayerColor.Dim(MaxImageSize, PixelLayerLast, 2);
-        DimPixelLayerTables();
-        PixelLayerCount.assign(MaxImageSize + 1, 0);
-        for (auto* v : {&RowBufferR, &RowBufferG, &RowBufferB, &RowColumnCoverage}) v->assign(MaxImageSize + 1, 0);
-        for (auto* v : {&RowCacheA, &RowCacheB, &RowCacheC}) v->assign(MaxImageSize + 1, 2e13);
-        SortStack.assign(101, 0);
-        DepthBuffer.Dim(9, 9);
-        ObjectIdBuffer.Dim(9, 9);
-        DepthBufferNeeded = 0, ObjectIdBufferNeeded = 0;
-        FarDistance = 16777216;
+        SetUpEmptyRow(10, 10);
         RenderFlags[0] = 0;
-        GroundFogActive = 0, AtmosphericFogActive = 0;
     }
-    void TearDown() override {
-        GroundFogActive = 0, AtmosphericFogActive = 0;
-        RenderFlags[0] = 0;
-        BackgroundType = 2;
-        BackgroundColorMap = {};
-        DepthBuffer.Release(), ObjectIdBuffer.Release();
-        DepthBufferNeeded = 0, ObjectIdBufferNeeded = 0;
-    }
+    void TearDown() override { RestoreRenderState(); }
 
     static void Add(const Layer& l) {
         const int k = PixelLayerCount[kColumn]++;

@@ -19,6 +19,7 @@
 #include "render/row_finishing.h"
 #include "render/scanline_state.h"
 #include "render/sky_frame.h"
+#include "row_tables_fixture.h"
 #include "shading/fog.h"
 
 namespace {
@@ -32,19 +33,7 @@ protected:
         ImageWidth = kWidth, ImageHeight = kHeight;
         SetUpRenderViewSlot();
         ImageBuffer.assign(kWidth * kHeight * 3, kCleared);
-        PixelLayerObject.Dim(MaxImageSize, PixelLayerLast);
-        PixelLayerDepth.Dim(MaxImageSize, PixelLayerLast);
-        PixelLayerColor.Dim(MaxImageSize, PixelLayerLast, 2);
-        DimPixelLayerTables();
-        PixelLayerCount.assign(MaxImageSize + 1, 0);
-        for (auto* v : {&RowBufferR, &RowBufferG, &RowBufferB, &RowColumnCoverage}) v->assign(MaxImageSize + 1, 0);
-        for (auto* v : {&RowCacheA, &RowCacheB, &RowCacheC}) v->assign(MaxImageSize + 1, 2e13);
-        SortStack.assign(101, 0);
-        DepthBuffer.Dim(kWidth - 1, kHeight - 1);
-        ObjectIdBuffer.Dim(kWidth - 1, kHeight - 1);
-        DepthBufferNeeded = 0, ObjectIdBufferNeeded = 0;
-        FarDistance = 16777216;
-        GroundFogActive = 0, AtmosphericFogActive = 0;
+        SetUpEmptyRow(kWidth, kHeight);
         CancelMark.clear();
         // A colour range of one colour: every background pixel is (40, 80, 120).
         RenderFlags[0] = 1;
@@ -54,12 +43,7 @@ protected:
         BackgroundColorMap.Entries[1] = {100, 40, 80, 120};
     }
     void TearDown() override {
-        GroundFogActive = 0, AtmosphericFogActive = 0;
-        RenderFlags[0] = 0;
-        BackgroundType = 2;
-        BackgroundColorMap = {};
-        DepthBuffer.Release(), ObjectIdBuffer.Release();
-        DepthBufferNeeded = 0, ObjectIdBufferNeeded = 0;
+        RestoreRenderState();
         ImageBuffer.clear();
         CancelMark.clear();
         ImageWidth = 640, ImageHeight = 480;
