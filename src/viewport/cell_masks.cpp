@@ -186,8 +186,8 @@ void BuildSphereCellMasks(int n) {
 
 void BuildCellMasks() {
     if (ShadeMode != 2 || QuickRenderMode != 0) return;
-    const bool meshes = (ShadowOn != 0 || ReflectionOn != 0 || TransparentOn != 0 || PhotonMapOn != 0) &&
-                        (AutostereoRender & 1) == 0;
+    const bool meshes =
+        (ShadowOn != 0 || ReflectionOn != 0 || TransparentOn != 0 || PhotonMapOn != 0) && (AutostereoRender & 1) == 0;
     for (int n = 1; n <= ObjectCount; ++n) {
         if (ObjectVisible(ObjectGroup, n) == 0 || ObjectFacetCount[n] < kMinimumFacets) continue;
         if (ObjectRecordTable[n].PointsAsSpheres != 0)
