@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "model/pool_tables.h"
+#include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "render/render_settings.h"
+#include "viewport/camera_space.h"
 
 namespace {
 
@@ -84,5 +87,42 @@ void PrepareObjectFacets(int n) {
             found = found || neighbour;
         }
         FacetFlatFlag[f] = found ? 0 : 1;
+    }
+}
+
+// ---- The facets facing the camera ----
+
+namespace {
+
+bool TracedAnalytically(int n) {
+    const bool rayTraced = ShadeMode == 2 || (AutostereoRender & 1) != 0;
+    const int kind = ObjectKind[n];
+    return rayTraced && ((kind != 0 && kind != 7) || ObjectRecordTable[n].PointsAsSpheres == 1);
+}
+
+// Back faces of textured transparent objects are drawn by the per-pixel scan-line render.
+bool BackFacesDrawn(int n) {
+    return ShadeMode == 1 && ShadeConstReal == 1 && SurfaceRecordTable[n].TransparentOn != 0 && TransparentOn != 0 &&
+           ObjectTextureOn != 0 && TextureOn[n] != 0;
+}
+
+bool CornerInView(std::int32_t p) { return ViewClipCode(PointX[p], PointY[p], PointZ[p]) == 0; }
+
+}  // namespace
+
+void BuildVisibleFacetList() {
+    VisibleFacetCount = 0;
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (ObjectFrustumCode[n] == 0 || TracedAnalytically(n)) continue;
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+            if (f < 1) continue;
+            double d = ObjectTwoSided[n] ? -1 : FacetPlaneD[f];
+            if (d > 0 && BackFacesDrawn(n)) d = -1;
+            const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
+            if (!(d < 0) || !(PointZ[a] > 1 || PointZ[b] > 1 || PointZ[c] > 1)) continue;
+            VisibleFacetList[static_cast<std::size_t>(VisibleFacetCount++)] = f;
+            FacetObject[f] = static_cast<std::int16_t>(n);
+            MeshMarkByte[f] = ObjectFrustumCode[n] <= 8 || (CornerInView(a) && CornerInView(b) && CornerInView(c)) ? 0 : 1;
+        }
     }
 }
