@@ -162,6 +162,7 @@ void StageDerivedPoolTables(Staging& s, std::int32_t p, std::int32_t f) {
     s.Vector(FacetObject, f, 0);
     s.Vector(ScanlineFacetTable, f, 0);
     s.Vector(RaytraceFacetTable, f, 0);
+    s.Vector(MeshSectorFacetOrder, f, 0);
     s.Vector(VisibleFacetList, 3 * f, 0);
     s.Vector(ScanlineFacetEdges, 7 * f, 0);
 

@@ -19,6 +19,12 @@ inline std::vector<std::int32_t> ScanlineFacetTable;    // scan-line renderer, [
 inline std::vector<std::int16_t> RaytraceFacetTable;    // ray tracer, [0..F]
 inline std::vector<std::int32_t> VisibleFacetList;      // [0..3F]
 inline std::vector<std::int16_t> ScanlineFacetEdges;    // scan-line renderer, [0..7F]
+// Facets [0..F]: the ray tracer's cell groups of large meshes as facet numbers by position; the
+// facet pool itself keeps its order. Object n's positions ObjectFirstFacet[n]..ObjectLastFacet[n]
+// hold its facets group by group, group w at MeshSectorLists(n, w)..MeshSectorLists(n, w + 1) - 1:
+//     for (k = MeshSectorLists(n, w); k < MeshSectorLists(n, w + 1); ++k) f = MeshSectorFacetOrder[k];
+// Valid only for the objects the last cell-mask build indexed (viewport/cell_masks.h).
+inline std::vector<std::int32_t> MeshSectorFacetOrder;
 
 // Work tables [0..M]; they also serve as the copy buffers of a pool growth.
 inline std::vector<std::uint8_t> MeshMarkByte, ScratchByteA;

@@ -119,8 +119,6 @@ void DimRemainingTables() {
     FillCellTables();
     ImagePlaneCorners.Dim(3, 2);
     ShadowFilterColor.Dim(10, 2);
-    DimVector(HitCacheObject, 50);
-    DimVector(HitCacheValidFlag, 50);
     CloudLayerTable.assign(10, CloudLayerRecord{});
     DimVector(SplineControlX, 3);
     DimVector(SplineControlY, 3);

@@ -2,54 +2,141 @@
 
 #include <cmath>
 
+#include "model/builtin_tables.h"
 #include "model/object_columns.h"
+#include "model/pool_tables.h"
 #include "model/scene_tables.h"
-#include "raytrace/ray_state.h"
+#include "raytrace/ray_vector.h"
 
 void RayHitsBoundingSphere(int n, double dx, double dy, double dz) {
     IntersectFlagA = 0;
-    // |o + t d - c|^2 = r^2: a t^2 + 2 b t + k = 0 with a = d.d, b = d.(o - c), k = |o - c|^2 - r^2.
-    const double ox = CurrentPointX - ObjectCenter(n, 0), oy = CurrentPointY - ObjectCenter(n, 1),
-                 oz = CurrentPointZ - ObjectCenter(n, 2);
-    const double k = ox * ox + oy * oy + oz * oz - ObjectBoundRadius2[n];
-    if (k <= 0) {
+    BoundSphereHit = 0;
+    // d = C - O; outside (d . d > R2) the ray must point towards C (p = d . D > 0) and pass
+    // strictly within the radius (d . d - p^2 < R2).
+    const Vec3 d{ObjectCenter(n, 0) - CurrentPointX, ObjectCenter(n, 1) - CurrentPointY,
+                 ObjectCenter(n, 2) - CurrentPointZ};
+    const double l2 = Dot(d, d), r2 = ObjectBoundRadius2[n];
+    if (l2 > r2) {
+        IntersectFlagB = 0;
+        const double p = Dot(d, Vec3{dx, dy, dz});
+        if (p > 0 && l2 - p * p < r2) BoundSphereHit = 1;
+    } else {
         BoundSphereHit = 1;
-        return;
+        IntersectFlagB = 255;
     }
-    const double a = dx * dx + dy * dy + dz * dz, b = dx * ox + dy * oy + dz * oz;
-    // Outside the sphere: hit only when it lies ahead (b < 0) and the line meets it.
-    BoundSphereHit = (a > 0 && b < 0 && b * b - a * k >= 0) ? 1 : 0;
 }
 
 namespace {
 
-// Moeller-Trumbore: the ray crosses triangle (p, q, r) at a distance t > 0.
-bool RayCrossesTriangle(int p, int q, int r, double dx, double dy, double dz) {
-    const double e1x = PointX[q] - PointX[p], e1y = PointY[q] - PointY[p], e1z = PointZ[q] - PointZ[p];
-    const double e2x = PointX[r] - PointX[p], e2y = PointY[r] - PointY[p], e2z = PointZ[r] - PointZ[p];
-    const double hx = dy * e2z - dz * e2y, hy = dz * e2x - dx * e2z, hz = dx * e2y - dy * e2x;
-    const double det = e1x * hx + e1y * hy + e1z * hz;
-    if (std::fabs(det) < 1e-12) return false;
-    const double inv = 1 / det;
-    const double sx = CurrentPointX - PointX[p], sy = CurrentPointY - PointY[p], sz = CurrentPointZ - PointZ[p];
-    const double u = inv * (sx * hx + sy * hy + sz * hz);
-    if (u < 0 || u > 1) return false;
-    const double qx = sy * e1z - sz * e1y, qy = sz * e1x - sx * e1z, qz = sx * e1y - sy * e1x;
-    const double v = inv * (dx * qx + dy * qy + dz * qz);
-    if (v < 0 || u + v > 1) return false;
-    return inv * (e2x * qx + e2y * qy + e2z * qz) > 0;
+// The box test in progress: the object, the ray, and whether sectors are marked.
+struct BoxRay {
+    int n = 0;
+    Vec3 origin, dir, p0;
+    bool marking = false;
+};
+BoxRay Box;
+
+// Marks in the ray's mask the sector next to face coordinates (u, v) of face f, and for an inner
+// plane the sector on its other side too.
+void MarkFaceSectors(int f, double u, double v) {
+    const int cu = static_cast<int>(std::floor(4 * u)), cv = static_cast<int>(std::floor(4 * v));
+    std::uint64_t& mask = MeshSectorRayMask[Box.n];
+    mask |= std::uint64_t{1} << SectorTable(f, cu, cv, 0);
+    if (f > 6) mask |= std::uint64_t{1} << SectorTable(f, cu, cv, 1);
 }
+
+// Face f: the plane N . X = c, spanned from corner q by edges a and b (N = a x b). A face that the
+// ray may enter through is crossed at t = (c - no) / nd; the crossing counts when it lies in
+// front (beyond 1e-5), before the nearest hit (with IntersectFlagC) and, for a shadow ray that
+// ends at its light, not beyond parameter 1, and when its face coordinates u, v lie in 0..1
+// (half open: a crossing on the far edges belongs to the next face). False when the face is a
+// near face that the ray cannot enter through: the origin lies on its inner side.
+bool TestBoxFace(int f, const double* N, double c, const double* q, const double* a, const double* b, double nd,
+                 double no) {
+    const bool inside = (IntersectFlagB & 1) != 0;
+    if (f <= 5 && (f & 1) && !inside) {
+        // N points into the box: the origin must lie on the outer side.
+        const Vec3 toOrigin = Box.p0 - Box.origin;
+        if (N[0] * toOrigin.x + N[1] * toOrigin.y + N[2] * toOrigin.z <= 0) return false;
+    }
+    if (nd == 0) return true;
+    const double t = (c - no) / nd;
+    RayParam = t;
+    if (t <= 0.00001) return true;
+    if ((IntersectFlagC & 1) && !inside && t >= HitDistance) return true;
+    if (t > 1 && !inside && NearestHitMode != 1) return true;
+    RayPointX = Box.origin.x + t * Box.dir.x;
+    RayPointY = Box.origin.y + t * Box.dir.y;
+    RayPointZ = Box.origin.z + t * Box.dir.z;
+    const double hx = RayPointX - q[0], hy = RayPointY - q[1], hz = RayPointZ - q[2];
+    double v = 0;
+    if (std::fabs(N[2]) > 0.00001)
+        v = (a[0] * hy - a[1] * hx) / N[2];
+    else if (std::fabs(N[0]) > 0.00001)
+        v = (a[1] * hz - a[2] * hy) / N[0];
+    else
+        v = (a[2] * hx - a[0] * hz) / N[1];
+    if (!(v >= 0 && v < 1)) return true;
+    const double h[3] = {hx, hy, hz};
+    int axis = 0;
+    while (axis < 2 && std::fabs(a[axis]) <= 0.00001) ++axis;
+    const double u = (h[axis] - b[axis] * v) / a[axis];
+    if (!(u >= 0 && u < 1)) return true;
+    IntersectFlagA = 1;
+    if (Box.marking) MarkFaceSectors(f, u, v);
+    return true;
+}
+
+// Face pair k (0..2): its normal, its edges (first, second) and the edge to the far face.
+struct FacePair {
+    double normal[3];
+    const double* first;
+    const double* second;
+    const double* offset;
+    int nearConstant, farConstant;
+};
 
 }  // namespace
 
 void IntersectMeshFacets(int n, double dx, double dy, double dz) {
-    const int points = static_cast<int>(PointX.size()), facets = static_cast<int>(FacetCornerA.size());
-    for (int f = ObjectFirstFacet[n]; f >= 1 && f <= ObjectLastFacet[n] && f < facets; ++f) {
-        const int a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
-        if (a < 1 || b < 1 || c < 1 || a >= points || b >= points || c >= points) continue;
-        if (RayCrossesTriangle(a, b, c, dx, dy, dz)) {
-            IntersectFlagA = 1;
-            return;
+    Box.n = n;
+    Box.origin = {CurrentPointX, CurrentPointY, CurrentPointZ};
+    Box.dir = {dx, dy, dz};
+    Box.marking = ObjectFacetCount[n] >= SectorFacetMinimum && (MeshSectorsOn & 1);
+    if (Box.marking) MeshSectorRayMask[n] = 0;
+    double row[4][3];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) row[r][c] = ObjectBoxCorners(n, r, c);
+    Box.p0 = {row[0][0], row[0][1], row[0][2]};
+    // N1 = E1 x E2 (faces 1, 2), N2 = E2 x E3 (faces 3, 4), N3 = E3 x E1 (faces 5, 6).
+    const FacePair pairs[3] = {
+        {{BoxPlaneNormalX(n, 0), BoxPlaneNormalY(n, 0), BoxPlaneNormalZ(n, 0)}, row[1], row[2], row[3], 0, 3},
+        {{BoxPlaneNormalX(n, 1), BoxPlaneNormalY(n, 1), BoxPlaneNormalZ(n, 1)}, row[2], row[3], row[1], 1, 4},
+        {{BoxPlaneNormalX(n, 2), BoxPlaneNormalY(n, 2), BoxPlaneNormalZ(n, 2)}, row[3], row[1], row[2], 2, 5},
+    };
+    double nd[3], no[3];
+    for (int k = 0; k < 3; ++k) {
+        const FacePair& p = pairs[k];
+        const Vec3 normal{p.normal[0], p.normal[1], p.normal[2]};
+        nd[k] = Dot(normal, Box.dir);
+        no[k] = Dot(normal, Box.origin);
+        const int nearFace = 2 * k + 1;
+        const bool entry =
+            TestBoxFace(nearFace, p.normal, BoxPlaneD(n, p.nearConstant), row[0], p.first, p.second, nd[k], no[k]);
+        if (!Box.marking && IntersectFlagA == 1) return;
+        // The far face matters from inside, or when the ray cannot enter through the near one.
+        if ((IntersectFlagB & 1) || !entry) {
+            const double q[3] = {row[0][0] + p.offset[0], row[0][1] + p.offset[1], row[0][2] + p.offset[2]};
+            TestBoxFace(nearFace + 1, p.normal, BoxPlaneD(n, p.farConstant), q, p.first, p.second, nd[k], no[k]);
         }
+        if (!Box.marking && IntersectFlagA == 1) return;
+    }
+    if (!Box.marking || IntersectFlagA != 1) return;
+    // The inner planes split the crossed stretch into the sectors between them.
+    for (int plane = 0; plane < 9; ++plane) {
+        const FacePair& p = pairs[plane / 3];
+        const double q[3] = {SectorPlanes(n, plane, 0), SectorPlanes(n, plane, 1), SectorPlanes(n, plane, 2)};
+        TestBoxFace(7 + plane, p.normal, SectorPlanes(n, plane, 3), q, p.first, p.second, nd[plane / 3],
+                    no[plane / 3]);
     }
 }

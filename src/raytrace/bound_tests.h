@@ -1,19 +1,32 @@
 #pragma once
-// The ray tests the camera-space passes need of the ray tracer: a ray against an object's bounding
-// sphere, and against the object's facets. The ray starts at CurrentPointX/Y/Z (ray_state.h).
-// Stand-in: the facet test walks every facet; it lacks the sector lists and the nearest-hit record.
+// The pre-tests of a ray against a mesh: its bounding sphere, then its oriented box, which for
+// meshes of 40 facets or more also yields the 4 x 4 x 4 sectors of the box the ray passes
+// (MeshSectorRayMask, bit s for sector s), so that only the facets and points of those sectors
+// are tried.
+//
+// The ray starts at CurrentPointX/Y/Z; the flags and results are those of ray_state.h. A sector
+// has quarter indices i1, i2, i3 along the box edges E1, E2, E3 counted from the corner P0, and
+// is numbered 4 i1 + i2 + 16 i3: the same numbering and the same box (ObjectBoxCorners, cut from
+// the widened box the cell masks are cut from) as FacetSectorMask and MeshSectorMask.
 #include <cstdint>
 
-inline std::uint8_t NearestHitMode = 0;   // 1: look for the nearest hit
-inline std::uint8_t MeshSectorsOn = 255;  // 0: facets are tested without the sector lists
-inline std::uint8_t IntersectFlagA = 0;   // 1 when the last test hit
-inline std::uint8_t IntersectFlagB = 0;
-inline std::uint8_t IntersectFlagC = 0;
-inline std::uint8_t BoundSphereHit = 0;   // 1 when the sphere is hit or the ray starts inside it
+#include "raytrace/ray_state.h"
 
-// Ray along (dx, dy, dz) against object n's sphere: centre ObjectCenter, squared radius
-// ObjectBoundRadius2. Clears IntersectFlagA, sets BoundSphereHit.
+// 0 while the viewport transform, the lens effects' visibility test or the picking run their own
+// box tests: the box is then tested without marking sectors. 255 otherwise.
+inline std::uint8_t MeshSectorsOn = 255;
+
+// Meshes of this many facets or more are searched by sectors.
+constexpr int SectorFacetMinimum = 40;
+
+// Ray along the unit direction (dx, dy, dz) against object n's sphere (centre ObjectCenter,
+// squared radius ObjectBoundRadius2). Clears IntersectFlagA; sets BoundSphereHit (1: the ray
+// meets the sphere ahead, or starts inside it) and IntersectFlagB (255: starts inside).
 void RayHitsBoundingSphere(int n, double dx, double dy, double dz);
-// Ray along (dx, dy, dz) against every facet of n as its points stand; IntersectFlagA = 1 when
-// one is crossed in front of the start (either side of the facet counts).
+
+// Ray along (dx, dy, dz), of any length (t counts in units of it), against object n's box
+// (ObjectBoxCorners, BoxPlaneNormal*, BoxPlaneD, SectorPlanes). Sets IntersectFlagA to 1 when
+// the ray crosses a face within the limits (never clears it). With sectors marked (40 facets or
+// more and MeshSectorsOn) it rebuilds MeshSectorRayMask[n]; otherwise it stops at the first face
+// crossed. Reads IntersectFlagB, IntersectFlagC, NearestHitMode and HitDistance.
 void IntersectMeshFacets(int n, double dx, double dy, double dz);

@@ -13,7 +13,5 @@ inline double VolumetricSpotlightReflection = 0;
 inline std::int32_t VolumetricSpotlightIteration = 0;
 
 inline std::vector<std::int32_t> SortStack;      // [0..100]
-inline std::vector<std::int16_t> HitCacheObject;  // [0..50]
-inline std::vector<std::uint8_t> HitCacheValidFlag;  // [0..50]
 inline Table<double, 2> ImagePlaneCorners;       // [0..3, 0..2]
 inline Table<double, 2> ShadowFilterColor;       // [0..10, 0..2]

@@ -17,7 +17,7 @@
 #include "tools/camera_services.h"
 #include "tools/matrix_inverse.h"
 #include "viewport/camera_space.h"
-#include "viewport/viewport_later.h"
+#include "viewport/cell_masks.h"
 #include "viewport/viewport_settings.h"
 
 namespace {
@@ -106,8 +106,7 @@ void CacheMatrix(const Matrix3& m) {
 }
 
 // With no box edge in view the object may still surround the camera: the view axis, the ray
-// from the origin along +z, must then cross one of its facets. The centre is in camera space by
-// now, the points not yet: the facet test takes the same ray in world space.
+// from the origin along +z, must then cross its camera-space box.
 void TestCameraInside(int i) {
     CurrentPointX = CurrentPointY = CurrentPointZ = 0;
     IntersectFlagA = 0;
@@ -120,10 +119,7 @@ void TestCameraInside(int i) {
     if (BoundSphereHit != 1) return;
     MeshSectorsOn = 0;
     IntersectFlagC = 0;
-    CurrentPointX = CameraPositionX, CurrentPointY = CameraPositionY, CurrentPointZ = CameraPositionZ;
-    // R' (0, 0, 1) is the third row of R.
-    IntersectMeshFacets(i, RotationCache31, RotationCache32, RotationCache33);
-    CurrentPointX = CurrentPointY = CurrentPointZ = 0;
+    IntersectMeshFacets(i, 0, 0, 1);
     MeshSectorsOn = 255;
     if (IntersectFlagA == 1) ObjectFrustumCode[i] = 16;
 }

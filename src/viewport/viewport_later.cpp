@@ -1,6 +1,5 @@
-// Stand-in: the motion paths, the ray tracer's cell masks and the shaded camera view are not
-// built yet; a shaded camera view's picture gets the background colour. Lacks all of their
-// drawing.
+// Stand-in: the motion paths and the shaded camera view are not built yet; a shaded camera view's
+// picture gets the background colour. Lacks all of their drawing.
 #include "viewport/viewport_later.h"
 
 #include "viewport/plane_layers.h"
@@ -8,5 +7,4 @@
 void DrawMotionPaths(int) {}
 void DrawObjectsShaded() { DrawViewBackground(); }
 void DrawObjectsShadedGL() {}
-void BuildCellMasks() {}
 void DrawObjectKeyPath(int) {}

@@ -13,7 +13,5 @@ void DrawMotionPaths(int pass);
 // The camera view shaded, the scene left in camera space.
 void DrawObjectsShaded();
 void DrawObjectsShadedGL();
-// The ray tracer's 4 x 4 x 4 cell masks of the meshes in camera space.
-void BuildCellMasks();
 // Key path of object a in the current view.
 void DrawObjectKeyPath(int a);

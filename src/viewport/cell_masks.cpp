@@ -1,0 +1,198 @@
+#include "viewport/cell_masks.h"
+
+#include <array>
+#include <cmath>
+
+#include "animation/track_services.h"
+#include "model/builtin_tables.h"
+#include "model/object_columns.h"
+#include "model/pool_tables.h"
+#include "model/scene_tables.h"
+#include "render/render_settings.h"
+
+namespace {
+
+using Vec3 = std::array<double, 3>;
+using Cell = std::array<int, 3>;
+
+constexpr int kGroupCount = 65;  // cells 0..63, then the facets touching several cells
+constexpr int kMinimumFacets = 40;
+
+// The cells of one object: v = (p - origin) * scale is a point's scaled coordinate, whose whole
+// part is its cell along that axis; origin = (X0, Y1, Z0), so the y scale is negative.
+struct CellGrid {
+    Vec3 origin{};
+    Vec3 scale{};
+    double plane[3][4]{};  // plane[a][k]: the inner plane k = 1..3 of axis a
+};
+
+CellGrid MakeGrid(int n, double grow) {
+    const double lo[3] = {ObjectBox(0, n) - grow, ObjectBox(3, n) + grow, ObjectBox(4, n) - grow};
+    const double hi[3] = {ObjectBox(1, n) + grow, ObjectBox(2, n) - grow, ObjectBox(5, n) + grow};
+    CellGrid g;
+    for (int a = 0; a < 3; ++a) {
+        const double size = hi[a] - lo[a];
+        g.origin[a] = lo[a];
+        g.scale[a] = 4 / size;
+        for (int k = 1; k <= 3; ++k) g.plane[a][k] = lo[a] + k * size / 4;
+    }
+    return g;
+}
+
+double Scaled(const CellGrid& g, int a, double v) { return (v - g.origin[a]) * g.scale[a]; }
+
+// floor(v) kept to 0..3: a stale box or rounding far from the origin may put a point outside.
+int ClampCell(double v) {
+    if (!(v >= 1)) return 0;
+    if (v >= 3) return 3;
+    return static_cast<int>(v);
+}
+
+Cell CellOf(const CellGrid& g, const Vec3& p) {
+    return {ClampCell(Scaled(g, 0, p[0])), ClampCell(Scaled(g, 1, p[1])), ClampCell(Scaled(g, 2, p[2]))};
+}
+
+int CellBit(const Cell& c) { return CellNumber(c[0], c[1], c[2]); }
+
+Vec3 PointAt(std::int32_t p) { return {PointX[p], PointY[p], PointZ[p]}; }
+
+// The cell index of a crossing point along a non-crossed axis, and the neighbour index when the
+// point lies on an inner plane of that axis too (or within rounding of one).
+int CrossingCells(double v, int out[2]) {
+    const int c = ClampCell(v);
+    const double fraction = v - std::trunc(v);
+    out[0] = c;
+    if (fraction < 1e-9 && c > 0) {
+        out[1] = c - 1;
+        return 2;
+    }
+    if (fraction > 0.9999999 && c < 3) {
+        out[1] = c + 1;
+        return 2;
+    }
+    return 1;
+}
+
+// Marks the cells on both sides of inner plane k of axis a at the point q, with the neighbour
+// cells where q also lies on planes of the other axes.
+void MarkCrossing(const CellGrid& g, int f, int a, int k, const Vec3& q) {
+    const int b = (a + 1) % 3, c = (a + 2) % 3;
+    int cellsB[2], cellsC[2];
+    const int nb = CrossingCells(Scaled(g, b, q[b]), cellsB);
+    const int nc = CrossingCells(Scaled(g, c, q[c]), cellsC);
+    for (int i = 0; i < nb; ++i)
+        for (int j = 0; j < nc; ++j)
+            for (int side = k - 1; side <= k; ++side) {
+                Cell cell{};
+                cell[a] = side, cell[b] = cellsB[i], cell[c] = cellsC[j];
+                SetFacetCellBit(f, CellBit(cell));
+            }
+}
+
+// The segment p + t d, 0.00001 < t <= 1, against the inner planes, axes in the order z, y, x.
+void MarkSegment(const CellGrid& g, int f, const Vec3& p, const Vec3& d) {
+    for (int a = 2; a >= 0; --a) {
+        if (d[a] == 0) continue;
+        for (int k = 1; k <= 3; ++k) {
+            const double t = (g.plane[a][k] - p[a]) / d[a];
+            if (!(t > 0.00001 && t <= 1)) continue;
+            MarkCrossing(g, f, a, k, {p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]});
+        }
+    }
+}
+
+Vec3 Minus(const Vec3& u, const Vec3& v) { return {u[0] - v[0], u[1] - v[1], u[2] - v[2]}; }
+Vec3 Midpoint(const Vec3& u, const Vec3& v) { return {(u[0] + v[0]) / 2, (u[1] + v[1]) / 2, (u[2] + v[2]) / 2}; }
+
+// The three edges and the three medians of the facet.
+void MarkFacetSegments(const CellGrid& g, int f, const Vec3& a, const Vec3& b, const Vec3& c) {
+    MarkSegment(g, f, a, Minus(b, a));
+    MarkSegment(g, f, b, Minus(c, b));
+    MarkSegment(g, f, c, Minus(a, c));
+    MarkSegment(g, f, a, Minus(Midpoint(b, c), a));
+    MarkSegment(g, f, b, Minus(Midpoint(c, a), b));
+    MarkSegment(g, f, c, Minus(Midpoint(a, b), c));
+}
+
+void MarkFacet(const CellGrid& g, int f) {
+    MeshMarkByte[f] = 64;
+    FacetSectorMask[f] = 0;
+    const Vec3 a = PointAt(FacetCornerA[f]), b = PointAt(FacetCornerB[f]), c = PointAt(FacetCornerC[f]);
+    const Cell ca = CellOf(g, a), cb = CellOf(g, b), cc = CellOf(g, c);
+    if (ca == cb && cb == cc) {
+        const int bit = CellBit(ca);
+        SetFacetCellBit(f, bit);
+        MeshMarkByte[f] = static_cast<std::uint8_t>(bit);
+        return;
+    }
+    SetFacetCellBit(f, CellBit(ca));
+    SetFacetCellBit(f, CellBit(cb));
+    SetFacetCellBit(f, CellBit(cc));
+    MarkFacetSegments(g, f, a, b, c);
+}
+
+bool IsParticleCopy(int n) { return (ParticlesActive & 1) != 0 && ParticleCopyFlag[n] != 0; }
+
+// Lists the object's facets group by group in MeshSectorFacetOrder; the facet pool stays as it is.
+void GroupFacets(int n) {
+    const std::int32_t first = ObjectFirstFacet[n], last = ObjectLastFacet[n];
+    if (MeshSectorFacetOrder.size() <= static_cast<std::size_t>(last))
+        MeshSectorFacetOrder.resize(static_cast<std::size_t>(last) + 1, 0);
+    if (IsParticleCopy(n)) {
+        for (int w = 0; w < kGroupCount; ++w) MeshSectorLists(n, w) = first;
+        MeshSectorLists(n, kGroupCount) = last + 1;
+        for (std::int32_t f = first; f <= last; ++f) MeshSectorFacetOrder[f] = f;
+        return;
+    }
+    std::array<std::int32_t, kGroupCount + 1> start{};
+    for (std::int32_t f = first; f <= last; ++f) ++start[MeshMarkByte[f] + 1];
+    start[0] = first;
+    for (int w = 1; w <= kGroupCount; ++w) start[w] += start[w - 1];
+    for (int w = 0; w <= kGroupCount; ++w) MeshSectorLists(n, w) = start[w];
+    for (std::int32_t f = first; f <= last; ++f) MeshSectorFacetOrder[start[MeshMarkByte[f]]++] = f;
+}
+
+}  // namespace
+
+void SetFacetCellBit(int entry, int bit) { FacetSectorMask[entry] |= std::uint64_t{1} << bit; }
+
+void BuildFacetCellMasks(int n) {
+    MeshSectorMask[n] = 0;
+    const CellGrid g = MakeGrid(n, 1);
+    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+        MarkFacet(g, f);
+        MeshSectorMask[n] |= FacetSectorMask[f];
+    }
+    GroupFacets(n);
+}
+
+void BuildSphereCellMasks(int n) {
+    MeshSectorMask[n] = 0;
+    const double r = ObjectRecordTable[n].PointSphereRadius;
+    const CellGrid g = MakeGrid(n, r + 1);
+    for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
+        FacetSectorMask[p] = 0;
+        const Vec3 c = PointAt(p);
+        Cell lo = CellOf(g, {c[0] - r, c[1] + r, c[2] - r});
+        Cell hi = CellOf(g, {c[0] + r, c[1] - r, c[2] + r});
+        for (int a = 0; a < 3; ++a)
+            if (lo[a] > hi[a]) std::swap(lo[a], hi[a]);
+        for (int z = lo[2]; z <= hi[2]; ++z)
+            for (int y = lo[1]; y <= hi[1]; ++y)
+                for (int x = lo[0]; x <= hi[0]; ++x) SetFacetCellBit(p, CellBit({x, y, z}));
+        MeshSectorMask[n] |= FacetSectorMask[p];
+    }
+}
+
+void BuildCellMasks() {
+    if (ShadeMode != 2 || QuickRenderMode != 0) return;
+    const bool meshes = (ShadowOn != 0 || ReflectionOn != 0 || TransparentOn != 0 || PhotonMapOn != 0) &&
+                        (AutostereoRender & 1) == 0;
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (ObjectVisible(ObjectGroup, n) == 0 || ObjectFacetCount[n] < kMinimumFacets) continue;
+        if (ObjectRecordTable[n].PointsAsSpheres != 0)
+            BuildSphereCellMasks(n);
+        else if (meshes && (ObjectKind[n] == KindMesh || ObjectKind[n] == KindPatch))
+            BuildFacetCellMasks(n);
+    }
+}
