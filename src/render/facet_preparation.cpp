@@ -1,128 +1,124 @@
 #include "render/facet_preparation.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "model/pool_tables.h"
-#include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "render/render_settings.h"
-#include "viewport/camera_space.h"
 
 namespace {
 
 constexpr double RadiansPerDegree = 0.017453292519943295;
+constexpr double ShareAlwaysAngle = 179.9;
 
-struct Unit {
-    double x = 0, y = 0, z = 0;
-};
-
-void PlaneOfFacet(std::int32_t f, Unit& unit) {
+void PlaneOfFacet(std::int32_t f) {
     const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
     const double ux = PointX[b] - PointX[a], uy = PointY[b] - PointY[a], uz = PointZ[b] - PointZ[a];
     const double vx = PointX[c] - PointX[a], vy = PointY[c] - PointY[a], vz = PointZ[c] - PointZ[a];
-    const double nx = uy * vz - uz * vy, ny = uz * vx - vz * ux, nz = vy * ux - uy * vx;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
     FacetNormalX[f] = nx, FacetNormalY[f] = ny, FacetNormalZ[f] = nz;
     FacetPlaneD[f] = PointX[a] * nx + PointY[a] * ny + PointZ[a] * nz;
-    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (length > 0) unit = {nx / length, ny / length, nz / length};
 }
 
-void SetCornerNormal(std::int32_t f, int corner, const Unit& n) {
-    auto set = [&](std::vector<double>& x, std::vector<double>& y, std::vector<double>& z) {
-        x[f] = n.x, y[f] = n.y, z[f] = n.z;
-    };
-    if (corner == 0) set(FacetCornerNormalAX, FacetCornerNormalAY, FacetCornerNormalAZ);
-    else if (corner == 1) set(FacetCornerNormalBX, FacetCornerNormalBY, FacetCornerNormalBZ);
-    else set(FacetCornerNormalCX, FacetCornerNormalCY, FacetCornerNormalCZ);
+// n / |n|, or n itself when it is no longer than 1e-9.
+void StoreUnitNormal(std::int32_t f) {
+    double x = FacetNormalX[f], y = FacetNormalY[f], z = FacetNormalZ[f];
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (length > 1e-9) x /= length, y /= length, z /= length;
+    MeshWorkX[f] = x, MeshWorkY[f] = y, MeshWorkZ[f] = z;
+    FacetCornerNormalAX[f] = FacetCornerNormalBX[f] = FacetCornerNormalCX[f] = x;
+    FacetCornerNormalAY[f] = FacetCornerNormalBY[f] = FacetCornerNormalCY[f] = y;
+    FacetCornerNormalAZ[f] = FacetCornerNormalBZ[f] = FacetCornerNormalCZ[f] = z;
 }
 
-}  // namespace
+// Adds g's unit normal to f's corner normal at point p (corner A, then B, then C).
+void AddToCornerAt(std::int32_t f, std::int32_t p, std::int32_t g) {
+    const double x = MeshWorkX[g], y = MeshWorkY[g], z = MeshWorkZ[g];
+    if (FacetCornerA[f] == p) {
+        FacetCornerNormalAX[f] += x, FacetCornerNormalAY[f] += y, FacetCornerNormalAZ[f] += z;
+    } else if (FacetCornerB[f] == p) {
+        FacetCornerNormalBX[f] += x, FacetCornerNormalBY[f] += y, FacetCornerNormalBZ[f] += z;
+    } else if (FacetCornerC[f] == p) {
+        FacetCornerNormalCX[f] += x, FacetCornerNormalCY[f] += y, FacetCornerNormalCZ[f] += z;
+    }
+}
 
-void PrepareObjectFacets(int n) {
-    const std::int32_t first = ObjectFirstFacet[n], last = ObjectLastFacet[n];
-    if (ObjectFacetCount[n] <= 0 || last < first) return;
-    std::vector<Unit> unit(static_cast<std::size_t>(last - first + 1));
-    for (std::int32_t f = first; f <= last; ++f) PlaneOfFacet(f, unit[static_cast<std::size_t>(f - first)]);
-    if (ObjectRecordTable[n].Smooth == 0) return;
+// Sorts the corner list 0..count - 1 (points in MeshWorkIndex, facets in VisibleFacetList) by point.
+void SortCornerList(std::size_t count) {
+    static std::vector<std::uint64_t> keys;
+    keys.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        keys[k] = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(MeshWorkIndex[k])) << 32) |
+                  static_cast<std::uint32_t>(VisibleFacetList[k]);
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 0; k < count; ++k) {
+        MeshWorkIndex[k] = static_cast<std::int32_t>(keys[k] >> 32);
+        VisibleFacetList[k] = static_cast<std::int32_t>(keys[k] & 0xFFFFFFFFu);
+    }
+}
 
-    // Facets on each point of the object, as one list with a start per point.
-    const std::int32_t p0 = ObjectFirstPoint[n], points = ObjectPointCount[n];
-    if (points <= 0) return;
-    std::vector<std::int32_t> start(static_cast<std::size_t>(points) + 1, 0), onPoint;
-    auto corners = [](std::int32_t f) { return std::array<std::int32_t, 3>{FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}; };
-    for (std::int32_t f = first; f <= last; ++f)
-        for (std::int32_t p : corners(f))
-            if (p >= p0 && p < p0 + points) ++start[static_cast<std::size_t>(p - p0) + 1];
-    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    onPoint.resize(static_cast<std::size_t>(start.back()));
-    std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
-    for (std::int32_t f = first; f <= last; ++f)
-        for (std::int32_t p : corners(f))
-            if (p >= p0 && p < p0 + points) onPoint[static_cast<std::size_t>(fill[static_cast<std::size_t>(p - p0)]++)] = f;
-
-    const double cosLimit = std::cos(ObjectRecordTable[n].SmoothingAngle * RadiansPerDegree);
-    for (std::int32_t f = first; f <= last; ++f) {
-        const Unit& own = unit[static_cast<std::size_t>(f - first)];
-        const bool flat = own.x == 0 && own.y == 0 && own.z == 0;
-        bool found = false;
-        const auto cs = corners(f);
-        for (int corner = 0; corner < 3; ++corner) {
-            Unit sum = own;
-            bool neighbour = false;
-            const std::int32_t p = cs[static_cast<std::size_t>(corner)];
-            if (!flat && p >= p0 && p < p0 + points) {
-                for (std::int32_t k = start[static_cast<std::size_t>(p - p0)]; k < start[static_cast<std::size_t>(p - p0) + 1]; ++k) {
-                    const std::int32_t g = onPoint[static_cast<std::size_t>(k)];
-                    if (g == f) continue;
-                    const Unit& other = unit[static_cast<std::size_t>(g - first)];
-                    if (other.x == 0 && other.y == 0 && other.z == 0) continue;
-                    if (own.x * other.x + own.y * other.y + own.z * other.z < cosLimit) continue;
-                    sum.x += other.x, sum.y += other.y, sum.z += other.z;
-                    neighbour = true;
-                }
+void ShareWithinRuns(std::size_t count, double angle) {
+    const bool always = angle >= ShareAlwaysAngle;
+    const double c = std::cos(angle * RadiansPerDegree);
+    for (std::size_t begin = 0; begin < count;) {
+        const std::int32_t p = MeshWorkIndex[begin];
+        std::size_t end = begin + 1;
+        while (end < count && MeshWorkIndex[end] == p) ++end;
+        for (std::size_t i = begin; i < end; ++i)
+            for (std::size_t j = i + 1; j < end; ++j) {
+                const std::int32_t f = VisibleFacetList[i], g = VisibleFacetList[j];
+                if (f == g) continue;  // a facet without area may name a point twice
+                const double dot = MeshWorkX[f] * MeshWorkX[g] + MeshWorkY[f] * MeshWorkY[g] + MeshWorkZ[f] * MeshWorkZ[g];
+                if (!always && dot < c) continue;
+                FacetFlatFlag[f] = FacetFlatFlag[g] = 0;
+                AddToCornerAt(f, p, g);
+                AddToCornerAt(g, p, f);
             }
-            SetCornerNormal(f, corner, neighbour ? sum : Unit{});
-            found = found || neighbour;
-        }
-        FacetFlatFlag[f] = found ? 0 : 1;
+        begin = end;
     }
 }
-
-// ---- The facets facing the camera ----
-
-namespace {
-
-bool TracedAnalytically(int n) {
-    const bool rayTraced = ShadeMode == 2 || (AutostereoRender & 1) != 0;
-    const int kind = ObjectKind[n];
-    return rayTraced && ((kind != 0 && kind != 7) || ObjectRecordTable[n].PointsAsSpheres == 1);
-}
-
-// Back faces of textured transparent objects are drawn by the per-pixel scan-line render.
-bool BackFacesDrawn(int n) {
-    return ShadeMode == 1 && ShadeConstReal == 1 && SurfaceRecordTable[n].TransparentOn != 0 && TransparentOn != 0 &&
-           ObjectTextureOn != 0 && TextureOn[n] != 0;
-}
-
-bool CornerInView(std::int32_t p) { return ViewClipCode(PointX[p], PointY[p], PointZ[p]) == 0; }
 
 }  // namespace
 
-void BuildVisibleFacetList() {
-    VisibleFacetCount = 0;
-    for (int n = 1; n <= ObjectCount; ++n) {
-        if (ObjectFrustumCode[n] == 0 || TracedAnalytically(n)) continue;
-        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
-            if (f < 1) continue;
-            double d = ObjectTwoSided[n] ? -1 : FacetPlaneD[f];
-            if (d > 0 && BackFacesDrawn(n)) d = -1;
-            const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
-            if (!(d < 0) || !(PointZ[a] > 1 || PointZ[b] > 1 || PointZ[c] > 1)) continue;
-            VisibleFacetList[static_cast<std::size_t>(VisibleFacetCount++)] = f;
-            FacetObject[f] = static_cast<std::int16_t>(n);
-            MeshMarkByte[f] = ObjectFrustumCode[n] <= 8 || (CornerInView(a) && CornerInView(b) && CornerInView(c)) ? 0 : 1;
+void PrepareObjectFacets(int o) {
+    const std::int32_t first = ObjectFirstFacet[o], last = ObjectLastFacet[o];
+    const bool smoothing =
+        ObjectRecordTable[o].Smooth != 0 && ObjectInterpolationOn != 0 && ObjectKind[o] <= KindLastGeometric;
+    std::size_t corners = 0;
+    for (std::int32_t f = first; f <= last; ++f) {
+        PlaneOfFacet(f);
+        if (!smoothing) continue;
+        FacetFlatFlag[f] &= static_cast<std::uint8_t>(~2u);
+        if (FacetFlatFlag[f] != 0) continue;
+        FacetFlatFlag[f] = 2;
+        StoreUnitNormal(f);
+        for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
+            MeshWorkIndex[corners] = p;
+            VisibleFacetList[corners] = f;
+            ++corners;
         }
     }
+    if (corners == 0) return;
+    SortCornerList(corners);
+    ShareWithinRuns(corners, ObjectRecordTable[o].SmoothingAngle);
+}
+
+void ComputeFacetSphere(std::int32_t f) {
+    const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+    double cx = 0, cy = 0, cz = 0;
+    for (const std::int32_t p : corners) cx += PointX[p], cy += PointY[p], cz += PointZ[p];
+    cx /= 3, cy /= 3, cz /= 3;
+    double r2 = 0;
+    for (const std::int32_t p : corners) {
+        const double dx = PointX[p] - cx, dy = PointY[p] - cy, dz = PointZ[p] - cz;
+        r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
+    }
+    FacetSphereX[f] = cx, FacetSphereY[f] = cy, FacetSphereZ[f] = cz;
+    FacetSphereRadius2[f] = r2;
+}
+
+void ComputeObjectFacetSpheres(int n) {
+    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) ComputeFacetSphere(f);
 }

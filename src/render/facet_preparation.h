@@ -1,23 +1,24 @@
 #pragma once
+// The facets of one object made ready for shading from its current point positions (camera
+// space during a render, world space for the viewports and the writers): plane normals and
+// constants, smoothed corner normals, and bounding spheres of facets.
 #include <cstdint>
 
-// The facets of one object made ready for shading from its current point positions: plane
-// normals and constants, and for a smooth object the smoothed corner normals.
+// For each facet f of object o: FacetNormalX..Z = (B - A) x (C - A), not normalised, and
+// FacetPlaneD = N . A (negative in camera space when the facet faces the camera; 0 with a zero
+// normal for a facet without area).
+// Smoothing applies when the object's Smooth byte and ObjectInterpolationOn are on and it is a
+// geometric kind: every facet whose FacetFlatFlag is 0 apart from bit 1 takes part; it gets the
+// byte 2 and its unit normal (MeshWorkX..Z and all three corner normals). Two such facets
+// meeting at a point share there when their unit normals lie within SmoothingAngle of each
+// other (always from 179.9 degrees on): each adds the other's unit normal to its corner normal
+// at that point, and both get the byte 0. Afterwards bit 1 marks a facet shaded flat; a facet
+// with another bit set keeps its byte (bit 1 cleared) and its corner normals.
+// MeshWorkIndex and VisibleFacetList serve as the corner list (point, facet), so the visible
+// facet list of a render is lost.
+void PrepareObjectFacets(int o);
 
-// For each facet of object n: FacetNormalX..Z = (B - A) x (C - A) (not normalised) and FacetPlaneD
-// = A . N. For a smooth object also FacetCornerNormalAX..CZ: at each corner the facet's own unit
-// normal plus the unit normals of the other facets on that point that meet it within the
-// object's smoothing angle (not normalised; 0 where the corner has no such neighbour), and
-// FacetFlatFlag set on a facet that finds no neighbour at any corner, cleared otherwise.
-void PrepareObjectFacets(int n);
-
-// ---- The facets facing the camera (one step of the scene preparation for a render) ----
-
-// Entries 0..VisibleFacetCount - 1 of VisibleFacetList are in use.
-inline std::int32_t VisibleFacetCount = 0;
-
-// Lists in VisibleFacetList, in pool order, the facets of the objects in view (not traced
-// analytically) that face the camera (every facet of a two-sided object) and have a corner
-// beyond z = 1, with FacetObject and MeshMarkByte (1: the facet must be clipped to the view).
-// Needs the scene in camera space, the facet planes and ObjectFrustumCode.
-void BuildVisibleFacetList();
+// FacetSphereX..Z = the centroid (A + B + C) / 3, FacetSphereRadius2 = the largest squared
+// distance from it to a corner.
+void ComputeFacetSphere(std::int32_t f);
+void ComputeObjectFacetSpheres(int n);

@@ -2,8 +2,6 @@
 // The per-render switches and the per-pixel effect buffers that the renderers and the post
 // effects fill beside the picture (ImageBuffer, render/render_window.h). Every buffer is indexed
 // (column, row), the column varying fastest; w = ImageWidth, h = ImageHeight.
-// Stand-in: AllocateRenderBuffers, which sizes the buffers for the effects a render uses, is
-// not built yet; tests dimension the buffers themselves.
 #include <cstdint>
 
 #include "model/table.h"
@@ -26,6 +24,21 @@ inline std::uint8_t DepthOfFieldRowsNeeded = 0;
 inline std::uint8_t SparkleBufferNeeded = 0;
 inline std::uint8_t ObjectIdBufferNeeded = 0;
 
-// Mode 1 checks memory and allocates the buffers the render's effects need (true when refused
-// for lack of memory, message 181 queued); mode 0 releases them; other modes do nothing.
+// Sparkle takes part in the render: SparkleOn and ObjectShineOn are on and the render is not the
+// flat scan-line render (ShadeMode 1 with ShadeConstReal 0).
+bool SparkleCounts();
+
+// Mode 1 reserves the effect buffers the render's effects need, unless a quick preview or an
+// autostereogram runs: DepthBuffer for sparkle, depth of field, lens effects or halos;
+// DepthOfFieldRows for depth of field; SparkleBuffer for sparkle; GlowLayer for sparkle or lens
+// effects (LightEffectsNeeded is raised only by the lens effects); ObjectIdBuffer for halos.
+// It refuses (true, message 181 queued, nothing allocated) unless the free-memory estimate
+// exceeds the bytes of those buffers plus the growth of the picture (none for an editor
+// preview) by more than 2 MiB. Mode 0 releases what the flags say is allocated and clears the
+// flags; other modes do nothing. Returns false otherwise.
 bool AllocateRenderBuffers(int mode);
+
+// View slot 0 stands for the render picture: the rectangle 0..ImageWidth - 1 by
+// 0..ImageHeight - 1, centre (ImageWidth / 2, ImageHeight / 2) rounded down, client size
+// ImageWidth x ImageHeight and ImageBuffer as its pixels; CurrentViewport becomes 0.
+void SetUpRenderViewSlot();

@@ -3,7 +3,8 @@
 //
 // Each primitive draws into the picture (ColorBuffer, three bytes red, green, blue per pixel, top
 // row first) and, where it tests depth, the depth buffer (DepthBuffer, one signed 32-bit depth per
-// pixel, larger is nearer) of the viewport slot CurrentViewport. Coordinates are integer pixels,
+// pixel, larger is nearer) of the viewport slot CurrentViewport; the picture of slot 0, the render
+// picture, is ImageBuffer. Coordinates are integer pixels,
 // origin top-left, x to the right, y downward. The raster state (RasterColor, RasterTransparency,
 // RasterShadeFrom/To, RasterLineStyle, StippleOn/StippleLevel, DimHiddenOverlay) lives in
 // viewport/viewport_settings.h; callers set it right before each call.

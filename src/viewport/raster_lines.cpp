@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "render/render_window.h"
 #include "shell/viewport_layout.h"
 #include "viewport/plane_view.h"
 #include "viewport/raster.h"
@@ -14,8 +15,10 @@ bool CurrentRasterPicture(RasterPicture& p, bool needDepth) {
     ViewportRecord& r = ViewportRecordTable[CurrentViewport];
     if (r.ClientWidth <= 0 || r.ClientHeight <= 0) return false;
     const std::size_t pixels = static_cast<std::size_t>(r.ClientWidth) * static_cast<std::size_t>(r.ClientHeight);
-    if (r.ColorBuffer.size() < pixels * 3) return false;
-    p.rgb = r.ColorBuffer.data();
+    // View slot 0 stands for the render picture: its pixels are ImageBuffer.
+    std::vector<std::uint8_t>& rgb = CurrentViewport == 0 ? ImageBuffer : r.ColorBuffer;
+    if (rgb.size() < pixels * 3) return false;
+    p.rgb = rgb.data();
     p.w = r.ClientWidth;
     p.h = r.ClientHeight;
     p.depth = r.DepthBuffer.size() >= pixels ? r.DepthBuffer.data() : nullptr;

@@ -18,6 +18,7 @@
 #include "model/scene_tables.h"
 #include "render/program_random.h"
 #include "render/render_settings.h"
+#include "render/render_window.h"
 #include "shading/precipitation.h"
 #include "shell/viewport_layout.h"
 #include "tools/tool_services.h"
@@ -56,14 +57,15 @@ protected:
         ViewportRecordTable.assign(11, ViewportRecord{});
         ViewportRecordTable[0].ClientWidth = W;
         ViewportRecordTable[0].ClientHeight = H;
-        ViewportRecordTable[0].ColorBuffer.assign(std::size_t(W) * H * 3 + Canary, 0);
-        for (std::size_t i = 0; i < Canary; ++i) ViewportRecordTable[0].ColorBuffer[std::size_t(W) * H * 3 + i] = 0xAB;
+        ImageBuffer.assign(std::size_t(W) * H * 3 + Canary, 0);
+        for (std::size_t i = 0; i < Canary; ++i) ImageBuffer[std::size_t(W) * H * 3 + i] = 0xAB;
         CurrentViewport = 3;
         UpdatePrecipitation(2);
     }
     void TearDown() override {
         UpdatePrecipitation(2);
         ResetRenderState();
+        ImageBuffer.clear();
         ViewportRecordTable.clear();
         CurrentViewport = 0;
     }
@@ -78,20 +80,20 @@ protected:
         PrecipitationParticles(k, 2) = float(z);
     }
     static int Pixel(int x, int y, int channel = 0) {
-        return ViewportRecordTable[0].ColorBuffer[(std::size_t(y) * W + x) * 3 + channel];
+        return ImageBuffer[(std::size_t(y) * W + x) * 3 + channel];
     }
     static int LitPixels() {
         int n = 0;
-        for (int i = 0; i < W * H; ++i) n += ViewportRecordTable[0].ColorBuffer[std::size_t(i) * 3] != 0;
+        for (int i = 0; i < W * H; ++i) n += ImageBuffer[std::size_t(i) * 3] != 0;
         return n;
     }
     static bool CanaryIntact() {
         for (std::size_t i = 0; i < Canary; ++i)
-            if (ViewportRecordTable[0].ColorBuffer[std::size_t(W) * H * 3 + i] != 0xAB) return false;
+            if (ImageBuffer[std::size_t(W) * H * 3 + i] != 0xAB) return false;
         return true;
     }
     static void ClearPicture() {
-        std::fill(ViewportRecordTable[0].ColorBuffer.begin(), ViewportRecordTable[0].ColorBuffer.end() - Canary, 0);
+        std::fill(ImageBuffer.begin(), ImageBuffer.end() - Canary, 0);
     }
     static void Streak3(P3 head, P3 tail, double x) {
         EdgeABX = head.x, EdgeABY = head.y, EdgeABZ = head.z;

@@ -1,0 +1,202 @@
+#include "render/scene_preparation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "animation/track_services.h"
+#include "model/object_bounds.h"
+#include "model/object_columns.h"
+#include "model/pool_tables.h"
+#include "model/scene_tables.h"
+#include "raytrace/raytrace_settings.h"
+#include "render/bitmap_layer_check.h"
+#include "render/facet_preparation.h"
+#include "render/render_settings.h"
+#include "render/texture_frames.h"
+#include "viewport/camera_space.h"
+#include "viewport/facet_fetch.h"
+
+namespace {
+
+bool VisibleInGroup(int n) { return (ObjectVisible(ObjectGroup, n) & 1) != 0; }
+
+bool IsMeshOrPatch(int n) { return ObjectKind[n] == KindMesh || ObjectKind[n] == KindPatch; }
+
+bool PointSpheres(int n) { return ObjectRecordTable[n].PointsAsSpheres == 1; }
+
+bool ParticleCopy(int n) { return (ParticlesActive & 1) != 0 && ParticleCopyFlag[n] != 0; }
+
+// Facet planes (and smoothing) of the objects a renderer or a ray effect reaches.
+void PrepareFacetPlanes() {
+    const bool rays = SomeRayEffectOn();
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (TracedAnalytically(n) && ObjectRecordTable[n].AreaLight == 0) continue;
+        if (ObjectFrustumCode[n] != 0 || (VisibleInGroup(n) && rays)) PrepareObjectFacets(n);
+    }
+}
+
+void PrepareFacetSpheres() {
+    if (ShadeMode != 2 || !SomeRayEffectOn()) return;
+    for (int n = 1; n <= ObjectCount; ++n)
+        if (VisibleInGroup(n) && IsMeshOrPatch(n) && !PointSpheres(n)) ComputeObjectFacetSpheres(n);
+}
+
+// x^2 + y^2 + z^2 of every point of an object drawn as point spheres, for the ray tracer.
+void PreparePointSpheres() {
+    if (ShadeMode != 2) return;
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (!PointSpheres(n) || ObjectFrustumCode[n] == 0) continue;
+        for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p)
+            MeshWorkX[p] = PointX[p] * PointX[p] + PointY[p] * PointY[p] + PointZ[p] * PointZ[p];
+    }
+}
+
+// Planes and spheres of the cone meshes of volumetric spot lights.
+void PrepareVolumetricCones() {
+    if (ShadeMode != 2 || AutostereoRender != 0 || VolumetricSpotlightOn == 0) return;
+    for (int k = 1; k <= LightCount; ++k) {
+        const int n = LightList[k];
+        if (LightKind[n] != 3 || LightOn[n] == 0 || LightRecordTable[n].Volumetric == 0) continue;
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+            FetchFacetVertices(f);
+            FacetNormalX[f] = SurfaceNormalX, FacetNormalY[f] = SurfaceNormalY, FacetNormalZ[f] = SurfaceNormalZ;
+            FacetPlaneD[f] = SurfacePlaneD;
+        }
+        ComputeObjectFacetSpheres(n);
+    }
+}
+
+bool NeedsTextureFrames(int n) {
+    const SurfaceRecord& s = SurfaceRecordTable[n];
+    const bool textures = ObjectTextureOn != 0 && (s.LandscapeLayersOn != 0 || TextureOn[n] != 0 ||
+                                                   ObjectHasActiveBitmapLayer(static_cast<std::int16_t>(n)));
+    return s.Roughness > 0 || textures || WaveRecordTable[n].On != 0 || ObjectRecordTable[n].IsFire != 0;
+}
+
+void PrepareAllTextureFrames() {
+    if (AutostereoRender != 0 || ShadeConstReal != 1) return;
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (!VisibleInGroup(n) || ParticleCopy(n)) continue;
+        if (NeedsTextureFrames(n)) PrepareTextureFrames(n);
+    }
+    if ((ParticlesActive & 1) != 0) {
+        for (int n = 1; n <= ObjectCount; ++n) {
+            if (ParticleCopyFlag[n] == 0) continue;
+            const int source = ObjectRecordTable[n].ParticleSourceObject;
+            if (source >= 1 && source <= ObjectCount && NeedsTextureFrames(source)) PrepareTextureFrames(source);
+        }
+    }
+    if (ObjectTextureOn == 0) return;
+    for (int k = 1; k <= LightCount; ++k) {
+        const int n = LightList[k];
+        if (BitmapLayerTable(0, n).On != 0 && LightOn[n] != 0) PrepareLightMapFrame(n);
+    }
+}
+
+void PrepareAutostereoRange() {
+    if (AutostereoRender == 0) return;
+    AutostereoDepthMin = 100000, AutostereoDepthMax = 0;
+    for (int n = 1; n <= ObjectCount; ++n)
+        if (ObjectFrustumCode[n] != 0) UpdateAutostereoDepthRange(n);
+    const double span = AutostereoDepthMax - AutostereoDepthMin;
+    AutostereoDepthScale = std::abs(span) > 1e-7 ? 255 / span : span;
+}
+
+// Whether the back faces of object j are drawn: the per-pixel scan-line render of a textured
+// transparent object.
+bool BackFacesDrawn(int j) {
+    return ShadeMode == 1 && ShadeConstReal == 1 && SurfaceRecordTable[j].TransparentOn != 0 && TransparentOn != 0 &&
+           ObjectTextureOn != 0 && TextureOn[j] != 0;
+}
+
+bool AnyCornerBeyondOne(std::int32_t f) {
+    return PointZ[FacetCornerA[f]] > 1 || PointZ[FacetCornerB[f]] > 1 || PointZ[FacetCornerC[f]] > 1;
+}
+
+bool CornersInsideView(std::int32_t f) {
+    for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]})
+        if (ViewClipCode(PointX[p], PointY[p], PointZ[p]) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+bool RenderIsRayTraced() { return ShadeMode == 2 || AutostereoRender != 0; }
+
+bool TracedAnalytically(int n) { return RenderIsRayTraced() && (!IsMeshOrPatch(n) || PointSpheres(n)); }
+
+bool SomeRayEffectOn() {
+    return ReflectionOn != 0 || TransparentOn != 0 || ShadowOn != 0 || LensReflectionOn != 0 || PhotonMapOn != 0;
+}
+
+void BuildVisibleFacetList() {
+    std::int32_t count = 0;
+    for (int j = 1; j <= ObjectCount; ++j) {
+        if (ObjectFrustumCode[j] == 0 || TracedAnalytically(j)) continue;
+        const bool twoSided = ObjectTwoSided[j];
+        const bool backFaces = BackFacesDrawn(j);
+        const bool inside = ObjectFrustumCode[j] <= 8;
+        for (std::int32_t f = ObjectFirstFacet[j]; f <= ObjectLastFacet[j]; ++f) {
+            double d = twoSided ? -1 : FacetPlaneD[f];
+            if (d > 0 && backFaces) d = -1;
+            if (!(d < 0) || !AnyCornerBeyondOne(f)) continue;
+            VisibleFacetList[static_cast<std::size_t>(count++)] = f;
+            FacetObject[f] = static_cast<std::int16_t>(j);
+            MeshMarkByte[f] = inside || CornersInsideView(f) ? 0 : 1;
+        }
+    }
+    VisibleFacetCount = count;
+}
+
+void PrepareSceneForRender() {
+    if (ObjectCount <= 0) {
+        VisibleFacetCount = 0;
+        return;
+    }
+    PrepareFacetPlanes();
+    PrepareFacetSpheres();
+    BuildVisibleFacetList();
+    PreparePointSpheres();
+    PrepareVolumetricCones();
+    PrepareAllTextureFrames();
+    PrepareAutostereoRange();
+}
+
+bool ComputeSceneBoundingSphere(bool photonObjectsOnly) {
+    const double far = FarDistance;
+    SceneBoxMinX = SceneBoxMinY = SceneBoxMinZ = far;
+    SceneBoxMaxX = SceneBoxMaxY = SceneBoxMaxZ = -far;
+    bool any = false;
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (!VisibleInGroup(n) || ObjectKind[n] >= KindLight || ObjectKind[n] == KindPlane) continue;
+        if (photonObjectsOnly && ObjectRecordTable[n].NoPhotonMap != 0) continue;
+        ComputeObjectBounds(n, false);
+        SceneBoxMinX = std::min(SceneBoxMinX, BoxMinX), SceneBoxMaxX = std::max(SceneBoxMaxX, BoxMaxX);
+        SceneBoxMinY = std::min(SceneBoxMinY, BoxMinY), SceneBoxMaxY = std::max(SceneBoxMaxY, BoxMaxY);
+        SceneBoxMinZ = std::min(SceneBoxMinZ, BoxMinZ), SceneBoxMaxZ = std::max(SceneBoxMaxZ, BoxMaxZ);
+        any = true;
+    }
+    if (!any) return false;
+    SceneCenterX = (SceneBoxMinX + SceneBoxMaxX) / 2;
+    SceneCenterY = (SceneBoxMinY + SceneBoxMaxY) / 2;
+    SceneCenterZ = (SceneBoxMinZ + SceneBoxMaxZ) / 2;
+    const double dx = SceneBoxMaxX - SceneBoxMinX, dy = SceneBoxMaxY - SceneBoxMinY, dz = SceneBoxMaxZ - SceneBoxMinZ;
+    SceneRadius = std::sqrt(dx * dx + dy * dy + dz * dz) / 2;
+    return true;
+}
+
+void UpdateAutostereoDepthRange(int n) {
+    if (ObjectKind[n] == KindPlane) {
+        AutostereoDepthMin = 0;
+        AutostereoDepthMax = FarDistance;
+        return;
+    }
+    const double corner = ObjectBoxCorners(n, 0, 2);
+    const double depths[4] = {corner, corner + ObjectBoxCorners(n, 1, 2), corner + ObjectBoxCorners(n, 2, 2),
+                              corner + ObjectBoxCorners(n, 3, 2)};
+    for (const double z : depths) {
+        if (z >= 0 && z < AutostereoDepthMin) AutostereoDepthMin = z;
+        if (z < 0) AutostereoDepthMin = 0;
+        if (z > AutostereoDepthMax) AutostereoDepthMax = z;
+    }
+}

@@ -1,0 +1,139 @@
+// Facet planes and smoothed corner normals of PrepareObjectFacets, on the unit cube of twelve
+// triangles whose faces meet at right angles.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "../model/object_scene.h"
+#include "model/pool_tables.h"
+#include "render/facet_preparation.h"
+#include "render/render_settings.h"
+
+namespace {
+
+using Vec = std::array<double, 3>;
+
+// Outward normals of the cube's faces; facets 2k and 2k + 1 of CubeFacets form face k.
+const Vec FaceNormal[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+
+class FacetSmoothingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test_scene::FreshScene();
+        ObjectInterpolationOn = 1;
+        cube_ = test_scene::AddObject(test_scene::CubePoints(), test_scene::CubeFacets());
+        first_ = ObjectFirstFacet[cube_];
+        ObjectRecordTable[cube_].Smooth = 1;
+        ObjectRecordTable[cube_].SmoothingAngle = 30;
+        for (std::int32_t f = first_; f < first_ + 12; ++f) {
+            FacetFlatFlag[f] = 0;
+            for (int k = 0; k < 3; ++k) SetCorner(f, k, {7, 7, 7});
+        }
+    }
+    static Vec Corner(std::int32_t f, int k) {
+        if (k == 0) return {FacetCornerNormalAX[f], FacetCornerNormalAY[f], FacetCornerNormalAZ[f]};
+        if (k == 1) return {FacetCornerNormalBX[f], FacetCornerNormalBY[f], FacetCornerNormalBZ[f]};
+        return {FacetCornerNormalCX[f], FacetCornerNormalCY[f], FacetCornerNormalCZ[f]};
+    }
+    static void SetCorner(std::int32_t f, int k, Vec v) {
+        auto& x = k == 0 ? FacetCornerNormalAX : k == 1 ? FacetCornerNormalBX : FacetCornerNormalCX;
+        auto& y = k == 0 ? FacetCornerNormalAY : k == 1 ? FacetCornerNormalBY : FacetCornerNormalCY;
+        auto& z = k == 0 ? FacetCornerNormalAZ : k == 1 ? FacetCornerNormalBZ : FacetCornerNormalCZ;
+        x[f] = v[0], y[f] = v[1], z[f] = v[2];
+    }
+    static void ExpectNear(const Vec& got, const Vec& want) {
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 1e-12) << "component " << c;
+    }
+    // Facet j's corners as object point numbers 1..8.
+    static std::array<int, 3> Points(int j) { return test_scene::CubeFacets()[static_cast<std::size_t>(j)]; }
+    static bool Holds(int j, int p) {
+        for (int q : Points(j))
+            if (q == p) return true;
+        return false;
+    }
+    int cube_ = 0;
+    std::int32_t first_ = 0;
+};
+
+TEST_F(FacetSmoothingTest, ThirtyDegreesSharesOnlyWithinEachFace) {
+    PrepareObjectFacets(cube_);
+    for (int j = 0; j < 12; ++j) {
+        SCOPED_TRACE(j);
+        const std::int32_t f = first_ + j;
+        const Vec u = FaceNormal[j / 2];
+        // The plane: twice the triangle's area (1) along the outward normal.
+        ExpectNear({FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]}, u);
+        EXPECT_EQ(FacetFlatFlag[f], 0);
+        for (int k = 0; k < 3; ++k) {
+            const int p = Points(j)[static_cast<std::size_t>(k)];
+            const double times = Holds(j ^ 1, p) ? 2 : 1;  // the face's diagonal lies in both triangles
+            ExpectNear(Corner(f, k), {times * u[0], times * u[1], times * u[2]});
+        }
+    }
+}
+
+TEST_F(FacetSmoothingTest, FromOneHundredAndEightyDegreesEveryPairAtAPointShares) {
+    ObjectRecordTable[cube_].SmoothingAngle = 180;
+    PrepareObjectFacets(cube_);
+    for (int j = 0; j < 12; ++j) {
+        const std::int32_t f = first_ + j;
+        EXPECT_EQ(FacetFlatFlag[f], 0);
+        for (int k = 0; k < 3; ++k) {
+            const int p = Points(j)[static_cast<std::size_t>(k)];
+            Vec sum{0, 0, 0};
+            for (int g = 0; g < 12; ++g)
+                if (Holds(g, p))
+                    for (int c = 0; c < 3; ++c) sum[c] += FaceNormal[g / 2][c];
+            SCOPED_TRACE(testing::Message() << "facet " << j << " corner " << k);
+            ExpectNear(Corner(f, k), sum);
+        }
+    }
+}
+
+TEST_F(FacetSmoothingTest, AFacetMarkedFlatKeepsItsNormalsAndItsPartnerStaysFlat) {
+    FacetFlatFlag[first_] = 3;  // bit 0 from the modelling tools, bit 1 left from a last render
+    PrepareObjectFacets(cube_);
+    EXPECT_EQ(FacetFlatFlag[first_], 1);
+    for (int k = 0; k < 3; ++k) ExpectNear(Corner(first_, k), {7, 7, 7});
+    // The other triangle of the bottom face finds no partner: shaded flat with its own normal.
+    EXPECT_EQ(FacetFlatFlag[first_ + 1], 2);
+    for (int k = 0; k < 3; ++k) ExpectNear(Corner(first_ + 1, k), FaceNormal[0]);
+    EXPECT_EQ(FacetFlatFlag[first_ + 2], 0);
+}
+
+TEST_F(FacetSmoothingTest, WithoutSmoothingOnlyThePlanesAreWritten) {
+    struct Case {
+        const char* name;
+        std::uint8_t smooth;
+        std::int16_t interpolation;
+    };
+    for (const Case& c : {Case{"object not smooth", 0, 1}, Case{"interpolation off in the render", 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ObjectRecordTable[cube_].Smooth = c.smooth;
+        ObjectInterpolationOn = c.interpolation;
+        FacetFlatFlag[first_] = 2;
+        PrepareObjectFacets(cube_);
+        EXPECT_EQ(FacetFlatFlag[first_], 2);
+        EXPECT_EQ(FacetFlatFlag[first_ + 1], 0);
+        ExpectNear(Corner(first_ + 1, 2), {7, 7, 7});
+        ExpectNear({FacetNormalX[first_ + 3], FacetNormalY[first_ + 3], FacetNormalZ[first_ + 3]}, FaceNormal[1]);
+        EXPECT_DOUBLE_EQ(FacetPlaneD[first_ + 3], 1);  // the top face: n . A = (0, 0, 1) . (0, 0, 1)
+    }
+}
+
+TEST_F(FacetSmoothingTest, AFacetWithoutAreaKeepsTheZeroNormal) {
+    const int flat = test_scene::AddObject({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0, 1, 0}}, {{1, 2, 3}, {1, 4, 2}});
+    ObjectRecordTable[flat].Smooth = 1;
+    ObjectRecordTable[flat].SmoothingAngle = 30;
+    const std::int32_t f = ObjectFirstFacet[flat];
+    PrepareObjectFacets(flat);
+    ExpectNear({FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]}, {0, 0, 0});
+    EXPECT_EQ(FacetPlaneD[f], 0);
+    for (int k = 0; k < 3; ++k) ExpectNear(Corner(f, k), {0, 0, 0});
+    EXPECT_EQ(FacetFlatFlag[f], 2);  // the zero vector meets no neighbour within 30 degrees
+}
+
+}  // namespace
