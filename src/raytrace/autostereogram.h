@@ -3,8 +3,5 @@
 // turned into linked dots of the picture.
 // Stand-in: the dot linking is not built yet; the rows keep what the pass wrote.
 
-// Camera depth of the nearest and the scale that turns a depth into 0..255, set per picture.
-inline double AutostereoDepthMin = 0, AutostereoDepthScale = 1;
-
 // Builds picture row CurrentRow from the depth bytes in RowBufferR.
 void BuildStereogramRow();

@@ -7,14 +7,16 @@
 #include "model/scene_tables.h"
 #include "model/vector.h"
 #include "raytrace/ray_state.h"
-#include "raytrace/ray_state_pending.h"
+#include "raytrace/analytic_objects.h"
+#include "raytrace/bound_tests.h"
+#include "raytrace/point_spheres.h"
 #include "render/render_settings.h"
 #include "viewport/facet_fetch.h"
 #include "viewport/viewport_settings.h"
 
 namespace {
 
-constexpr double NoHit = 2e13;
+constexpr double NoHit = NoHitDistance;
 constexpr int SectorMeshFacets = 40;  // meshes from this size are searched by sectors
 
 bool IsPlainMesh(int n) {
@@ -27,13 +29,13 @@ bool IsPointSphereMesh(int n) {
     return (kind == 0 || kind == 7) && ObjectRecordTable[n].PointsAsSpheres != 0;
 }
 
-bool CacheIndexValid() { return RayDepth >= 0 && RayDepth <= 50; }
+bool CacheIndexValid() { return RayDepth >= 0 && RayDepth <= RayIndexLast; }
 
 // Set by IntersectCachedFacet when a convex object's first facet hit ends the facet walk.
 bool ConvexStop = false;
 
 // Facet at position p of the object's sector order.
-std::int32_t FacetAtPosition(std::int32_t p) { return p; }
+std::int32_t FacetAtPosition(std::int32_t p) { return MeshSectorFacetOrder[p]; }
 
 // Corner B's weight from coordinate `c` (0 x, 1 y, 2 z) of P - A - w AC = v AB.
 double CornerBWeight(int c, double w) {

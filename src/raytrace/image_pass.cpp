@@ -13,10 +13,13 @@
 #include "raytrace/hit_search.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/ray_state.h"
-#include "raytrace/ray_state_pending.h"
+#include "raytrace/analytic_objects.h"
+#include "raytrace/bound_tests.h"
+#include "raytrace/point_spheres.h"
 #include "raytrace/raytrace_settings.h"
 #include "raytrace/trace_ray.h"
-#include "render/facet_preparation.h"
+#include "render/scene_preparation.h"
+#include "shading/post_effects.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
@@ -212,10 +215,6 @@ void ProjectVolumetricCones() {
     }
 }
 
-bool SomeRayEffectOn() {
-    return ReflectionOn == 1 || TransparentOn == 1 || ShadowOn == 1 || LensReflectionOn == 1 || PhotonMapOn == 1;
-}
-
 void ListRenderObjects() {
     RenderObjectCount = 0;
     for (int n = 1; n <= ObjectCount; ++n) {
@@ -245,8 +244,6 @@ void DimPassTables() {
         if (row->size() < columns) row->resize(columns);
     for (auto* row : {&RowCacheA, &RowCacheB, &RowCacheC})
         if (row->size() < columns) row->resize(columns);
-    if (HitCacheObject.size() < 51) HitCacheObject.resize(51);
-    if (HitCacheFacet.size() < 51) HitCacheFacet.resize(51);
 }
 
 }  // namespace
@@ -410,8 +407,8 @@ void RayTraceImage() {
             for (auto* row : {&RowCacheA, &RowCacheB, &RowCacheC}) std::fill(row->begin(), row->end(), 0.0);
             std::fill(RowSupersampled.begin(), RowSupersampled.end(), 0);
         }
-        std::fill(HitCacheObject.begin(), HitCacheObject.end(), 0);
-        std::fill(HitCacheFacet.begin(), HitCacheFacet.end(), 0);
+        std::fill(std::begin(HitCacheObject), std::end(HitCacheObject), std::int16_t{0});
+        std::fill(std::begin(HitCacheFacet), std::end(HitCacheFacet), 0);
         if (DepthBufferNeeded != 0) DepthBuffer.Fill(FarDistance);
 
         int fires = 0;

@@ -1,0 +1,5 @@
+#include "shading/post_effects.h"
+
+void ApplyObjectHalos() {}
+void ApplyDepthOfField() {}
+void ApplySparkle() {}
