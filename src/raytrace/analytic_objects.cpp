@@ -4,6 +4,7 @@
 
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "raytrace/hit_record.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/ray_vector.h"
 
@@ -26,23 +27,12 @@ double TubeWallWidth(int n) {
 }
 
 // A camera-ray hit at t along D (the camera is the origin).
-void RecordPrimaryHit(int n, double t, Vec3 d, Vec3 normal) {
-    HitFound = 1;
-    HitDistance = t;
-    HitPointX = t * d.x, HitPointY = t * d.y, HitPointZ = t * d.z;
-    HitNormalX = normal.x, HitNormalY = normal.y, HitNormalZ = normal.z;
-    HitObject = static_cast<std::int16_t>(n);
+void RecordPrimary(int n, double t, Vec3 d, Vec3 normal) {
+    RecordCameraHit(n, t, t * d.x, t * d.y, t * d.z, normal.x, normal.y, normal.z);
 }
 
-// A secondary-ray hit at point x, parameter t: also the hit cache of the ray's index.
-void RecordSecondaryHit(int n, double t, Vec3 x, Vec3 normal) {
-    HitFound = 1;
-    HitDistance = t;
-    HitPointX = x.x, HitPointY = x.y, HitPointZ = x.z;
-    HitNormalX = normal.x, HitNormalY = normal.y, HitNormalZ = normal.z;
-    NearestHitObject = static_cast<std::int16_t>(n);
-    if (RayDepth >= 0 && RayDepth <= RayIndexLast) HitCacheObject[RayDepth] = static_cast<std::int16_t>(n);
-    HitCacheRefreshed = 255;
+void RecordSecondary(int n, double t, Vec3 x, Vec3 normal) {
+    RecordSecondaryHit(n, t, x.x, x.y, x.z, normal.x, normal.y, normal.z);
 }
 
 // The ray O + t V against the cylinder of n:
@@ -95,9 +85,9 @@ bool CylinderOuterWall(int n, const CylinderRay& c) {
     if (h < 0 || h > 1 || !InWindow(t)) return false;
     const Vec3 x = c.At(t);
     if constexpr (Primary)
-        RecordPrimaryHit(n, t, c.v, c.WallNormal(x, h));
+        RecordPrimary(n, t, c.v, c.WallNormal(x, h));
     else
-        RecordSecondaryHit(n, t, x, c.WallNormal(x, h));
+        RecordSecondary(n, t, x, c.WallNormal(x, h));
     HitFacing = -1;
     return true;
 }
@@ -113,9 +103,9 @@ void CylinderInnerWall(int n, const CylinderRay& c, double nearest) {
     if (h < 0 || h > 1 || t <= nearest || t >= HitDistance) return;
     const Vec3 x = c.At(t);
     if constexpr (Primary)
-        RecordPrimaryHit(n, t, c.v, -c.WallNormal(x, h));
+        RecordPrimary(n, t, c.v, -c.WallNormal(x, h));
     else
-        RecordSecondaryHit(n, t, x, -c.WallNormal(x, h));
+        RecordSecondary(n, t, x, -c.WallNormal(x, h));
     HitFacing = -1;
 }
 
@@ -133,9 +123,9 @@ void CylinderCap(int n, const CylinderRay& c, bool ring) {
     if (d2 > c.r2 || (ring && d2 < c.ri2)) return;
     const Vec3 normal = bottom ? -c.a : c.a;
     if constexpr (Primary)
-        RecordPrimaryHit(n, t, c.v, normal);
+        RecordPrimary(n, t, c.v, normal);
     else
-        RecordSecondaryHit(n, t, x, normal);
+        RecordSecondary(n, t, x, normal);
 }
 
 bool HasInnerWall(int kind) { return kind == KindOpenCylinder || kind == KindTube; }
@@ -189,7 +179,7 @@ void IntersectSpherePrimary(int n) {
     const double r2 = AnalyticConstants(n, 0), cc = AnalyticConstants(n, 2);
     if (cc <= r2 || cc - b * b > r2) return;
     const double t = b - std::sqrt(b * b - cc + r2);
-    if (t < HitDistance) RecordPrimaryHit(n, t, d, t * d - c);
+    if (t < HitDistance) RecordPrimary(n, t, d, t * d - c);
 }
 
 // Secondary ray: w = O - C, b = w . D; t = -b - sqrt(b^2 - w . w + r^2), the nearer root only, so
@@ -202,7 +192,7 @@ void IntersectSphereSecondary(int n) {
     const double t = -b - std::sqrt(b * b - ww + r2);
     if (!InWindow(t)) return;
     const Vec3 x = o + t * d;
-    RecordSecondaryHit(n, t, x, x - c);
+    RecordSecondary(n, t, x, x - c);
 }
 
 namespace {
@@ -219,9 +209,9 @@ void IntersectDisc(int n) {
     const Vec3 x = o + t * d, off = x - c;
     if (Dot(off, off) >= AnalyticConstants(n, 3)) return;
     if constexpr (Primary)
-        RecordPrimaryHit(n, t, d, normal);
+        RecordPrimary(n, t, d, normal);
     else
-        RecordSecondaryHit(n, t, x, normal);
+        RecordSecondary(n, t, x, normal);
     HitFacing = k;
 }
 
@@ -253,7 +243,7 @@ void IntersectPlanePrimary(int n) {
     if (dn == 0) return;
     const double t = c / dn;
     if (!InWindow(t)) return;
-    RecordPrimaryHit(n, t, d, normal);
+    RecordPrimary(n, t, d, normal);
     HitFacing = c;
 }
 
@@ -264,7 +254,7 @@ void IntersectPlaneSecondary(int n) {
     if (dn == 0) return;
     const double t = (BoxPlaneD(n, 0) - Dot(normal, o)) / dn;
     if (!InWindow(t)) return;
-    RecordSecondaryHit(n, t, o + t * d, normal);
+    RecordSecondary(n, t, o + t * d, normal);
     HitFacing = dn;
 }
 

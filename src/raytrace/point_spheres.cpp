@@ -8,6 +8,7 @@
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "raytrace/bound_tests.h"
+#include "raytrace/hit_record.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/ray_vector.h"
 
@@ -63,11 +64,8 @@ void IntersectPointSpheresPrimary(int n) {
         if (r2 >= l2 || l2 - b * b > r2) continue;
         const double t = b - std::sqrt(b * b - l2 + r2);
         if (t >= HitDistance) continue;
-        HitFound = 1;
-        HitDistance = t;
-        HitPointX = t * d.x, HitPointY = t * d.y, HitPointZ = t * d.z;
-        HitNormalX = HitPointX - centre.x, HitNormalY = HitPointY - centre.y, HitNormalZ = HitPointZ - centre.z;
-        HitObject = static_cast<std::int16_t>(n);
+        const Vec3 x = t * d, normal = x - centre;
+        RecordCameraHit(n, t, x.x, x.y, x.z, normal.x, normal.y, normal.z);
         HitPointSphere = p;
     }
 }
@@ -112,14 +110,8 @@ void IntersectMeshObject(int n) {
         if (l2 - b * b > r2) continue;
         const double t = -b - std::sqrt(b * b - l2 + r2);
         if (t <= 0 || t >= HitDistance) continue;
-        const Vec3 x = o + t * d;
-        HitFound = 1;
-        if (RayDepth >= 0 && RayDepth <= RayIndexLast) HitCacheObject[RayDepth] = static_cast<std::int16_t>(n);
-        HitCacheRefreshed = 255;
-        HitDistance = t;
-        HitPointX = x.x, HitPointY = x.y, HitPointZ = x.z;
-        HitNormalX = x.x - centre.x, HitNormalY = x.y - centre.y, HitNormalZ = x.z - centre.z;
-        NearestHitObject = static_cast<std::int16_t>(n);
+        const Vec3 x = o + t * d, normal = x - centre;
+        RecordSecondaryHit(n, t, x.x, x.y, x.z, normal.x, normal.y, normal.z);
         HitPointSphere = p;
     }
 }
