@@ -18,6 +18,7 @@
 #include "platform/ui/metrics.h"
 #include "project/default_scene.h"
 #include "raytrace/raytrace_settings.h"
+#include "render/pixel_layers.h"
 #include "render/render_menu_texts.h"
 #include "render/render_settings.h"
 #include "shading/render_bitmaps.h"
@@ -83,6 +84,7 @@ void DimRenderBuffers() {
     PixelLayerDepth.Dim(MaxImageSize, PixelLayerLast);
     PixelLayerColor.Dim(MaxImageSize, PixelLayerLast, 2);
     DimVector(PixelLayerCount, MaxImageSize);
+    DimPixelLayerTables();
 }
 
 // The texts every box and the title bar need before the first window opens: the standard

@@ -19,7 +19,7 @@ inline std::vector<std::uint8_t> RowBufferR, RowBufferG, RowBufferB, RowColumnCo
 inline std::vector<double> RowCacheA, RowCacheB, RowCacheC;
 // Depth layers per pixel column [0..MaxImageSize, 0..PixelLayerLast].
 inline Table<std::int16_t, 2> PixelLayerObject;
-inline Table<float, 2> PixelLayerDepth;
+inline Table<double, 2> PixelLayerDepth;  // camera-space z
 inline Table<std::uint8_t, 3> PixelLayerColor;  // [.., .., 0..2]
 inline std::vector<std::int16_t> PixelLayerCount;  // [0..MaxImageSize]
 
