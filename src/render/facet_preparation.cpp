@@ -70,7 +70,8 @@ void ShareWithinRuns(std::size_t count, double angle) {
             for (std::size_t j = i + 1; j < end; ++j) {
                 const std::int32_t f = VisibleFacetList[i], g = VisibleFacetList[j];
                 if (f == g) continue;  // a facet without area may name a point twice
-                const double dot = MeshWorkX[f] * MeshWorkX[g] + MeshWorkY[f] * MeshWorkY[g] + MeshWorkZ[f] * MeshWorkZ[g];
+                const double dot =
+                    MeshWorkX[f] * MeshWorkX[g] + MeshWorkY[f] * MeshWorkY[g] + MeshWorkZ[f] * MeshWorkZ[g];
                 if (!always && dot < c) continue;
                 FacetFlatFlag[f] = FacetFlatFlag[g] = 0;
                 AddToCornerAt(f, p, g);

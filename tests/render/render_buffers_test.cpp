@@ -97,28 +97,84 @@ TEST_F(RenderBuffersTest, WhatEachRenderCountsAndReserves) {
     const Case cases[] = {
         {"nothing on: the picture's growth", [] {}, picture, {}, {}},
         {"a picture as large as the window's grows by nothing",
-         [] { RenderWindowImageWidth = 640, RenderWindowImageHeight = 480; }, 0, {}, {}},
+         [] { RenderWindowImageWidth = 640, RenderWindowImageHeight = 480; },
+         0,
+         {},
+         {}},
         {"a larger window picture is no negative growth",
-         [] { RenderWindowImageWidth = 1000, RenderWindowImageHeight = 1000; LensReflectionOn = 1; },
-         5 * pixels, {true, false, false, true, false}, {true, false, false, true, false}},
-        {"sparkle alone: glow layer without the lens flag", [] { SparkleOn = ObjectShineOn = 1; },
-         picture + 6 * pixels, {true, false, true, true, false}, {true, false, true, false, false}},
+         [] {
+             RenderWindowImageWidth = 1000, RenderWindowImageHeight = 1000;
+             LensReflectionOn = 1;
+         },
+         5 * pixels,
+         {true, false, false, true, false},
+         {true, false, false, true, false}},
+        {"sparkle alone: glow layer without the lens flag",
+         [] { SparkleOn = ObjectShineOn = 1; },
+         picture + 6 * pixels,
+         {true, false, true, true, false},
+         {true, false, true, false, false}},
         {"sparkle without object shine counts nothing", [] { SparkleOn = 1; }, picture, {}, {}},
         {"flat scan-line render: no sparkle, no depth",
-         [] { SparkleOn = ObjectShineOn = 1; ShadeMode = 1; ShadeConstReal = 0; }, picture, {}, {}},
-        {"per-pixel scan-line render keeps sparkle",
-         [] { SparkleOn = ObjectShineOn = 1; ShadeMode = 1; ShadeConstReal = 1; }, picture + 6 * pixels,
-         {true, false, true, true, false}, {true, false, true, false, false}},
-        {"depth of field", [] { DepthOfFocusOn = 1; }, picture + 4 * pixels + 640 * 15,
-         {true, true, false, false, false}, {true, true, false, false, false}},
-        {"halos", [] { ObjectHaloOn = 1; }, picture + 6 * pixels, {true, false, false, false, true},
-         {true, false, false, false, true}},
-        {"quick preview: no effect buffers", [] { AllEffects(); QuickRenderMode = 255; }, picture, {}, {}},
-        {"autostereogram: no effect buffers", [] { AllEffects(); AutostereoRender = 255; }, picture, {}, {}},
-        {"editor preview: the picture is its own", [] { EditorPreviewRender = 255; QuickRenderMode = 255; }, 0, {},
+         [] {
+             SparkleOn = ObjectShineOn = 1;
+             ShadeMode = 1;
+             ShadeConstReal = 0;
+         },
+         picture,
+         {},
          {}},
-        {"editor preview still counts its effects", [] { EditorPreviewRender = 255; ObjectHaloOn = 1; },
-         6 * pixels, {true, false, false, false, true}, {true, false, false, false, true}},
+        {"per-pixel scan-line render keeps sparkle",
+         [] {
+             SparkleOn = ObjectShineOn = 1;
+             ShadeMode = 1;
+             ShadeConstReal = 1;
+         },
+         picture + 6 * pixels,
+         {true, false, true, true, false},
+         {true, false, true, false, false}},
+        {"depth of field",
+         [] { DepthOfFocusOn = 1; },
+         picture + 4 * pixels + 640 * 15,
+         {true, true, false, false, false},
+         {true, true, false, false, false}},
+        {"halos",
+         [] { ObjectHaloOn = 1; },
+         picture + 6 * pixels,
+         {true, false, false, false, true},
+         {true, false, false, false, true}},
+        {"quick preview: no effect buffers",
+         [] {
+             AllEffects();
+             QuickRenderMode = 255;
+         },
+         picture,
+         {},
+         {}},
+        {"autostereogram: no effect buffers",
+         [] {
+             AllEffects();
+             AutostereoRender = 255;
+         },
+         picture,
+         {},
+         {}},
+        {"editor preview: the picture is its own",
+         [] {
+             EditorPreviewRender = 255;
+             QuickRenderMode = 255;
+         },
+         0,
+         {},
+         {}},
+        {"editor preview still counts its effects",
+         [] {
+             EditorPreviewRender = 255;
+             ObjectHaloOn = 1;
+         },
+         6 * pixels,
+         {true, false, false, false, true},
+         {true, false, false, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "animation/track_services.h"
+#include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
@@ -54,7 +56,13 @@ TEST_F(VisibleFacetsTest, WhichFacetsAreListed) {
     const Case cases[] = {
         {"one-sided, facing the camera", [] { return Triangle(10, true); }, true},
         {"one-sided, facing away", [] { return Triangle(10, false); }, false},
-        {"two-sided, facing away", [] { int n = Triangle(10, false); ObjectTwoSided[n] = true; return n; }, true},
+        {"two-sided, facing away",
+         [] {
+             int n = Triangle(10, false);
+             ObjectTwoSided[n] = true;
+             return n;
+         },
+         true},
         {"facing, every corner at z <= 1", [] { return Triangle(1, true); }, false},
         {"facing, in front of and behind z = 1",
          [] {
@@ -79,16 +87,59 @@ TEST_F(VisibleFacetsTest, WhichFacetsAreListed) {
          },
          true},
         {"back face of a textured transparent object, per-pixel render",
-         [&] { int n = Triangle(10, false); textured(n); return n; }, true},
-        {"... in the flat render", [&] { int n = Triangle(10, false); textured(n); ShadeConstReal = 0; return n; },
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             return n;
+         },
+         true},
+        {"... in the flat render",
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             ShadeConstReal = 0;
+             return n;
+         },
          false},
         {"... material not transparent",
-         [&] { int n = Triangle(10, false); textured(n); SurfaceRecordTable[n].TransparentOn = 0; return n; }, false},
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             SurfaceRecordTable[n].TransparentOn = 0;
+             return n;
+         },
+         false},
         {"... render without transparency",
-         [&] { int n = Triangle(10, false); textured(n); TransparentOn = 0; return n; }, false},
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             TransparentOn = 0;
+             return n;
+         },
+         false},
         {"... textures not rendered",
-         [&] { int n = Triangle(10, false); textured(n); ObjectTextureOn = 0; return n; }, false},
-        {"... object without texture", [&] { int n = Triangle(10, false); textured(n); TextureOn[n] = 0; return n; },
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             ObjectTextureOn = 0;
+             return n;
+         },
+         false},
+        {"... object without texture",
+         [&] {
+             int n = Triangle(10, false);
+             textured(n);
+             TextureOn[n] = 0;
+             return n;
+         },
+         false},
+        {"... a facet without area stays unlisted",
+         [&] {
+             int n = test_scene::AddObject({{0, 0, 5}, {1, 1, 5}, {2, 2, 5}}, {{1, 2, 3}});
+             ObjectFrustumCode[n] = 1;
+             textured(n);
+             return n;
+         },
          false},
         {"object outside the view", [] { return Triangle(10, true, 0, 0); }, false},
     };
@@ -155,6 +206,118 @@ TEST_F(VisibleFacetsTest, AnEmptySceneListsNothing) {
     VisibleFacetCount = 5;
     PrepareSceneForRender();
     EXPECT_EQ(VisibleFacetCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PreparationReachTest : public VisibleFacetsTest {
+protected:
+    static void Mark(int n) {
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+            FacetPlaneD[f] = FacetSphereRadius2[f] = 99;
+    }
+    static bool Planed(int n) { return FacetPlaneD[ObjectFirstFacet[n]] != 99; }
+    static bool Sphered(int n) { return FacetSphereRadius2[ObjectFirstFacet[n]] != 99; }
+};
+
+TEST_F(PreparationReachTest, PlanesAndSpheresOfTheObjectsEachRenderReaches) {
+    const int inView = Triangle(10, true);
+    const int outOfView = Triangle(10, true, 0, 0);
+    ObjectVisible(ObjectGroup, inView) = ObjectVisible(ObjectGroup, outOfView) = 1;
+    const int ball = Triangle(10, true);  // an analytic sphere carrying facets
+    ObjectKind[ball] = KindSphere;
+    const int area = Triangle(10, true);  // ... and one that is an area light
+    ObjectKind[area] = KindSphere;
+    ObjectRecordTable[area].AreaLight = 1;
+    const int all[] = {inView, outOfView, ball, area};
+
+    for (int n : all) Mark(n);
+    PrepareSceneForRender();  // the scan-line render: what lies in view
+    EXPECT_TRUE(Planed(inView));
+    EXPECT_FALSE(Planed(outOfView));
+    EXPECT_TRUE(Planed(ball));
+    for (int n : all) EXPECT_FALSE(Sphered(n));
+
+    for (int n : all) Mark(n);
+    ShadeMode = 2;  // ray-traced without ray effects
+    PrepareSceneForRender();
+    EXPECT_TRUE(Planed(inView));
+    EXPECT_FALSE(Planed(outOfView));
+    EXPECT_FALSE(Planed(ball));
+    EXPECT_TRUE(Planed(area));
+    for (int n : all) EXPECT_FALSE(Sphered(n));
+
+    for (int n : all) Mark(n);
+    ShadowOn = 1;  // shadows reach objects out of view
+    PrepareSceneForRender();
+    EXPECT_TRUE(Planed(outOfView));
+    EXPECT_TRUE(Sphered(inView));
+    EXPECT_TRUE(Sphered(outOfView));
+    EXPECT_FALSE(Sphered(ball));
+}
+
+TEST_F(PreparationReachTest, VolumetricConesGetPlanesAndSpheres) {
+    const int cone = test_scene::AddObject({{0, 0, 10}, {0, 1, 10}, {1, 0, 10}}, {{1, 2, 3}}, KindLight);
+    LightKind[cone] = 3;
+    LightOn[cone] = 1;
+    LightRecordTable[cone].Volumetric = 1;
+    LightCount = 1;
+    LightList.assign(2, 0);
+    LightList[1] = static_cast<std::int16_t>(cone);
+    ShadeMode = 2;
+    VolumetricSpotlightOn = 255;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool prepared;
+    };
+    const Case cases[] = {
+        {"volumetric spot light", [] {}, true},
+        {"switch off", [] { VolumetricSpotlightOn = 0; }, false},
+        {"light off", [&] { LightOn[cone] = 0; }, false},
+        {"not volumetric", [&] { LightRecordTable[cone].Volumetric = 0; }, false},
+        {"point light", [&] { LightKind[cone] = 2; }, false},
+        {"autostereogram", [] { AutostereoRender = 255; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Mark(cone);
+        PrepareSceneForRender();
+        EXPECT_EQ(Planed(cone), c.prepared);
+        EXPECT_EQ(Sphered(cone), c.prepared);
+        if (c.prepared) {
+            // (B - A) x (C - A) = (0, 1, 0) x (1, 0, 0) = (0, 0, -1); d = -10.
+            EXPECT_DOUBLE_EQ(FacetNormalZ[ObjectFirstFacet[cone]], -1);
+            EXPECT_DOUBLE_EQ(FacetPlaneD[ObjectFirstFacet[cone]], -10);
+        }
+        VolumetricSpotlightOn = 255, LightOn[cone] = 1, LightRecordTable[cone].Volumetric = 1, LightKind[cone] = 3;
+        AutostereoRender = 0;
+    }
+}
+
+TEST_F(PreparationReachTest, AParticleCopyPreparesItsSourcesTextureFrames) {
+    const int source = Triangle(10, true);
+    const int copy = Triangle(10, true);
+    for (int n : {source, copy}) {
+        ObjectVisible(ObjectGroup, n) = 1;
+        TextureOn[n] = 1;
+        for (int a = 0; a < 3; ++a) TextureLayerFrames(0, n, a + 1, a) = 1;
+    }
+    ObjectVisible(ObjectGroup, source) = 0;  // the source itself is hidden
+    TextureOn[copy] = 0;
+    ObjectTextureOn = 1, ShadeConstReal = 1;
+    ParticlesActive = 255;
+    ParticleCopyFlag[copy] = 1;
+    ObjectRecordTable[copy].ParticleSourceObject = source;
+    TextureAxes.Fill(9);
+    PrepareSceneForRender();
+    EXPECT_EQ(TextureAxes(0, source, 0), 1);
+    EXPECT_EQ(TextureAxes(0, copy, 0), 9);
+    ParticlesActive = 0;
+    ParticleCopyFlag[copy] = 0;
 }
 
 }  // namespace
