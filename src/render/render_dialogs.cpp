@@ -4,4 +4,3 @@
 
 void RunRenderSettingsDialog() { RecordStandInCall("RunRenderSettingsDialog"); }
 void RunAnimationSettingsDialog() { RecordStandInCall("RunAnimationSettingsDialog"); }
-void ShowRenderWindow() { RecordStandInCall("ShowRenderWindow"); }

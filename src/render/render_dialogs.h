@@ -1,8 +1,7 @@
 #pragma once
-// The render settings dialogs and the render window as the menus reach them.
-// Stand-in: each records its call (model/call_record.h); lacks the dialogs and the window.
+// The render settings dialogs as the menus reach them (the render window: render_window.h).
+// Stand-in: each records its call (model/call_record.h); lacks the dialogs.
+#include "render/render_window.h"  // ShowRenderWindow
 
 void RunRenderSettingsDialog();
 void RunAnimationSettingsDialog();
-// Shows the render window, restoring or reopening it when needed.
-void ShowRenderWindow();

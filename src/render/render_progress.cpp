@@ -1,7 +1,94 @@
+// Progress of a running render: events, the stop question and the time estimate.
 #include "render/render_progress.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "animation/animation_settings.h"
+#include "animation/track_services.h"
+#include "materials/material_editor_state.h"
+#include "platform/sys/clock.h"
 #include "platform/ui/events.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/message_box.h"
+#include "render/render_run_state.h"
+#include "render/render_settings.h"
+#include "ui/dialog_loop.h"
+#include "ui/language_text.h"
+#include "ui/messages.h"
 
-void UpdateRenderProgress(int row) { plat::DoEvents(); }
+namespace {
 
-void DrawRenderImage(int row) {}
+// RenderRemaining from the rows done and left: left x elapsed / done, cut to whole
+// milliseconds and held at 100 hours; 0 while nothing is done and in the precalculation.
+void EstimateRemaining(int b) {
+    if (PrecalculationActive) {
+        RenderRemaining = 0;
+        return;
+    }
+    const std::int64_t h = ImageHeight;
+    std::int64_t done = b, left = h - b - 1;
+    if (AnimationRenderActive) {
+        done = std::int64_t(CurrentFrame - AnimStartFrame) * h + (QuickRenderMode ? h : b);
+        left = std::int64_t(AnimEndFrame - CurrentFrame) * h + (QuickRenderMode ? 0 : h - b - 1);
+    }
+    if (done <= 0 || left <= 0) {
+        RenderRemaining = 0;
+        return;
+    }
+    const double estimate = std::floor(double(left) * double(RenderElapsed) / double(done));
+    RenderRemaining = estimate >= double(RemainingTimeLimit) ? RemainingTimeLimit : std::int64_t(estimate);
+}
+
+}  // namespace
+
+bool AskStopQuestion() {
+    // The question may come in the middle of a dialog's work: its lines are read aside.
+    const std::vector<std::string> kept(LanguageLine.begin() + 1, LanguageLine.begin() + 4);
+    ReadLanguageSection(247, 1, 3);
+    const std::string text = "\n" + LanguageLine[1];
+    const std::vector<std::string> captions = {LanguageLine[2], LanguageLine[3]};
+    std::copy(kept.begin(), kept.end(), LanguageLine.begin() + 1);
+    // Esc answers with the first button: a second Esc never stops the render by itself.
+    const int answer = plat::MessageBoxCustom(0, text, ProgramTitle, captions, plat::BoxIcon::Question, 1, 0);
+    if (answer != 1) return false;
+    CancelMark = "Q";
+    return true;
+}
+
+void UpdateRenderProgress(int row) {
+    KeyMessage = 0;
+    KeyCode = 0;
+    plat::DoEvents();
+    if (KeyMessage == plat::kMsgChar && KeyCode == plat::vk::Escape) {
+        // The key's repeats and its release go before the question shows.
+        do {
+            KeyMessage = 0;
+            plat::DoEvents();
+        } while (KeyMessage == plat::kMsgChar);
+        if (AskStopQuestion() && EditorPreviewRender) DrawRenderImage(-1);
+    }
+    if (EditorPreviewRender) return;
+    const int b = std::min(row, ImageHeight - 1);
+    if (!QuickRenderMode && b == ProgressRow) return;
+    RenderElapsed = plat::TickCount() - RenderStartTick;
+    const std::int64_t sinceEstimate = RenderElapsed - LastEstimateTime;
+    if (!QuickRenderMode && sinceEstimate < 1000 && std::abs(b - ProgressRow) < 6) return;
+    ProgressRow = b;
+    if (sinceEstimate > 998 && !PostEffectsRunning) {
+        EstimateRemaining(b);
+        LastEstimateTime = RenderElapsed;
+    }
+    DrawRenderStatus();
+}
+
+void ResetRenderProgress() {
+    ProgressRow = 0;
+    RenderStartTick = plat::TickCount();
+    RenderElapsed = 0;
+    RenderRemaining = 0;
+    LastEstimateTime = 0;
+    ProgressCellsDrawn = 0;
+}

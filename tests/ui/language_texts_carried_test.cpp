@@ -66,6 +66,8 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {56, 2},   // RenameJoinedObject: title and field caption
     {80, 5},   // NewObjectNameBox: title, three count lines, field caption
     {246, 9},  // ReadRenderWindowMenuTexts
+    {247, 3},  // AskStopQuestion
+    {250, 1},  // the render window's play command
     {135, 4},  // ShowSmallScreenMessage
     // The numbered messages (messages_numbered.cpp).
     {136, 2},  {137, 1},  {138, 1},  {139, 1},  {140, 3},  {141, 2},  {142, 5},  {143, 1},

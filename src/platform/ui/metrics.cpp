@@ -1,5 +1,6 @@
 // System metrics and the light theme's system colours.
 #include <array>
+#include <optional>
 
 #include "platform/ui/metrics.h"
 #include "platform/ui/screen.h"
@@ -9,11 +10,24 @@ namespace plat {
 
 namespace {
 int screenColorDepth = 32;
+std::array<std::optional<int>, static_cast<std::size_t>(Metric::Count)> metricOverrides;
+
+int ThemeMetric(Metric metric);
 }  // namespace
 
 void SetScreenColorDepth(int bits) { screenColorDepth = bits; }
 
+void SetSystemMetricOverride(Metric metric, std::optional<int> value) {
+    metricOverrides[static_cast<std::size_t>(metric)] = value;
+}
+
 int GetSystemMetric(Metric metric) {
+    const auto& o = metricOverrides[static_cast<std::size_t>(metric)];
+    return o ? *o : ThemeMetric(metric);
+}
+
+namespace {
+int ThemeMetric(Metric metric) {
     switch (metric) {
         case Metric::ScreenWidth: return ScreenWidth();
         case Metric::ScreenHeight: return ScreenHeight();
@@ -39,6 +53,7 @@ int GetSystemMetric(Metric metric) {
     }
     return 0;
 }
+}  // namespace
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 // System metrics and system colours of the window system, in a plain light theme.
+#include <optional>
+
 #include "platform/ui/ui_types.h"
 
 namespace plat {
@@ -24,6 +26,9 @@ enum class Metric {
     Count
 };
 int GetSystemMetric(Metric metric);
+// Replaces one metric's theme value (nullopt puts it back), for tests of layouts made for other
+// themes; the frames of windows follow it from their next layout on.
+void SetSystemMetricOverride(Metric metric, std::optional<int> value);
 
 enum class SysColor {
     ButtonFace, ButtonLight, ButtonShadow, ButtonHighlight, ButtonText, ButtonDarkShadow,
