@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "render/render_settings.h"  // PostEffectsRunning
+
 inline std::uint8_t PrecalculationActive = 0;  // the animation's precalculation runs
 inline std::uint8_t FrameLoopActive = 0;       // the animation's frame loop runs
-inline std::uint8_t PostEffectsRunning = 0;    // the post effects run over the finished picture
 // The last frame as the user numbers it (fields and motion blur renumber the time line).
 inline std::int32_t DisplayEndFrame = 0;
 inline std::int32_t MotionBlurSubframe = 0;   // counts the sub-frames of motion blur
