@@ -38,36 +38,41 @@ namespace ray_geometry_test {
 constexpr int Width = 160, Height = 120;
 constexpr double Focal = 100;
 
+// The picture, settings and switches of the scene (the scene tables themselves are the caller's).
+inline void SetRayPicture() {
+    ImageWidth = Width, ImageHeight = Height;
+    ViewRectLeft[0] = 0, ViewRectRight[0] = Width - 1, ViewRectTop[0] = 0, ViewRectBottom[0] = Height - 1;
+    FocalFactor = Focal, ProjCenterX = 80, ProjCenterY = 60;
+    ViewHalfWidthRatio = 80 / Focal, ViewHalfHeightRatio = 60 / Focal;
+    ImageBuffer.assign(Width * Height * 3, 0);
+    DepthBuffer.Dim(Width - 1, Height - 1);
+    ObjectIdBuffer.Dim(Width - 1, Height - 1);
+    SparkleBuffer.Dim(Width - 1, Height - 1);
+    BackgroundImageR.Dim(Width - 1, Height - 1);
+    BackgroundImageG.Dim(Width - 1, Height - 1);
+    BackgroundImageB.Dim(Width - 1, Height - 1);
+    DepthBufferNeeded = 255, ObjectIdBufferNeeded = 255, SparkleBufferNeeded = 0, LightEffectsNeeded = 0;
+    ShadeMode = 2, ShadeConstReal = 0, ObjectInterpolationOn = 0;
+    ReflectionOn = 1, ReflectionDepth = 5, TransparentOn = 1, TransparentDepth = 5;
+    ShadowOn = 0, LensReflectionOn = 0, PhotonMapOn = 0, AntialiasOn = 0, AutostereoRender = 0;
+    RenderFlags.assign(2, 0);
+    BackgroundType = 0;
+    CancelMark.clear();
+    GroundFogActive = AtmosphericFogActive = 0;
+    VolumetricSpotlightOn = 0, StarFieldBusy = 0, PrecipitationActive = 0, DepthOfFocusOn = 0;
+    FieldRenderingActive = 0, MotionBlurActive = 0, QuickRenderMode = 0, ParticlesActive = 0;
+    PhotonPassActive = ParticleHitFlag = HitCountMode = 0;
+    SupersamplingActive = 0, IdOnlyRow = 0, ReflectedRayActive = 0;
+    VolumeObjectsPresent = 0;
+    VolumeHitList.clear();
+    RowFacetCount = 0, RenderObjectCount = 0, VisibleFacetCount = 0;
+}
+
 class RayScene : public GeometryTest {
-protected:
+public:
     void SetUp() override {
         GeometryTest::SetUp();
-        ImageWidth = Width, ImageHeight = Height;
-        ViewRectLeft[0] = 0, ViewRectRight[0] = Width - 1, ViewRectTop[0] = 0, ViewRectBottom[0] = Height - 1;
-        FocalFactor = Focal, ProjCenterX = 80, ProjCenterY = 60;
-        ViewHalfWidthRatio = 80 / Focal, ViewHalfHeightRatio = 60 / Focal;
-        ImageBuffer.assign(Width * Height * 3, 0);
-        DepthBuffer.Dim(Width - 1, Height - 1);
-        ObjectIdBuffer.Dim(Width - 1, Height - 1);
-        SparkleBuffer.Dim(Width - 1, Height - 1);
-        BackgroundImageR.Dim(Width - 1, Height - 1);
-        BackgroundImageG.Dim(Width - 1, Height - 1);
-        BackgroundImageB.Dim(Width - 1, Height - 1);
-        DepthBufferNeeded = 255, ObjectIdBufferNeeded = 255, SparkleBufferNeeded = 0, LightEffectsNeeded = 0;
-        ShadeMode = 2, ShadeConstReal = 0, ObjectInterpolationOn = 0;
-        ReflectionOn = 1, ReflectionDepth = 5, TransparentOn = 1, TransparentDepth = 5;
-        ShadowOn = 0, LensReflectionOn = 0, PhotonMapOn = 0, AntialiasOn = 0, AutostereoRender = 0;
-        RenderFlags.assign(2, 0);
-        BackgroundType = 0;
-        CancelMark.clear();
-        GroundFogActive = AtmosphericFogActive = 0;
-        VolumetricSpotlightOn = 0, StarFieldBusy = 0, PrecipitationActive = 0, DepthOfFocusOn = 0;
-        FieldRenderingActive = 0, MotionBlurActive = 0, QuickRenderMode = 0, ParticlesActive = 0;
-        PhotonPassActive = ParticleHitFlag = HitCountMode = 0;
-        SupersamplingActive = 0, IdOnlyRow = 0, ReflectedRayActive = 0;
-        VolumeObjectsPresent = 0;
-        VolumeHitList.clear();
-        RowFacetCount = 0, RenderObjectCount = 0, VisibleFacetCount = 0;
+        SetRayPicture();
     }
 
     // Object n's material colour 1 (the lit colour under the stand-in lighting).
