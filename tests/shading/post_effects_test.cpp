@@ -44,6 +44,65 @@ TEST_F(DepthOfField, APixelAtTheLensDepthTakesTheKernelOfItsBlur) {
         }
 }
 
+// The blur written out once more from its definition, over an untouched copy of the picture.
+std::vector<std::uint8_t> ReferenceBlur(const std::vector<std::uint8_t>& in, int w, int h, double a) {
+    static const std::vector<double> k3 = {1, 2, 1, 2, 6, 2, 1, 2, 1};
+    static const std::vector<double> k5 = {2, 3, 4, 3, 2, 3, 4, 12, 4, 3, 4, 12, 32, 12, 4, 3, 4, 12, 4, 3, 2, 3, 4, 3, 2};
+    static const std::vector<double> k7 = {0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 2, 1, 1, 0, 1, 1, 2, 4, 2, 1, 1, 1, 2, 4, 16,
+                                           4, 2, 1, 1, 1, 2, 4, 2, 1, 1, 0, 1, 1, 2, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0};
+    static const std::vector<double> k9 = {
+        0, 0, 0, 1,   1, 1,   0,   0, 0, 0, 1, 1, 1, 1,  1, 1, 1, 0, 0, 1,   1,   1.5, 2, 1.5, 1, 1, 0,
+        1, 1, 1.5, 2, 3, 2,   1.5, 1, 1, 1, 1, 2, 3, 20, 3, 2, 1, 1, 1, 1,   1.5, 2,   3, 2,   1.5, 1, 1,
+        0, 1, 1,   1.5, 2, 1.5, 1, 1, 0, 0, 1, 1, 1, 1,  1, 1, 1, 0, 0, 0,   0,   1,   1, 1,   0,   0, 0};
+    const std::vector<double>* kernels[] = {&k3, &k5, &k7, &k9};
+    const double sums[] = {18, 144, 72, 100};
+    std::vector<std::uint8_t> out = in;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double v = DepthBuffer(x, y), f = 1000;
+            const double wi = v == f ? 0 : f * v / (v - f);
+            const double blur = wi == 0 ? a : a * std::abs(1 - 2000 / wi);
+            const int c = std::min<int>(static_cast<int>(std::nearbyint(blur)), 255);
+            const double b = c / 255.0;
+            const int r = c <= 64 ? 1 : c <= 128 ? 2 : c <= 192 ? 3 : 4, n = 2 * r + 1;
+            for (int ch = 0; ch < 3; ++ch) {
+                double sum = (1 - b) * in[(y * w + x) * 3 + ch], s = 0;
+                if (b > 0.01) {
+                    for (int dy = -r; dy <= r; ++dy)
+                        for (int dx = -r; dx <= r; ++dx) {
+                            if (x + dx < 0 || x + dx >= w || y + dy < 0 || y + dy >= h) continue;
+                            const double k = (*kernels[r - 1])[(dy + r) * n + dx + r] / sums[r - 1];
+                            sum += k * b * in[((y + dy) * w + x + dx) * 3 + ch];
+                            s += k;
+                        }
+                    if (s < 0.99999) sum *= 1 + (1 - s) * b;
+                }
+                out[(y * w + x) * 3 + ch] = static_cast<std::uint8_t>(std::nearbyint(sum));
+            }
+        }
+    return out;
+}
+
+TEST_F(DepthOfField, EveryDepthGetsTheKernelItsBlurNeeds) {
+    // Range 10: a = 100. Depths 2000, 1500, 5000, 1000, 1200, 800, 600, 300 give the blurs 0,
+    // 33, 60, 100, 67, 150, 233 and 567 (255), so every kernel takes part.
+    DepthOfFocusRange = 10;
+    SetEffectPicture(16, 16);
+    const std::int32_t depths[] = {2000, 1500, 5000, 1000, 1200, 800, 600, 300};
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            DepthBuffer(x, y) = depths[(x / 2 + 3 * (y / 2)) % 8];
+            for (int c = 0; c < 3; ++c) {
+                seed = seed * 1103515245 + 12345;
+                Px(x, y, c) = static_cast<std::uint8_t>(seed >> 24);
+            }
+        }
+    const auto expected = ReferenceBlur(Picture(), 16, 16, 100);
+    ApplyDepthOfField();
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(ImageBuffer[i], expected[i], 1) << i;
+}
+
 TEST_F(DepthOfField, APixelAtTheFocusDistanceStaysSharp) {
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) SetGrey(x, y, (x * 37 + y * 91) % 256);

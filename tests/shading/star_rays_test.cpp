@@ -106,6 +106,19 @@ TEST_F(StarRays, RandomStarsRepeatWithTheirSeed) {
     EXPECT_NE(Layer(), first);
 }
 
+TEST_F(StarRays, RandomJitterGrowsWithTheRaysAngle) {
+    // Two rays at 0 and 180 degrees: the jitter (r - 0.5) x angle x 0.15 leaves the first in
+    // place for every seed and turns the second by up to 13.5 degrees.
+    int turned = 0;
+    for (int seed = 1; seed <= 6; ++seed) {
+        GlowLayer.Fill(0);
+        Star(160, 2, 0, -90, 4, 1, seed);
+        EXPECT_GT(Near(0, 50), 0) << seed;
+        turned += Near(180, 60) == 0;
+    }
+    EXPECT_GE(turned, 3);
+}
+
 TEST_F(StarRays, NoRaysAndStarsBehindTheEyeDrawNothing) {
     Star(160, 0, 3, 0);
     EXPECT_EQ(LitPixels(), 0);

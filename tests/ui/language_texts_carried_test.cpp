@@ -68,6 +68,8 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {246, 9},  // ReadRenderWindowMenuTexts
     {247, 3},  // AskStopQuestion
     {250, 1},  // the render window's play command
+    {87, 2},   // SaveFramesAsAvi, SaveFramesAsPictures: the save dialogs' titles
+    {97, 1},   // SaveRenderedPicture: the save dialog's title
     {135, 4},  // ShowSmallScreenMessage
     // The numbered messages (messages_numbered.cpp).
     {136, 2},  {137, 1},  {138, 1},  {139, 1},  {140, 3},  {141, 2},  {142, 5},  {143, 1},
