@@ -23,9 +23,10 @@ struct Candidates {
     explicit Candidates(int n) {
         const int pool = static_cast<int>(PointX.size()) - 1;
         first = std::max(ObjectFirstPoint[n], 1);
-        last = std::min({ObjectLastPoint[n], pool, static_cast<int>(FacetSectorMask.size()) - 1});
+        last = std::min(ObjectLastPoint[n], pool);
         bySector = ObjectFacetCount[n] >= SectorFacetMinimum && (MeshSectorsOn & 1);
         if (!bySector) return;
+        last = std::min(last, static_cast<int>(FacetSectorMask.size()) - 1);
         rayMask = MeshSectorRayMask[n];
         if ((MeshSectorMask[n] & rayMask) == 0) last = first - 1;
     }
