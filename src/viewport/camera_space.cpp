@@ -10,6 +10,7 @@
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "raytrace/bound_tests.h"
+#include "raytrace/photon_records.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
@@ -167,6 +168,34 @@ void LightsToCameraSpace() {
     }
 }
 
+// A turned packed component (unit vector x 32767) back to 16 bits: rounded half to even and
+// kept to +-32767, which only a vector longer than a unit one can leave.
+std::int16_t PackedComponent(double v) {
+    const double r = std::nearbyint(v);
+    if (!(r > -32767)) return r != r ? 0 : -32767;
+    return static_cast<std::int16_t>(r < 32767 ? r : 32767);
+}
+
+void TurnPackedVector(std::int16_t& x, std::int16_t& y, std::int16_t& z) {
+    double a = x, b = y, c = z;
+    RotateVectorByCache(a, b, c);
+    x = PackedComponent(a), y = PackedComponent(b), z = PackedComponent(c);
+}
+
+// Positions by `move` (in double precision, stored back as floats); normals and directions
+// turned by the cached rotation alone.
+void MovePhotons(std::vector<PhotonRecord>& map, std::int32_t count, PointMove move) {
+    const auto n = std::min<std::int64_t>(count, static_cast<std::int64_t>(map.size()));
+    for (std::int64_t i = 0; i < n; ++i) {
+        PhotonRecord& p = map[static_cast<std::size_t>(i)];
+        double x = p.PositionX, y = p.PositionY, z = p.PositionZ;
+        move(x, y, z);
+        p.PositionX = static_cast<float>(x), p.PositionY = static_cast<float>(y), p.PositionZ = static_cast<float>(z);
+        TurnPackedVector(p.NormalX, p.NormalY, p.NormalZ);
+        TurnPackedVector(p.DirectionX, p.DirectionY, p.DirectionZ);
+    }
+}
+
 }  // namespace
 
 bool ObjectPointsNeeded(int n) {
@@ -292,4 +321,16 @@ void ComputeObjectBoundingSphere(int n, double cx, double cy, double cz) {
         for (int a = 0; a < 3; ++a) SectorPlanes(n, k, a) = p[a];
         SectorPlanes(n, k, 3) = dot(N[pair], p);
     }
+}
+
+void TransformPhotonsToCamera() {
+    MovePhotons(GlobalPhotonMap, GlobalPhotonCount, ToCamera);
+    MovePhotons(CausticPhotonMap, CausticPhotonCount, ToCamera);
+}
+
+void TransformPhotonsToWorld() {
+    CacheMatrix(CameraMatrix);
+    MovePhotons(GlobalPhotonMap, GlobalPhotonCount, ToWorld);
+    MovePhotons(CausticPhotonMap, CausticPhotonCount, ToWorld);
+    CacheRotationMatrix();
 }

@@ -36,6 +36,11 @@ int TestViewClipPlane(int p, double x, double y, double z);
 void TransformSceneToCamera();
 void TransformSceneToWorld();
 void TransformWireframeSceneToWorld();
+// The photons of both maps kept from the last frame, into the new frame's camera space with the
+// rotation R in the rotation cache, and back to world space with R' from CameraMatrix (the cache
+// then reloaded from CurrentRotation). Packed vectors are turned and rounded, not renormalised.
+void TransformPhotonsToCamera();
+void TransformPhotonsToWorld();
 // The points of n into camera space when it is in view (ObjectFrustumCode not 0).
 void TransformWirePointsToCamera(int n);
 // Points (when needed), frame and rest centre of n into camera space.

@@ -151,7 +151,6 @@ TEST_F(CellMaskTest, FacetMarksTheCellsOfItsCornersAndPlaneCrossings) {
          {1.5, 3.5, 0.5}, {2.5, 3.5, 0.5}, {2.5, 3.5, 1.7}, {1, 2, 17, 18}, 64},
     };
     for (const FacetCase& c : cases) {
-        SetUp();
         const int n = AddOneFacet(c.a, c.b, c.c);
         BuildFacetCellMasks(n);
         const std::int32_t f = ObjectFirstFacet[n];
@@ -243,7 +242,6 @@ protected:
 TEST_F(CellGroupTest, RandomMeshesKeepEveryInvariantOfTheIndex) {
     std::mt19937 rng(2804);
     for (int round = 0; round < 12; ++round) {
-        SetUp();
         test_scene::AddTriangle(0);  // the mesh starts after another object's facets
         const int n = AddRandomMesh(rng, 40 + round * 23, round % 2 ? 5.0 : 3000.0);
         const std::int32_t first = ObjectFirstFacet[n], last = ObjectLastFacet[n];
@@ -353,6 +351,43 @@ TEST_F(CellGroupTest, ParticleCopyKeepsEveryFacetInTheLastGroupInPoolOrder) {
     for (std::int32_t k = first; k <= last; ++k) EXPECT_EQ(MeshSectorFacetOrder[k], k);
     EXPECT_NE(MeshSectorMask[n], 0u) << "the masks are still built";
     ParticleCopyFlag[n] = 0;
+}
+
+}  // namespace
+
+// ---- Built by the camera transform of a ray-traced frame ----
+
+#include "camera_fixture.h"
+
+namespace {
+
+class CellMasksInFrameTest : public camera_test::CameraSceneTest {};
+
+// The index comes from world positions: it is built before the points move into camera space.
+TEST_F(CellMasksInFrameTest, FrameTransformBuildsTheIndexFromWorldPositions) {
+    ShadeMode = 2, ShadowOn = 1;
+    PlaceCamera({0, 0, -50}, {0, 30, 0});
+    std::vector<test_scene::Point> p;
+    std::vector<test_scene::Facet> f;
+    for (int m = 0; m < 40; ++m) {
+        const double x = 1.2 + m * 0.01;  // inside cell (1, 2, 3) of the box 1..3 enlarged to 0..4
+        p.insert(p.end(), {{x, 1.5, 3.5}, {x + 0.2, 1.5, 3.5}, {x, 1.7, 3.5}});
+        f.push_back({3 * m + 1, 3 * m + 2, 3 * m + 3});
+    }
+    const int n = AddMesh(p, f);
+    for (int a = 0; a < 3; ++a) ObjectBox(2 * a, n) = 1, ObjectBox(2 * a + 1, n) = 3;
+    const double worldZ = PointZ[ObjectFirstPoint[n]];
+    TransformSceneToCamera();
+    EXPECT_NE(PointZ[ObjectFirstPoint[n]], worldZ) << "the points did move";
+    EXPECT_EQ(MeshSectorMask[n], std::uint64_t{1} << 57);
+    for (std::int32_t k = ObjectFirstFacet[n]; k <= ObjectLastFacet[n]; ++k) {
+        EXPECT_EQ(FacetSectorMask[k], std::uint64_t{1} << 57);
+        EXPECT_EQ(MeshMarkByte[k], 57);
+    }
+    EXPECT_EQ(MeshSectorLists(n, 57), ObjectFirstFacet[n]);
+    EXPECT_EQ(MeshSectorLists(n, 58), ObjectLastFacet[n] + 1);
+    TransformSceneToWorld();
+    ShadeMode = 1, ShadowOn = 0;
 }
 
 }  // namespace

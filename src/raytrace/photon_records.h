@@ -1,0 +1,22 @@
+#pragma once
+// The global and caustic photon maps: the photons stored on diffuse surfaces, in camera space
+// while a picture renders. Records in use are indices 0..count - 1 of each map; after balancing a
+// map is an implicit kd-tree over that range.
+// Stand-in: only the storage is declared; shooting, storing, balancing and gathering come with
+// the photon maps themselves.
+#include <cstdint>
+#include <vector>
+
+struct PhotonRecord {
+    float PositionX, PositionY, PositionZ;
+    // Unit vectors x 32767, rounded: the direction of travel on arrival and the surface normal.
+    std::int16_t DirectionX, DirectionY, DirectionZ;
+    std::int16_t NormalX, NormalY, NormalZ;
+    std::int16_t Light;  // the emitting light or area-light object
+    std::uint8_t PowerR, PowerG, PowerB;  // x 255
+    std::uint8_t Flags;  // bits 0..2 kd-tree split axis (1 x, 2 y, 4 z), bit 3 excluded from a search
+};
+static_assert(sizeof(PhotonRecord) == 32);
+
+inline std::vector<PhotonRecord> GlobalPhotonMap, CausticPhotonMap;
+inline std::int32_t GlobalPhotonCount = 0, CausticPhotonCount = 0;
