@@ -58,6 +58,9 @@ void InitGlobalState() {
     MouseCaptured = 0;
     RenderRunning = 0;
     RenderWindowOpen = 0;
+    RenderWindowActive = 0;
+    RenderWindowHandle = 0;
+    RenderHScrollBar = RenderVScrollBar = 0;
     PlaybackOpen = 0;
     PlaybackPlaying = 0;
     QuickRenderMode = 0;

@@ -1,6 +1,9 @@
 #include "render/playback.h"
 
+#include <cstdio>
+
 #include "model/call_record.h"
+#include "project/file_channels.h"
 #include "platform/ui/window.h"
 #include "render/render_window.h"
 #include "ui/control_paint.h"
@@ -14,8 +17,9 @@ void DrawPlaybackStatus() { RecordStandInCall("DrawPlaybackStatus"); }
 void RunPlaybackCommand(int command) { RecordStandInCall("RunPlaybackCommand", command); }
 
 void StopPlaybackReading() {
-    RecordStandInCall("StopPlaybackReading");
     PlaybackPlaying = 0;
+    if (FileChannelHandle[6]) std::fclose(FileChannelHandle[6]);
+    FileChannelHandle[6] = nullptr;
 }
 
 void RemovePlaybackControls() {

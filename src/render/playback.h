@@ -1,6 +1,7 @@
 #pragma once
 // Playing the rendered animation back in the render window from the frame cache.
-// Stand-in: playback is not built yet; each routine records its call (model/call_record.h).
+// Stand-in: playback is not built yet; StartPlayback, AdvancePlaybackFrame, DrawPlaybackStatus and
+// RunPlaybackCommand only record their call (model/call_record.h).
 #include <array>
 
 #include "platform/ui/ui_types.h"
@@ -17,7 +18,7 @@ void AdvancePlaybackFrame();
 void DrawPlaybackStatus();
 // Command 1 play, 2 pause, 3 stop.
 void RunPlaybackCommand(int command);
-// Stops a running playback and closes the frame cache it reads.
+// Stops a running playback and closes the frame cache it reads (file channel 6).
 void StopPlaybackReading();
 // Removes the playback buttons and the frame slider from the render window.
 void RemovePlaybackControls();

@@ -33,11 +33,10 @@ int Metric(plat::Metric m) { return plat::GetSystemMetric(m); }
 
 bool WindowIsOpen() { return RenderWindowOpen && plat::WindowExists(RenderWindowHandle); }
 
+// A minimised window is restored, and comes to the front either way.
 void RestoreOrRaise() {
-    if (plat::IsMinimized(RenderWindowHandle))
-        plat::SetShowState(RenderWindowHandle, plat::ShowState::Normal);
-    else
-        plat::BringToTop(RenderWindowHandle);
+    if (plat::IsMinimized(RenderWindowHandle)) plat::SetShowState(RenderWindowHandle, plat::ShowState::Normal);
+    plat::BringToTop(RenderWindowHandle);
 }
 
 // A buffer of w x h x 3 zero bytes; false (buffer empty) when the size is not positive or the

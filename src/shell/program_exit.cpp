@@ -89,6 +89,8 @@ void CloseRenderWindow() {
         if (PlaybackOpen) DestroyWindowControls(RenderWindowHandle);
         if (plat::WindowExists(RenderWindowHandle)) plat::DestroyWindow(RenderWindowHandle);
         RenderWindowHandle = 0;
+        RenderWindowOpen = 0;
+        RenderWindowActive = 0;
     }
     ImageBuffer.clear();
     ImageBuffer.shrink_to_fit();

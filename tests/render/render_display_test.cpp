@@ -285,3 +285,65 @@ TEST_F(RenderWindowTest, CapturingAContextIntoThePicture) {
 
 }  // namespace
 }  // namespace render_test
+
+namespace render_test {
+namespace {
+
+// An editor's preview draws into its own window, row by row, and the render window stays as
+// it is; Esc and the second answer stop it and show what was drawn so far.
+TEST_F(RenderWindowTest, AnEditorPreviewDrawsIntoItsOwnWindow) {
+    StartRender(64, 48);
+    EndRender();
+    plat::WindowParams p;
+    p.rect = {600, 400, 760, 560};
+    PreviewWindow = plat::CreateWindow(p);
+    PreviewWidth = 40;
+    PreviewHeight = 30;
+    PreviewBuffer.assign(40 * 30 * 3, 200);
+    EditorPreviewRender = 255;
+    ProgressRow = 0;
+    DrawRenderImage(7);
+    EXPECT_EQ(plat::GetWindowPixel(PreviewWindow, 39, 7), 0x00C8C8C8u);
+    EXPECT_NE(plat::GetWindowPixel(PreviewWindow, 39, 8), 0x00C8C8C8u);
+    EXPECT_NE(plat::GetWindowPixel(PreviewWindow, 40, 7), 0x00C8C8C8u);
+    plat::AdvanceTestClock(5000);
+    UpdateRenderProgress(20);
+    EXPECT_EQ(ProgressRow, 0);  // an editor preview has no status line
+    answers_ = {1};
+    host_->Key(plat::vk::Escape, 27);
+    UpdateRenderProgress(21);
+    EXPECT_EQ(CancelMark, "Q");
+    EXPECT_EQ(plat::GetWindowPixel(PreviewWindow, 0, 29), 0x00C8C8C8u);
+    EditorPreviewRender = 0;
+    plat::DestroyWindow(PreviewWindow);
+}
+
+// A still quick preview drawn through OpenGL goes into a bitmap of the main window's context;
+// the end of the render takes it into the picture and shows it.
+TEST_F(RenderWindowTest, AnOpenGLQuickPreviewIsTakenIntoThePicture) {
+    MainWindowDC = plat::CreateMemoryDc();
+    const auto own = plat::CreateCompatibleBitmap(4, 4);
+    const auto first = MainWindowDC->Select(own);
+    QuickRenderMode = 255;
+    OpenGLOn = 255;
+    StartRender(30, 20);
+    ASSERT_NE(PreviewBitmap, 0u);
+    EXPECT_EQ(MainWindowDC->TargetWidth(), 30);
+    FillRectColor(*MainWindowDC, RgbColor(250, 100, 50), 0, 0, 29, 19);
+    EndRender();
+    EXPECT_EQ(PreviewBitmap, 0u);
+    EXPECT_EQ(MainWindowDC->TargetWidth(), 4);  // its own bitmap is back
+    ASSERT_EQ(ImageBuffer.size(), 30u * 20 * 3);
+    EXPECT_EQ(ImageBuffer[0], 250);
+    EXPECT_EQ(ImageBuffer[30 * 20 * 3 - 1], 50);
+    const plat::Rect c = plat::GetClientRect(RenderWindowHandle);
+    EXPECT_EQ(Px((c.Width() - 30) / 2, (c.Height() - 21 - 20) / 2), 0x00FA6432u);
+    EXPECT_TRUE(PictureRendered);
+    MainWindowDC->Select(first);
+    plat::DeleteObject(own);
+    plat::DeleteDc(MainWindowDC);
+    MainWindowDC = nullptr;
+}
+
+}  // namespace
+}  // namespace render_test

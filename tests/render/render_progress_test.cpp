@@ -188,6 +188,10 @@ TEST_F(RenderWindowTest, TheRenderWindowsOwnLoopInADialogLoop) {
     EXPECT_TRUE(plat::IsMinimized(RenderWindowHandle));
     EXPECT_EQ(plat::GetActiveWindow(), MainWindow);
     EXPECT_FALSE(RenderWindowActive);
+    // The main menu's command brings it back to the front.
+    ShowRenderWindow();
+    EXPECT_FALSE(plat::IsMinimized(RenderWindowHandle));
+    EXPECT_EQ(plat::TopWindow(), RenderWindowHandle);
     plat::DestroyWindow(dialog);
 }
 

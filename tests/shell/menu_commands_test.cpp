@@ -16,6 +16,8 @@
 #include "project/project_file.h"
 #include "project/undo_history.h"
 #include "project/undo_stack.h"
+#include "render/render_settings.h"
+#include "render/render_window.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "shell/tool_bars.h"
@@ -208,7 +210,7 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         int id;
         std::vector<std::string> calls;
     } cases[] = {
-        {2, {"RunProjectLibrary"}},        {9, {"ShowRenderWindow"}},
+        {2, {"RunProjectLibrary"}},
         {41, {"RunRenderSettingsDialog"}},
         {42, {"RunLightEditor"}},          {43, {"RunBackgroundEditor"}},
         {45, {"RunAnimationEditor"}},
@@ -242,6 +244,32 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         EXPECT_EQ(calls, c.calls) << "command " << c.id;
     }
     ClearUndoStack();
+}
+
+// The render window shows the picture start-up made (black) until a render fills it; Esc in it
+// puts it aside and gives the main window back.
+TEST_F(DispatcherTest, TheRenderWindowOpensFromTheFileMenu) {
+    ThenChoose(0, CommandRenderWindow);
+    Then([this] {
+        ASSERT_TRUE(RenderWindowOpen);
+        EXPECT_EQ(plat::GetTitle(RenderWindowHandle), "Render - " + ProjectName);
+        EXPECT_EQ(plat::GetActiveWindow(), RenderWindowHandle);
+        const plat::Rect c = plat::GetClientRect(RenderWindowHandle);
+        EXPECT_EQ(c.Width(), 640);
+        EXPECT_EQ(c.Height(), 480 + RenderBarHeight);
+        EXPECT_EQ(plat::GetWindowPixel(RenderWindowHandle, 320, 240), 0u);
+        // The pointer comes over the window; the tool loop's turn ends and the window's own
+        // loop takes the keys.
+        const plat::Point over = plat::ClientToScreen(RenderWindowHandle, {320, 240});
+        host_->MouseMove(over.x, over.y);
+    });
+    Then([this] { host_->Key(plat::vk::Escape, 27); });
+    Then([this] {
+        EXPECT_TRUE(plat::IsMinimized(RenderWindowHandle));
+        EXPECT_EQ(plat::GetActiveWindow(), MainWindow);
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
 }
 
 TEST_F(DispatcherTest, WindowItemsActivateOnlyOpenViewports) {
