@@ -109,6 +109,8 @@ protected:
         ParticleCopyFlag[particles] = 1;
         ParticleSlotExtraPoints = 2;
         for (int n = 1; n <= ObjectCount; ++n) ObjectBoxCorners(n, 1, 0) = 1, ObjectBoxCorners(n, 2, 1) = 1, ObjectBoxCorners(n, 3, 2) = 1;
+        // The object out of view keeps its box away from the camera, so the view axis misses it.
+        for (int a = 0; a < 3; ++a) ObjectBoxCorners(area, 0, a) = 5000;
         // Last: making objects may use the rotation matrix, as a pass builds the camera's just before.
         PlaceCamera({10, 100, -1000}, {30, 40, 20});
         Snapshot(before);
