@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "render/render_settings.h"  // PostEffectsRunning
+
 inline std::uint8_t PrecalculationActive = 0;  // the animation's precalculation runs
 inline std::uint8_t FrameLoopActive = 0;       // the animation's frame loop runs
 // The last frame as the user numbers it (fields and motion blur renumber the time line).

@@ -384,6 +384,7 @@ protected:
 
 // The index comes from world positions: it is built before the points move into camera space.
 TEST_F(CellMasksInFrameTest, FrameTransformBuildsTheIndexFromWorldPositions) {
+    FillCellTables();  // the start-up cell numbers, also when this test runs alone
     ShadeMode = 2, ShadowOn = 1;
     PlaceCamera({0, 0, -50}, {0, 30, 0});
     std::vector<test_scene::Point> p;

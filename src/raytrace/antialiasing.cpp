@@ -1,0 +1,5 @@
+#include "raytrace/antialiasing.h"
+
+void InterpolateSkippedPixels() {}
+
+void AdaptiveAntialiasPixel() {}

@@ -1,0 +1,3 @@
+#include "raytrace/autostereogram.h"
+
+void BuildStereogramRow() {}

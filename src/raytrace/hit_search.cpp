@@ -1,0 +1,398 @@
+#include "raytrace/hit_search.h"
+
+#include <cmath>
+
+#include "model/object_columns.h"
+#include "model/pool_tables.h"
+#include "model/scene_tables.h"
+#include "model/vector.h"
+#include "raytrace/ray_state.h"
+#include "raytrace/analytic_objects.h"
+#include "raytrace/bound_tests.h"
+#include "raytrace/point_spheres.h"
+#include "render/render_settings.h"
+#include "viewport/facet_fetch.h"
+#include "viewport/viewport_settings.h"
+
+namespace {
+
+constexpr double NoHit = NoHitDistance;
+constexpr int SectorMeshFacets = 40;  // meshes from this size are searched by sectors
+
+bool IsPlainMesh(int n) {
+    const int kind = ObjectKind[n];
+    return (kind == 0 || kind == 7) && ObjectRecordTable[n].PointsAsSpheres == 0;
+}
+
+bool IsPointSphereMesh(int n) {
+    const int kind = ObjectKind[n];
+    return (kind == 0 || kind == 7) && ObjectRecordTable[n].PointsAsSpheres != 0;
+}
+
+bool CacheIndexValid() { return RayDepth >= 0 && RayDepth <= RayIndexLast; }
+
+// Set by IntersectCachedFacet when a convex object's first facet hit ends the facet walk.
+bool ConvexStop = false;
+
+// Facet at position p of the object's sector order.
+std::int32_t FacetAtPosition(std::int32_t p) { return MeshSectorFacetOrder[p]; }
+
+// Corner B's weight from coordinate `c` (0 x, 1 y, 2 z) of P - A - w AC = v AB.
+double CornerBWeight(int c, double w) {
+    switch (c) {
+    case 0: return (RayPointX - VertexAX - w * EdgeACX) / EdgeABX;
+    case 1: return (RayPointY - VertexAY - w * EdgeACY) / EdgeABY;
+    default: return (RayPointZ - VertexAZ - w * EdgeACZ) / EdgeABZ;
+    }
+}
+
+double EdgeABComponent(int c) { return c == 0 ? EdgeABX : c == 1 ? EdgeABY : EdgeABZ; }
+
+// Orders of the coordinates tried for corner B's weight: camera rays x, y, z; secondary rays
+// the two of the projection plane first.
+constexpr int PrimaryOrder[3] = {0, 1, 2};
+constexpr int OrderAfterZ[3] = {0, 1, 2};
+constexpr int OrderAfterX[3] = {2, 1, 0};
+constexpr int OrderAfterY[3] = {0, 2, 1};
+
+void OrientHitNormal() {
+    HitSide = 1.0;
+    const int n = HitObject;
+    if (ObjectRecordTable[n].PointsAsSpheres == 0 && HitFacing > 0 && ObjectTwoSided[n]) {
+        SurfaceNormalX = -HitNormalX, SurfaceNormalY = -HitNormalY, SurfaceNormalZ = -HitNormalZ;
+        HitSide = -1.0;
+    } else {
+        SurfaceNormalX = HitNormalX, SurfaceNormalY = HitNormalY, SurfaceNormalZ = HitNormalZ;
+    }
+}
+
+bool SmoothFacetHit(std::int32_t f, int n) {
+    return FacetFlatFlag[f] == 0 && ObjectRecordTable[n].Smooth != 0 && ObjectInterpolationOn != 0;
+}
+
+void PrimaryRowFacets(int x) {
+    std::int32_t kept = 0;
+    for (std::int32_t i = 1; i <= RowFacetCount; ++i) {
+        const std::int32_t f = MeshWorkIndex[i];
+        if (ScratchIntB[f] < x) continue;  // wholly left of this and every later pixel of the row
+        MeshWorkIndex[++kept] = f;
+        if (ScratchIntA[f] > x) continue;
+        CurrentFacet = f;
+        if (!FacetPlaneCrossing(f, 0, 0, 0)) continue;
+        const double t = RayParam;
+        if (!(t > 0 && t < HitDistance)) continue;
+        if (!FacetWeightsInside(f, false)) continue;
+        const int n = FacetObject[f];
+        HitFound = 1;
+        HitObject = static_cast<std::int16_t>(n);
+        ShadedFacet = f;
+        HitDistance = t;
+        HitPointX = RayPointX, HitPointY = RayPointY, HitPointZ = RayPointZ;
+        const double d = SurfacePlaneD;
+        if (SmoothFacetHit(f, n) && (AutostereoRender & 1) == 0) InterpolateFacetNormal();
+        HitNormalX = SurfaceNormalX, HitNormalY = SurfaceNormalY, HitNormalZ = SurfaceNormalZ;
+        HitFacing = d;  // positive exactly when the facet faces away from the camera
+    }
+    RowFacetCount = kept;
+}
+
+void PrimaryAnalyticObjects(int x, int y) {
+    for (int k = 1; k <= RenderObjectCount; ++k) {
+        const int n = RenderObjectList[k];
+        if (ObjectFrustumCode[n] == 0) continue;
+        if (!(ObjectScreenRect(n, 0) < y && y < ObjectScreenRect(n, 1))) continue;
+        if (!(ObjectScreenRect(n, 2) < x && x < ObjectScreenRect(n, 3))) continue;
+        NearestHitObject = static_cast<std::int16_t>(n);
+        switch (ObjectKind[n]) {
+        case 0:
+        case 7: IntersectPointSpheresPrimary(n); break;
+        case 1: IntersectSpherePrimary(n); break;
+        case 2: IntersectDiscPrimary(n); break;
+        case 5: IntersectPlanePrimary(n); break;
+        case 3:
+        case 4:
+        case 6:
+            if (ObjectRecordTable[n].IsFire == 0) IntersectCylinderPrimary(n);
+            break;
+        default: break;
+        }
+    }
+}
+
+// The facets of a mesh of 40 facets or more in the sectors the ray passes.
+void SectorWalk(int n) {
+    RaySectorMask = MeshSectorRayMask[n];
+    std::uint64_t m = MeshSectorMask[n] & RaySectorMask;
+    if (m == 0) return;
+    const std::int32_t last = ObjectLastFacet[n];
+    ConvexStop = false;
+    for (int k = 0; k <= 64; ++k) {
+        if (k < 64 && (m >> k & 1u) == 0) continue;
+        const std::int32_t end = MeshSectorLists(n, k + 1) - 1;
+        for (std::int32_t p = MeshSectorLists(n, k); p <= end && p <= last; ++p) {
+            const std::int32_t f = FacetAtPosition(p);
+            if ((FacetSectorMask[f] & RaySectorMask) == 0) continue;
+            CurrentFacet = f;
+            IntersectCachedFacet(n);
+            if (ConvexStop) return;
+        }
+        if (k < 64) {
+            m &= ~(std::uint64_t{1} << k);
+            if (m == 0) k = 63;  // list 64 comes next
+        }
+    }
+}
+
+void SearchPlainMesh(int n) {
+    const bool convex = ObjectRecordTable[n].Convex != 0;
+    const bool large = ObjectFacetCount[n] >= SectorMeshFacets;
+    if (n == HitObject) {
+        // The ray leaves this mesh: a convex one cannot be met again.
+        IntersectFlagA = 0;
+        if (convex) return;
+        if (!large) {
+            IntersectFlagA = 1;
+        } else {
+            IntersectFlagB = 255;
+            IntersectFlagC = 255;
+            IntersectMeshFacets(n, RayDirX, RayDirY, RayDirZ);
+        }
+    } else {
+        RayHitsBoundingSphere(n, RayDirX, RayDirY, RayDirZ);
+        if (BoundSphereHit == 1) {
+            IntersectFlagC = 255;
+            IntersectMeshFacets(n, RayDirX, RayDirY, RayDirZ);
+        }
+    }
+    if (IntersectFlagA != 1) return;
+    if (convex && CacheIndexValid() && HitCacheObject[RayDepth] == n) return;  // its cached facet was just hit
+    if (!large) {
+        ConvexStop = false;
+        for (CurrentFacet = ObjectFirstFacet[n]; CurrentFacet <= ObjectLastFacet[n]; ++CurrentFacet) {
+            if (CurrentFacet < 1) continue;
+            IntersectCachedFacet(n);
+        }
+    } else {
+        SectorWalk(n);
+    }
+}
+
+// The object of the hit cache for this RayDepth, tried before the others; returns the object
+// already tested that the object loop skips (0 none).
+int CachedTry() {
+    if (ParticleHitFlag != 0 || PhotonPassActive != 0 || !CacheIndexValid()) return 0;
+    const int q = HitCacheObject[RayDepth];
+    if (q <= 0 || q > ObjectCount) return 0;
+    HitCacheRefreshed = 0;
+    int tested = 0;
+    if (IsPlainMesh(q)) {
+        const std::int32_t f = HitCacheFacet[RayDepth];
+        HitCacheFacet[RayDepth] = 0;
+        if (f >= ObjectFirstFacet[q] && f <= ObjectLastFacet[q] && f >= 1) {
+            CurrentFacet = f;
+            IntersectCachedFacet(q);
+        }
+    } else if (IsPointSphereMesh(q)) {
+        IntersectMeshObject(q);
+        tested = q;
+    } else {
+        IntersectAnalyticObject(q);
+        tested = q;
+    }
+    if ((HitCacheRefreshed & 1) == 0) HitCacheObject[RayDepth] = 0;
+    return tested;
+}
+
+}  // namespace
+
+bool FacetPlaneCrossing(std::int32_t f, double ox, double oy, double oz) {
+    const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
+    SurfaceNormalX = nx, SurfaceNormalY = ny, SurfaceNormalZ = nz;
+    SurfacePlaneD = FacetPlaneD[f];
+    const double den = RayDirX * nx + RayDirY * ny + RayDirZ * nz;
+    if (den == 0) return false;
+    const double t = (SurfacePlaneD - (ox * nx + oy * ny + oz * nz)) / den;
+    RayParam = t;
+    RayPointX = ox + t * RayDirX, RayPointY = oy + t * RayDirY, RayPointZ = oz + t * RayDirZ;
+    return true;
+}
+
+bool FacetWeightsInside(std::int32_t f, bool secondaryOrder) {
+    const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
+    VertexAX = PointX[a], VertexAY = PointY[a], VertexAZ = PointZ[a];
+    EdgeABX = PointX[b] - VertexAX, EdgeABY = PointY[b] - VertexAY, EdgeABZ = PointZ[b] - VertexAZ;
+    EdgeACX = PointX[c] - VertexAX, EdgeACY = PointY[c] - VertexAY, EdgeACZ = PointZ[c] - VertexAZ;
+    const double nx = SurfaceNormalX, ny = SurfaceNormalY, nz = SurfaceNormalZ;
+    const int* order = PrimaryOrder;
+    double w;
+    if (std::fabs(nz) > 1e-5) {
+        w = ((RayPointX - VertexAX) * EdgeABY - (RayPointY - VertexAY) * EdgeABX) / (-nz);
+        if (secondaryOrder) order = OrderAfterZ;
+    } else if (std::fabs(nx) > 1e-5) {
+        w = ((RayPointZ - VertexAZ) * EdgeABY - (RayPointY - VertexAY) * EdgeABZ) / nx;
+        if (secondaryOrder) order = OrderAfterX;
+    } else {
+        w = ((RayPointZ - VertexAZ) * EdgeABX - (RayPointX - VertexAX) * EdgeABZ) / (-ny);
+        if (secondaryOrder) order = OrderAfterY;
+    }
+    BaryW = w;
+    if (!(w >= -1e-7 && w <= 1.0000001)) return false;
+    int coordinate = order[2];
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(EdgeABComponent(order[i])) > 1e-5) {
+            coordinate = order[i];
+            break;
+        }
+    }
+    const double v = CornerBWeight(coordinate, w);
+    ScratchRealB = v;
+    return v >= -1e-7 && v <= 1.0000001 - w;
+}
+
+void InterpolateFacetNormal() {
+    const std::int32_t f = CurrentFacet;
+    const double v = ScratchRealB, w = BaryW;
+    const double ax = FacetCornerNormalAX[f], ay = FacetCornerNormalAY[f], az = FacetCornerNormalAZ[f];
+    const double x = ax + v * (FacetCornerNormalBX[f] - ax) + w * (FacetCornerNormalCX[f] - ax);
+    const double y = ay + v * (FacetCornerNormalBY[f] - ay) + w * (FacetCornerNormalCY[f] - ay);
+    const double z = az + v * (FacetCornerNormalBZ[f] - az) + w * (FacetCornerNormalCZ[f] - az);
+    if (x == 0 && y == 0 && z == 0) return;
+    SurfaceNormalX = x, SurfaceNormalY = y, SurfaceNormalZ = z;
+}
+
+void FindPrimaryHit() {
+    NearestHitMode = 1;
+    const int x = static_cast<int>(std::floor(RayScreenX));
+    const int y = static_cast<int>(std::floor(RayScreenY));
+    RayDirX = RayScreenX - ProjCenterX;
+    RayDirY = ProjCenterY - RayScreenY;
+    RayDirZ = FocalFactor;
+    NormalizeVector(RayDirX, RayDirY, RayDirZ);
+    HitFound = 0;
+    HitDistance = NoHit;
+    const bool covered = x >= 0 && x < static_cast<int>(RowColumnCoverage.size()) && RowColumnCoverage[x] == 1;
+    if ((covered || (SupersamplingActive & 1) != 0) && RowFacetCount > 0) PrimaryRowFacets(x);
+    PrimaryAnalyticObjects(x, y);
+    if (HitFound == 1) {
+        CurrentPointX = HitPointX, CurrentPointY = HitPointY, CurrentPointZ = HitPointZ;
+        OrientHitNormal();
+    }
+}
+
+void IntersectCachedFacet(int n) {
+    const std::int32_t f = CurrentFacet;
+    const double ox = CurrentPointX, oy = CurrentPointY, oz = CurrentPointZ;
+    const double vx = ox - FacetSphereX[f], vy = oy - FacetSphereY[f], vz = oz - FacetSphereZ[f];
+    const double s = vx * vx + vy * vy + vz * vz, r2 = FacetSphereRadius2[f];
+    if (s > r2) {
+        const double b = vx * RayDirX + vy * RayDirY + vz * RayDirZ;
+        if (!(b < 0 && s - b * b <= r2)) return;
+    }
+    const double den = RayDirX * FacetNormalX[f] + RayDirY * FacetNormalY[f] + RayDirZ * FacetNormalZ[f];
+    if (den == 0 || !(ObjectTwoSided[n] || den < 0)) return;  // one-sided facets only from the front
+    if (!FacetPlaneCrossing(f, ox, oy, oz)) return;
+    const double t = RayParam;
+    if (!(t > 1e-5)) return;
+    if ((HitCountMode & 1) == 0 && !(t < HitDistance)) return;
+    if (!FacetWeightsInside(f, true)) return;
+    if ((HitCountMode & 1) != 0) {
+        ++HitCount;
+        return;
+    }
+    HitFound = 1;
+    HitPointX = RayPointX, HitPointY = RayPointY, HitPointZ = RayPointZ;
+    NearestHitObject = static_cast<std::int16_t>(n);
+    ShadedFacet = f;
+    HitDistance = t;
+    if ((ParticleHitFlag & 1) == 0) {
+        if (SmoothFacetHit(f, n)) InterpolateFacetNormal();
+        if ((PhotonPassActive & 1) == 0 && CacheIndexValid()) {
+            HitCacheRefreshed = 255;
+            HitCacheFacet[RayDepth] = f;
+            HitCacheObject[RayDepth] = static_cast<std::int16_t>(n);
+        }
+    }
+    HitNormalX = SurfaceNormalX, HitNormalY = SurfaceNormalY, HitNormalZ = SurfaceNormalZ;
+    HitFacing = den;
+    if (ObjectRecordTable[n].Convex != 0) {
+        // A convex object is taken at its first facet hit.
+        CurrentFacet = ObjectLastFacet[n];
+        ConvexStop = true;
+    }
+}
+
+void IntersectAnalyticObject(int n) {
+    switch (ObjectKind[n]) {
+    case 1:
+        if (n != HitObject) IntersectSphereSecondary(n);
+        break;
+    case 2:
+        if (n != HitObject) IntersectDiscSecondary(n);
+        break;
+    case 3:
+        if (n != HitObject && ObjectRecordTable[n].IsFire == 0) IntersectCylinderSecondary(n);
+        break;
+    case 4:
+    case 6: IntersectCylinderSecondary(n); break;
+    case 5:
+        if (n != HitObject) IntersectPlaneSecondary(n);
+        break;
+    default: break;
+    }
+}
+
+void FindNearestHit() {
+    NearestHitMode = 1;
+    HitFound = 0;
+    if ((ParticleHitFlag & 1) == 0) HitDistance = NoHit;
+    const int tested = CachedTry();
+    const int group = ObjectGroup;
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (ObjectVisible(group, n) != 1) continue;
+        if ((PhotonPassActive & 1) != 0 && (n == CurrentLight || ObjectRecordTable[n].NoPhotonMap != 0)) continue;
+        if ((ParticleHitFlag & 1) != 0 && ObjectRecordTable[n].ParticleReflector == 0) continue;
+        if (IsPlainMesh(n)) {
+            SearchPlainMesh(n);
+        } else if (n != tested) {
+            if (IsPointSphereMesh(n))
+                IntersectMeshObject(n);
+            else
+                IntersectAnalyticObject(n);
+        }
+    }
+    if (HitFound == 1) {
+        HitObject = NearestHitObject;
+        CurrentPointX = HitPointX, CurrentPointY = HitPointY, CurrentPointZ = HitPointZ;
+        OrientHitNormal();
+    }
+}
+
+bool CollectVolumeHits(double ox, double oy, double oz, double distance, double px, double py, double pz,
+                       bool found) {
+    // The list holds entries 1..fires + 1; the last one is the surface behind them.
+    const int lastFireEntry = static_cast<int>(VolumeHitList.size()) - 2;
+    int k = 1;
+    const int group = ObjectGroup;
+    for (int m = 1; m <= ObjectCount && k <= lastFireEntry; ++m) {
+        if (ObjectVisible(group, m) != 1 || ObjectKind[m] != 3 || ObjectRecordTable[m].IsFire == 0) continue;
+        if (CrossFireVolume(m, k, ox, oy, oz, distance, px, py, pz, found ? 1 : 0)) ++k;
+    }
+    VolumeHitCount = static_cast<std::int16_t>(k - 1);
+    if (VolumeHitCount >= 2) {
+        // Stable bubble sort by entry distance; each pass stops at the last swap of the one before.
+        int limit = VolumeHitCount;
+        while (limit > 1) {
+            int lastSwap = 0;
+            for (int i = 1; i < limit; ++i) {
+                if (VolumeHitList[i + 1].EntryDistance < VolumeHitList[i].EntryDistance) {
+                    const VolumeHitRecord keep = VolumeHitList[i];
+                    VolumeHitList[i] = VolumeHitList[i + 1];
+                    VolumeHitList[i + 1] = keep;
+                    lastSwap = i;
+                }
+            }
+            limit = lastSwap;
+        }
+    }
+    return VolumeHitCount > 0;
+}

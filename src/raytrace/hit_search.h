@@ -1,0 +1,51 @@
+#pragma once
+// The nearest surface a ray meets. Camera rays test the facets that the image pass listed for
+// the current row and the analytic objects whose screen rectangle holds the pixel; every other
+// ray goes over the visible objects, trying first the object that the last ray of the same
+// RayDepth hit, and narrows each mesh by its bounding sphere, its box and, from 40 facets, its
+// 64 sector lists. Everything works on the shared ray state in camera space; nothing allocates.
+#include <cstdint>
+#include <vector>
+
+#include "model/table.h"
+
+// ---- Lists the image pass builds for camera rays ----
+// The current row's facets are MeshWorkIndex [1..RowFacetCount]; ScratchIntA / ScratchIntB [f]
+// the first and last column facet f can cover; RowColumnCoverage [x] 1 where a listed facet
+// can cover column x.
+inline std::int32_t RowFacetCount = 0;
+// Analytic objects and meshes drawn as point spheres, tested one by one: entries 1..count.
+inline std::vector<std::int16_t> RenderObjectList;
+inline std::int16_t RenderObjectCount = 0;
+// [object, 0..3]: row above, row below, column left and column right of the object's
+// projected box; a pixel strictly inside may see the object.
+inline Table<std::int16_t, 2> ObjectScreenRect;
+// The sectors of the mesh being searched that the ray passes.
+inline std::uint64_t RaySectorMask = 0;
+
+// Camera ray through (RayScreenX, RayScreenY): sets RayDirX.. and the nearest hit.
+void FindPrimaryHit();
+// Ray from CurrentPointX.. along RayDirX..; HitObject names the object it leaves (0 none).
+void FindNearestHit();
+// Facet CurrentFacet of object n against the secondary ray; records a nearer hit, or counts
+// the crossing while HitCountMode is set. A convex object's hit moves CurrentFacet to its last.
+void IntersectCachedFacet(int n);
+// The secondary-ray test of object n's kind; a ray never meets again a sphere, disc, closed
+// cylinder or plane it leaves.
+void IntersectAnalyticObject(int n);
+// SurfaceNormalX.. := the corner normals of CurrentFacet mixed by ScratchRealB (B) and BaryW
+// (C); a facet without corner normals keeps its plane normal.
+void InterpolateFacetNormal();
+// Fire objects crossed between the ray origin and its surface hit (no limit without a hit),
+// into VolumeHitList [1..VolumeHitCount] by entry distance; true when there is one.
+bool CollectVolumeHits(double ox, double oy, double oz, double distance, double px, double py, double pz,
+                       bool found);
+
+// The facet test shared with the search from inside a solid: the ray parameter of facet f's
+// plane for the ray from (ox, oy, oz) along RayDirX.. into RayParam and its point into
+// RayPointX..; SurfaceNormalX.. and SurfacePlaneD take the facet's plane. False when the ray
+// runs parallel to the plane. FacetWeightsInside then decides whether the point lies on the
+// facet, leaving BaryW (corner C) and ScratchRealB (corner B); `secondaryOrder` picks the
+// coordinate order of the secondary rays for corner B.
+bool FacetPlaneCrossing(std::int32_t f, double ox, double oy, double oz);
+bool FacetWeightsInside(std::int32_t f, bool secondaryOrder);

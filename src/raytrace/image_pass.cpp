@@ -1,0 +1,450 @@
+#include "raytrace/image_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "model/object_columns.h"
+#include "model/pool_tables.h"
+#include "model/scene_tables.h"
+#include "raytrace/antialiasing.h"
+#include "raytrace/autostereogram.h"
+#include "raytrace/field_rows.h"
+#include "raytrace/hit_search.h"
+#include "raytrace/photon_maps.h"
+#include "raytrace/ray_state.h"
+#include "raytrace/analytic_objects.h"
+#include "raytrace/bound_tests.h"
+#include "raytrace/point_spheres.h"
+#include "raytrace/raytrace_settings.h"
+#include "raytrace/trace_ray.h"
+#include "render/scene_preparation.h"
+#include "shading/post_effects.h"
+#include "render/render_buffers.h"
+#include "render/render_progress.h"
+#include "render/render_settings.h"
+#include "render/render_window.h"
+#include "shading/light_effects.h"
+#include "shading/precipitation.h"
+#include "shading/shading_tables.h"
+#include "shading/sky.h"
+#include "shading/star_field.h"
+#include "shell/viewport_layout.h"
+#include "viewport/facet_project.h"
+#include "viewport/facet_spans.h"
+#include "viewport/viewport_settings.h"
+
+namespace {
+
+// The work rectangle of the object being projected: top, bottom, left, right.
+int WorkTop = 0, WorkBottom = 0, WorkLeft = 0, WorkRight = 0;
+
+int ViewLeft() { return ViewRectLeft[0]; }
+int ViewRight() { return ViewRectRight[0]; }
+int ViewTop() { return ViewRectTop[0]; }
+int ViewBottom() { return ViewRectBottom[0]; }
+
+bool Stereogram() { return (AutostereoRender & 1) != 0; }
+bool Stopped() { return CancelMark == "Q"; }
+bool BackgroundFilled() { return RenderFlags[0] == 1 || Stereogram(); }
+bool FastAntialias() { return AntialiasOn == 1 && AntialiasDepth == -1 && !Stereogram(); }
+bool AdaptiveAntialias() { return AntialiasOn == 1 && AntialiasDepth != -1 && !Stereogram(); }
+
+void WidenObjectsRect(int top, int bottom, int left, int right) {
+    ObjectsTopRow = static_cast<std::int16_t>(std::min<int>(ObjectsTopRow, top));
+    ObjectsBottomRow = static_cast<std::int16_t>(std::max<int>(ObjectsBottomRow, bottom));
+    ObjectsLeftColumn = static_cast<std::int16_t>(std::min<int>(ObjectsLeftColumn, left));
+    ObjectsRightColumn = static_cast<std::int16_t>(std::max<int>(ObjectsRightColumn, right));
+}
+
+std::uint8_t ColourByte(double c) { return static_cast<std::uint8_t>(std::clamp(std::nearbyint(c * 255), 0.0, 255.0)); }
+
+void WritePixel(int column, int row, double r, double g, double b) {
+    const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(ImageWidth) + static_cast<std::size_t>(column)) * 3;
+    if (column < 0 || row < 0 || column >= ImageWidth || i + 2 >= ImageBuffer.size()) return;
+    ImageBuffer[i] = ColourByte(r), ImageBuffer[i + 1] = ColourByte(g), ImageBuffer[i + 2] = ColourByte(b);
+}
+
+// The first column of a row from the edge of the area being filled or traced.
+void StartRowAt(int edge) {
+    if (FastAntialias() && (CurrentRow & 1) != (edge & 1)) {
+        CurrentColumn = static_cast<std::int16_t>(edge + 1);
+        PixelsInRow = 1;
+    } else {
+        CurrentColumn = static_cast<std::int16_t>(edge);
+        PixelsInRow = 0;
+    }
+}
+
+void StoreInRowCache(int column) {
+    RowCacheA[static_cast<std::size_t>(column)] = ResultColorR;
+    RowCacheB[static_cast<std::size_t>(column)] = ResultColorG;
+    RowCacheC[static_cast<std::size_t>(column)] = ResultColorB;
+}
+
+// One background pixel at CurrentColumn, CurrentRow; advances the column.
+void FillBackgroundPixel() {
+    const int column = CurrentColumn;
+    if (Stereogram()) {
+        RowBufferR[static_cast<std::size_t>(column)] = 0;
+    } else {
+        BackgroundColorAt(static_cast<std::int16_t>(column), CurrentRow);
+        WritePixel(column, CurrentRow, ResultColorR, ResultColorG, ResultColorB);
+    }
+}
+
+void AdvanceBackgroundColumn() {
+    if (FastAntialias()) {
+        PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
+        InterpolateSkippedPixels();
+    }
+    ++CurrentColumn;
+}
+
+void DrawFinishedRow() {
+    if (FieldRenderingActive != 0) {
+        if (RowInCurrentField(CurrentRow, -1)) DrawRenderImage(CurrentRow);
+    } else {
+        DrawRenderImage(CurrentRow - 1);
+    }
+}
+
+// A whole background row (above or below the objects' rectangle) at CurrentRow.
+void FillBackgroundRow(bool cacheRow) {
+    if (RowInCurrentField(CurrentRow, -1)) {
+        ++RowsTraced;
+        RayScreenY = CurrentRow;
+        StartRowAt(ViewLeft());
+        while (CurrentColumn <= ViewRight()) {
+            FillBackgroundPixel();
+            if (cacheRow && AdaptiveAntialias()) StoreInRowCache(CurrentColumn);
+            AdvanceBackgroundColumn();
+        }
+        if (Stereogram()) BuildStereogramRow();
+        if (RowsTraced > 1) DrawFinishedRow();
+    }
+    UpdateRenderProgress(CurrentRow);
+    if (Stopped()) RayTraceStopped = 255;
+}
+
+void WritePixelBuffers() {
+    const int x = CurrentColumn, y = CurrentRow;
+    if (SparkleBufferNeeded != 0)
+        SparkleBuffer(x, y) = static_cast<std::uint8_t>(std::min(std::nearbyint(PixelSparkle * 255), 255.0));
+    if (DepthBufferNeeded != 0) DepthBuffer(x, y) = static_cast<std::int32_t>(std::nearbyint(PixelDepth));
+    if (ObjectIdBufferNeeded != 0) ObjectIdBuffer(x, y) = PixelObjectId;
+    if ((IdOnlyRow & 1) == 0) WritePixel(x, y, ResultColorR, ResultColorG, ResultColorB);
+}
+
+void TracePixelsOfRow(int progressStep) {
+    for (;;) {
+        RayScreenX = CurrentColumn;
+        ++PixelsInRow;
+        RayDepth = -1;
+        ReflectionCount = 0, TransparencyCount = 0;
+        PixelSparkle = 0, PixelObjectId = 0, PixelDepth = FarDistance;
+        TraceRay(0, 0, 0, 0, 0, 1, 1.0, 0, false, 0);
+        if (!Stereogram()) {
+            if (HitFound == 1) WritePixelBuffers();
+            PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
+            if (AntialiasOn == 1) {
+                if (AntialiasDepth == -1)
+                    InterpolateSkippedPixels();
+                else
+                    AdaptiveAntialiasPixel();
+            }
+        }
+        if (CurrentColumn % progressStep == 0) UpdateRenderProgress(CurrentRow);
+        ++CurrentColumn;
+        if (CurrentColumn > ObjectsRightColumn || Stopped()) {
+            FillBackgroundRight();
+            if (Stereogram()) BuildStereogramRow();
+            if (RowsTraced > 1) DrawFinishedRow();
+            RestoreFieldRowSettings();
+            return;
+        }
+    }
+}
+
+void RunPostEffects() {
+    if (Stereogram()) return;
+    if (!Stopped() && ObjectIdBufferNeeded != 0 && DepthBufferNeeded != 0) ApplyObjectHalos();
+    if (!Stopped() && DepthOfFocusOn != 0 && DepthBufferNeeded != 0) ApplyDepthOfField();
+    if (!Stopped() && SparkleBufferNeeded != 0 && DepthBufferNeeded != 0) ApplySparkle();
+    if (!Stopped() && LightEffectsNeeded != 0 && DepthBufferNeeded != 0) DrawLightEffects();
+    if (!Stopped() && (PrecipitationActive & 1) != 0) DrawPrecipitation();
+}
+
+void ProjectVisibleFacets() {
+    const int left = ViewLeft(), right = ViewRight();
+    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
+        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
+        CurrentFacet = f;
+        HitObject = FacetObject[f];
+        int count = 0;
+        if (ObjectFrustumCode[HitObject] > 8 && MeshMarkByte[f] == 1)
+            ProjectFacetClipped(f, count);
+        else
+            ProjectFacet(f, count);
+        if (count <= 2) {
+            ScratchByteA[f] = 0;
+            continue;
+        }
+        ScratchByteA[f] = static_cast<std::uint8_t>(count);
+        PolygonScreenExtent(count);
+        ScratchIntA[f] = std::max<int>(SpanLeft - 1, left);
+        ScratchIntB[f] = std::min<int>(SpanRight + 1, right);
+        FacetTopRow[f] = static_cast<std::int16_t>(FacetFirstRow - 1);
+        FacetBottomRow[f] = static_cast<std::int16_t>(FacetLastRow + 1);
+        WidenObjectsRect(FacetFirstRow, FacetLastRow, SpanLeft, SpanRight);
+    }
+}
+
+void ProjectVolumetricCones() {
+    for (int i = 1; i <= LightCount; ++i) {
+        const int light = LightList[static_cast<std::size_t>(i)];
+        if (LightOn[light] == 0 || LightKind[light] != 3 || LightRecordTable[light].Volumetric == 0) continue;
+        for (std::int32_t f = ObjectFirstFacet[light]; f <= ObjectLastFacet[light]; ++f) {
+            if (f < 1) continue;
+            int count = 0;
+            ProjectFacetClipped(f, count);
+            if (count <= 2) continue;
+            PolygonScreenExtent(count);
+            WidenObjectsRect(FacetFirstRow, FacetLastRow, SpanLeft, SpanRight);
+        }
+    }
+}
+
+void ListRenderObjects() {
+    RenderObjectCount = 0;
+    for (int n = 1; n <= ObjectCount; ++n) {
+        const bool inView = ObjectFrustumCode[n] > 0;
+        const bool indirect = ObjectVisible(ObjectGroup, n) == 1 && !Stereogram() && SomeRayEffectOn();
+        if (!inView && !indirect) continue;
+        const int kind = ObjectKind[n];
+        if ((kind == 0 || kind == 7) && ObjectRecordTable[n].PointsAsSpheres != 1) continue;
+        RenderObjectList[static_cast<std::size_t>(++RenderObjectCount)] = static_cast<std::int16_t>(n);
+        if (inView) ProjectObjectScreenRect(n);
+        if (kind != 0 && kind != 7) PrepareAnalyticObject(n);
+    }
+}
+
+// Sizes the per-facet and per-object work tables of the pass to the scene.
+void DimPassTables() {
+    const std::size_t facets = FacetCornerA.size();
+    if (FacetTopRow.size() < facets) FacetTopRow.resize(facets), FacetBottomRow.resize(facets);
+    if (ScratchByteA.size() < facets) ScratchByteA.resize(facets);
+    if (ScratchIntA.size() < facets) ScratchIntA.resize(facets), ScratchIntB.resize(facets);
+    if (MeshWorkIndex.size() < facets + 1) MeshWorkIndex.resize(facets + 1);
+    const std::size_t objects = static_cast<std::size_t>(ObjectCount) + 1;
+    if (RenderObjectList.size() < objects) RenderObjectList.resize(objects);
+    if (ObjectScreenRect.Upper(0) < ObjectCount) ObjectScreenRect.Dim(ObjectCount, 3);
+    const std::size_t columns = static_cast<std::size_t>(std::max(ViewRight(), 0)) + 2;
+    for (auto* row : {&RowColumnCoverage, &RowSupersampled, &RowBufferR})
+        if (row->size() < columns) row->resize(columns);
+    for (auto* row : {&RowCacheA, &RowCacheB, &RowCacheC})
+        if (row->size() < columns) row->resize(columns);
+}
+
+}  // namespace
+
+void ClipProjectBoxFace(double x1, double y1, double z1, double x2, double y2, double z2, double x3, double y3,
+                        double z3, double x4, double y4, double z4) {
+    const double xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4}, zs[4] = {z1, z2, z3, z4};
+    for (int i = 0; i < 4; ++i) ClipListX[i] = xs[i], ClipListY[i] = ys[i], ClipListZ[i] = zs[i];
+    const std::uint8_t carries = ClipCarriesValues;
+    ClipCarriesValues = 0;
+    int count = 4;
+    for (int p = 1; p <= 5 && count >= 3; ++p) {
+        ClipOutCount = 0;
+        for (int i = 0; i < count; ++i) ClipEdgeForBox(p, i, i + 1 < count ? i + 1 : 0);
+        count = ClipOutCount;
+        for (int k = 0; k < count; ++k) ClipListX[k] = ClipListX2[k], ClipListY[k] = ClipListY2[k], ClipListZ[k] = ClipListZ2[k];
+    }
+    ClipCarriesValues = carries;
+    if (count < 3) {
+        PolygonVertexCount = 0;
+        return;
+    }
+    const double f = FocalFactor;
+    for (int k = 0; k < count; ++k) {
+        const double z = ClipListZ[k];
+        const int column = ProjCenterX + static_cast<int>(std::nearbyint(ClipListX[k] * f / z));
+        const int row = ProjCenterY - static_cast<int>(std::nearbyint(ClipListY[k] * f / z));
+        PolyPointListA[k] = std::clamp(column, 0, std::max(ViewRight(), 0));
+        PolyPointListB[k] = std::clamp(row, 0, std::max(ViewBottom(), 0));
+    }
+    PolygonVertexCount = static_cast<std::int16_t>(count);
+}
+
+void ExtendObjectScreenRect() {
+    if (PolygonVertexCount <= 2) return;
+    PolygonScreenExtent(PolygonVertexCount);
+    WorkTop = std::min<int>(WorkTop, FacetFirstRow), WorkBottom = std::max<int>(WorkBottom, FacetLastRow);
+    WorkLeft = std::min<int>(WorkLeft, SpanLeft), WorkRight = std::max<int>(WorkRight, SpanRight);
+}
+
+void ProjectObjectScreenRect(int n) {
+    WorkTop = ViewBottom(), WorkBottom = ViewTop(), WorkLeft = ViewRight(), WorkRight = ViewLeft();
+    double c[8][3];
+    for (int i = 0; i < 3; ++i) {
+        const double a = ObjectBoxCorners(n, 0, i), e1 = ObjectBoxCorners(n, 1, i), e2 = ObjectBoxCorners(n, 2, i),
+                     e3 = ObjectBoxCorners(n, 3, i);
+        c[0][i] = a, c[1][i] = a + e1, c[2][i] = a + e2, c[3][i] = a + e3;
+        c[4][i] = a + e1 + e2, c[5][i] = a + e1 + e3, c[6][i] = a + e2 + e3, c[7][i] = a + e1 + e2 + e3;
+    }
+    // The six faces, each as its four corners in order around it.
+    static constexpr int Faces[6][4] = {{0, 1, 4, 2}, {0, 2, 6, 3}, {0, 3, 5, 1},
+                                        {3, 5, 7, 6}, {1, 4, 7, 5}, {2, 6, 7, 4}};
+    for (const auto& face : Faces) {
+        const double* p = c[face[0]];
+        const double* q = c[face[1]];
+        const double* r = c[face[2]];
+        const double* s = c[face[3]];
+        ClipProjectBoxFace(p[0], p[1], p[2], q[0], q[1], q[2], r[0], r[1], r[2], s[0], s[1], s[2]);
+        ExtendObjectScreenRect();
+    }
+    --WorkTop, ++WorkBottom, --WorkLeft, ++WorkRight;
+    ObjectScreenRect(n, 0) = static_cast<std::int16_t>(WorkTop);
+    ObjectScreenRect(n, 1) = static_cast<std::int16_t>(WorkBottom);
+    ObjectScreenRect(n, 2) = static_cast<std::int16_t>(WorkLeft);
+    ObjectScreenRect(n, 3) = static_cast<std::int16_t>(WorkRight);
+    WidenObjectsRect(WorkTop, WorkBottom, WorkLeft, WorkRight);
+}
+
+void PrepareRayTraceImage() {
+    ObjectsTopRow = static_cast<std::int16_t>(ViewBottom() + 1), ObjectsBottomRow = static_cast<std::int16_t>(ViewTop());
+    ObjectsLeftColumn = static_cast<std::int16_t>(ViewRight()), ObjectsRightColumn = static_cast<std::int16_t>(ViewLeft());
+    DimPassTables();
+    if (ObjectCount > 0) {
+        ProjectVisibleFacets();
+        if (!Stereogram() && VolumetricSpotlightOn != 0) ProjectVolumetricCones();
+        if (!Stereogram() && TransparentOn != 0) {
+            for (int n = 1; n <= ObjectCount; ++n) {
+                SurfaceRecord& s = SurfaceRecordTable[static_cast<std::size_t>(n)];
+                if (s.TransparentOn == 0) continue;
+                const double d = s.Density;
+                s.FresnelBase = ((1 - d) / (1 + d)) * ((1 - d) / (1 + d));
+            }
+        }
+        ListRenderObjects();
+        ObjectsTopRow = static_cast<std::int16_t>(std::max<int>(ObjectsTopRow, ViewTop()));
+        ObjectsBottomRow = static_cast<std::int16_t>(std::min<int>(ObjectsBottomRow, ViewBottom()));
+        ObjectsRightColumn = static_cast<std::int16_t>(std::min<int>(ObjectsRightColumn, ViewRight()));
+        ObjectsLeftColumn = static_cast<std::int16_t>(std::max<int>(ObjectsLeftColumn, ViewLeft()));
+    }
+    RayTraceImage();
+}
+
+void BuildRowFacetList(int row) {
+    RowFacetCount = 0;
+    if (VisibleFacetCount <= 0) return;
+    std::fill(RowColumnCoverage.begin(), RowColumnCoverage.end(), 0);
+    std::int32_t kept = 0;
+    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
+        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
+        if (FacetBottomRow[f] < row || ScratchByteA[f] <= 2) continue;  // dropped for the rest of the pass
+        VisibleFacetList[static_cast<std::size_t>(kept++)] = f;
+        if (row < FacetTopRow[f]) continue;
+        MeshWorkIndex[static_cast<std::size_t>(++RowFacetCount)] = f;
+        std::fill(RowColumnCoverage.begin() + ScratchIntA[f], RowColumnCoverage.begin() + ScratchIntB[f] + 1, 1);
+    }
+    VisibleFacetCount = kept;
+}
+
+void FillBackgroundRowsAbove() {
+    if (!BackgroundFilled() || !(ViewTop() < ObjectsTopRow && CurrentRow < ObjectsTopRow)) return;
+    RowsTraced = 0;
+    while (CurrentRow < ObjectsTopRow && RayTraceStopped == 0) {
+        FillBackgroundRow(CurrentRow == ObjectsTopRow - 1);
+        ++CurrentRow;
+    }
+}
+
+void FillBackgroundLeft() {
+    if (BackgroundFilled() && ObjectsLeftColumn > 0) {
+        StartRowAt(ViewLeft());
+        while (CurrentColumn < ObjectsLeftColumn) {
+            FillBackgroundPixel();
+            if (AdaptiveAntialias() && CurrentColumn == ObjectsLeftColumn - 1) {
+                StoreInRowCache(CurrentColumn);
+                PrevPixelColorR = ResultColorR, PrevPixelColorG = ResultColorG, PrevPixelColorB = ResultColorB;
+            }
+            AdvanceBackgroundColumn();
+        }
+    } else {
+        StartRowAt(ObjectsLeftColumn);
+    }
+}
+
+void FillBackgroundRight() {
+    if (!BackgroundFilled() || ObjectsRightColumn >= ViewRight() || Stopped()) return;
+    while (CurrentColumn <= ViewRight()) {
+        FillBackgroundPixel();
+        AdvanceBackgroundColumn();
+    }
+}
+
+void FillBackgroundRowsBelow() {
+    if (!BackgroundFilled() || ViewBottom() < CurrentRow || Stopped()) return;
+    while (CurrentRow <= ViewBottom() && RayTraceStopped == 0) {
+        FillBackgroundRow(false);
+        ++CurrentRow;
+    }
+}
+
+void RayTraceImage() {
+    if (!Stereogram() && PhotonMapOn != 0) PhotonMapsActive = 255;
+    int progressStep = 5;
+    if ((PhotonMapsActive & 1) != 0) {
+        BuildPhotonMaps();
+        progressStep = 3;
+    }
+    if (!Stopped()) {
+        DimPassTables();
+        RayTraceStopped = 0;
+        if (AntialiasOn == 1 && !Stereogram()) {
+            for (auto* row : {&RowCacheA, &RowCacheB, &RowCacheC}) std::fill(row->begin(), row->end(), 0.0);
+            std::fill(RowSupersampled.begin(), RowSupersampled.end(), 0);
+        }
+        std::fill(std::begin(HitCacheObject), std::end(HitCacheObject), std::int16_t{0});
+        std::fill(std::begin(HitCacheFacet), std::end(HitCacheFacet), 0);
+        if (DepthBufferNeeded != 0) DepthBuffer.Fill(FarDistance);
+
+        int fires = 0;
+        for (int n = 1; n <= ObjectCount; ++n)
+            if (ObjectKind[n] == 3 && ObjectRecordTable[n].IsFire != 0 && ObjectVisible(ObjectGroup, n) == 1) ++fires;
+        if (fires > 0) {
+            VolumeObjectsPresent = 255;
+            VolumeHitList.assign(static_cast<std::size_t>(fires) + 2, VolumeHitRecord{});  // entries 1..fires + 1
+        }
+        if ((StarFieldBusy & 1) != 0) DrawStarField();
+
+        RowsTraced = 0;
+        CurrentRow = static_cast<std::int16_t>(Stereogram() || RenderFlags[0] == 1 ? ViewTop() : ObjectsTopRow);
+        FillBackgroundRowsAbove();
+        if (CurrentRow <= ObjectsBottomRow && RayTraceStopped == 0) {
+            do {
+                if (RowInCurrentField(CurrentRow, 0)) {
+                    RayScreenY = CurrentRow;
+                    ++RowsTraced;
+                    FillBackgroundLeft();
+                    BuildRowFacetList(CurrentRow);
+                    TracePixelsOfRow(progressStep);
+                }
+                ++CurrentRow;
+            } while (CurrentRow <= ObjectsBottomRow && !Stopped());
+        }
+        FillBackgroundRowsBelow();
+        if (FieldRenderingActive == 0) DrawRenderImage(CurrentRow - 1);
+        if ((VolumeObjectsPresent & 1) != 0) {
+            VolumeHitList.clear();
+            VolumeHitList.shrink_to_fit();
+            VolumeObjectsPresent = 0;
+        }
+    }
+    PhotonMapsActive = 0;
+    PostEffectsRunning = 255;
+    RunPostEffects();
+    PostEffectsRunning = 0;
+}

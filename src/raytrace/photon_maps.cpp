@@ -1,0 +1,3 @@
+#include "raytrace/photon_maps.h"
+
+void BuildPhotonMaps() {}

@@ -1,0 +1,3 @@
+#include "shading/light_effects.h"
+
+void DrawLightEffects() {}

@@ -1,0 +1,265 @@
+// The nearest-hit searches: the facet test and its limits, the camera-ray shortcuts (row lists,
+// column coverage, object rectangles), and the secondary search's cache, skips and modes.
+#include "ray_scene_fixture.h"
+#include "render/facet_preparation.h"
+#include "viewport/cell_masks.h"
+
+namespace ray_geometry_test {
+namespace {
+
+class HitSearchTest : public RayScene {
+protected:
+    // Facet planes and spheres of a mesh, as the scene preparation leaves them.
+    static void PrepareMesh(int n) {
+        PrepareObjectFacets(n);
+        ComputeObjectFacetSpheres(n);
+    }
+
+    // The triangle A (0, 0, 10), B (0, 1, 10), C (1, 0, 10): normal AB x AC = (0, 0, -1).
+    static int Triangle() {
+        const int n = test_scene::AddObject({{0, 0, 10}, {0, 1, 10}, {1, 0, 10}}, {{1, 2, 3}}, KindMesh);
+        PlaceBox(n, {-1, 2, 9}, {0, -3, 0}, {3, 0, 0}, {0, 0, 2}, {0.5, 0.5, 10});
+        PrepareMesh(n);
+        return n;
+    }
+
+    static void SecondaryRay(V o, V d, int leaving = 0) {
+        NewRay(o, d);
+        HitObject = static_cast<std::int16_t>(leaving);
+        FindNearestHit();
+    }
+};
+
+struct FacetCase {
+    const char* name;
+    V origin, direction;
+    bool twoSided;
+    bool hit;
+    double distance;
+};
+
+TEST_F(HitSearchTest, FacetTestLimitsAndSides) {
+    const FacetCase cases[] = {
+        {"w = -1e-7 on the edge still hits", {-1e-7, 0.25, 0}, {0, 0, 1}, false, true, 10},
+        {"w = -1.1e-7 misses", {-1.1e-7, 0.25, 0}, {0, 0, 1}, false, false, 0},
+        {"one-sided facet seen from behind", {0.25, 0.25, 20}, {0, 0, -1}, false, false, 0},
+        {"two-sided facet seen from behind", {0.25, 0.25, 20}, {0, 0, -1}, true, true, 10},
+        {"a start on the facet ignores it", {0.25, 0.25, 10}, {0, 0, 1}, true, false, 0},
+        {"a start 5e-6 before it ignores it", {0.25, 0.25, 10 - 5e-6}, {0, 0, 1}, true, false, 0},
+        {"a start 2e-5 before it hits", {0.25, 0.25, 10 - 2e-5}, {0, 0, 1}, true, true, 2e-5},
+    };
+    const int n = Triangle();
+    for (const FacetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectTwoSided[n] = c.twoSided;
+        SecondaryRay(c.origin, c.direction);
+        EXPECT_EQ(HitFound, c.hit ? 1 : 0);
+        if (c.hit) {
+            EXPECT_NEAR(HitDistance, c.distance, 1e-9);
+            EXPECT_EQ(HitObject, n);
+            EXPECT_EQ(ShadedFacet, ObjectFirstFacet[n]);
+        }
+    }
+}
+
+TEST_F(HitSearchTest, BackOfTwoSidedFacetReversesTheNormal) {
+    const int n = Triangle();
+    ObjectTwoSided[n] = true;
+    SecondaryRay({0.25, 0.25, 20}, {0, 0, -1});
+    ASSERT_EQ(HitFound, 1);
+    ExpectNear({SurfaceNormalX, SurfaceNormalY, SurfaceNormalZ}, {0, 0, 1}, "shading normal");
+    ExpectNear(HitNormal(), {0, 0, -1}, "hit normal");
+    EXPECT_EQ(HitSide, -1.0);
+    // From the front the normal stays as found.
+    SecondaryRay({0.25, 0.25, 0}, {0, 0, 1});
+    ExpectNear({SurfaceNormalX, SurfaceNormalY, SurfaceNormalZ}, {0, 0, -1}, "front normal");
+    EXPECT_EQ(HitSide, 1.0);
+}
+
+TEST_F(HitSearchTest, CameraRayKeepsTheFirstListedOfTwoFacetsAtOneDistance) {
+    const int first = Square(-2, 2, -2, 2, 10);
+    const int second = Square(-2, 2, -2, 2, 10);
+    Render();
+    EXPECT_EQ(ObjectIdBuffer(80, 60), first);
+    EXPECT_NE(ObjectIdBuffer(80, 60), second);
+}
+
+TEST_F(HitSearchTest, UncoveredColumnSeesOnlyAnalyticObjectsUnlessSupersampling) {
+    const int square = Square(-2, 2, -2, 2, 20);
+    const int sphere = Sphere({0, 0, 40}, 5);
+    PrepareMesh(square);
+    for (std::int32_t f = ObjectFirstFacet[square]; f <= ObjectLastFacet[square]; ++f) FacetObject[f] = static_cast<std::int16_t>(square);
+    PrepareAnalyticObject(sphere);
+    ObjectScreenRect.Dim(ObjectCount, 3);
+    ObjectScreenRect(sphere, 0) = 0, ObjectScreenRect(sphere, 1) = Height;
+    ObjectScreenRect(sphere, 2) = 0, ObjectScreenRect(sphere, 3) = Width;
+    RenderObjectList.assign(2, 0);
+    RenderObjectList[1] = static_cast<std::int16_t>(sphere), RenderObjectCount = 1;
+    RowColumnCoverage.assign(Width, 0);  // no column is marked covered
+    ScratchIntA.assign(ScratchIntA.size(), 0), ScratchIntB.assign(ScratchIntB.size(), Width - 1);
+    struct Case {
+        std::uint8_t supersampling;
+        int want;
+    };
+    for (const Case c : {Case{0, sphere}, Case{255, square}}) {
+        MeshWorkIndex[1] = ObjectFirstFacet[square], MeshWorkIndex[2] = ObjectLastFacet[square], RowFacetCount = 2;
+        SupersamplingActive = c.supersampling;
+        RayScreenX = 80, RayScreenY = 60;
+        FindPrimaryHit();
+        EXPECT_EQ(HitFound, 1);
+        EXPECT_EQ(HitObject, c.want) << int(c.supersampling);
+    }
+}
+
+TEST_F(HitSearchTest, PixelOnAnObjectRectangleBorderSkipsTheObject) {
+    const int sphere = Sphere({0, 0, 10}, 8);
+    PrepareAnalyticObject(sphere);
+    ObjectScreenRect.Dim(ObjectCount, 3);
+    ObjectScreenRect(sphere, 0) = 50, ObjectScreenRect(sphere, 1) = 70;
+    ObjectScreenRect(sphere, 2) = 70, ObjectScreenRect(sphere, 3) = 90;
+    RenderObjectList.assign(2, 0);
+    RenderObjectList[1] = static_cast<std::int16_t>(sphere), RenderObjectCount = 1;
+    RowFacetCount = 0;
+    struct Case {
+        int x, y, hit;
+    };
+    for (const Case c : {Case{80, 50, 0}, Case{80, 70, 0}, Case{70, 60, 0}, Case{90, 60, 0}, Case{71, 51, 1},
+                         Case{89, 69, 1}}) {
+        RayScreenX = c.x, RayScreenY = c.y;
+        FindPrimaryHit();
+        EXPECT_EQ(HitFound, c.hit) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(HitSearchTest, RayLeavingAnObjectMeetsItAgainOnlyWhenItIsOpen) {
+    struct Case {
+        const char* name;
+        int kind;
+        V origin, direction;
+        bool hitWhenLeaving;
+    };
+    const Case cases[] = {
+        {"sphere", KindSphere, {0, 0, 3}, {0, 0, 1}, false},
+        {"disc", KindDisc, {0, 0, 5}, {0, 0, 1}, false},
+        {"closed cylinder", KindClosedCylinder, {0, 0, 5}, {0, 0, 1}, false},
+        {"plane", KindPlane, {0, 0, 5}, {0, -1, 0}, false},
+        {"open cylinder", KindOpenCylinder, {0, 0, 12}, {1, 0, 0}, true},
+        {"tube", KindTube, {0, 0, 12}, {1, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_scene::FreshScene();
+        int n = 0;
+        switch (c.kind) {
+        case KindSphere: n = Sphere({0, 0, 10}, 2); break;
+        case KindDisc:
+            n = test_scene::AddObject({{0, 0, 0}}, {}, KindDisc);
+            PlaceBox(n, {-2, -2, 10}, {4, 0, 0}, {0, 4, 0}, {0, 0, 0}, {0, 0, 10});
+            break;
+        case KindPlane: n = PlaneAt(-1); break;
+        default:
+            n = test_scene::AddObject({{0, 0, 0}, {0.2, 0, 0}}, {}, c.kind);
+            PlaceBox(n, {-1, -1, 10}, {0, 0, 4}, {2, 0, 0}, {0, 2, 0}, {0, 0, 12});
+            break;
+        }
+        PrepareAnalyticObject(n);
+        SecondaryRay(c.origin, c.direction, 0);
+        EXPECT_EQ(HitFound, 1) << "a fresh ray meets it";
+        EXPECT_EQ(HitObject, n);
+        SecondaryRay(c.origin, c.direction, n);
+        EXPECT_EQ(HitFound, c.hitWhenLeaving ? 1 : 0) << "the ray leaving it";
+    }
+}
+
+TEST_F(HitSearchTest, StaleCacheEntryIsEmptiedAndTheFullSearchStillFinds) {
+    const int square = Square(-1, 1, -1, 1, 10);
+    const int aside = Sphere({30, 0, 10}, 2);
+    PrepareMesh(square);
+    PrepareAnalyticObject(aside);
+    RayDepth = 4;
+    // An analytic object the ray misses: emptied, and the square found and cached.
+    HitCacheObject[4] = static_cast<std::int16_t>(aside);
+    SecondaryRay({0.5, 0.5, 0}, {0, 0, 1});
+    EXPECT_EQ(HitObject, square);
+    EXPECT_EQ(HitCacheObject[4], square);
+    const int found = HitCacheFacet[4];
+    EXPECT_EQ(found, ShadedFacet);
+    // The cached facet of the square no longer hit: the other facet is found and cached.
+    SecondaryRay({-0.5, -0.5, 0}, {0, 0, 1});
+    EXPECT_EQ(HitObject, square);
+    EXPECT_NE(ShadedFacet, found);
+    EXPECT_EQ(HitCacheFacet[4], ShadedFacet);
+    // Nothing hit: the entry stays empty.
+    SecondaryRay({5, 5, 0}, {0, 0, 1});
+    EXPECT_EQ(HitFound, 0);
+    EXPECT_EQ(HitCacheObject[4], 0);
+}
+
+TEST_F(HitSearchTest, ParticleModeFindsOnlyReflectorsWithinTheStep) {
+    Square(-1, 1, -1, 1, 5);
+    const int reflector = Square(-1, 1, -1, 1, 8);
+    ObjectRecordTable[reflector].ParticleReflector = 1;
+    for (int n = 1; n <= ObjectCount; ++n) PrepareMesh(n);
+    ParticleHitFlag = 255;
+    struct Case {
+        double step;
+        int hit;
+    };
+    for (const Case c : {Case{10, 1}, Case{7.5, 0}}) {
+        NewRay({0.3, 0.3, 0}, {0, 0, 1});
+        HitDistance = c.step, RayDepth = 0;
+        FindNearestHit();
+        EXPECT_EQ(HitFound, c.hit) << c.step;
+        if (c.hit) {
+            EXPECT_EQ(HitObject, reflector);
+        }
+    }
+}
+
+TEST_F(HitSearchTest, PhotonsPassThroughTheEmitterAndObjectsWithoutPhotonMaps) {
+    const int emitter = Square(-1, 1, -1, 1, 5);
+    const int noMap = Square(-1, 1, -1, 1, 6);
+    const int wall = Square(-1, 1, -1, 1, 8);
+    ObjectRecordTable[noMap].NoPhotonMap = 1;
+    for (int n = 1; n <= ObjectCount; ++n) PrepareMesh(n);
+    PhotonPassActive = 255, CurrentLight = static_cast<std::int16_t>(emitter);
+    SecondaryRay({0.3, 0.3, 0}, {0, 0, 1});
+    EXPECT_EQ(HitObject, wall);
+    EXPECT_EQ(HitCacheObject[RayDepth], 0) << "the photon pass leaves the cache alone";
+    PhotonPassActive = 0;
+    SecondaryRay({0.3, 0.3, 0}, {0, 0, 1});
+    EXPECT_EQ(HitObject, emitter);
+}
+
+TEST_F(HitSearchTest, LargeMeshTestsTheLoneFacetAtItsLastPosition) {
+    // 39 small facets near the low corner of the box and one far away in the opposite cell: the
+    // lone facet is the only one of its list and sits at the mesh's last position.
+    std::vector<test_scene::Point> pts;
+    std::vector<test_scene::Facet> fs;
+    for (int i = 0; i < 39; ++i) {
+        const double x = -9 + 0.01 * i;
+        pts.push_back({x, 9.0, 10}), pts.push_back({x, 9.005, 10}), pts.push_back({x + 0.005, 9.0, 10});
+        fs.push_back({3 * i + 1, 3 * i + 2, 3 * i + 3});
+    }
+    pts.push_back({8, -9, 28}), pts.push_back({8, -8.5, 28}), pts.push_back({8.5, -9, 28});
+    fs.push_back({118, 119, 120});
+    const int n = test_scene::AddObject(pts, fs, KindMesh);
+    // The object's box and the camera-space box it is cut from, both widened by 1.
+    ObjectBox(0, n) = -9, ObjectBox(1, n) = 8.5, ObjectBox(2, n) = -9, ObjectBox(3, n) = 9.005;
+    ObjectBox(4, n) = 10, ObjectBox(5, n) = 28;
+    PlaceBox(n, {-10, 10.005, 9}, {0, -20.005, 0}, {19.5, 0, 0}, {0, 0, 20}, {0, 0, 19});
+    BuildFacetCellMasks(n);
+    PrepareMesh(n);
+    ASSERT_EQ(MeshSectorFacetOrder[ObjectLastFacet[n]], ObjectLastFacet[n]);
+    int lonely = -1;
+    for (int k = 0; k < 64; ++k)
+        if (MeshSectorLists(n, k) == ObjectLastFacet[n] && MeshSectorLists(n, k + 1) == ObjectLastFacet[n] + 1) lonely = k;
+    ASSERT_GE(lonely, 0) << "the far facet has a list of its own";
+    SecondaryRay({8.1, -8.9, 0}, {0, 0, 1});
+    EXPECT_EQ(HitFound, 1);
+    EXPECT_EQ(ShadedFacet, ObjectLastFacet[n]);
+    EXPECT_NEAR(HitDistance, 28, 1e-9);
+}
+
+}  // namespace
+}  // namespace ray_geometry_test

@@ -1,0 +1,178 @@
+// Ray-traced pictures of 160 x 120 pixels: depths and object ids against the exact ray lengths,
+// the objects' rectangle and the background around it, and scenes without objects.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ray_scene_fixture.h"
+
+namespace ray_geometry_test {
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+double Dot(V a, V b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Exact first hits of a camera ray d (unit) with each kind, Inf for a miss.
+double SphereLength(V d, V c, double r) {
+    const double b = Dot(c, d), disc = b * b - Dot(c, c) + r * r;
+    return b > 0 && disc >= 0 ? b - std::sqrt(disc) : Inf;
+}
+// A closed cylinder along +z from base centre b, length h: the near cap or the wall.
+double CylinderLength(V d, V b, double h, double r) {
+    double best = Inf;
+    const double t = b[2] / d[2], x = t * d[0] - b[0], y = t * d[1] - b[1];
+    if (x * x + y * y <= r * r) best = t;
+    // (t dx - bx)^2 + (t dy - by)^2 = r^2
+    const double a = d[0] * d[0] + d[1] * d[1], k = -(d[0] * b[0] + d[1] * b[1]);
+    const double c = b[0] * b[0] + b[1] * b[1] - r * r, disc = k * k - a * c;
+    if (a > 0 && disc >= 0) {
+        const double tw = (-k - std::sqrt(disc)) / a, z = tw * d[2];
+        if (z >= b[2] && z <= b[2] + h) best = std::min(best, tw);
+    }
+    return best;
+}
+double PlaneLength(V d, double y0) { return d[1] < 0 ? y0 / d[1] : Inf; }
+double SquareLength(V d, double x0, double x1, double y0, double y1, double z) {
+    const double t = z / d[2], x = t * d[0], y = t * d[1];
+    return x >= x0 && x <= x1 && y >= y0 && y <= y1 ? t : Inf;
+}
+
+class ImagePassTest : public RayScene {};
+
+TEST_F(ImagePassTest, DepthsAndIdsAreTheExactRayLengthsOfEachKind) {
+    const V sphereCentre{-6, 3, 20};
+    const int sphere = Sphere(sphereCentre, 3);
+    const int square = Square(1.05, 3.05, 1.05, 3.05, 10);
+    const V capCentre{4, -1.73, 15};
+    const int cylinder = CylinderAlongZ(KindClosedCylinder, capCentre, 10, 1.5);
+    const int plane = PlaneAt(-5);
+    Render();
+
+    int checked[5] = {};
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const V d = PixelRay(x, y);
+            const double lengths[5] = {Inf, SphereLength(d, sphereCentre, 3), SquareLength(d, 1.05, 3.05, 1.05, 3.05, 10),
+                                       CylinderLength(d, capCentre, 10, 1.5), PlaneLength(d, -5)};
+            const int ids[5] = {0, sphere, square, cylinder, plane};
+            int nearest = 0;
+            for (int k = 1; k < 5; ++k)
+                if (lengths[k] < lengths[nearest]) nearest = k;
+            ASSERT_EQ(ObjectIdBuffer(x, y), ids[nearest]) << "pixel " << x << ", " << y;
+            if (nearest == 0) {
+                EXPECT_EQ(DepthBuffer(x, y), FarDistance) << x << ", " << y;
+            } else {
+                EXPECT_NEAR(DepthBuffer(x, y), lengths[nearest], 0.5) << x << ", " << y;
+                ++checked[nearest];
+            }
+        }
+    }
+    for (int k = 1; k < 5; ++k) EXPECT_GT(checked[k], 30) << "object " << k << " barely seen";
+}
+
+TEST_F(ImagePassTest, SilhouetteOfASphereHasItsProjectedRadius) {
+    // Sphere at distance 20 of radius 4: the silhouette radius is F r / sqrt(d^2 - r^2) pixels.
+    const int sphere = Sphere({0, 0, 20}, 4);
+    Render();
+    const double radius = Focal * 4 / std::sqrt(20.0 * 20 - 4 * 4);
+    int left = Width, right = -1;
+    for (int x = 0; x < Width; ++x)
+        if (ObjectIdBuffer(x, 60) == sphere) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_NEAR(80 - left, radius, 1.0);
+    EXPECT_NEAR(right - 80, radius, 1.0);
+    // The lit colour is the material colour; pixels outside stay black with the background off.
+    EXPECT_EQ(Pixel(0, 0, 0) + Pixel(0, 0, 1) + Pixel(0, 0, 2), 0);
+}
+
+TEST_F(ImagePassTest, ColourOfAHitIsItsMaterialColourRounded) {
+    const int square = Square(-2, 2, -2, 2, 10);
+    Colour(square, 0.5, 0.25, 1.0);
+    Render();
+    EXPECT_EQ(Pixel(80, 60, 0), 128);  // 127.5 rounds to even
+    EXPECT_EQ(Pixel(80, 60, 1), 64);   // 63.75
+    EXPECT_EQ(Pixel(80, 60, 2), 255);
+}
+
+TEST_F(ImagePassTest, EmptySceneWithoutBackgroundStaysBlackAndCastsNoRay) {
+    RayDepth = 77;  // every ray resets it to -1 and counts it up
+    Render();
+    EXPECT_EQ(RayDepth, 77);
+    EXPECT_TRUE(std::all_of(ImageBuffer.begin(), ImageBuffer.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST_F(ImagePassTest, BackgroundFillsEveryRowAndSurroundsTheObjects) {
+    RenderFlags[0] = 1;
+    BackgroundColorMap = ColorMapRecord{};
+    BackgroundColorMap.Entries[0] = {2, 0, 0, 255};
+    BackgroundColorMap.Entries[1] = {100, 0, 0, 255};
+    {
+        Render();
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) ASSERT_EQ(Pixel(x, y, 2), 255) << x << ", " << y;
+    }
+    ImageBuffer.assign(Width * Height * 3, 0);
+    const int square = Square(1.05, 3.05, 1.05, 3.05, 10);
+    Colour(square, 1, 0, 0);
+    Render();
+    // The square spans columns 90.5..110.5 and rows 29.5..49.5: the rectangle is its projected
+    // corners (rounded) widened by the row facet list's one row, clipped to the picture.
+    EXPECT_GE(ObjectsLeftColumn, 89);
+    EXPECT_LE(ObjectsLeftColumn, 91);
+    EXPECT_GE(ObjectsRightColumn, 110);
+    EXPECT_LE(ObjectsRightColumn, 112);
+    EXPECT_GE(ObjectsTopRow, 28);
+    EXPECT_LE(ObjectsTopRow, 30);
+    EXPECT_GE(ObjectsBottomRow, 49);
+    EXPECT_LE(ObjectsBottomRow, 51);
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const bool onSquare = ObjectIdBuffer(x, y) == square;
+            ASSERT_EQ(Pixel(x, y, 0), onSquare ? 255 : 0) << x << ", " << y;
+            ASSERT_EQ(Pixel(x, y, 2), onSquare ? 0 : 255) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(ImagePassTest, BoxClippedAwayKeepsAnInvertedRectangle) {
+    const int behind = Sphere({0, 0, -20}, 2, 16);  // marked as crossing the view, but behind the camera
+    PrepareAnalyticObject(behind);
+    ObjectScreenRect.Dim(ObjectCount, 3);
+    ProjectObjectScreenRect(behind);
+    EXPECT_EQ(ObjectScreenRect(behind, 0), Height - 2);  // bottom row - 1
+    EXPECT_EQ(ObjectScreenRect(behind, 1), 1);           // top row + 1
+    EXPECT_EQ(ObjectScreenRect(behind, 2), Width - 2);
+    EXPECT_EQ(ObjectScreenRect(behind, 3), 1);
+}
+
+TEST_F(ImagePassTest, BoxInViewGetsItsProjectedCornersWidenedByOnePixel) {
+    // Box corners at z = 10 (x, y in -1..1) and z = 12: the near face spans 70..90 and 50..70.
+    const int n = test_scene::AddObject({{0, 0, 0}}, {}, KindSphere);
+    PlaceBox(n, {-1, 1, 10}, {2, 0, 0}, {0, -2, 0}, {0, 0, 2}, {0, 0, 11});
+    ObjectScreenRect.Dim(ObjectCount, 3);
+    ObjectsTopRow = Height, ObjectsBottomRow = 0, ObjectsLeftColumn = Width - 1, ObjectsRightColumn = 0;
+    ProjectObjectScreenRect(n);
+    EXPECT_EQ(ObjectScreenRect(n, 0), 49);
+    EXPECT_EQ(ObjectScreenRect(n, 1), 71);
+    EXPECT_EQ(ObjectScreenRect(n, 2), 69);
+    EXPECT_EQ(ObjectScreenRect(n, 3), 91);
+    EXPECT_EQ(ObjectsTopRow, 49);
+    EXPECT_EQ(ObjectsRightColumn, 91);
+}
+
+TEST_F(ImagePassTest, MissedPixelWithBackgroundOffKeepsFarDepth) {
+    // Two squares whose rectangle holds the gap between them.
+    const int square = Square(-2.05, -1.05, -0.55, 0.55, 10);
+    Square(1.05, 2.05, -0.55, 0.55, 10);
+    Render();
+    EXPECT_EQ(ObjectIdBuffer(65, 60), square);
+    EXPECT_EQ(DepthBuffer(65, 60), 10);
+    ASSERT_LT(ObjectsLeftColumn, 80);
+    ASSERT_GT(ObjectsRightColumn, 80);
+    EXPECT_EQ(ObjectIdBuffer(80, 60), 0);
+    EXPECT_EQ(DepthBuffer(80, 60), FarDistance);
+    EXPECT_EQ(Pixel(80, 60, 0), 0);
+}
+
+}  // namespace
+}  // namespace ray_geometry_test

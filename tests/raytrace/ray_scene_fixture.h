@@ -1,0 +1,149 @@
+#pragma once
+// A 160 x 120 ray-traced picture of a camera-space scene: focal factor 100 about pixel (80, 60),
+// no fog, lights or effects, the stand-in lighting (lit colour = material colour 1), every
+// object visible and in view unless a test says otherwise. Meshes are squares or boxes of
+// facets; analytic objects are placed by their box as the camera pass leaves them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../model/object_scene.h"
+#include "environment/sky_values.h"
+#include "geometry_fixture.h"
+#include "model/object_columns.h"
+#include "model/pool_tables.h"
+#include "model/scene_tables.h"
+#include "raytrace/analytic_objects.h"
+#include "raytrace/hit_search.h"
+#include "raytrace/image_pass.h"
+#include "raytrace/ray_state.h"
+#include "raytrace/raytrace_settings.h"
+#include "raytrace/trace_ray.h"
+#include "render/render_buffers.h"
+#include "render/render_progress.h"
+#include "render/render_settings.h"
+#include "render/render_window.h"
+#include "render/scene_preparation.h"
+#include "render/sky_frame.h"
+#include "shading/precipitation.h"
+#include "shading/shading_tables.h"
+#include "shading/star_layer.h"
+#include "shell/viewport_layout.h"
+#include "viewport/camera_space.h"
+#include "viewport/viewport_settings.h"
+
+namespace ray_geometry_test {
+
+constexpr int Width = 160, Height = 120;
+constexpr double Focal = 100;
+
+// The picture, settings and switches of the scene (the scene tables themselves are the caller's).
+inline void SetRayPicture() {
+    ImageWidth = Width, ImageHeight = Height;
+    ViewRectLeft[0] = 0, ViewRectRight[0] = Width - 1, ViewRectTop[0] = 0, ViewRectBottom[0] = Height - 1;
+    FocalFactor = Focal, ProjCenterX = 80, ProjCenterY = 60;
+    ViewHalfWidthRatio = 80 / Focal, ViewHalfHeightRatio = 60 / Focal;
+    ImageBuffer.assign(Width * Height * 3, 0);
+    DepthBuffer.Dim(Width - 1, Height - 1);
+    ObjectIdBuffer.Dim(Width - 1, Height - 1);
+    SparkleBuffer.Dim(Width - 1, Height - 1);
+    BackgroundImageR.Dim(Width - 1, Height - 1);
+    BackgroundImageG.Dim(Width - 1, Height - 1);
+    BackgroundImageB.Dim(Width - 1, Height - 1);
+    DepthBufferNeeded = 255, ObjectIdBufferNeeded = 255, SparkleBufferNeeded = 0, LightEffectsNeeded = 0;
+    ShadeMode = 2, ShadeConstReal = 0, ObjectInterpolationOn = 0;
+    ReflectionOn = 1, ReflectionDepth = 5, TransparentOn = 1, TransparentDepth = 5;
+    ShadowOn = 0, LensReflectionOn = 0, PhotonMapOn = 0, AntialiasOn = 0, AutostereoRender = 0;
+    RenderFlags.assign(2, 0);
+    BackgroundType = 0;
+    CancelMark.clear();
+    GroundFogActive = AtmosphericFogActive = 0;
+    VolumetricSpotlightOn = 0, StarFieldBusy = 0, PrecipitationActive = 0, DepthOfFocusOn = 0;
+    FieldRenderingActive = 0, MotionBlurActive = 0, QuickRenderMode = 0, ParticlesActive = 0;
+    PhotonPassActive = ParticleHitFlag = HitCountMode = 0;
+    SupersamplingActive = 0, IdOnlyRow = 0, ReflectedRayActive = 0;
+    VolumeObjectsPresent = 0;
+    VolumeHitList.clear();
+    RowFacetCount = 0, RenderObjectCount = 0, VisibleFacetCount = 0;
+}
+
+class RayScene : public GeometryTest {
+public:
+    void SetUp() override {
+        GeometryTest::SetUp();
+        SetRayPicture();
+    }
+
+    // Object n's material colour 1 (the lit colour under the stand-in lighting).
+    static void Colour(int n, double r, double g, double b) {
+        MaterialColor1R[n] = r, MaterialColor1G[n] = g, MaterialColor1B[n] = b;
+    }
+    static void Mirror(int n, double reflection) {
+        SurfaceRecord& s = SurfaceRecordTable[n];
+        s.ReflectionOn = 1, s.Reflection = static_cast<float>(reflection);
+        s.SpecularR = s.SpecularG = s.SpecularB = 1;
+    }
+    static void Glass(int n, double transparency, double density) {
+        SurfaceRecord& s = SurfaceRecordTable[n];
+        s.TransparentOn = 1, s.Transparency = static_cast<float>(transparency), s.Density = static_cast<float>(density);
+    }
+
+    // Places n's camera-space box and centre as the camera pass does, in view.
+    static void PlaceBox(int n, V p0, V e1, V e2, V e3, V centre, int frustumCode = 1) {
+        const V rows[4] = {p0, e1, e2, e3};
+        for (int r = 0; r < 4; ++r)
+            for (int a = 0; a < 3; ++a) ObjectBoxCorners(n, r, a) = rows[r][a];
+        for (int a = 0; a < 3; ++a) ObjectCenter(n, a) = centre[a];
+        ComputeObjectBoundingSphere(n, centre[0], centre[1], centre[2]);
+        ObjectFrustumCode[n] = static_cast<std::uint8_t>(frustumCode);
+    }
+
+    // A square of two facets in the plane z, x in x0..x1, y in y0..y1, facing the camera
+    // (-z) or, with `facingAway`, facing +z.
+    static int Square(double x0, double x1, double y0, double y1, double z, bool facingAway = false) {
+        std::vector<test_scene::Point> pts = {{x0, y0, z}, {x0, y1, z}, {x1, y0, z}, {x1, y1, z}};
+        std::vector<test_scene::Facet> fs = facingAway ? std::vector<test_scene::Facet>{{1, 3, 2}, {4, 2, 3}}
+                                                       : std::vector<test_scene::Facet>{{1, 2, 3}, {4, 3, 2}};
+        const int n = test_scene::AddObject(pts, fs, KindMesh);
+        PlaceBox(n, {x0, y1, z - 0.5}, {0, y0 - y1, 0}, {x1 - x0, 0, 0}, {0, 0, 1}, {(x0 + x1) / 2, (y0 + y1) / 2, z});
+        return n;
+    }
+
+    static int Sphere(V c, double r, int frustumCode = 1) {
+        const int n = test_scene::AddObject({{0, 0, 0}}, {}, KindSphere);
+        PlaceBox(n, {c[0] - r, c[1] + r, c[2] - r}, {2 * r, 0, 0}, {0, -2 * r, 0}, {0, 0, 2 * r}, c, frustumCode);
+        return n;
+    }
+
+    // A closed cylinder (or another cylinder kind) with its base centre b, axis along +z of
+    // length h and radius r.
+    static int CylinderAlongZ(int kind, V b, double h, double r) {
+        const int n = test_scene::AddObject({{0, 0, 0}, {0, 0, 0}}, {}, kind);
+        PlaceBox(n, {b[0] - r, b[1] - r, b[2]}, {0, 0, h}, {2 * r, 0, 0}, {0, 2 * r, 0}, {b[0], b[1], b[2] + h / 2});
+        return n;
+    }
+
+    // The plane y = y0 with its normal up, as a large square box.
+    static int PlaneAt(double y0) {
+        const int n = test_scene::AddObject({{0, 0, 0}}, {}, KindPlane);
+        const double s = 1e6;
+        PlaceBox(n, {-s, y0, -s}, {0, 0, 2 * s}, {2 * s, 0, 0}, {0, 0, 0}, {0, y0, 0});
+        BoxPlaneNormalX(n, 0) = 0, BoxPlaneNormalY(n, 0) = 1, BoxPlaneNormalZ(n, 0) = 0;
+        BoxPlaneD(n, 0) = y0;
+        return n;
+    }
+
+    // The scene preparation and the pass, as a ray-traced still runs them.
+    static void Render() {
+        PrepareSceneForRender();
+        PrepareRayTraceImage();
+    }
+
+    static int Pixel(int x, int y, int c) { return ImageBuffer[(static_cast<std::size_t>(y) * Width + x) * 3 + c]; }
+
+    // Unit direction of the camera ray through pixel (x, y).
+    static V PixelRay(int x, int y) { return Unit({x - 80.0, 60.0 - y, Focal}); }
+};
+
+}  // namespace ray_geometry_test
