@@ -64,7 +64,7 @@ bool WritePictureFile(std::int32_t width, std::int32_t height) {
     }
     const bool encoded = Encode(dest, LastThreeUpper(OutputFilePath), width, height) != 0;
     const bool closed = plat::ISCloseDest(dest);
-    if (encoded && closed && plat::RenameFile(temp, OutputFilePath)) return true;
+    if (encoded && closed && plat::ReplaceFileWith(temp, OutputFilePath)) return true;
     if (encoded && !closed) plat::ISSetLastError(plat::kImageWriteFailed);
     const bool diskFull = plat::ISGetLastError() == plat::kImageWriteFailed;
     plat::DeleteFile(temp);

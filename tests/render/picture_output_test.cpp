@@ -1,4 +1,6 @@
 // Saving the render window's picture and the cached frames as numbered pictures.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "output_fixture.h"
@@ -75,6 +77,19 @@ TEST_F(PictureOutputTest, ThePictureIsWrittenInTheFormatItsNameEndsIn) {
         EXPECT_EQ(MessageState, 0u);
     }
     EXPECT_EQ(OtherFiles({"shot.png", "shot.BMP", "shot.tga", "shot.pcx"}), std::vector<std::string>{});
+}
+
+TEST_F(PictureOutputTest, APictureGetsTheAccessOfANewFileOrOfTheFileItReplaces) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ShowPicture(1, 4, 4);
+    ASSERT_TRUE(RunAnswering(SaveRenderedPicture, "new.tga"));
+    EXPECT_EQ(fs::status(Path("new.tga")).permissions(), static_cast<fs::perms>(0666 & ~mask));
+    qvtest::WriteBytes(Path("old.tga"), "older");
+    fs::permissions(Path("old.tga"), static_cast<fs::perms>(0640));
+    ASSERT_TRUE(RunAnswering(SaveRenderedPicture, "old.tga"));
+    EXPECT_EQ(fs::status(Path("old.tga")).permissions(), static_cast<fs::perms>(0640));
+    EXPECT_NE(ReadBytes(Path("old.tga")), "older");
 }
 
 TEST_F(PictureOutputTest, JpgQualityFollowsTheCompressionSetting) {

@@ -64,7 +64,7 @@ bool ReplacingFile::Commit() {
     bool ok = !failed_ && std::fflush(file_) == 0;
     ok = (std::fclose(file_) == 0) && ok && !gCloseFailure;
     file_ = nullptr;
-    if (ok) ok = RenameFile(tempPath_, target_);
+    if (ok) ok = ReplaceFileWith(tempPath_, target_);
     if (!ok) DeleteFile(tempPath_);
     tempPath_.clear();
     return ok;

@@ -144,6 +144,21 @@ bool RenameFile(std::string_view from, std::string_view to) {
     return ::rename(a.c_str(), b.c_str()) == 0;
 }
 
+bool ReplaceFileWith(std::string_view temp, std::string_view target) {
+    std::string a = ResolvePath(temp), b = ResolvePath(target);
+    struct stat old {};
+    mode_t mode;
+    if (::stat(b.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::chmod(a.c_str(), mode);
+    return ::rename(a.c_str(), b.c_str()) == 0;
+}
+
 bool CopyFile(std::string_view from, std::string_view to, bool overwrite) {
     std::error_code ec;
     auto opts = overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none;

@@ -26,6 +26,9 @@ bool IsWriteProtected(std::string_view path);
 std::int64_t FileSize(std::string_view path);
 bool DeleteFile(std::string_view path);       // a file (not a folder); false when nothing was deleted
 bool RenameFile(std::string_view from, std::string_view to);  // replaces an existing target file
+// Puts a finished temporary file in place of the target: it takes the permissions of the file
+// it replaces, or those a newly created file gets (temporary files are made private).
+bool ReplaceFileWith(std::string_view temp, std::string_view target);
 bool CopyFile(std::string_view from, std::string_view to, bool overwrite = true);
 bool MakeFolder(std::string_view path);       // with missing parents; true when it exists afterwards
 bool DeleteFolder(std::string_view path);     // an empty folder
