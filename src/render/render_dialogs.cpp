@@ -2,6 +2,4 @@
 
 #include "model/call_record.h"
 
-void RunRenderSettingsDialog() { RecordStandInCall("RunRenderSettingsDialog"); }
-void RunAnimationSettingsDialog() { RecordStandInCall("RunAnimationSettingsDialog"); }
 void ShowRenderWindow() { RecordStandInCall("ShowRenderWindow"); }
