@@ -6,6 +6,9 @@
 // Pool index of control point (u, v), u = 1..Columns, v = 1..Rows, of patch
 // surface n.
 int32_t NurbsControlPointIndex(int32_t n, int32_t u, int32_t v);
+// Whether pool point p is one of the control points of patch surface n (every point of the
+// surface when its resolution is 0).
+bool IsNurbsControlPoint(int32_t n, int32_t p);
 // Recomputes the in-between points of patch surface n from its control points,
 // in the rest pool when rest is true.
 // Stand-in: does nothing yet; lacks the subdivision.

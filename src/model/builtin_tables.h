@@ -43,6 +43,7 @@ inline Table<double, 2> SmoothKernel3;           // [0..2, 0..2]
 inline Table<double, 2> SmoothKernel5;           // [0..4, 0..4]
 inline Table<double, 2> SmoothKernel7;           // [0..6, 0..6]
 inline Table<double, 2> SmoothKernel9;           // [0..8, 0..8]
+inline std::int16_t MaxHaloRadius = 25;          // largest object halo radius in pixels
 inline Table<std::int16_t, 2> SoftShadowSamples; // [1..97, 0..1] offsets x, y
 inline std::vector<std::string> CalculatorFunctionName;  // [0..33]
 inline std::vector<double> NoiseOctaveAmplitudes;        // [0..12]

@@ -101,6 +101,12 @@ inline std::uint8_t ViewportRepaintPending = 0;  // a viewport paint came during
 inline std::uint8_t RenderWindowOpen = 0;
 inline std::uint8_t PlaybackOpen = 0;
 inline std::uint8_t QuickRenderMode = 0;
+// Set while the post effects run over a finished picture; the progress display then keeps its
+// remaining-time estimate.
+inline std::uint8_t PostEffectsRunning = 0;
+// The picture rectangle covered by objects, set by the renderers; the post effects work inside it.
+inline std::int16_t ObjectsTopRow = 0, ObjectsBottomRow = 0;
+inline std::int16_t ObjectsLeftColumn = 0, ObjectsRightColumn = 0;
 // Pass switches set around a call of the point shading: the shadow tests and the
 // exporters want no normal perturbations and no reflection maps; the exporters
 // also no procedural texture, landscape layers or non-colour bitmap layers.

@@ -22,6 +22,7 @@
 #include "project/path_checks.h"
 #include "project/scene_clear.h"
 #include "project/undo_stack.h"
+#include "render/frame_cache.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
 #include "shell/command_ids.h"
@@ -82,12 +83,8 @@ void FreePictures() {
 }
 
 void CloseRenderWindow() {
-    if (PlaybackPlaying) {
-        PlaybackPlaying = 0;
-        if (FileChannelHandle[6]) std::fclose(FileChannelHandle[6]);
-        FileChannelHandle[6] = nullptr;
-    }
-    DeleteFileIfThere(FrameCacheFile);
+    PlaybackPlaying = 0;
+    DeleteFrameCache();
     if (RenderWindowOpen) {
         if (PlaybackOpen) DestroyWindowControls(RenderWindowHandle);
         if (plat::WindowExists(RenderWindowHandle)) plat::DestroyWindow(RenderWindowHandle);

@@ -1,5 +1,6 @@
 #include "viewport/opengl_setup.h"
 
+#include "model/builtin_tables.h"
 #include "model/scene_tables.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
@@ -103,6 +104,18 @@ void ReleaseOpenGL() {
 void GLSetDepthTest(bool on) { on ? gl::Enable(gl::DepthTest) : gl::Disable(gl::DepthTest); }
 void GLFinish() { gl::Finish(); }
 int GLGetError() { return gl::GetError(); }
+
+void GLSetStippleLevel(int level) {
+    static const std::vector<std::uint32_t>* const masks[5] = {&TransparencyStipple1, &TransparencyStipple2,
+                                                               &TransparencyStipple3, &TransparencyStipple4,
+                                                               &TransparencyStipple5};
+    if (level < 1 || level > 5) {
+        gl::Disable(gl::PolygonStipple);
+        return;
+    }
+    gl::SetPolygonStipple(masks[level - 1]->data());
+    gl::Enable(gl::PolygonStipple);
+}
 
 void DeleteGLPalette() {
     if (GLPalette) gl::DeletePalette(GLPalette);

@@ -22,6 +22,9 @@ void ReleaseOpenGL();
 void GLSetDepthTest(bool on);  // glEnable / glDisable(GL_DEPTH_TEST)
 void GLFinish();               // glFinish
 int GLGetError();              // glGetError: 0 when no error is pending
+// The polygon stipple of transparency level 1..5 (TransparencyStipple1..5) enabled, or disabled
+// for any other level.
+void GLSetStippleLevel(int level);
 // Deletes the palette (at shutdown).
 void DeleteGLPalette();
 

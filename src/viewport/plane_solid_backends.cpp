@@ -70,17 +70,7 @@ public:
         DrawGLViewBackground();
     }
     void SetColor(const WireColor& c) override { gl::Color3d(c.r, c.g, c.b); }
-    void SetStipple(int level) override {
-        static const std::vector<std::uint32_t>* const masks[5] = {&TransparencyStipple1, &TransparencyStipple2,
-                                                                   &TransparencyStipple3, &TransparencyStipple4,
-                                                                   &TransparencyStipple5};
-        if (level < 1 || level > 5) {
-            gl::Disable(gl::PolygonStipple);
-            return;
-        }
-        gl::SetPolygonStipple(masks[level - 1]->data());
-        gl::Enable(gl::PolygonStipple);
-    }
+    void SetStipple(int level) override { GLSetStippleLevel(level); }
     bool PrepareFacet(bool) override { return true; }
     void FillFlat() override {
         gl::Begin(gl::Triangles);

@@ -20,6 +20,7 @@
 #include "viewport/facet_shading.h"
 #include "viewport/plane_solid.h"
 #include "viewport/plane_view.h"
+#include "viewport/shaded_look.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"
 #include "viewport/wire_colors.h"
@@ -85,15 +86,6 @@ bool BoundToBone(int n, int p) {
     return k >= 0 && k < static_cast<int>(SkinPointMarks.size()) && SkinPointMarks[static_cast<std::size_t>(k)] != 0;
 }
 
-WireColor FromReals(const double c[3]) {
-    WireColor w;
-    w.r = c[0], w.g = c[1], w.b = c[2];
-    w.R = static_cast<int>(std::nearbyint(c[0] * 255));
-    w.G = static_cast<int>(std::nearbyint(c[1] * 255));
-    w.B = static_cast<int>(std::nearbyint(c[2] * 255));
-    return w;
-}
-
 void PrepareLighting(const ViewportRecord& view) {
     for (int n = 1; n <= ObjectCount; ++n) {
         if (ObjectFrustumCode[n] == 0) continue;
@@ -120,35 +112,19 @@ void PrepareLighting(const ViewportRecord& view) {
 
 ObjectState PlanObject(int n, const ViewportRecord& view, const Options& o) {
     const ObjectRecord& rec = ObjectRecordTable[n];
+    const ShadedLook look = LookOfObject(n, view, o.lit);
     ObjectState s;
-    s.hidden = IsObjectHiddenAtFrame(n);
+    s.hidden = look.hidden, s.passive = look.passive, s.seeThrough = look.seeThrough;
     const bool selected = (ObjectSelected(ObjectGroup, n) & 1) != 0;
-    if (ToolMode == 10) {
-        s.passive = rec.BoneKind == 0 && rec.CarriesBones == 0;
-        if (rec.CarriesBones != 0) {
-            s.seeThrough = true;
-            s.boneMarks = BonePointMarksOn != 0 && SkinMode == 1 && selected;
-        }
-    }
-    if (rec.CarriesBones != 0 && view.SkinSeeThrough != 0) s.seeThrough = true;
+    s.boneMarks = ToolMode == 10 && rec.CarriesBones != 0 && BonePointMarksOn != 0 && SkinMode == 1 && selected;
     s.wire = ObjectWireColor(n, s.hidden && !s.passive);
     s.twoSided = ObjectTwoSided[n];
-    if (!s.hidden && !s.passive) {
-        if (o.lit || FacetObjectColor == 1) {
-            s.facet[0] = MaterialColor1R[n], s.facet[1] = MaterialColor1G[n], s.facet[2] = MaterialColor1B[n];
-        } else {
-            for (int c = 0; c < 3; ++c) s.facet[c] = ViewportColors(3, c + 1);
-        }
+    if (look.Filled()) {
+        std::copy(look.facet, look.facet + 3, s.facet);
         std::copy(s.facet, s.facet + 3, s.selected);
         ContrastingColor(s.selected[0], s.selected[1], s.selected[2]);
         for (int c = 0; c < 3; ++c) s.floor[c] = 0.6 * ViewportColors(7, c + 1);
-        const SurfaceRecord& surface = SurfaceRecordTable[n];
-        if (s.seeThrough) {
-            s.stipple = 2;
-        } else if (surface.TransparentOn != 0 && TransparentOn != 0) {
-            const double mean = (s.facet[0] + s.facet[1] + s.facet[2]) / 3;
-            s.stipple = static_cast<int>(std::nearbyint(5 * surface.Transparency * mean));
-        }
+        s.stipple = look.stipple;
     }
     s.subSelection = ObjectKind[n] != PatchKind && TextureMode == 0 &&
                      (ObjectSubSelectionBits[n] >> (ObjectGroup - 1) & 1) != 0;
@@ -166,7 +142,7 @@ void FillFacet(SolidBackEnd& out, int n, int f, const ObjectState& s, const View
     const int a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
     const double* surface = selected ? s.selected : s.facet;
     if (view.Shading == 2) {
-        out.SetColor(FromReals(surface));
+        out.SetColor(WireColorFromReals(surface));
         out.FillFlat();
         out.SetColor(s.wire);
         return;
@@ -182,7 +158,7 @@ void FillFacet(SolidBackEnd& out, int n, int f, const ObjectState& s, const View
         double col[3];
         LightAt(px, py, pz, sign * FacetNormalX[f], sign * FacetNormalY[f], sign * FacetNormalZ[f], col[0], col[1],
                 col[2]);
-        out.SetColor(FromReals(col));
+        out.SetColor(WireColorFromReals(col));
         out.FillFlat();
     } else {
         out.FillSmooth(ShadeVertex);

@@ -20,11 +20,14 @@ struct RasterPicture {
 // or when its buffers are smaller than its client size says.
 bool CurrentRasterPicture(RasterPicture& p, bool needDepth);
 
-// A real colour value as a byte: rounded half to even, limited to 0..255.
+// A real colour value as a byte: rounded half to even, limited to 0..255. Adding and taking
+// away 1.5 x 2^52 leaves v rounded to a whole number by the processor's own rounding (to the
+// nearest, halves to even), as nearbyint does, without a library call for every pixel.
 inline std::uint8_t RasterByte(double v) {
     if (!(v > 0)) return 0;
     if (v >= 255) return 255;
-    return static_cast<std::uint8_t>(std::nearbyint(v));
+    constexpr double Shift = 6755399441055744.0;
+    return static_cast<std::uint8_t>((v + Shift) - Shift);  // strict IEEE sums: not folded away
 }
 
 // floor(r) as a depth, limited to the 32-bit range.

@@ -27,6 +27,7 @@
 #include "viewport/plane_layers.h"
 #include "viewport/plane_view.h"
 #include "viewport/tool_overlays.h"
+#include "viewport/camera_shaded.h"
 #include "viewport/camera_view.h"
 #include "viewport/viewport_later.h"
 #include "viewport/viewport_settings.h"

@@ -1,12 +1,9 @@
-// Stand-in: the motion paths, the ray tracer's cell masks and the shaded camera view are not
-// built yet; a shaded camera view's picture gets the background colour. Lacks all of their
-// drawing.
+// Stand-in: the motion paths and the ray tracer's cell masks are not built yet. Lacks all of
+// their drawing and masks.
 #include "viewport/viewport_later.h"
 
 #include "viewport/plane_layers.h"
 
 void DrawMotionPaths(int) {}
-void DrawObjectsShaded() { DrawViewBackground(); }
-void DrawObjectsShadedGL() {}
 void BuildCellMasks() {}
 void DrawObjectKeyPath(int) {}

@@ -66,6 +66,8 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {56, 2},   // RenameJoinedObject: title and field caption
     {80, 5},   // NewObjectNameBox: title, three count lines, field caption
     {246, 9},  // ReadRenderWindowMenuTexts
+    {87, 2},   // SaveFramesAsAvi, SaveFramesAsPictures: the save dialogs' titles
+    {97, 1},   // SaveRenderedPicture: the save dialog's title
     {135, 4},  // ShowSmallScreenMessage
     {30, 58},  // the render settings dialog
     {81, 16},  // the autostereogram dialog

@@ -58,23 +58,7 @@ protected:
             for (int x = 0; x < W; ++x) p[y * W + x] = Pixel(x, y);
         return p;
     }
-    static Picture DrawGL() {
-        OpenGLAvailable = true;
-        OpenGLOn = 1;
-        MakeMainWindowDcs();
-        InitOpenGL();
-        EXPECT_EQ(OpenGLOn, 1);
-        const plat::GdiHandle bitmap = plat::CreateCompatibleBitmap(W, H);
-        const plat::GdiHandle previous = MainWindowDC->Select(bitmap);
-        DrawDC = MainWindowDC;
-        DrawView();
-        EXPECT_EQ(GLGetError(), 0);
-        const Picture p = ReadDcPicture(*MainWindowDC, W, H);
-        MainWindowDC->Select(previous);
-        plat::DeleteObject(bitmap);
-        DrawDC = nullptr;
-        return p;
-    }
+    static Picture DrawGL() { return DrawIntoGLBitmap(W, H, [] { DrawView(); }); }
     static int Unmatched(const Picture& a, const Picture& b, const Rgb& c) {
         int misses = 0;
         for (int y = 0; y < H; ++y)

@@ -5,6 +5,10 @@
 #include "../shell/shell_fixture.h"
 #include "environment/active_lights.h"
 #include "model/key_tables.h"
+#include "model/object_bounds.h"
+#include "project/tree_order.h"
+#include "tools/tool_state.h"
+#include "viewport/viewport_settings.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "render/render_settings.h"
@@ -140,6 +144,42 @@ TEST_F(DrawViewportTest, OnlyTheLitShadingsCollectTheAreaLights) {
     }
     EXPECT_EQ(ShadedCameraDrawing, 0);
     EXPECT_EQ(DimHiddenOverlay, 0);
+}
+
+TEST_F(DrawViewportTest, TheShadedCameraViewDrawsTheFacetsInTheWindow) {
+    const int camera = 3;
+    ASSERT_EQ(ViewportRecordTable[camera].ViewType, 0);
+    CameraPositionX = CameraPositionY = CameraPositionZ = 0;
+    CameraAngleX = CameraAngleY = CameraAngleZ = 0;
+    BuildCameraAxisMatrices();
+    // A red square across the middle of the view, facing the camera.
+    const int n = test_scene::AddObject({{-300, -300, 400}, {300, -300, 400}, {300, 300, 400}, {-300, 300, 400}},
+                                        {{1, 3, 2}, {1, 4, 3}});
+    FinishImportedObject(n);
+    MaterialColor1R[n] = 1, MaterialColor1G[n] = 0, MaterialColor1B[n] = 0;
+    FacetObjectColor = 1;
+    const plat::Pixel background = Middle(camera);
+    struct Case {
+        int shading;
+        bool redOnly;  // a red material under white lights: no green, no blue
+    };
+    for (const Case c : {Case{0, false}, Case{2, true}, Case{3, true}, Case{4, true}}) {
+        ViewportRecordTable[camera].Shading = static_cast<std::int16_t>(c.shading);
+        ViewportDirty[camera] = true;
+        DrawViewport(ViewWindow(camera));
+        const plat::Pixel middle = Middle(camera);
+        EXPECT_EQ(middle != background, c.redOnly) << "shading " << c.shading;
+        if (c.redOnly) {
+            EXPECT_GT(plat::PixelRed(middle), 0) << "shading " << c.shading;
+            EXPECT_EQ(plat::PixelGreen(middle), 0) << "shading " << c.shading;
+            EXPECT_EQ(plat::PixelBlue(middle), 0) << "shading " << c.shading;
+        }
+        if (c.shading == 2) {
+            EXPECT_EQ(middle, plat::PixelRgb(255, 0, 0));
+        }
+        EXPECT_EQ(ShadedCameraDrawing, 0);
+        EXPECT_NEAR(PointZ[ObjectFirstPoint[n]], 400, 1e-9) << "back in world space, shading " << c.shading;
+    }
 }
 
 TEST_F(DrawViewportTest, TheBackdropIsCentredAndALargerOneCutEvenly) {

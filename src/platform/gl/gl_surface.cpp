@@ -193,6 +193,7 @@ void SetPolygonStipple(const std::uint32_t rows[32]) {
     QV_GL_CALL(glPolygonStipple(bytes));
 }
 void Color3d(double r, double g, double b) { QV_GL_CALL(glColor3d(r, g, b)); }
+void PointSize(double size) { QV_GL_CALL(glPointSize(static_cast<GLfloat>(size))); }
 void ClearDepthBuffer(double r, double g, double b, double a) {
     QV_GL_CALL(Sync(); glClearColor(static_cast<GLfloat>(r), static_cast<GLfloat>(g), static_cast<GLfloat>(b),
                                     static_cast<GLfloat>(a));

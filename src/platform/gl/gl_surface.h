@@ -103,6 +103,8 @@ void SetLineStipple(int factor, std::uint16_t pattern);
 // 32 rows of 32 bits, row 0 the bottom row of the window, bit 0 its leftmost pixel.
 void SetPolygonStipple(const std::uint32_t rows[32]);
 void Color3d(double r, double g, double b);
+// The diameter in pixels of the points drawn from now on.
+void PointSize(double size);
 // Sets the clear colour and clears the depth buffer alone (glClearColor, glClear of the depth bits).
 void ClearDepthBuffer(double r, double g, double b, double a);
 void Begin(int mode);

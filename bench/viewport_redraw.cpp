@@ -1,0 +1,244 @@
+// Viewport redraws with the own rasteriser: the program runs headless from its staged folder;
+// once its first loop waits, a seeded scene of 100,000 facets (spheres spread through the view,
+// the default lights plus one point light) is added, one camera viewport and one plane viewport
+// are sized to a 1280 x 1024 drawing area, and each is drawn again and again through
+// DrawViewport: the camera view shaded (shading 3 and 4) and the front view as wires with point
+// marks (shading 0, lines 4). Prints milliseconds per redraw (median and best) for each.
+// Goals on one core: shaded under 50 ms, wireframe under 15 ms.
+// Run by hand: build/<dir>/bench_viewport_redraw [redraws]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "environment/active_lights.h"
+#include "model/capacity.h"
+#include "model/object_bounds.h"
+#include "model/object_columns.h"
+#include "model/object_defaults.h"
+#include "model/object_naming.h"
+#include "model/scene_tables.h"
+#include "model/startup.h"
+#include "platform/host/headless.h"
+#include "platform/sys/memory.h"
+#include "platform/sys/paths.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
+#include "project/tree_order.h"
+#include "render/render_settings.h"
+#include "shell/shell_state.h"
+#include "shell/viewport_layout.h"
+#include "shell/viewport_windows.h"
+#include "tools/camera_matrix.h"
+#include "tools/camera_services.h"
+#include "tools/tool_settings.h"
+#include "tools/tool_state.h"
+#include "viewport/camera_space.h"
+#include "viewport/viewport_draw.h"
+#include "viewport/viewport_settings.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int AreaWidth = 1280, AreaHeight = 1024;
+constexpr int Spheres = 100;
+constexpr int Rings = 26, Segments = 20;  // 2 x 20 x (26 - 1) = 1,000 facets a sphere
+constexpr double Depth = 2000;            // distance of the spheres' layer from the camera
+
+// A UV sphere of radius r about c: a pole point at each end and Rings - 1 rings between, facets
+// wound outwards, quads split along a hidden diagonal.
+int AddSphere(double cx, double cy, double cz, double r) {
+    const int ringPoints = Segments, points = 2 + (Rings - 1) * ringPoints;
+    const int facets = 2 * Rings * Segments - 2 * Segments;
+    EnsureMeshCapacity(points, facets);
+    const int n = ObjectCount + 1;
+    ObjectCount = n;
+    ObjectFirstPoint[n] = ObjectLastPoint[n - 1] + 1;
+    ObjectPointCount[n] = points;
+    ObjectLastPoint[n] = ObjectFirstPoint[n] + points - 1;
+    auto setPoint = [](int p, double x, double y, double z) {
+        PointX[p] = BasePointX[p] = RestPointX[p] = x;
+        PointY[p] = BasePointY[p] = RestPointY[p] = y;
+        PointZ[p] = BasePointZ[p] = RestPointZ[p] = z;
+    };
+    const int first = ObjectFirstPoint[n];
+    setPoint(first, cx, cy + r, cz);
+    setPoint(first + points - 1, cx, cy - r, cz);
+    for (int i = 1; i < Rings; ++i) {
+        const double t = M_PI * i / Rings;
+        for (int j = 0; j < Segments; ++j) {
+            const double u = 2 * M_PI * j / Segments;
+            setPoint(first + 1 + (i - 1) * ringPoints + j, cx + r * std::sin(t) * std::cos(u), cy + r * std::cos(t),
+                     cz + r * std::sin(t) * std::sin(u));
+        }
+    }
+    ObjectFirstFacet[n] = ObjectLastFacet[n - 1] + 1;
+    int f = ObjectFirstFacet[n];
+    auto facet = [&](int a, int b, int c, std::uint8_t hidden) {
+        FacetCornerA[f] = a, FacetCornerB[f] = b, FacetCornerC[f] = c;
+        FacetEdgeFlags[f] = hidden;
+        FacetFlatFlag[f] = 0;
+        ++f;
+    };
+    auto ring = [&](int i, int j) { return first + 1 + (i - 1) * ringPoints + (j % Segments); };
+    for (int j = 0; j < Segments; ++j) facet(first, ring(1, j + 1), ring(1, j), 0);
+    for (int i = 1; i + 1 < Rings; ++i)
+        for (int j = 0; j < Segments; ++j) {
+            facet(ring(i, j), ring(i, j + 1), ring(i + 1, j + 1), 4);
+            facet(ring(i, j), ring(i + 1, j + 1), ring(i + 1, j), 1);
+        }
+    for (int j = 0; j < Segments; ++j) facet(first + points - 1, ring(Rings - 1, j), ring(Rings - 1, j + 1), 0);
+    ObjectFacetCount[n] = f - ObjectFirstFacet[n];
+    ObjectLastFacet[n] = f - 1;
+    NewObjectKind = KindMesh;
+    SkipObjectNaming = 1;
+    FinishNewObject();
+    SkipObjectNaming = 0;
+    NewObjectKind = 0;
+    FinishImportedObject(n);
+    ObjectRecordTable[n].Smooth = 1;
+    ObjectRecordTable[n].SmoothingAngle = 60;
+    return n;
+}
+
+// The seeded scene in front of a camera at the origin looking along +z: a 10 x 10 grid of
+// spheres over 90 % of the view at about Depth, with jittered depths, sizes and colours.
+int BuildScene(double halfWidth, double halfHeight) {
+    CameraPositionX = CameraPositionY = CameraPositionZ = 0;
+    CameraAngleX = CameraAngleY = CameraAngleZ = 0;
+    BuildCameraAxisMatrices();
+    BuildCameraMatrix();
+    std::mt19937 random(28);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int facets = 0;
+    for (int k = 0; k < Spheres; ++k) {
+        const int gx = k % 10, gy = k / 10;
+        const double z = Depth * (0.8 + 0.4 * unit(random));
+        const double x = (-0.9 + 1.8 * (gx + 0.5) / 10) * halfWidth * z / Depth;
+        const double y = (-0.9 + 1.8 * (gy + 0.5) / 10) * halfHeight * z / Depth;
+        const int n = AddSphere(x, y, z, (0.09 + 0.04 * unit(random)) * halfWidth);
+        MaterialColor1R[n] = 0.3 + 0.7 * unit(random);
+        MaterialColor1G[n] = 0.3 + 0.7 * unit(random);
+        MaterialColor1B[n] = 0.3 + 0.7 * unit(random);
+        facets += ObjectFacetCount[n];
+    }
+    const int light = AppendObjectWithoutGeometry(KindLight, "POINT");
+    LightKind[light] = 2;
+    LightOn[light] = 1;
+    ObjectCenter(light, 0) = 0, ObjectCenter(light, 1) = halfHeight, ObjectCenter(light, 2) = Depth * 0.5;
+    LightRecordTable[light].ColorR = LightRecordTable[light].ColorG = LightRecordTable[light].ColorB = 1;
+    LightRecordTable[light].MaxDistance = static_cast<float>(Depth * 4);
+    LightList.resize(static_cast<std::size_t>(LightCount) + 2);
+    LightList[++LightCount] = static_cast<std::int16_t>(light);
+    return facets;
+}
+
+// The slot's window moved so that its client area is w x h, and its picture made anew.
+bool SizeView(int slot, int w, int h) {
+    const plat::WindowId window = ViewportRecordTable[slot].Window;
+    const plat::Rect outer = plat::GetWindowRect(window), client = plat::GetClientRect(window);
+    plat::MoveWindow(window, 0, 0, w + outer.Width() - client.Width(), h + outer.Height() - client.Height(), false);
+    MakeViewportBuffers(slot);
+    const plat::Rect now = plat::GetClientRect(window);
+    return now.Width() == w && now.Height() == h && ViewportRecordTable[slot].ClientWidth == w;
+}
+
+struct Figures {
+    double median = 0, best = 0;
+};
+
+Figures TimeRedraws(int slot, int redraws) {
+    const plat::WindowId window = ViewportRecordTable[slot].Window;
+    std::vector<double> ms;
+    for (int i = 0; i <= redraws; ++i) {
+        ViewportDirty[slot] = true;
+        const auto start = Clock::now();
+        DrawViewport(window);
+        const double t = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (i > 0) ms.push_back(t);  // the first redraw warms the caches
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.front()};
+}
+
+int DrawnObjects() {
+    int n = 0;
+    for (int k = 1; k <= ObjectCount; ++k) n += ObjectKind[k] == KindMesh && ObjectFrustumCode[k] != 0;
+    return n;
+}
+
+int Run(int redraws) {
+    int camera = 0, plane = 0;
+    for (int s = 1; s <= ViewportCount; ++s) {
+        if (ViewportRecordTable[s].ViewType == 0 && camera == 0) camera = s;
+        if (ViewportRecordTable[s].ViewType != 0 && plane == 0) plane = s;
+    }
+    if (camera == 0 || plane == 0) {
+        std::printf("no camera and plane viewport in the layout\n");
+        return 1;
+    }
+    if (!SizeView(camera, AreaWidth, AreaHeight) || !SizeView(plane, AreaWidth, AreaHeight)) {
+        std::printf("the viewports could not be sized to %d x %d\n", AreaWidth, AreaHeight);
+        return 1;
+    }
+    CurrentViewport = camera;
+    ViewRectRight[0] = AreaWidth - 1, ViewRectBottom[0] = AreaHeight - 1;
+    UpdateProjectionConstants();
+    const double halfWidth = ViewHalfWidthRatio * Depth, halfHeight = ViewHalfHeightRatio * Depth;
+    const int facets = BuildScene(halfWidth, halfHeight);
+    std::printf("scene: %d spheres, %d facets; drawing area %d x %d\n", Spheres, facets, AreaWidth, AreaHeight);
+
+    OpenGLOn = 0;
+    ViewportRecord& cam = ViewportRecordTable[camera];
+    cam.Lines = 0;
+    int failures = 0;
+    for (int shading : {3, 4}) {
+        cam.Shading = static_cast<std::int16_t>(shading);
+        const Figures f = TimeRedraws(camera, redraws);
+        std::printf("camera view, shading %d: median %.1f ms, best %.1f ms per redraw (goal: under 50 ms); %d of %d "
+                    "spheres in view\n",
+                    shading, f.median, f.best, DrawnObjects(), Spheres);
+        failures += f.median >= 50;
+    }
+
+    ViewportRecord& front = ViewportRecordTable[plane];
+    front.ViewType = 1;
+    front.Shading = 0;
+    front.Lines = 4;
+    ViewPanX = ViewPanY = ViewPanZ = 0;
+    Zoom = 0.95 * (AreaWidth / 2.0) / (halfWidth * 1.2);  // the grid's width at its farthest spheres
+    const Figures f = TimeRedraws(plane, redraws);
+    std::printf("front view in wires, lines 4: median %.1f ms, best %.1f ms per redraw (goal: under 15 ms); %d of %d "
+                "spheres in view\n",
+                f.median, f.best, DrawnObjects(), Spheres);
+    failures += f.median >= 15;
+    return failures == 0 ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int redraws = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    plat::SetProgramFolderOverride(std::string(QV_STAGE_DIR));
+    plat::HeadlessHost host(AreaWidth + 400, AreaHeight + 400);
+    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
+        return spec.results.empty() ? std::optional<int>() : spec.results[spec.defaultButton];
+    });
+    int result = -1;
+    host.SetIdleHandler([&] {
+        if (result >= 0) return;
+        result = Run(redraws);
+        host.CloseRequest();
+    });
+    char prog[] = "quorvane";
+    char* args[] = {prog};
+    RunProgram(1, args);
+    plat::SetMessageBoxHook(nullptr);
+    if (result < 0) std::printf("the program did not reach its first loop\n");
+    return result < 0 ? 1 : result;
+}

@@ -1,0 +1,120 @@
+// The two ways of drawing the shaded camera view: into the own rasteriser's picture and depth
+// buffer, and with OpenGL into the viewport's bitmap (background and backdrop there drawn with
+// GDI on DrawDC). OpenGL's projection puts column c and row r on window pixel (c + 1, r + 1).
+#include "model/scene_tables.h"
+#include "platform/gl/gl_surface.h"
+#include "shell/shell_state.h"
+#include "viewport/camera_lines.h"
+#include "viewport/camera_shaded.h"
+#include "viewport/opengl_setup.h"
+#include "viewport/plane_layers.h"
+#include "viewport/plane_wireframe.h"
+#include "viewport/raster.h"
+#include "viewport/view_background.h"
+#include "viewport/viewport_draw.h"
+#include "viewport/viewport_settings.h"
+
+namespace gl = plat::gl;
+
+namespace {
+
+// The edge from vertex i to the next, the last closing to vertex 0.
+int Next(int i, int n) { return i + 1 < n ? i + 1 : 0; }
+
+class RasterShaded final : public ShadedCameraBackEnd {
+public:
+    void PrepareSurface() override {
+        SetRasterColor(ViewportBackgroundRed, ViewportBackgroundGreen, ViewportBackgroundBlue);
+        DrawViewBackground();
+        ClearDepthBuffer();
+    }
+    void SetColor(const WireColor& c) override {
+        SetRasterColor(static_cast<std::uint8_t>(c.R), static_cast<std::uint8_t>(c.G), static_cast<std::uint8_t>(c.B));
+    }
+    void SetStipple(int level) override {
+        StippleOn = level != 0 ? 255 : 0;
+        StippleLevel = static_cast<std::int16_t>(level);
+    }
+    void FillFlat(int n) override { FillPolygonDepth(n); }
+    void FillSmooth(int n, const double (*rgb)[3]) override {
+        for (int k = 0; k < n; ++k)
+            ScreenPolygonX[k] = rgb[k][0] * 255, ScreenPolygonY[k] = rgb[k][1] * 255, ScreenPolygonZ[k] = rgb[k][2] * 255;
+        FillPolygonGouraud(n);
+    }
+    void Outline(int n, bool all, unsigned hidden) override {
+        for (int i = 0; i < n; ++i) {
+            if (!all && (hidden >> i & 1u) != 0) continue;
+            const int j = Next(i, n);
+            DrawLineDepth(PolyPointListA[i], PolyPointListB[i], PolyPointListC[i] + 1, PolyPointListA[j],
+                          PolyPointListB[j], PolyPointListC[j] + 1, ClipClampEnds);
+        }
+    }
+    // Symbols and paths behind the objects show dimmed.
+    void BeginOverlays() override { DimHiddenOverlay = 255; }
+    void EndOverlays() override { DimHiddenOverlay = 0; }
+};
+
+class GLShaded final : public ShadedCameraBackEnd {
+public:
+    void PrepareSurface() override {
+        SetCameraViewProjectionGL(ViewRectRight[0] - ViewRectLeft[0] + 1, ViewRectBottom[0] - ViewRectTop[0] + 1);
+        GLSetDepthTest(true);
+        gl::ClearDepthBuffer(ViewportColors(4, 1), ViewportColors(4, 2), ViewportColors(4, 3), 0);
+        DrawGLViewBackground();
+        gl::PointSize(3);
+    }
+    void SetColor(const WireColor& c) override { gl::Color3d(c.r, c.g, c.b); }
+    void SetStipple(int level) override { GLSetStippleLevel(level); }
+    void FillFlat(int n) override {
+        gl::Begin(n == 3 ? gl::Triangles : gl::Polygon);
+        for (int k = 0; k < n; ++k) Vertex(k, 0);
+        gl::End();
+    }
+    void FillSmooth(int n, const double (*rgb)[3]) override {
+        gl::ShadeModel(gl::Smooth);
+        gl::Begin(n == 3 ? gl::Triangles : gl::Polygon);
+        for (int k = 0; k < n; ++k) {
+            gl::Color3d(rgb[k][0], rgb[k][1], rgb[k][2]);
+            Vertex(k, 0);
+        }
+        gl::End();
+        gl::ShadeModel(gl::Flat);
+    }
+    void Outline(int n, bool all, unsigned hidden) override {
+        if (all) {
+            gl::Begin(gl::LineLoop);
+            for (int k = 0; k < n; ++k) Vertex(k, 1);
+            gl::End();
+            return;
+        }
+        gl::Begin(gl::Lines);
+        for (int i = 0; i < n; ++i) {
+            if ((hidden >> i & 1u) != 0) continue;
+            Vertex(i, 1);
+            Vertex(Next(i, n), 1);
+        }
+        gl::End();
+    }
+    void BeginOverlays() override {}
+    void EndOverlays() override {
+        GLSetDepthTest(false);
+        GLFinish();
+    }
+
+private:
+    static void Vertex(int k, int lift) {
+        gl::Vertex3d(PolyPointListA[k], -PolyPointListB[k], PolyPointListC[k] + lift);
+    }
+};
+
+}  // namespace
+
+void DrawObjectsShaded() {
+    RasterShaded out;
+    WalkShadedCamera(out);
+}
+
+void DrawObjectsShadedGL() {
+    GLShaded out;
+    WalkShadedCamera(out);
+}

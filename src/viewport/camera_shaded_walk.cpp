@@ -1,0 +1,227 @@
+// The decisions of the shaded camera view: which objects and facets are drawn, in which colour,
+// through which projection, with which outline and marks. The back end only puts them on pixels.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "animation/track_services.h"
+#include "generators/nurbs_patch.h"
+#include "model/object_columns.h"
+#include "model/pool_tables.h"
+#include "model/scene_tables.h"
+#include "raytrace/ray_state.h"
+#include "render/facet_preparation.h"
+#include "render/render_settings.h"
+#include "shell/shell_state.h"
+#include "shell/viewport_layout.h"
+#include "viewport/camera_lines.h"
+#include "viewport/camera_shaded.h"
+#include "viewport/camera_space.h"
+#include "viewport/camera_view.h"
+#include "viewport/facet_fetch.h"
+#include "viewport/facet_project.h"
+#include "viewport/facet_shading.h"
+#include "viewport/shaded_look.h"
+#include "viewport/viewport_draw.h"
+#include "viewport/viewport_settings.h"
+#include "viewport/wire_colors.h"
+
+namespace {
+
+constexpr int MostPolygonVertices = 9;
+
+struct Options {
+    bool lit = false, points = false, visibleEdges = false, allEdges = false;
+};
+
+Options OptionsOf(const ViewportRecord& view) {
+    Options o;
+    const int lines = view.Lines;
+    o.lit = view.Shading > 2;
+    o.points = lines == 1 || lines == 4 || lines == 5;
+    o.visibleEdges = lines == 2 || lines == 4;
+    o.allEdges = lines == 3 || lines == 5;
+    return o;
+}
+
+// What one object is drawn with.
+struct ObjectPlan {
+    ShadedLook look;
+    WireColor wire;
+    bool smooth = false, twoSided = false;
+    bool unclipped = false;   // wholly inside the view: projected without the clip
+    bool maskNeeded = false;  // the outline follows the edge-hide bits through the clip
+    bool marks = false;
+    bool patch = false;
+};
+
+bool LeftOut(int n, const ViewportRecord& view) {
+    if (ObjectFrustumCode[n] == 0) return true;
+    const ObjectRecord& rec = ObjectRecordTable[n];
+    return (view.BonesHidden != 0 && rec.BoneKind != 0) || (view.SkinHidden != 0 && rec.CarriesBones != 0);
+}
+
+// The wire colour; a hidden object's 20 % of it over 80 % of the background, bytes rounded.
+WireColor OutlineColor(int n, bool hidden) {
+    WireColor c = ObjectWireColor(n, false);
+    if (!hidden) return c;
+    DimToBackground(c.r, c.g, c.b);
+    auto dim = [](int wire, int background) { return static_cast<int>(std::nearbyint(0.2 * wire + 0.8 * background)); };
+    c.R = dim(c.R, ViewportBackgroundRed), c.G = dim(c.G, ViewportBackgroundGreen), c.B = dim(c.B, ViewportBackgroundBlue);
+    return c;
+}
+
+ObjectPlan PlanObject(int n, const ViewportRecord& view, const Options& o) {
+    ObjectPlan p;
+    const ObjectRecord& rec = ObjectRecordTable[n];
+    p.look = LookOfObject(n, view, o.lit);
+    p.wire = OutlineColor(n, p.look.hidden);
+    p.smooth = view.Shading == 4 && rec.Smooth != 0 && ObjectInterpolationOn != 0 && p.look.Filled();
+    p.twoSided = ObjectTwoSided[n];
+    p.unclipped = ObjectFrustumCode[n] < 9;
+    p.maskNeeded = !p.look.Filled() || o.visibleEdges;
+    p.patch = ObjectKind[n] == KindPatch;
+    p.marks = o.points && p.look.Filled() && (ObjectKind[n] == KindMesh || p.patch) && rec.BoneKind == 0;
+    return p;
+}
+
+// At an animation frame the lights that their on/off track switches off give no light.
+void SwitchOffLightsHiddenAtFrame() {
+    for (int k = 1; k <= LightCount; ++k) {
+        const int L = LightList[k];
+        if (LightOn[L] != 0 && IsObjectHiddenAtFrame(L)) LightOn[L] = 0;
+    }
+}
+
+void PrepareFacetsInView(const ViewportRecord& view) {
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (ObjectFrustumCode[n] == 0) continue;
+        if (view.SkinHidden != 0 && ObjectRecordTable[n].CarriesBones != 0) continue;
+        PrepareObjectFacets(n);
+    }
+}
+
+// The colour of camera-space point (x, y, z) with normal (nx, ny, nz) under the lights, seen from
+// the camera at the origin.
+void LightAt(const double surface[3], double x, double y, double z, double nx, double ny, double nz, double out[3]) {
+    SurfaceColorR = surface[0], SurfaceColorG = surface[1], SurfaceColorB = surface[2];
+    CurrentPointX = x, CurrentPointY = y, CurrentPointZ = z;
+    SurfaceNormalX = nx, SurfaceNormalY = ny, SurfaceNormalZ = nz;
+    const double d = std::sqrt(x * x + y * y + z * z);
+    if (d > 0) RayDirX = x / d, RayDirY = y / d, RayDirZ = z / d;
+    ShadeFacetForView();
+    out[0] = ResultColorR, out[1] = ResultColorG, out[2] = ResultColorB;
+}
+
+// The corner normals A, B, C as the values the clip carries for vertices 0, 1, 2.
+void LoadCornerNormals(int f) {
+    const std::vector<double>* normals[3][3] = {
+        {&FacetCornerNormalAX, &FacetCornerNormalAY, &FacetCornerNormalAZ},
+        {&FacetCornerNormalBX, &FacetCornerNormalBY, &FacetCornerNormalBZ},
+        {&FacetCornerNormalCX, &FacetCornerNormalCY, &FacetCornerNormalCZ}};
+    for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 3; ++c) ClipVertexValuesA(k, c) = (*normals[k][c])[f];
+}
+
+void FillFacet(ShadedCameraBackEnd& out, int f, const ObjectPlan& p, const Options& o, bool carried, int count) {
+    if (!o.lit) {
+        out.SetColor(WireColorFromReals(p.look.facet));
+        out.FillFlat(count);
+        return;
+    }
+    const double sign = p.twoSided && FacetPlaneD[f] > 0 ? -1 : 1;
+    const double fn[3] = {FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
+    const int corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+    if (!carried) {
+        double centre[3] = {0, 0, 0}, colour[3];
+        for (int q : corners) centre[0] += PointX[q] / 3, centre[1] += PointY[q] / 3, centre[2] += PointZ[q] / 3;
+        LightAt(p.look.facet, centre[0], centre[1], centre[2], sign * fn[0], sign * fn[1], sign * fn[2], colour);
+        out.SetColor(WireColorFromReals(colour));
+        out.FillFlat(count);
+        return;
+    }
+    double colours[MostPolygonVertices][3];
+    for (int k = 0; k < count; ++k) {
+        double v[3] = {ClipVertexValuesA(k, 0), ClipVertexValuesA(k, 1), ClipVertexValuesA(k, 2)};
+        if (v[0] == 0 && v[1] == 0 && v[2] == 0) v[0] = fn[0], v[1] = fn[1], v[2] = fn[2];
+        double x, y, z;
+        if (p.unclipped) {
+            const int q = corners[k];
+            x = PointX[q], y = PointY[q], z = PointZ[q];
+        } else {
+            x = ClipListX[k], y = ClipListY[k], z = ClipListZ[k];
+        }
+        LightAt(p.look.facet, x, y, z, sign * v[0], sign * v[1], sign * v[2], colours[k]);
+    }
+    out.FillSmooth(count, colours);
+}
+
+void MarkCorners(int n, int f, const ObjectPlan& p) {
+    for (int q : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
+        if (p.patch && !IsNurbsControlPoint(n, q)) continue;
+        if (p.unclipped)
+            DrawCameraPoint(PointX[q], PointY[q], PointZ[q]);
+        else
+            DrawClippedPoint(PointX[q], PointY[q], PointZ[q]);
+    }
+}
+
+void DrawFacet(ShadedCameraBackEnd& out, int n, int f, const ObjectPlan& p, const Options& o) {
+    const int a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
+    if (!(PointZ[a] > 1 || PointZ[b] > 1 || PointZ[c] > 1)) return;
+    if (!p.twoSided) {
+        double d = 0;
+        if (o.lit) {
+            d = FacetPlaneD[f];
+        } else {
+            FetchFacetVertices(f);
+            d = SurfacePlaneD;
+        }
+        if (!(d < 0)) return;  // facing away, or edge-on
+    }
+    ClipEdgeMask = FacetEdgeFlags[f];
+    const bool carried = p.smooth && FacetFlatFlag[f] == 0;
+    ClipCarriesValues = carried ? 255 : 0;
+    if (carried) LoadCornerNormals(f);
+    int count = 0;
+    if (p.unclipped)
+        ProjectFacet(f, count);
+    else if (p.maskNeeded)
+        ProjectFacetClippedForView(f, count);
+    else
+        ProjectFacetClipped(f, count);
+    if (count < 3) return;
+    if (p.look.Filled()) FillFacet(out, f, p, o, carried, count);
+    const bool outline = o.allEdges || o.visibleEdges || !p.look.Filled();
+    if (outline || p.marks) out.SetColor(p.wire);
+    if (outline) out.Outline(count, o.allEdges, o.allEdges ? 0u : ClipEdgeMask);
+    if (p.marks) MarkCorners(n, f, p);
+}
+
+}  // namespace
+
+void WalkShadedCamera(ShadedCameraBackEnd& out) {
+    const ViewportRecord& view = ViewportRecordTable[CurrentViewport];
+    const Options o = OptionsOf(view);
+    const std::int16_t interpolation = ObjectInterpolationOn;
+    if (view.Shading == 3) ObjectInterpolationOn = 0;
+    if (o.lit && !AnimationRenderActive && CurrentFrame > 0) SwitchOffLightsHiddenAtFrame();
+    out.PrepareSurface();
+    TransformSceneToCamera();
+    if (o.lit) PrepareFacetsInView(view);
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (LeftOut(n, view)) continue;
+        HitObject = static_cast<std::int16_t>(n);
+        const ObjectPlan p = PlanObject(n, view, o);
+        out.SetColor(p.wire);
+        out.SetStipple(p.look.Filled() ? p.look.stipple : 0);  // opaque objects clear a stipple left behind
+        for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) DrawFacet(out, n, f, p, o);
+        out.SetStipple(0);
+    }
+    ClipCarriesValues = 0;
+    out.BeginOverlays();
+    DrawLightSymbols(0);
+    if (CurrentFrame > 0) DrawObjectOverlays();
+    out.EndOverlays();
+    ObjectInterpolationOn = interpolation;
+}
