@@ -89,6 +89,8 @@ std::string AutostereoBitmapCaption(const std::string& name) {
 void BuildAutostereogramDialog() {
     const plat::WindowId w = DialogWindowHandle;
     const int cw = CharWidth, ch = CharHeight, x0 = 2 * cw, inner = 25 * cw;
+    // The box first, so that its controls are drawn over it; its bottom is set below them.
+    const int box = CreateGroupBox(w, cw, ch / 2, 27 * cw, ch, "", 0, GroupBoxFrame);
     int y = ch;
     CreateLabel(w, x0, y, LanguageLine[2]);
     y += ch + 4;
@@ -125,7 +127,7 @@ void BuildAutostereogramDialog() {
     CreateButton(w, kStillCommand, x0, y, half, ch + 6, LanguageLine[14], 0, 0, "", "");
     CreateButton(w, kAnimationCommand, x0 + inner - half, y, half, ch + 6, "&Animation", 0, 0, "", "");
     y += ch + 6 + ch / 2 + 2;
-    const int box = CreateGroupBox(w, cw, ch / 2, 27 * cw, y - ch / 2, "", 0, GroupBoxFrame);
+    if (box) SetControlRect(box, ControlLeft[box], ch / 2, ControlRight[box], y);
     CreateButton(w, kCloseCommand, cw, ControlBottom[box] + ch / 2 + 2, 27 * cw, ch + 6, LanguageLine[15],
                  ButtonDefault, 0, "", "");
 }

@@ -276,16 +276,18 @@ struct Column {
     int x, width, y;
     int boxTop = 0;
 
+    // The box is made before its controls, so that they are drawn over it; its bottom is set
+    // when the box is closed.
+    int box = 0;
     void OpenBox(int titleLine) {
         boxTop = y;
+        box = CreateGroupBox(w, x, boxTop, width, CharHeight, titleLine ? Line(titleLine) : "", 0, GroupBoxFrame);
         y += titleLine ? CharHeight + 4 : CharHeight / 2 + 2;
     }
-    int CloseBox(int titleLine) {
+    void CloseBox(int) {
         y += 4;
-        const int box = CreateGroupBox(w, x, boxTop, width, y - boxTop, titleLine ? Line(titleLine) : "", 0,
-                                       GroupBoxFrame);
+        if (box) SetControlRect(box, ControlLeft[box], boxTop, ControlRight[box], y);
         y += CharHeight / 2;
-        return box;
     }
     int Inner() const { return x + CharWidth; }
     int InnerWidth() const { return width - 2 * CharWidth; }
