@@ -1,7 +1,7 @@
 #pragma once
-// The render settings dialogs as the menus reach them (the render window: render_window.h).
-// Stand-in: each records its call (model/call_record.h); lacks the dialogs.
+// The render dialogs and the render window as the menus reach them.
+#include "render/autostereo_dialog.h"
 #include "render/render_window.h"  // ShowRenderWindow
 
+// The render settings dialog (render/render_settings_dialog.cpp).
 void RunRenderSettingsDialog();
-void RunAnimationSettingsDialog();

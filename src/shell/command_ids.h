@@ -43,7 +43,7 @@ inline constexpr int CommandLightEditor = 42;
 inline constexpr int CommandBackgroundColors[2] = {43, 44};  // background editor, viewport colours
 inline constexpr int CommandAnimationEditor = 45;
 inline constexpr int CommandParticleEditor = 46;
-inline constexpr int CommandAnimationSettings = 47;
+inline constexpr int CommandAutostereogram = 47;
 
 // Objects menu.
 inline constexpr int CommandObjectTree = 48;

@@ -401,7 +401,7 @@ const std::vector<CommandRow>& CommandTable() {
         {CommandRenderSettings, Upto(CommandRenderSettings), Call(RunRenderSettingsDialog)},
         {CommandAnimationEditor, Upto(CommandAnimationEditor), Call(RunAnimationEditor)},
         {CommandParticleEditor, Upto(CommandParticleEditor), Call(RunParticleSystemEditor)},
-        {CommandAnimationSettings, Upto(CommandAnimationSettings), Call(RunAnimationSettingsDialog)},
+        {CommandAutostereogram, Upto(CommandAutostereogram), Call(RunAutostereogramDialog)},
         {CommandLightEditor, Upto(CommandLightEditor), Call(RunLightEditor)},
         {CommandMaterialEditor, Upto(CommandMaterialEditor), Call(RunMaterialEditor)},
         {43, Upto(43), Call(RunBackgroundEditor)},

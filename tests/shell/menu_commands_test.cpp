@@ -211,10 +211,9 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         std::vector<std::string> calls;
     } cases[] = {
         {2, {"RunProjectLibrary"}},
-        {41, {"RunRenderSettingsDialog"}},
         {42, {"RunLightEditor"}},          {43, {"RunBackgroundEditor"}},
         {45, {"RunAnimationEditor"}},
-        {46, {"RunParticleSystemEditor"}}, {47, {"RunAnimationSettingsDialog"}},
+        {46, {"RunParticleSystemEditor"}},
         {51, {"RunNurbsDialog"}},          {54, {"RunLandscapeEditor"}},
         {55, {"RunGroundPlaneDialog"}},    {56, {"RunTextObjectDialog"}},
         {57, {"RunFormulaDialog"}},        {58, {"CreateHelperObject"}},

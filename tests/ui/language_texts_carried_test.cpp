@@ -71,6 +71,8 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {87, 2},   // SaveFramesAsAvi, SaveFramesAsPictures: the save dialogs' titles
     {97, 1},   // SaveRenderedPicture: the save dialog's title
     {135, 4},  // ShowSmallScreenMessage
+    {30, 58},  // the render settings dialog
+    {81, 16},  // the autostereogram dialog
     // The numbered messages (messages_numbered.cpp).
     {136, 2},  {137, 1},  {138, 1},  {139, 1},  {140, 3},  {141, 2},  {142, 5},  {143, 1},
     {144, 3},  {145, 5},  {146, 2},  {148, 6},  {149, 1},  {151, 2},  {153, 4},  {155, 3},
