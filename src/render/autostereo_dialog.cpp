@@ -47,16 +47,6 @@ int RoundedHalfUp(double v, int lo, int hi) {
     return r > hi ? hi : static_cast<int>(r);
 }
 
-plat::WindowId CreateList(plat::WindowId w, int x, int y, int width, const std::string& name) {
-    plat::ControlSpec spec;
-    spec.parent = w;
-    spec.rect = {x, y, x + width, y + CharHeight + 8};
-    spec.name = name;
-    const plat::WindowId combo = plat::CreateComboBox(spec, 8);
-    plat::Bind(combo, plat::EventKind::KeyPress, ComboBkgVBpath_KeyPress);
-    return combo;
-}
-
 void StoreField(int slot, std::int32_t& setting, int lo, int hi) {
     setting = RoundedHalfUp(FieldValue, lo, hi);
     SetFieldText(slot, std::to_string(setting));
@@ -102,7 +92,7 @@ void BuildAutostereogramDialog() {
     y += ch + 10;
     CreateDimLabel(w, x0, y, LanguageLine[5]);
     y += ch + 1;
-    ModeList = CreateList(w, x0, y, inner, "d39h8Combo");
+    ModeList = CreateDropDownList(w, x0, y, inner, "d39h8Combo");
     for (int line = 6; line <= 9; ++line) plat::ListAddItem(ModeList, LanguageLine[static_cast<std::size_t>(line)]);
     plat::Bind(ModeList, plat::EventKind::Click, [](plat::Event&) { d39h8Combo_Click(); });
     y += ch + 14;
@@ -112,7 +102,7 @@ void BuildAutostereogramDialog() {
     y += ch + 1;
     TileBox = CreateButton(w, kTileCommand, x0, y + 4, 0, ch, LanguageLine[11],
                            ButtonCheckBox | (AutostereoTile ? ButtonCreatedOn : 0), 0, "", "");
-    TileList = CreateList(w, listX, y, inner - 12 * cw, "d39h11Combo");
+    TileList = CreateDropDownList(w, listX, y, inner - 12 * cw, "d39h11Combo");
     for (const char* entry : {"1:1", "x = E/2", "x,y = E/2"}) plat::ListAddItem(TileList, entry);
     plat::Bind(TileList, plat::EventKind::Click, [](plat::Event&) { d39h11Combo_Click(); });
     y += ch + 14;

@@ -331,12 +331,7 @@ struct Column {
         y += CharHeight + 2;
     }
     plat::WindowId List(const std::string& name) {
-        plat::ControlSpec spec;
-        spec.parent = w;
-        spec.rect = {Inner(), y, Inner() + InnerWidth(), y + CharHeight + 8};
-        spec.name = name;
-        const plat::WindowId combo = plat::CreateComboBox(spec, 8);
-        plat::Bind(combo, plat::EventKind::KeyPress, ComboBkgVBpath_KeyPress);
+        const plat::WindowId combo = CreateDropDownList(w, Inner(), y, InnerWidth(), name);
         y += CharHeight + 14;
         return combo;
     }

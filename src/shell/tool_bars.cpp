@@ -131,13 +131,8 @@ int CreateSecondBand(int mode) {
 }
 
 plat::WindowId CreateList(int id, int x, int top, int width, int rows, const std::vector<std::string>& entries) {
-    plat::ControlSpec spec;
-    spec.parent = MainWindow;
-    spec.rect = {x, top, x + width, top + CharHeight + 8};
-    spec.name = "Combo" + std::to_string(id);
-    const plat::WindowId combo = plat::CreateComboBox(spec, rows);
+    const plat::WindowId combo = CreateDropDownList(MainWindow, x, top, width, "Combo" + std::to_string(id), rows);
     for (const std::string& e : entries) plat::ListAddItem(combo, e);
-    plat::Bind(combo, plat::EventKind::KeyPress, ComboBkgVBpath_KeyPress);
     return combo;
 }
 
@@ -282,3 +277,13 @@ void VPSnapCombo_Click() {
 }
 
 void ComboBkgVBpath_KeyPress(plat::Event& e) { e.character = 32; }
+
+plat::WindowId CreateDropDownList(plat::WindowId parent, int x, int y, int width, const std::string& name, int rows) {
+    plat::ControlSpec spec;
+    spec.parent = parent;
+    spec.rect = {x, y, x + width, y + CharHeight + 8};
+    spec.name = name;
+    const plat::WindowId combo = plat::CreateComboBox(spec, rows);
+    plat::Bind(combo, plat::EventKind::KeyPress, ComboBkgVBpath_KeyPress);
+    return combo;
+}

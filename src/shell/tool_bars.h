@@ -60,3 +60,7 @@ void VPSnapCombo_Click();
 // The one KeyPress procedure of every combo and list box: the typed character becomes a blank,
 // so that a letter never jumps to an entry and stays free for the shortcut keys.
 void ComboBkgVBpath_KeyPress(plat::Event& e);
+// A drop-down list one text line high at (x, y) in the parent, opening `rows` entries, its keys
+// going to ComboBkgVBpath_KeyPress.
+plat::WindowId CreateDropDownList(plat::WindowId parent, int x, int y, int width, const std::string& name,
+                                  int rows = 8);

@@ -79,16 +79,6 @@ void CreateFrameWithBars(plat::WindowId w, int left, int top, int width, int hei
     MeasureTreeWidth();
 }
 
-plat::WindowId CreateList(plat::WindowId w, int x, int y, int width, const std::string& name) {
-    plat::ControlSpec spec;
-    spec.parent = w;
-    spec.rect = {x, y, x + width, y + CharHeight + 8};
-    spec.name = name;
-    const plat::WindowId combo = plat::CreateComboBox(spec, 8);
-    plat::Bind(combo, plat::EventKind::KeyPress, ComboBkgVBpath_KeyPress);
-    return combo;
-}
-
 // ---- Layout of the tree window -------------------------------------------------------------
 
 void BuildCountBox(plat::WindowId w) {
@@ -136,7 +126,7 @@ void BuildCommandBoxes(plat::WindowId w, int x1, int y, int bottom) {
     const int boxH = 2 * CH + 10;
     CreateGroupBox(w, x1, y, width, boxH, LanguageLine[1], 0, GroupBoxFrame);
     CreateLabel(w, x1 + CW, y + CH + 1, LanguageLine[2]);
-    GroupCombo = CreateList(w, x1 + 7 * CW, y + CH - 3, 6 * CW, "d3h4Combo");
+    GroupCombo = CreateDropDownList(w, x1 + 7 * CW, y + CH - 3, 6 * CW, "d3h4Combo");
     for (int g = 0; g < 8; ++g) plat::ListAddItem(GroupCombo, "S" + std::to_string(g));
     plat::Bind(GroupCombo, plat::EventKind::Click, [](plat::Event&) { d3h4Combo_Click(); });
     y += boxH + 4;
@@ -156,7 +146,7 @@ void BuildCommandBoxes(plat::WindowId w, int x1, int y, int bottom) {
     CreateGroupBox(w, x1, y, width, std::max(bottom - y, 4 * CH + 20), LanguageLine[8], 0, GroupBoxFrame);
     int ey = y + CH;
     TreeButtonDuplicate = CreateButton(w, 31, x1 + CW, ey, 12 * CW, CH + 4, LanguageLine[9], 0, 0, "", "");
-    DuplicateCombo = CreateList(w, x1 + 14 * CW, ey, 15 * CW, "d3h71Combo");
+    DuplicateCombo = CreateDropDownList(w, x1 + 14 * CW, ey, 15 * CW, "d3h71Combo");
     for (int k = 10; k <= 12; ++k) plat::ListAddItem(DuplicateCombo, LanguageLine[k]);
     plat::Bind(DuplicateCombo, plat::EventKind::Click, [](plat::Event&) { d3h71Combo_Click(); });
     ey += CH + 6;
