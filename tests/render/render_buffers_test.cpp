@@ -37,6 +37,9 @@ protected:
         DepthOfFocusOn = LensReflectionOn = ObjectHaloOn = 0;
         AutostereoRender = 0, QuickRenderMode = 0, EditorPreviewRender = 0;
         AllocateRenderBuffers(0);
+        // Other tests fill buffers without the render's flags; none may look allocated here.
+        DepthBuffer.Release(), DepthOfFieldRows.Release(), SparkleBuffer.Release(), GlowLayer.Release();
+        ObjectIdBuffer.Release();
         Free(1ull << 32);
     }
     void TearDown() override {
