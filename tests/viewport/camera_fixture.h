@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "view_pixels.h"
 #include "../model/object_scene.h"
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
@@ -33,7 +34,7 @@
 namespace camera_test {
 
 using Vec = std::array<double, 3>;
-using Rgb = std::array<int, 3>;
+using Rgb = viewport_test::Rgb;
 
 class CameraSceneTest : public ::testing::Test {
 protected:
@@ -90,17 +91,8 @@ protected:
         SetArea(w, h);
     }
     ViewportRecord& View() { return ViewportRecordTable[1]; }
-    Rgb Pixel(int x, int y) {
-        const ViewportRecord& r = View();
-        const std::uint8_t* p = r.ColorBuffer.data() + (static_cast<std::size_t>(y) * r.ClientWidth + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    int CountPixels(const Rgb& c) {
-        int n = 0;
-        for (int y = 0; y < View().ClientHeight; ++y)
-            for (int x = 0; x < View().ClientWidth; ++x) n += Pixel(x, y) == c;
-        return n;
-    }
+    Rgb Pixel(int x, int y) { return viewport_test::ViewPixel(View(), x, y); }
+    int CountPixels(const Rgb& c) { return viewport_test::CountViewPixels(View(), c); }
 
     // A mesh with its box from its points, visible in group 1.
     static int AddMesh(const std::vector<test_scene::Point>& points, const std::vector<test_scene::Facet>& facets,

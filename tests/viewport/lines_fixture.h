@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "view_pixels.h"
 #include "../model/object_scene.h"
 #include "model/startup_defaults.h"
 #include "platform/gfx/dc.h"
@@ -23,7 +24,7 @@
 
 namespace lines_test {
 
-using Rgb = std::array<int, 3>;
+using Rgb = viewport_test::Rgb;
 
 inline constexpr Rgb White{255, 255, 255};
 
@@ -64,17 +65,8 @@ protected:
     }
     ViewportRecord& View() { return ViewportRecordTable[1]; }
 
-    Rgb Pixel(int x, int y) {
-        const ViewportRecord& r = View();
-        const std::uint8_t* p = r.ColorBuffer.data() + (static_cast<std::size_t>(y) * r.ClientWidth + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    int CountPixels(const Rgb& c) {
-        int n = 0;
-        for (int y = 0; y < View().ClientHeight; ++y)
-            for (int x = 0; x < View().ClientWidth; ++x) n += Pixel(x, y) == c;
-        return n;
-    }
+    Rgb Pixel(int x, int y) { return viewport_test::ViewPixel(View(), x, y); }
+    int CountPixels(const Rgb& c) { return viewport_test::CountViewPixels(View(), c); }
 };
 
 // A memory DC with a bitmap of the view's size as DrawDC, as OpenGL mode draws its GDI layers.
