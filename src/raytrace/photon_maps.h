@@ -4,3 +4,5 @@
 
 // Shoots and stores the photons of every light that emits them (CancelMark "Q" when stopped).
 void BuildPhotonMaps();
+// Frees both photon maps and the gathering tables after a picture.
+void ReleasePhotonMaps();

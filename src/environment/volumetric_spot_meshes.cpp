@@ -1,0 +1,3 @@
+#include "environment/volumetric_spot_meshes.h"
+
+void PrepareVolumetricSpotMeshes(int) {}

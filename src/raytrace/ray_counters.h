@@ -1,0 +1,10 @@
+#pragma once
+// Plain counters of the rays the tracer casts and the facets it tests, for measuring its speed.
+// Nothing in the program reads them; whoever measures clears them first.
+#include <cstdint>
+
+inline std::uint64_t CameraRayCount = 0;     // rays from the camera, one per traced sample
+inline std::uint64_t SecondaryRayCount = 0;  // reflected and refracted rays
+inline std::uint64_t ShadowRayCount = 0;     // calls of the shadow test
+inline std::uint64_t SecondaryFacetTests = 0;  // facets tested for secondary rays
+inline std::uint64_t ShadowFacetTests = 0;     // facets tested for shadow rays

@@ -1,0 +1,3 @@
+#include "render/fire_flicker.h"
+
+void FlickerFireLamps(int) {}

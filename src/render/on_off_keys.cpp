@@ -1,0 +1,3 @@
+#include "render/on_off_keys.h"
+
+void ApplyOnOffKeys(int) {}

@@ -1,0 +1,4 @@
+#include "render/scanline_renderer.h"
+
+void RenderScanlines() {}
+void RenderScanlinesPerPixel() {}

@@ -1,0 +1,3 @@
+#include "render/sky_preparation.h"
+
+void PrepareSkyForRender() {}
