@@ -165,6 +165,46 @@ TEST_F(VolumetricSpots, OnlyVolumetricSpotsThatAreOnCount) {
     }
 }
 
+// A wall across the cone between the light and the ray, in the plane x = -250.
+int WallAcrossTheCone() {
+    const int n = test_scene::AddObject({{-250, -600, 400}, {-250, 900, 400}, {-250, -600, 1600}, {-250, 900, 1600}},
+                                        {{1, 2, 3}, {4, 3, 2}});
+    ObjectTwoSided[n] = true;
+    ray_geometry_test::RayScene::PlaceBox(n, {-250.5, 900, 400}, {0, -1500, 0}, {1, 0, 0}, {0, 0, 1200},
+                                          {-250, 150, 1000});
+    return n;
+}
+
+TEST_F(VolumetricSpots, ShadowsInTheConeHoldBackItsLight) {
+    SpotAcross(1000);
+    const int wall = WallAcrossTheCone();
+    VolumetricSpotlightIteration = 3;
+    ShadowOn = 1;
+    struct Case {
+        const char* what;
+        bool glass;
+        double r, g, b;
+    } cases[] = {
+        {"an opaque wall", false, 0, 0, 0},
+        {"red-filtering glass", true, 0.204 * 0.4, 0.204, 0.204},
+    };
+    for (const Case& c : cases) {
+        Colour(wall, 0.4, 1, 1);
+        SurfaceRecordTable[wall].TransparentOn = c.glass ? 1 : 0;
+        SurfaceRecordTable[wall].Transparency = 1;
+        Trace(NoHitDistance);
+        ASSERT_EQ(VolumetricLightFound & 1, 1) << c.what;
+        EXPECT_NEAR(VolumetricLightR, c.r, 1e-9) << c.what;
+        EXPECT_NEAR(VolumetricLightG, c.g, 1e-9) << c.what;
+        EXPECT_NEAR(VolumetricLightB, c.b, 1e-9) << c.what;
+    }
+    // A light that casts no shadow shines through the wall.
+    SurfaceRecordTable[wall].TransparentOn = 0;
+    LightRecordTable[LightList[1]].NoShadow = 1;
+    Trace(NoHitDistance);
+    EXPECT_NEAR(VolumetricLightR, 0.204, 1e-9);
+}
+
 // ---- One sample ----
 
 class ConeSample : public VolumetricSpots {
