@@ -9,6 +9,7 @@
 
 #include "environment/sky_tables.h"
 #include "model/builtin_tables.h"
+#include "model/matrix.h"
 #include "model/seeded_random.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
@@ -17,6 +18,7 @@
 #include "shading/light_effects.h"
 #include "spot_light_fixture.h"
 #include "tools/camera_services.h"
+#include "tools/tool_services.h"
 
 namespace {
 
@@ -191,6 +193,19 @@ TEST_F(LightEffects, StrengthZeroLeavesOnlyTheSpots) {
     EXPECT_GT(Px(Centre + 22, Centre) + Px(Centre, Centre + 22) + Px(Centre - 22, Centre) + Px(Centre, Centre - 22), 0);
 }
 
+TEST_F(LightEffects, TheRayTracedPictureGetsTheGlow) {
+    // The ray tracer's own 160 x 120 picture with focal factor 100: core 1 pixel, glow 10.
+    ray_geometry_test::SetRayPicture();
+    GlowLayer.Dim(ray_geometry_test::Width - 1, ray_geometry_test::Height - 1);
+    LightEffectsNeeded = 255, LensReflectionOn = 1;
+    const int n = Light();
+    LightRecordTable[n].HaloRadius = 100;
+    Render();
+    EXPECT_EQ(Pixel(80, 60, 0), 255);
+    EXPECT_EQ(Pixel(85, 60, 1), 85);  // kappa = sqrt(4 / 9)
+    EXPECT_EQ(Pixel(80, 71, 2), 0);
+}
+
 // ---- Which lights are seen ----
 
 TEST_F(LightEffects, LightsTooCloseOrFarOutsideTheViewDrawNothing) {
@@ -294,6 +309,8 @@ TEST_F(LightEffects, OpaqueFogHidesTheLight) {
     GroundFogAnimOffset = 0;
     AtmosphereTintActive = 0;
     FogColorR = FogColorG = FogColorB = 0.9;
+    SetIdentityMatrix3(CameraMatrix);  // camera at the world origin, looking along +z
+    CameraPositionX = CameraPositionY = CameraPositionZ = 0;
     const int n = Light();
     // Level in the fog f = 1 - 0.9975^length: 0.9968 at 2300, 0.9933 at 2000.
     for (const double depth : {2000.0, 2300.0}) {

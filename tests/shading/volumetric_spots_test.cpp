@@ -205,6 +205,22 @@ TEST_F(VolumetricSpots, ShadowsInTheConeHoldBackItsLight) {
     EXPECT_NEAR(VolumetricLightR, 0.204, 1e-9);
 }
 
+TEST_F(VolumetricSpots, TheRenderedPictureShowsTheBeam) {
+    // A beam across the view at depth 1000; the camera ray through the picture's centre crosses
+    // it through its axis, the top row passes above it.
+    AddVolumetricSpot({-500, 0, 1000}, 0, 0);
+    VolumetricSpotlightOn = 1;
+    VolumetricSpotlightIteration = 3;
+    Render();
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(Pixel(80, 60, c), 52) << c;  // 0.204 x 255
+    EXPECT_EQ(Pixel(80, 0, 0), 0);
+    // Without volumetric light the beam is gone.
+    VolumetricSpotlightOn = 0;
+    ImageBuffer.assign(ImageBuffer.size(), 0);
+    Render();
+    EXPECT_EQ(Pixel(80, 60, 0), 0);
+}
+
 // ---- One sample ----
 
 class ConeSample : public VolumetricSpots {
