@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "environment/sky_tables.h"
 #include "model/builtin_tables.h"
 #include "model/matrix.h"
 #include "model/seeded_random.h"
+#include "platform/host/headless.h"
+#include "platform/ui/events.h"
+#include "platform/ui/window.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/sky_frame.h"
@@ -204,6 +208,33 @@ TEST_F(LightEffects, TheRayTracedPictureGetsTheGlow) {
     EXPECT_EQ(Pixel(80, 60, 0), 255);
     EXPECT_EQ(Pixel(85, 60, 1), 85);  // kappa = sqrt(4 / 9)
     EXPECT_EQ(Pixel(80, 71, 2), 0);
+}
+
+TEST_F(LightEffects, AStopEndsTheDrawingAfterTheCurrentRow) {
+    Light();
+    const int second = AddLight(2, {30, 30, 1000});
+    Spots(second, 4, 1, 20);
+    // A user's confirmed Esc arrives at the third turn of the event pump.
+    auto screen = std::make_unique<plat::HeadlessHost>(200, 200);
+    plat::WindowParams p;
+    p.rect = {0, 0, 200, 200};
+    p.style = 0;
+    const plat::WindowId w = plat::CreateWindow(p);
+    int moves = 0;
+    plat::Bind(w, plat::EventKind::MouseMove, [&moves](plat::Event&) {
+        if (++moves == 3) CancelMark = "Q";
+    });
+    plat::DoEvents();
+    moves = 0;
+    for (int i = 1; i <= 5; ++i) screen->MouseMove(10 + i % 2, 10);
+    DrawLightEffects();
+    EXPECT_EQ(CancelMark, "Q");
+    EXPECT_GT(Px(Centre, Centre - 18), 0);   // the first rows of the glow's square
+    EXPECT_EQ(Px(Centre, Centre), 0);        // its middle row was not reached
+    EXPECT_EQ(Px(Centre + 30, Centre - 30), 0);  // nor the second light
+    plat::DoEvents();
+    screen.reset();
+    CancelMark.clear();
 }
 
 // ---- Which lights are seen ----
