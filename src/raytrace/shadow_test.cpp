@@ -67,26 +67,8 @@ bool AddShadowFilter(int object, double distance) {
 // The facets of mesh i against the shadow ray, after its bounding-sphere and box pre-tests;
 // `skipFacet` (the cached facet, already tested) is left out.
 void MeshShadowTest(int i, std::int32_t skipFacet) {
-    const double vx = ShadowRayX, vy = ShadowRayY, vz = ShadowRayZ;
     const bool large = ObjectFacetCount[i] >= SectorFacetMinimum;
-    IntersectFlagA = 0;
-    if (i == HitObject) {
-        // The ray starts on this mesh: a convex one cannot shadow itself.
-        if (ObjectRecordTable[i].Convex != 0) return;
-        if (!large) {
-            IntersectFlagA = 1;
-        } else {
-            IntersectFlagB = 255, IntersectFlagC = 0;
-            IntersectMeshFacets(i, vx, vy, vz);
-        }
-    } else {
-        RayHitsBoundingSphere(i, SunDirX, SunDirY, SunDirZ);
-        if (BoundSphereHit == 1) {
-            IntersectFlagC = 0;
-            IntersectMeshFacets(i, vx, vy, vz);
-        }
-    }
-    if (IntersectFlagA != 1) return;
+    if (!MeshRayPretest(i, SunDirX, SunDirY, SunDirZ, ShadowRayX, ShadowRayY, ShadowRayZ, 0)) return;
     const bool transparent = (SurfaceRecordTable[i].TransparentOn & 1) && TransparentOn != 0;
     ShadowBackfaceCull = (!ObjectTwoSided[i] && !transparent) ? 255 : 0;
     const auto test = [i, skipFacet](std::int32_t f) {
