@@ -91,12 +91,25 @@ void MeshShadowTest(int i, std::int32_t skipFacet) {
     WalkRaySectorFacets(i, MeshSectorRayMask[i], test);
 }
 
+bool CastsShadow(int i) {
+    if (ObjectVisible(ObjectGroup, i) != 1) return false;
+    const ObjectRecord& r = ObjectRecordTable[i];
+    if (i == CurrentLight && r.AreaLight != 0) return false;  // a luminous object does not shadow its own light
+    if (r.IsFire != 0) return false;
+    return SurfaceRecordTable[i].ShadowOff == 0;
+}
+
 // The occluder that last blocked this light at this ray index, tried before the rest. Returns the
 // object it tested (skipped afterwards), 0 for none.
 int TryCachedOccluder() {
     if (!CacheSlotValid()) return 0;
     const int o = ShadowCacheObject(CurrentLight, RayDepth);
-    if (o <= 0 || o > ObjectCount) return 0;
+    if (o <= 0) return 0;
+    if (o > ObjectCount || !CastsShadow(o)) {
+        // Left from an earlier frame, or by the light-effects test, which knows no such skips.
+        ClearCacheSlot();
+        return 0;
+    }
     if (IsPlainMesh(o)) {
         const std::int32_t f = ShadowCacheFacet(CurrentLight, RayDepth);
         ShadowBackfaceCull = 0;
@@ -114,14 +127,6 @@ int TryCachedOccluder() {
         ShadowTestAnalyticObject(static_cast<std::int16_t>(o));
     if (!Blocked()) ShadowCacheObject(CurrentLight, RayDepth) = 0;
     return o;
-}
-
-bool CastsShadow(int i) {
-    if (ObjectVisible(ObjectGroup, i) != 1) return false;
-    const ObjectRecord& r = ObjectRecordTable[i];
-    if (i == CurrentLight && r.AreaLight != 0) return false;  // a luminous object does not shadow its own light
-    if (r.IsFire != 0) return false;
-    return SurfaceRecordTable[i].ShadowOff == 0;
 }
 
 }  // namespace

@@ -301,6 +301,36 @@ TEST_F(ShadowTestTest, CacheKeepsTheBlockerAndTestsOnlyItsFacet) {
     EXPECT_EQ(CachedFacet(), 0);
 }
 
+TEST_F(ShadowTestTest, CachedOccluderThatNoLongerCastsShadowsIsDropped) {
+    struct Case {
+        const char* name;
+        void (*change)(int);
+    };
+    const Case cases[] = {
+        {"switched invisible", +[](int n) { ObjectVisible(ObjectGroup, n) = 0; }},
+        {"shadow switched off", +[](int n) { SurfaceRecordTable[n].ShadowOff = 1; }},
+        {"made a fire object", +[](int n) { ObjectRecordTable[n].IsFire = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_scene::FreshScene();
+        DimWorkTables();
+        Light = test_scene::AddObject({{0, 0, 0}}, {}, KindLight);
+        CurrentLight = static_cast<std::int16_t>(Light);
+        const int pane = Pane(10);
+        const int sphere = PlacedSphere({0.3, 0.3, 14}, 1);
+        PrepareMeshes();
+        c.change(pane), c.change(sphere);
+        for (const int n : {pane, sphere}) {
+            ShadowCacheObject(CurrentLight, RayDepth) = static_cast<std::int16_t>(n);
+            ShadowCacheFacet(CurrentLight, RayDepth) = n == pane ? ObjectFirstFacet[pane] : 0;
+            CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});
+            EXPECT_EQ(InShadow, 0) << n;
+            EXPECT_EQ(CachedObject(), 0) << n;
+        }
+    }
+}
+
 TEST_F(ShadowTestTest, CacheIsPerLightAndRayIndex) {
     Pane(10);
     PrepareMeshes();
