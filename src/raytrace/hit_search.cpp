@@ -10,6 +10,7 @@
 #include "raytrace/analytic_objects.h"
 #include "raytrace/bound_tests.h"
 #include "raytrace/point_spheres.h"
+#include "raytrace/ray_counters.h"
 #include "render/render_settings.h"
 #include "viewport/facet_fetch.h"
 #include "viewport/viewport_settings.h"
@@ -33,9 +34,6 @@ bool CacheIndexValid() { return RayDepth >= 0 && RayDepth <= RayIndexLast; }
 
 // Set by IntersectCachedFacet when a convex object's first facet hit ends the facet walk.
 bool ConvexStop = false;
-
-// Facet at position p of the object's sector order.
-std::int32_t FacetAtPosition(std::int32_t p) { return MeshSectorFacetOrder[p]; }
 
 // Corner B's weight from coordinate `c` (0 x, 1 y, 2 z) of P - A - w AC = v AB.
 double CornerBWeight(int c, double w) {
@@ -121,26 +119,11 @@ void PrimaryAnalyticObjects(int x, int y) {
 
 // The facets of a mesh of 40 facets or more in the sectors the ray passes.
 void SectorWalk(int n) {
-    RaySectorMask = MeshSectorRayMask[n];
-    std::uint64_t m = MeshSectorMask[n] & RaySectorMask;
-    if (m == 0) return;
-    const std::int32_t last = ObjectLastFacet[n];
     ConvexStop = false;
-    for (int k = 0; k <= 64; ++k) {
-        if (k < 64 && (m >> k & 1u) == 0) continue;
-        const std::int32_t end = MeshSectorLists(n, k + 1) - 1;
-        for (std::int32_t p = MeshSectorLists(n, k); p <= end && p <= last; ++p) {
-            const std::int32_t f = FacetAtPosition(p);
-            if ((FacetSectorMask[f] & RaySectorMask) == 0) continue;
-            CurrentFacet = f;
-            IntersectCachedFacet(n);
-            if (ConvexStop) return;
-        }
-        if (k < 64) {
-            m &= ~(std::uint64_t{1} << k);
-            if (m == 0) k = 63;  // list 64 comes next
-        }
-    }
+    WalkRaySectors(n, [n](std::int32_t) {
+        IntersectCachedFacet(n);
+        return ConvexStop;
+    });
 }
 
 void SearchPlainMesh(int n) {
@@ -280,6 +263,7 @@ void FindPrimaryHit() {
 }
 
 void IntersectCachedFacet(int n) {
+    ++SecondaryFacetTests;
     const std::int32_t f = CurrentFacet;
     const double ox = CurrentPointX, oy = CurrentPointY, oz = CurrentPointZ;
     const double vx = ox - FacetSphereX[f], vy = oy - FacetSphereY[f], vz = oz - FacetSphereZ[f];
