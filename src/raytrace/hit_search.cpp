@@ -11,6 +11,7 @@
 #include "raytrace/bound_tests.h"
 #include "raytrace/point_spheres.h"
 #include "raytrace/ray_counters.h"
+#include "raytrace/sector_walk.h"
 #include "render/render_settings.h"
 #include "viewport/facet_fetch.h"
 #include "viewport/viewport_settings.h"
@@ -119,8 +120,10 @@ void PrimaryAnalyticObjects(int x, int y) {
 
 // The facets of a mesh of 40 facets or more in the sectors the ray passes.
 void SectorWalk(int n) {
+    RaySectorMask = MeshSectorRayMask[n];
     ConvexStop = false;
-    WalkRaySectors(n, [n](std::int32_t) {
+    WalkRaySectorFacets(n, RaySectorMask, [n](std::int32_t f) {
+        CurrentFacet = f;
         IntersectCachedFacet(n);
         return ConvexStop;
     });

@@ -7,11 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/object_columns.h"
-#include "model/pool_tables.h"
-#include "model/scene_tables.h"
 #include "model/table.h"
-#include "raytrace/ray_state.h"
 
 // ---- Lists the image pass builds for camera rays ----
 // The current row's facets are MeshWorkIndex [1..RowFacetCount]; ScratchIntA / ScratchIntB [f]
@@ -26,33 +22,6 @@ inline std::int16_t RenderObjectCount = 0;
 inline Table<std::int16_t, 2> ObjectScreenRect;
 // The sectors of the mesh being searched that the ray passes.
 inline std::uint64_t RaySectorMask = 0;
-
-// The facets of mesh n (40 facets or more) in the sectors the ray passes, once the box test has
-// filled MeshSectorRayMask[n]: RaySectorMask := that mask; the groups of the cells in it, then
-// group 64 (facets in several cells), each in the object's sector order, offering every facet
-// whose own cells meet the ray's to test(f) with CurrentFacet = f. The walk ends after group 64,
-// or as soon as test returns true (a convex object's first hit).
-template <class FacetTest>
-void WalkRaySectors(int n, FacetTest&& test) {
-    RaySectorMask = MeshSectorRayMask[n];
-    std::uint64_t m = MeshSectorMask[n] & RaySectorMask;
-    if (m == 0) return;
-    const std::int32_t last = ObjectLastFacet[n];
-    for (int k = 0; k <= 64; ++k) {
-        if (k < 64 && (m >> k & 1u) == 0) continue;
-        const std::int32_t end = MeshSectorLists(n, k + 1) - 1;
-        for (std::int32_t p = MeshSectorLists(n, k); p <= end && p <= last; ++p) {
-            const std::int32_t f = MeshSectorFacetOrder[p];
-            if ((FacetSectorMask[f] & RaySectorMask) == 0) continue;
-            CurrentFacet = f;
-            if (test(f)) return;
-        }
-        if (k < 64) {
-            m &= ~(std::uint64_t{1} << k);
-            if (m == 0) k = 63;  // group 64 comes next
-        }
-    }
-}
 
 // Camera ray through (RayScreenX, RayScreenY): sets RayDirX.. and the nearest hit.
 void FindPrimaryHit();

@@ -11,6 +11,7 @@
 #include "raytrace/ray_counters.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/ray_vector.h"
+#include "raytrace/sector_walk.h"
 #include "render/render_settings.h"
 
 namespace {
@@ -71,7 +72,11 @@ void MeshExit(int n, ExitRay& ray) {
         IntersectFlagC = 255;
         CurrentPointX = o.x, CurrentPointY = o.y, CurrentPointZ = o.z;
         IntersectMeshFacets(n, ray.d.x, ray.d.y, ray.d.z);
-        WalkRaySectors(n, [&](std::int32_t f) { return ExitFacet(n, f, o, ray); });
+        RaySectorMask = MeshSectorRayMask[n];
+        WalkRaySectorFacets(n, RaySectorMask, [&](std::int32_t f) {
+            CurrentFacet = f;
+            return ExitFacet(n, f, o, ray);
+        });
     } else {
         for (CurrentFacet = ObjectFirstFacet[n]; CurrentFacet <= ObjectLastFacet[n]; ++CurrentFacet) {
             if (CurrentFacet < 1) continue;
