@@ -11,6 +11,7 @@
 #include "raytrace/bound_tests.h"
 #include "raytrace/facet_weights.h"
 #include "raytrace/point_spheres.h"
+#include "raytrace/ray_counters.h"
 #include "raytrace/sector_walk.h"
 #include "render/render_settings.h"
 #include "viewport/facet_fetch.h"
@@ -206,6 +207,7 @@ void FindPrimaryHit() {
 }
 
 void IntersectCachedFacet(int n) {
+    ++SecondaryFacetTests;
     const std::int32_t f = CurrentFacet;
     const double ox = CurrentPointX, oy = CurrentPointY, oz = CurrentPointZ;
     const double vx = ox - FacetSphereX[f], vy = oy - FacetSphereY[f], vz = oz - FacetSphereZ[f];
