@@ -21,8 +21,18 @@ protected:
         CausticShadowOn = 0;
         ShadowBackfaceCull = 0;
         RayDepth = 2;
+        AddLight();
+    }
+
+    // A scene of only the light object, which the shadow rays are cast for.
+    static void AddLight() {
         Light = test_scene::AddObject({{0, 0, 0}}, {}, KindLight);
         CurrentLight = static_cast<std::int16_t>(Light);
+    }
+    static void NewScene() {
+        test_scene::FreshScene();
+        DimWorkTables();
+        AddLight();
     }
 
     static void PrepareMesh(int n) {
@@ -114,6 +124,17 @@ TEST_F(ShadowTestTest, SmallScenesBlockOrFilterTheLight) {
         {"glass sphere before a point light: entry and exit filter",
          +[] { const int n = T::PlacedSphere({0, 0, 10}, 3); Clear(n); return n; }, {0, 0, 0}, {0, 0, 20}, false,
          false, 0, 2},
+        {"point inside a glass sphere before its centre: the entry behind it filters too",
+         +[] { const int n = T::PlacedSphere({0, 0, 10}, 3); Clear(n); return n; }, {0, 0, 9}, {0, 0, 20}, false,
+         false, 0, 2},
+        {"opaque point spheres",
+         +[] {
+             const int n = test_scene::AddObject({{0, 0, 10}, {5, 5, 10}, {-5, 5, 10}}, {{1, 2, 3}}, KindMesh);
+             T::PlaceBox(n, {-6, 6, 9}, {0, -12, 0}, {12, 0, 0}, {0, 0, 2}, {0, 0, 10});
+             ObjectRecordTable[n].PointsAsSpheres = 1, ObjectRecordTable[n].PointSphereRadius = 1;
+             return n;
+         },
+         {0, 0, 0}, {0, 0, 20}, false, false, 1, 0},
         {"opaque sphere blocks", +[] { return T::PlacedSphere({0, 0, 10}, 3); }, {0, 0, 0}, {0, 0, 20}, false, false,
          1, 0},
         {"sphere beyond a point light", +[] { return T::PlacedSphere({0, 0, 10}, 3); }, {0, 0, 0}, {0, 0, 6}, false,
@@ -203,10 +224,7 @@ TEST_F(ShadowTestTest, SmallScenesBlockOrFilterTheLight) {
     };
     for (const SceneCase& c : cases) {
         SCOPED_TRACE(c.name);
-        test_scene::FreshScene();
-        DimWorkTables();
-        Light = test_scene::AddObject({{0, 0, 0}}, {}, KindLight);
-        CurrentLight = static_cast<std::int16_t>(Light);
+        NewScene();
         const int n = c.build();
         PrepareMeshes();
         CastShadow(c.point, c.light, c.parallel, c.litIsTheObject ? n : 0);
@@ -223,10 +241,7 @@ TEST_F(ShadowTestTest, SmallScenesBlockOrFilterTheLight) {
 TEST_F(ShadowTestTest, TheEleventhTransparentSurfaceBlocks) {
     for (const int panes : {10, 11}) {
         SCOPED_TRACE(panes);
-        test_scene::FreshScene();
-        DimWorkTables();
-        Light = test_scene::AddObject({{0, 0, 0}}, {}, KindLight);
-        CurrentLight = static_cast<std::int16_t>(Light);
+        NewScene();
         for (int i = 1; i <= panes; ++i) Clear(Pane(i));
         PrepareMeshes();
         CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});
@@ -301,6 +316,33 @@ TEST_F(ShadowTestTest, CacheKeepsTheBlockerAndTestsOnlyItsFacet) {
     EXPECT_EQ(CachedFacet(), 0);
 }
 
+TEST_F(ShadowTestTest, CachedOccluderThatNoLongerCastsShadowsIsDropped) {
+    struct Case {
+        const char* name;
+        void (*change)(int);
+    };
+    const Case cases[] = {
+        {"switched invisible", +[](int n) { ObjectVisible(ObjectGroup, n) = 0; }},
+        {"shadow switched off", +[](int n) { SurfaceRecordTable[n].ShadowOff = 1; }},
+        {"made a fire object", +[](int n) { ObjectRecordTable[n].IsFire = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        const int pane = Pane(10);
+        const int sphere = PlacedSphere({0.3, 0.3, 14}, 1);
+        PrepareMeshes();
+        c.change(pane), c.change(sphere);
+        for (const int n : {pane, sphere}) {
+            ShadowCacheObject(CurrentLight, RayDepth) = static_cast<std::int16_t>(n);
+            ShadowCacheFacet(CurrentLight, RayDepth) = n == pane ? ObjectFirstFacet[pane] : 0;
+            CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});
+            EXPECT_EQ(InShadow, 0) << n;
+            EXPECT_EQ(CachedObject(), 0) << n;
+        }
+    }
+}
+
 TEST_F(ShadowTestTest, CacheIsPerLightAndRayIndex) {
     Pane(10);
     PrepareMeshes();
@@ -311,16 +353,33 @@ TEST_F(ShadowTestTest, CacheIsPerLightAndRayIndex) {
     EXPECT_EQ(ShadowCacheObject(CurrentLight, RayDepth + 1), 0);
 }
 
-TEST_F(ShadowTestTest, CachedAnalyticOccluderIsForgottenOnceItNoLongerBlocks) {
-    const int sphere = PlacedSphere({0, 0, 10}, 3);
-    CastShadow({0, 0, 0}, {0, 0, 20});
-    ASSERT_EQ(CachedObject(), sphere);
-    CastShadow({0, 0, 0}, {0, 0, 20});
-    EXPECT_EQ(InShadow, 1);
-    EXPECT_EQ(CachedObject(), sphere);
-    CastShadow({10, 0, 0}, {10, 0, 20});
-    EXPECT_EQ(InShadow, 0);
-    EXPECT_EQ(CachedObject(), 0);
+TEST_F(ShadowTestTest, CachedSphereOccluderIsForgottenOnceItNoLongerBlocks) {
+    struct Case {
+        const char* name;
+        int (*build)();
+    };
+    const Case cases[] = {
+        {"sphere", +[] { return PlacedSphere({0, 0, 10}, 3); }},
+        {"point spheres", +[] {
+             const int n = test_scene::AddObject({{0, 0, 10}, {0, 3, 10}, {3, 0, 10}}, {{1, 2, 3}}, KindMesh);
+             PlaceBox(n, {-3, 6, 7}, {0, -9, 0}, {9, 0, 0}, {0, 0, 6}, {1.5, 1.5, 10});
+             ObjectRecordTable[n].PointsAsSpheres = 1, ObjectRecordTable[n].PointSphereRadius = 3;
+             return n;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        const int n = c.build();
+        CastShadow({0, 0, 0}, {0, 0, 20});
+        ASSERT_EQ(CachedObject(), n);
+        CastShadow({0, 0, 0}, {0, 0, 20});
+        EXPECT_EQ(InShadow, 1);
+        EXPECT_EQ(CachedObject(), n);
+        CastShadow({10, 0, 0}, {10, 0, 20});
+        EXPECT_EQ(InShadow, 0);
+        EXPECT_EQ(CachedObject(), 0);
+    }
 }
 
 TEST_F(ShadowTestTest, CachedTransparentFacetFiltersOnce) {
@@ -359,10 +418,7 @@ TEST_F(ShadowTestTest, LitPointKeepsItsShadingResultsBehindTransparentOccluders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test_scene::FreshScene();
-        DimWorkTables();
-        Light = test_scene::AddObject({{0, 0, 0}}, {}, KindLight);
-        CurrentLight = static_cast<std::int16_t>(Light);
+        NewScene();
         Clear(c.build());
         PrepareMeshes();
         // What the lit point's own shading left: a glowing, mapped, landscape-shining point.
@@ -426,22 +482,8 @@ TEST_F(ShadowTestTest, PointSpheresBlockOrFilterInPoolOrder) {
 }
 
 TEST_F(ShadowTestTest, LargeMeshIsWalkedThroughTheSectorsTheRayPasses) {
-    // 39 small facets near one corner of the box and one far away in the opposite cell.
-    std::vector<test_scene::Point> pts;
-    std::vector<test_scene::Facet> fs;
-    for (int i = 0; i < 39; ++i) {
-        const double x = -9 + 0.01 * i;
-        pts.push_back({x, 9.0, 10}), pts.push_back({x, 9.005, 10}), pts.push_back({x + 0.005, 9.0, 10});
-        fs.push_back({3 * i + 1, 3 * i + 2, 3 * i + 3});
-    }
-    pts.push_back({8, -9, 28}), pts.push_back({8, -8.5, 28}), pts.push_back({8.5, -9, 28});
-    fs.push_back({118, 119, 120});
-    const int n = test_scene::AddObject(pts, fs, KindMesh);
+    const int n = LoneFarFacetMesh();
     ObjectTwoSided[n] = true;
-    ObjectBox(0, n) = -9, ObjectBox(1, n) = 8.5, ObjectBox(2, n) = -9, ObjectBox(3, n) = 9.005;
-    ObjectBox(4, n) = 10, ObjectBox(5, n) = 28;
-    PlaceBox(n, {-10, 10.005, 9}, {0, -20.005, 0}, {19.5, 0, 0}, {0, 0, 20}, {0, 0, 19});
-    BuildFacetCellMasks(n);
     PrepareMesh(n);
     const std::uint64_t before = ShadowFacetTests;
     CastShadow({8.1, -8.9, 0}, {8.1, -8.9, 40});
