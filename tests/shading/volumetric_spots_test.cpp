@@ -176,7 +176,7 @@ int WallAcrossTheCone() {
 }
 
 TEST_F(VolumetricSpots, ShadowsInTheConeHoldBackItsLight) {
-    SpotAcross(1000);
+    const int spot = SpotAcross(1000);
     const int wall = WallAcrossTheCone();
     VolumetricSpotlightIteration = 3;
     ShadowOn = 1;
@@ -200,8 +200,10 @@ TEST_F(VolumetricSpots, ShadowsInTheConeHoldBackItsLight) {
     }
     // A light that casts no shadow shines through the wall.
     SurfaceRecordTable[wall].TransparentOn = 0;
-    LightRecordTable[LightList[1]].NoShadow = 1;
+    LightRecordTable[spot].NoShadow = 1;
     Trace(NoHitDistance);
+    EXPECT_EQ(VolumetricLightFound & 1, 1);
+    EXPECT_NEAR(VolumetricLightDistance, 1000 + 0.5 * HalfChord(), 1e-6);
     EXPECT_NEAR(VolumetricLightR, 0.204, 1e-9);
 }
 
