@@ -15,8 +15,6 @@ namespace {
 
 const Rgb Light = {1, 0.8, 0.6};
 const Rgb Grey02 = {0.2, 0.2, 0.2};
-const Rgb White = {1, 1, 1};
-const Rgb Black = {0, 0, 0};
 constexpr double Deg = 3.14159265358979323846 / 180;
 
 // Unit direction at `angle` degrees from +z towards +x.

@@ -30,6 +30,8 @@ using Rgb = std::array<double, 3>;
 
 inline constexpr V P0 = {0, 0, 10};
 inline constexpr Rgb Surface = {0.5, 0.6, 0.7};
+inline constexpr Rgb White = {1, 1, 1};
+inline constexpr Rgb Black = {0, 0, 0};
 
 class LightingTest : public ray_geometry_test::GeometryTest {
 protected:

@@ -245,5 +245,30 @@ TEST_F(FloorShadowTest, PointInTheUmbraTracesOnly21ShadowRays) {
     EXPECT_NEAR(ResultColorB, 0.2 * FloorColour[2], 1e-6);
 }
 
+// A glass ball (transparency 0.5, colour (1, 0.5, 0.5)) in place of the opaque one: the light
+// reaching the floor under it passes two surfaces, each filtering it by 0.5 x (1, 0.5, 0.5). The
+// lit point's own glow stays its own, although the glass is shaded on the way.
+TEST_F(FloorShadowTest, GlassBallFiltersTheLightTwiceAndLeavesTheGlow) {
+    SurfaceRecord& glass = SurfaceRecordTable[sphere_];
+    glass.TransparentOn = 1, glass.Transparency = 0.5f, glass.Density = 1;
+    Colour(sphere_, 1, 0.5, 0.5);
+    Render();
+    const V p{0, FloorY, 60};
+    CurrentPointX = p[0], CurrentPointY = p[1], CurrentPointZ = p[2];
+    SurfaceNormalX = 0, SurfaceNormalY = 1, SurfaceNormalZ = 0;
+    SurfaceColorR = FloorColour[0], SurfaceColorG = FloorColour[1], SurfaceColorB = FloorColour[2];
+    HitObject = static_cast<std::int16_t>(floor_);
+    HitSide = 1, RayDepth = 0;
+    RayDirX = 0, RayDirY = -1, RayDirZ = 0;
+    HitTransparencyMapOn = HitReflectionMapOn = HitLandscapeLayersOn = 0;
+    HitGlowOn = 255, HitGlowFactor = 0.1;
+    IlluminatePoint(false, true);
+    const double w = DiffuseWeight(p);
+    const double filter[3] = {0.25, 0.0625, 0.0625};
+    const double got[3] = {ResultColorR, ResultColorG, ResultColorB};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], std::min(1.0, FloorColour[c] * (0.2 + filter[c] * w + 0.1)), 1e-6) << "channel " << c;
+}
+
 }  // namespace
 }  // namespace ray_geometry_test
