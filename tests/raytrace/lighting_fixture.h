@@ -33,6 +33,22 @@ inline constexpr Rgb Surface = {0.5, 0.6, 0.7};
 inline constexpr Rgb White = {1, 1, 1};
 inline constexpr Rgb Black = {0, 0, 0};
 
+// Lists object slot o as a light of the kind and colour (range 1000, global scale 1, one
+// shadow sample, no map), switched on.
+inline void ListLight(int o, int kind, const Rgb& colour) {
+    LightList[++LightCount] = static_cast<std::int16_t>(o);
+    LightOn[o] = 1;
+    LightKind[o] = static_cast<std::int16_t>(kind);
+    LightRecord& r = LightRecordTable[o];
+    r = LightRecord{};
+    r.ColorR = static_cast<float>(colour[0]), r.ColorG = static_cast<float>(colour[1]);
+    r.ColorB = static_cast<float>(colour[2]);
+    r.MaxDistance = 1000;
+    r.GlobalScale = 1;
+    r.ShadowFeeler = 1;
+    BitmapLayerTable(0, o).On = 0;
+}
+
 class LightingTest : public ray_geometry_test::GeometryTest {
 protected:
     void SetUp() override {
@@ -77,18 +93,9 @@ protected:
     // A light of the kind and colour, switched on and listed; point-like lights at P0 + offset.
     int AddLight(int kind, const Rgb& colour, V offset = {0, 0, 0}, std::int32_t range = 1000) {
         const int o = nextLight_--;
-        LightList[++LightCount] = static_cast<std::int16_t>(o);
-        LightOn[o] = 1;
-        LightKind[o] = static_cast<std::int16_t>(kind);
-        LightRecord& r = LightRecordTable[o];
-        r = LightRecord{};
-        r.ColorR = static_cast<float>(colour[0]), r.ColorG = static_cast<float>(colour[1]);
-        r.ColorB = static_cast<float>(colour[2]);
-        r.MaxDistance = range;
-        r.GlobalScale = 1;
-        r.ShadowFeeler = 1;
+        ListLight(o, kind, colour);
+        LightRecordTable[o].MaxDistance = range;
         for (int a = 0; a < 3; ++a) LightPosition(o, a) = P0[a] + offset[a];
-        BitmapLayerTable(0, o).On = 0;
         return o;
     }
     // A parallel light shining along the direction d (unit).

@@ -8,6 +8,7 @@
 #include "model/builtin_tables.h"
 #include "raytrace/illumination.h"
 #include "raytrace/ray_counters.h"
+#include "lighting_fixture.h"
 #include "ray_scene_fixture.h"
 
 namespace ray_geometry_test {
@@ -43,14 +44,7 @@ protected:
     }
     // Light object o (a slot no scene object reaches) of the kind, white, switched on and listed.
     static int AddWhiteLight(int o, int kind) {
-        LightList[++LightCount] = static_cast<std::int16_t>(o);
-        LightOn[o] = 1;
-        LightKind[o] = static_cast<std::int16_t>(kind);
-        LightRecord& r = LightRecordTable[o];
-        r = LightRecord{};
-        r.ColorR = r.ColorG = r.ColorB = 1;
-        r.GlobalScale = 1;
-        r.ShadowFeeler = 1;
+        lighting_test::ListLight(o, kind, {1, 1, 1});
         return o;
     }
 };
@@ -105,7 +99,6 @@ protected:
         ambient_ = AddWhiteLight(4998, 0);
         LightRecordTable[ambient_].ColorR = LightRecordTable[ambient_].ColorG = LightRecordTable[ambient_].ColorB = 0.2f;
         lamp_ = AddWhiteLight(4999, 2);
-        LightRecordTable[lamp_].MaxDistance = 1000;
         for (int a = 0; a < 3; ++a) LightPosition(lamp_, a) = Lamp[a];
         sphere_ = Sphere(Ball, BallRadius);
         Colour(sphere_, 1, 1, 1);
@@ -130,6 +123,16 @@ protected:
         const double f = 0.7 * a + 0.3 * (1 - d / range);
         if (f <= 0.005) return 0;  // out of range
         return std::min(1.0, v[1] / d * f);  // N = (0, 1, 0)
+    }
+    // The floor point p handed to the lighting as the tracer hands it over.
+    void AtFloorPoint(V p) const {
+        CurrentPointX = p[0], CurrentPointY = p[1], CurrentPointZ = p[2];
+        SurfaceNormalX = 0, SurfaceNormalY = 1, SurfaceNormalZ = 0;
+        SurfaceColorR = FloorColour[0], SurfaceColorG = FloorColour[1], SurfaceColorB = FloorColour[2];
+        HitObject = static_cast<std::int16_t>(floor_);
+        HitSide = 1, RayDepth = 0;
+        RayDirX = 0, RayDirY = -1, RayDirZ = 0;
+        HitTransparencyMapOn = HitReflectionMapOn = HitLandscapeLayersOn = HitGlowOn = 0;
     }
     void ExpectFloorPixel(int x, int y, double share, const std::string& what) const {
         V p;
@@ -231,13 +234,7 @@ TEST_F(FloorShadowTest, PointInTheUmbraTracesOnly21ShadowRays) {
     LightRecordTable[lamp_].Radius = 2;
     LightRecordTable[lamp_].ShadowFeeler = 97;
     Render();
-    // The floor point right under the sphere, as the tracer hands it to the lighting.
-    CurrentPointX = 0, CurrentPointY = FloorY, CurrentPointZ = 60;
-    SurfaceNormalX = 0, SurfaceNormalY = 1, SurfaceNormalZ = 0;
-    SurfaceColorR = FloorColour[0], SurfaceColorG = FloorColour[1], SurfaceColorB = FloorColour[2];
-    HitObject = static_cast<std::int16_t>(floor_);
-    HitSide = 1, RayDepth = 0;
-    RayDirX = 0, RayDirY = -1, RayDirZ = 0;
+    AtFloorPoint({0, FloorY, 60});  // right under the sphere
     ShadowRayCount = 0;
     IlluminatePoint(false, true);
     EXPECT_EQ(ShadowRayCount, 21u);
@@ -254,13 +251,7 @@ TEST_F(FloorShadowTest, GlassBallFiltersTheLightTwiceAndLeavesTheGlow) {
     Colour(sphere_, 1, 0.5, 0.5);
     Render();
     const V p{0, FloorY, 60};
-    CurrentPointX = p[0], CurrentPointY = p[1], CurrentPointZ = p[2];
-    SurfaceNormalX = 0, SurfaceNormalY = 1, SurfaceNormalZ = 0;
-    SurfaceColorR = FloorColour[0], SurfaceColorG = FloorColour[1], SurfaceColorB = FloorColour[2];
-    HitObject = static_cast<std::int16_t>(floor_);
-    HitSide = 1, RayDepth = 0;
-    RayDirX = 0, RayDirY = -1, RayDirZ = 0;
-    HitTransparencyMapOn = HitReflectionMapOn = HitLandscapeLayersOn = 0;
+    AtFloorPoint(p);
     HitGlowOn = 255, HitGlowFactor = 0.1;
     IlluminatePoint(false, true);
     const double w = DiffuseWeight(p);
