@@ -204,21 +204,24 @@ void ShadowTestCachedFacet(std::int16_t object, std::int32_t f) {
 // the inner wall of an open cylinder or tube can.
 void ShadowTestAnalyticObject(std::int16_t object) {
     switch (ObjectKind[object]) {
-    case KindSphere:
-        if (object != HitObject) ShadowSphere(object);
-        break;
-    case KindDisc:
-        if (object != HitObject) ShadowDisc(object);
-        break;
-    case KindClosedCylinder:
-        if (object != HitObject) ShadowCylinder(object);
-        break;
-    case KindOpenCylinder:
-    case KindTube: ShadowCylinder(object); break;
-    case KindPlane:
-        if (object != HitObject) ShadowPlane(object);
-        break;
-    default: break;
+        case KindSphere:
+            if (object != HitObject) ShadowSphere(object);
+            break;
+        case KindDisc:
+            if (object != HitObject) ShadowDisc(object);
+            break;
+        case KindClosedCylinder:
+            if (object != HitObject) ShadowCylinder(object);
+            break;
+        case KindOpenCylinder:
+        case KindTube:
+            ShadowCylinder(object);
+            break;
+        case KindPlane:
+            if (object != HitObject) ShadowPlane(object);
+            break;
+        default:
+            break;
     }
 }
 
