@@ -75,20 +75,14 @@ void MeshShadowTest(int i, std::int32_t skipFacet) {
         if (f != skipFacet) ShadowTestCachedFacet(static_cast<std::int16_t>(i), f);
         return Blocked();
     };
-    if (!large) {
-        for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
-            if (f >= 1 && test(f)) return;
-        }
+    if (large && (MeshSectorsOn & 1)) {
+        WalkRaySectorFacets(i, MeshSectorRayMask[i], test);
         return;
     }
-    if (!(MeshSectorsOn & 1)) {
-        // Without sector marking every facet is a candidate.
-        for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
-            if (f >= 1 && test(f)) return;
-        }
-        return;
+    // A small mesh, or sectors not marked: every facet is a candidate.
+    for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
+        if (f >= 1 && test(f)) return;
     }
-    WalkRaySectorFacets(i, MeshSectorRayMask[i], test);
 }
 
 bool CastsShadow(int i) {
