@@ -28,6 +28,7 @@
 #include "render/render_settings.h"
 #include "render/render_window.h"
 #include "render/still_render.h"
+#include "shell/main_window.h"
 #include "shell/shell_state.h"
 #include "shell/viewport_layout.h"
 #include "tools/camera_matrix.h"
@@ -79,6 +80,7 @@ protected:
         ImageWidth = 64, ImageHeight = 48;
         BuildCameraMatrix();
         cube_ = InFront(0, 400);
+        MaterialColor1R[cube_] = 0.9, MaterialColor1G[cube_] = 0.1, MaterialColor1B[cube_] = 0.1;
         other_ = InFront(60, 400);
         fire_ = InFront(-60, 400);
         lamp_ = AddLamp();
@@ -167,6 +169,36 @@ TEST_F(RenderCommandTest, EveryStillRenderGivesTheSceneBackBitForBit) {
 
 // The fire lamp flickers before the scene moves into camera space, and the sky is prepared
 // after the camera pass, from the render's own projection.
+// The keys of the tool modes: "f" renders the picture, "s" a quick preview.
+TEST_F(RenderCommandTest, TypedKeysRenderTheStillPictureAndThePreview) {
+    struct Case {
+        const char* key;
+        int shadeMode;
+        bool scanLines;
+    } cases[] = {{"f", 1, true}, {"f", 2, false}, {"s", 1, false}};
+    for (const Case& c : cases) {
+        Then([&] {
+            MakeScene();
+            ShadeMode = static_cast<std::int16_t>(c.shadeMode), ShadeConstReal = 1;
+            // Only the cube in front: a quick preview would show the bone before it.
+            ObjectVisible(ObjectGroup, bone_) = ObjectVisible(ObjectGroup, helper_) = 0;
+            ImageBuffer.clear();
+            plat::SetFocus(MainWindow);
+            host_->Type(c.key);
+        });
+        Then([&] {
+            EXPECT_NE(PictureRendered, 0) << c.key;
+            ASSERT_EQ(ImageBuffer.size(), 64u * 48 * 3) << c.key;
+            // The red cube at the centre of the picture, lit or drawn like the camera view.
+            const std::uint8_t* p = &ImageBuffer[(24 * 64 + 32) * 3];
+            EXPECT_GT(p[0], p[1]) << c.key;
+            EXPECT_GT(p[0], p[2]) << c.key;
+        });
+    }
+    ThenStop();
+    RunUntilEnd();
+}
+
 TEST_F(RenderCommandTest, TheFullRenderRunsItsStepsInOrder) {
     Run([&] {
         MakeScene();
