@@ -35,6 +35,7 @@
 #include "platform/ui/message_box.h"
 #include "project/tree_order.h"
 #include "raytrace/image_pass.h"
+#include "raytrace/raytrace_settings.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
@@ -205,22 +206,31 @@ int Run(int pictures, int traced) {
     RenderRunning = 1;
     TransformSceneToCamera();
     PrepareSkyForRender();
+    std::printf("settings: shadows %d, reflection %d, transparency %d, soft shadows %d, anti-aliasing %d, textures %d\n",
+                ShadowOn, ReflectionOn, TransparentOn, SoftShadowOn, AntialiasOn, ObjectTextureOn);
     std::printf("scene: %d spheres (%d smooth, 1 transparent) and a ground plane, %d facets; %d x %d pixels\n",
                 Spheres, SmoothSpheres, facets, Width, Height);
 
+    // As the still render does: only the ray tracer casts shadows, and the per-facet variant
+    // renders no textures.
+    const std::int16_t shadows = ShadowOn, textures = ObjectTextureOn;
+    ShadowOn = 0;
     ShadeMode = 1;
     ShadeConstReal = 0;
+    ObjectTextureOn = 0;
     const Figures vertex = TimePictures(pictures, [] { RenderScanlines(); });
     std::printf("RenderScanlines (light per facet or corner): median %.1f ms, best %.1f ms per picture "
                 "(scene preparation %.1f ms); %d facets listed, %d pixels not black\n",
                 vertex.median, vertex.best, vertex.prepare, VisibleFacetCount, CoveredPixels());
     ShadeConstReal = 1;
+    ObjectTextureOn = textures;
     const Figures perPixel = TimePictures(pictures, [] { RenderScanlinesPerPixel(); });
     std::printf("RenderScanlinesPerPixel (every pixel lit): median %.1f ms, best %.1f ms per picture "
                 "(scene preparation %.1f ms); %d pixels not black\n",
                 perPixel.median, perPixel.best, perPixel.prepare, CoveredPixels());
 
     ShadeMode = 2;
+    ShadowOn = shadows;
     const Figures rays = TimePictures(traced, [] { PrepareRayTraceImage(); });
     std::printf("PrepareRayTraceImage (render settings' defaults): median %.1f ms, best %.1f ms per picture "
                 "(scene preparation %.1f ms); %d pixels not black\n",
