@@ -394,6 +394,7 @@ TEST_F(LitScanlineTest, TransparentFlatBackFacetIsLitFromBehindPerPixel) {
         Glass(n, 0.5, 1);
         TextureOn[n] = 1;
         TextureScale[n] = 0;
+        ObjectRecordTable[n].Smooth = 0;
     };
     const Picture front = RenderSquare(Variant::PerPixel, [&] { glass(false); });
     const Picture back = RenderSquare(Variant::PerPixel, [&] { glass(true); });
