@@ -13,6 +13,8 @@
 
 #include "../raytrace/lighting_fixture.h"
 #include "../raytrace/ray_scene_fixture.h"
+#include "animation/animation_settings.h"
+#include "animation/track_services.h"
 #include "render/pixel_layers.h"
 #include "render/scanline_renderer.h"
 #include "render/scanline_state.h"
@@ -233,6 +235,34 @@ TEST_F(ScanlineRenderTest, StopDuringARowFinishesItAndLeavesTheRest) {
             if (r < 5) {
                 EXPECT_EQ(PixelColour(80, r), kBackground) << Name(v) << " row " << r;
             }
+        }
+    }
+}
+
+// Video fields: in the first field with even rows dominant, odd rows belong to the other pass and
+// are left as they were, unless the object ids are needed, when they are drawn for the ids
+// without the background.
+TEST_F(ScanlineRenderTest, RowsOfTheOtherFieldAreSkippedUnlessIdsAreNeeded) {
+    for (Variant v : kVariants) {
+        for (const bool ids : {false, true}) {
+            SetUp();
+            RenderFlags[0] = 1;
+            FieldRenderingActive = 255, FieldDominance = 0, RenderedFrameCount = 0;
+            CurrentFrame = 1, AnimEndFrame = 5;
+            ObjectIdBufferNeeded = ids ? 255 : 0;
+            const int n = Square(-20, 20, -20, 20, 128);  // rows 40..80
+            Render(v);
+            FieldRenderingActive = 0, CurrentFrame = 0, AnimEndFrame = 0;
+            const std::string what = std::string(Name(v)) + (ids ? ", ids needed" : "");
+            for (int r = 40; r <= 80; ++r) {
+                const bool otherField = r % 2 != 0;
+                EXPECT_EQ(Cleared(40, r), otherField) << what << " row " << r << ", beside the square";
+                EXPECT_EQ(Cleared(80, r), otherField && !ids) << what << " row " << r << ", on the square";
+                if (ids) {
+                    EXPECT_EQ(ObjectIdBuffer(80, r), n) << what << " row " << r;
+                }
+            }
+            EXPECT_EQ(PixelColour(80, 20), kBackground) << what << ": the rows above are background";
         }
     }
 }
