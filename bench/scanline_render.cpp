@@ -110,31 +110,15 @@ int AddLight(int kind) {
 }
 
 // The seeded scene in front of a camera at the origin looking along +z: a 10 x 10 grid of
-// spheres over 90 % of the view, jittered in depth, size and colour; sphere 0 is transparent.
+// spheres over 90 % of the view, jittered in depth, size and colour; one sphere in the middle is transparent.
 int BuildScene(double halfWidth, double halfHeight) {
-    CameraPositionX = CameraPositionY = CameraPositionZ = 0;
-    CameraAngleX = CameraAngleY = CameraAngleZ = 0;
-    BuildCameraAxisMatrices();
-    BuildCameraMatrix();
-    std::mt19937 random(120);
-    std::uniform_real_distribution<double> unit(0, 1);
-    int facets = 0;
-    for (int k = 0; k < Spheres; ++k) {
-        const int gx = k % 10, gy = k / 10;
-        const double z = Depth * (0.8 + 0.4 * unit(random));
-        const double x = (-0.9 + 1.8 * (gx + 0.5) / 10) * halfWidth * z / Depth;
-        const double y = (-0.9 + 1.8 * (gy + 0.5) / 10) * halfHeight * z / Depth;
-        const int n = bench::AddSphere(x, y, z, (0.09 + 0.04 * unit(random)) * halfWidth, Rings, Segments);
-        MaterialColor1R[n] = 0.3 + 0.7 * unit(random);
-        MaterialColor1G[n] = 0.3 + 0.7 * unit(random);
-        MaterialColor1B[n] = 0.3 + 0.7 * unit(random);
+    int facets = bench::AddSphereGrid(Spheres, halfWidth, halfHeight, Depth, Rings, Segments, 120, [](int n, int k) {
         ObjectRecordTable[n].Smooth = k % 5 < 3 ? 1 : 0;  // 60 smooth, 40 flat
         if (k == 44) {
             SurfaceRecordTable[n].TransparentOn = 1;
             SurfaceRecordTable[n].Transparency = 0.6f;
         }
-        facets += ObjectFacetCount[n];
-    }
+    });
     facets += ObjectFacetCount[AddGroundPlane(-halfHeight * 1.05)];
     const int parallel = AddLight(1);
     SetLightDirection(parallel, 45, 30);

@@ -124,6 +124,7 @@ void SizeFacetTables(std::int32_t count) {
     GrowTo(FacetFlatRed, facets), GrowTo(FacetFlatGreen, facets), GrowTo(FacetFlatBlue, facets);
     GrowTo(MeshWorkIndex, static_cast<std::size_t>(count));
     ProjectedVertexStore.clear();
+    StartScanlineSpans(facets);
 }
 
 // Projects the listed facets, sorts them by first row and links the active list; sets the
