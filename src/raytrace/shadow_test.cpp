@@ -67,46 +67,30 @@ bool AddShadowFilter(int object, double distance) {
 // The facets of mesh i against the shadow ray, after its bounding-sphere and box pre-tests;
 // `skipFacet` (the cached facet, already tested) is left out.
 void MeshShadowTest(int i, std::int32_t skipFacet) {
-    const double vx = ShadowRayX, vy = ShadowRayY, vz = ShadowRayZ;
     const bool large = ObjectFacetCount[i] >= SectorFacetMinimum;
-    IntersectFlagA = 0;
-    if (i == HitObject) {
-        // The ray starts on this mesh: a convex one cannot shadow itself.
-        if (ObjectRecordTable[i].Convex != 0) return;
-        if (!large) {
-            IntersectFlagA = 1;
-        } else {
-            IntersectFlagB = 255, IntersectFlagC = 0;
-            IntersectMeshFacets(i, vx, vy, vz);
-        }
-    } else {
-        RayHitsBoundingSphere(i, SunDirX, SunDirY, SunDirZ);
-        if (BoundSphereHit == 1) {
-            IntersectFlagC = 0;
-            IntersectMeshFacets(i, vx, vy, vz);
-        }
-    }
-    if (IntersectFlagA != 1) return;
+    if (!MeshRayPretest(i, SunDirX, SunDirY, SunDirZ, ShadowRayX, ShadowRayY, ShadowRayZ, 0)) return;
     const bool transparent = (SurfaceRecordTable[i].TransparentOn & 1) && TransparentOn != 0;
     ShadowBackfaceCull = (!ObjectTwoSided[i] && !transparent) ? 255 : 0;
     const auto test = [i, skipFacet](std::int32_t f) {
         if (f != skipFacet) ShadowTestCachedFacet(static_cast<std::int16_t>(i), f);
         return Blocked();
     };
-    if (!large) {
-        for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
-            if (f >= 1 && test(f)) return;
-        }
+    if (large && (MeshSectorsOn & 1)) {
+        WalkRaySectorFacets(i, MeshSectorRayMask[i], test);
         return;
     }
-    if (!(MeshSectorsOn & 1)) {
-        // Without sector marking every facet is a candidate.
-        for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
-            if (f >= 1 && test(f)) return;
-        }
-        return;
+    // A small mesh, or sectors not marked: every facet is a candidate.
+    for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
+        if (f >= 1 && test(f)) return;
     }
-    WalkRaySectorFacets(i, MeshSectorRayMask[i], test);
+}
+
+bool CastsShadow(int i) {
+    if (ObjectVisible(ObjectGroup, i) != 1) return false;
+    const ObjectRecord& r = ObjectRecordTable[i];
+    if (i == CurrentLight && r.AreaLight != 0) return false;  // a luminous object does not shadow its own light
+    if (r.IsFire != 0) return false;
+    return SurfaceRecordTable[i].ShadowOff == 0;
 }
 
 // The occluder that last blocked this light at this ray index, tried before the rest. Returns the
@@ -114,7 +98,12 @@ void MeshShadowTest(int i, std::int32_t skipFacet) {
 int TryCachedOccluder() {
     if (!CacheSlotValid()) return 0;
     const int o = ShadowCacheObject(CurrentLight, RayDepth);
-    if (o <= 0 || o > ObjectCount) return 0;
+    if (o <= 0) return 0;
+    if (o > ObjectCount || !CastsShadow(o)) {
+        // Left from an earlier frame, or by the light-effects test, which knows no such skips.
+        ClearCacheSlot();
+        return 0;
+    }
     if (IsPlainMesh(o)) {
         const std::int32_t f = ShadowCacheFacet(CurrentLight, RayDepth);
         ShadowBackfaceCull = 0;
@@ -132,14 +121,6 @@ int TryCachedOccluder() {
         ShadowTestAnalyticObject(static_cast<std::int16_t>(o));
     if (!Blocked()) ShadowCacheObject(CurrentLight, RayDepth) = 0;
     return o;
-}
-
-bool CastsShadow(int i) {
-    if (ObjectVisible(ObjectGroup, i) != 1) return false;
-    const ObjectRecord& r = ObjectRecordTable[i];
-    if (i == CurrentLight && r.AreaLight != 0) return false;  // a luminous object does not shadow its own light
-    if (r.IsFire != 0) return false;
-    return SurfaceRecordTable[i].ShadowOff == 0;
 }
 
 }  // namespace
@@ -217,21 +198,24 @@ void ShadowTestCachedFacet(std::int16_t object, std::int32_t f) {
 // the inner wall of an open cylinder or tube can.
 void ShadowTestAnalyticObject(std::int16_t object) {
     switch (ObjectKind[object]) {
-    case KindSphere:
-        if (object != HitObject) ShadowSphere(object);
-        break;
-    case KindDisc:
-        if (object != HitObject) ShadowDisc(object);
-        break;
-    case KindClosedCylinder:
-        if (object != HitObject) ShadowCylinder(object);
-        break;
-    case KindOpenCylinder:
-    case KindTube: ShadowCylinder(object); break;
-    case KindPlane:
-        if (object != HitObject) ShadowPlane(object);
-        break;
-    default: break;
+        case KindSphere:
+            if (object != HitObject) ShadowSphere(object);
+            break;
+        case KindDisc:
+            if (object != HitObject) ShadowDisc(object);
+            break;
+        case KindClosedCylinder:
+            if (object != HitObject) ShadowCylinder(object);
+            break;
+        case KindOpenCylinder:
+        case KindTube:
+            ShadowCylinder(object);
+            break;
+        case KindPlane:
+            if (object != HitObject) ShadowPlane(object);
+            break;
+        default:
+            break;
     }
 }
 
