@@ -18,6 +18,16 @@
 
 namespace bench {
 
+// Registers object n, whose points and facets are in place, as a generator does, unnamed.
+inline void FinishObject(int n, int kind) {
+    NewObjectKind = static_cast<std::int16_t>(kind);
+    SkipObjectNaming = 1;
+    FinishNewObject();
+    SkipObjectNaming = 0;
+    NewObjectKind = 0;
+    FinishImportedObject(n);
+}
+
 // A UV sphere of radius r about c: a pole point at each end and rings - 1 rings of `segments`
 // points between, facets wound outwards, quads split along a hidden diagonal;
 // 2 x segments x (rings - 1) facets, smoothed at 60 degrees.
@@ -64,12 +74,7 @@ inline int AddSphere(double cx, double cy, double cz, double r, int rings, int s
     for (int j = 0; j < segments; ++j) facet(first + points - 1, ring(rings - 1, j), ring(rings - 1, j + 1), 0);
     ObjectFacetCount[n] = f - ObjectFirstFacet[n];
     ObjectLastFacet[n] = f - 1;
-    NewObjectKind = KindMesh;
-    SkipObjectNaming = 1;
-    FinishNewObject();
-    SkipObjectNaming = 0;
-    NewObjectKind = 0;
-    FinishImportedObject(n);
+    FinishObject(n, KindMesh);
     ObjectRecordTable[n].Smooth = 1;
     ObjectRecordTable[n].SmoothingAngle = 60;
     return n;

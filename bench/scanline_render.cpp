@@ -88,12 +88,7 @@ int AddGroundPlane(double y0) {
     FacetCornerA[f + 1] = p + 3, FacetCornerB[f + 1] = p + 2, FacetCornerC[f + 1] = p + 1;
     FacetEdgeFlags[f] = FacetEdgeFlags[f + 1] = 0;
     FacetFlatFlag[f] = FacetFlatFlag[f + 1] = 1;
-    NewObjectKind = KindPlane;
-    SkipObjectNaming = 1;
-    FinishNewObject();
-    SkipObjectNaming = 0;
-    NewObjectKind = 0;
-    FinishImportedObject(n);
+    bench::FinishObject(n, KindPlane);
     MaterialColor1R[n] = 0.4, MaterialColor1G[n] = 0.5, MaterialColor1B[n] = 0.3;
     return n;
 }
