@@ -2,6 +2,8 @@
 // Meshes the benchmarks build their seeded scenes from, made the way a generator makes them.
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <random>
 
 #include "model/capacity.h"
 #include "model/object_bounds.h"
@@ -9,8 +11,22 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
+#include "project/tree_order.h"
+#include "tools/camera_matrix.h"
+#include "tools/camera_services.h"
+#include "tools/tool_state.h"
 
 namespace bench {
+
+// Registers object n, whose points and facets are in place, as a generator does, unnamed.
+inline void FinishObject(int n, int kind) {
+    NewObjectKind = static_cast<std::int16_t>(kind);
+    SkipObjectNaming = 1;
+    FinishNewObject();
+    SkipObjectNaming = 0;
+    NewObjectKind = 0;
+    FinishImportedObject(n);
+}
 
 // A UV sphere of radius r about c: a pole point at each end and rings - 1 rings of `segments`
 // points between, facets wound outwards, quads split along a hidden diagonal;
@@ -58,15 +74,38 @@ inline int AddSphere(double cx, double cy, double cz, double r, int rings, int s
     for (int j = 0; j < segments; ++j) facet(first + points - 1, ring(rings - 1, j), ring(rings - 1, j + 1), 0);
     ObjectFacetCount[n] = f - ObjectFirstFacet[n];
     ObjectLastFacet[n] = f - 1;
-    NewObjectKind = KindMesh;
-    SkipObjectNaming = 1;
-    FinishNewObject();
-    SkipObjectNaming = 0;
-    NewObjectKind = 0;
-    FinishImportedObject(n);
+    FinishObject(n, KindMesh);
     ObjectRecordTable[n].Smooth = 1;
     ObjectRecordTable[n].SmoothingAngle = 60;
     return n;
+}
+
+// A camera at the origin looking along +z and a seeded 10 x 10 grid of `count` spheres of
+// rings x segments over 90 % of the view (half sizes at `depth` given), jittered in depth
+// (0.8 to 1.2 x depth), size and colour; each sphere goes to `each` with its index. Returns
+// the facets made.
+inline int AddSphereGrid(int count, double halfWidth, double halfHeight, double depth, int rings, int segments,
+                         unsigned seed, const std::function<void(int n, int k)>& each = {}) {
+    CameraPositionX = CameraPositionY = CameraPositionZ = 0;
+    CameraAngleX = CameraAngleY = CameraAngleZ = 0;
+    BuildCameraAxisMatrices();
+    BuildCameraMatrix();
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int facets = 0;
+    for (int k = 0; k < count; ++k) {
+        const int gx = k % 10, gy = k / 10;
+        const double z = depth * (0.8 + 0.4 * unit(random));
+        const double x = (-0.9 + 1.8 * (gx + 0.5) / 10) * halfWidth * z / depth;
+        const double y = (-0.9 + 1.8 * (gy + 0.5) / 10) * halfHeight * z / depth;
+        const int n = AddSphere(x, y, z, (0.09 + 0.04 * unit(random)) * halfWidth, rings, segments);
+        MaterialColor1R[n] = 0.3 + 0.7 * unit(random);
+        MaterialColor1G[n] = 0.3 + 0.7 * unit(random);
+        MaterialColor1B[n] = 0.3 + 0.7 * unit(random);
+        if (each) each(n, k);
+        facets += ObjectFacetCount[n];
+    }
+    return facets;
 }
 
 }  // namespace bench

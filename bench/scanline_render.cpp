@@ -35,6 +35,7 @@
 #include "platform/ui/message_box.h"
 #include "project/tree_order.h"
 #include "raytrace/image_pass.h"
+#include "raytrace/raytrace_settings.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
@@ -87,12 +88,7 @@ int AddGroundPlane(double y0) {
     FacetCornerA[f + 1] = p + 3, FacetCornerB[f + 1] = p + 2, FacetCornerC[f + 1] = p + 1;
     FacetEdgeFlags[f] = FacetEdgeFlags[f + 1] = 0;
     FacetFlatFlag[f] = FacetFlatFlag[f + 1] = 1;
-    NewObjectKind = KindPlane;
-    SkipObjectNaming = 1;
-    FinishNewObject();
-    SkipObjectNaming = 0;
-    NewObjectKind = 0;
-    FinishImportedObject(n);
+    bench::FinishObject(n, KindPlane);
     MaterialColor1R[n] = 0.4, MaterialColor1G[n] = 0.5, MaterialColor1B[n] = 0.3;
     return n;
 }
@@ -109,31 +105,15 @@ int AddLight(int kind) {
 }
 
 // The seeded scene in front of a camera at the origin looking along +z: a 10 x 10 grid of
-// spheres over 90 % of the view, jittered in depth, size and colour; sphere 0 is transparent.
+// spheres over 90 % of the view, jittered in depth, size and colour; one sphere in the middle is transparent.
 int BuildScene(double halfWidth, double halfHeight) {
-    CameraPositionX = CameraPositionY = CameraPositionZ = 0;
-    CameraAngleX = CameraAngleY = CameraAngleZ = 0;
-    BuildCameraAxisMatrices();
-    BuildCameraMatrix();
-    std::mt19937 random(120);
-    std::uniform_real_distribution<double> unit(0, 1);
-    int facets = 0;
-    for (int k = 0; k < Spheres; ++k) {
-        const int gx = k % 10, gy = k / 10;
-        const double z = Depth * (0.8 + 0.4 * unit(random));
-        const double x = (-0.9 + 1.8 * (gx + 0.5) / 10) * halfWidth * z / Depth;
-        const double y = (-0.9 + 1.8 * (gy + 0.5) / 10) * halfHeight * z / Depth;
-        const int n = bench::AddSphere(x, y, z, (0.09 + 0.04 * unit(random)) * halfWidth, Rings, Segments);
-        MaterialColor1R[n] = 0.3 + 0.7 * unit(random);
-        MaterialColor1G[n] = 0.3 + 0.7 * unit(random);
-        MaterialColor1B[n] = 0.3 + 0.7 * unit(random);
+    int facets = bench::AddSphereGrid(Spheres, halfWidth, halfHeight, Depth, Rings, Segments, 120, [](int n, int k) {
         ObjectRecordTable[n].Smooth = k % 5 < 3 ? 1 : 0;  // 60 smooth, 40 flat
         if (k == 44) {
             SurfaceRecordTable[n].TransparentOn = 1;
             SurfaceRecordTable[n].Transparency = 0.6f;
         }
-        facets += ObjectFacetCount[n];
-    }
+    });
     facets += ObjectFacetCount[AddGroundPlane(-halfHeight * 1.05)];
     const int parallel = AddLight(1);
     SetLightDirection(parallel, 45, 30);
@@ -205,22 +185,31 @@ int Run(int pictures, int traced) {
     RenderRunning = 1;
     TransformSceneToCamera();
     PrepareSkyForRender();
+    std::printf("settings: shadows %d, reflection %d, transparency %d, soft shadows %d, anti-aliasing %d, textures %d\n",
+                ShadowOn, ReflectionOn, TransparentOn, SoftShadowOn, AntialiasOn, ObjectTextureOn);
     std::printf("scene: %d spheres (%d smooth, 1 transparent) and a ground plane, %d facets; %d x %d pixels\n",
                 Spheres, SmoothSpheres, facets, Width, Height);
 
+    // As the still render does: only the ray tracer casts shadows, and the per-facet variant
+    // renders no textures.
+    const std::int16_t shadows = ShadowOn, textures = ObjectTextureOn;
+    ShadowOn = 0;
     ShadeMode = 1;
     ShadeConstReal = 0;
+    ObjectTextureOn = 0;
     const Figures vertex = TimePictures(pictures, [] { RenderScanlines(); });
     std::printf("RenderScanlines (light per facet or corner): median %.1f ms, best %.1f ms per picture "
                 "(scene preparation %.1f ms); %d facets listed, %d pixels not black\n",
                 vertex.median, vertex.best, vertex.prepare, VisibleFacetCount, CoveredPixels());
     ShadeConstReal = 1;
+    ObjectTextureOn = textures;
     const Figures perPixel = TimePictures(pictures, [] { RenderScanlinesPerPixel(); });
     std::printf("RenderScanlinesPerPixel (every pixel lit): median %.1f ms, best %.1f ms per picture "
                 "(scene preparation %.1f ms); %d pixels not black\n",
                 perPixel.median, perPixel.best, perPixel.prepare, CoveredPixels());
 
     ShadeMode = 2;
+    ShadowOn = shadows;
     const Figures rays = TimePictures(traced, [] { PrepareRayTraceImage(); });
     std::printf("PrepareRayTraceImage (render settings' defaults): median %.1f ms, best %.1f ms per picture "
                 "(scene preparation %.1f ms); %d pixels not black\n",

@@ -54,24 +54,7 @@ constexpr double Depth = 2000;            // distance of the spheres' layer from
 // The seeded scene in front of a camera at the origin looking along +z: a 10 x 10 grid of
 // spheres over 90 % of the view at about Depth, with jittered depths, sizes and colours.
 int BuildScene(double halfWidth, double halfHeight) {
-    CameraPositionX = CameraPositionY = CameraPositionZ = 0;
-    CameraAngleX = CameraAngleY = CameraAngleZ = 0;
-    BuildCameraAxisMatrices();
-    BuildCameraMatrix();
-    std::mt19937 random(28);
-    std::uniform_real_distribution<double> unit(0, 1);
-    int facets = 0;
-    for (int k = 0; k < Spheres; ++k) {
-        const int gx = k % 10, gy = k / 10;
-        const double z = Depth * (0.8 + 0.4 * unit(random));
-        const double x = (-0.9 + 1.8 * (gx + 0.5) / 10) * halfWidth * z / Depth;
-        const double y = (-0.9 + 1.8 * (gy + 0.5) / 10) * halfHeight * z / Depth;
-        const int n = bench::AddSphere(x, y, z, (0.09 + 0.04 * unit(random)) * halfWidth, Rings, Segments);
-        MaterialColor1R[n] = 0.3 + 0.7 * unit(random);
-        MaterialColor1G[n] = 0.3 + 0.7 * unit(random);
-        MaterialColor1B[n] = 0.3 + 0.7 * unit(random);
-        facets += ObjectFacetCount[n];
-    }
+    const int facets = bench::AddSphereGrid(Spheres, halfWidth, halfHeight, Depth, Rings, Segments, 28);
     const int light = AppendObjectWithoutGeometry(KindLight, "POINT");
     LightKind[light] = 2;
     LightOn[light] = 1;

@@ -124,6 +124,7 @@ void SizeFacetTables(std::int32_t count) {
     GrowTo(FacetFlatRed, facets), GrowTo(FacetFlatGreen, facets), GrowTo(FacetFlatBlue, facets);
     GrowTo(MeshWorkIndex, static_cast<std::size_t>(count));
     ProjectedVertexStore.clear();
+    StartScanlineSpans(facets);
 }
 
 // Projects the listed facets, sorts them by first row and links the active list; sets the
@@ -172,16 +173,25 @@ void DrawListedFacet(ScanlineVariant variant, std::int32_t f) {
     DrawFacetSpan(variant, f);
 }
 
+// The window events are polled through UpdateRenderProgress on every 64th facet the walks visit
+// and where a row's walk ends: a poll (input, timers, paints, the screen) costs far more than a
+// facet's span, and after every facet it took most of a picture's time.
+constexpr int VisitsPerProgressCall = 64;
+int VisitsSinceProgress = 0;
+
+void FacetVisited(int r) {
+    if (++VisitsSinceProgress < VisitsPerProgressCall) return;
+    VisitsSinceProgress = 0;
+    UpdateRenderProgress(r);
+}
+
 // The active list walked for row r: facets that started draw their span, facets that ended
 // leave the list, and the walk ends at the first facet that starts lower.
 void WalkActiveList(ScanlineVariant variant, int r) {
     std::int32_t previous = -1;
     for (std::int32_t f = ActiveFacetHead; f != -1;) {
         if (ScanlineFacetVisitHook) ScanlineFacetVisitHook(f, r);
-        if (r < ScratchIntA[f]) {
-            UpdateRenderProgress(r);
-            return;
-        }
+        if (r < ScratchIntA[f]) break;
         const std::int32_t next = ScratchIntC[f];
         if (ScratchIntB[f] >= r && ScratchByteA[f] > 2) {
             RowTouched = 255;
@@ -192,9 +202,11 @@ void WalkActiveList(ScanlineVariant variant, int r) {
         } else {
             ScratchIntC[previous] = next;
         }
-        UpdateRenderProgress(r);
+        FacetVisited(r);
         f = next;
     }
+    VisitsSinceProgress = 0;
+    UpdateRenderProgress(r);
 }
 
 void RenderRow(ScanlineVariant variant, int r) {

@@ -1,6 +1,7 @@
 #include "render/scanline_spans.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -130,6 +131,27 @@ Vec PolygonVertex(std::int32_t f, bool clipped, int v) {
     return {PointX[p], PointY[p], PointZ[p]};
 }
 
+// The light of a smooth facet's polygon vertices depends on the facet alone: it is computed on
+// the first row the facet covers and kept for its other rows (computed again should the
+// transparency switch differ, as on a row rendered for the object ids only).
+std::vector<std::int32_t> VertexLightAt;  // [facet]: where its colours start, -1 none yet
+std::vector<double> VertexLight;          // per vertex red, green, blue; then the transparency flag
+
+bool RecallVertexLight(std::int32_t f, int n, bool transparent) {
+    const std::int32_t at = VertexLightAt[f];
+    if (at < 0 || VertexLight[at + 3 * n] != (transparent ? 1 : 0)) return false;
+    for (int v = 0; v < n; ++v)
+        ScreenPolygonX[v] = VertexLight[at + 3 * v], ScreenPolygonY[v] = VertexLight[at + 3 * v + 1],
+        ScreenPolygonZ[v] = VertexLight[at + 3 * v + 2];
+    return true;
+}
+
+void KeepVertexLight(std::int32_t f, int n, bool transparent) {
+    VertexLightAt[f] = static_cast<std::int32_t>(VertexLight.size());
+    for (int v = 0; v < n; ++v) VertexLight.insert(VertexLight.end(), {ScreenPolygonX[v], ScreenPolygonY[v], ScreenPolygonZ[v]});
+    VertexLight.push_back(transparent ? 1 : 0);
+}
+
 void VertexSmoothSpan(std::int32_t f) {
     const int o = FacetObject[f];
     const int n = PolygonVertexCount;
@@ -144,17 +166,20 @@ void VertexSmoothSpan(std::int32_t f) {
     Vec facetNormal{FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
     if (reversed) facetNormal = -facetNormal, SurfacePlaneD = -SurfacePlaneD;
 
-    LoadCornerNormals(f);
-    const bool clipped = FacetDrawnClipped(f);
-    if (clipped && !ClipAgainWithNormals(f)) return;
-    for (int v = 0; v < n; ++v) {
-        Vec normal{ClipVertexValuesA(v, 0), ClipVertexValuesA(v, 1), ClipVertexValuesA(v, 2)};
-        normal = IsZero(normal) ? facetNormal : reversed ? -normal : normal;
-        const Vec p = PolygonVertex(f, clipped, v);
-        SetNormal(normal);
-        CurrentPointX = p.x, CurrentPointY = p.y, CurrentPointZ = p.z;
-        IlluminatePoint(transparent, false);
-        ScreenPolygonX[v] = ResultColorR, ScreenPolygonY[v] = ResultColorG, ScreenPolygonZ[v] = ResultColorB;
+    if (!RecallVertexLight(f, n, transparent)) {
+        LoadCornerNormals(f);
+        const bool clipped = FacetDrawnClipped(f);
+        if (clipped && !ClipAgainWithNormals(f)) return;
+        for (int v = 0; v < n; ++v) {
+            Vec normal{ClipVertexValuesA(v, 0), ClipVertexValuesA(v, 1), ClipVertexValuesA(v, 2)};
+            normal = IsZero(normal) ? facetNormal : reversed ? -normal : normal;
+            const Vec p = PolygonVertex(f, clipped, v);
+            SetNormal(normal);
+            CurrentPointX = p.x, CurrentPointY = p.y, CurrentPointZ = p.z;
+            IlluminatePoint(transparent, false);
+            ScreenPolygonX[v] = ResultColorR, ScreenPolygonY[v] = ResultColorG, ScreenPolygonZ[v] = ResultColorB;
+        }
+        KeepVertexLight(f, n, transparent);
     }
     SetNormal(facetNormal);
 
@@ -232,6 +257,11 @@ void PerPixelSmoothSpan(std::int32_t f) {
 }
 
 }  // namespace
+
+void StartScanlineSpans(std::size_t facets) {
+    VertexLightAt.assign(facets, -1);
+    VertexLight.clear();
+}
 
 bool FacetDrawnSmooth(std::int32_t facet) {
     const int o = FacetObject[facet];

@@ -11,7 +11,10 @@
 #include <random>
 #include <vector>
 
+#include "../raytrace/lighting_fixture.h"
 #include "../raytrace/ray_scene_fixture.h"
+#include "animation/animation_settings.h"
+#include "animation/track_services.h"
 #include "render/pixel_layers.h"
 #include "render/scanline_renderer.h"
 #include "render/scanline_state.h"
@@ -60,8 +63,8 @@ protected:
     }
 
     static void Render(Variant v) {
-        PrepareSceneForRender();
         ShadeConstReal = v == Variant::Vertex ? 0 : 1;
+        PrepareSceneForRender();
         if (v == Variant::Vertex)
             RenderScanlines();
         else
@@ -236,6 +239,34 @@ TEST_F(ScanlineRenderTest, StopDuringARowFinishesItAndLeavesTheRest) {
     }
 }
 
+// Video fields: in the first field with even rows dominant, odd rows belong to the other pass and
+// are left as they were, unless the object ids are needed, when they are drawn for the ids
+// without the background.
+TEST_F(ScanlineRenderTest, RowsOfTheOtherFieldAreSkippedUnlessIdsAreNeeded) {
+    for (Variant v : kVariants) {
+        for (const bool ids : {false, true}) {
+            SetUp();
+            RenderFlags[0] = 1;
+            FieldRenderingActive = 255, FieldDominance = 0, RenderedFrameCount = 0;
+            CurrentFrame = 1, AnimEndFrame = 5;
+            ObjectIdBufferNeeded = ids ? 255 : 0;
+            const int n = Square(-20, 20, -20, 20, 128);  // rows 40..80
+            Render(v);
+            FieldRenderingActive = 0, CurrentFrame = 0, AnimEndFrame = 0;
+            const std::string what = std::string(Name(v)) + (ids ? ", ids needed" : "");
+            for (int r = 40; r <= 80; ++r) {
+                const bool otherField = r % 2 != 0;
+                EXPECT_EQ(Cleared(40, r), otherField) << what << " row " << r << ", beside the square";
+                EXPECT_EQ(Cleared(80, r), otherField && !ids) << what << " row " << r << ", on the square";
+                if (ids) {
+                    EXPECT_EQ(ObjectIdBuffer(80, r), n) << what << " row " << r;
+                }
+            }
+            EXPECT_EQ(PixelColour(80, 20), kBackground) << what << ": the rows above are background";
+        }
+    }
+}
+
 // Squares at staggered rows: a facet is visited while it covers the row, once more to leave the
 // list, and never again.
 TEST_F(ScanlineRenderTest, ActiveListDropsFacetsBelowTheirLastRow) {
@@ -287,6 +318,117 @@ TEST_F(ScanlineRenderTest, FacetsAllCrossingTheViewEdgesAreClippedAndDrawn) {
         for (int r = 0; r < kHeight; ++r)
             for (int c = 0; c < kWidth; ++c) ASSERT_FALSE(Cleared(c, r)) << Name(v) << " " << c << "," << r;
     }
+}
+
+// Lit scenes: one white parallel light shining from the camera's side, slanted (the unit
+// normal facing the camera takes 0.8 of it). Two ways of drawing the same surface must give the
+// same pixels whatever the lighting's terms are.
+class LitScanlineTest : public ScanlineRenderTest {
+protected:
+    void SetUp() override {
+        ScanlineRenderTest::SetUp();
+        FillSoftShadowSamples();
+        ShadowFilterColor.Dim(10, 2);
+        ShadowOn = 0, SoftShadowOn = 0, ObjectShineOn = 0, ObjectTextureOn = 0;
+        PhotonMapsActive = 0, PhotonMapIllumination = 0, CausticPhotonMapOn = 0;
+        ObjectInterpolationOn = 1;
+    }
+    void TearDown() override {
+        LightCount = 0;
+        ObjectInterpolationOn = 0, ObjectTextureOn = 0;
+        ScanlineRenderTest::TearDown();
+    }
+    static void AddLight() {
+        LightCount = 0, LuminousObjectCount = 0;
+        const int light = MaxObjects;
+        lighting_test::ListLight(light, 1, lighting_test::White);
+        const double d[3] = {0.6, 0, 0.8};
+        for (int a = 0; a < 3; ++a) LightDirectionCamera(light, a) = d[a], LightPosition(light, a) = -1000 * d[a];
+    }
+    using Picture = std::vector<std::uint8_t>;
+    // The picture of a square (columns 60..100, rows 40..80) made by `scene`, rendered by the
+    // variant; `afterPreparation` may change what the scene preparation left.
+    static Picture RenderSquare(Variant v, const std::function<void()>& scene,
+                                const std::function<void()>& afterPreparation = [] {}) {
+        std::fill(ImageBuffer.begin(), ImageBuffer.end(), kCleared);
+        test_scene::FreshScene();
+        DimWorkTables();
+        FillCellTables();
+        AddLight();
+        scene();
+        ShadeConstReal = v == Variant::Vertex ? 0 : 1;
+        PrepareSceneForRender();
+        afterPreparation();
+        if (v == Variant::Vertex)
+            RenderScanlines();
+        else
+            RenderScanlinesPerPixel();
+        return ImageBuffer;
+    }
+    static void ExpectSamePixels(const Picture& got, const Picture& want, const std::string& what) {
+        ASSERT_EQ(got.size(), want.size());
+        int lit = 0;
+        for (int r = 40; r <= 80; ++r)
+            for (int c = 60; c <= 100; ++c) {
+                const std::size_t at = (static_cast<std::size_t>(r) * kWidth + c) * 3;
+                for (int k = 0; k < 3; ++k) ASSERT_EQ(got[at + k], want[at + k]) << what << " at " << c << "," << r;
+                lit += want[at] > 40 ? 1 : 0;
+            }
+        EXPECT_GT(lit, 1000) << what << ": the reference is lit";
+    }
+    static int Grey(bool facingAway) {
+        const int n = Square(-20, 20, -20, 20, 128, facingAway);
+        Colour(n, 0.8, 0.8, 0.8);
+        return n;
+    }
+};
+
+TEST_F(LitScanlineTest, SmoothFacetWithoutCornerNormalsIsLitWithItsFacetNormal) {
+    for (Variant v : kVariants) {
+        const Picture flat = RenderSquare(v, [] { Grey(false); });
+        const Picture smooth = RenderSquare(
+            v, [] { ObjectRecordTable[Grey(false)].Smooth = 1; },
+            [] {
+                for (auto* t : {&FacetCornerNormalAX, &FacetCornerNormalAY, &FacetCornerNormalAZ, &FacetCornerNormalBX,
+                                &FacetCornerNormalBY, &FacetCornerNormalBZ, &FacetCornerNormalCX, &FacetCornerNormalCY,
+                                &FacetCornerNormalCZ})
+                    std::fill(t->begin(), t->end(), 0.0);
+            });
+        ExpectSamePixels(smooth, flat, Name(v));
+    }
+}
+
+TEST_F(LitScanlineTest, TwoSidedSurfaceSeenFromBehindIsLitLikeItsFront) {
+    for (Variant v : kVariants) {
+        for (const bool smooth : {false, true}) {
+            const std::string what = std::string(Name(v)) + (smooth ? ", smooth" : ", flat");
+            const Picture front = RenderSquare(v, [smooth] { ObjectRecordTable[Grey(false)].Smooth = smooth; });
+            const Picture back = RenderSquare(v, [smooth] {
+                const int n = Grey(true);
+                ObjectTwoSided[n] = true;
+                ObjectRecordTable[n].Smooth = smooth;
+            });
+            ExpectSamePixels(back, front, what);
+        }
+    }
+}
+
+// The per-pixel render also lists the back facets of textured transparent objects (here with a
+// texture of scale 0, which leaves the shading alone): a flat one is lit from its back, like the
+// same surface turned to face the camera.
+TEST_F(LitScanlineTest, TransparentFlatBackFacetIsLitFromBehindPerPixel) {
+    auto glass = [](bool facingAway) {
+        TransparentOn = 1;
+        ObjectTextureOn = 1;
+        const int n = Grey(facingAway);
+        Glass(n, 0.5, 1);
+        TextureOn[n] = 1;
+        TextureScale[n] = 0;
+        ObjectRecordTable[n].Smooth = 0;
+    };
+    const Picture front = RenderSquare(Variant::PerPixel, [&] { glass(false); });
+    const Picture back = RenderSquare(Variant::PerPixel, [&] { glass(true); });
+    ExpectSamePixels(back, front, "transparent back facet");
 }
 
 }  // namespace
