@@ -1,7 +1,7 @@
 #pragma once
 // A 160 x 120 ray-traced picture of a camera-space scene: focal factor 100 about pixel (80, 60),
-// no fog, lights or effects, the stand-in lighting (lit colour = material colour 1), every
-// object visible and in view unless a test says otherwise. Meshes are squares or boxes of
+// no fog or effects, one white ambient light (so an opaque point's lit colour is its material
+// colour 1), every object visible and in view unless a test says otherwise. Meshes are squares or boxes of
 // facets; analytic objects are placed by their box as the camera pass leaves them.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "environment/active_lights.h"
 #include "environment/sky_values.h"
 #include "geometry_fixture.h"
 #include "model/object_columns.h"
@@ -31,12 +32,26 @@
 #include "shading/star_layer.h"
 #include "shell/viewport_layout.h"
 #include "viewport/camera_space.h"
+#include "viewport/cell_masks.h"
 #include "viewport/viewport_settings.h"
 
 namespace ray_geometry_test {
 
 constexpr int Width = 160, Height = 120;
 constexpr double Focal = 100;
+// The ambient light lives in the last object slot, which no test scene reaches.
+constexpr int AmbientLight = 5000;
+
+// The only light of the scene: white ambient light, no luminous objects.
+inline void SetWhiteAmbientLight() {
+    LightCount = 1;
+    LightList[1] = AmbientLight;
+    LightOn[AmbientLight] = 1;
+    LightKind[AmbientLight] = 0;
+    LightRecordTable[AmbientLight].ColorR = LightRecordTable[AmbientLight].ColorG =
+        LightRecordTable[AmbientLight].ColorB = 1;
+    LuminousObjectCount = 0;
+}
 
 // The picture, settings and switches of the scene (the scene tables themselves are the caller's).
 inline void SetRayPicture() {
@@ -66,6 +81,7 @@ inline void SetRayPicture() {
     VolumeObjectsPresent = 0;
     VolumeHitList.clear();
     RowFacetCount = 0, RenderObjectCount = 0, VisibleFacetCount = 0;
+    SetWhiteAmbientLight();
 }
 
 class RayScene : public GeometryTest {
@@ -75,7 +91,7 @@ public:
         SetRayPicture();
     }
 
-    // Object n's material colour 1 (the lit colour under the stand-in lighting).
+    // Object n's material colour 1 (the lit colour of an opaque point under the ambient light).
     static void Colour(int n, double r, double g, double b) {
         MaterialColor1R[n] = r, MaterialColor1G[n] = g, MaterialColor1B[n] = b;
     }
@@ -131,6 +147,28 @@ public:
         PlaceBox(n, {-s, y0, -s}, {0, 0, 2 * s}, {2 * s, 0, 0}, {0, 0, 0}, {0, y0, 0});
         BoxPlaneNormalX(n, 0) = 0, BoxPlaneNormalY(n, 0) = 1, BoxPlaneNormalZ(n, 0) = 0;
         BoxPlaneD(n, 0) = y0;
+        return n;
+    }
+
+    // A mesh of 40 facets, indexed by sectors: 39 small facets near the low-x, high-y corner of
+    // its box at z = 10, and its last facet, the triangle (8, -9), (8, -8.5), (8.5, -9) at
+    // z = 28, alone in the opposite sector.
+    static int LoneFarFacetMesh() {
+        std::vector<test_scene::Point> pts;
+        std::vector<test_scene::Facet> fs;
+        for (int i = 0; i < 39; ++i) {
+            const double x = -9 + 0.01 * i;
+            pts.push_back({x, 9.0, 10}), pts.push_back({x, 9.005, 10}), pts.push_back({x + 0.005, 9.0, 10});
+            fs.push_back({3 * i + 1, 3 * i + 2, 3 * i + 3});
+        }
+        pts.push_back({8, -9, 28}), pts.push_back({8, -8.5, 28}), pts.push_back({8.5, -9, 28});
+        fs.push_back({118, 119, 120});
+        const int n = test_scene::AddObject(pts, fs, KindMesh);
+        // The object's box and the camera-space box it is cut from, both widened by 1.
+        ObjectBox(0, n) = -9, ObjectBox(1, n) = 8.5, ObjectBox(2, n) = -9, ObjectBox(3, n) = 9.005;
+        ObjectBox(4, n) = 10, ObjectBox(5, n) = 28;
+        PlaceBox(n, {-10, 10.005, 9}, {0, -20.005, 0}, {19.5, 0, 0}, {0, 0, 20}, {0, 0, 19});
+        BuildFacetCellMasks(n);
         return n;
     }
 
