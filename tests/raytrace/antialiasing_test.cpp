@@ -262,6 +262,7 @@ TEST_F(AntialiasTest, FastModeWithoutBackgroundFillsTheLastRowOnlyAtThePicturesE
     for (const Case c : {Case{90.3, false}, Case{400, true}}) {
         test_scene::FreshScene();
         DimWorkTables();
+        SetWhiteAmbientLight();  // the fresh scene has no light
         ImageBuffer.assign(Width * Height * 3, 0);
         ScreenSquare(60.5, 100.5, 40.5, c.bottom, 10, 1, 1, 1);
         Render();
