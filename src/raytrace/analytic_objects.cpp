@@ -7,6 +7,7 @@
 #include "raytrace/hit_record.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/ray_vector.h"
+#include "raytrace/shadow_test.h"
 
 namespace {
 
@@ -70,6 +71,23 @@ struct CylinderRay {
     Vec3 At(double t) const { return o + t * v; }
     // Outward normal of the wall at x, height h (length r).
     Vec3 WallNormal(Vec3 x, double h) const { return x - cb - h * a; }
+
+    // Where the ray meets the plane of the bottom or the top cap (av must not be 0): its
+    // parameter t = ((centre - O) . A) / av, the point, and the point's squared distance from
+    // the cap's centre.
+    struct CapPoint {
+        double t;
+        Vec3 x;
+        double d2;
+    };
+    CapPoint CapAt(bool bottom) const {
+        const Vec3 centre = bottom ? cb : cb + a;
+        const double t = Dot(centre - o, a) / av;
+        const Vec3 x = At(t), d = x - centre;
+        return {t, x, Dot(d, d)};
+    }
+    // A closed cylinder's cap includes its rim; a tube's cap is the ring ri^2 <= d2 <= r^2.
+    bool OnCap(double d2, bool ring) const { return d2 <= r2 && !(ring && d2 < ri2); }
 };
 
 bool InWindow(double t) { return t > 0 && t < HitDistance; }
@@ -109,23 +127,18 @@ void CylinderInnerWall(int n, const CylinderRay& c, double nearest) {
     HitFacing = -1;
 }
 
-// The cap the ray looks at: the bottom one along the axis, the top one against it. A closed
-// cylinder's cap includes its rim; a tube's cap is the ring ri^2 <= d2 <= r^2.
+// The cap the ray looks at: the bottom one along the axis, the top one against it.
 template <bool Primary>
 void CylinderCap(int n, const CylinderRay& c, bool ring) {
     if (c.av == 0) return;
     const bool bottom = c.av > 0;
-    const Vec3 centre = bottom ? c.cb : c.cb + c.a;
-    const double t = Dot(centre - c.o, c.a) / c.av;
-    if (!InWindow(t)) return;
-    const Vec3 x = c.At(t), d = x - centre;
-    const double d2 = Dot(d, d);
-    if (d2 > c.r2 || (ring && d2 < c.ri2)) return;
+    const CylinderRay::CapPoint cap = c.CapAt(bottom);
+    if (!InWindow(cap.t) || !c.OnCap(cap.d2, ring)) return;
     const Vec3 normal = bottom ? -c.a : c.a;
     if constexpr (Primary)
-        RecordPrimary(n, t, c.v, normal);
+        RecordPrimary(n, cap.t, c.v, normal);
     else
-        RecordSecondary(n, t, x, normal);
+        RecordSecondary(n, cap.t, cap.x, normal);
 }
 
 bool HasInnerWall(int kind) { return kind == KindOpenCylinder || kind == KindTube; }
@@ -256,6 +269,95 @@ void IntersectPlaneSecondary(int n) {
     if (!InWindow(t)) return;
     RecordSecondary(n, t, o + t * d, normal);
     HitFacing = dn;
+}
+
+namespace {
+
+Vec3 ShadowRay() { return {ShadowRayX, ShadowRayY, ShadowRayZ}; }
+
+// A shadow crossing at parameter t counts beyond `from` and before the light (t < 1), or
+// anywhere ahead when the light is parallel.
+bool InShadowWindow(double t, double from) { return t > from && (t < 1 || NearestHitMode == 1); }
+
+double EyeDistance(Vec3 o) { return std::sqrt(Dot(o, o)); }
+
+void Cross(int n, Vec3 x, Vec3 normal, double distance) {
+    ShadowCrossing(static_cast<std::int16_t>(n), x.x, x.y, x.z, normal.x, normal.y, normal.z, distance);
+}
+
+// A disc or the plane: the ray along Lv meets the plane n . X = k at t = (k - n . O) / (n . Lv).
+void ShadowFlat(int n, Vec3 normal, double k, double discR2) {
+    const Vec3 o = RayOrigin(), lv = ShadowRay();
+    const double d = Dot(normal, lv);
+    if (d == 0) return;
+    const double t = (k - Dot(normal, o)) / d;
+    if (!InShadowWindow(t, 0)) return;
+    const Vec3 x = o + t * lv;
+    if (discR2 >= 0) {
+        const Vec3 off = x - Center(n);
+        if (Dot(off, off) >= discR2) return;
+    }
+    Cross(n, x, normal, t + EyeDistance(o));
+}
+
+}  // namespace
+
+// w = C - O, b = w . Ld ahead and the line within r: t1,2 = b -+ sqrt(b^2 - w . w + r^2).
+void ShadowSphere(int n) {
+    const Vec3 o = RayOrigin(), ld{SunDirX, SunDirY, SunDirZ}, c = Center(n), w = c - o;
+    const double b = Dot(w, ld), ww = Dot(w, w), r2 = AnalyticConstants(n, 0);
+    if (b <= 0 || ww - b * b > r2) return;
+    const double s = std::sqrt(b * b - ww + r2), t1 = b - s, t2 = b + s;
+    if (NearestHitMode != 1 && t1 >= LightDistance) return;
+    const double eye = EyeDistance(o);
+    const Vec3 entry = o + t1 * ld, exit = o + t2 * ld;
+    Cross(n, entry, entry - c, t1 + eye);
+    Cross(n, exit, exit - c, t2 + eye);
+}
+
+void ShadowDisc(int n) {
+    const Vec3 normal = Constants3(n, 0);
+    ShadowFlat(n, normal, Dot(normal, Center(n)), AnalyticConstants(n, 3));
+}
+
+void ShadowPlane(int n) {
+    ShadowFlat(n, {BoxPlaneNormalX(n, 0), BoxPlaneNormalY(n, 0), BoxPlaneNormalZ(n, 0)}, BoxPlaneD(n, 0), -1);
+}
+
+void ShadowCylinder(int n) {
+    const Vec3 o = RayOrigin();
+    const CylinderRay c(n, o, ShadowRay(), false);
+    const int kind = ObjectKind[n];
+    const bool through = ShadowPassesThrough(static_cast<std::int16_t>(n));
+    const double eye = EyeDistance(o);
+    int count = 0;
+    const auto cross = [&](double t, Vec3 x, Vec3 normal) {
+        ++count;
+        Cross(n, x, normal, t + eye);
+    };
+    if (c.WallsMet()) {
+        if (const double disc = c.Discriminant(c.r2); disc > 0) {
+            const double t = -c.b - std::sqrt(disc), h = c.Height(t);
+            const Vec3 x = c.At(t);
+            if (h >= 0 && h <= 1 && InShadowWindow(t, 0.00001)) cross(t, x, c.WallNormal(x, h));
+        }
+        if (through || (HasInnerWall(kind) && count == 0)) {
+            if (const double disc = c.Discriminant(c.ri2); disc > 0) {
+                const double t = std::sqrt(disc) - c.b, h = c.Height(t);
+                const Vec3 x = c.At(t);
+                // Seen from inside the normal points to the axis; a closed cylinder's exit points out.
+                const Vec3 normal = kind == KindClosedCylinder ? c.WallNormal(x, h) : -c.WallNormal(x, h);
+                if (h >= 0 && h <= 1 && InShadowWindow(t, 0.00001)) cross(t, x, normal);
+            }
+        }
+    }
+    if (!HasCaps(kind) || c.av == 0) return;
+    for (const bool bottom : {true, false}) {
+        if (!(count == 0 || (through && count < 2))) return;
+        if (!through && (bottom ? c.av < 0 : c.av > 0)) continue;
+        const CylinderRay::CapPoint cap = c.CapAt(bottom);
+        if (InShadowWindow(cap.t, 0) && c.OnCap(cap.d2, kind == KindTube)) cross(cap.t, cap.x, bottom ? -c.a : c.a);
+    }
 }
 
 void RecordVolumeCrossing(int n, int entry, double x, double y, double z, double t, int count) {

@@ -1,7 +1,8 @@
 #pragma once
 // Exact intersection of the analytic kinds (sphere, disc, closed and open cylinder, plane, tube)
 // with camera rays (from the camera at the origin, using the per-image constants) and secondary
-// rays (from CurrentPoint*), and the crossings of fire cylinders, which render as volumes.
+// rays (from CurrentPoint*), shadow rays (from the point being lit towards the light), and the
+// crossings of fire cylinders, which render as volumes.
 //
 // Every shape comes from the object's camera-space box (ObjectBoxCorners: corner P0, edges E1,
 // E2, E3) and ObjectCenter:
@@ -33,6 +34,24 @@ void IntersectCylinderSecondary(int n);
 // HitFacing := the plane constant (camera) or N . D (secondary).
 void IntersectPlanePrimary(int n);
 void IntersectPlaneSecondary(int n);
+
+// Shadow rays from CurrentPoint* (O): every surface crossed before the light (anywhere ahead
+// while NearestHitMode is 1) goes to ShadowCrossing with the viewing distance t + |O|, which
+// passes it to the shadow transmission or records the occluder. The sphere runs along the unit
+// direction SunDirX.. (t a length, compared with LightDistance), the others along the vector to
+// the light ShadowRayX.. (the light at t = 1).
+// Sphere: entry O + t1 Ld and exit O + t2 Ld (normals from the centre), the entry even when it
+// lies behind O; once 10 filters are stored, the exit blocks.
+void ShadowSphere(int n);
+// Disc (inside strictly within the rim) and plane: one crossing at 0 < t, normal N as stored.
+void ShadowDisc(int n);
+void ShadowPlane(int n);
+// Kinds 3, 4 and 6, counting the crossings found: the outer wall (0.00001 < t); the far root of
+// the inner radius (kind 3: the exit through the wall, normal outward) when the object lets
+// light through or, for an open cylinder or tube, nothing was crossed yet; then the caps (t > 0)
+// while nothing was crossed or, letting light through, fewer than two: the bottom one when
+// the ray runs along the axis, the top one against it, either when letting light through.
+void ShadowCylinder(int n);
 
 // The stretch where the ray from S along RayDirX.. runs inside fire cylinder n, into
 // VolumeHitList[entry]: entry and exit points with their ray parameters, the nearer first. The

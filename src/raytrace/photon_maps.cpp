@@ -10,3 +10,5 @@ void ReleasePhotonMaps() {
     GlobalPhotonCount = 0;
     CausticPhotonCount = 0;
 }
+
+void GatherPhotons(double&, double&, double&) {}

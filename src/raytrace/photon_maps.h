@@ -1,8 +1,29 @@
 #pragma once
 // The global and caustic photon maps shot from the lights before a ray-traced picture.
-// Stand-in: photon shooting is not built yet; no map is built and nothing is gathered.
+// Stand-in: photon shooting and gathering are not built yet; no map is built and nothing is
+// gathered.
+
+// Entries of a light record's PhotonWork: the energy one photon of the light carries in each
+// map, then what gathering leaves there for the lighting of the current point (a weight and a
+// colour per map).
+enum PhotonWorkEntry {
+    PhotonGlobalEnergy = 0,
+    PhotonCausticEnergy = 1,
+    PhotonGlobalWeight = 2,
+    PhotonGlobalR = 3,
+    PhotonGlobalG = 4,
+    PhotonGlobalB = 5,
+    PhotonCausticWeight = 6,
+    PhotonCausticR = 7,
+    PhotonCausticG = 8,
+    PhotonCausticB = 9,
+};
 
 // Shoots and stores the photons of every light that emits them (CancelMark "Q" when stopped).
 void BuildPhotonMaps();
 // Frees both photon maps and the gathering tables after a picture.
 void ReleasePhotonMaps();
+// The photon light at the current point: with PhotonMapIllumination added to the caller's
+// diffuse sum (wdR, wdG, wdB), otherwise left per light in its PhotonWork entries.
+// Stand-in: adds nothing and leaves every light's photon values as they are.
+void GatherPhotons(double& wdR, double& wdG, double& wdB);

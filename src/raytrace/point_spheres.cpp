@@ -11,6 +11,7 @@
 #include "raytrace/hit_record.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/ray_vector.h"
+#include "raytrace/shadow_test.h"
 
 namespace {
 
@@ -73,22 +74,24 @@ void IntersectPointSpheresPrimary(int n) {
 
 namespace {
 
-// Whether the secondary ray may meet n's points: the pre-tests leave IntersectFlagA at 1.
-bool SecondaryPretest(int n, Vec3 d) {
+// Whether a ray from CurrentPoint* may meet n's points: the pre-tests leave IntersectFlagA at 1.
+// The bounding sphere is tried along the unit direction d, the box along `box` (the same, or the
+// vector to the light of a shadow ray); flagC is the box test's IntersectFlagC.
+bool PointSpherePretest(int n, Vec3 d, Vec3 box, std::uint8_t flagC) {
     if (n == HitObject) {
         IntersectFlagA = 0;
         if (ObjectRecordTable[n].Convex) return false;
         if (ObjectFacetCount[n] < SectorFacetMinimum) {
             IntersectFlagA = 1;
         } else {
-            IntersectFlagB = 255, IntersectFlagC = 255;
-            IntersectMeshFacets(n, d.x, d.y, d.z);
+            IntersectFlagB = 255, IntersectFlagC = flagC;
+            IntersectMeshFacets(n, box.x, box.y, box.z);
         }
     } else {
         RayHitsBoundingSphere(n, d.x, d.y, d.z);
         if (BoundSphereHit == 1) {
-            IntersectFlagC = 255;
-            IntersectMeshFacets(n, d.x, d.y, d.z);
+            IntersectFlagC = flagC;
+            IntersectMeshFacets(n, box.x, box.y, box.z);
         }
     }
     return IntersectFlagA == 1;
@@ -99,7 +102,7 @@ bool SecondaryPretest(int n, Vec3 d) {
 // w = O - P, b = w . D behind the origin's side; t = -b - sqrt(b^2 - w . w + r^2), the nearer root.
 void IntersectMeshObject(int n) {
     const Vec3 d{RayDirX, RayDirY, RayDirZ}, o{CurrentPointX, CurrentPointY, CurrentPointZ};
-    if (!SecondaryPretest(n, d)) return;
+    if (!PointSpherePretest(n, d, d, 255)) return;
     const Candidates points(n);
     const double r2 = SphereRadius2(n);
     for (int p = points.first; p <= points.last; ++p) {
@@ -114,5 +117,34 @@ void IntersectMeshObject(int n) {
         const Vec3 x = o + t * d, normal = x - centre;
         RecordSecondaryHit(n, t, x.x, x.y, x.z, normal.x, normal.y, normal.z);
         HitPointSphere = p;
+    }
+}
+
+// w = P - O, b = w . Ld ahead and before the light (b < LightDistance unless parallel), the line
+// within r: the sphere blocks, or, letting light through, is crossed at t1,2 = b -+ sqrt(b^2 -
+// w . w + r^2), entry and exit, each handed over at viewing distance t + |O|.
+void ShadowPointSpheres(int n) {
+    const Vec3 o{CurrentPointX, CurrentPointY, CurrentPointZ}, ld{SunDirX, SunDirY, SunDirZ};
+    if (!PointSpherePretest(n, ld, {ShadowRayX, ShadowRayY, ShadowRayZ}, 0)) return;
+    const Candidates points(n);
+    const double r2 = SphereRadius2(n), eye = std::sqrt(Dot(o, o));
+    const auto object = static_cast<std::int16_t>(n);
+    for (int p = points.first; p <= points.last; ++p) {
+        if (!points.Offered(p)) continue;
+        const Vec3 centre = PoolPoint(p), w = centre - o;
+        const double b = Dot(w, ld);
+        if (b <= 0 || (NearestHitMode != 1 && b >= LightDistance)) continue;
+        const double l2 = Dot(w, w);
+        if (l2 - b * b > r2) continue;
+        if (!ShadowPassesThrough(object) || ShadowFilterCount >= 10) {
+            RecordShadowOccluder(object);
+            return;
+        }
+        const double s = std::sqrt(b * b - l2 + r2);
+        for (const double t : {b - s, b + s}) {
+            const Vec3 x = o + t * ld, normal = x - centre;
+            ShadowCrossing(object, x.x, x.y, x.z, normal.x, normal.y, normal.z, t + eye);
+        }
+        if (InShadow == 1) return;
     }
 }

@@ -1,8 +1,279 @@
 #include "raytrace/shadow_test.h"
 
-void ShadowTest() {}
-void ShadowTestCachedFacet(std::int16_t, std::int32_t) {}
-void ShadowTestAnalyticObject(std::int16_t) {}
-void ShadowTransmission(std::int16_t, double) {}
-void RecordShadowOccluder(std::int16_t) {}
-void LightOccludedFromCamera() {}
+#include <cmath>
+
+#include "model/object_columns.h"
+#include "model/pool_tables.h"
+#include "model/scene_tables.h"
+#include "raytrace/analytic_objects.h"
+#include "raytrace/bound_tests.h"
+#include "raytrace/facet_weights.h"
+#include "raytrace/point_spheres.h"
+#include "raytrace/ray_counters.h"
+#include "raytrace/ray_state.h"
+#include "raytrace/raytrace_settings.h"
+#include "raytrace/sector_walk.h"
+#include "raytrace/shaded_hit_values.h"
+#include "render/facet_preparation.h"
+#include "render/render_settings.h"
+#include "shading/point_shading.h"
+
+namespace {
+
+constexpr int MaxShadowFilters = 10;
+
+bool Blocked() { return InShadow == 1; }
+
+bool IsMeshKind(int n) { return ObjectKind[n] == KindMesh || ObjectKind[n] == KindPatch; }
+bool IsPlainMesh(int n) { return IsMeshKind(n) && ObjectRecordTable[n].PointsAsSpheres == 0; }
+
+// The cache entry of the current light and ray index, when both lie inside the cache.
+bool CacheSlotValid() {
+    return CurrentLight >= 0 && CurrentLight <= ShadowCacheObject.Upper(0) && RayDepth >= 0 &&
+           RayDepth <= ShadowCacheObject.Upper(1);
+}
+
+void ClearCacheSlot() {
+    if (!CacheSlotValid()) return;
+    ShadowCacheObject(CurrentLight, RayDepth) = 0;
+    ShadowCacheFacet(CurrentLight, RayDepth) = 0;
+}
+
+bool FacetOf(int n, std::int32_t f) { return f >= 1 && f >= ObjectFirstFacet[n] && f <= ObjectLastFacet[n]; }
+
+// Transparency of the surface just shaded, or -1 when a bitmap layer switched it off there.
+double ShadedTransparency(int object) {
+    if (HitTransparencyOff & 1) return -1;
+    return (HitTransparencyMapOn & 1) ? HitTransparency : SurfaceRecordTable[object].Transparency;
+}
+
+// Shades `object` at the point and normal already in CurrentPoint* / SurfaceNormal* for a shadow
+// ray, and stores the filter it lets through: transparency x surface colour, when the
+// transparency is at least 0.01. True when a filter was added.
+bool AddShadowFilter(int object, double distance) {
+    ShadowShadingPass = 255;
+    ShadePoint(static_cast<std::int16_t>(object), distance);
+    ShadowShadingPass = 0;
+    const double tr = ShadedTransparency(object);
+    if (tr < 0.01 || ShadowFilterCount >= MaxShadowFilters) return false;
+    ShadowFiltered = 255;
+    const int k = ++ShadowFilterCount;
+    ShadowFilterColor(k, 0) = tr * SurfaceColorR;
+    ShadowFilterColor(k, 1) = tr * SurfaceColorG;
+    ShadowFilterColor(k, 2) = tr * SurfaceColorB;
+    return true;
+}
+
+// The facets of mesh i against the shadow ray, after its bounding-sphere and box pre-tests;
+// `skipFacet` (the cached facet, already tested) is left out.
+void MeshShadowTest(int i, std::int32_t skipFacet) {
+    const double vx = ShadowRayX, vy = ShadowRayY, vz = ShadowRayZ;
+    const bool large = ObjectFacetCount[i] >= SectorFacetMinimum;
+    IntersectFlagA = 0;
+    if (i == HitObject) {
+        // The ray starts on this mesh: a convex one cannot shadow itself.
+        if (ObjectRecordTable[i].Convex != 0) return;
+        if (!large) {
+            IntersectFlagA = 1;
+        } else {
+            IntersectFlagB = 255, IntersectFlagC = 0;
+            IntersectMeshFacets(i, vx, vy, vz);
+        }
+    } else {
+        RayHitsBoundingSphere(i, SunDirX, SunDirY, SunDirZ);
+        if (BoundSphereHit == 1) {
+            IntersectFlagC = 0;
+            IntersectMeshFacets(i, vx, vy, vz);
+        }
+    }
+    if (IntersectFlagA != 1) return;
+    const bool transparent = (SurfaceRecordTable[i].TransparentOn & 1) && TransparentOn != 0;
+    ShadowBackfaceCull = (!ObjectTwoSided[i] && !transparent) ? 255 : 0;
+    const auto test = [i, skipFacet](std::int32_t f) {
+        if (f != skipFacet) ShadowTestCachedFacet(static_cast<std::int16_t>(i), f);
+        return Blocked();
+    };
+    if (!large) {
+        for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
+            if (f >= 1 && test(f)) return;
+        }
+        return;
+    }
+    if (!(MeshSectorsOn & 1)) {
+        // Without sector marking every facet is a candidate.
+        for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
+            if (f >= 1 && test(f)) return;
+        }
+        return;
+    }
+    WalkRaySectorFacets(i, MeshSectorRayMask[i], test);
+}
+
+// The occluder that last blocked this light at this ray index, tried before the rest. Returns the
+// object it tested (skipped afterwards), 0 for none.
+int TryCachedOccluder() {
+    if (!CacheSlotValid()) return 0;
+    const int o = ShadowCacheObject(CurrentLight, RayDepth);
+    if (o <= 0 || o > ObjectCount) return 0;
+    if (IsPlainMesh(o)) {
+        const std::int32_t f = ShadowCacheFacet(CurrentLight, RayDepth);
+        ShadowBackfaceCull = 0;
+        if (FacetOf(o, f)) ShadowTestCachedFacet(static_cast<std::int16_t>(o), f);
+        if (!Blocked()) {
+            ClearCacheSlot();
+            // The cached facet has had its turn (and its filter, when it let light through).
+            MeshShadowTest(o, f);
+        }
+        return o;
+    }
+    if (IsMeshKind(o))
+        ShadowPointSpheres(o);
+    else
+        ShadowTestAnalyticObject(static_cast<std::int16_t>(o));
+    if (!Blocked()) ShadowCacheObject(CurrentLight, RayDepth) = 0;
+    return o;
+}
+
+bool CastsShadow(int i) {
+    if (ObjectVisible(ObjectGroup, i) != 1) return false;
+    const ObjectRecord& r = ObjectRecordTable[i];
+    if (i == CurrentLight && r.AreaLight != 0) return false;  // a luminous object does not shadow its own light
+    if (r.IsFire != 0) return false;
+    return SurfaceRecordTable[i].ShadowOff == 0;
+}
+
+}  // namespace
+
+bool ShadowPassesThrough(std::int16_t object) {
+    if (!(SurfaceRecordTable[object].TransparentOn & 1) || TransparentOn == 0) return false;
+    return !((CausticShadowOn & 1) && ObjectRecordTable[object].CausticFocus != 0);
+}
+
+void ShadowCrossing(std::int16_t object, double x, double y, double z, double nx, double ny, double nz,
+                    double distance) {
+    if (Blocked()) return;
+    if (ShadowPassesThrough(object) && ShadowFilterCount < MaxShadowFilters) {
+        RayPointX = x, RayPointY = y, RayPointZ = z;
+        CrossingNormalX = nx, CrossingNormalY = ny, CrossingNormalZ = nz;
+        ShadowTransmission(object, distance);
+    } else {
+        RecordShadowOccluder(object);
+    }
+}
+
+void ShadowTest() {
+    ++ShadowRayCount;
+    const int tried = TryCachedOccluder();
+    for (int i = 1; i <= ObjectCount && !Blocked(); ++i) {
+        if (i == tried || !CastsShadow(i)) continue;
+        if (IsPlainMesh(i))
+            MeshShadowTest(i, 0);
+        else if (IsMeshKind(i))
+            ShadowPointSpheres(i);
+        else
+            ShadowTestAnalyticObject(static_cast<std::int16_t>(i));
+    }
+}
+
+// P the origin, V the shadow-ray vector, n the facet's normal: the facet's bounding sphere must
+// hold P or lie ahead within reach (s = w . V < 0, |w|^2 - s^2 <= R^2 for w = P - centre); the
+// plane is met at t = (D - P . n) / (V . n), and only 1e-9 < t (< 1 unless the light is
+// parallel) counts.
+void ShadowTestCachedFacet(std::int16_t object, std::int32_t f) {
+    ++ShadowFacetTests;
+    const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
+    const double vx = ShadowRayX, vy = ShadowRayY, vz = ShadowRayZ;
+    const double wx = px - FacetSphereX[f], wy = py - FacetSphereY[f], wz = pz - FacetSphereZ[f];
+    const double w2 = wx * wx + wy * wy + wz * wz, r2 = FacetSphereRadius2[f];
+    if (w2 > r2) {
+        const double s = wx * vx + wy * vy + wz * vz;
+        if (!(s < 0 && w2 - s * s <= r2)) return;
+    }
+    const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
+    const double dn = vx * nx + vy * ny + vz * nz;
+    if (dn == 0 || ((ShadowBackfaceCull & 1) && dn >= 0)) return;
+    const double t = (FacetPlaneD[f] - (px * nx + py * ny + pz * nz)) / dn;
+    if (!(t > 1e-9 && (t < 1 || NearestHitMode == 1))) return;
+    const double hx = px + t * vx, hy = py + t * vy, hz = pz + t * vz;
+    if (!PointOnFacet(f, hx, hy, hz, nx, ny, nz).inside) return;
+    if (ShadowPassesThrough(object) && ShadowFilterCount < MaxShadowFilters) {
+        const ShadedHitValues kept = KeepShadedHitValues();
+        CurrentPointX = hx, CurrentPointY = hy, CurrentPointZ = hz;
+        SurfaceNormalX = nx, SurfaceNormalY = ny, SurfaceNormalZ = nz;
+        ShadedFacet = f;
+        const bool filtered = AddShadowFilter(object, std::sqrt(hx * hx + hy * hy + hz * hz) + t);
+        RestoreShadedHitValues(kept);
+        if (filtered) return;
+    }
+    InShadow = 1;
+    ShadowFiltered = 0;
+    if (CacheSlotValid()) {
+        ShadowCacheFacet(CurrentLight, RayDepth) = f;
+        ShadowCacheObject(CurrentLight, RayDepth) = object;
+    }
+}
+
+// The object being lit cannot shadow itself when it is a sphere, disc, closed cylinder or plane;
+// the inner wall of an open cylinder or tube can.
+void ShadowTestAnalyticObject(std::int16_t object) {
+    switch (ObjectKind[object]) {
+    case KindSphere:
+        if (object != HitObject) ShadowSphere(object);
+        break;
+    case KindDisc:
+        if (object != HitObject) ShadowDisc(object);
+        break;
+    case KindClosedCylinder:
+        if (object != HitObject) ShadowCylinder(object);
+        break;
+    case KindOpenCylinder:
+    case KindTube: ShadowCylinder(object); break;
+    case KindPlane:
+        if (object != HitObject) ShadowPlane(object);
+        break;
+    default: break;
+    }
+}
+
+void ShadowTransmission(std::int16_t object, double distance) {
+    const ShadedHitValues kept = KeepShadedHitValues();
+    CurrentPointX = RayPointX, CurrentPointY = RayPointY, CurrentPointZ = RayPointZ;
+    SurfaceNormalX = CrossingNormalX, SurfaceNormalY = CrossingNormalY, SurfaceNormalZ = CrossingNormalZ;
+    const bool filtered = AddShadowFilter(object, distance);
+    RestoreShadedHitValues(kept);
+    if (!filtered) RecordShadowOccluder(object);
+}
+
+void RecordShadowOccluder(std::int16_t object) {
+    InShadow = 1;
+    ShadowFiltered = 0;
+    if (CacheSlotValid()) ShadowCacheObject(CurrentLight, RayDepth) = object;
+}
+
+// Every visible object through the facets of its mesh (analytic ones included), with the facet
+// spheres made here and sector marking off; the first object that blocks ends the search.
+void LightOccludedFromCamera() {
+    const std::uint8_t sectorsWere = MeshSectorsOn;
+    for (int i = 1; i <= ObjectCount && !Blocked(); ++i) {
+        if (ObjectVisible(ObjectGroup, i) != 1 || SurfaceRecordTable[i].ShadowOff != 0) continue;
+        IntersectFlagA = 0;
+        if (ObjectKind[i] == KindPlane) {
+            BoundSphereHit = 1, IntersectFlagB = 255;
+        } else {
+            RayHitsBoundingSphere(i, SunDirX, SunDirY, SunDirZ);
+        }
+        if (BoundSphereHit == 1) {
+            IntersectFlagC = 0;
+            MeshSectorsOn = 0;
+            IntersectMeshFacets(i, ShadowRayX, ShadowRayY, ShadowRayZ);
+            MeshSectorsOn = sectorsWere;
+        }
+        if (IntersectFlagA != 1) continue;
+        ShadowBackfaceCull = ObjectTwoSided[i] ? 0 : 255;
+        for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i] && !Blocked(); ++f) {
+            if (f < 1) continue;
+            ComputeFacetSphere(f);
+            ShadowTestCachedFacet(static_cast<std::int16_t>(i), f);
+        }
+    }
+}

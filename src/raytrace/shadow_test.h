@@ -3,8 +3,17 @@
 // the light (SunDirX.., ShadowRayX.., LightDistance, NearestHitMode, CurrentLight, RayDepth,
 // HitObject) is tested against the scene; the results are InShadow, ShadowFiltered and the
 // colour filters ShadowFilterCount / ShadowFilterColor of the transparent surfaces passed.
-// Stand-in: the shadow tests are not built yet; no light is ever blocked or filtered.
+//
+// The shadow-ray vector V = ShadowRayX.. is the unit direction for a parallel light
+// (NearestHitMode 1: every occluder ahead counts) and the whole vector to the light otherwise,
+// which then sits at parameter 1. The caller clears InShadow, ShadowFiltered and
+// ShadowFilterCount first. At most 10 transparent surfaces filter the light; one more blocks it.
+// The occluder that blocked a light last, per light and RayDepth (ShadowCacheObject /
+// ShadowCacheFacet), is tried first. Nothing here allocates.
 #include <cstdint>
+
+// While set, a facet blocks only when it faces the ray's origin (V . n < 0).
+inline std::uint8_t ShadowBackfaceCull = 0;
 
 // Tests the shadow ray, trying the occluder cached for this light and ray depth first.
 void ShadowTest();
@@ -19,3 +28,13 @@ void ShadowTransmission(std::int16_t object, double distance);
 void RecordShadowOccluder(std::int16_t object);
 // The light effects' visibility test of a light from the camera: as ShadowTest, without the cache.
 void LightOccludedFromCamera();
+
+// Whether `object` may let the shadow ray through: its material and the render are transparent,
+// and it does not focus caustics while CausticShadowOn is set.
+bool ShadowPassesThrough(std::int16_t object);
+// A surface of `object` that the shadow ray crosses at (x, y, z) with the normal (nx, ny, nz):
+// handed to ShadowTransmission at viewing distance `distance` when the object lets light through
+// and fewer than 10 filters are stored, else the occluder is recorded. Once the light is
+// blocked, further crossings change nothing.
+void ShadowCrossing(std::int16_t object, double x, double y, double z, double nx, double ny, double nz,
+                    double distance);

@@ -2,6 +2,7 @@
 #include "render/render_progress.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -42,6 +43,50 @@ void EstimateRemaining(int b) {
     RenderRemaining = estimate >= double(RemainingTimeLimit) ? RemainingTimeLimit : std::int64_t(estimate);
 }
 
+// The renderers call in after every facet of a row, far more often than anything can be due:
+// repeated calls for one row do their work for the first four and then every 64th time, and the
+// window events (input, timers, paints, the screen: far dearer than a facet's span) are pumped
+// on a row's first call and then at most every 2 ms of real time.
+constexpr int SameRowCallsAlwaysDone = 4, SameRowCallStride = 64;
+constexpr auto EventPumpInterval = std::chrono::milliseconds(2);
+int LastCallRow = -1;
+int SameRowCalls = 0;
+bool PumpForced = true;
+std::chrono::steady_clock::time_point LastEventPump{};
+
+bool CallSkipped(int row) {
+    if (PumpForced || row != LastCallRow) {
+        LastCallRow = row;
+        SameRowCalls = 1;
+        return false;
+    }
+    ++SameRowCalls;
+    return SameRowCalls > SameRowCallsAlwaysDone && SameRowCalls % SameRowCallStride != 0;
+}
+
+bool EventPumpDue(bool newRow) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!PumpForced && !newRow && now - LastEventPump < EventPumpInterval) return false;
+    PumpForced = false;
+    LastEventPump = now;
+    return true;
+}
+
+// The window events, and the stop question on Esc.
+void PumpRenderEvents() {
+    KeyMessage = 0;
+    KeyCode = 0;
+    plat::DoEvents();
+    if (KeyMessage == plat::kMsgChar && KeyCode == plat::vk::Escape) {
+        // The key's repeats and its release go before the question shows.
+        do {
+            KeyMessage = 0;
+            plat::DoEvents();
+        } while (KeyMessage == plat::kMsgChar);
+        if (AskStopQuestion() && EditorPreviewRender) DrawRenderImage(-1);
+    }
+}
+
 }  // namespace
 
 bool AskStopQuestion() {
@@ -59,17 +104,9 @@ bool AskStopQuestion() {
 }
 
 void UpdateRenderProgress(int row) {
-    KeyMessage = 0;
-    KeyCode = 0;
-    plat::DoEvents();
-    if (KeyMessage == plat::kMsgChar && KeyCode == plat::vk::Escape) {
-        // The key's repeats and its release go before the question shows.
-        do {
-            KeyMessage = 0;
-            plat::DoEvents();
-        } while (KeyMessage == plat::kMsgChar);
-        if (AskStopQuestion() && EditorPreviewRender) DrawRenderImage(-1);
-    }
+    const bool newRow = PumpForced || row != LastCallRow;
+    if (CallSkipped(row)) return;
+    if (EventPumpDue(newRow)) PumpRenderEvents();
     if (EditorPreviewRender) return;
     const int b = std::min(row, ImageHeight - 1);
     if (!QuickRenderMode && b == ProgressRow) return;
@@ -85,6 +122,7 @@ void UpdateRenderProgress(int row) {
 }
 
 void ResetRenderProgress() {
+    PumpForced = true;
     ProgressRow = 0;
     RenderStartTick = plat::TickCount();
     RenderElapsed = 0;

@@ -23,8 +23,10 @@ inline constexpr std::int64_t RemainingTimeLimit = 360000000;
 
 // Pumps the window events and asks the stop question on Esc; then, once the row has moved by 6
 // or a second has passed (a quick preview: every call), estimates the time left and redraws the
-// status line. Called after every facet of every row: when nothing is due it costs the event
-// check only.
+// status line. Called after every facet of every row: repeated calls for the same row do their
+// work for the first four and then every 64th time, and pump the events on the row's first call
+// (and the first after ResetRenderProgress), then at most every 2 ms of real time; a skipped
+// call costs a counter.
 void UpdateRenderProgress(int row);
 // A render starts: the counters at 0, the start tick now.
 void ResetRenderProgress();

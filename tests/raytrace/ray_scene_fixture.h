@@ -1,7 +1,7 @@
 #pragma once
 // A 160 x 120 ray-traced picture of a camera-space scene: focal factor 100 about pixel (80, 60),
-// no fog, lights or effects, the stand-in lighting (lit colour = material colour 1), every
-// object visible and in view unless a test says otherwise. Meshes are squares or boxes of
+// no fog or effects, one white ambient light (so an opaque point's lit colour is its material
+// colour 1), every object visible and in view unless a test says otherwise. Meshes are squares or boxes of
 // facets; analytic objects are placed by their box as the camera pass leaves them.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "environment/active_lights.h"
 #include "environment/sky_values.h"
 #include "geometry_fixture.h"
 #include "model/object_columns.h"
@@ -37,6 +38,19 @@ namespace ray_geometry_test {
 
 constexpr int Width = 160, Height = 120;
 constexpr double Focal = 100;
+// The ambient light lives in the last object slot, which no test scene reaches.
+constexpr int AmbientLight = 5000;
+
+// The only light of the scene: white ambient light, no luminous objects.
+inline void SetWhiteAmbientLight() {
+    LightCount = 1;
+    LightList[1] = AmbientLight;
+    LightOn[AmbientLight] = 1;
+    LightKind[AmbientLight] = 0;
+    LightRecordTable[AmbientLight].ColorR = LightRecordTable[AmbientLight].ColorG =
+        LightRecordTable[AmbientLight].ColorB = 1;
+    LuminousObjectCount = 0;
+}
 
 // The picture, settings and switches of the scene (the scene tables themselves are the caller's).
 inline void SetRayPicture() {
@@ -66,6 +80,7 @@ inline void SetRayPicture() {
     VolumeObjectsPresent = 0;
     VolumeHitList.clear();
     RowFacetCount = 0, RenderObjectCount = 0, VisibleFacetCount = 0;
+    SetWhiteAmbientLight();
 }
 
 class RayScene : public GeometryTest {
@@ -75,7 +90,7 @@ public:
         SetRayPicture();
     }
 
-    // Object n's material colour 1 (the lit colour under the stand-in lighting).
+    // Object n's material colour 1 (the lit colour of an opaque point under the ambient light).
     static void Colour(int n, double r, double g, double b) {
         MaterialColor1R[n] = r, MaterialColor1G[n] = g, MaterialColor1B[n] = b;
     }

@@ -1,5 +1,7 @@
 // Render progress: the time estimate, the frame counter, the redraw rhythm of the status line,
 // and the stop question asked from a row loop and from the render window's own loop.
+#include <chrono>
+
 #include "render_window_fixture.h"
 
 #include "ui/dialog_loop.h"
@@ -193,6 +195,21 @@ TEST_F(RenderWindowTest, TheRenderWindowsOwnLoopInADialogLoop) {
     EXPECT_FALSE(plat::IsMinimized(RenderWindowHandle));
     EXPECT_EQ(plat::TopWindow(), RenderWindowHandle);
     plat::DestroyWindow(dialog);
+}
+
+// The renderers call in after every facet: an Esc typed in the middle of a long row is still
+// seen while the calls for that row go on.
+TEST_F(RenderWindowTest, EscIsSeenAmongManyCallsForOneRow) {
+    StartRender(64, 48);
+    answers_ = {1};
+    UpdateRenderProgress(3);
+    host_->Key(plat::vk::Escape, 27);
+    const auto start = std::chrono::steady_clock::now();
+    while (CancelMark.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
+        UpdateRenderProgress(3);
+    EXPECT_EQ(CancelMark, "Q");
+    EXPECT_EQ(boxes_.size(), 1u);
+    EndRender();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "../model/object_scene.h"
+#include "environment/active_lights.h"
 #include "materials/material_records.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kWidth = 100, kHeight = 80, kRow = 10;
 constexpr double kFar = 2e13;
+constexpr int kAmbient = 4999, kSun = 5000;
 
 // One plane object seen by a camera of F = 100 with the centre (50, 40); row 10 is being filled,
 // so every ray is (c - 50, 30, 100). The plane is z = 100 facing the camera unless a test says.
@@ -65,11 +67,17 @@ protected:
         ObjectTextureOn = 0, ShadeConstReal = 1, ShadeMode = 1;
         HitTransparencyMapOn = HitTransparencyOff = 0;
         HitSparkle = 0;
+        // One white ambient light (in a slot no object of the test reaches): an opaque point's lit
+        // colour is its surface colour.
+        LightCount = 0, LuminousObjectCount = 0;
+        AddLight(kAmbient, 0, {1, 1, 1});
+        ObjectShineOn = 0;
     }
     void TearDown() override {
         ReleaseAllPictureBlocks();
         TransparentOn = 0, ObjectTextureOn = 0, ShadeMode = 0;
         ObjectIdBufferNeeded = SparkleBufferNeeded = 0;
+        ObjectShineOn = 0, LightCount = 0;
     }
 
     // The plane N . p = d, the normal also saved as the renderer saves it before a span.
@@ -82,6 +90,15 @@ protected:
     void MakeTransparent() const {
         TransparentOn = 1;
         SurfaceRecordTable[plane_].TransparentOn = 1;
+    }
+    // Light object o of the kind and colour, switched on and listed.
+    static void AddLight(int o, int kind, const std::array<double, 3>& colour) {
+        LightList[++LightCount] = static_cast<std::int16_t>(o);
+        LightOn[o] = 1;
+        LightKind[o] = static_cast<std::int16_t>(kind);
+        LightRecordTable[o].ColorR = static_cast<float>(colour[0]);
+        LightRecordTable[o].ColorG = static_cast<float>(colour[1]);
+        LightRecordTable[o].ColorB = static_cast<float>(colour[2]);
     }
     static std::array<int, 3> RowColour(int c) { return {RowBufferR[c], RowBufferG[c], RowBufferB[c]}; }
     // An opaque point already stored in column c at depth z.
@@ -176,8 +193,9 @@ TEST_F(ScanlineFillTest, TransparentPlaneBeforeAnOpaquePointAddsALayer) {
         EXPECT_EQ(PixelLayerTransparency(60, 0), 153);
         EXPECT_EQ(PixelLayered, 255);
     }
-    // The flat filler's layer carries the flat colour; the shaded one the lit colour.
-    EXPECT_EQ(PixelLayerColor(60, 0, 0), 128);
+    // The flat filler's layer carries the flat colour; the shaded one the lit colour, whose
+    // ambient share is the opaque part only: 0.4 x 0.5 x 255 = 51.
+    EXPECT_EQ(PixelLayerColor(60, 0, 0), 51);
     SetUp();
     MakeTransparent();
     FillScanlineSpanFlat();
@@ -186,23 +204,32 @@ TEST_F(ScanlineFillTest, TransparentPlaneBeforeAnOpaquePointAddsALayer) {
 }
 
 TEST_F(ScanlineFillTest, ShadedFillerLightsEachPixelAndRestoresTheNormal) {
-    SparkleBufferNeeded = 1;
-    SetPlane({0, 0, 1}, 100);
-    SavedNormalZ = 2;  // the renderer's copy wins after every pixel
-    HitSparkle = 1.2;  // the lighting stand-in leaves it as it is
-    FillScanlineSpanShaded();
+    // A parallel light of no colour whose highlight at column 5 is centred (the half vector
+    // along the normal), so the point's sparkle is the material's shine h.
+    const double e[3] = {-45 / std::sqrt(45.0 * 45 + 30 * 30 + 100 * 100), 30 / std::sqrt(45.0 * 45 + 30 * 30 + 100 * 100),
+                         100 / std::sqrt(45.0 * 45 + 30 * 30 + 100 * 100)};
+    auto sparkleLight = [&](double h) {
+        SetUp();
+        SetPlane({0, 0, -1}, -100);
+        SavedNormalZ = -2;  // the renderer's copy wins after every pixel
+        SparkleBufferNeeded = 1, ObjectShineOn = 1;
+        SurfaceRecordTable[plane_].Reflection = static_cast<float>(h);
+        SurfaceRecordTable[plane_].Shininess = 1;
+        AddLight(kSun, 1, {0, 0, 0});
+        // Light from (e_x, e_y, -e_z): the half vector (0, 0, -2 e_z) lies along the normal.
+        LightDirectionCamera(kSun, 0) = -e[0], LightDirectionCamera(kSun, 1) = -e[1];
+        LightDirectionCamera(kSun, 2) = e[2];
+        FillScanlineSpanShaded();
+    };
+    sparkleLight(1.2);
     EXPECT_EQ(RowColour(5), (std::array<int, 3>{128, 64, 255}));
     EXPECT_EQ(RowColumnCoverage[5], 1);
-    EXPECT_EQ(SparkleBuffer(5, kRow), 255);
+    EXPECT_EQ(SparkleBuffer(5, kRow), 255) << "1.2 x 255, limited";
     EXPECT_EQ(SparkleBuffer(5, kRow + 1), 0);
-    EXPECT_EQ(SurfaceNormalZ, 2);
+    EXPECT_EQ(SurfaceNormalZ, -2);
     EXPECT_EQ(ScanlineTransparentPoint, 0);
-    HitSparkle = 0.5;  // 127.5 -> 128
-    SetUp();
-    SparkleBufferNeeded = 1;
-    HitSparkle = 0.5;
-    FillScanlineSpanShaded();
-    EXPECT_EQ(SparkleBuffer(5, kRow), 128);
+    sparkleLight(0.502);
+    EXPECT_EQ(SparkleBuffer(5, kRow), 128);  // 128.01
 }
 
 TEST_F(ScanlineFillTest, ObjectIdsOnlyForOpaquePointsAndOnlyWhenNeeded) {
