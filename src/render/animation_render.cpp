@@ -77,9 +77,7 @@ int PreviewShading() { return ViewportRecordTable.empty() ? 0 : ViewportRecordTa
 void ProjectIntoRenderView() {
     ViewportOutputOn = 0;
     ImageViewPass = 255;
-    ProjectionPassOnly = 255;
     DrawCameraViewports(0);
-    ProjectionPassOnly = 0;
     ImageViewPass = 0;
     ViewportOutputOn = 255;
 }
