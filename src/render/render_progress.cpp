@@ -121,6 +121,8 @@ void UpdateRenderProgress(int row) {
     DrawRenderStatus();
 }
 
+void ProgressFrameStarted() { PumpForced = true; }
+
 void ResetRenderProgress() {
     PumpForced = true;
     ProgressRow = 0;

@@ -465,5 +465,19 @@ TEST_F(AnimationRenderTest, APreviewDrawsEveryFrameLikeTheCameraView) {
     QuickRenderMode = 0;
 }
 
+TEST_F(AnimationRenderTest, EscDuringTheFramesAsksAndStopsAfterTheFrame) {
+    Mesh(true);
+    // The user presses Esc while frame 10 renders and answers the question with "Stop".
+    onFrame_ = [this] {
+        if (CurrentFrame == 10) host_->Key(plat::vk::Escape, 27);
+    };
+    answers_ = {1};
+    Render(1, 80);
+    EXPECT_EQ(passes_.size(), 10u);
+    EXPECT_EQ(FrameCacheFrameCount, 10);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_TRUE(PlaybackPlaying);
+}
+
 }  // namespace
 }  // namespace render_test
