@@ -1,3 +1,123 @@
 #include "environment/volumetric_spot_meshes.h"
 
-void PrepareVolumetricSpotMeshes(int) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "model/matrix.h"
+#include "model/object_columns.h"
+#include "model/scene_tables.h"
+#include "model/vector_angles.h"
+#include "raytrace/raytrace_settings.h"
+#include "render/render_settings.h"
+
+namespace {
+
+constexpr double kConeLength = 100000;
+constexpr double kWidestCone = 179.9;
+
+// The light's mesh is a gizmo-sized range: at least one ring and 2N - 4 facets, so that a
+// rewrite stays inside the light's own part of the pools.
+bool HasSpotMeshRange(int n) {
+    const std::int32_t points = ObjectPointCount[n];
+    return points >= 4 && ObjectFacetCount[n] == 2 * points - 4;
+}
+
+void SetPoint(std::int32_t p, double x, double y, double z) {
+    PointX[p] = x, PointY[p] = y, PointZ[p] = z;
+}
+
+void SetFacet(std::int32_t f, std::int32_t a, std::int32_t b, std::int32_t c) {
+    FacetCornerA[f] = a, FacetCornerB[f] = b, FacetCornerC[f] = c;
+}
+
+bool IsVolumetricSpot(int n) {
+    return LightOn[n] == 1 && LightKind[n] == 3 && LightRecordTable[n].Volumetric != 0;
+}
+
+}  // namespace
+
+void PrepareVolumetricSpotMeshes(int mode) {
+    if (ShadeMode != 2 || VolumetricSpotlightOn == 0 || (AutostereoRender & 1) != 0) return;
+    for (int k = 1; k <= LightCount; ++k) {
+        const int n = LightList[k];
+        if (!IsVolumetricSpot(n)) continue;
+        if (mode == 0)
+            BuildSpotConeMesh(n);
+        else
+            RestoreSpotGizmoMesh(n);
+    }
+}
+
+void BuildSpotConeMesh(int n) {
+    if (!HasSpotMeshRange(n)) return;
+    const std::int32_t count = ObjectPointCount[n], p = ObjectFirstPoint[n], f0 = ObjectFirstFacet[n];
+    const double angle = std::min(SpotAngle[n], kWidestCone);
+    const double radius = kConeLength * std::tan(angle / 2 * DegreesToRadians);
+
+    // In the light's own frame, the axis along x.
+    SetPoint(p, 0, 0, 0);
+    SetPoint(p + 1, kConeLength, 0, 0);
+    const std::int32_t ring = count - 2;
+    const double step = 2 * std::numbers::pi / ring;
+    for (std::int32_t i = 0; i < ring; ++i)
+        SetPoint(p + 2 + i, kConeLength, radius * std::sin(i * step), radius * std::cos(i * step));
+
+    std::int32_t f = f0;
+    for (std::int32_t q = p + 3; q <= p + count - 1; ++q) {
+        SetFacet(f++, q - 1, q, p);
+        SetFacet(f++, q, q - 1, p + 1);
+    }
+    SetFacet(f++, p + count - 1, p + 2, p);
+    SetFacet(f++, p + 2, p + count - 1, p + 1);
+    for (std::int32_t g = f0; g < f; ++g) FacetEdgeFlags[g] = 0, FacetFlatFlag[g] = 0;
+
+    Matrix3 aboutY, aboutZ, turn;
+    BuildAxisRotationMatrix(2, LightDirectionAngle2[n] * DegreesToRadians, aboutY);
+    BuildAxisRotationMatrix(3, -LightDirectionAngle1[n] * DegreesToRadians, aboutZ);
+    MultiplyMatrix3(aboutY, aboutZ, turn);
+    const double cx = ObjectCenter(n, 0), cy = ObjectCenter(n, 1), cz = ObjectCenter(n, 2);
+    for (std::int32_t q = p; q <= ObjectLastPoint[n]; ++q) {
+        const double x = PointX[q], y = PointY[q], z = PointZ[q];
+        SetPoint(q, turn(1, 1) * x + turn(1, 2) * y + turn(1, 3) * z + cx,
+                 turn(2, 1) * x + turn(2, 2) * y + turn(2, 3) * z + cy,
+                 turn(3, 1) * x + turn(3, 2) * y + turn(3, 3) * z + cz);
+    }
+}
+
+void RestoreSpotGizmoMesh(int n) {
+    if (!HasSpotMeshRange(n)) return;
+    const std::int32_t count = ObjectPointCount[n], p = ObjectFirstPoint[n];
+    const std::int32_t steps = count / 4 - 1;
+    const LightRecord& light = LightRecordTable[n];
+    const double r = std::max(light.HaloRadius, light.Radius);
+    const double cx = ObjectCenter(n, 0), cy = ObjectCenter(n, 1), cz = ObjectCenter(n, 2);
+
+    for (std::int32_t k = 0; k <= steps; ++k) {
+        const double y = steps == 0 ? cy + r : cy + r - k * 2 * r / steps;
+        const std::int32_t q = p + 4 * k;
+        SetPoint(q, cx - r, y, cz - r);
+        SetPoint(q + 1, cx - r, y, cz + r);
+        SetPoint(q + 2, cx + r, y, cz + r);
+        SetPoint(q + 3, cx + r, y, cz - r);
+    }
+
+    std::int32_t f = ObjectFirstFacet[n];
+    SetFacet(f++, p, p + 1, p + 2);
+    SetFacet(f++, p, p + 2, p + 3);
+    for (std::int32_t k = 1; k <= steps; ++k)
+        for (std::int32_t j = 1; j <= 4; ++j) {
+            const std::int32_t q = p + 4 * k + j - 1;
+            if (j < 4) {
+                SetFacet(f++, q - 4, q, q + 1);
+                SetFacet(f++, q - 4, q + 1, q - 3);
+            } else {
+                SetFacet(f++, q - 4, q, q - 3);
+                SetFacet(f++, q - 4, q - 3, q - 7);
+            }
+        }
+    const std::int32_t e = ObjectLastPoint[n];
+    SetFacet(f++, e - 3, e - 1, e - 2);
+    SetFacet(f, e - 3, e, e - 1);
+}

@@ -1,6 +1,14 @@
 #pragma once
-// The cone meshes of spot lights with a volumetric beam, swapped in for a render.
-// Stand-in: the cones are not built yet; the lights keep their meshes.
+// The cone meshes of spot lights with a volumetric beam, swapped in for a ray-traced render.
+// A spot light's gizmo (rings of four points about its centre) and its cone share the same
+// point and facet ranges: N points and 2N - 4 facets, so nothing in the pools moves.
 
-// Mode 0 gives every volumetric spot light its cone mesh; mode 1 restores the lights' meshes.
+// Mode 0 gives every volumetric spot light that is on its cone mesh; any other mode builds the
+// gizmos back. Acts only for the ray tracer with VolumetricSpotlightOn set and no autostereogram.
 void PrepareVolumetricSpotMeshes(int mode);
+// Light n's points become a closed cone from its centre along its direction, 100000 long, with
+// the spot angle (at most 179.9 degrees) as its opening: apex, base centre, N - 2 ring points.
+void BuildSpotConeMesh(int n);
+// Light n's points become the axis-aligned gizmo box of half size max(Radius, HaloRadius) about
+// its centre, N / 4 rings of four points from the top down.
+void RestoreSpotGizmoMesh(int n);

@@ -140,3 +140,23 @@ void IntersectMeshFacets(int n, double dx, double dy, double dz) {
                     no[plane / 3]);
     }
 }
+
+bool MeshRayPretest(int n, double dx, double dy, double dz, double bx, double by, double bz, std::uint8_t flagC) {
+    if (n == HitObject) {
+        IntersectFlagA = 0;
+        if (ObjectRecordTable[n].Convex != 0) return false;
+        if (ObjectFacetCount[n] < SectorFacetMinimum) {
+            IntersectFlagA = 1;
+        } else {
+            IntersectFlagB = 255, IntersectFlagC = flagC;
+            IntersectMeshFacets(n, bx, by, bz);
+        }
+    } else {
+        RayHitsBoundingSphere(n, dx, dy, dz);
+        if (BoundSphereHit == 1) {
+            IntersectFlagC = flagC;
+            IntersectMeshFacets(n, bx, by, bz);
+        }
+    }
+    return IntersectFlagA == 1;
+}

@@ -30,3 +30,11 @@ void RayHitsBoundingSphere(int n, double dx, double dy, double dz);
 // more and MeshSectorsOn) it rebuilds MeshSectorRayMask[n]; otherwise it stops at the first face
 // crossed. Reads IntersectFlagB, IntersectFlagC, NearestHitMode and HitDistance.
 void IntersectMeshFacets(int n, double dx, double dy, double dz);
+
+// The pre-tests of a ray from CurrentPointX/Y/Z against mesh n before its facets (or points) are
+// tried; true when they are (IntersectFlagA = 1). A ray that starts on n (n is HitObject) never
+// meets a convex n again; it tries a small n whole and a large one through the box test from
+// inside. Any other n must pass the bounding-sphere test along the unit direction (dx, dy, dz)
+// and then the box test along (bx, by, bz) (the same direction, or a shadow ray's vector to the
+// light). flagC is the box test's IntersectFlagC: 255 for hit searches, 0 for shadow rays.
+bool MeshRayPretest(int n, double dx, double dy, double dz, double bx, double by, double bz, std::uint8_t flagC);

@@ -6,7 +6,8 @@
 //   y: u = (e_x h_z - e_z h_x) / -n_y
 // with e = B - A, g = C - A, h = H - A; then v = (h_c - u g_c) / e_c for the first coordinate c
 // with |e_c| above 1e-5, tried in the order x, y, z (z axis), z, y, x (x axis) or x, z, y (y
-// axis), the last one whatever its size. The facet holds H when -1e-7 <= u <= 1.0000001 and
+// axis) for secondary and shadow rays, always x, y, z for camera rays, the last one whatever its
+// size. The facet holds H when -1e-7 <= u <= 1.0000001 and
 // -1e-7 <= v <= 1.0000001 - u; v is formed only when u is in range.
 #include <cmath>
 #include <cstdint>
@@ -15,10 +16,12 @@
 
 struct FacetWeights {
     double u = 0, v = 0;  // weights of corners C and B
+    bool vFormed = false;  // u was in range
     bool inside = false;
 };
 
-inline FacetWeights PointOnFacet(std::int32_t f, double hx, double hy, double hz, double nx, double ny, double nz) {
+inline FacetWeights PointOnFacet(std::int32_t f, double hx, double hy, double hz, double nx, double ny, double nz,
+                                 bool axisOrder = true) {
     const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
     const double e[3] = {PointX[b] - PointX[a], PointY[b] - PointY[a], PointZ[b] - PointZ[a]};
     const double g[3] = {PointX[c] - PointX[a], PointY[c] - PointY[a], PointZ[c] - PointZ[a]};
@@ -33,7 +36,9 @@ inline FacetWeights PointOnFacet(std::int32_t f, double hx, double hy, double hz
     } else {
         w.u = (e[0] * h[2] - e[2] * h[0]) / -ny, order = AfterY;
     }
+    if (!axisOrder) order = AfterZ;
     if (!(w.u >= -1e-7 && w.u <= 1.0000001)) return w;
+    w.vFormed = true;
     int k = order[2];
     for (int i = 0; i < 2; ++i) {
         if (std::fabs(e[order[i]]) > 1e-5) {

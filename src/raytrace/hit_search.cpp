@@ -9,7 +9,10 @@
 #include "raytrace/ray_state.h"
 #include "raytrace/analytic_objects.h"
 #include "raytrace/bound_tests.h"
+#include "raytrace/facet_weights.h"
 #include "raytrace/point_spheres.h"
+#include "raytrace/ray_counters.h"
+#include "raytrace/sector_walk.h"
 #include "render/render_settings.h"
 #include "viewport/facet_fetch.h"
 #include "viewport/viewport_settings.h"
@@ -33,27 +36,6 @@ bool CacheIndexValid() { return RayDepth >= 0 && RayDepth <= RayIndexLast; }
 
 // Set by IntersectCachedFacet when a convex object's first facet hit ends the facet walk.
 bool ConvexStop = false;
-
-// Facet at position p of the object's sector order.
-std::int32_t FacetAtPosition(std::int32_t p) { return MeshSectorFacetOrder[p]; }
-
-// Corner B's weight from coordinate `c` (0 x, 1 y, 2 z) of P - A - w AC = v AB.
-double CornerBWeight(int c, double w) {
-    switch (c) {
-    case 0: return (RayPointX - VertexAX - w * EdgeACX) / EdgeABX;
-    case 1: return (RayPointY - VertexAY - w * EdgeACY) / EdgeABY;
-    default: return (RayPointZ - VertexAZ - w * EdgeACZ) / EdgeABZ;
-    }
-}
-
-double EdgeABComponent(int c) { return c == 0 ? EdgeABX : c == 1 ? EdgeABY : EdgeABZ; }
-
-// Orders of the coordinates tried for corner B's weight: camera rays x, y, z; secondary rays
-// the two of the projection plane first.
-constexpr int PrimaryOrder[3] = {0, 1, 2};
-constexpr int OrderAfterZ[3] = {0, 1, 2};
-constexpr int OrderAfterX[3] = {2, 1, 0};
-constexpr int OrderAfterY[3] = {0, 2, 1};
 
 void OrientHitNormal() {
     HitSide = 1.0;
@@ -122,49 +104,18 @@ void PrimaryAnalyticObjects(int x, int y) {
 // The facets of a mesh of 40 facets or more in the sectors the ray passes.
 void SectorWalk(int n) {
     RaySectorMask = MeshSectorRayMask[n];
-    std::uint64_t m = MeshSectorMask[n] & RaySectorMask;
-    if (m == 0) return;
-    const std::int32_t last = ObjectLastFacet[n];
     ConvexStop = false;
-    for (int k = 0; k <= 64; ++k) {
-        if (k < 64 && (m >> k & 1u) == 0) continue;
-        const std::int32_t end = MeshSectorLists(n, k + 1) - 1;
-        for (std::int32_t p = MeshSectorLists(n, k); p <= end && p <= last; ++p) {
-            const std::int32_t f = FacetAtPosition(p);
-            if ((FacetSectorMask[f] & RaySectorMask) == 0) continue;
-            CurrentFacet = f;
-            IntersectCachedFacet(n);
-            if (ConvexStop) return;
-        }
-        if (k < 64) {
-            m &= ~(std::uint64_t{1} << k);
-            if (m == 0) k = 63;  // list 64 comes next
-        }
-    }
+    WalkRaySectorFacets(n, RaySectorMask, [n](std::int32_t f) {
+        CurrentFacet = f;
+        IntersectCachedFacet(n);
+        return ConvexStop;
+    });
 }
 
 void SearchPlainMesh(int n) {
     const bool convex = ObjectRecordTable[n].Convex != 0;
     const bool large = ObjectFacetCount[n] >= SectorMeshFacets;
-    if (n == HitObject) {
-        // The ray leaves this mesh: a convex one cannot be met again.
-        IntersectFlagA = 0;
-        if (convex) return;
-        if (!large) {
-            IntersectFlagA = 1;
-        } else {
-            IntersectFlagB = 255;
-            IntersectFlagC = 255;
-            IntersectMeshFacets(n, RayDirX, RayDirY, RayDirZ);
-        }
-    } else {
-        RayHitsBoundingSphere(n, RayDirX, RayDirY, RayDirZ);
-        if (BoundSphereHit == 1) {
-            IntersectFlagC = 255;
-            IntersectMeshFacets(n, RayDirX, RayDirY, RayDirZ);
-        }
-    }
-    if (IntersectFlagA != 1) return;
+    if (!MeshRayPretest(n, RayDirX, RayDirY, RayDirZ, RayDirX, RayDirY, RayDirZ, 255)) return;
     if (convex && CacheIndexValid() && HitCacheObject[RayDepth] == n) return;  // its cached facet was just hit
     if (!large) {
         ConvexStop = false;
@@ -218,35 +169,11 @@ bool FacetPlaneCrossing(std::int32_t f, double ox, double oy, double oz) {
 }
 
 bool FacetWeightsInside(std::int32_t f, bool secondaryOrder) {
-    const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
-    VertexAX = PointX[a], VertexAY = PointY[a], VertexAZ = PointZ[a];
-    EdgeABX = PointX[b] - VertexAX, EdgeABY = PointY[b] - VertexAY, EdgeABZ = PointZ[b] - VertexAZ;
-    EdgeACX = PointX[c] - VertexAX, EdgeACY = PointY[c] - VertexAY, EdgeACZ = PointZ[c] - VertexAZ;
-    const double nx = SurfaceNormalX, ny = SurfaceNormalY, nz = SurfaceNormalZ;
-    const int* order = PrimaryOrder;
-    double w;
-    if (std::fabs(nz) > 1e-5) {
-        w = ((RayPointX - VertexAX) * EdgeABY - (RayPointY - VertexAY) * EdgeABX) / (-nz);
-        if (secondaryOrder) order = OrderAfterZ;
-    } else if (std::fabs(nx) > 1e-5) {
-        w = ((RayPointZ - VertexAZ) * EdgeABY - (RayPointY - VertexAY) * EdgeABZ) / nx;
-        if (secondaryOrder) order = OrderAfterX;
-    } else {
-        w = ((RayPointZ - VertexAZ) * EdgeABX - (RayPointX - VertexAX) * EdgeABZ) / (-ny);
-        if (secondaryOrder) order = OrderAfterY;
-    }
-    BaryW = w;
-    if (!(w >= -1e-7 && w <= 1.0000001)) return false;
-    int coordinate = order[2];
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(EdgeABComponent(order[i])) > 1e-5) {
-            coordinate = order[i];
-            break;
-        }
-    }
-    const double v = CornerBWeight(coordinate, w);
-    ScratchRealB = v;
-    return v >= -1e-7 && v <= 1.0000001 - w;
+    const FacetWeights w = PointOnFacet(f, RayPointX, RayPointY, RayPointZ, SurfaceNormalX, SurfaceNormalY,
+                                        SurfaceNormalZ, secondaryOrder);
+    BaryW = w.u;
+    if (w.vFormed) ScratchRealB = w.v;
+    return w.inside;
 }
 
 void InterpolateFacetNormal() {
@@ -280,6 +207,7 @@ void FindPrimaryHit() {
 }
 
 void IntersectCachedFacet(int n) {
+    ++SecondaryFacetTests;
     const std::int32_t f = CurrentFacet;
     const double ox = CurrentPointX, oy = CurrentPointY, oz = CurrentPointZ;
     const double vx = ox - FacetSphereX[f], vy = oy - FacetSphereY[f], vz = oz - FacetSphereZ[f];

@@ -74,35 +74,12 @@ void IntersectPointSpheresPrimary(int n) {
 
 namespace {
 
-// Whether a ray from CurrentPoint* may meet n's points: the pre-tests leave IntersectFlagA at 1.
-// The bounding sphere is tried along the unit direction d, the box along `box` (the same, or the
-// vector to the light of a shadow ray); flagC is the box test's IntersectFlagC.
-bool PointSpherePretest(int n, Vec3 d, Vec3 box, std::uint8_t flagC) {
-    if (n == HitObject) {
-        IntersectFlagA = 0;
-        if (ObjectRecordTable[n].Convex) return false;
-        if (ObjectFacetCount[n] < SectorFacetMinimum) {
-            IntersectFlagA = 1;
-        } else {
-            IntersectFlagB = 255, IntersectFlagC = flagC;
-            IntersectMeshFacets(n, box.x, box.y, box.z);
-        }
-    } else {
-        RayHitsBoundingSphere(n, d.x, d.y, d.z);
-        if (BoundSphereHit == 1) {
-            IntersectFlagC = flagC;
-            IntersectMeshFacets(n, box.x, box.y, box.z);
-        }
-    }
-    return IntersectFlagA == 1;
-}
-
 }  // namespace
 
 // w = O - P, b = w . D behind the origin's side; t = -b - sqrt(b^2 - w . w + r^2), the nearer root.
 void IntersectMeshObject(int n) {
     const Vec3 d{RayDirX, RayDirY, RayDirZ}, o{CurrentPointX, CurrentPointY, CurrentPointZ};
-    if (!PointSpherePretest(n, d, d, 255)) return;
+    if (!MeshRayPretest(n, d.x, d.y, d.z, d.x, d.y, d.z, 255)) return;
     const Candidates points(n);
     const double r2 = SphereRadius2(n);
     for (int p = points.first; p <= points.last; ++p) {
@@ -125,7 +102,7 @@ void IntersectMeshObject(int n) {
 // w . w + r^2), entry and exit, each handed over at viewing distance t + |O|.
 void ShadowPointSpheres(int n) {
     const Vec3 o{CurrentPointX, CurrentPointY, CurrentPointZ}, ld{SunDirX, SunDirY, SunDirZ};
-    if (!PointSpherePretest(n, ld, {ShadowRayX, ShadowRayY, ShadowRayZ}, 0)) return;
+    if (!MeshRayPretest(n, ld.x, ld.y, ld.z, ShadowRayX, ShadowRayY, ShadowRayZ, 0)) return;
     const Candidates points(n);
     const double r2 = SphereRadius2(n), eye = std::sqrt(Dot(o, o));
     const auto object = static_cast<std::int16_t>(n);

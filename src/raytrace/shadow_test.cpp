@@ -67,26 +67,8 @@ bool AddShadowFilter(int object, double distance) {
 // The facets of mesh i against the shadow ray, after its bounding-sphere and box pre-tests;
 // `skipFacet` (the cached facet, already tested) is left out.
 void MeshShadowTest(int i, std::int32_t skipFacet) {
-    const double vx = ShadowRayX, vy = ShadowRayY, vz = ShadowRayZ;
     const bool large = ObjectFacetCount[i] >= SectorFacetMinimum;
-    IntersectFlagA = 0;
-    if (i == HitObject) {
-        // The ray starts on this mesh: a convex one cannot shadow itself.
-        if (ObjectRecordTable[i].Convex != 0) return;
-        if (!large) {
-            IntersectFlagA = 1;
-        } else {
-            IntersectFlagB = 255, IntersectFlagC = 0;
-            IntersectMeshFacets(i, vx, vy, vz);
-        }
-    } else {
-        RayHitsBoundingSphere(i, SunDirX, SunDirY, SunDirZ);
-        if (BoundSphereHit == 1) {
-            IntersectFlagC = 0;
-            IntersectMeshFacets(i, vx, vy, vz);
-        }
-    }
-    if (IntersectFlagA != 1) return;
+    if (!MeshRayPretest(i, SunDirX, SunDirY, SunDirZ, ShadowRayX, ShadowRayY, ShadowRayZ, 0)) return;
     const bool transparent = (SurfaceRecordTable[i].TransparentOn & 1) && TransparentOn != 0;
     ShadowBackfaceCull = (!ObjectTwoSided[i] && !transparent) ? 255 : 0;
     const auto test = [i, skipFacet](std::int32_t f) {
@@ -109,12 +91,25 @@ void MeshShadowTest(int i, std::int32_t skipFacet) {
     WalkRaySectorFacets(i, MeshSectorRayMask[i], test);
 }
 
+bool CastsShadow(int i) {
+    if (ObjectVisible(ObjectGroup, i) != 1) return false;
+    const ObjectRecord& r = ObjectRecordTable[i];
+    if (i == CurrentLight && r.AreaLight != 0) return false;  // a luminous object does not shadow its own light
+    if (r.IsFire != 0) return false;
+    return SurfaceRecordTable[i].ShadowOff == 0;
+}
+
 // The occluder that last blocked this light at this ray index, tried before the rest. Returns the
 // object it tested (skipped afterwards), 0 for none.
 int TryCachedOccluder() {
     if (!CacheSlotValid()) return 0;
     const int o = ShadowCacheObject(CurrentLight, RayDepth);
-    if (o <= 0 || o > ObjectCount) return 0;
+    if (o <= 0) return 0;
+    if (o > ObjectCount || !CastsShadow(o)) {
+        // Left from an earlier frame, or by the light-effects test, which knows no such skips.
+        ClearCacheSlot();
+        return 0;
+    }
     if (IsPlainMesh(o)) {
         const std::int32_t f = ShadowCacheFacet(CurrentLight, RayDepth);
         ShadowBackfaceCull = 0;
@@ -132,14 +127,6 @@ int TryCachedOccluder() {
         ShadowTestAnalyticObject(static_cast<std::int16_t>(o));
     if (!Blocked()) ShadowCacheObject(CurrentLight, RayDepth) = 0;
     return o;
-}
-
-bool CastsShadow(int i) {
-    if (ObjectVisible(ObjectGroup, i) != 1) return false;
-    const ObjectRecord& r = ObjectRecordTable[i];
-    if (i == CurrentLight && r.AreaLight != 0) return false;  // a luminous object does not shadow its own light
-    if (r.IsFire != 0) return false;
-    return SurfaceRecordTable[i].ShadowOff == 0;
 }
 
 }  // namespace

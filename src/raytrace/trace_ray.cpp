@@ -19,6 +19,7 @@
 #include "raytrace/analytic_objects.h"
 #include "raytrace/bound_tests.h"
 #include "raytrace/point_spheres.h"
+#include "raytrace/ray_counters.h"
 #include "raytrace/raytrace_settings.h"
 #include "raytrace/transparent_exit.h"
 #include "render/render_buffers.h"
@@ -223,10 +224,12 @@ void TraceRay(double ox, double oy, double oz, double dx, double dy, double dz, 
         RayDirX = dx, RayDirY = dy, RayDirZ = dz;
     } else {
         if (RayDepth == -1) {
+            ++CameraRayCount;
             FindPrimaryHit();
             dx = RayDirX, dy = RayDirY, dz = RayDirZ;
         } else {
             RayDirX = dx, RayDirY = dy, RayDirZ = dz;
+            ++SecondaryRayCount;
             FindNearestHit();
         }
         if ((VolumeObjectsPresent & 1) != 0 &&
@@ -379,6 +382,7 @@ void TraceRay(double ox, double oy, double oz, double dx, double dy, double dz, 
                         if (pointSpheres) HitPointSphere = sphere;
                         RefractionRatio = 1 / RefractionRatio;
                         for (int tries = 1; tries <= InnerExitTries; ++tries) {
+                            ++SecondaryRayCount;  // each search inside is a refracted ray of its own
                             IntersectObjectFromInside(rx, ry, rz, object, ex, ey, ez, enx, eny, enz);
                             exitFound = HitFound == 1;
                             if (!exitFound) break;

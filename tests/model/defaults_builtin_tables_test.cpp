@@ -64,7 +64,8 @@ TEST(ColorMapTest, BuiltInMapsHoldTheirEntries) {
     } checks[] = {
         {&RainbowColorMap, 0, 11, 92, 92, 92},     {&RainbowColorMap, 10, 100, 0, 0, 0},
         {&Rainbow2ColorMap, 8, 90, 255, 64, 255},  {&FlareColorMap3, 3, 86, 48, 255, 48},
-        {&HaloColorMap, 2, 40, 0, 255, 0},         {&RingColorMap, 1, 20, 48, 48, 255},
+        {&HaloColorMap, 0, 6, 255, 255, 255},      {&HaloColorMap, 2, 40, 48, 255, 48},
+        {&RingColorMap, 0, 6, 0, 0, 0},            {&RingColorMap, 1, 20, 0, 0, 255},
         {&DefaultLandscapeColorMap, 0, 24, 69, 111, 36},
         {&DefaultLandscapeColorMap, 23, 100, 255, 255, 255},
         {&DefaultColorMap, 2, 75, 64, 64, 255},    {&DefaultFireColorMap, 5, 100, 0, 0, 0},

@@ -232,23 +232,8 @@ TEST_F(HitSearchTest, PhotonsPassThroughTheEmitterAndObjectsWithoutPhotonMaps) {
 }
 
 TEST_F(HitSearchTest, LargeMeshTestsTheLoneFacetAtItsLastPosition) {
-    // 39 small facets near the low corner of the box and one far away in the opposite cell: the
-    // lone facet is the only one of its list and sits at the mesh's last position.
-    std::vector<test_scene::Point> pts;
-    std::vector<test_scene::Facet> fs;
-    for (int i = 0; i < 39; ++i) {
-        const double x = -9 + 0.01 * i;
-        pts.push_back({x, 9.0, 10}), pts.push_back({x, 9.005, 10}), pts.push_back({x + 0.005, 9.0, 10});
-        fs.push_back({3 * i + 1, 3 * i + 2, 3 * i + 3});
-    }
-    pts.push_back({8, -9, 28}), pts.push_back({8, -8.5, 28}), pts.push_back({8.5, -9, 28});
-    fs.push_back({118, 119, 120});
-    const int n = test_scene::AddObject(pts, fs, KindMesh);
-    // The object's box and the camera-space box it is cut from, both widened by 1.
-    ObjectBox(0, n) = -9, ObjectBox(1, n) = 8.5, ObjectBox(2, n) = -9, ObjectBox(3, n) = 9.005;
-    ObjectBox(4, n) = 10, ObjectBox(5, n) = 28;
-    PlaceBox(n, {-10, 10.005, 9}, {0, -20.005, 0}, {19.5, 0, 0}, {0, 0, 20}, {0, 0, 19});
-    BuildFacetCellMasks(n);
+    // The lone facet is the only one of its list and sits at the mesh's last position.
+    const int n = LoneFarFacetMesh();
     PrepareMesh(n);
     ASSERT_EQ(MeshSectorFacetOrder[ObjectLastFacet[n]], ObjectLastFacet[n]);
     int lonely = -1;

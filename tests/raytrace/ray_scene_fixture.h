@@ -32,6 +32,7 @@
 #include "shading/star_layer.h"
 #include "shell/viewport_layout.h"
 #include "viewport/camera_space.h"
+#include "viewport/cell_masks.h"
 #include "viewport/viewport_settings.h"
 
 namespace ray_geometry_test {
@@ -146,6 +147,28 @@ public:
         PlaceBox(n, {-s, y0, -s}, {0, 0, 2 * s}, {2 * s, 0, 0}, {0, 0, 0}, {0, y0, 0});
         BoxPlaneNormalX(n, 0) = 0, BoxPlaneNormalY(n, 0) = 1, BoxPlaneNormalZ(n, 0) = 0;
         BoxPlaneD(n, 0) = y0;
+        return n;
+    }
+
+    // A mesh of 40 facets, indexed by sectors: 39 small facets near the low-x, high-y corner of
+    // its box at z = 10, and its last facet, the triangle (8, -9), (8, -8.5), (8.5, -9) at
+    // z = 28, alone in the opposite sector.
+    static int LoneFarFacetMesh() {
+        std::vector<test_scene::Point> pts;
+        std::vector<test_scene::Facet> fs;
+        for (int i = 0; i < 39; ++i) {
+            const double x = -9 + 0.01 * i;
+            pts.push_back({x, 9.0, 10}), pts.push_back({x, 9.005, 10}), pts.push_back({x + 0.005, 9.0, 10});
+            fs.push_back({3 * i + 1, 3 * i + 2, 3 * i + 3});
+        }
+        pts.push_back({8, -9, 28}), pts.push_back({8, -8.5, 28}), pts.push_back({8.5, -9, 28});
+        fs.push_back({118, 119, 120});
+        const int n = test_scene::AddObject(pts, fs, KindMesh);
+        // The object's box and the camera-space box it is cut from, both widened by 1.
+        ObjectBox(0, n) = -9, ObjectBox(1, n) = 8.5, ObjectBox(2, n) = -9, ObjectBox(3, n) = 9.005;
+        ObjectBox(4, n) = 10, ObjectBox(5, n) = 28;
+        PlaceBox(n, {-10, 10.005, 9}, {0, -20.005, 0}, {19.5, 0, 0}, {0, 0, 20}, {0, 0, 19});
+        BuildFacetCellMasks(n);
         return n;
     }
 

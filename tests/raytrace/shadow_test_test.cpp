@@ -1,0 +1,514 @@
+// Shadow rays: which objects block or filter a light on its way to a point, the occluder cache
+// per light and ray index, and the lit point's own shading results kept across the shading of
+// a transparent occluder.
+#include "ray_scene_fixture.h"
+#include "raytrace/point_spheres.h"
+#include "raytrace/ray_counters.h"
+#include "raytrace/shadow_test.h"
+#include "render/facet_preparation.h"
+#include "shading/shading_state.h"
+#include "viewport/cell_masks.h"
+
+namespace ray_geometry_test {
+namespace {
+
+class ShadowTestTest : public RayScene {
+protected:
+    void SetUp() override {
+        RayScene::SetUp();
+        ShadowFilterColor.Dim(10, 2);
+        TransparentOn = 1;
+        CausticShadowOn = 0;
+        ShadowBackfaceCull = 0;
+        RayDepth = 2;
+        AddLight();
+    }
+
+    // A scene of only the light object, which the shadow rays are cast for.
+    static void AddLight() {
+        Light = test_scene::AddObject({{0, 0, 0}}, {}, KindLight);
+        CurrentLight = static_cast<std::int16_t>(Light);
+    }
+    static void NewScene() {
+        test_scene::FreshScene();
+        DimWorkTables();
+        AddLight();
+    }
+
+    static void PrepareMesh(int n) {
+        PrepareObjectFacets(n);
+        ComputeObjectFacetSpheres(n);
+    }
+    // Facet planes and spheres of every mesh, once the pools have stopped growing (a growth
+    // empties them).
+    static void PrepareMeshes() {
+        for (int n = 1; n <= ObjectCount; ++n)
+            if (ObjectKind[n] == KindMesh) PrepareMesh(n);
+    }
+
+    // A square at depth z (see Square).
+    static int Pane(double z, bool facingAway = false) { return Square(-2, 2, -2, 2, z, facingAway); }
+
+    static int PlacedSphere(V c, double r) {
+        const int n = Sphere(c, r);
+        PrepareAnalyticObject(n);
+        return n;
+    }
+
+    static int Cylinder(int kind, V b, double h, double r) {
+        const int n = CylinderAlongZ(kind, b, h, r);
+        PrepareAnalyticObject(n);
+        return n;
+    }
+
+    // A disc of radius r at depth z, its normal towards -z.
+    static int Disc(double z, double r) {
+        const int n = AddPlaced(KindDisc, {-r, r, z}, {2 * r, 0, 0}, {0, -2 * r, 0}, {0, 0, 0}, {0, 0, z});
+        PrepareAnalyticObject(n);
+        return n;
+    }
+
+    // The plane z = z0, its normal towards -z.
+    static int PlaneFacing(double z0) {
+        const int n = AddPlaced(KindPlane, {-1e6, 1e6, z0}, {0, -2e6, 0}, {2e6, 0, 0}, {0, 0, 0}, {0, 0, z0});
+        BoxPlaneNormalX(n, 0) = 0, BoxPlaneNormalY(n, 0) = 0, BoxPlaneNormalZ(n, 0) = -1;
+        BoxPlaneD(n, 0) = -z0;
+        return n;
+    }
+
+    // The shadow ray from p towards a point light at l, or along the unit direction of l for a
+    // parallel light, with the results cleared; the test runs with `lit` as the object being lit.
+    static void CastShadow(V p, V l, bool parallel = false, int lit = 0) {
+        CurrentPointX = p[0], CurrentPointY = p[1], CurrentPointZ = p[2];
+        if (parallel) {
+            const V d = Unit(l);
+            ShadowRayX = SunDirX = d[0], ShadowRayY = SunDirY = d[1], ShadowRayZ = SunDirZ = d[2];
+            LightDistance = 0;
+            NearestHitMode = 1;
+        } else {
+            const V v{l[0] - p[0], l[1] - p[1], l[2] - p[2]};
+            const V d = Unit(v);
+            ShadowRayX = v[0], ShadowRayY = v[1], ShadowRayZ = v[2];
+            SunDirX = d[0], SunDirY = d[1], SunDirZ = d[2];
+            LightDistance = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            NearestHitMode = 0;
+        }
+        HitObject = static_cast<std::int16_t>(lit);
+        InShadow = 0, ShadowFiltered = 0, ShadowFilterCount = 0;
+        ShadowTest();
+    }
+
+    static V Filter(int k) { return {ShadowFilterColor(k, 0), ShadowFilterColor(k, 1), ShadowFilterColor(k, 2)}; }
+    static int CachedObject() { return ShadowCacheObject(CurrentLight, RayDepth); }
+    static int CachedFacet() { return ShadowCacheFacet(CurrentLight, RayDepth); }
+
+    static inline int Light = 0;
+};
+
+// One scene, one shadow ray and what it must find.
+struct SceneCase {
+    const char* name;
+    int (*build)();  // returns the object the ray is aimed at
+    V point, light;
+    bool parallel;
+    bool litIsTheObject;  // the point being lit lies on that object
+    int blocked;
+    int filters;
+};
+
+void Clear(int n) { ShadowTestTest::Glass(n, 0.5, 1.5), ShadowTestTest::Colour(n, 1, 0.5, 0.5); }
+
+TEST_F(ShadowTestTest, SmallScenesBlockOrFilterTheLight) {
+    using T = ShadowTestTest;
+    const SceneCase cases[] = {
+        {"glass sphere before a point light: entry and exit filter",
+         +[] { const int n = T::PlacedSphere({0, 0, 10}, 3); Clear(n); return n; }, {0, 0, 0}, {0, 0, 20}, false,
+         false, 0, 2},
+        {"point inside a glass sphere before its centre: the entry behind it filters too",
+         +[] { const int n = T::PlacedSphere({0, 0, 10}, 3); Clear(n); return n; }, {0, 0, 9}, {0, 0, 20}, false,
+         false, 0, 2},
+        {"opaque point spheres",
+         +[] {
+             const int n = test_scene::AddObject({{0, 0, 10}, {5, 5, 10}, {-5, 5, 10}}, {{1, 2, 3}}, KindMesh);
+             T::PlaceBox(n, {-6, 6, 9}, {0, -12, 0}, {12, 0, 0}, {0, 0, 2}, {0, 0, 10});
+             ObjectRecordTable[n].PointsAsSpheres = 1, ObjectRecordTable[n].PointSphereRadius = 1;
+             return n;
+         },
+         {0, 0, 0}, {0, 0, 20}, false, false, 1, 0},
+        {"opaque sphere blocks", +[] { return T::PlacedSphere({0, 0, 10}, 3); }, {0, 0, 0}, {0, 0, 20}, false, false,
+         1, 0},
+        {"sphere beyond a point light", +[] { return T::PlacedSphere({0, 0, 10}, 3); }, {0, 0, 0}, {0, 0, 6}, false,
+         false, 0, 0},
+        {"sphere far along a parallel light", +[] { return T::PlacedSphere({0, 0, 5000}, 3); }, {0, 0, 0},
+         {0, 0, 1}, true, false, 1, 0},
+        {"sphere behind the point", +[] { return T::PlacedSphere({0, 0, -10}, 3); }, {0, 0, 0}, {0, 0, 1}, true,
+         false, 0, 0},
+        {"pane beyond a point light", +[] { return T::Pane(10); }, {0.3, 0.3, 0}, {0.3, 0.3, 9}, false, false, 0, 0},
+        {"pane far along a parallel light", +[] { return T::Pane(9000); }, {0.3, 0.3, 0}, {0, 0, 1}, true, false, 1,
+         0},
+        {"one-sided opaque pane facing the point", +[] { return T::Pane(10); }, {0.3, 0.3, 0}, {0.3, 0.3, 20}, false,
+         false, 1, 0},
+        {"one-sided opaque pane facing away", +[] { return T::Pane(10, true); }, {0.3, 0.3, 0}, {0.3, 0.3, 20},
+         false, false, 0, 0},
+        {"two-sided opaque pane facing away",
+         +[] { const int n = T::Pane(10, true); ObjectTwoSided[n] = true; return n; }, {0.3, 0.3, 0},
+         {0.3, 0.3, 20}, false, false, 1, 0},
+        {"transparent pane facing away filters",
+         +[] { const int n = T::Pane(10, true); Clear(n); return n; }, {0.3, 0.3, 0}, {0.3, 0.3, 20}, false, false,
+         0, 1},
+        {"the light's own area-light object",
+         +[] { const int n = T::Pane(10); ObjectRecordTable[n].AreaLight = 1; CurrentLight = static_cast<std::int16_t>(n); return n; },
+         {0.3, 0.3, 0}, {0.3, 0.3, 20}, false, false, 0, 0},
+        {"another light's area-light object",
+         +[] { const int n = T::Pane(10); ObjectRecordTable[n].AreaLight = 1; return n; }, {0.3, 0.3, 0},
+         {0.3, 0.3, 20}, false, false, 1, 0},
+        {"fire object", +[] { const int n = T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); ObjectRecordTable[n].IsFire = 1; return n; },
+         {0, 0, 0}, {0, 0, 20}, false, false, 0, 0},
+        {"object with ShadowOff", +[] { const int n = T::Pane(10); SurfaceRecordTable[n].ShadowOff = 1; return n; },
+         {0.3, 0.3, 0}, {0.3, 0.3, 20}, false, false, 0, 0},
+        {"invisible object", +[] { const int n = T::Pane(10); ObjectVisible(ObjectGroup, n) = 0; return n; },
+         {0.3, 0.3, 0}, {0.3, 0.3, 20}, false, false, 0, 0},
+        // The object being lit.
+        {"convex mesh does not shadow itself",
+         +[] { const int n = T::Pane(10); ObjectRecordTable[n].Convex = 1; return n; }, {0.3, 0.3, 0},
+         {0.3, 0.3, 20}, false, true, 0, 0},
+        {"a mesh not marked convex can", +[] { return T::Pane(10); }, {0.3, 0.3, 0}, {0.3, 0.3, 20}, false, true, 1,
+         0},
+        {"sphere does not shadow itself", +[] { return T::PlacedSphere({0, 0, 10}, 3); }, {0, 0, 7}, {0, 0, 20},
+         false, true, 0, 0},
+        {"disc does not shadow itself", +[] { return T::Disc(10, 3); }, {0, 0, 0}, {0, 0, 20}, false, true, 0, 0},
+        {"plane does not shadow itself", +[] { return T::PlaneFacing(10); }, {0, 0, 0}, {0, 0, 20}, false, true, 0,
+         0},
+        {"closed cylinder does not shadow itself",
+         +[] { return T::Cylinder(KindClosedCylinder, {0, 0, 0}, 10, 2); }, {-2, 0, 5}, {10, 0, 5}, false, true, 0,
+         0},
+        {"open cylinder shadows itself through its far wall",
+         +[] { return T::Cylinder(KindOpenCylinder, {0, 0, 0}, 10, 2); }, {-2, 0, 5}, {10, 0, 5}, false, true, 1, 0},
+        {"tube shadows itself through its far inner wall",
+         +[] {
+             const int n = T::Cylinder(KindTube, {0, 0, 0}, 10, 2);
+             PointX[ObjectFirstPoint[n] + 1] = 0.5;  // wall 0.5 thick: inner radius 1.5
+             PrepareAnalyticObject(n);
+             return n;
+         },
+         {-1.5, 0, 5}, {10, 0, 5}, false, true, 1, 0},
+        // Analytic objects seen from elsewhere.
+        {"disc across the ray", +[] { return T::Disc(10, 3); }, {0, 0, 0}, {0, 0, 20}, false, false, 1, 0},
+        {"ray past the disc's rim", +[] { return T::Disc(10, 3); }, {3.5, 0, 0}, {3.5, 0, 20}, false, false, 0, 0},
+        {"disc beyond a point light", +[] { return T::Disc(10, 3); }, {0, 0, 0}, {0, 0, 9}, false, false, 0, 0},
+        {"plane across the ray", +[] { return T::PlaneFacing(10); }, {50, -70, 0}, {50, -70, 20}, false, false, 1, 0},
+        {"plane beyond a point light", +[] { return T::PlaneFacing(10); }, {0, 0, 0}, {0, 0, 9}, false, false, 0, 0},
+        {"transparent closed cylinder: in and out through the wall",
+         +[] { const int n = T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); Clear(n); return n; }, {-5, 0, 10},
+         {5, 0, 10}, false, false, 0, 2},
+        {"transparent closed cylinder: in through a cap, out through the other",
+         +[] { const int n = T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); Clear(n); return n; }, {0.5, 0, 0},
+         {0.5, 0, 20}, false, false, 0, 2},
+        {"transparent closed cylinder: in through the wall, out through the top cap",
+         +[] { const int n = T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); Clear(n); return n; }, {-4, 0, 8},
+         {0, 0, 20}, false, false, 0, 2},
+        {"opaque closed cylinder", +[] { return T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); }, {-5, 0, 10},
+         {5, 0, 10}, false, false, 1, 0},
+        {"opaque closed cylinder along its axis", +[] { return T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); },
+         {0.5, 0, 0}, {0.5, 0, 20}, false, false, 1, 0},
+        {"closed cylinder beyond a point light", +[] { return T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); },
+         {-5, 0, 10}, {-3, 0, 10}, false, false, 0, 0},
+        {"ray through the hole of a tube's ring cap",
+         +[] {
+             const int n = T::Cylinder(KindTube, {0, 0, 5}, 10, 2);
+             PointX[ObjectFirstPoint[n] + 1] = 1;  // inner radius 1
+             PrepareAnalyticObject(n);
+             return n;
+         },
+         {0.2, 0, 0}, {0.2, 0, 30}, false, false, 0, 0},
+    };
+    for (const SceneCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        const int n = c.build();
+        PrepareMeshes();
+        CastShadow(c.point, c.light, c.parallel, c.litIsTheObject ? n : 0);
+        EXPECT_EQ(InShadow, c.blocked);
+        EXPECT_EQ(ShadowFilterCount, c.filters);
+        EXPECT_EQ(ShadowFiltered != 0, c.filters > 0 && c.blocked == 0);
+        for (int k = 1; k <= c.filters; ++k) ExpectNear(Filter(k), {0.5, 0.25, 0.25}, "filter", 1e-6);
+        if (c.blocked) {
+            EXPECT_EQ(CachedObject(), n) << "the occluder is cached";
+        }
+    }
+}
+
+TEST_F(ShadowTestTest, TheEleventhTransparentSurfaceBlocks) {
+    for (const int panes : {10, 11}) {
+        SCOPED_TRACE(panes);
+        NewScene();
+        for (int i = 1; i <= panes; ++i) Clear(Pane(i));
+        PrepareMeshes();
+        CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});
+        EXPECT_EQ(InShadow, panes == 11 ? 1 : 0);
+        EXPECT_EQ(ShadowFilterCount, 10);
+    }
+}
+
+TEST_F(ShadowTestTest, CausticFocusObjectsBlockOnlyUnderCausticShadows) {
+    const int sphere = PlacedSphere({0, 0, 10}, 3);
+    const int pane = Pane(15);
+    Clear(sphere), Clear(pane);
+    PrepareMeshes();
+    ObjectRecordTable[sphere].CausticFocus = 1;
+    ObjectRecordTable[pane].CausticFocus = 1;
+    for (const std::uint8_t caustic : {std::uint8_t{0}, std::uint8_t{255}}) {
+        CausticShadowOn = caustic;
+        CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});
+        EXPECT_EQ(InShadow, caustic ? 1 : 0);
+        EXPECT_EQ(ShadowFilterCount, caustic ? 0 : 3);
+    }
+    // Either object alone blocks: the sphere, or the pane of a mesh.
+    CausticShadowOn = 255;
+    ObjectRecordTable[sphere].CausticFocus = 0;
+    CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});
+    EXPECT_EQ(InShadow, 1);
+    EXPECT_EQ(CachedObject(), pane);
+}
+
+TEST_F(ShadowTestTest, RenderWithoutTransparencyMakesGlassOpaque) {
+    Clear(PlacedSphere({0, 0, 10}, 3));
+    TransparentOn = 0;
+    CastShadow({0, 0, 0}, {0, 0, 20});
+    EXPECT_EQ(InShadow, 1);
+    EXPECT_EQ(ShadowFilterCount, 0);
+}
+
+TEST_F(ShadowTestTest, CacheKeepsTheBlockerAndTestsOnlyItsFacet) {
+    const int near = Pane(10), far = Square(-10, 10, -10, 10, 15);
+    PrepareMeshes();
+    CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});
+    ASSERT_EQ(InShadow, 1);
+    EXPECT_EQ(CachedObject(), near);
+    const int facet = CachedFacet();
+    EXPECT_GE(facet, ObjectFirstFacet[near]);
+    EXPECT_LE(facet, ObjectLastFacet[near]);
+
+    // A neighbouring point shadowed by the same facet: one facet test decides it.
+    const std::uint64_t testsBefore = ShadowFacetTests, raysBefore = ShadowRayCount;
+    CastShadow({0.31, 0.3, 0}, {0.31, 0.3, 20});
+    EXPECT_EQ(InShadow, 1);
+    EXPECT_EQ(ShadowFacetTests - testsBefore, 1u);
+    EXPECT_EQ(ShadowRayCount - raysBefore, 1u);
+    EXPECT_EQ(CachedObject(), near);
+    EXPECT_EQ(CachedFacet(), facet);
+
+    // The other facet of the same pane: found by the retest of the cached mesh.
+    CastShadow({-0.3, -0.3, 0}, {-0.3, -0.3, 20});
+    EXPECT_EQ(InShadow, 1);
+    EXPECT_EQ(CachedObject(), near);
+    EXPECT_NE(CachedFacet(), facet);
+
+    // A point beside the near pane: the cache moves to the blocker behind it.
+    CastShadow({5, 5.5, 0}, {5, 5.5, 20});
+    EXPECT_EQ(InShadow, 1);
+    EXPECT_EQ(CachedObject(), far);
+
+    // Nothing in the way: the cache is cleared.
+    CastShadow({50, 50, 0}, {50, 50, 20});
+    EXPECT_EQ(InShadow, 0);
+    EXPECT_EQ(CachedObject(), 0);
+    EXPECT_EQ(CachedFacet(), 0);
+}
+
+TEST_F(ShadowTestTest, CachedOccluderThatNoLongerCastsShadowsIsDropped) {
+    struct Case {
+        const char* name;
+        void (*change)(int);
+    };
+    const Case cases[] = {
+        {"switched invisible", +[](int n) { ObjectVisible(ObjectGroup, n) = 0; }},
+        {"shadow switched off", +[](int n) { SurfaceRecordTable[n].ShadowOff = 1; }},
+        {"made a fire object", +[](int n) { ObjectRecordTable[n].IsFire = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        const int pane = Pane(10);
+        const int sphere = PlacedSphere({0.3, 0.3, 14}, 1);
+        PrepareMeshes();
+        c.change(pane), c.change(sphere);
+        for (const int n : {pane, sphere}) {
+            ShadowCacheObject(CurrentLight, RayDepth) = static_cast<std::int16_t>(n);
+            ShadowCacheFacet(CurrentLight, RayDepth) = n == pane ? ObjectFirstFacet[pane] : 0;
+            CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});
+            EXPECT_EQ(InShadow, 0) << n;
+            EXPECT_EQ(CachedObject(), 0) << n;
+        }
+    }
+}
+
+TEST_F(ShadowTestTest, CacheIsPerLightAndRayIndex) {
+    Pane(10);
+    PrepareMeshes();
+    CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});
+    ASSERT_EQ(InShadow, 1);
+    const int other = Light - 1 >= 1 ? Light - 1 : Light + 1;
+    EXPECT_EQ(ShadowCacheObject(other, RayDepth), 0);
+    EXPECT_EQ(ShadowCacheObject(CurrentLight, RayDepth + 1), 0);
+}
+
+TEST_F(ShadowTestTest, CachedSphereOccluderIsForgottenOnceItNoLongerBlocks) {
+    struct Case {
+        const char* name;
+        int (*build)();
+    };
+    const Case cases[] = {
+        {"sphere", +[] { return PlacedSphere({0, 0, 10}, 3); }},
+        {"point spheres", +[] {
+             const int n = test_scene::AddObject({{0, 0, 10}, {0, 3, 10}, {3, 0, 10}}, {{1, 2, 3}}, KindMesh);
+             PlaceBox(n, {-3, 6, 7}, {0, -9, 0}, {9, 0, 0}, {0, 0, 6}, {1.5, 1.5, 10});
+             ObjectRecordTable[n].PointsAsSpheres = 1, ObjectRecordTable[n].PointSphereRadius = 3;
+             return n;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        const int n = c.build();
+        CastShadow({0, 0, 0}, {0, 0, 20});
+        ASSERT_EQ(CachedObject(), n);
+        CastShadow({0, 0, 0}, {0, 0, 20});
+        EXPECT_EQ(InShadow, 1);
+        EXPECT_EQ(CachedObject(), n);
+        CastShadow({10, 0, 0}, {10, 0, 20});
+        EXPECT_EQ(InShadow, 0);
+        EXPECT_EQ(CachedObject(), 0);
+    }
+}
+
+TEST_F(ShadowTestTest, CachedTransparentFacetFiltersOnce) {
+    const int pane = Pane(10);
+    Clear(pane);
+    PrepareMeshes();
+    // Which facet the ray through (0.3, 0.3) meets: the one holding that point of the plane.
+    CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});
+    ASSERT_EQ(ShadowFilterCount, 1);
+    EXPECT_EQ(CachedObject(), 0) << "a filtering pane is no blocker";
+    for (std::int32_t f = ObjectFirstFacet[pane]; f <= ObjectLastFacet[pane]; ++f) {
+        SCOPED_TRACE(f);
+        ShadowCacheObject(CurrentLight, RayDepth) = static_cast<std::int16_t>(pane);
+        ShadowCacheFacet(CurrentLight, RayDepth) = f;
+        CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});
+        EXPECT_EQ(InShadow, 0);
+        EXPECT_EQ(ShadowFilterCount, 1);
+        EXPECT_EQ(CachedObject(), 0);
+    }
+}
+
+TEST_F(ShadowTestTest, LitPointKeepsItsShadingResultsBehindTransparentOccluders) {
+    struct Case {
+        const char* name;
+        int (*build)();
+    };
+    const Case cases[] = {
+        {"mesh pane", +[] { return Pane(10); }},
+        {"sphere", +[] { return PlacedSphere({0.3, 0.3, 10}, 2); }},
+        {"point spheres", +[] {
+             const int n = test_scene::AddObject({{0.3, 0.3, 10}, {5, 5, 50}, {-5, 5, 50}}, {{1, 2, 3}}, KindMesh);
+             PlaceBox(n, {-6, 6, 8}, {0, -12, 0}, {12, 0, 0}, {0, 0, 44}, {0, 0, 30});
+             ObjectRecordTable[n].PointsAsSpheres = 1, ObjectRecordTable[n].PointSphereRadius = 1;
+             return n;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        Clear(c.build());
+        PrepareMeshes();
+        // What the lit point's own shading left: a glowing, mapped, landscape-shining point.
+        CurrentPointX = 0.3, CurrentPointY = 0.3, CurrentPointZ = 0;
+        SurfaceNormalX = 0.1, SurfaceNormalY = 0.2, SurfaceNormalZ = -0.9;
+        SurfaceColorR = 0.11, SurfaceColorG = 0.22, SurfaceColorB = 0.33;
+        ShadedFacet = 4321;
+        HitGlowOn = 255, HitGlowFactor = 0.7;
+        HitTransparencyMapOn = 255, HitTransparency = 0.3, HitTransparencyOff = 255;
+        HitReflectionMapOn = 255, HitReflectionMapValue = 0.4;
+        HitLandscapeLayersOn = 255, HitLandscapeShine = 0.6;
+        HitRoughnessOn = 255, HitWavesOn = 255;
+        TexelSampleFlag = 255, FirstColorLayerHit = 3;
+        BaryW = 0.25, ScratchRealB = 0.35;
+        const V p{CurrentPointX, CurrentPointY, CurrentPointZ};
+        const V dir{0, 0, 1};
+        ShadowRayX = 0, ShadowRayY = 0, ShadowRayZ = 20;
+        SunDirX = dir[0], SunDirY = dir[1], SunDirZ = dir[2];
+        LightDistance = 20, NearestHitMode = 0, HitObject = 0;
+        InShadow = 0, ShadowFiltered = 0, ShadowFilterCount = 0;
+        ShadowTest();
+        ASSERT_GE(ShadowFilterCount, 1) << "the occluder was shaded";
+        EXPECT_EQ(InShadow, 0);
+        ExpectNear({CurrentPointX, CurrentPointY, CurrentPointZ}, p, "point");
+        ExpectNear({SurfaceNormalX, SurfaceNormalY, SurfaceNormalZ}, {0.1, 0.2, -0.9}, "normal");
+        ExpectNear({SurfaceColorR, SurfaceColorG, SurfaceColorB}, {0.11, 0.22, 0.33}, "colour");
+        EXPECT_EQ(ShadedFacet, 4321);
+        EXPECT_EQ(HitGlowOn, 255);
+        EXPECT_EQ(HitGlowFactor, 0.7);
+        EXPECT_EQ(HitTransparencyMapOn, 255);
+        EXPECT_EQ(HitTransparency, 0.3);
+        EXPECT_EQ(HitTransparencyOff, 255);
+        EXPECT_EQ(HitReflectionMapOn, 255);
+        EXPECT_EQ(HitReflectionMapValue, 0.4);
+        EXPECT_EQ(HitLandscapeLayersOn, 255);
+        EXPECT_EQ(HitLandscapeShine, 0.6);
+        EXPECT_EQ(HitRoughnessOn, 255);
+        EXPECT_EQ(HitWavesOn, 255);
+        EXPECT_EQ(TexelSampleFlag, 255);
+        EXPECT_EQ(FirstColorLayerHit, 3);
+        EXPECT_EQ(BaryW, 0.25);
+        EXPECT_EQ(ScratchRealB, 0.35);
+    }
+}
+
+TEST_F(ShadowTestTest, PointSpheresBlockOrFilterInPoolOrder) {
+    // Three spheres of radius 1 along the ray; a fourth beside it.
+    const int n = test_scene::AddObject({{0, 0, 5}, {0, 0, 10}, {0, 0, 15}, {5, 0, 10}}, {{1, 2, 3}}, KindMesh);
+    PlaceBox(n, {-1, 1, 4}, {0, -2, 0}, {7, 0, 0}, {0, 0, 12}, {2, 0, 10});
+    ObjectRecordTable[n].PointsAsSpheres = 1, ObjectRecordTable[n].PointSphereRadius = 1;
+    CastShadow({0, 0, 0}, {0, 0, 30});
+    EXPECT_EQ(InShadow, 1);
+    EXPECT_EQ(CachedObject(), n);
+    Clear(n);
+    CastShadow({0, 0, 0}, {0, 0, 30});
+    EXPECT_EQ(InShadow, 0);
+    EXPECT_EQ(ShadowFilterCount, 6) << "entry and exit of each sphere on the way";
+    // A light between the second and third sphere: only two spheres lie before it.
+    CastShadow({0, 0, 0}, {0, 0, 12.5});
+    EXPECT_EQ(ShadowFilterCount, 4);
+}
+
+TEST_F(ShadowTestTest, LargeMeshIsWalkedThroughTheSectorsTheRayPasses) {
+    const int n = LoneFarFacetMesh();
+    ObjectTwoSided[n] = true;
+    PrepareMesh(n);
+    const std::uint64_t before = ShadowFacetTests;
+    CastShadow({8.1, -8.9, 0}, {8.1, -8.9, 40});
+    EXPECT_EQ(InShadow, 1);
+    EXPECT_EQ(CachedFacet(), ObjectLastFacet[n]);
+    EXPECT_LT(ShadowFacetTests - before, 5u) << "the facets of the far corner are not tried";
+    // The same ray towards a light before the facet.
+    CastShadow({8.1, -8.9, 0}, {8.1, -8.9, 27});
+    EXPECT_EQ(InShadow, 0);
+}
+
+TEST_F(ShadowTestTest, LightOccludedFromCameraTestsFacetsWithSpheresOfItsOwn) {
+    const int square = Square(-2, 2, -2, 2, 10);
+    PrepareObjectFacets(square);  // no facet spheres yet: the test makes them
+    CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});  // the shadow test itself finds nothing without them
+    EXPECT_EQ(InShadow, 0);
+    InShadow = 0, ShadowFilterCount = 0, ShadowFiltered = 0;
+    LightOccludedFromCamera();
+    EXPECT_EQ(InShadow, 1);
+    EXPECT_EQ(MeshSectorsOn, 255) << "sector marking is on again afterwards";
+    SurfaceRecordTable[square].ShadowOff = 1;
+    InShadow = 0;
+    LightOccludedFromCamera();
+    EXPECT_EQ(InShadow, 0);
+}
+
+}  // namespace
+}  // namespace ray_geometry_test
