@@ -37,20 +37,6 @@ void PostCommand(int id) {
     MenuCommandWaiting = 255;
 }
 
-// The render keys: "s" still preview, "f" still image, "S" animation preview, "F" animation.
-void RequestRenderByKey(int character) {
-    int kind = 0;
-    switch (character) {
-        case 's': kind = 841; break;
-        case 'f': kind = 843; break;
-        case 'S': kind = 802; break;
-        case 'F': kind = 803; break;
-        default: return;
-    }
-    RenderCommandKind = kind;
-    RenderRequested = 255;
-}
-
 // A control of the tool bars reported: top-bar buttons become commands, the bottom bar's go to
 // the frame commands.
 void HandleToolBarReport(int command) {
@@ -68,7 +54,6 @@ void HandleKeys(int helpTopic) {
     if (KeyMessage == plat::kMsgChar && !MenuCommandWaiting) {
         const int id = ShortcutCommand(KeyCode);
         if (id != 0) PostCommand(id);
-        else RequestRenderByKey(KeyCode);
     }
 }
 
