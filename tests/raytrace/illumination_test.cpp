@@ -131,7 +131,7 @@ TEST_F(LightingTest, LightingTermsByKindDistanceConeAndSide) {
          false, Black},
     };
     for (const TermCase& c : cases) {
-        SetUp();
+        Fresh();
         c.setUp();
         ExpectColour(Lit(c.transparent), c.expected, c.name);
     }
@@ -193,7 +193,7 @@ TEST_F(LightingTest, HighlightStrengthByShininessShineAndView) {
          2 * 0.5 * 0.8},
     };
     for (const Case& c : cases) {
-        SetUp();
+        Fresh();
         AtPoint(Black);
         ObjectShineOn = 1;
         Material().Reflection = 0.8f;
@@ -276,7 +276,7 @@ TEST_F(LightingTest, PhotonShareOfEachLight) {
          }, false, Black},
     };
     for (const Case& c : cases) {
-        SetUp();
+        Fresh();
         PhotonMapsActive = 255;
         const int light = AddParallel(Black, {-0.6, 0, 0.8});
         c.setUp(*this, light);
@@ -288,7 +288,7 @@ TEST_F(LightingTest, PointLightAtThePointAddsOnlyItsPhotonShare) {
     PhotonMapsActive = 255;
     Photons(AddLight(2, Light, {0, 0, 0}), 0.5, {0.4, 0.2, 0.1});
     ExpectColour(Lit(), Times(1, {0.4, 0.2, 0.1}, Surface), "light at the point, T = 0");
-    SetUp();
+    Fresh();
     PhotonMapsActive = 255;
     Photons(AddLight(2, Light, {0, 0, -100}, 0), 0.5, {0.4, 0.2, 0.1});
     ExpectColour(Lit(), Times(1, {0.4, 0.2, 0.1}, Surface), "light without range, T = 0");
@@ -301,7 +301,7 @@ TEST_F(LightingTest, PhotonIlluminationLeavesDirectLightToLightsOutsideTheMaps) 
     ExpectColour(Lit(), Times(0.25, Surface), "only the light outside the maps");
 
     // With a highlight the mapped light still adds its highlight, but no diffuse light.
-    SetUp();
+    Fresh();
     PhotonMapsActive = 255, PhotonMapIllumination = 1;
     ObjectShineOn = 1, Material().Reflection = 0.8f, Material().Shininess = 1;
     AddParallel(White, {-std::sin(60 * Deg), 0, std::cos(60 * Deg)});
@@ -325,7 +325,7 @@ TEST_F(LightingTest, LuminousObjectsLightFromTheirPoints) {
         {"no range", {front, front}, 0, 0},
     };
     for (const Case& c : cases) {
-        SetUp();
+        Fresh();
         AddLuminous(c.points, C, c.range);
         ExpectColour(Lit(), Times(c.weight, C, Surface), c.name);
     }
@@ -371,14 +371,14 @@ TEST_F(LightingTest, GlowAndGleamAreAddedAndTheResultStaysAtMostOne) {
          {0.45, 0.25, 0.05}},
     };
     for (const Case& c : cases) {
-        SetUp();
+        Fresh();
         AtPoint(S);
         AddLight(0, White);
         c.setUp(*this);
         ExpectColour(Lit(), c.expected, c.name);
     }
     // Lights alone are limited too, and only from above.
-    SetUp();
+    Fresh();
     AtPoint({0.9, 0.5, -0.2});
     AddLight(0, White), AddLight(0, White);
     ExpectColour(Lit(), {1, 1, -0.4}, "two full ambient lights");
@@ -393,7 +393,7 @@ TEST_F(LightingTest, LightLoopStopsOnceEveryChannelIsSaturated) {
     EXPECT_EQ(CurrentLight, first) << "the parallel light is not handled";
     EXPECT_EQ(HitSparkle, 0) << "so it adds no sparkle";
 
-    SetUp();
+    Fresh();
     ObjectShineOn = 1, Material().Reflection = 0.8f, Material().Shininess = 1;
     AtPoint({1, 1, 0.99});
     AddLight(0, White);
@@ -419,8 +419,8 @@ TEST_F(LightingTest, CausticShadowSwitchIsClearedAfterTheCall) {
 // b <= -3 lie behind the facet's own plane and are shadowed without a shadow ray.
 class SoftShadowTest : public LightingTest {
 protected:
-    void SetUp() override {
-        LightingTest::SetUp();
+    void Fresh() override {
+        LightingTest::Fresh();
         ShadowOn = 1, SoftShadowOn = 1;
         ObjectShineOn = 1, Material().Reflection = 0.5f, Material().Shininess = 1;
     }
@@ -442,7 +442,7 @@ protected:
         double sparkle;
     };
     Single OneSample(V offset = {10, 0, -0.5}) {
-        SetUp();
+        Fresh();
         SoftShadowOn = 0;
         GrazingLight(40, offset);
         const Rgb c = Lit();
@@ -454,7 +454,7 @@ TEST_F(SoftShadowTest, FullyLitPointStopsAfter21SamplesWithOneSamplesTerms) {
     const V open = {10, 0, -5};
     const Single one = OneSample(open);
     ASSERT_GT(one.sparkle, 0);
-    SetUp();
+    Fresh();
     GrazingLight(40, open);
     const Rgb got = Lit();
     EXPECT_EQ(ShadowRayCount, 21u);
@@ -471,7 +471,7 @@ TEST_F(SoftShadowTest, PartlyShadowedPointTakesEverySample) {
         int stored, taken;
     };
     for (const Case& c : {Case{40, 40}, Case{97, 97}, Case{200, 97}}) {
-        SetUp();
+        Fresh();
         GrazingLight(c.stored);
         const Rgb got = Lit();
         const int blocked = BehindThePlane(c.taken);
@@ -498,7 +498,7 @@ TEST_F(SoftShadowTest, OneSampleWithoutADiscOrWithoutShadows) {
         {"shadows off", [](int) { ShadowOn = 0; }, 0},
     };
     for (const Case& c : cases) {
-        SetUp();
+        Fresh();
         c.setUp(GrazingLight(40));
         const Rgb got = Lit();
         EXPECT_EQ(ShadowRayCount, c.rays) << c.name;
@@ -533,7 +533,7 @@ TEST_F(SoftShadowTest, LightOffsetMovesTheLightAcrossItsDisc) {
         {"parallel light scaled by the sun distance", 1, 6, {0, 0, 10}, {0, -3 * 100, 10}},
     };
     for (const Case& c : cases) {
-        SetUp();
+        Fresh();
         SunDistance = 100;
         CurrentLight = static_cast<std::int16_t>(AddLight(c.kind, White));
         LightRecordTable[CurrentLight].Radius = 2, LightRecordTable[CurrentLight].GlobalScale = 1.5;

@@ -18,8 +18,8 @@ namespace {
 // the rest dark grey. Texel rows run downwards, so "above" is row 0.
 class LightMapTest : public LightingTest {
 protected:
-    void SetUp() override {
-        LightingTest::SetUp();
+    void Fresh() override {
+        LightingTest::Fresh();
         ReleaseAllPictureBlocks();
         PictureBlockByteLimit = std::size_t{1} << 40;
         ObjectTextureOn = 1;
@@ -69,7 +69,7 @@ TEST_F(LightMapTest, ColourThrownThroughThePicture) {
         {"parallel, beside the picture, no light outside it", 1, 1, {2, 0, 100}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
-        SetUp();
+        Fresh();
         const int o = AddLight(c.kind, rec, {-P0[0], -P0[1], -P0[2]});
         GiveMap(o, c.projection);
         LightProjectionColor(static_cast<std::int16_t>(o), c.point[0], c.point[1], c.point[2]);
@@ -113,7 +113,7 @@ TEST_F(LightMapTest, LightingUsesTheMapOfSpotsAndParallelLightsOnly) {
          Times(1, orange, Surface)},
     };
     for (const Case& c : cases) {
-        SetUp();
+        Fresh();
         c.setUp();
         IlluminatePoint(false, c.lightMaps);
         ExpectColour({ResultColorR, ResultColorG, ResultColorB}, c.expected, c.name);

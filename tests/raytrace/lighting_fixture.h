@@ -55,18 +55,24 @@ protected:
         GeometryTest::SetUp();
         FillSoftShadowSamples();
         ShadowFilterColor.Dim(10, 2);
-        ShadowOn = 0, SoftShadowOn = 0, ObjectShineOn = 0, ObjectTextureOn = 0;
-        PhotonMapsActive = 0, PhotonMapIllumination = 0, CausticPhotonMapOn = 0;
-        SparkleBufferNeeded = 255, ShadeMode = 2, TransparentOn = 1;
-        LightCount = 0, LuminousObjectCount = 0;
-        SunDistance = 536870.912;
-        nextLight_ = MaxObjects;
         // A small square around P0 in the plane z = 10, facing the camera.
         target_ = test_scene::AddObject({{-1, -1, 10}, {-1, 1, 10}, {1, -1, 10}}, {{1, 2, 3}}, KindMesh);
         ObjectRecordTable[target_].Convex = 1;
         const std::int32_t f = ObjectFirstFacet[target_];
         FacetNormalX[f] = 0, FacetNormalY[f] = 0, FacetNormalZ[f] = -4;  // AB x AC, not unit
         FacetPlaneD[f] = -40;
+        Fresh();
+    }
+
+    // The settings, the target's material and the lit point as every case starts from, and no
+    // lights: cheaper than a fresh scene, for the tables of cases.
+    virtual void Fresh() {
+        ShadowOn = 0, SoftShadowOn = 0, ObjectShineOn = 0, ObjectTextureOn = 0;
+        PhotonMapsActive = 0, PhotonMapIllumination = 0, CausticPhotonMapOn = 0;
+        SparkleBufferNeeded = 255, ShadeMode = 2, TransparentOn = 1;
+        LightCount = 0, LuminousObjectCount = 0;
+        SunDistance = 536870.912;
+        nextLight_ = MaxObjects;
         SurfaceRecord& s = SurfaceRecordTable[target_];
         s.Reflection = 0, s.Shininess = 0, s.Transparency = 0, s.TransparentOn = 0, s.GleamOn = 0, s.Gleaming = 0;
         s.SpecularR = 1, s.SpecularG = 0.5f, s.SpecularB = 0.25f;

@@ -114,9 +114,10 @@ protected:
         p = Scale(FloorY / d[1], d);
         return true;
     }
-    // The floor's lit value without shadow (the diffuse share w of the lamp, from its centre).
-    static double DiffuseWeight(V p) {
-        const V v = Sub(Lamp, p);
+    // The diffuse share w at the floor point p of a point light of range 1000 at `light` (the lamp
+    // unless said).
+    static double DiffuseWeight(V p, V light = Lamp) {
+        const V v = Sub(light, p);
         const double d = Length(v), range = 1000;
         double a = (range / d) * (range / d) * 0.01;
         if (a > 1) a = std::pow(a, 0.15);
@@ -259,6 +260,58 @@ TEST_F(FloorShadowTest, GlassBallFiltersTheLightTwiceAndLeavesTheGlow) {
     const double got[3] = {ResultColorR, ResultColorG, ResultColorB};
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(got[c], std::min(1.0, FloorColour[c] * (0.2 + filter[c] * w + 0.1)), 1e-6) << "channel " << c;
+}
+
+// A parallel light straight down: its shadow rays have no far end, so the ball shadows the
+// floor under it however far the light is.
+TEST_F(FloorShadowTest, ParallelLightShadowsAtAnyDistance) {
+    LightOn[lamp_] = 0;
+    const int sun = AddWhiteLight(4997, 1);
+    LightDirectionCamera(sun, 0) = 0, LightDirectionCamera(sun, 1) = -1, LightDirectionCamera(sun, 2) = 0;
+    for (int a = 0; a < 3; ++a) LightPosition(sun, a) = -LightDirectionCamera(sun, a) * 536870.912;
+    Render();
+    struct Case {
+        V point;
+        double share;
+    };
+    for (const Case& c : {Case{{0, FloorY, 60}, 0}, Case{{3, FloorY, 62}, 0}, Case{{20, FloorY, 60}, 1}}) {
+        AtFloorPoint(c.point);
+        IlluminatePoint(false, true);
+        const double got[3] = {ResultColorR, ResultColorG, ResultColorB};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[k], std::min(1.0, FloorColour[k] * (0.2 + c.share)), 1e-6)
+                << c.point[0] << ", " << c.point[2] << " channel " << k;
+    }
+}
+
+// A luminous object of two points in place of the lamp: the ball hides the one straight above
+// the floor point under it, not the other; the lit share is the unhidden point's over two.
+TEST_F(FloorShadowTest, LuminousObjectPointsAreShadowedOneByOne) {
+    LightOn[lamp_] = 0;
+    Render();
+    const V side{60, 30, 60};
+    const int glow = test_scene::AddObject({{Lamp[0], Lamp[1], Lamp[2]}, {side[0], side[1], side[2]}}, {}, KindMesh);
+    ObjectRecordTable[glow].AreaLight = 1;
+    LuminousObjectList[1] = static_cast<std::int16_t>(glow);
+    LuminousObjectCount = 1;
+    LightRecord& r = LightRecordTable[glow];
+    r = LightRecord{};
+    r.ColorR = r.ColorG = r.ColorB = 1;
+    r.MaxDistance = 1000;
+    const V p{0, FloorY, 60};
+    ASSERT_LT(SegmentDistance(p, Lamp, Ball), BallRadius);
+    ASSERT_GT(SegmentDistance(p, side, Ball), BallRadius);
+    AtFloorPoint(p);
+    IlluminatePoint(false, true);
+    const double w = DiffuseWeight(p, side) / 2;
+    const double got[3] = {ResultColorR, ResultColorG, ResultColorB};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], FloorColour[k] * (0.2 + w), 1e-6) << "channel " << k;
+    // With its shadows off both points light the floor.
+    r.NoShadow = 1;
+    AtFloorPoint(p);
+    IlluminatePoint(false, true);
+    const double both = (DiffuseWeight(p) + DiffuseWeight(p, side)) / 2;
+    EXPECT_NEAR(ResultColorR, FloorColour[0] * (0.2 + both), 1e-6);
 }
 
 }  // namespace
