@@ -73,26 +73,12 @@ bool Stopped() { return CancelMark == "Q"; }
 
 int PreviewShading() { return ViewportRecordTable.empty() ? 0 : ViewportRecordTable[0].Shading; }
 
-// The camera pass into view slot 0 that only projects (frustum codes and projected points).
-void ProjectIntoRenderView() {
-    ViewportOutputOn = 0;
-    ImageViewPass = 255;
-    DrawCameraViewports(0);
-    ImageViewPass = 0;
-    ViewportOutputOn = 255;
-}
-
-// The renderer the settings choose: the ray tracer for autostereograms and ShadeMode 2, the
-// scan-line renderer (flat or per pixel by ShadeConstReal) for ShadeMode 1; else nothing.
+// The renderer the settings choose, or the test's frame renderer in its place.
 void RunChosenRenderer() {
-    if (AnimationFrameRenderer) {
+    if (AnimationFrameRenderer)
         AnimationFrameRenderer();
-    } else if (AutostereoRender || ShadeMode == 2) {
-        PrepareRayTraceImage();
-    } else if (ShadeMode == 1) {
-        if (ShadeConstReal == 0) RenderScanlines();
-        else RenderScanlinesPerPixel();
-    }
+    else
+        RunRenderer();
 }
 
 // One frame as an S x frames-byte cache of 24-bit pictures with rows padded to 4 bytes.
@@ -200,7 +186,7 @@ void DrawPreviewFrame(const RenderMemo& memo) {
         DrawObjectsWireframe();
         TransformWireframeSceneToWorld();
     } else {
-        ProjectIntoRenderView();
+        ProjectIntoRenderSlot();
         PreviewDepthOn = 255;
         ShadedCameraDrawing = 255;
         if (OpenGLOn) DrawObjectsShadedGL();
@@ -432,7 +418,7 @@ void RenderAnimation() {
 }
 
 void RenderAnimationFrame() {
-    ProjectIntoRenderView();
+    ProjectIntoRenderSlot();
     if (ParticlesOn() && LiveParticleCount > 0)
         FillObjectRandomTables(ObjectCount - LiveParticleCount + 1, ObjectCount);
     ShadowCacheFacet.Fill(0);

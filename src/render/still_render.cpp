@@ -47,17 +47,6 @@ int FirstCameraViewport() {
     return 0;
 }
 
-// The camera pass over view slot 0: the camera matrix, ObjectFrustumCode and the projected
-// points, nothing drawn.
-void ProjectIntoRenderSlot() {
-    UpdateProjectionConstants();
-    ViewportOutputOn = 0;
-    ImageViewPass = 255;
-    DrawCameraViewports(0);
-    ImageViewPass = 0;
-    ViewportOutputOn = 255;
-}
-
 void DrawQuickPreview(int shading) {
     if (shading <= 1) {
         DrawObjectsWireframe();
@@ -72,18 +61,6 @@ void DrawQuickPreview(int shading) {
     ShadedCameraDrawing = 0;
 }
 
-void RunRenderer() {
-    if (AutostereoRender) {
-        PrepareRayTraceImage();
-    } else if (ShadeMode == 1) {
-        if (ShadeConstReal == 0)
-            RenderScanlines();
-        else
-            RenderScanlinesPerPixel();
-    } else if (ShadeMode == 2) {
-        PrepareRayTraceImage();
-    }
-}
 
 // The full render in camera space, from the cleared shadow caches to the scene back in world
 // space with the lamps and spot meshes restored.
@@ -171,6 +148,30 @@ void RenderPicture() {
 }
 
 }  // namespace
+
+// The camera pass over view slot 0: the camera matrix, ObjectFrustumCode and the projected
+// points, nothing drawn.
+void ProjectIntoRenderSlot() {
+    UpdateProjectionConstants();
+    ViewportOutputOn = 0;
+    ImageViewPass = 255;
+    DrawCameraViewports(0);
+    ImageViewPass = 0;
+    ViewportOutputOn = 255;
+}
+
+void RunRenderer() {
+    if (AutostereoRender) {
+        PrepareRayTraceImage();
+    } else if (ShadeMode == 1) {
+        if (ShadeConstReal == 0)
+            RenderScanlines();
+        else
+            RenderScanlinesPerPixel();
+    } else if (ShadeMode == 2) {
+        PrepareRayTraceImage();
+    }
+}
 
 void SetUpPreviewView(bool& failed) {
     failed = false;

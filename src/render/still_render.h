@@ -9,3 +9,9 @@ void RenderStillImage();
 // Prepares view slot 0 for a quick preview from the first camera viewport (lines without one);
 // `failed` is set, and message 137 queued, when its depth buffer does not fit into memory.
 void SetUpPreviewView(bool& failed);
+// The camera pass over view slot 0: the camera matrix, ObjectFrustumCode and the projected
+// points, nothing drawn.
+void ProjectIntoRenderSlot();
+// The renderer the settings choose: the ray tracer for autostereograms and ShadeMode 2, the
+// scan-line renderer (flat or per pixel by ShadeConstReal) for ShadeMode 1; else nothing.
+void RunRenderer();
