@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,10 +30,7 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "model/startup.h"
-#include "platform/host/headless.h"
-#include "platform/sys/paths.h"
-#include "platform/ui/message_box.h"
+#include "bench_program.h"
 #include "project/tree_order.h"
 #include "raytrace/image_pass.h"
 #include "raytrace/ray_counters.h"
@@ -388,23 +384,5 @@ int Run(const std::string& pictureFolder) {
 int main(int argc, char** argv) {
     const std::string pictureFolder = argc > 1 ? argv[1] : "";
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    plat::SetProgramFolderOverride(std::string(QV_STAGE_DIR));
-    plat::HeadlessHost host(1280, 1024);
-    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
-        return spec.results.empty() ? std::optional<int>() : spec.results[spec.defaultButton];
-    });
-    int result = -1;
-    bool started = false;
-    host.SetIdleHandler([&] {
-        if (started) return;  // the render pumps events; the idle turn comes back meanwhile
-        started = true;
-        result = Run(pictureFolder);
-        host.CloseRequest();
-    });
-    char prog[] = "quorvane";
-    char* args[] = {prog};
-    RunProgram(1, args);
-    plat::SetMessageBoxHook(nullptr);
-    if (result < 0) std::printf("the program did not reach its first loop\n");
-    return result < 0 ? 1 : result;
+    return RunInHeadlessProgram(1280, 1024, [&] { return Run(pictureFolder); });
 }

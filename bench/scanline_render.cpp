@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <random>
 #include <vector>
 
@@ -29,10 +28,7 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "model/startup.h"
-#include "platform/host/headless.h"
-#include "platform/sys/paths.h"
-#include "platform/ui/message_box.h"
+#include "bench_program.h"
 #include "project/tree_order.h"
 #include "raytrace/image_pass.h"
 #include "raytrace/raytrace_settings.h"
@@ -230,21 +226,5 @@ int Run(int pictures, int traced) {
 int main(int argc, char** argv) {
     const int pictures = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const int traced = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    plat::SetProgramFolderOverride(std::string(QV_STAGE_DIR));
-    plat::HeadlessHost host(1280, 1024);
-    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
-        return spec.results.empty() ? std::optional<int>() : spec.results[spec.defaultButton];
-    });
-    int result = -1;
-    host.SetIdleHandler([&] {
-        if (result >= 0) return;
-        result = Run(pictures, traced);
-        host.CloseRequest();
-    });
-    char prog[] = "quorvane";
-    char* args[] = {prog};
-    RunProgram(1, args);
-    plat::SetMessageBoxHook(nullptr);
-    if (result < 0) std::printf("the program did not reach its first loop\n");
-    return result < 0 ? 1 : result;
+    return RunInHeadlessProgram(1280, 1024, [&] { return Run(pictures, traced); });
 }

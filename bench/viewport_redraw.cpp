@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <random>
 #include <vector>
 
@@ -23,11 +22,8 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "model/startup.h"
-#include "platform/host/headless.h"
+#include "bench_program.h"
 #include "platform/sys/memory.h"
-#include "platform/sys/paths.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "project/tree_order.h"
 #include "render/render_settings.h"
@@ -152,21 +148,5 @@ int Run(int redraws) {
 
 int main(int argc, char** argv) {
     const int redraws = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    plat::SetProgramFolderOverride(std::string(QV_STAGE_DIR));
-    plat::HeadlessHost host(AreaWidth + 400, AreaHeight + 400);
-    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
-        return spec.results.empty() ? std::optional<int>() : spec.results[spec.defaultButton];
-    });
-    int result = -1;
-    host.SetIdleHandler([&] {
-        if (result >= 0) return;
-        result = Run(redraws);
-        host.CloseRequest();
-    });
-    char prog[] = "quorvane";
-    char* args[] = {prog};
-    RunProgram(1, args);
-    plat::SetMessageBoxHook(nullptr);
-    if (result < 0) std::printf("the program did not reach its first loop\n");
-    return result < 0 ? 1 : result;
+    return RunInHeadlessProgram(AreaWidth + 400, AreaHeight + 400, [&] { return Run(redraws); });
 }
