@@ -1,0 +1,91 @@
+#include "raytrace/photon_emission.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "environment/light_records.h"
+#include "model/object_columns.h"
+#include "model/seeded_random.h"
+#include "model/vector_angles.h"
+#include "raytrace/photon_balance.h"
+#include "raytrace/photon_maps.h"
+#include "raytrace/ray_state.h"
+#include "render/scene_preparation.h"
+
+namespace {
+
+bool CellInGrid(int x, int y) { return x >= 0 && y >= 0 && x < DirectionMapWidth && y < DirectionMapHeight; }
+
+}  // namespace
+
+int UsedCausticFactor(int n) {
+    const int f = LightRecordTable[n].CausticPhotonFactor;
+    return f < 1 ? 1 : f;
+}
+
+void SetPhotonEnergies(int n, bool areaLight) {
+    LightRecord& l = LightRecordTable[n];
+    float* work = l.PhotonWork;
+    if (l.PhotonCount <= 0) {
+        work[PhotonGlobalEnergy] = work[PhotonCausticEnergy] = 0;
+        return;
+    }
+    const double count = l.PhotonCount, range = l.MaxDistance;
+    const int kind = areaLight ? 2 : LightKind[n];
+    double e = 0;
+    if (kind == 1)
+        e = std::numbers::pi * SceneRadius * SceneRadius / count;
+    else if (kind == 3)
+        e = 0.06283185307179587 * range * (range - range * std::cos(SpotAngle[n] / 2 * std::numbers::pi / 180)) / count;
+    else
+        e = 0.12566370614359174 * range * range / count;
+    e *= 4;
+    double caustic = e;
+    if ((CausticShadowOn & 1) && l.CausticPhotons != 0) caustic = e / UsedCausticFactor(n);
+    work[PhotonGlobalEnergy] = static_cast<float>(e * l.PhotonEnergyCorrection);
+    work[PhotonCausticEnergy] = static_cast<float>(caustic * l.CausticEnergyCorrection);
+}
+
+void RandomUnitDirection() {
+    double x, y, z, l2;
+    do {
+        x = 2 * RandomUnit() - 1;
+        y = 2 * RandomUnit() - 1;
+        z = 2 * RandomUnit() - 1;
+        l2 = x * x + y * y + z * z;
+    } while (l2 > 1 || l2 == 0);
+    const double l = std::sqrt(l2);
+    RayDirX = x / l, RayDirY = y / l, RayDirZ = z / l;
+}
+
+void CreateDirectionMap(int width, int height) {
+    DirectionMapWidth = width, DirectionMapHeight = height;
+    PhotonDirectionMap.Dim(width - 1, height - 1);
+    DirectionCellX = DirectionCellY = -1;
+}
+
+void DirectionCellOfRay() {
+    const double elevation = SignedAngleOfVector(std::sqrt(RayDirX * RayDirX + RayDirZ * RayDirZ), RayDirY);
+    const double azimuth = SignedAngleOfVector(-RayDirZ, RayDirX);
+    DirectionCellX = static_cast<int>(std::floor(azimuth * (DirectionMapWidth - 1) / (2 * std::numbers::pi) + DirectionMapWidth / 2));
+    DirectionCellY = static_cast<int>(std::floor(-elevation * DirectionMapHeight / std::numbers::pi + DirectionMapHeight / 2));
+}
+
+bool TestDirectionMap() {
+    if (!CellInGrid(DirectionCellX, DirectionCellY)) return true;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = (DirectionCellX + dx + DirectionMapWidth) % DirectionMapWidth;
+            const int y = (DirectionCellY + dy + DirectionMapHeight) % DirectionMapHeight;
+            const int v = PhotonDirectionMap(x, y);
+            if (v != 1 && ((CausticPhase & 1) == 0 || v != 2)) return true;
+        }
+    }
+    return false;
+}
+
+void MarkDirectionMap(int value) {
+    if ((EmitterIsAreaLight & 1) || !CellInGrid(DirectionCellX, DirectionCellY)) return;
+    std::uint8_t& cell = PhotonDirectionMap(DirectionCellX, DirectionCellY);
+    if (cell != 3) cell = static_cast<std::uint8_t>(value);
+}

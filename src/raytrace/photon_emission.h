@@ -1,0 +1,35 @@
+#pragma once
+// What an emitter gives its photons: the energy each carries, random directions, and the
+// direction map that, after a light's first 10000 attempts, skips directions that met nothing
+// (or, while shooting caustics, nothing caustic).
+#include <cstdint>
+
+#include "model/table.h"
+
+// First hit per emission direction: 0 not seen, 1 nothing, 2 no caustics, 3 caustic-making
+// (kept once set). [0..DirectionMapWidth - 1, 0..DirectionMapHeight - 1]
+inline Table<std::uint8_t, 2> PhotonDirectionMap;
+inline std::int32_t DirectionMapWidth = 0, DirectionMapHeight = 0;
+// The cell of the current emission; outside the grid when it has no entry.
+inline std::int32_t DirectionCellX = -1, DirectionCellY = -1;
+// The emitter is an area-light object, which has no direction map.
+inline std::uint8_t EmitterIsAreaLight = 0;
+
+// PhotonGlobalEnergy and PhotonCausticEnergy of emitter n: e = 4 x (parallel: pi SceneRadius^2;
+// point light or area-light object: 4 pi / 100 MaxDistance^2; spot: 2 pi / 100 MaxDistance
+// (MaxDistance - MaxDistance cos(SpotAngle / 2))) / PhotonCount; caustic photons of a light that
+// shoots extra ones carry e / CausticPhotonFactor; then the two corrections. A factor of 0 counts
+// as 1, and an emitter without photons (PhotonCount 0 or below) gets energy 0.
+void SetPhotonEnergies(int n, bool areaLight);
+// The caustic factor as used: at least 1.
+int UsedCausticFactor(int n);
+// A random unit vector, uniform over all directions, into RayDirX..
+void RandomUnitDirection();
+// Dimensions a cleared direction map of width x height.
+void CreateDirectionMap(int width, int height);
+// The cell of the ray direction (RayDirX..) of a point or spot light.
+void DirectionCellOfRay();
+// True when the current emission direction is worth a photon.
+bool TestDirectionMap();
+// Records the first hit (1..3) of the current emission direction.
+void MarkDirectionMap(int value);

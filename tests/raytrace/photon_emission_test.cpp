@@ -1,0 +1,154 @@
+// What emitters give their photons: energy per photon by light kind with the caustic share and
+// corrections, uniform random directions that repeat after reseeding, and the direction map.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "environment/light_records.h"
+#include "model/object_columns.h"
+#include "model/seeded_random.h"
+#include "raytrace/photon_balance.h"
+#include "raytrace/photon_emission.h"
+#include "raytrace/photon_maps.h"
+#include "raytrace/ray_state.h"
+#include "render/scene_preparation.h"
+
+namespace {
+
+constexpr int Emitter = 9;
+
+class PhotonEmissionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        keptRecords = LightRecordTable, keptKind = LightKind, keptSpot = SpotAngle;
+        keptRadius = SceneRadius;
+        LightRecordTable.assign(5001, LightRecord{});
+        LightKind.assign(5001, 0), SpotAngle.assign(5001, 0);
+        CausticShadowOn = 0, CausticPhase = 0, EmitterIsAreaLight = 0;
+    }
+    void TearDown() override {
+        LightRecordTable = keptRecords, LightKind = keptKind, SpotAngle = keptSpot;
+        SceneRadius = keptRadius;
+        CausticShadowOn = 0, CausticPhase = 0, EmitterIsAreaLight = 0;
+        PhotonDirectionMap.Release();
+    }
+    std::vector<LightRecord> keptRecords;
+    std::vector<std::int16_t> keptKind;
+    std::vector<double> keptSpot;
+    double keptRadius = 0;
+};
+
+TEST_F(PhotonEmissionTest, EnergyPerPhotonByKindWithCausticShareAndCorrections) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool area;
+        int count;
+        bool caustics;
+        int factor;
+        float correction, causticCorrection;
+        double global, caustic;
+    };
+    // 4 x 4 pi / 100 x 1000^2 / 10000 = 50.265; 4 x 2 pi / 100 x 1000 x (1000 - 1000 cos 30) / 10000 = 3.367;
+    // 4 x pi 100^2 / 10000 = 12.566.
+    const Case cases[] = {
+        {"point", 2, false, 10000, false, 4, 1, 1, 50.265, 50.265},
+        {"spot of 60 degrees", 3, false, 10000, false, 4, 1, 1, 3.3675, 3.3675},
+        {"parallel", 1, false, 10000, false, 4, 1, 1, 12.566, 12.566},
+        {"area-light object", 0, true, 10000, false, 4, 1, 1, 50.265, 50.265},
+        {"caustics with factor 4", 2, false, 10000, true, 4, 1, 1, 50.265, 12.566},
+        {"corrections multiply", 2, false, 10000, true, 4, 0.5f, 2, 25.133, 25.133},
+        {"factor 0 counts as 1", 2, false, 10000, true, 0, 1, 1, 50.265, 50.265},
+        {"no photons", 2, false, 0, false, 4, 1, 1, 0, 0},
+        {"negative photon count", 2, false, -5, false, 4, 1, 1, 0, 0},
+    };
+    SceneRadius = 100;
+    CausticShadowOn = 255;
+    for (const Case& c : cases) {
+        LightRecord& l = LightRecordTable[Emitter];
+        l = LightRecord{};
+        l.MaxDistance = 1000, l.PhotonCount = c.count;
+        l.CausticPhotons = c.caustics ? 1 : 0, l.CausticPhotonFactor = static_cast<std::uint8_t>(c.factor);
+        l.PhotonEnergyCorrection = c.correction, l.CausticEnergyCorrection = c.causticCorrection;
+        LightKind[Emitter] = static_cast<std::int16_t>(c.kind), SpotAngle[Emitter] = 60;
+        SetPhotonEnergies(Emitter, c.area);
+        EXPECT_NEAR(l.PhotonWork[PhotonGlobalEnergy], c.global, 2e-3) << c.what;
+        EXPECT_NEAR(l.PhotonWork[PhotonCausticEnergy], c.caustic, 2e-3) << c.what;
+    }
+    // Without caustic-making objects in view the caustic photons carry the full energy.
+    CausticShadowOn = 0;
+    LightRecord& l = LightRecordTable[Emitter];
+    l = LightRecord{};
+    l.MaxDistance = 1000, l.PhotonCount = 10000, l.CausticPhotons = 1, l.CausticPhotonFactor = 4;
+    l.PhotonEnergyCorrection = l.CausticEnergyCorrection = 1;
+    LightKind[Emitter] = 2;
+    SetPhotonEnergies(Emitter, false);
+    EXPECT_NEAR(l.PhotonWork[PhotonCausticEnergy], 50.265, 2e-3);
+}
+
+TEST_F(PhotonEmissionTest, RandomDirectionsAreUnitUniformAndRepeatAfterReseeding) {
+    SeedRandom(99);
+    std::vector<double> first;
+    double sum[3] = {0, 0, 0};
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        RandomUnitDirection();
+        ASSERT_NEAR(RayDirX * RayDirX + RayDirY * RayDirY + RayDirZ * RayDirZ, 1, 1e-12);
+        if (i < 10) first.push_back(RayDirX);
+        sum[0] += RayDirX, sum[1] += RayDirY, sum[2] += RayDirZ;
+    }
+    for (double s : sum) EXPECT_NEAR(s / n, 0, 0.02);  // spread 1/sqrt(3n) = 0.004
+    SeedRandom(99);
+    for (double x : first) {
+        RandomUnitDirection();
+        EXPECT_EQ(RayDirX, x);
+    }
+}
+
+TEST_F(PhotonEmissionTest, DirectionMapSkipsNeighbourhoodsThatWentNowhere) {
+    CreateDirectionMap(320, 160);
+    // Straight down from a point light maps to row 160, outside the grid: shot, never marked.
+    RayDirX = 0, RayDirY = -1, RayDirZ = 0;
+    DirectionCellOfRay();
+    EXPECT_EQ(DirectionCellY, 160);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 320; ++x) PhotonDirectionMap(x, y) = 1;
+    EXPECT_TRUE(TestDirectionMap());
+    MarkDirectionMap(3);
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(PhotonDirectionMap(x, 159), 1);
+
+    // Along -z: azimuth 0 -> column 160, elevation 0 -> row 80.
+    RayDirX = 0, RayDirY = 0, RayDirZ = -1;
+    DirectionCellOfRay();
+    EXPECT_EQ(DirectionCellX, 160);
+    EXPECT_EQ(DirectionCellY, 80);
+    EXPECT_FALSE(TestDirectionMap()) << "the whole neighbourhood met nothing";
+    PhotonDirectionMap(161, 81) = 2;
+    EXPECT_TRUE(TestDirectionMap());
+    CausticPhase = 255;
+    EXPECT_FALSE(TestDirectionMap()) << "while shooting caustics, 2 made no caustics either";
+    PhotonDirectionMap(159, 79) = 3;
+    EXPECT_TRUE(TestDirectionMap());
+    CausticPhase = 0;
+
+    // Neighbours wrap around the grid's edges.
+    PhotonDirectionMap(161, 81) = 1, PhotonDirectionMap(159, 79) = 1;
+    DirectionCellX = 0, DirectionCellY = 0;
+    EXPECT_FALSE(TestDirectionMap());
+    PhotonDirectionMap(319, 159) = 0;
+    EXPECT_TRUE(TestDirectionMap());
+
+    // A cell once caustic stays caustic; an area-light object marks nothing.
+    DirectionCellX = 5, DirectionCellY = 5;
+    MarkDirectionMap(3);
+    MarkDirectionMap(1);
+    EXPECT_EQ(PhotonDirectionMap(5, 5), 3);
+    EmitterIsAreaLight = 255;
+    DirectionCellX = 6;
+    MarkDirectionMap(2);
+    EXPECT_EQ(PhotonDirectionMap(6, 5), 1);
+}
+
+}  // namespace
