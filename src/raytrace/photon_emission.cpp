@@ -5,7 +5,9 @@
 
 #include "environment/light_records.h"
 #include "model/object_columns.h"
+#include "model/scene_tables.h"
 #include "model/seeded_random.h"
+#include "model/vector.h"
 #include "model/vector_angles.h"
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_maps.h"
@@ -88,4 +90,48 @@ void MarkDirectionMap(int value) {
     if ((EmitterIsAreaLight & 1) || !CellInGrid(DirectionCellX, DirectionCellY)) return;
     std::uint8_t& cell = PhotonDirectionMap(DirectionCellX, DirectionCellY);
     if (cell != 3) cell = static_cast<std::uint8_t>(value);
+}
+
+void LightDiscFrame(double u[3], double v[3]) {
+    const double dx = CurrentLightDirX, dy = CurrentLightDirY, dz = CurrentLightDirZ;
+    if (std::fabs(dx) < 0.015625 && std::fabs(dy) < 0.015625)
+        u[0] = -dz, u[1] = 0, u[2] = dx;
+    else
+        u[0] = dy, u[1] = -dx, u[2] = 0;
+    NormalizeVector(u[0], u[1], u[2]);
+    v[0] = dy * u[2] - dz * u[1], v[1] = dz * u[0] - dx * u[2], v[2] = dx * u[1] - dy * u[0];
+    NormalizeVector(v[0], v[1], v[2]);
+}
+
+void EmitSpotPhoton() {
+    double u[3], v[3], w[3];
+    LightDiscFrame(u, v);
+    do {
+        const double a = 1 - 2 * RandomUnit(), b = 1 - 2 * RandomUnit();
+        for (int i = 0; i < 3; ++i) w[i] = a * u[i] + b * v[i];
+    } while (w[0] * w[0] + w[1] * w[1] + w[2] * w[2] > 1);
+    RayDirX = CurrentLightDirX + SpotConeTangent * w[0];
+    RayDirY = CurrentLightDirY + SpotConeTangent * w[1];
+    RayDirZ = CurrentLightDirZ + SpotConeTangent * w[2];
+    NormalizeVector(RayDirX, RayDirY, RayDirZ);
+}
+
+void EmitParallelPhoton(double origin[3]) {
+    double u[3], v[3];
+    LightDiscFrame(u, v);
+    double u1, u2, a, b;
+    do {
+        u1 = RandomUnit(), u2 = RandomUnit();
+        a = 2 * u1 - 1, b = 2 * u2 - 1;
+    } while (std::sqrt(a * a + b * b) > 1);
+    CurrentPointX = SceneCenterX + SceneRadius * (a * u[0] + b * v[0]);
+    CurrentPointY = SceneCenterY + SceneRadius * (a * u[1] + b * v[1]);
+    CurrentPointZ = SceneCenterZ + SceneRadius * (a * u[2] + b * v[2]);
+    DirectionCellX = static_cast<int>(std::nearbyint((DirectionMapWidth - 1) * u1));
+    DirectionCellY = static_cast<int>(std::nearbyint((DirectionMapHeight - 1) * u2));
+    const double back = 2.0 * FarDistance;
+    origin[0] = CurrentPointX - back * CurrentLightDirX;
+    origin[1] = CurrentPointY - back * CurrentLightDirY;
+    origin[2] = CurrentPointZ - back * CurrentLightDirZ;
+    RayDirX = CurrentLightDirX, RayDirY = CurrentLightDirY, RayDirZ = CurrentLightDirZ;
 }

@@ -15,6 +15,11 @@ inline std::int32_t DirectionCellX = -1, DirectionCellY = -1;
 // The emitter is an area-light object, which has no direction map.
 inline std::uint8_t EmitterIsAreaLight = 0;
 
+// The unit direction of the current parallel or spot light, and the spot's cone: tan of its
+// half angle (at most 89.9 degrees).
+inline double CurrentLightDirX = 0, CurrentLightDirY = 0, CurrentLightDirZ = 1;
+inline double SpotConeTangent = 0;
+
 // PhotonGlobalEnergy and PhotonCausticEnergy of emitter n: e = 4 x (parallel: pi SceneRadius^2;
 // point light or area-light object: 4 pi / 100 MaxDistance^2; spot: 2 pi / 100 MaxDistance
 // (MaxDistance - MaxDistance cos(SpotAngle / 2))) / PhotonCount; caustic photons of a light that
@@ -25,6 +30,16 @@ void SetPhotonEnergies(int n, bool areaLight);
 int UsedCausticFactor(int n);
 // A random unit vector, uniform over all directions, into RayDirX..
 void RandomUnitDirection();
+// Two unit vectors perpendicular to the light direction D: U = (-Dz, 0, Dx) when |Dx| and |Dy|
+// are both below 1/64, else (Dy, -Dx, 0); V = D x U.
+void LightDiscFrame(double u[3], double v[3]);
+// A spot photon's direction into RayDirX..: D + SpotConeTangent (a U + b V) normalised, (a, b)
+// uniform over the unit disc.
+void EmitSpotPhoton();
+// A parallel photon: a point of the disc of SceneRadius about the scene centre across the light
+// (left in CurrentPointX..), started 2 FarDistance behind it along D into `origin`; the
+// direction is D and the direction-map cell follows the two draws.
+void EmitParallelPhoton(double origin[3]);
 // Dimensions a cleared direction map of width x height.
 void CreateDirectionMap(int width, int height);
 // The cell of the ray direction (RayDirX..) of a point or spot light.

@@ -2,12 +2,14 @@
 // corrections, uniform random directions that repeat after reseeding, and the direction map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "environment/light_records.h"
 #include "model/object_columns.h"
+#include "model/scene_tables.h"
 #include "model/seeded_random.h"
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_emission.h"
@@ -31,6 +33,7 @@ protected:
     void TearDown() override {
         LightRecordTable = keptRecords, LightKind = keptKind, SpotAngle = keptSpot;
         SceneRadius = keptRadius;
+        SceneCenterX = SceneCenterY = SceneCenterZ = 0;
         CausticShadowOn = 0, CausticPhase = 0, EmitterIsAreaLight = 0;
         PhotonDirectionMap.Release();
     }
@@ -149,6 +152,69 @@ TEST_F(PhotonEmissionTest, DirectionMapSkipsNeighbourhoodsThatWentNowhere) {
     DirectionCellX = 6;
     MarkDirectionMap(2);
     EXPECT_EQ(PhotonDirectionMap(6, 5), 1);
+}
+
+TEST_F(PhotonEmissionTest, LightDiscFrameIsPerpendicularAndSwitchesNearTheZAxis) {
+    struct Case {
+        double d[3];
+        double u[3];
+    };
+    const double n = std::sqrt(0.01 * 0.01 + 0.01 * 0.01 + 0.9998);
+    const double near[3] = {0.01 / n, 0.01 / n, std::sqrt(0.9998) / n};
+    const double s = std::hypot(near[2], near[0]);
+    const Case cases[] = {
+        {{0.6, 0.8, 0}, {0.8, -0.6, 0}},
+        {{0, 0, 1}, {-1, 0, 0}},
+        {{near[0], near[1], near[2]}, {-near[2] / s, 0, near[0] / s}},
+    };
+    for (const Case& c : cases) {
+        CurrentLightDirX = c.d[0], CurrentLightDirY = c.d[1], CurrentLightDirZ = c.d[2];
+        double u[3], v[3];
+        LightDiscFrame(u, v);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(u[i], c.u[i], 1e-12);
+        EXPECT_NEAR(v[0] * c.d[0] + v[1] * c.d[1] + v[2] * c.d[2], 0, 1e-12);
+        EXPECT_NEAR(v[0] * u[0] + v[1] * u[1] + v[2] * u[2], 0, 1e-12);
+        EXPECT_NEAR(v[0] * v[0] + v[1] * v[1] + v[2] * v[2], 1, 1e-12);
+    }
+}
+
+TEST_F(PhotonEmissionTest, SpotPhotonsFillTheConeAndParallelPhotonsStartFarBehindTheSceneDisc) {
+    CurrentLightDirX = 0, CurrentLightDirY = -0.6, CurrentLightDirZ = 0.8;
+    SpotConeTangent = std::tan(30 * M_PI / 180);
+    SeedRandom(99);
+    double widest = 0;
+    for (int i = 0; i < 5000; ++i) {
+        EmitSpotPhoton();
+        const double c = RayDirY * -0.6 + RayDirZ * 0.8;
+        const double angle = std::acos(std::min(1.0, c)) * 180 / M_PI;
+        ASSERT_LE(angle, 30 + 1e-9);
+        widest = std::max(widest, angle);
+    }
+    EXPECT_GT(widest, 29.5);
+
+    CreateDirectionMap(400, 400);
+    SceneCenterX = 1, SceneCenterY = 2, SceneCenterZ = 3, SceneRadius = 10;
+    const std::int32_t far = FarDistance;
+    FarDistance = 1000;
+    CurrentLightDirX = 0, CurrentLightDirY = -1, CurrentLightDirZ = 0;
+    double widestDisc = 0;
+    for (int i = 0; i < 2000; ++i) {
+        double origin[3];
+        EmitParallelPhoton(origin);
+        const double ox = CurrentPointX - 1, oz = CurrentPointZ - 3;
+        ASSERT_NEAR(CurrentPointY, 2, 1e-12) << "the disc lies across the light";
+        ASSERT_LE(std::hypot(ox, oz), 10 + 1e-9);
+        widestDisc = std::max(widestDisc, std::hypot(ox, oz));
+        EXPECT_NEAR(origin[1], 2 + 2000, 1e-9);
+        EXPECT_EQ(origin[0], CurrentPointX);
+        EXPECT_EQ(RayDirY, -1);
+        ASSERT_GE(DirectionCellX, 0);
+        ASSERT_LE(DirectionCellX, 399);
+        ASSERT_GE(DirectionCellY, 0);
+        ASSERT_LE(DirectionCellY, 399);
+    }
+    EXPECT_GT(widestDisc, 9.5);
+    FarDistance = far;
 }
 
 }  // namespace
