@@ -9,7 +9,10 @@
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_gather.h"
 #include "raytrace/photon_records.h"
+#include "raytrace/photon_store.h"
 #include "raytrace/ray_state.h"
+#include "render/render_buffers.h"
+#include "render/render_progress.h"
 #include "render/render_settings.h"
 #include "render/scene_preparation.h"
 
@@ -79,13 +82,44 @@ void FinishEmitter(LightRecord& light, int weightEntry, int colourEntry, double*
 
 }  // namespace
 
-void BuildPhotonMaps() {}
+// Balances each map that holds photons, the global map first.
+void BalancePhotonMaps() {
+    const std::uint8_t phase = CausticPhase;
+    for (std::uint8_t caustic : {std::uint8_t{0}, std::uint8_t{255}}) {
+        CausticPhase = caustic;
+        const std::int32_t count = SelectedPhotonCount();
+        if (count < 1 || CancelMark == "Q") continue;
+        BalanceProgressDepth = 0;
+        BalancePhotonMap(0, 0, count, 0);
+    }
+    CausticPhase = phase;
+}
+
+void BuildPhotonMaps() {
+    if (PhotonMapsBuilt & 1) {
+        // The kept photons were moved into this frame's camera space: rebuild the trees, whose
+        // new order makes the previous neighbour lists meaningless.
+        if (PhotonEmitterCount() > GatherCacheLight.Upper(1)) GatherCacheLight.Dim(GatherCachedDepths - 1, PhotonEmitterCount());
+        BalancePhotonMaps();
+        for (int d = 0; d < GatherCachedDepths; ++d) PreviousNeighbourCount(d, 0) = PreviousNeighbourCount(d, 1) = 0;
+        return;
+    }
+    PhotonMapsBuilt = 255;
+    std::fill(std::begin(HitCacheObject), std::end(HitCacheObject), std::int16_t{0});
+    CreatePhotonMaps();
+    CreatePhotonGatherTables();
+    if (!ComputeSceneBoundingSphere(true)) return;
+    if (CancelMark == "Q") return;
+    BalancePhotonMaps();
+    if (CancelMark != "Q") ComputeGatherRadii();
+}
 
 void ReleasePhotonMaps() {
     GlobalPhotonMap = {};
     CausticPhotonMap = {};
     GlobalPhotonCount = 0;
     CausticPhotonCount = 0;
+    GlobalPhotonCapacity = CausticPhotonCapacity = -1;
     ReleasePhotonGatherTables();
 }
 

@@ -18,8 +18,11 @@ enum PhotonWorkEntry {
     PhotonCausticB = 9,
 };
 
-// Shoots and stores the photons of every light that emits them (CancelMark "Q" when stopped).
-// Stand-in: shooting is not built yet; no map is built.
+// Shoots and stores the photons of every light that emits them (CancelMark "Q" when stopped),
+// balances both maps and sets the gather radii; maps kept from the previous frame
+// (PhotonMapsBuilt) are only re-balanced.
+// Stand-in: shooting and its progress form are not built yet; a first build leaves both maps
+// empty.
 void BuildPhotonMaps();
 // Frees both photon maps and the gathering tables after a picture.
 void ReleasePhotonMaps();

@@ -19,6 +19,9 @@
 #include "raytrace/photon_maps.h"
 #include "raytrace/photon_records.h"
 #include "raytrace/ray_state.h"
+#include "model/scene_tables.h"
+#include "raytrace/photon_store.h"
+#include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
 #include "render/scene_preparation.h"
@@ -333,6 +336,67 @@ TEST_F(PhotonGatherTest, PoolsTooSmallToEstimateAddNothing) {
     Gather();
     EXPECT_GT(Work(PhotonGlobalWeight), 0);
     EXPECT_GT(Work(PhotonCausticWeight), 0);
+}
+
+TEST_F(PhotonGatherTest, KeptMapsAreRebalancedWithoutShootingAndForgetTheirNeighbours) {
+    const std::vector<PhotonRecord> global = SeededFloor(500, 11), caustic = SeededFloor(300, 12);
+    GlobalPhotonMap = global, GlobalPhotonCount = 500;
+    CausticPhotonMap = caustic, CausticPhotonCount = 300;
+    PreviousNeighbourCount(0, 0) = 7, PreviousNeighbourCount(5, 1) = 3;
+    PhotonMapsBuilt = 255;
+    BuildPhotonMaps();
+    EXPECT_EQ(GlobalPhotonCount, 500);
+    EXPECT_EQ(CausticPhotonCount, 300);
+    EXPECT_EQ(PreviousNeighbourCount(0, 0), 0);
+    EXPECT_EQ(PreviousNeighbourCount(5, 1), 0);
+    for (const auto* map : {&GlobalPhotonMap, &CausticPhotonMap}) {
+        const std::int32_t count = static_cast<std::int32_t>(map->size()), node = count / 2;
+        const PhotonRecord& root = (*map)[node];
+        // The floor is flat in y: the root splits on whichever of x and z spans farther.
+        float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+        for (const PhotonRecord& p : *map) {
+            lo[0] = std::min(lo[0], p.PositionX), hi[0] = std::max(hi[0], p.PositionX);
+            lo[1] = std::min(lo[1], p.PositionZ), hi[1] = std::max(hi[1], p.PositionZ);
+        }
+        const bool onX = hi[0] - lo[0] >= hi[1] - lo[1];
+        ASSERT_EQ(root.Flags, onX ? 1 : 4);
+        auto key = [&](const PhotonRecord& p) { return onX ? p.PositionX : p.PositionZ; };
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (i < node) {
+                EXPECT_LE(key((*map)[i]), key(root));
+            }
+            if (i > node) {
+                EXPECT_GE(key((*map)[i]), key(root));
+            }
+        }
+    }
+    // The estimate over the re-balanced map finds what a brute-force search finds.
+    At({0, 1, 0}, 6);
+    EstimatePhotonMap(false);
+    int inside = 0;
+    for (const PhotonRecord& p : global)
+        if (std::sqrt(p.PositionX * p.PositionX + (p.PositionY - 1) * (p.PositionY - 1) + p.PositionZ * p.PositionZ) < 5) ++inside;
+    EXPECT_EQ(PhotonHeapCount, std::min(inside, 10));
+    PhotonMapsBuilt = 0;
+}
+
+TEST_F(PhotonGatherTest, FirstBuildWithoutGeometryLeavesEmptyMapsAndMakesTheTables) {
+    const std::int32_t objects = ObjectCount;
+    ObjectCount = 0;
+    PhotonMapsBuilt = 0;
+    PhotonMapPoolNo = 100, CausticPhotonMapPoolNo = 50;
+    BuildPhotonMaps();
+    EXPECT_NE(PhotonMapsBuilt, 0);
+    EXPECT_EQ(GlobalPhotonCount, 0);
+    EXPECT_EQ(CausticPhotonCount, 0);
+    EXPECT_EQ(GlobalPhotonCapacity, 1000);
+    EXPECT_EQ(GlobalCoverageGridSize, 10);
+    EXPECT_EQ(PhotonHeapDistance.size(), 101u);
+    At({0, 0, 0}, 0);
+    Gather();
+    EXPECT_EQ(Work(PhotonGlobalWeight), 0);
+    PhotonMapsBuilt = 0;
+    ObjectCount = objects;
 }
 
 }  // namespace
