@@ -1,10 +1,12 @@
 #include "raytrace/photon_emission.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "environment/light_records.h"
 #include "model/object_columns.h"
+#include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "model/seeded_random.h"
 #include "model/vector.h"
@@ -134,4 +136,29 @@ void EmitParallelPhoton(double origin[3]) {
     origin[1] = CurrentPointY - back * CurrentLightDirY;
     origin[2] = CurrentPointZ - back * CurrentLightDirZ;
     RayDirX = CurrentLightDirX, RayDirY = CurrentLightDirY, RayDirZ = CurrentLightDirZ;
+}
+
+void EmitAreaLightPhoton(int n, double origin[3]) {
+    const int facets = std::max(1, static_cast<int>(ObjectFacetCount[n]));
+    const int f = ObjectFirstFacet[n] + static_cast<int>(RandomBelow(static_cast<std::uint32_t>(facets)));
+    double s, t;
+    do {
+        s = RandomUnit(), t = RandomUnit();
+    } while (s + t > 1);
+    const int a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
+    origin[0] = PointX[a] + s * (PointX[b] - PointX[a]) + t * (PointX[c] - PointX[a]);
+    origin[1] = PointY[a] + s * (PointY[b] - PointY[a]) + t * (PointY[c] - PointY[a]);
+    origin[2] = PointZ[a] + s * (PointZ[b] - PointZ[a]) + t * (PointZ[c] - PointZ[a]);
+    SurfaceNormalX = FacetNormalX[f], SurfaceNormalY = FacetNormalY[f], SurfaceNormalZ = FacetNormalZ[f];
+    NormalizeVector(SurfaceNormalX, SurfaceNormalY, SurfaceNormalZ);
+    const bool twoSided = ObjectRecordTable[n].AreaLightTwoSided != 0;
+    for (;;) {
+        RandomUnitDirection();
+        double cosine = RayDirX * SurfaceNormalX + RayDirY * SurfaceNormalY + RayDirZ * SurfaceNormalZ;
+        if (cosine < 0) {
+            if (!twoSided) RayDirX = -RayDirX, RayDirY = -RayDirY, RayDirZ = -RayDirZ;
+            cosine = -cosine;
+        }
+        if (RandomUnit() < cosine) return;
+    }
 }

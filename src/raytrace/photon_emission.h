@@ -40,6 +40,11 @@ void EmitSpotPhoton();
 // (left in CurrentPointX..), started 2 FarDistance behind it along D into `origin`; the
 // direction is D and the direction-map cell follows the two draws.
 void EmitParallelPhoton(double origin[3]);
+// An area-light photon of object n: a point of one of its facets (each facet equally likely,
+// whatever its area) into `origin`, the facet's unit normal into SurfaceNormalX.., and a
+// cosine-weighted direction into RayDirX.. on the normal's side (either side when the object
+// is two-sided).
+void EmitAreaLightPhoton(int n, double origin[3]);
 // Dimensions a cleared direction map of width x height.
 void CreateDirectionMap(int width, int height);
 // The cell of the ray direction (RayDirX..) of a point or spot light.

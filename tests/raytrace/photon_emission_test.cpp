@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "environment/light_records.h"
 #include "model/object_columns.h"
+#include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "model/seeded_random.h"
 #include "raytrace/photon_balance.h"
@@ -215,6 +217,44 @@ TEST_F(PhotonEmissionTest, SpotPhotonsFillTheConeAndParallelPhotonsStartFarBehin
     }
     EXPECT_GT(widestDisc, 9.5);
     FarDistance = far;
+}
+
+TEST_F(PhotonEmissionTest, AreaLightPhotonsLeaveTheirFacetsWithACosineSpread) {
+    // Object 3: one triangle (0,0,0), (4,0,0), (0,0,4) facing +y (normal stored unnormalised).
+    const auto keep = std::make_tuple(PointX, PointY, PointZ, FacetCornerA, FacetCornerB, FacetCornerC, FacetNormalX,
+                                      FacetNormalY, FacetNormalZ, ObjectFirstFacet, ObjectFacetCount, ObjectRecordTable);
+    PointX = {0, 4, 0}, PointY = {0, 0, 0}, PointZ = {0, 0, 4};
+    FacetCornerA = {0}, FacetCornerB = {1}, FacetCornerC = {2};
+    FacetNormalX = {0}, FacetNormalY = {16}, FacetNormalZ = {0};
+    ObjectFirstFacet.assign(5001, 0), ObjectFacetCount.assign(5001, 0), ObjectRecordTable.assign(5001, ObjectRecord{});
+    ObjectFacetCount[3] = 1;
+    for (int twoSided : {0, 1}) {
+        ObjectRecordTable[3].AreaLightTwoSided = static_cast<std::uint8_t>(twoSided);
+        SeedRandom(99);
+        const int n = 20000;
+        double cosines = 0;
+        int below = 0;
+        for (int i = 0; i < n; ++i) {
+            double origin[3];
+            EmitAreaLightPhoton(3, origin);
+            ASSERT_EQ(origin[1], 0);
+            ASSERT_GE(origin[0], 0);
+            ASSERT_GE(origin[2], 0);
+            ASSERT_LE(origin[0] + origin[2], 4 + 1e-12);
+            ASSERT_EQ(SurfaceNormalY, 1);
+            cosines += std::fabs(RayDirY);
+            if (RayDirY < 0) ++below;
+        }
+        // A cosine-weighted hemisphere has a mean cosine of 2/3 (uniform would give 1/2).
+        EXPECT_NEAR(cosines / n, 2.0 / 3, 0.01) << twoSided;
+        if (twoSided) {
+            EXPECT_NEAR(below, n / 2, 500);
+        } else {
+            EXPECT_EQ(below, 0);
+        }
+    }
+    std::tie(PointX, PointY, PointZ, FacetCornerA, FacetCornerB, FacetCornerC, FacetNormalX, FacetNormalY, FacetNormalZ,
+             ObjectFirstFacet, ObjectFacetCount, ObjectRecordTable) = keep;
 }
 
 }  // namespace
