@@ -162,3 +162,17 @@ void EmitAreaLightPhoton(int n, double origin[3]) {
         if (RandomUnit() < cosine) return;
     }
 }
+
+bool AimsAtCausticObject(const double origin[3]) {
+    for (int o = 1; o <= ObjectCount; ++o) {
+        const ObjectRecord& r = ObjectRecordTable[o];
+        if (r.CausticFocus == 0 || r.NoPhotonMap != 0 || (ObjectVisible(ObjectGroup, o) & 1) == 0) continue;
+        if (ObjectKind[o] == 5 || o == CurrentLight) continue;
+        const double dx = ObjectCenter(o, 0) - origin[0], dy = ObjectCenter(o, 1) - origin[1], dz = ObjectCenter(o, 2) - origin[2];
+        const double l2 = dx * dx + dy * dy + dz * dz, r2 = ObjectBoundRadius2[o];
+        if (l2 <= r2) return true;
+        const double t = dx * RayDirX + dy * RayDirY + dz * RayDirZ;
+        if (t > 0 && l2 - t * t < r2) return true;
+    }
+    return false;
+}

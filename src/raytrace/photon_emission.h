@@ -45,6 +45,10 @@ void EmitParallelPhoton(double origin[3]);
 // cosine-weighted direction into RayDirX.. on the normal's side (either side when the object
 // is two-sided).
 void EmitAreaLightPhoton(int n, double origin[3]);
+// True when the ray from `origin` along RayDirX.. can reach the bounding sphere of an object
+// that focuses caustics (visible in the current group, taking part in the photon map, not a
+// plane, not the emitter CurrentLight).
+bool AimsAtCausticObject(const double origin[3]);
 // Dimensions a cleared direction map of width x height.
 void CreateDirectionMap(int width, int height);
 // The cell of the ray direction (RayDirX..) of a point or spot light.

@@ -257,4 +257,50 @@ TEST_F(PhotonEmissionTest, AreaLightPhotonsLeaveTheirFacetsWithACosineSpread) {
              ObjectFirstFacet, ObjectFacetCount, ObjectRecordTable) = keep;
 }
 
+TEST_F(PhotonEmissionTest, CausticAimReachesOnlyTheBoundingSpheresOfFocusingObjects) {
+    const auto keep = std::make_tuple(ObjectCount, ObjectRecordTable, ObjectKind, ObjectBoundRadius2, CurrentLight);
+    const auto keepCenter = ObjectCenter;
+    const auto keepVisible = ObjectVisible;
+    ObjectCount = 2;
+    ObjectRecordTable.assign(5001, ObjectRecord{});
+    ObjectKind.assign(5002, 0), ObjectBoundRadius2.assign(5001, 0);
+    ObjectCenter.Dim(5000, 2), ObjectVisible.Dim(8, 5000);
+    // Object 2: radius 1 about (0, 0, 10), focusing caustics, visible in group 1.
+    ObjectCenter(2, 2) = 10, ObjectBoundRadius2[2] = 1, ObjectKind[2] = 1;
+    ObjectRecordTable[2].CausticFocus = 1, ObjectVisible(ObjectGroup, 2) = 1;
+    CurrentLight = 1;
+    const double origin[3] = {0, 0, 0};
+    struct Case {
+        const char* what;
+        double dir[3];
+        bool aims;
+    };
+    const double edge = std::sin(std::asin(0.1) * 0.99), miss = std::sin(std::asin(0.1) * 1.01);
+    const Case cases[] = {
+        {"straight at it", {0, 0, 1}, true},
+        {"just inside its sphere", {edge, 0, std::sqrt(1 - edge * edge)}, true},
+        {"just outside its sphere", {miss, 0, std::sqrt(1 - miss * miss)}, false},
+        {"away from it", {0, 0, -1}, false},
+    };
+    for (const Case& c : cases) {
+        RayDirX = c.dir[0], RayDirY = c.dir[1], RayDirZ = c.dir[2];
+        EXPECT_EQ(AimsAtCausticObject(origin), c.aims) << c.what;
+    }
+    RayDirX = 0, RayDirY = 0, RayDirZ = -1;
+    const double inside[3] = {0, 0.5, 10};
+    EXPECT_TRUE(AimsAtCausticObject(inside)) << "a start inside the sphere reaches it";
+    RayDirZ = 1;
+    ObjectKind[2] = 5;
+    EXPECT_FALSE(AimsAtCausticObject(origin)) << "planes are left out";
+    ObjectKind[2] = 1, ObjectRecordTable[2].NoPhotonMap = 1;
+    EXPECT_FALSE(AimsAtCausticObject(origin));
+    ObjectRecordTable[2].NoPhotonMap = 0, CurrentLight = 2;
+    EXPECT_FALSE(AimsAtCausticObject(origin)) << "the emitter itself is left out";
+    CurrentLight = 1, ObjectVisible(ObjectGroup, 2) = 0;
+    EXPECT_FALSE(AimsAtCausticObject(origin));
+    std::tie(ObjectCount, ObjectRecordTable, ObjectKind, ObjectBoundRadius2, CurrentLight) = keep;
+    ObjectCenter = keepCenter;
+    ObjectVisible = keepVisible;
+}
+
 }  // namespace
