@@ -324,7 +324,8 @@ double LitShare() {
     return 100.0 * static_cast<double>(lit) / (static_cast<double>(Width) * Height);
 }
 
-void Print(const Scene& scene, bool antialias, const Figures& f) {
+// `plainCamera`: the camera rays of the same scene without anti-aliasing.
+void Print(const Scene& scene, bool antialias, const Figures& f, std::uint64_t plainCamera) {
     const double rays = static_cast<double>(f.camera + f.secondary + f.shadow);
     std::printf("%s%s: %.2f s; %llu camera, %llu secondary, %llu shadow rays; %.0f rays per second; %.0f %% of "
                 "pixels lit\n",
@@ -335,7 +336,7 @@ void Print(const Scene& scene, bool antialias, const Figures& f) {
         std::printf("    facets tested: %.1f per secondary ray, %.1f per shadow ray\n",
                     f.secondary ? static_cast<double>(f.secondaryFacets) / static_cast<double>(f.secondary) : 0.0,
                     f.shadow ? static_cast<double>(f.shadowFacets) / static_cast<double>(f.shadow) : 0.0);
-    if (antialias && f.camera <= static_cast<std::uint64_t>(Width) * Height)
+    if (antialias && f.camera <= plainCamera)
         std::printf("    (no extra camera samples: adaptive anti-aliasing is not built into the image pass yet)\n");
 }
 
@@ -369,9 +370,12 @@ int Run(const std::string& pictureFolder) {
     std::printf("picture %d x %d, focal factor %.1f; %d objects in all\n", Width, Height, FocalFactor, ObjectCount);
     for (const Scene& scene : scenes) {
         ShowOnly(scene, scenes);
+        std::uint64_t plainCamera = 0;
         for (bool antialias : {false, true}) {
             SetRenderSettings(antialias);
-            Print(scene, antialias, RenderOnce());
+            const Figures f = RenderOnce();
+            if (!antialias) plainCamera = f.camera;
+            Print(scene, antialias, f, plainCamera);
             if (!pictureFolder.empty())
                 WritePicture(pictureFolder + "/raytrace_" + (scene.mesh ? "b" : "a") + (antialias ? "_aa" : "") + ".ppm");
         }

@@ -1,5 +1,217 @@
 #include "raytrace/antialiasing.h"
 
-void InterpolateSkippedPixels() {}
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
-void AdaptiveAntialiasPixel() {}
+#include "model/scene_tables.h"
+#include "raytrace/image_pass.h"
+#include "raytrace/ray_state.h"
+#include "raytrace/raytrace_settings.h"
+#include "raytrace/trace_ray.h"
+#include "render/render_buffers.h"
+#include "render/render_settings.h"
+#include "render/render_window.h"
+#include "shell/viewport_layout.h"
+
+namespace {
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+Rgb CurrentPixel() { return {PixelColorR, PixelColorG, PixelColorB}; }
+Rgb PreviousPixel() { return {PrevPixelColorR, PrevPixelColorG, PrevPixelColorB}; }
+Rgb Cached(int x) {
+    const auto i = static_cast<std::size_t>(x);
+    return {RowCacheA[i], RowCacheB[i], RowCacheC[i]};
+}
+void Cache(int x, const Rgb& c) {
+    const auto i = static_cast<std::size_t>(x);
+    RowCacheA[i] = c.r, RowCacheB[i] = c.g, RowCacheC[i] = c.b;
+}
+void SetResult(const Rgb& c) { ResultColorR = c.r, ResultColorG = c.g, ResultColorB = c.b; }
+Rgb Result() { return {ResultColorR, ResultColorG, ResultColorB}; }
+
+bool Differs(const Rgb& a, const Rgb& b) {
+    const double t = AntialiasThreshold;
+    return std::abs(a.r - b.r) > t || std::abs(a.g - b.g) > t || std::abs(a.b - b.b) > t;
+}
+
+bool InPicture(int x, int y) { return x >= 0 && y >= 0 && x < ImageWidth && y < ImageHeight; }
+bool InDepthBuffer(int x, int y) { return x >= 0 && y >= 0 && x <= DepthBuffer.Upper(0) && y <= DepthBuffer.Upper(1); }
+std::uint8_t Byte(double v) { return static_cast<std::uint8_t>(std::clamp(std::nearbyint(v), 0.0, 255.0)); }
+std::size_t ByteIndex(int x, int y) {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(ImageWidth) + static_cast<std::size_t>(x)) * 3;
+}
+
+// Averages of a few neighbours, for the colour of a skipped pixel and for its depth.
+struct Mean {
+    Rgb sum;
+    double depth = 0;
+    int count = 0, depths = 0;
+    void Add(const Rgb& c) { sum.r += c.r, sum.g += c.g, sum.b += c.b, ++count; }
+    void AddDepth(int x, int y) {
+        if (InDepthBuffer(x, y)) depth += DepthBuffer(x, y), ++depths;
+    }
+    Rgb Colour() const { return {sum.r / count, sum.g / count, sum.b / count}; }
+};
+
+// Writes a skipped pixel from the mean of its neighbours; the depth as well when the buffer is kept.
+void FillSkipped(int x, int y, const Mean& m, bool withDepth) {
+    const Rgb c = m.Colour();
+    WriteImagePixel(x, y, c.r, c.g, c.b);
+    if (withDepth && DepthBufferNeeded != 0 && m.depths > 0 && InDepthBuffer(x, y))
+        DepthBuffer(x, y) = static_cast<std::int32_t>(std::min(std::nearbyint(m.depth / m.depths), static_cast<double>(FarDistance)));
+}
+
+void SpreadObjectId(int x, int y) {
+    if (ObjectIdBufferNeeded == 0) return;
+    if (x > ObjectsLeftColumn && x - 1 <= ObjectIdBuffer.Upper(0)) ObjectIdBuffer(x - 1, y) = PixelObjectId;
+    if (x == ObjectsRightColumn - 1 && x + 1 <= ObjectIdBuffer.Upper(0)) ObjectIdBuffer(x + 1, y) = PixelObjectId;
+}
+
+// Fields trace every other row only: the pixel skipped in this row is the mean of its left and
+// right neighbours.
+void InterpolateWithinRow(int x, int y, int right) {
+    if (x <= 2 || (IdOnlyRow & 1) != 0 || !InPicture(x, y)) return;
+    const Rgb c = CurrentPixel();
+    const std::size_t left = ByteIndex(x - 2, y), mid = ByteIndex(x - 1, y);
+    const double current[3] = {c.r * 255, c.g * 255, c.b * 255};
+    for (int k = 0; k < 3; ++k) ImageBuffer[mid + k] = Byte((current[k] + ImageBuffer[left + k]) / 2);
+    const bool depth = DepthBufferNeeded != 0 && InDepthBuffer(x, y);
+    if (x == right - 1 && InPicture(x + 1, y)) {
+        const std::size_t next = ByteIndex(x + 1, y);
+        for (int k = 0; k < 3; ++k) ImageBuffer[next + k] = ImageBuffer[mid + k];
+        if (depth && InDepthBuffer(x + 1, y)) DepthBuffer(x + 1, y) = DepthBuffer(x, y);
+    }
+    if (depth) DepthBuffer(x - 1, y) = static_cast<std::int32_t>(
+        std::floor((static_cast<double>(DepthBuffer(x - 2, y)) + DepthBuffer(x, y)) / 2));
+}
+
+// The skipped pixel above the current one has all its traced neighbours once this one is done.
+void FillSkippedAbove(int x, int y, int right) {
+    if (RowsTraced <= 1 || y < 1) return;
+    Mean m;
+    m.Add(CurrentPixel());
+    m.AddDepth(x, y);
+    if (PixelsInRow > 1 && x >= 1) m.Add(Cached(x - 1)), m.AddDepth(x - 1, y - 1);
+    if (x < right) m.Add(Cached(x + 1)), m.AddDepth(x + 1, y - 1);
+    if (RowsTraced > 2) m.Add(Cached(x)), m.AddDepth(x, y - 2);
+    FillSkipped(x, y - 1, m, true);
+}
+
+// Nothing is traced below the last row, so its own gaps are filled from this row and the one above.
+void FillSkippedInLastRow(int x, int y, int right) {
+    if (PixelsInRow > 1 && x >= 1) {
+        Mean m;
+        m.Add(CurrentPixel());
+        m.AddDepth(x, y);
+        if (RowsTraced > 1) m.Add(Cached(x - 1)), m.AddDepth(x - 1, y - 1);
+        if (PixelsInRow > 2) m.Add(PreviousPixel()), m.AddDepth(x - 2, y);
+        FillSkipped(x - 1, y, m, true);
+    }
+    if (x == right - 1) {
+        Mean m;
+        m.Add(CurrentPixel());
+        m.AddDepth(x, y);
+        if (RowsTraced > 1) m.Add(Cached(x + 1)), m.AddDepth(x + 1, y - 1);
+        FillSkipped(x + 1, y, m, RowsTraced > 1);
+    }
+}
+
+}  // namespace
+
+void InterpolateSkippedPixels(bool traced) {
+    const int x = CurrentColumn, y = CurrentRow, right = ViewRectRight[0];
+    if (traced) SpreadObjectId(x, y);
+    if (FieldRenderingActive != 0) {
+        InterpolateWithinRow(x, y, right);
+    } else {
+        FillSkippedAbove(x, y, right);
+        if (y == ViewRectBottom[0]) FillSkippedInLastRow(x, y, right);
+        Cache(x, CurrentPixel());
+        PrevPixelColorR = PixelColorR, PrevPixelColorG = PixelColorG, PrevPixelColorB = PixelColorB;
+    }
+    if (CurrentColumn < right - 1) {
+        ++CurrentColumn;
+        ++PixelsInRow;
+    }
+}
+
+void AdaptiveAntialiasPixel() {
+    const int x = CurrentColumn, y = CurrentRow;
+    const auto ix = static_cast<std::size_t>(x);
+    if ((IdOnlyRow & 1) == 0) {
+        SupersamplingActive = 255;
+        auto supersampleCurrent = [&] {
+            SetResult(CurrentPixel());
+            SupersamplePixel(x, y);
+            PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
+            RowSupersampled[ix] = 1;
+        };
+        if (RowsTraced > 1) {
+            if (FieldRenderingActive != 0) {
+                RowSupersampled[ix] = 0;  // the row above belongs to the other field
+            } else if (Differs(CurrentPixel(), Cached(x))) {
+                if (RowSupersampled[ix] == 0) {
+                    SetResult(Cached(x));
+                    SupersamplePixel(x, y - 1);
+                }
+                supersampleCurrent();
+            } else {
+                RowSupersampled[ix] = 0;
+            }
+        }
+        if (PixelsInRow > 1 && x >= 1 && Differs(CurrentPixel(), PreviousPixel())) {
+            if (RowSupersampled[ix] == 0) supersampleCurrent();
+            if (RowSupersampled[ix - 1] == 0) {
+                SetResult(PreviousPixel());
+                SupersamplePixel(x - 1, y);
+                Cache(x - 1, Result());
+                RowSupersampled[ix - 1] = 1;
+            }
+        }
+        SupersamplingActive = 0;
+    }
+    Cache(x, CurrentPixel());
+    PrevPixelColorR = PixelColorR, PrevPixelColorG = PixelColorG, PrevPixelColorB = PixelColorB;
+}
+
+void SupersamplePixel(int x, int y) {
+    const double keptY = RayScreenY;
+    const int n = AntialiasDepth + 1;
+    Rgb sum = Result();
+    double depth = 0, sparkle = 0;
+    const bool depthKept = DepthBufferNeeded != 0 && InDepthBuffer(x, y);
+    const bool sparkleKept = SparkleBufferNeeded != 0 && x <= SparkleBuffer.Upper(0) && y <= SparkleBuffer.Upper(1) && x >= 0 && y >= 0;
+    if (depthKept) depth = DepthBuffer(x, y);
+    if (sparkleKept) sparkle = SparkleBuffer(x, y);
+    IrradianceStoreOn = 255;
+    IrradianceStored = 0;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            if (i == 0 && j == 0) continue;
+            RayScreenX = x + static_cast<double>(i) / n;
+            RayScreenY = y + static_cast<double>(j) / n;
+            RayDepth = -1;
+            ReflectionCount = 0, TransparencyCount = 0;
+            PixelSparkle = 0, PixelDepth = FarDistance;
+            TraceRay(0, 0, 0, 0, 0, 1, 1.0, 0, false, 0);
+            if (HitFound == 1) {
+                depth += PixelDepth;
+                sparkle += std::min(std::nearbyint(PixelSparkle * 255), 255.0);
+                sum.r += ResultColorR, sum.g += ResultColorG, sum.b += ResultColorB;
+            }
+            if ((IrradianceStored & 1) != 0) IrradianceReuseOn = 255;
+        }
+    }
+    const double samples = static_cast<double>(n) * n;
+    SetResult({sum.r / samples, sum.g / samples, sum.b / samples});
+    if (depthKept) DepthBuffer(x, y) = static_cast<std::int32_t>(std::min(std::nearbyint(depth / samples), static_cast<double>(FarDistance)));
+    if (sparkleKept) SparkleBuffer(x, y) = static_cast<std::uint8_t>(std::min(std::nearbyint(sparkle / samples), 255.0));
+    WriteImagePixel(x, y, ResultColorR, ResultColorG, ResultColorB);
+    RayScreenY = keptY;
+    IrradianceStoreOn = 0, IrradianceReuseOn = 0;
+}

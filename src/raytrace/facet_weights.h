@@ -15,7 +15,7 @@
 #include "model/scene_tables.h"
 
 struct FacetWeights {
-    double u = 0, v = 0;  // weights of corners C and B
+    double u = 0, v = 0;   // weights of corners C and B
     bool vFormed = false;  // u was in range
     bool inside = false;
 };

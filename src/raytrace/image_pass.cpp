@@ -59,11 +59,6 @@ void WidenObjectsRect(int top, int bottom, int left, int right) {
 
 std::uint8_t ColourByte(double c) { return static_cast<std::uint8_t>(std::clamp(std::nearbyint(c * 255), 0.0, 255.0)); }
 
-void WritePixel(int column, int row, double r, double g, double b) {
-    const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(ImageWidth) + static_cast<std::size_t>(column)) * 3;
-    if (column < 0 || row < 0 || column >= ImageWidth || i + 2 >= ImageBuffer.size()) return;
-    ImageBuffer[i] = ColourByte(r), ImageBuffer[i + 1] = ColourByte(g), ImageBuffer[i + 2] = ColourByte(b);
-}
 
 // The first column of a row from the edge of the area being filled or traced.
 void StartRowAt(int edge) {
@@ -89,14 +84,14 @@ void FillBackgroundPixel() {
         RowBufferR[static_cast<std::size_t>(column)] = 0;
     } else {
         BackgroundColorAt(static_cast<std::int16_t>(column), CurrentRow);
-        WritePixel(column, CurrentRow, ResultColorR, ResultColorG, ResultColorB);
+        WriteImagePixel(column, CurrentRow, ResultColorR, ResultColorG, ResultColorB);
     }
 }
 
 void AdvanceBackgroundColumn() {
     if (FastAntialias()) {
         PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
-        InterpolateSkippedPixels();
+        InterpolateSkippedPixels(false);
     }
     ++CurrentColumn;
 }
@@ -133,7 +128,7 @@ void WritePixelBuffers() {
         SparkleBuffer(x, y) = static_cast<std::uint8_t>(std::min(std::nearbyint(PixelSparkle * 255), 255.0));
     if (DepthBufferNeeded != 0) DepthBuffer(x, y) = static_cast<std::int32_t>(std::nearbyint(PixelDepth));
     if (ObjectIdBufferNeeded != 0) ObjectIdBuffer(x, y) = PixelObjectId;
-    if ((IdOnlyRow & 1) == 0) WritePixel(x, y, ResultColorR, ResultColorG, ResultColorB);
+    if ((IdOnlyRow & 1) == 0) WriteImagePixel(x, y, ResultColorR, ResultColorG, ResultColorB);
 }
 
 void TracePixelsOfRow(int progressStep) {
@@ -149,7 +144,7 @@ void TracePixelsOfRow(int progressStep) {
             PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
             if (AntialiasOn == 1) {
                 if (AntialiasDepth == -1)
-                    InterpolateSkippedPixels();
+                    InterpolateSkippedPixels(true);
                 else
                     AdaptiveAntialiasPixel();
             }
@@ -247,6 +242,12 @@ void DimPassTables() {
 }
 
 }  // namespace
+
+void WriteImagePixel(int column, int row, double r, double g, double b) {
+    const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(ImageWidth) + static_cast<std::size_t>(column)) * 3;
+    if (column < 0 || row < 0 || column >= ImageWidth || i + 2 >= ImageBuffer.size()) return;
+    ImageBuffer[i] = ColourByte(r), ImageBuffer[i + 1] = ColourByte(g), ImageBuffer[i + 2] = ColourByte(b);
+}
 
 void ClipProjectBoxFace(double x1, double y1, double z1, double x2, double y2, double z2, double x3, double y3,
                         double z3, double x4, double y4, double z4) {

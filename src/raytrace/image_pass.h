@@ -18,6 +18,9 @@ inline double PrevPixelColorR = 0, PrevPixelColorG = 0, PrevPixelColorB = 0;
 // Set by the background row fills when they see the stop request.
 inline std::uint8_t RayTraceStopped = 0;
 
+// Writes pixel (column, row) of ImageBuffer from a colour of 0..1 per channel, rounded to bytes;
+// a pixel outside the picture is left alone.
+void WriteImagePixel(int column, int row, double r, double g, double b);
 // Projects the facets and objects, prepares the analytic objects and runs RayTraceImage.
 void PrepareRayTraceImage();
 // The pass over the rows, then the post effects.

@@ -72,10 +72,6 @@ void IntersectPointSpheresPrimary(int n) {
     }
 }
 
-namespace {
-
-}  // namespace
-
 // w = O - P, b = w . D behind the origin's side; t = -b - sqrt(b^2 - w . w + r^2), the nearer root.
 void IntersectMeshObject(int n) {
     const Vec3 d{RayDirX, RayDirY, RayDirZ}, o{CurrentPointX, CurrentPointY, CurrentPointZ};

@@ -22,11 +22,11 @@ struct ShadedHitValues {
 };
 
 inline ShadedHitValues KeepShadedHitValues() {
-    return {CurrentPointX,     CurrentPointY,         CurrentPointZ,       SurfaceNormalX,    SurfaceNormalY,
-            SurfaceNormalZ,    SurfaceColorR,         SurfaceColorG,       SurfaceColorB,     ShadedFacet,
-            HitTransparency,   HitReflectionMapValue, HitGlowFactor,       HitLandscapeShine, BaryW,
-            ScratchRealB,      FirstColorLayerHit,    HitTransparencyMapOn, HitTransparencyOff, HitReflectionMapOn,
-            HitGlowOn,         HitLandscapeLayersOn,  HitRoughnessOn,      HitWavesOn,        TexelSampleFlag};
+    return {CurrentPointX,   CurrentPointY,         CurrentPointZ,        SurfaceNormalX,     SurfaceNormalY,
+            SurfaceNormalZ,  SurfaceColorR,         SurfaceColorG,        SurfaceColorB,      ShadedFacet,
+            HitTransparency, HitReflectionMapValue, HitGlowFactor,        HitLandscapeShine,  BaryW,
+            ScratchRealB,    FirstColorLayerHit,    HitTransparencyMapOn, HitTransparencyOff, HitReflectionMapOn,
+            HitGlowOn,       HitLandscapeLayersOn,  HitRoughnessOn,       HitWavesOn,         TexelSampleFlag};
 }
 
 inline void RestoreShadedHitValues(const ShadedHitValues& v) {

@@ -75,20 +75,14 @@ void MeshShadowTest(int i, std::int32_t skipFacet) {
         if (f != skipFacet) ShadowTestCachedFacet(static_cast<std::int16_t>(i), f);
         return Blocked();
     };
-    if (!large) {
-        for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
-            if (f >= 1 && test(f)) return;
-        }
+    if (large && (MeshSectorsOn & 1)) {
+        WalkRaySectorFacets(i, MeshSectorRayMask[i], test);
         return;
     }
-    if (!(MeshSectorsOn & 1)) {
-        // Without sector marking every facet is a candidate.
-        for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
-            if (f >= 1 && test(f)) return;
-        }
-        return;
+    // A small mesh, or sectors not marked: every facet is a candidate.
+    for (std::int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
+        if (f >= 1 && test(f)) return;
     }
-    WalkRaySectorFacets(i, MeshSectorRayMask[i], test);
 }
 
 bool CastsShadow(int i) {
@@ -204,21 +198,24 @@ void ShadowTestCachedFacet(std::int16_t object, std::int32_t f) {
 // the inner wall of an open cylinder or tube can.
 void ShadowTestAnalyticObject(std::int16_t object) {
     switch (ObjectKind[object]) {
-    case KindSphere:
-        if (object != HitObject) ShadowSphere(object);
-        break;
-    case KindDisc:
-        if (object != HitObject) ShadowDisc(object);
-        break;
-    case KindClosedCylinder:
-        if (object != HitObject) ShadowCylinder(object);
-        break;
-    case KindOpenCylinder:
-    case KindTube: ShadowCylinder(object); break;
-    case KindPlane:
-        if (object != HitObject) ShadowPlane(object);
-        break;
-    default: break;
+        case KindSphere:
+            if (object != HitObject) ShadowSphere(object);
+            break;
+        case KindDisc:
+            if (object != HitObject) ShadowDisc(object);
+            break;
+        case KindClosedCylinder:
+            if (object != HitObject) ShadowCylinder(object);
+            break;
+        case KindOpenCylinder:
+        case KindTube:
+            ShadowCylinder(object);
+            break;
+        case KindPlane:
+            if (object != HitObject) ShadowPlane(object);
+            break;
+        default:
+            break;
     }
 }
 

@@ -70,6 +70,9 @@ inline std::int16_t MotionBlurInbetweens = 0;
 // Set while a render runs with motion blur or renders video fields.
 inline std::uint8_t MotionBlurActive = 0;
 inline std::uint8_t FieldRenderingActive = 0;
+// Frames passed to the frame cache in this animation render; every field counts, so an even
+// count is the first field of a video frame.
+inline std::int32_t RenderedFrameCount = 0;
 inline std::int16_t MotionBlurFrames = 0;
 inline std::uint8_t AnimationRenderActive = 0;
 // 1 while an animation preview renders, 2 while an animation is rendered to files.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ray_scene_fixture.h"
+#include "render/program_random.h"
 
 namespace ray_geometry_test {
 namespace {
@@ -172,6 +173,50 @@ TEST_F(ImagePassTest, MissedPixelWithBackgroundOffKeepsFarDepth) {
     EXPECT_EQ(ObjectIdBuffer(80, 60), 0);
     EXPECT_EQ(DepthBuffer(80, 60), FarDistance);
     EXPECT_EQ(Pixel(80, 60, 0), 0);
+}
+
+TEST_F(ImagePassTest, AutostereogramRowsRepeatAtTheSeparationOfTheirDepth) {
+    // Squares at depths 10 and 20 and a far one at 40; their boxes reach half a unit to each
+    // side, so the depth range is 9.5..40.5 and a hit at depth z has the byte
+    // 255 - (z - 9.5) x 255 / 31. Each pair of columns showing one point must match.
+    AutostereoRender = 1, AutostereoMode = 0, AutostereoResolution = 70, AutostereoPlaneDistance = 33;
+    RandomState = 99;
+    auto square = [](double left, double right, double top, double bottom, double z) {
+        Square((left - 80) / Focal * z, (right - 80) / Focal * z, (60 - bottom) / Focal * z, (60 - top) / Focal * z, z);
+    };
+    square(40.5, 120.5, 20.5, 50.5, 10);
+    square(40.5, 120.5, 70.5, 110.5, 20);
+    square(0.5, 5.5, 112.5, 118.5, 40);
+    Render();
+    AutostereoRender = 0;
+    auto separation = [](double z) {
+        const double byte = z < 0 ? 0 : std::nearbyint(255 - (z - 9.5) * 255 / 31);
+        const double d = byte / 255, mu = 0.33, e = 175;
+        return static_cast<int>(std::nearbyint(e * (1 - mu * d) / (2 - mu * d)));
+    };
+    ASSERT_EQ(separation(10), 71);
+    ASSERT_EQ(separation(20), 77);
+    ASSERT_EQ(separation(-1), 88);
+    struct Band {
+        int row;
+        double z;  // -1: nothing
+        int first, last;  // columns whose point lies at that depth
+    };
+    for (const Band b : {Band{30, 10, 41, 120}, Band{90, 20, 41, 120}, Band{5, -1, 0, 159}, Band{60, -1, 0, 159}}) {
+        const int s = separation(b.z);
+        int pairs = 0;
+        for (int x = b.first; x <= b.last; ++x) {
+            const int l = x - s / 2, r = l + s;
+            if (l < 0 || r > Width - 1) continue;
+            for (int c = 0; c < 3; ++c) ASSERT_EQ(Pixel(l, b.row, c), Pixel(r, b.row, c)) << "row " << b.row << " point " << x;
+            ++pairs;
+        }
+        EXPECT_GT(pairs, 40) << b.row;
+    }
+    // Not a copy of one colour: the dots are random.
+    int changes = 0;
+    for (int x = 0; x < 60; ++x) changes += Pixel(x, 30, 0) != Pixel(x + 1, 30, 0) ? 1 : 0;
+    EXPECT_GT(changes, 50);
 }
 
 }  // namespace

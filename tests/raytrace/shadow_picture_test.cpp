@@ -1,9 +1,9 @@
 // Ray-traced pictures with shadows: a sphere between a point light and a floor plane, with a
 // hard shadow and with a soft one. Every expected pixel is worked out here from the geometry,
 // the lighting formulas and an independent sphere test of the shadow rays.
-#include "ray_scene_fixture.h"
 #include "environment/active_lights.h"
 #include "model/builtin_tables.h"
+#include "ray_scene_fixture.h"
 
 namespace ray_geometry_test {
 namespace {
@@ -60,7 +60,8 @@ protected:
         rec.GlobalScale = 1;
         for (int a = 0; a < 3; ++a) LightPosition(PointLight, a) = LightAt[a];
         ShadowOn = 1, SoftShadowOn = 0, ObjectShineOn = 0;
-        for (int i = 0; i <= RayIndexLast; ++i) ShadowCacheObject(PointLight, i) = 0, ShadowCacheFacet(PointLight, i) = 0;
+        for (int i = 0; i <= RayIndexLast; ++i)
+            ShadowCacheObject(PointLight, i) = 0, ShadowCacheFacet(PointLight, i) = 0;
         Floor = PlaneAt(FloorY);
         Colour(Floor, FloorColour[0], FloorColour[1], FloorColour[2]);
         Ball = Sphere(SphereCentre, SphereRadius);

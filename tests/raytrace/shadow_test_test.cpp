@@ -1,10 +1,10 @@
 // Shadow rays: which objects block or filter a light on its way to a point, the occluder cache
 // per light and ray index, and the lit point's own shading results kept across the shading of
 // a transparent occluder.
+#include "raytrace/shadow_test.h"
 #include "ray_scene_fixture.h"
 #include "raytrace/point_spheres.h"
 #include "raytrace/ray_counters.h"
-#include "raytrace/shadow_test.h"
 #include "render/facet_preparation.h"
 #include "shading/shading_state.h"
 #include "viewport/cell_masks.h"
@@ -13,7 +13,7 @@ namespace ray_geometry_test {
 namespace {
 
 class ShadowTestTest : public RayScene {
-protected:
+public:
     void SetUp() override {
         RayScene::SetUp();
         ShadowFilterColor.Dim(10, 2);
@@ -118,109 +118,130 @@ struct SceneCase {
 
 void Clear(int n) { ShadowTestTest::Glass(n, 0.5, 1.5), ShadowTestTest::Colour(n, 1, 0.5, 0.5); }
 
+// The scenes of the table: each builds one object and returns it.
+using T = ShadowTestTest;
+int OpaqueSphere() { return T::PlacedSphere({0, 0, 10}, 3); }
+int GlassSphere() {
+    const int n = OpaqueSphere();
+    Clear(n);
+    return n;
+}
+int FarSphere() { return T::PlacedSphere({0, 0, 5000}, 3); }
+int SphereBehind() { return T::PlacedSphere({0, 0, -10}, 3); }
+int OpaquePointSpheres() {
+    const int n = test_scene::AddObject({{0, 0, 10}, {5, 5, 10}, {-5, 5, 10}}, {{1, 2, 3}}, KindMesh);
+    T::PlaceBox(n, {-6, 6, 9}, {0, -12, 0}, {12, 0, 0}, {0, 0, 2}, {0, 0, 10});
+    ObjectRecordTable[n].PointsAsSpheres = 1, ObjectRecordTable[n].PointSphereRadius = 1;
+    return n;
+}
+int FacingPane() { return T::Pane(10); }
+int FarPane() { return T::Pane(9000); }
+int AwayPane() { return T::Pane(10, true); }
+int TwoSidedAwayPane() {
+    const int n = AwayPane();
+    ObjectTwoSided[n] = true;
+    return n;
+}
+int GlassAwayPane() {
+    const int n = AwayPane();
+    Clear(n);
+    return n;
+}
+int ConvexPane() {
+    const int n = FacingPane();
+    ObjectRecordTable[n].Convex = 1;
+    return n;
+}
+int AreaLightPane() {
+    const int n = FacingPane();
+    ObjectRecordTable[n].AreaLight = 1;
+    return n;
+}
+int OwnAreaLightPane() {
+    const int n = AreaLightPane();
+    CurrentLight = static_cast<std::int16_t>(n);
+    return n;
+}
+int ShadowOffPane() {
+    const int n = FacingPane();
+    SurfaceRecordTable[n].ShadowOff = 1;
+    return n;
+}
+int InvisiblePane() {
+    const int n = FacingPane();
+    ObjectVisible(ObjectGroup, n) = 0;
+    return n;
+}
+int DiscAt10() { return T::Disc(10, 3); }
+int PlaneAt10() { return T::PlaneFacing(10); }
+// Cylinders along z, radius 2, 10 long: from z = 0 (seen from their side at z = 5) or from z = 5.
+int ClosedCylinderAt0() { return T::Cylinder(KindClosedCylinder, {0, 0, 0}, 10, 2); }
+int OpenCylinderAt0() { return T::Cylinder(KindOpenCylinder, {0, 0, 0}, 10, 2); }
+// A tube whose first two points lie `wall` apart: inner radius 2 - wall.
+int TubeAt(double z, double wall) {
+    const int n = T::Cylinder(KindTube, {0, 0, z}, 10, 2);
+    PointX[ObjectFirstPoint[n] + 1] = wall;
+    PrepareAnalyticObject(n);
+    return n;
+}
+int TubeAt0() { return TubeAt(0, 0.5); }
+int RingCapTube() { return TubeAt(5, 1); }
+int ClosedCylinder() { return T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); }
+int GlassCylinder() {
+    const int n = ClosedCylinder();
+    Clear(n);
+    return n;
+}
+int FireCylinder() {
+    const int n = ClosedCylinder();
+    ObjectRecordTable[n].IsFire = 1;
+    return n;
+}
+
 TEST_F(ShadowTestTest, SmallScenesBlockOrFilterTheLight) {
-    using T = ShadowTestTest;
+    constexpr bool Parallel = true, Point = false, OnIt = true, Elsewhere = false;
+    const V o{0, 0, 0}, p{0.3, 0.3, 0};
     const SceneCase cases[] = {
-        {"glass sphere before a point light: entry and exit filter",
-         +[] { const int n = T::PlacedSphere({0, 0, 10}, 3); Clear(n); return n; }, {0, 0, 0}, {0, 0, 20}, false,
-         false, 0, 2},
-        {"point inside a glass sphere before its centre: the entry behind it filters too",
-         +[] { const int n = T::PlacedSphere({0, 0, 10}, 3); Clear(n); return n; }, {0, 0, 9}, {0, 0, 20}, false,
-         false, 0, 2},
-        {"opaque point spheres",
-         +[] {
-             const int n = test_scene::AddObject({{0, 0, 10}, {5, 5, 10}, {-5, 5, 10}}, {{1, 2, 3}}, KindMesh);
-             T::PlaceBox(n, {-6, 6, 9}, {0, -12, 0}, {12, 0, 0}, {0, 0, 2}, {0, 0, 10});
-             ObjectRecordTable[n].PointsAsSpheres = 1, ObjectRecordTable[n].PointSphereRadius = 1;
-             return n;
-         },
-         {0, 0, 0}, {0, 0, 20}, false, false, 1, 0},
-        {"opaque sphere blocks", +[] { return T::PlacedSphere({0, 0, 10}, 3); }, {0, 0, 0}, {0, 0, 20}, false, false,
-         1, 0},
-        {"sphere beyond a point light", +[] { return T::PlacedSphere({0, 0, 10}, 3); }, {0, 0, 0}, {0, 0, 6}, false,
-         false, 0, 0},
-        {"sphere far along a parallel light", +[] { return T::PlacedSphere({0, 0, 5000}, 3); }, {0, 0, 0},
-         {0, 0, 1}, true, false, 1, 0},
-        {"sphere behind the point", +[] { return T::PlacedSphere({0, 0, -10}, 3); }, {0, 0, 0}, {0, 0, 1}, true,
-         false, 0, 0},
-        {"pane beyond a point light", +[] { return T::Pane(10); }, {0.3, 0.3, 0}, {0.3, 0.3, 9}, false, false, 0, 0},
-        {"pane far along a parallel light", +[] { return T::Pane(9000); }, {0.3, 0.3, 0}, {0, 0, 1}, true, false, 1,
-         0},
-        {"one-sided opaque pane facing the point", +[] { return T::Pane(10); }, {0.3, 0.3, 0}, {0.3, 0.3, 20}, false,
-         false, 1, 0},
-        {"one-sided opaque pane facing away", +[] { return T::Pane(10, true); }, {0.3, 0.3, 0}, {0.3, 0.3, 20},
-         false, false, 0, 0},
-        {"two-sided opaque pane facing away",
-         +[] { const int n = T::Pane(10, true); ObjectTwoSided[n] = true; return n; }, {0.3, 0.3, 0},
-         {0.3, 0.3, 20}, false, false, 1, 0},
-        {"transparent pane facing away filters",
-         +[] { const int n = T::Pane(10, true); Clear(n); return n; }, {0.3, 0.3, 0}, {0.3, 0.3, 20}, false, false,
-         0, 1},
-        {"the light's own area-light object",
-         +[] { const int n = T::Pane(10); ObjectRecordTable[n].AreaLight = 1; CurrentLight = static_cast<std::int16_t>(n); return n; },
-         {0.3, 0.3, 0}, {0.3, 0.3, 20}, false, false, 0, 0},
-        {"another light's area-light object",
-         +[] { const int n = T::Pane(10); ObjectRecordTable[n].AreaLight = 1; return n; }, {0.3, 0.3, 0},
-         {0.3, 0.3, 20}, false, false, 1, 0},
-        {"fire object", +[] { const int n = T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); ObjectRecordTable[n].IsFire = 1; return n; },
-         {0, 0, 0}, {0, 0, 20}, false, false, 0, 0},
-        {"object with ShadowOff", +[] { const int n = T::Pane(10); SurfaceRecordTable[n].ShadowOff = 1; return n; },
-         {0.3, 0.3, 0}, {0.3, 0.3, 20}, false, false, 0, 0},
-        {"invisible object", +[] { const int n = T::Pane(10); ObjectVisible(ObjectGroup, n) = 0; return n; },
-         {0.3, 0.3, 0}, {0.3, 0.3, 20}, false, false, 0, 0},
+        {"glass sphere: entry and exit filter", GlassSphere, o, {0, 0, 20}, Point, Elsewhere, 0, 2},
+        {"inside glass sphere: entry behind filters", GlassSphere, {0, 0, 9}, {0, 0, 20}, Point, Elsewhere, 0, 2},
+        {"opaque sphere", OpaqueSphere, o, {0, 0, 20}, Point, Elsewhere, 1, 0},
+        {"sphere beyond a point light", OpaqueSphere, o, {0, 0, 6}, Point, Elsewhere, 0, 0},
+        {"sphere far along a parallel light", FarSphere, o, {0, 0, 1}, Parallel, Elsewhere, 1, 0},
+        {"sphere behind the point", SphereBehind, o, {0, 0, 1}, Parallel, Elsewhere, 0, 0},
+        {"opaque point spheres", OpaquePointSpheres, o, {0, 0, 20}, Point, Elsewhere, 1, 0},
+        {"pane beyond a point light", FacingPane, p, {0.3, 0.3, 9}, Point, Elsewhere, 0, 0},
+        {"pane far along a parallel light", FarPane, p, {0, 0, 1}, Parallel, Elsewhere, 1, 0},
+        {"one-sided opaque pane facing the point", FacingPane, p, {0.3, 0.3, 20}, Point, Elsewhere, 1, 0},
+        {"one-sided opaque pane facing away", AwayPane, p, {0.3, 0.3, 20}, Point, Elsewhere, 0, 0},
+        {"two-sided opaque pane facing away", TwoSidedAwayPane, p, {0.3, 0.3, 20}, Point, Elsewhere, 1, 0},
+        {"transparent pane facing away filters", GlassAwayPane, p, {0.3, 0.3, 20}, Point, Elsewhere, 0, 1},
+        {"the light's own area-light object", OwnAreaLightPane, p, {0.3, 0.3, 20}, Point, Elsewhere, 0, 0},
+        {"another light's area-light object", AreaLightPane, p, {0.3, 0.3, 20}, Point, Elsewhere, 1, 0},
+        {"fire object", FireCylinder, o, {0, 0, 20}, Point, Elsewhere, 0, 0},
+        {"object with ShadowOff", ShadowOffPane, p, {0.3, 0.3, 20}, Point, Elsewhere, 0, 0},
+        {"invisible object", InvisiblePane, p, {0.3, 0.3, 20}, Point, Elsewhere, 0, 0},
         // The object being lit.
-        {"convex mesh does not shadow itself",
-         +[] { const int n = T::Pane(10); ObjectRecordTable[n].Convex = 1; return n; }, {0.3, 0.3, 0},
-         {0.3, 0.3, 20}, false, true, 0, 0},
-        {"a mesh not marked convex can", +[] { return T::Pane(10); }, {0.3, 0.3, 0}, {0.3, 0.3, 20}, false, true, 1,
-         0},
-        {"sphere does not shadow itself", +[] { return T::PlacedSphere({0, 0, 10}, 3); }, {0, 0, 7}, {0, 0, 20},
-         false, true, 0, 0},
-        {"disc does not shadow itself", +[] { return T::Disc(10, 3); }, {0, 0, 0}, {0, 0, 20}, false, true, 0, 0},
-        {"plane does not shadow itself", +[] { return T::PlaneFacing(10); }, {0, 0, 0}, {0, 0, 20}, false, true, 0,
-         0},
-        {"closed cylinder does not shadow itself",
-         +[] { return T::Cylinder(KindClosedCylinder, {0, 0, 0}, 10, 2); }, {-2, 0, 5}, {10, 0, 5}, false, true, 0,
-         0},
-        {"open cylinder shadows itself through its far wall",
-         +[] { return T::Cylinder(KindOpenCylinder, {0, 0, 0}, 10, 2); }, {-2, 0, 5}, {10, 0, 5}, false, true, 1, 0},
-        {"tube shadows itself through its far inner wall",
-         +[] {
-             const int n = T::Cylinder(KindTube, {0, 0, 0}, 10, 2);
-             PointX[ObjectFirstPoint[n] + 1] = 0.5;  // wall 0.5 thick: inner radius 1.5
-             PrepareAnalyticObject(n);
-             return n;
-         },
-         {-1.5, 0, 5}, {10, 0, 5}, false, true, 1, 0},
+        {"convex mesh does not shadow itself", ConvexPane, p, {0.3, 0.3, 20}, Point, OnIt, 0, 0},
+        {"a mesh not marked convex can", FacingPane, p, {0.3, 0.3, 20}, Point, OnIt, 1, 0},
+        {"sphere does not shadow itself", OpaqueSphere, {0, 0, 7}, {0, 0, 20}, Point, OnIt, 0, 0},
+        {"disc does not shadow itself", DiscAt10, o, {0, 0, 20}, Point, OnIt, 0, 0},
+        {"plane does not shadow itself", PlaneAt10, o, {0, 0, 20}, Point, OnIt, 0, 0},
+        {"closed cylinder not on itself", ClosedCylinderAt0, {-2, 0, 5}, {10, 0, 5}, Point, OnIt, 0, 0},
+        {"open cylinder shadows itself", OpenCylinderAt0, {-2, 0, 5}, {10, 0, 5}, Point, OnIt, 1, 0},
+        {"tube shadows itself", TubeAt0, {-1.5, 0, 5}, {10, 0, 5}, Point, OnIt, 1, 0},
         // Analytic objects seen from elsewhere.
-        {"disc across the ray", +[] { return T::Disc(10, 3); }, {0, 0, 0}, {0, 0, 20}, false, false, 1, 0},
-        {"ray past the disc's rim", +[] { return T::Disc(10, 3); }, {3.5, 0, 0}, {3.5, 0, 20}, false, false, 0, 0},
-        {"disc beyond a point light", +[] { return T::Disc(10, 3); }, {0, 0, 0}, {0, 0, 9}, false, false, 0, 0},
-        {"plane across the ray", +[] { return T::PlaneFacing(10); }, {50, -70, 0}, {50, -70, 20}, false, false, 1, 0},
-        {"plane beyond a point light", +[] { return T::PlaneFacing(10); }, {0, 0, 0}, {0, 0, 9}, false, false, 0, 0},
-        {"transparent closed cylinder: in and out through the wall",
-         +[] { const int n = T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); Clear(n); return n; }, {-5, 0, 10},
-         {5, 0, 10}, false, false, 0, 2},
-        {"transparent closed cylinder: in through a cap, out through the other",
-         +[] { const int n = T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); Clear(n); return n; }, {0.5, 0, 0},
-         {0.5, 0, 20}, false, false, 0, 2},
-        {"transparent closed cylinder: in through the wall, out through the top cap",
-         +[] { const int n = T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); Clear(n); return n; }, {-4, 0, 8},
-         {0, 0, 20}, false, false, 0, 2},
-        {"opaque closed cylinder", +[] { return T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); }, {-5, 0, 10},
-         {5, 0, 10}, false, false, 1, 0},
-        {"opaque closed cylinder along its axis", +[] { return T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); },
-         {0.5, 0, 0}, {0.5, 0, 20}, false, false, 1, 0},
-        {"closed cylinder beyond a point light", +[] { return T::Cylinder(KindClosedCylinder, {0, 0, 5}, 10, 2); },
-         {-5, 0, 10}, {-3, 0, 10}, false, false, 0, 0},
-        {"ray through the hole of a tube's ring cap",
-         +[] {
-             const int n = T::Cylinder(KindTube, {0, 0, 5}, 10, 2);
-             PointX[ObjectFirstPoint[n] + 1] = 1;  // inner radius 1
-             PrepareAnalyticObject(n);
-             return n;
-         },
-         {0.2, 0, 0}, {0.2, 0, 30}, false, false, 0, 0},
+        {"disc across the ray", DiscAt10, o, {0, 0, 20}, Point, Elsewhere, 1, 0},
+        {"ray past the disc's rim", DiscAt10, {3.5, 0, 0}, {3.5, 0, 20}, Point, Elsewhere, 0, 0},
+        {"disc beyond a point light", DiscAt10, o, {0, 0, 9}, Point, Elsewhere, 0, 0},
+        {"plane across the ray", PlaneAt10, {50, -70, 0}, {50, -70, 20}, Point, Elsewhere, 1, 0},
+        {"plane beyond a point light", PlaneAt10, o, {0, 0, 9}, Point, Elsewhere, 0, 0},
+        {"glass cylinder: wall in, wall out", GlassCylinder, {-5, 0, 10}, {5, 0, 10}, Point, Elsewhere, 0, 2},
+        {"glass cylinder: cap in, cap out", GlassCylinder, {0.5, 0, 0}, {0.5, 0, 20}, Point, Elsewhere, 0, 2},
+        {"glass cylinder: wall in, cap out", GlassCylinder, {-4, 0, 8}, {0, 0, 20}, Point, Elsewhere, 0, 2},
+        {"opaque closed cylinder", ClosedCylinder, {-5, 0, 10}, {5, 0, 10}, Point, Elsewhere, 1, 0},
+        {"opaque cylinder along its axis", ClosedCylinder, {0.5, 0, 0}, {0.5, 0, 20}, Point, Elsewhere, 1, 0},
+        {"cylinder beyond a point light", ClosedCylinder, {-5, 0, 10}, {-3, 0, 10}, Point, Elsewhere, 0, 0},
+        {"through a tube's ring-cap hole", RingCapTube, {0.2, 0, 0}, {0.2, 0, 30}, Point, Elsewhere, 0, 0},
     };
     for (const SceneCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -359,8 +380,12 @@ TEST_F(ShadowTestTest, CachedSphereOccluderIsForgottenOnceItNoLongerBlocks) {
         int (*build)();
     };
     const Case cases[] = {
-        {"sphere", +[] { return PlacedSphere({0, 0, 10}, 3); }},
-        {"point spheres", +[] {
+        {"sphere",
+         +[] {
+             return PlacedSphere({0, 0, 10}, 3);
+         }},
+        {"point spheres",
+         +[] {
              const int n = test_scene::AddObject({{0, 0, 10}, {0, 3, 10}, {3, 0, 10}}, {{1, 2, 3}}, KindMesh);
              PlaceBox(n, {-3, 6, 7}, {0, -9, 0}, {9, 0, 0}, {0, 0, 6}, {1.5, 1.5, 10});
              ObjectRecordTable[n].PointsAsSpheres = 1, ObjectRecordTable[n].PointSphereRadius = 3;
@@ -408,8 +433,12 @@ TEST_F(ShadowTestTest, LitPointKeepsItsShadingResultsBehindTransparentOccluders)
     };
     const Case cases[] = {
         {"mesh pane", +[] { return Pane(10); }},
-        {"sphere", +[] { return PlacedSphere({0.3, 0.3, 10}, 2); }},
-        {"point spheres", +[] {
+        {"sphere",
+         +[] {
+             return PlacedSphere({0.3, 0.3, 10}, 2);
+         }},
+        {"point spheres",
+         +[] {
              const int n = test_scene::AddObject({{0.3, 0.3, 10}, {5, 5, 50}, {-5, 5, 50}}, {{1, 2, 3}}, KindMesh);
              PlaceBox(n, {-6, 6, 8}, {0, -12, 0}, {12, 0, 0}, {0, 0, 44}, {0, 0, 30});
              ObjectRecordTable[n].PointsAsSpheres = 1, ObjectRecordTable[n].PointSphereRadius = 1;
@@ -497,7 +526,7 @@ TEST_F(ShadowTestTest, LargeMeshIsWalkedThroughTheSectorsTheRayPasses) {
 
 TEST_F(ShadowTestTest, LightOccludedFromCameraTestsFacetsWithSpheresOfItsOwn) {
     const int square = Square(-2, 2, -2, 2, 10);
-    PrepareObjectFacets(square);  // no facet spheres yet: the test makes them
+    PrepareObjectFacets(square);                // no facet spheres yet: the test makes them
     CastShadow({0.3, 0.3, 0}, {0.3, 0.3, 20});  // the shadow test itself finds nothing without them
     EXPECT_EQ(InShadow, 0);
     InShadow = 0, ShadowFilterCount = 0, ShadowFiltered = 0;
