@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_meshes.h"
 #include "environment/active_lights.h"
 #include "model/capacity.h"
 #include "model/object_bounds.h"
@@ -50,83 +51,10 @@ constexpr int Spheres = 100;
 constexpr int Rings = 26, Segments = 20;  // 2 x 20 x (26 - 1) = 1,000 facets a sphere
 constexpr double Depth = 2000;            // distance of the spheres' layer from the camera
 
-// A UV sphere of radius r about c: a pole point at each end and Rings - 1 rings between, facets
-// wound outwards, quads split along a hidden diagonal.
-int AddSphere(double cx, double cy, double cz, double r) {
-    const int ringPoints = Segments, points = 2 + (Rings - 1) * ringPoints;
-    const int facets = 2 * Rings * Segments - 2 * Segments;
-    EnsureMeshCapacity(points, facets);
-    const int n = ObjectCount + 1;
-    ObjectCount = n;
-    ObjectFirstPoint[n] = ObjectLastPoint[n - 1] + 1;
-    ObjectPointCount[n] = points;
-    ObjectLastPoint[n] = ObjectFirstPoint[n] + points - 1;
-    auto setPoint = [](int p, double x, double y, double z) {
-        PointX[p] = BasePointX[p] = RestPointX[p] = x;
-        PointY[p] = BasePointY[p] = RestPointY[p] = y;
-        PointZ[p] = BasePointZ[p] = RestPointZ[p] = z;
-    };
-    const int first = ObjectFirstPoint[n];
-    setPoint(first, cx, cy + r, cz);
-    setPoint(first + points - 1, cx, cy - r, cz);
-    for (int i = 1; i < Rings; ++i) {
-        const double t = M_PI * i / Rings;
-        for (int j = 0; j < Segments; ++j) {
-            const double u = 2 * M_PI * j / Segments;
-            setPoint(first + 1 + (i - 1) * ringPoints + j, cx + r * std::sin(t) * std::cos(u), cy + r * std::cos(t),
-                     cz + r * std::sin(t) * std::sin(u));
-        }
-    }
-    ObjectFirstFacet[n] = ObjectLastFacet[n - 1] + 1;
-    int f = ObjectFirstFacet[n];
-    auto facet = [&](int a, int b, int c, std::uint8_t hidden) {
-        FacetCornerA[f] = a, FacetCornerB[f] = b, FacetCornerC[f] = c;
-        FacetEdgeFlags[f] = hidden;
-        FacetFlatFlag[f] = 0;
-        ++f;
-    };
-    auto ring = [&](int i, int j) { return first + 1 + (i - 1) * ringPoints + (j % Segments); };
-    for (int j = 0; j < Segments; ++j) facet(first, ring(1, j + 1), ring(1, j), 0);
-    for (int i = 1; i + 1 < Rings; ++i)
-        for (int j = 0; j < Segments; ++j) {
-            facet(ring(i, j), ring(i, j + 1), ring(i + 1, j + 1), 4);
-            facet(ring(i, j), ring(i + 1, j + 1), ring(i + 1, j), 1);
-        }
-    for (int j = 0; j < Segments; ++j) facet(first + points - 1, ring(Rings - 1, j), ring(Rings - 1, j + 1), 0);
-    ObjectFacetCount[n] = f - ObjectFirstFacet[n];
-    ObjectLastFacet[n] = f - 1;
-    NewObjectKind = KindMesh;
-    SkipObjectNaming = 1;
-    FinishNewObject();
-    SkipObjectNaming = 0;
-    NewObjectKind = 0;
-    FinishImportedObject(n);
-    ObjectRecordTable[n].Smooth = 1;
-    ObjectRecordTable[n].SmoothingAngle = 60;
-    return n;
-}
-
 // The seeded scene in front of a camera at the origin looking along +z: a 10 x 10 grid of
 // spheres over 90 % of the view at about Depth, with jittered depths, sizes and colours.
 int BuildScene(double halfWidth, double halfHeight) {
-    CameraPositionX = CameraPositionY = CameraPositionZ = 0;
-    CameraAngleX = CameraAngleY = CameraAngleZ = 0;
-    BuildCameraAxisMatrices();
-    BuildCameraMatrix();
-    std::mt19937 random(28);
-    std::uniform_real_distribution<double> unit(0, 1);
-    int facets = 0;
-    for (int k = 0; k < Spheres; ++k) {
-        const int gx = k % 10, gy = k / 10;
-        const double z = Depth * (0.8 + 0.4 * unit(random));
-        const double x = (-0.9 + 1.8 * (gx + 0.5) / 10) * halfWidth * z / Depth;
-        const double y = (-0.9 + 1.8 * (gy + 0.5) / 10) * halfHeight * z / Depth;
-        const int n = AddSphere(x, y, z, (0.09 + 0.04 * unit(random)) * halfWidth);
-        MaterialColor1R[n] = 0.3 + 0.7 * unit(random);
-        MaterialColor1G[n] = 0.3 + 0.7 * unit(random);
-        MaterialColor1B[n] = 0.3 + 0.7 * unit(random);
-        facets += ObjectFacetCount[n];
-    }
+    const int facets = bench::AddSphereGrid(Spheres, halfWidth, halfHeight, Depth, Rings, Segments, 28);
     const int light = AppendObjectWithoutGeometry(KindLight, "POINT");
     LightKind[light] = 2;
     LightOn[light] = 1;

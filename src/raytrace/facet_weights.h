@@ -1,7 +1,11 @@
 #pragma once
-// Whether a point of facet f's plane lies on the facet. Writing the point H = A + v (B - A) +
-// u (C - A) for the facet's corners A, B, C, the weights are solved in the plane of the two axes
-// other than the first of z, x, y along which the normal n has a component above 1e-5:
+// Two tests of a ray against one facet that the hit search and the shadow test share: whether
+// the facet's bounding sphere lies within reach of the ray, and whether a point of the facet's
+// plane lies on the facet.
+//
+// PointOnFacet: writing the point H = A + v (B - A) + u (C - A) for the facet's corners A, B, C,
+// the weights are solved in the plane of the two axes other than the first of z, x, y along
+// which the normal n has a component above 1e-5:
 //   z: u = (e_y h_x - e_x h_y) / -n_z    x: u = (e_y h_z - e_z h_y) / n_x
 //   y: u = (e_x h_z - e_z h_x) / -n_y
 // with e = B - A, g = C - A, h = H - A; then v = (h_c - u g_c) / e_c for the first coordinate c
@@ -12,7 +16,19 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/pool_tables.h"
 #include "model/scene_tables.h"
+
+// A ray from O along d (of any length) may meet facet f when O lies inside the facet's bounding
+// sphere, or the sphere lies ahead (s = w . d < 0 for w = O - centre) and the line passes within
+// its radius (|w|^2 - s^2 <= R^2).
+inline bool FacetSphereInReach(std::int32_t f, double ox, double oy, double oz, double dx, double dy, double dz) {
+    const double wx = ox - FacetSphereX[f], wy = oy - FacetSphereY[f], wz = oz - FacetSphereZ[f];
+    const double w2 = wx * wx + wy * wy + wz * wz, r2 = FacetSphereRadius2[f];
+    if (w2 <= r2) return true;
+    const double s = wx * dx + wy * dy + wz * dz;
+    return s < 0 && w2 - s * s <= r2;
+}
 
 struct FacetWeights {
     double u = 0, v = 0;   // weights of corners C and B

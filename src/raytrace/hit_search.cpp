@@ -210,12 +210,7 @@ void IntersectCachedFacet(int n) {
     ++SecondaryFacetTests;
     const std::int32_t f = CurrentFacet;
     const double ox = CurrentPointX, oy = CurrentPointY, oz = CurrentPointZ;
-    const double vx = ox - FacetSphereX[f], vy = oy - FacetSphereY[f], vz = oz - FacetSphereZ[f];
-    const double s = vx * vx + vy * vy + vz * vz, r2 = FacetSphereRadius2[f];
-    if (s > r2) {
-        const double b = vx * RayDirX + vy * RayDirY + vz * RayDirZ;
-        if (!(b < 0 && s - b * b <= r2)) return;
-    }
+    if (!FacetSphereInReach(f, ox, oy, oz, RayDirX, RayDirY, RayDirZ)) return;
     const double den = RayDirX * FacetNormalX[f] + RayDirY * FacetNormalY[f] + RayDirZ * FacetNormalZ[f];
     if (den == 0 || !(ObjectTwoSided[n] || den < 0)) return;  // one-sided facets only from the front
     if (!FacetPlaneCrossing(f, ox, oy, oz)) return;

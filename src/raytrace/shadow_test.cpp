@@ -164,12 +164,7 @@ void ShadowTestCachedFacet(std::int16_t object, std::int32_t f) {
     ++ShadowFacetTests;
     const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
     const double vx = ShadowRayX, vy = ShadowRayY, vz = ShadowRayZ;
-    const double wx = px - FacetSphereX[f], wy = py - FacetSphereY[f], wz = pz - FacetSphereZ[f];
-    const double w2 = wx * wx + wy * wy + wz * wz, r2 = FacetSphereRadius2[f];
-    if (w2 > r2) {
-        const double s = wx * vx + wy * vy + wz * vz;
-        if (!(s < 0 && w2 - s * s <= r2)) return;
-    }
+    if (!FacetSphereInReach(f, px, py, pz, vx, vy, vz)) return;
     const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
     const double dn = vx * nx + vy * ny + vz * nz;
     if (dn == 0 || ((ShadowBackfaceCull & 1) && dn >= 0)) return;

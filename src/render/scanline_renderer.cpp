@@ -1,4 +1,266 @@
 #include "render/scanline_renderer.h"
 
-void RenderScanlines() {}
-void RenderScanlinesPerPixel() {}
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "model/object_columns.h"
+#include "model/pool_tables.h"
+#include "model/scene_tables.h"
+#include "raytrace/field_rows.h"
+#include "raytrace/illumination.h"
+#include "raytrace/ray_state.h"
+#include "render/render_buffers.h"
+#include "render/render_progress.h"
+#include "render/render_settings.h"
+#include "render/row_finishing.h"
+#include "render/scanline_points.h"
+#include "render/scanline_spans.h"
+#include "render/scanline_state.h"
+#include "render/scene_preparation.h"
+#include "shading/light_effects.h"
+#include "shading/point_shading.h"
+#include "shading/post_effects.h"
+#include "shading/precipitation.h"
+#include "shading/star_field.h"
+#include "shading/star_layer.h"
+#include "shell/viewport_layout.h"
+#include "viewport/facet_project.h"
+#include "viewport/facet_spans.h"
+#include "viewport/raster_picture.h"
+#include "viewport/viewport_settings.h"
+
+namespace {
+
+constexpr double NoOpaquePoint = 2e13;
+
+bool Stopped() { return CancelMark == "Q"; }
+bool BackgroundShown() { return (RenderFlags[0] & 1) != 0; }
+
+template <typename T>
+void GrowTo(std::vector<T>& v, std::size_t size) {
+    if (v.size() < size) v.resize(size);
+}
+
+void StartRender() {
+    if (DepthBufferNeeded != 0) DepthBuffer.Fill(FarDistance);
+    std::fill(PixelLayerCount.begin(), PixelLayerCount.end(), 0);
+    if ((StarFieldBusy & 1) != 0) DrawStarField();
+}
+
+// The flat colour of facet f, lit once at its centroid (light per facet).
+void ComputeFlatColour(std::int32_t f) {
+    const int o = FacetObject[f];
+    const bool reversed = ObjectTwoSided[o] && FacetPlaneD[f] > 0;
+    const double s = reversed ? -1 : 1;
+    SurfaceNormalX = s * FacetNormalX[f], SurfaceNormalY = s * FacetNormalY[f], SurfaceNormalZ = s * FacetNormalZ[f];
+    const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
+    CurrentPointX = (PointX[a] + PointX[b] + PointX[c]) / 3;
+    CurrentPointY = (PointY[a] + PointY[b] + PointY[c]) / 3;
+    CurrentPointZ = (PointZ[a] + PointZ[b] + PointZ[c]) / 3;
+    ShadedFacet = f;
+    HitObject = static_cast<std::int16_t>(o);
+    ShadePoint(static_cast<std::int16_t>(o), -1);
+    IlluminatePoint(MaterialDrawnTransparent(o), false);
+    FacetFlatRed[f] = RasterByte(ResultColorR * 255);
+    FacetFlatGreen[f] = RasterByte(ResultColorG * 255);
+    FacetFlatBlue[f] = RasterByte(ResultColorB * 255);
+}
+
+// Projects list entry i (facet f) and keeps its polygon; the sort key goes to MeshWorkIndex[i].
+void ProjectListedFacet(std::int32_t i, std::int32_t f) {
+    int n = 0;
+    if (FacetDrawnClipped(f))
+        ProjectFacetClipped(f, n);
+    else
+        ProjectFacet(f, n);
+    if (n <= 2) {
+        ScratchByteA[f] = 0, ScratchIntA[f] = 0, ScratchIntB[f] = 0, MeshWorkIndex[i] = 0;
+        return;
+    }
+    ScratchByteA[f] = static_cast<std::uint8_t>(n);
+    PolygonRowRange(n);
+    ScratchIntA[f] = FacetFirstRow, ScratchIntB[f] = FacetLastRow;
+    ObjectsTopRow = std::min(ObjectsTopRow, FacetFirstRow);
+    ObjectsBottomRow = std::max(ObjectsBottomRow, FacetLastRow);
+    MeshWorkIndex[i] = FacetFirstRow;
+    ProjectedVertexOffset[f] = static_cast<std::int32_t>(ProjectedVertexStore.size());
+    for (int k = 0; k < n; ++k) {
+        ProjectedVertexStore.push_back(PolyPointListA[k]);
+        ProjectedVertexStore.push_back(PolyPointListB[k]);
+    }
+}
+
+// List entries 0..count - 1 ordered by their key MeshWorkIndex, rising; equal keys keep their
+// order. Keys are picture rows (0 for facets not drawn), so they are counted into place.
+void SortListByFirstRow(std::int32_t count) {
+    if (count <= 1) return;
+    const auto [lo, hi] = std::minmax_element(MeshWorkIndex.begin(), MeshWorkIndex.begin() + count);
+    const std::int32_t low = *lo, span = *hi - *lo + 1;
+    static std::vector<std::int32_t> start, facets, keys;
+    start.assign(static_cast<std::size_t>(span) + 1, 0);
+    for (std::int32_t i = 0; i < count; ++i) ++start[static_cast<std::size_t>(MeshWorkIndex[i] - low) + 1];
+    for (std::int32_t k = 1; k <= span; ++k) start[k] += start[k - 1];
+    facets.resize(count), keys.resize(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t at = start[static_cast<std::size_t>(MeshWorkIndex[i] - low)]++;
+        facets[at] = VisibleFacetList[i];
+        keys[at] = MeshWorkIndex[i];
+    }
+    std::copy(facets.begin(), facets.end(), VisibleFacetList.begin());
+    std::copy(keys.begin(), keys.end(), MeshWorkIndex.begin());
+}
+
+void LinkActiveList(std::int32_t count) {
+    ActiveFacetHead = count > 0 ? VisibleFacetList[0] : -1;
+    for (std::int32_t i = 0; i < count; ++i) ScratchIntC[VisibleFacetList[i]] = i + 1 < count ? VisibleFacetList[i + 1] : -1;
+}
+
+void SizeFacetTables(std::int32_t count) {
+    std::size_t facets = FacetCornerA.size();
+    for (std::int32_t i = 0; i < count; ++i) facets = std::max(facets, static_cast<std::size_t>(VisibleFacetList[i]) + 1);
+    GrowTo(ScratchByteA, facets), GrowTo(ScratchIntA, facets), GrowTo(ScratchIntB, facets);
+    GrowTo(ScratchIntC, facets), GrowTo(ProjectedVertexOffset, facets);
+    GrowTo(FacetFlatRed, facets), GrowTo(FacetFlatGreen, facets), GrowTo(FacetFlatBlue, facets);
+    GrowTo(MeshWorkIndex, static_cast<std::size_t>(count));
+    ProjectedVertexStore.clear();
+    StartScanlineSpans(facets);
+}
+
+// Projects the listed facets, sorts them by first row and links the active list; sets the
+// rows the objects cover (inside the picture).
+void ProjectionPass(ScanlineVariant variant) {
+    ObjectsTopRow = static_cast<std::int16_t>(ViewRectBottom[0]);
+    ObjectsBottomRow = static_cast<std::int16_t>(ViewRectTop[0]);
+    ObjectsLeftColumn = static_cast<std::int16_t>(ViewRectRight[0]);
+    ObjectsRightColumn = static_cast<std::int16_t>(ViewRectLeft[0]);
+    const std::int32_t count = VisibleFacetCount;
+    SizeFacetTables(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t f = VisibleFacetList[i];
+        if (variant == ScanlineVariant::Vertex && !FacetDrawnSmooth(f)) ComputeFlatColour(f);
+        ProjectListedFacet(i, f);
+    }
+    SortListByFirstRow(count);
+    LinkActiveList(count);
+    // Rounding may put a polygon's vertex a row outside the picture; rows outside it are not drawn.
+    ObjectsTopRow = static_cast<std::int16_t>(std::max<std::int32_t>(ObjectsTopRow, ViewRectTop[0]));
+    ObjectsBottomRow = static_cast<std::int16_t>(std::min<std::int32_t>(ObjectsBottomRow, ViewRectBottom[0]));
+}
+
+// Row r's buffers empty: no coverage, no opaque point, no layers while transparency renders.
+void ClearRowBuffers() {
+    const auto columns = static_cast<std::ptrdiff_t>(std::min<std::size_t>(RowCacheA.size(), ImageWidth + 1));
+    std::fill(RowColumnCoverage.begin(), RowColumnCoverage.begin() + columns, 0);
+    std::fill(RowCacheA.begin(), RowCacheA.begin() + columns, NoOpaquePoint);
+    if (TransparentOn != 0) std::fill(PixelLayerCount.begin(), PixelLayerCount.begin() + columns, 0);
+}
+
+// Loads facet f's polygon and plane and draws its span of the row.
+void DrawListedFacet(ScanlineVariant variant, std::int32_t f) {
+    const int n = ScratchByteA[f];
+    const std::int32_t at = ProjectedVertexOffset[f];
+    for (int k = 0; k < n; ++k) {
+        PolyPointListA[k] = ProjectedVertexStore[at + 2 * k];
+        PolyPointListB[k] = ProjectedVertexStore[at + 2 * k + 1];
+    }
+    PolygonVertexCount = static_cast<std::int16_t>(n);
+    HitObject = FacetObject[f];
+    CurrentFacet = f;
+    ShadedFacet = f;
+    SurfaceNormalX = FacetNormalX[f], SurfaceNormalY = FacetNormalY[f], SurfaceNormalZ = FacetNormalZ[f];
+    SurfacePlaneD = FacetPlaneD[f];
+    DrawFacetSpan(variant, f);
+}
+
+// The window events are polled through UpdateRenderProgress on every 64th facet the walks visit
+// and where a row's walk ends: a poll (input, timers, paints, the screen) costs far more than a
+// facet's span, and after every facet it took most of a picture's time.
+constexpr int VisitsPerProgressCall = 64;
+int VisitsSinceProgress = 0;
+
+void FacetVisited(int r) {
+    if (++VisitsSinceProgress < VisitsPerProgressCall) return;
+    VisitsSinceProgress = 0;
+    UpdateRenderProgress(r);
+}
+
+// The active list walked for row r: facets that started draw their span, facets that ended
+// leave the list, and the walk ends at the first facet that starts lower.
+void WalkActiveList(ScanlineVariant variant, int r) {
+    std::int32_t previous = -1;
+    for (std::int32_t f = ActiveFacetHead; f != -1;) {
+        if (ScanlineFacetVisitHook) ScanlineFacetVisitHook(f, r);
+        if (r < ScratchIntA[f]) break;
+        const std::int32_t next = ScratchIntC[f];
+        if (ScratchIntB[f] >= r && ScratchByteA[f] > 2) {
+            RowTouched = 255;
+            DrawListedFacet(variant, f);
+            previous = f;
+        } else if (previous == -1) {
+            ActiveFacetHead = next;
+        } else {
+            ScratchIntC[previous] = next;
+        }
+        FacetVisited(r);
+        f = next;
+    }
+    VisitsSinceProgress = 0;
+    UpdateRenderProgress(r);
+}
+
+void RenderRow(ScanlineVariant variant, int r) {
+    StartScanlineRow(r);
+    RayDirY = ProjCenterY - r;
+    ClearRowBuffers();
+    WalkActiveList(variant, r);
+    ObjectsLeftColumn = static_cast<std::int16_t>(std::min<std::int32_t>(ObjectsLeftColumn, RowLeftColumn));
+    ObjectsRightColumn = static_cast<std::int16_t>(std::max<std::int32_t>(ObjectsRightColumn, RowRightColumn));
+    PostProcessScanline(r);
+    DrawRenderImage(r);
+    UpdateRenderProgress(r);
+    RestoreFieldRowSettings();
+}
+
+void RunPostEffects(ScanlineVariant variant) {
+    PostEffectsRunning = 255;
+    const bool depth = DepthBufferNeeded != 0;
+    if (!Stopped() && depth && ObjectIdBufferNeeded != 0) ApplyObjectHalos();
+    if (!Stopped() && depth && DepthOfFieldRowsNeeded != 0) ApplyDepthOfField();
+    if (!Stopped() && depth && SparkleBufferNeeded != 0 && variant == ScanlineVariant::PerPixel) ApplySparkle();
+    if (!Stopped() && depth && LightEffectsNeeded != 0) DrawLightEffects();
+    if (!Stopped() && (PrecipitationActive & 1) != 0) DrawPrecipitation();
+    PostEffectsRunning = 0;
+}
+
+// The renderer both variants share; they differ only in how a facet's span is lit.
+void RenderScanlineImage(ScanlineVariant variant) {
+    StartRender();
+    const bool facets = VisibleFacetCount > 0;
+    if (facets) {
+        ProjectionPass(variant);
+    } else {
+        ObjectsTopRow = static_cast<std::int16_t>(ViewRectBottom[0] + 1);
+        ObjectsBottomRow = static_cast<std::int16_t>(ViewRectTop[0]);
+        ObjectsLeftColumn = static_cast<std::int16_t>(ViewRectRight[0]);
+        ObjectsRightColumn = static_cast<std::int16_t>(ViewRectLeft[0]);
+        ActiveFacetHead = -1;
+    }
+    if (BackgroundShown() && ViewRectTop[0] < ObjectsTopRow) FillScanlineBackgroundRows(ViewRectTop[0], ObjectsTopRow - 1);
+    if (facets && !Stopped()) {
+        int r = ObjectsTopRow;
+        do {
+            if (RowInCurrentField(r, 0)) RenderRow(variant, r);
+            ++r;
+        } while (r <= ObjectsBottomRow && !Stopped());
+    }
+    if (BackgroundShown() && ObjectsBottomRow + 1 <= ViewRectBottom[0] && !Stopped() && facets)
+        FillScanlineBackgroundRows(ObjectsBottomRow + 1, ViewRectBottom[0]);
+    RunPostEffects(variant);
+}
+
+}  // namespace
+
+void RenderScanlines() { RenderScanlineImage(ScanlineVariant::Vertex); }
+
+void RenderScanlinesPerPixel() { RenderScanlineImage(ScanlineVariant::PerPixel); }

@@ -3,7 +3,6 @@
 // and that stay constant during the frame; the background, the fog and the
 // light in the fog only read them. Flags hold 0 or 255 and are tested on
 // their lowest bit.
-// Stand-in: the render set-up that fills these per frame is not built yet.
 #include <cstdint>
 
 #include "model/table.h"

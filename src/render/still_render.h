@@ -1,8 +1,11 @@
 #pragma once
 // The still render: the current frame rendered once as a full picture, a quick preview or an
-// autostereogram, with the scene put back as it was afterwards.
-// Stand-in: the still render is not built yet; it records its call (model/call_record.h).
+// autostereogram (by QuickRenderMode and AutostereoRender), with the scene put back as it was
+// afterwards, also after a stop or a failed set-up: points and centres in world space, lamps and
+// spot meshes, ShadowOn and ObjectTextureOn; bitmaps, stars, precipitation and photon maps
+// released. What remains is the picture in ImageBuffer and view slot 0 set to it.
 
 void RenderStillImage();
-// Prepares view slot 0 for a quick preview; `failed` is set when its depth buffer is refused.
+// Prepares view slot 0 for a quick preview from the first camera viewport (lines without one);
+// `failed` is set, and message 137 queued, when its depth buffer does not fit into memory.
 void SetUpPreviewView(bool& failed);

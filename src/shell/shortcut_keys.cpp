@@ -32,6 +32,10 @@ constexpr Shortcut Shortcuts[] = {
     {'R', CommandRenderSettings, KeyCondition::English},
     {'H', CommandBackgroundColors[0], KeyCondition::German},
     {'B', CommandRenderSettings, KeyCondition::German},
+    {'s', CommandRenderStillPreview, KeyCondition::Always},
+    {'f', CommandRenderStill, KeyCondition::Always},
+    {'S', CommandRenderAnimationPreview, KeyCondition::Always},
+    {'F', CommandRenderAnimation, KeyCondition::Always},
 };
 
 bool Holds(KeyCondition c) {

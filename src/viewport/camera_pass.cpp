@@ -12,6 +12,7 @@
 #include "platform/gl/gl_surface.h"
 #include "platform/image/image_dc.h"
 #include "platform/ui/window.h"
+#include "render/render_buffers.h"  // ImageViewPass
 #include "render/render_settings.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
@@ -210,7 +211,8 @@ bool PathTaken(int a) {
 
 void DrawCameraViewports(plat::WindowId window) {
     BuildCameraMatrix();
-    if (ProjectionPassOnly) {
+    // The render's pass works on view slot 0, the picture, as the render set it up.
+    if (ProjectionPassOnly || ImageViewPass) {
         CameraViewPass(0);
         return;
     }

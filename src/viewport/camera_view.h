@@ -5,9 +5,10 @@
 // view drawn as wires.
 #include "platform/ui/ui_types.h"
 
-// Builds the camera rotation, then: with ProjectionPassOnly one pass and no window; with a
-// window one pass into it; else one pass into every camera viewport that is not minimised
-// (slot 0 from its client rectangle), marking viewports dirty when output is on.
+// Builds the camera rotation, then: with ProjectionPassOnly or ImageViewPass one pass over the
+// current slot and no window; with a window one pass into it; else one pass into every camera
+// viewport that is not minimised (slot 0 from its client rectangle), marking viewports dirty
+// when output is on.
 void DrawCameraViewports(plat::WindowId window);
 // One pass over the objects for CurrentViewport into the window.
 void CameraViewPass(plat::WindowId window);

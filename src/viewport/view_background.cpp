@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "render/render_window.h"
 #include "shell/viewport_layout.h"
 #include "tools/tool_settings.h"
 #include "viewport/plane_view.h"
@@ -15,14 +16,17 @@ namespace {
 using Rgb = std::array<std::uint8_t, 3>;
 
 ViewportRecord* CurrentRecord() {
-    if (CurrentViewport < 1 || CurrentViewport >= static_cast<int>(ViewportRecordTable.size())) return nullptr;
+    if (CurrentViewport < 0 || CurrentViewport >= static_cast<int>(ViewportRecordTable.size())) return nullptr;
     return &ViewportRecordTable[CurrentViewport];
 }
+
+// View slot 0 stands for the render picture: its pixels are ImageBuffer.
+std::vector<std::uint8_t>& Pixels(ViewportRecord& r) { return &r == &ViewportRecordTable[0] ? ImageBuffer : r.ColorBuffer; }
 
 Rgb BaseColor() { return {RasterColor[0], RasterColor[1], RasterColor[2]}; }
 
 void PutPixel(ViewportRecord& r, int x, int y, const Rgb& c) {
-    std::uint8_t* p = r.ColorBuffer.data() + (static_cast<std::size_t>(y) * r.ClientWidth + x) * 3;
+    std::uint8_t* p = Pixels(r).data() + (static_cast<std::size_t>(y) * r.ClientWidth + x) * 3;
     p[0] = c[0], p[1] = c[1], p[2] = c[2];
 }
 
@@ -31,9 +35,9 @@ void FillRowPart(ViewportRecord& r, int y, int x0, int x1, const Rgb& c) {
     for (int x = std::max(x0, 0); x < std::min(x1, r.ClientWidth); ++x) PutPixel(r, x, y, c);
 }
 
-bool HasPicture(const ViewportRecord& r) {
+bool HasPicture(ViewportRecord& r) {
     return r.ClientWidth > 0 && r.ClientHeight > 0 &&
-           r.ColorBuffer.size() >= static_cast<std::size_t>(r.ClientWidth) * r.ClientHeight * 3;
+           Pixels(r).size() >= static_cast<std::size_t>(r.ClientWidth) * r.ClientHeight * 3;
 }
 
 // World values of the grid lines in low..high: the multiples of the step above low.
@@ -99,7 +103,7 @@ void DrawViewBackground() {
     const int count = std::min(bw, w);
     for (int y = top; y <= lastRow; ++y) {
         const std::uint8_t* src = r->BackdropPixels.data() + (static_cast<std::size_t>(y - top + sy) * bw + sx) * 3;
-        std::uint8_t* dst = r->ColorBuffer.data() + (static_cast<std::size_t>(y) * w + left) * 3;
+        std::uint8_t* dst = Pixels(*r).data() + (static_cast<std::size_t>(y) * w + left) * 3;
         std::memcpy(dst, src, static_cast<std::size_t>(count) * 3);
     }
 }

@@ -9,6 +9,7 @@
 #include "model/scene_tables.h"
 #include "platform/sys/paths.h"
 #include "render/autostereo_dialog.h"
+#include "project/scene_clear.h"
 #include "render/render_settings.h"
 #include "render_dialog_fixture.h"
 #include "shell/command_ids.h"
@@ -103,11 +104,15 @@ TEST_F(AutostereoDialogTest, RenderButtonsCloseTheDialogWithTheirRequestAndTheCl
 // From the menu bar, the still button's request reaches the render command once the dialog
 // has closed.
 TEST_F(AutostereoDialogTest, TheStillRequestReachesTheRenderCommandFromTheModeLoop) {
+    PictureRendered = 0;
     ThenChoose(3, CommandAutostereogram);
     ThenClick(&DialogWindowHandle, 15);
     ThenStop();
     RunUntilEnd();
-    EXPECT_TRUE(Called("RunRenderCommand(903)"));
+    // An autostereogram was rendered into the render window.
+    EXPECT_NE(PictureRendered, 0);
+    EXPECT_NE(RenderWindowOpen, 0);
+    EXPECT_EQ(AutostereoRender, 0);
     EXPECT_EQ(RenderRequested, 0);
 }
 

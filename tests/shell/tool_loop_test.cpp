@@ -8,6 +8,12 @@
 #include "platform/ui/keys.h"
 #include "model/scene_tables.h"
 #include "project/project_state.h"
+#include "project/scene_clear.h"
+#include "render/render_settings.h"
+#include "render/render_window.h"
+#include "shell/main_window.h"
+#include "shell/menu_commands.h"
+#include "platform/ui/window.h"
 #include "project/undo_stack.h"
 #include "shell/help.h"
 #include "shell/tool_mode.h"
@@ -35,9 +41,14 @@ TEST_F(ToolLoopTest, ButtonsKeysAndRequestsReachTheirRoutines) {
             host_->MouseMove(rest.x, rest.y);
         };
     };
-    Then(click(1032));  // still preview: a render request
+    Then([] { PictureRendered = 0; });
+    Then(click(1032));  // still preview: a render request, drawn into the render window
     Then([&] {
-        EXPECT_EQ(StandInCalls.back(), "RunRenderCommand(841)");
+        EXPECT_EQ(RenderRequested, 0);
+        EXPECT_NE(PictureRendered, 0);
+        EXPECT_NE(RenderWindowOpen, 0);
+        EXPECT_EQ(RenderRunning, 0);
+        plat::SetFocus(MainWindow);
     });
     Then(click(1100));  // the bottom bar's first button
     Then([&] { EXPECT_EQ(StandInCalls.back(), "RunFrameCommand(1100)"); });

@@ -439,6 +439,7 @@ TEST_F(SpaceTest, HidingWhatRendersDoNotShowAndRestoringIt) {
     ObjectRecordTable[bone].BoneKind = 1;
     const int camera = AppendObjectWithoutGeometry(KindCamera, "CAMERA");
     ObjectVisible(1, camera) = 1;
+    CameraObject = static_cast<std::int16_t>(camera);
     RenderFlags[1] = 0;
     HideNonRenderObjects(1);
     EXPECT_EQ(ObjectVisible(1, mesh), 1);

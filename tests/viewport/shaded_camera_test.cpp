@@ -379,7 +379,7 @@ TEST_F(ShadedCameraTest, ALightOffAtTheFrameGivesNoLight) {
         RenderOutputKind = 2;  // rendered to files: the camera pass still boxes the objects
         BothWays([&](const Picture& p, const char* way) {
             EXPECT_EQ(CountNear(p, {c.grey, c.grey, c.grey}, 50, 35, 110, 85), 61 * 51) << way << " frame " << c.frame;
-            EXPECT_EQ(LightOn[light], c.grey == 255 ? 1 : 0) << way << " frame " << c.frame;
+            EXPECT_EQ(LightOn[light], 0) << way << " frame " << c.frame;  // cleared with the lights shown again
         });
         AnimationRenderActive = 0;
         RenderOutputKind = 0;

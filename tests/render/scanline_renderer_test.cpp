@@ -1,0 +1,434 @@
+// The scan-line renderer over small camera-space scenes: who covers a pixel and at what depth
+// (read from the object-id and depth buffers, so the figures hold whatever the lighting gives),
+// the one-unit depth test, transparent points kept from the layers, the rows above, between and
+// below the objects, the stop after a row and the active list's visits. Focal factor 128 about
+// pixel (80, 60): at depth 128 a pixel is one unit wide, and every depth used is exact in binary.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "../raytrace/lighting_fixture.h"
+#include "../raytrace/ray_scene_fixture.h"
+#include "animation/animation_settings.h"
+#include "animation/track_services.h"
+#include "render/pixel_layers.h"
+#include "render/scanline_renderer.h"
+#include "render/scanline_state.h"
+#include "row_tables_fixture.h"
+
+namespace {
+
+using ray_geometry_test::RayScene;
+
+constexpr int kWidth = ray_geometry_test::Width, kHeight = ray_geometry_test::Height;
+constexpr double kFocal = 128;
+constexpr std::uint8_t kCleared = 7;
+constexpr std::array<int, 3> kBackground{40, 80, 120};
+
+enum class Variant { Vertex, PerPixel };
+const char* Name(Variant v) { return v == Variant::Vertex ? "per facet" : "per pixel"; }
+constexpr Variant kVariants[] = {Variant::Vertex, Variant::PerPixel};
+
+class ScanlineRenderTest : public RayScene {
+protected:
+    void SetUp() override {
+        RayScene::SetUp();
+        SetUpEmptyRow(kWidth, kHeight);
+        DepthBufferNeeded = 255, ObjectIdBufferNeeded = 255;
+        FocalFactor = kFocal;
+        ViewHalfWidthRatio = 80 / kFocal, ViewHalfHeightRatio = 60 / kFocal;
+        ShadeMode = 1, ShadeConstReal = 0;
+        ReflectionOn = 0, TransparentOn = 0;
+        std::fill(ImageBuffer.begin(), ImageBuffer.end(), kCleared);
+        ObjectIdBuffer.Fill(0);
+        // A colour range of one colour: every background pixel is (40, 80, 120).
+        BackgroundType = 0;
+        BackgroundColorMap = {};
+        BackgroundColorMap.Entries[0] = {2, 40, 80, 120};
+        BackgroundColorMap.Entries[1] = {100, 40, 80, 120};
+        ScanlineFacetVisitHook = nullptr;
+    }
+    void TearDown() override {
+        ScanlineFacetVisitHook = nullptr;
+        CancelMark.clear();
+        RenderFlags.assign(2, 0);
+        BackgroundColorMap = {};
+        BackgroundType = 0;
+        TransparentOn = 0;
+        ShadeMode = 0;
+    }
+
+    static void Render(Variant v) {
+        ShadeConstReal = v == Variant::Vertex ? 0 : 1;
+        PrepareSceneForRender();
+        if (v == Variant::Vertex)
+            RenderScanlines();
+        else
+            RenderScanlinesPerPixel();
+    }
+    static std::array<int, 3> PixelColour(int c, int r) { return {Pixel(c, r, 0), Pixel(c, r, 1), Pixel(c, r, 2)}; }
+    static bool Cleared(int c, int r) { return PixelColour(c, r) == std::array<int, 3>{kCleared, kCleared, kCleared}; }
+    // Distance of the point at camera depth z seen through pixel (c, r).
+    static double DistanceAt(int c, int r, double z) {
+        const double dx = c - 80.0, dy = 60.0 - r;
+        return std::sqrt(dx * dx + dy * dy + kFocal * kFocal) * z / kFocal;
+    }
+    // Picture row of the height y at depth z.
+    static double RowOf(double y, double z) { return 60 - y * kFocal / z; }
+    static int Plane(double x0, double x1, double y0, double y1, double z) {
+        const int n = test_scene::AddObject({{x0, y0, z}, {x0, y1, z}, {x1, y0, z}, {x1, y1, z}}, {{1, 2, 3}, {4, 3, 2}},
+                                            KindPlane);
+        ObjectFrustumCode[n] = 1;
+        return n;
+    }
+};
+
+// Who covers the middle pixel when a second surface is drawn over a first at the depth given:
+// it must lie at least one unit nearer, a plane only strictly nearer.
+TEST_F(ScanlineRenderTest, DepthTestKeepsTheFirstUnlessOneUnitNearer) {
+    const struct {
+        const char* what;
+        double nearer;  // how much nearer than the first surface at depth 128
+        bool plane;
+        bool secondWins;
+    } cases[] = {
+        {"coplanar: the first visited keeps the column", 0, false, false},
+        {"half a unit nearer", 0.5, false, false},
+        {"just under a unit nearer", 0.9375, false, false},
+        {"one unit nearer", 1, false, true},
+        {"two units nearer", 2, false, true},
+        {"a plane at the same depth", 0, true, false},
+        {"a plane half a unit nearer", 0.5, true, true},
+        {"a plane one unit farther", -1, true, false},
+    };
+    for (Variant v : kVariants) {
+        for (const auto& c : cases) {
+            SetUp();
+            // The first surface starts higher up, so it is visited first on every shared row.
+            const int first = Square(-30, 30, -30, 30, 128);
+            const double z = 128 - c.nearer;
+            const int second = c.plane ? Plane(-10, 10, -10, 10, z) : Square(-10, 10, -10, 10, z);
+            Render(v);
+            const int winner = c.secondWins ? second : first;
+            const double depth = c.secondWins ? z : 128;
+            EXPECT_EQ(ObjectIdBuffer(80, 60), winner) << Name(v) << ": " << c.what;
+            EXPECT_EQ(DepthBuffer(80, 60), std::lround(DistanceAt(80, 60, depth))) << Name(v) << ": " << c.what;
+            EXPECT_EQ(ObjectIdBuffer(62, 60), first) << Name(v) << ": " << c.what << ", outside the second";
+            EXPECT_EQ(DepthBuffer(62, 60), std::lround(DistanceAt(62, 60, 128))) << Name(v) << ": " << c.what;
+        }
+    }
+}
+
+// A transparent square drawn after an opaque one, both reaching row 90 (the last rendered row,
+// whose buffers stay after the render): only a point at least one unit in front becomes a layer.
+TEST_F(ScanlineRenderTest, TransparentPointsBehindOrTooCloseNeverReachTheLayers) {
+    const struct {
+        const char* what;
+        double z;  // the transparent square's depth; the opaque one lies at 128
+        bool layered;
+    } cases[] = {
+        {"behind the opaque point", 140, false},
+        {"at its depth", 128, false},
+        {"half a unit in front", 127.5, false},
+        {"one unit in front", 127, true},
+        {"well in front", 100, true},
+    };
+    for (Variant v : kVariants) {
+        for (const auto& c : cases) {
+            SetUp();
+            TransparentOn = 1;
+            const int opaque = Square(-30, 30, -30, 30, 128);  // rows 30..90
+            // Bottom edge on row 90 at any depth; top edge on row 60, so visited after the opaque.
+            const double y0 = -30 * c.z / 128;
+            const int glass = Square(-10 * c.z / 128, 10 * c.z / 128, y0, 0, c.z);
+            Glass(glass, 0.5, 1);
+            Render(v);
+            ASSERT_EQ(ObjectsBottomRow, 90) << c.what;
+            EXPECT_EQ(RowColumnCoverage[80], c.layered ? 3 : 1) << Name(v) << ": " << c.what;
+            EXPECT_EQ(PixelLayerCount[80], c.layered ? 1 : 0) << Name(v) << ": " << c.what;
+            EXPECT_EQ(ObjectIdBuffer(80, 75), c.layered ? glass : opaque) << Name(v) << ": " << c.what;
+        }
+    }
+}
+
+// Every row of the picture is written: background above, between, beside and below the objects,
+// whatever the facets leave for the row loop.
+TEST_F(ScanlineRenderTest, BackgroundFillsEveryRowTheFacetsLeave) {
+    const struct {
+        const char* what;
+        std::function<void()> scene;
+    } cases[] = {
+        {"no facet at all", [] {}},
+        {"every facet clipped away",
+         [] {
+             // An object crossing the view whose facets all lie left of it.
+             const int n = Square(-500, -300, -20, 20, 128);
+             ObjectFrustumCode[n] = 9;
+         }},
+        {"a square, background beside it", [] { Square(-20, 20, -20, 20, 128); }},
+        {"two squares with untouched rows between", [] {
+             Square(-20, 20, 10, 40, 128);
+             Square(-20, 20, -40, -10, 128);
+         }},
+    };
+    for (Variant v : kVariants) {
+        for (const auto& c : cases) {
+            SetUp();
+            RenderFlags[0] = 1;
+            c.scene();
+            Render(v);
+            int background = 0, covered = 0, cleared = 0;
+            for (int r = 0; r < kHeight; ++r)
+                for (int col = 0; col < kWidth; ++col) {
+                    if (ObjectIdBuffer(col, r) != 0)
+                        ++covered;
+                    else if (PixelColour(col, r) == kBackground)
+                        ++background;
+                    else
+                        ++cleared;
+                }
+            EXPECT_EQ(cleared, 0) << Name(v) << ": " << c.what;
+            EXPECT_EQ(background + covered, kWidth * kHeight) << Name(v) << ": " << c.what;
+        }
+    }
+}
+
+TEST_F(ScanlineRenderTest, WithoutTheBackgroundOnlyCoveredPixelsChange) {
+    for (Variant v : kVariants) {
+        SetUp();
+        const int n = Square(-20, 20, -20, 20, 128);  // columns 60..100, rows 40..80
+        Render(v);
+        for (int r = 0; r < kHeight; ++r)
+            for (int c = 0; c < kWidth; ++c) {
+                const bool inside = c >= 60 && c <= 100 && r >= 40 && r <= 80;
+                ASSERT_EQ(ObjectIdBuffer(c, r), inside ? n : 0) << Name(v) << " " << c << "," << r;
+                if (!inside) {
+                    ASSERT_TRUE(Cleared(c, r)) << Name(v) << " " << c << "," << r;
+                }
+            }
+        EXPECT_EQ(ObjectsTopRow, 40);
+        EXPECT_EQ(ObjectsBottomRow, 80);
+        EXPECT_EQ(ObjectsLeftColumn, 60);
+        EXPECT_EQ(ObjectsRightColumn, 100);
+    }
+}
+
+// A stop asked for while row 10 is drawn: that row is finished, the rows below stay as they
+// were (no lower background), and the rows above were background.
+TEST_F(ScanlineRenderTest, StopDuringARowFinishesItAndLeavesTheRest) {
+    for (Variant v : kVariants) {
+        SetUp();
+        RenderFlags[0] = 1;
+        Square(-20, 20, -20, 55, 128);  // rows 5..80
+        ScanlineFacetVisitHook = [](std::int32_t, int row) {
+            if (row == 10) CancelMark = "Q";
+        };
+        Render(v);
+        for (int r = 0; r < kHeight; ++r) {
+            const bool drawn = r <= 10;
+            EXPECT_EQ(Cleared(0, r), !drawn) << Name(v) << " row " << r << ", left of the square";
+            EXPECT_EQ(Cleared(80, r), !drawn) << Name(v) << " row " << r << ", inside the square";
+            if (r < 5) {
+                EXPECT_EQ(PixelColour(80, r), kBackground) << Name(v) << " row " << r;
+            }
+        }
+    }
+}
+
+// Video fields: in the first field with even rows dominant, odd rows belong to the other pass and
+// are left as they were, unless the object ids are needed, when they are drawn for the ids
+// without the background.
+TEST_F(ScanlineRenderTest, RowsOfTheOtherFieldAreSkippedUnlessIdsAreNeeded) {
+    for (Variant v : kVariants) {
+        for (const bool ids : {false, true}) {
+            SetUp();
+            RenderFlags[0] = 1;
+            FieldRenderingActive = 255, FieldDominance = 0, RenderedFrameCount = 0;
+            CurrentFrame = 1, AnimEndFrame = 5;
+            ObjectIdBufferNeeded = ids ? 255 : 0;
+            const int n = Square(-20, 20, -20, 20, 128);  // rows 40..80
+            Render(v);
+            FieldRenderingActive = 0, CurrentFrame = 0, AnimEndFrame = 0;
+            const std::string what = std::string(Name(v)) + (ids ? ", ids needed" : "");
+            for (int r = 40; r <= 80; ++r) {
+                const bool otherField = r % 2 != 0;
+                EXPECT_EQ(Cleared(40, r), otherField) << what << " row " << r << ", beside the square";
+                EXPECT_EQ(Cleared(80, r), otherField && !ids) << what << " row " << r << ", on the square";
+                if (ids) {
+                    EXPECT_EQ(ObjectIdBuffer(80, r), n) << what << " row " << r;
+                }
+            }
+            EXPECT_EQ(PixelColour(80, 20), kBackground) << what << ": the rows above are background";
+        }
+    }
+}
+
+// Squares at staggered rows: a facet is visited while it covers the row, once more to leave the
+// list, and never again.
+TEST_F(ScanlineRenderTest, ActiveListDropsFacetsBelowTheirLastRow) {
+    static std::map<std::int32_t, int> lastVisit;
+    for (Variant v : kVariants) {
+        SetUp();
+        lastVisit.clear();
+        std::map<std::int32_t, int> lastRow;
+        for (int k = 0; k < 6; ++k) {
+            const double top = 50 - 16 * k, bottom = top - 8;  // rows 10 + 16k .. 18 + 16k
+            const int n = Square(-40 + 12 * k, -30 + 12 * k, bottom, top, 128);
+            for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+                lastRow[f] = static_cast<int>(std::lround(RowOf(bottom, 128)));
+        }
+        ScanlineFacetVisitHook = [](std::int32_t f, int row) { lastVisit[f] = std::max(lastVisit[f], row); };
+        Render(v);
+        ASSERT_EQ(lastVisit.size(), lastRow.size());
+        for (const auto& [f, row] : lastRow) EXPECT_LE(lastVisit[f], row + 1) << Name(v) << " facet " << f;
+    }
+}
+
+// Large triangles each reaching over the view's edges at its own depth, turned at random: every
+// one is clipped into a polygon of four to seven vertices, more than seven coordinates a facet.
+TEST_F(ScanlineRenderTest, FacetsAllCrossingTheViewEdgesAreClippedAndDrawn) {
+    for (Variant v : kVariants) {
+        SetUp();
+        RenderFlags[0] = 1;
+        std::mt19937 random(45);
+        std::uniform_real_distribution<double> turn(0, 2 * M_PI);
+        constexpr int kFacets = 60;
+        std::vector<test_scene::Point> points;
+        std::vector<test_scene::Facet> facets;
+        for (int k = 0; k < kFacets; ++k) {
+            const double z = 256 + 4 * k, a = turn(random), radius = 1.7 * 100 * z / kFocal;
+            for (int i = 0; i < 3; ++i) {
+                const double t = a - i * 2 * M_PI / 3;  // clockwise on screen: facing the camera
+                points.push_back({radius * std::cos(t), radius * std::sin(t), z});
+            }
+            facets.push_back({3 * k + 1, 3 * k + 2, 3 * k + 3});
+        }
+        const int n = test_scene::AddObject(points, facets);
+        Colour(n, 1, 0, 0);
+        PlaceBox(n, {-1000, 1000, 250}, {2000, 0, 0}, {0, -2000, 0}, {0, 0, 300}, {0, 0, 380}, 9);
+        Render(v);
+        EXPECT_GT(ProjectedVertexStore.size(), 7u * kFacets) << Name(v);
+        // The nearest triangle covers the middle (its inner circle reaches 0.85 of the half diagonal).
+        EXPECT_EQ(ObjectIdBuffer(80, 60), n) << Name(v);
+        EXPECT_EQ(DepthBuffer(80, 60), 256) << Name(v);
+        for (int r = 0; r < kHeight; ++r)
+            for (int c = 0; c < kWidth; ++c) ASSERT_FALSE(Cleared(c, r)) << Name(v) << " " << c << "," << r;
+    }
+}
+
+// Lit scenes: one white parallel light shining from the camera's side, slanted (the unit
+// normal facing the camera takes 0.8 of it). Two ways of drawing the same surface must give the
+// same pixels whatever the lighting's terms are.
+class LitScanlineTest : public ScanlineRenderTest {
+protected:
+    void SetUp() override {
+        ScanlineRenderTest::SetUp();
+        FillSoftShadowSamples();
+        ShadowFilterColor.Dim(10, 2);
+        ShadowOn = 0, SoftShadowOn = 0, ObjectShineOn = 0, ObjectTextureOn = 0;
+        PhotonMapsActive = 0, PhotonMapIllumination = 0, CausticPhotonMapOn = 0;
+        ObjectInterpolationOn = 1;
+    }
+    void TearDown() override {
+        LightCount = 0;
+        ObjectInterpolationOn = 0, ObjectTextureOn = 0;
+        ScanlineRenderTest::TearDown();
+    }
+    static void AddLight() {
+        LightCount = 0, LuminousObjectCount = 0;
+        const int light = MaxObjects;
+        lighting_test::ListLight(light, 1, lighting_test::White);
+        const double d[3] = {0.6, 0, 0.8};
+        for (int a = 0; a < 3; ++a) LightDirectionCamera(light, a) = d[a], LightPosition(light, a) = -1000 * d[a];
+    }
+    using Picture = std::vector<std::uint8_t>;
+    // The picture of a square (columns 60..100, rows 40..80) made by `scene`, rendered by the
+    // variant; `afterPreparation` may change what the scene preparation left.
+    static Picture RenderSquare(Variant v, const std::function<void()>& scene,
+                                const std::function<void()>& afterPreparation = [] {}) {
+        std::fill(ImageBuffer.begin(), ImageBuffer.end(), kCleared);
+        test_scene::FreshScene();
+        DimWorkTables();
+        FillCellTables();
+        AddLight();
+        scene();
+        ShadeConstReal = v == Variant::Vertex ? 0 : 1;
+        PrepareSceneForRender();
+        afterPreparation();
+        if (v == Variant::Vertex)
+            RenderScanlines();
+        else
+            RenderScanlinesPerPixel();
+        return ImageBuffer;
+    }
+    static void ExpectSamePixels(const Picture& got, const Picture& want, const std::string& what) {
+        ASSERT_EQ(got.size(), want.size());
+        int lit = 0;
+        for (int r = 40; r <= 80; ++r)
+            for (int c = 60; c <= 100; ++c) {
+                const std::size_t at = (static_cast<std::size_t>(r) * kWidth + c) * 3;
+                for (int k = 0; k < 3; ++k) ASSERT_EQ(got[at + k], want[at + k]) << what << " at " << c << "," << r;
+                lit += want[at] > 40 ? 1 : 0;
+            }
+        EXPECT_GT(lit, 1000) << what << ": the reference is lit";
+    }
+    static int Grey(bool facingAway) {
+        const int n = Square(-20, 20, -20, 20, 128, facingAway);
+        Colour(n, 0.8, 0.8, 0.8);
+        return n;
+    }
+};
+
+TEST_F(LitScanlineTest, SmoothFacetWithoutCornerNormalsIsLitWithItsFacetNormal) {
+    for (Variant v : kVariants) {
+        const Picture flat = RenderSquare(v, [] { Grey(false); });
+        const Picture smooth = RenderSquare(
+            v, [] { ObjectRecordTable[Grey(false)].Smooth = 1; },
+            [] {
+                for (auto* t : {&FacetCornerNormalAX, &FacetCornerNormalAY, &FacetCornerNormalAZ, &FacetCornerNormalBX,
+                                &FacetCornerNormalBY, &FacetCornerNormalBZ, &FacetCornerNormalCX, &FacetCornerNormalCY,
+                                &FacetCornerNormalCZ})
+                    std::fill(t->begin(), t->end(), 0.0);
+            });
+        ExpectSamePixels(smooth, flat, Name(v));
+    }
+}
+
+TEST_F(LitScanlineTest, TwoSidedSurfaceSeenFromBehindIsLitLikeItsFront) {
+    for (Variant v : kVariants) {
+        for (const bool smooth : {false, true}) {
+            const std::string what = std::string(Name(v)) + (smooth ? ", smooth" : ", flat");
+            const Picture front = RenderSquare(v, [smooth] { ObjectRecordTable[Grey(false)].Smooth = smooth; });
+            const Picture back = RenderSquare(v, [smooth] {
+                const int n = Grey(true);
+                ObjectTwoSided[n] = true;
+                ObjectRecordTable[n].Smooth = smooth;
+            });
+            ExpectSamePixels(back, front, what);
+        }
+    }
+}
+
+// The per-pixel render also lists the back facets of textured transparent objects (here with a
+// texture of scale 0, which leaves the shading alone): a flat one is lit from its back, like the
+// same surface turned to face the camera.
+TEST_F(LitScanlineTest, TransparentFlatBackFacetIsLitFromBehindPerPixel) {
+    auto glass = [](bool facingAway) {
+        TransparentOn = 1;
+        ObjectTextureOn = 1;
+        const int n = Grey(facingAway);
+        Glass(n, 0.5, 1);
+        TextureOn[n] = 1;
+        TextureScale[n] = 0;
+        ObjectRecordTable[n].Smooth = 0;
+    };
+    const Picture front = RenderSquare(Variant::PerPixel, [&] { glass(false); });
+    const Picture back = RenderSquare(Variant::PerPixel, [&] { glass(true); });
+    ExpectSamePixels(back, front, "transparent back facet");
+}
+
+}  // namespace
