@@ -3,10 +3,22 @@
 #include <algorithm>
 
 #include "animation/track_services.h"
+#include "model/scene_tables.h"
+#include "shell/tree_rows.h"
 
 std::int16_t IsParticleSourceObject(std::int32_t object) {
     const int last = std::min<int>(ParticleSystemCount, static_cast<int>(ParticleRefObject.size()) - 1);
     for (int k = 1; k <= last; ++k)
         if (ParticleRefObject[k] == object) return -1;
     return 0;
+}
+
+bool ParticleSourceAtOrAfterRow(int r) {
+    if (!(ParticlesActive & 1)) return false;
+    const int last = std::min<int>(ParticleSystemCount, static_cast<int>(ParticleRefObject.size()) - 1);
+    for (int k = 1; k <= last; ++k) {
+        const int ref = ParticleRefObject[k];
+        if (ref > 0 && ref <= ObjectCount && TreeRowOfObject(ref) >= r) return true;
+    }
+    return false;
 }

@@ -84,6 +84,8 @@ void UpdateRenderProgress(int row) {
     DrawRenderStatus();
 }
 
+void ProgressFrameStarted() { PumpForced = true; }
+
 void ResetRenderProgress() {
     ProgressRow = 0;
     RenderStartTick = plat::TickCount();

@@ -214,16 +214,19 @@ TEST_F(RenderWindowTest, ClosingDuringARenderAsksWhetherToStop) {
 
 TEST_F(RenderWindowTest, PlayCommandAsksToSaveThePictureFirst) {
     StartRender(64, 48);
+    AnimStartFrame = 1;
+    AnimEndFrame = 3;
+    ASSERT_TRUE(CreateFrameCache());
+    for (int k = 1; k <= 3; ++k) AppendFrameToCache();
     EndRender();
-    FrameCacheFile = "/tmp/QVA1.tmp";
-    FrameCacheFrameCount = 3;
     struct Case {
         int answer;  // button index: 0 Yes, 1 No, 2 Cancel
         bool saveDialog;
-        std::vector<std::string> calls;
-    } cases[] = {{0, true, {"StartPlayback"}}, {1, false, {"StartPlayback"}}, {2, false, {}}};
+        bool plays;
+    } cases[] = {{0, true, true}, {1, false, true}, {2, false, false}};
     for (const Case& c : cases) {
-        StandInCalls.clear();
+        PlaybackOpen = 0;
+        RemovePlaybackControls();
         boxes_.clear();
         answers_ = {c.answer};
         // Yes shows the save dialog first; the user cancels it.
@@ -238,9 +241,10 @@ TEST_F(RenderWindowTest, PlayCommandAsksToSaveThePictureFirst) {
         EXPECT_EQ(boxes_[0].text, "Playing the animation replaces the picture shown. Save the picture first?");
         EXPECT_EQ(boxes_[0].defaultButton, 1);  // No
         EXPECT_EQ(dialogShown, c.saveDialog) << c.answer;
-        EXPECT_EQ(StandInCalls, c.calls) << c.answer;
+        EXPECT_EQ(bool(PlaybackOpen), c.plays) << c.answer;
     }
     steps_.clear();
+    DeleteFrameCache();
 }
 
 }  // namespace

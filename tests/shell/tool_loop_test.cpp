@@ -9,6 +9,8 @@
 #include "model/scene_tables.h"
 #include "project/project_state.h"
 #include "project/scene_clear.h"
+#include "animation/animation_settings.h"
+#include "render/frame_cache.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
 #include "shell/main_window.h"
@@ -90,6 +92,32 @@ TEST_F(ToolLoopTest, ButtonsKeysAndRequestsReachTheirRoutines) {
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
     std::filesystem::remove(saved);
+}
+
+TEST_F(ToolLoopTest, TheRenderKeysStartTheirRenders) {
+    ImageWidth = 64, ImageHeight = 48;
+    AnimStartFrame = 1, AnimEndFrame = 3;
+    Then([this] { host_->Type("F"); });  // the animation to files: three frames, then playback
+    Then([&] {
+        EXPECT_EQ(RenderRequested, 0);
+        EXPECT_EQ(FrameCacheFrameCount, 3);
+        EXPECT_NE(PlaybackOpen, 0);
+        EXPECT_EQ(RenderRunning, 0);
+        plat::SetFocus(MainWindow);
+        PictureRendered = 0;
+    });
+    Then([this] { host_->Type("s"); });  // the still preview ends the playback
+    Then([&] {
+        EXPECT_NE(PictureRendered, 0);
+        EXPECT_EQ(PlaybackOpen, 0);
+        EXPECT_EQ(AnimStartFrame, 1);
+        EXPECT_EQ(AnimEndFrame, 3);
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+    PlaybackPlaying = 0;
+    DeleteFrameCache();
+    ImageWidth = 640, ImageHeight = 480;
 }
 
 }  // namespace

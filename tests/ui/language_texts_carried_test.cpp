@@ -68,6 +68,7 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {246, 9},  // ReadRenderWindowMenuTexts
     {247, 3},  // AskStopQuestion
     {250, 1},  // the render window's play command
+    {249, 3},  // CreatePlaybackControls: the buttons' tool tips
     {251, 1},  // the question before an animation render
     {87, 2},   // SaveFramesAsAvi, SaveFramesAsPictures: the save dialogs' titles
     {97, 1},   // SaveRenderedPicture: the save dialog's title
