@@ -171,7 +171,6 @@ void PreRoll() {
     if (first >= AnimStartFrame) return;
     PrecalculationActive = 255;
     for (CurrentFrame = first; CurrentFrame <= AnimStartFrame - 1; ++CurrentFrame) {
-        ProgressFrameStarted();
         if (particles && CurrentFrame >= PreRollStartFrame) {
             EvaluateAnimation();
             UpdateProjectionConstants();
@@ -266,7 +265,6 @@ void FrameLoop(RenderMemo& memo) {
     MessageState = 0;
     FrameLoopActive = 255;
     for (CurrentFrame = AnimStartFrame; CurrentFrame <= AnimEndFrame; ++CurrentFrame) {
-        ProgressFrameStarted();
         EvaluateAnimation();
         UpdateProjectionConstants();
         ApplyOnOffKeys(0);

@@ -84,8 +84,6 @@ void UpdateRenderProgress(int row) {
     DrawRenderStatus();
 }
 
-void ProgressFrameStarted() { PumpForced = true; }
-
 void ResetRenderProgress() {
     ProgressRow = 0;
     RenderStartTick = plat::TickCount();

@@ -28,9 +28,6 @@ inline constexpr std::int64_t RemainingTimeLimit = 360000000;
 void UpdateRenderProgress(int row);
 // A render starts: the counters at 0, the start tick now.
 void ResetRenderProgress();
-// A new frame of an animation begins: its first calls do their work and pump the events even
-// when they name the row the last frame ended on.
-void ProgressFrameStarted();
 // The question whether to stop the render; its second answer sets CancelMark to "Q" and
 // returns true.
 bool AskStopQuestion();

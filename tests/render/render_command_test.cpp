@@ -273,7 +273,9 @@ TEST_F(RenderCommandTest, EachCommandMakesItsRender) {
             }
             EXPECT_EQ(AnimStartFrame, 1) << c.what;
             EXPECT_EQ(AnimEndFrame, 20) << c.what;
-            if (!c.editorPreview && c.output == 0) EXPECT_EQ(PictureRendered != 0, c.picture) << c.what;
+            if (!c.editorPreview && c.output == 0) {
+                EXPECT_EQ(PictureRendered != 0, c.picture) << c.what;
+            }
             answers_.clear();
             EditorPreviewRender = 0;
         }
