@@ -1,14 +1,167 @@
 #include "raytrace/photon_maps.h"
 
-#include "raytrace/photon_records.h"
+#include <algorithm>
+#include <cmath>
 
-void BuildPhotonMaps() {}
+#include "environment/active_lights.h"
+#include "environment/light_records.h"
+#include "model/object_columns.h"
+#include "raytrace/photon_balance.h"
+#include "raytrace/photon_gather.h"
+#include "raytrace/photon_records.h"
+#include "raytrace/photon_store.h"
+#include "raytrace/ray_state.h"
+#include "render/render_buffers.h"
+#include "render/render_progress.h"
+#include "render/render_settings.h"
+#include "render/scene_preparation.h"
+
+namespace {
+
+// Calls f(emitter number from 0, its light record) for the lights that are on, then for the
+// area-light objects.
+template <class F>
+void ForEachPhotonEmitter(F f) {
+    int i = 0;
+    for (int l = 1; l <= LightCount; ++l)
+        if (LightOn[LightList[l]] != 0) f(i++, LightRecordTable[LightList[l]]);
+    for (int l = 1; l <= LuminousObjectCount; ++l) f(i++, LightRecordTable[LuminousObjectList[l]]);
+}
+
+// A map is estimated only with more than 10 photons and a pool that can give an estimate
+// (more than 2 photons); a smaller pool would also overrun the heap's table, as would a pool
+// larger than the tables were made for.
+bool MapSearched(std::int32_t count, std::int32_t pool) {
+    return count > 10 && pool >= 3 && static_cast<std::size_t>(pool) < PhotonHeapDistance.size();
+}
+
+// Ray depths with seeding and reuse, once the tables are made.
+bool DepthCached(int depth) {
+    return depth >= 0 && depth < GatherCachedDepths && GatherCachePoint.size() == GatherCachedDepths;
+}
+
+bool ReuseEstimate(int depth) {
+    if (!(IrradianceReuseOn & 1) || !DepthCached(depth)) return false;
+    const GatherCachePointRecord& c = GatherCachePoint[depth];
+    if (c.Object != HitObject) return false;
+    if (!(std::fabs(c.NormalX - GatherNormalX) < 0.1 && std::fabs(c.NormalY - GatherNormalY) < 0.1 &&
+          std::fabs(c.NormalZ - GatherNormalZ) < 0.1))
+        return false;
+    const double dx = c.PointX - CurrentPointX, dy = c.PointY - CurrentPointY, dz = c.PointZ - CurrentPointZ;
+    return std::sqrt(dx * dx + dy * dy + dz * dz) < std::max(2.5, SceneRadius * 0.001);
+}
+
+// Leaves a cached weight and colour in the emitter's entries, or adds the colour to wd.
+void TakeCached(float* work, int weightEntry, int colourEntry, float w, float r, float g, float b, double* wd) {
+    work[weightEntry] = w;
+    if (!(w > 0)) return;
+    if (PhotonMapIllumination != 0) {
+        wd[0] += r, wd[1] += g, wd[2] += b;
+    } else {
+        work[colourEntry] = r, work[colourEntry + 1] = g, work[colourEntry + 2] = b;
+    }
+}
+
+// Turns one emitter's sums into a weight of at most 1 and a colour of at most the light's, or
+// adds that colour to wd; returns the values for the reuse record.
+void FinishEmitter(LightRecord& light, int weightEntry, int colourEntry, double* wd, float& w, float* colour) {
+    float* work = light.PhotonWork;
+    const float sum = work[weightEntry];
+    w = std::min(sum, 1.0f);
+    colour[0] = colour[1] = colour[2] = 0;
+    if (!(sum > 0)) return;
+    const float own[3] = {light.ColorR, light.ColorG, light.ColorB};
+    for (int c = 0; c < 3; ++c) colour[c] = std::min(own[c], work[colourEntry + c] / 255.0f);
+    if (PhotonMapIllumination != 0) {
+        wd[0] += colour[0], wd[1] += colour[1], wd[2] += colour[2];
+    } else {
+        work[weightEntry] = w;
+        for (int c = 0; c < 3; ++c) work[colourEntry + c] = colour[c];
+    }
+}
+
+}  // namespace
+
+// Balances each map that holds photons, the global map first.
+void BalancePhotonMaps() {
+    const std::uint8_t phase = CausticPhase;
+    for (std::uint8_t caustic : {std::uint8_t{0}, std::uint8_t{255}}) {
+        CausticPhase = caustic;
+        const std::int32_t count = SelectedPhotonCount();
+        if (count < 1 || CancelMark == "Q") continue;
+        BalanceProgressDepth = 0;
+        BalancePhotonMap(0, 0, count, 0);
+    }
+    CausticPhase = phase;
+}
+
+void BuildPhotonMaps() {
+    if (PhotonMapsBuilt & 1) {
+        // The kept photons were moved into this frame's camera space: rebuild the trees, whose
+        // new order makes the previous neighbour lists meaningless.
+        if (PhotonEmitterCount() > GatherCacheLight.Upper(1)) GatherCacheLight.Dim(GatherCachedDepths - 1, PhotonEmitterCount());
+        BalancePhotonMaps();
+        for (int d = 0; d < GatherCachedDepths; ++d) PreviousNeighbourCount(d, 0) = PreviousNeighbourCount(d, 1) = 0;
+        return;
+    }
+    PhotonMapsBuilt = 255;
+    std::fill(std::begin(HitCacheObject), std::end(HitCacheObject), std::int16_t{0});
+    CreatePhotonMaps();
+    CreatePhotonGatherTables();
+    if (!ComputeSceneBoundingSphere(true)) return;
+    if (CancelMark == "Q") return;
+    BalancePhotonMaps();
+    if (CancelMark != "Q") ComputeGatherRadii();
+}
 
 void ReleasePhotonMaps() {
     GlobalPhotonMap = {};
     CausticPhotonMap = {};
     GlobalPhotonCount = 0;
     CausticPhotonCount = 0;
+    GlobalPhotonCapacity = CausticPhotonCapacity = -1;
+    ReleasePhotonGatherTables();
 }
 
-void GatherPhotons(double&, double&, double&) {}
+void GatherPhotons(double& wdR, double& wdG, double& wdB) {
+    double wd[3] = {wdR, wdG, wdB};
+    const int depth = RayDepth;
+    ForEachPhotonEmitter([](int, LightRecord& light) {
+        std::fill(light.PhotonWork + PhotonGlobalWeight, light.PhotonWork + PhotonCausticB + 1, 0.0f);
+    });
+    if (ReuseEstimate(depth)) {
+        ForEachPhotonEmitter([&](int i, LightRecord& light) {
+            const GatherCacheLightRecord& c = GatherCacheLight(depth, i);
+            TakeCached(light.PhotonWork, PhotonGlobalWeight, PhotonGlobalR, c.GlobalWeight, c.GlobalR, c.GlobalG, c.GlobalB, wd);
+            TakeCached(light.PhotonWork, PhotonCausticWeight, PhotonCausticR, c.CausticWeight, c.CausticR, c.CausticG,
+                       c.CausticB, wd);
+        });
+    } else {
+        const bool global = MapSearched(GlobalPhotonCount, PhotonMapPoolNo);
+        const bool caustic = MapSearched(CausticPhotonCount, CausticPhotonMapPoolNo);
+        if (global || caustic) {
+            const std::uint8_t phase = CausticPhase;
+            bool frameReady = false;
+            if (global) CausticPhase = 0, frameReady = EstimatePhotonMap(frameReady);
+            if (caustic) CausticPhase = 255, EstimatePhotonMap(frameReady);
+            CausticPhase = phase;
+            const bool store = (IrradianceStoreOn & 1) && DepthCached(depth);
+            ForEachPhotonEmitter([&](int i, LightRecord& light) {
+                GatherCacheLightRecord c{};
+                FinishEmitter(light, PhotonGlobalWeight, PhotonGlobalR, wd, c.GlobalWeight, &c.GlobalR);
+                FinishEmitter(light, PhotonCausticWeight, PhotonCausticR, wd, c.CausticWeight, &c.CausticR);
+                if (store) GatherCacheLight(depth, i) = c;
+            });
+            if (IrradianceStoreOn & 1) {
+                IrradianceStored = 255;
+                if (store)
+                    GatherCachePoint[depth] = {CurrentPointX, CurrentPointY, CurrentPointZ,
+                                               GatherNormalX, GatherNormalY, GatherNormalZ, HitObject};
+            }
+        }
+    }
+    if (PhotonMapIllumination != 0) {
+        wd[0] *= SurfaceColorR, wd[1] *= SurfaceColorG, wd[2] *= SurfaceColorB;
+    }
+    wdR = wd[0], wdG = wd[1], wdB = wd[2];
+}

@@ -1,7 +1,6 @@
 #pragma once
-// The global and caustic photon maps shot from the lights before a ray-traced picture.
-// Stand-in: photon shooting and gathering are not built yet; no map is built and nothing is
-// gathered.
+// The global and caustic photon maps shot from the lights before a ray-traced picture, and
+// the photon light gathered from them at a lit point.
 
 // Entries of a light record's PhotonWork: the energy one photon of the light carries in each
 // map, then what gathering leaves there for the lighting of the current point (a weight and a
@@ -19,11 +18,16 @@ enum PhotonWorkEntry {
     PhotonCausticB = 9,
 };
 
-// Shoots and stores the photons of every light that emits them (CancelMark "Q" when stopped).
+// Shoots and stores the photons of every light that emits them (CancelMark "Q" when stopped),
+// balances both maps and sets the gather radii; maps kept from the previous frame
+// (PhotonMapsBuilt) are only re-balanced.
+// Stand-in: shooting and its progress form are not built yet; a first build leaves both maps
+// empty.
 void BuildPhotonMaps();
 // Frees both photon maps and the gathering tables after a picture.
 void ReleasePhotonMaps();
 // The photon light at the current point: with PhotonMapIllumination added to the caller's
-// diffuse sum (wdR, wdG, wdB), otherwise left per light in its PhotonWork entries.
-// Stand-in: adds nothing and leaves every light's photon values as they are.
+// diffuse sum (wdR, wdG, wdB), otherwise left per light in its PhotonWork entries. Within one
+// pixel's samples (IrradianceStoreOn / IrradianceReuseOn) a nearby estimate on the same object
+// is reused. Needs the tables of CreatePhotonGatherTables and balanced maps.
 void GatherPhotons(double& wdR, double& wdG, double& wdB);

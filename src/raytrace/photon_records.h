@@ -2,8 +2,7 @@
 // The global and caustic photon maps: the photons stored on diffuse surfaces, in camera space
 // while a picture renders. Records in use are indices 0..count - 1 of each map; after balancing a
 // map is an implicit kd-tree over that range.
-// Stand-in: only the storage is declared; shooting, storing, balancing and gathering come with
-// the photon maps themselves.
+// Stand-in: shooting and storing (with the capacities and growth of the maps) are not built yet.
 #include <cstdint>
 #include <vector>
 

@@ -15,6 +15,7 @@
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "raytrace/illumination.h"
+#include "raytrace/photon_gather.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/ray_counters.h"
 #include "raytrace/ray_state.h"
@@ -138,8 +139,28 @@ protected:
         w[PhotonGlobalB] = static_cast<float>(colour[2]);
     }
 
+    // Hands every emitter's photon values, as the test set them, to the lighting through the
+    // gathering's reuse of an estimate at this very point.
+    static void OfferPhotonValues() {
+        if (!(PhotonMapsActive & 1)) return;
+        CreatePhotonGatherTables();
+        int i = 0;
+        auto offer = [&](int n) {
+            const float* w = LightRecordTable[n].PhotonWork;
+            GatherCacheLight(RayDepth, i++) = {w[PhotonGlobalWeight], w[PhotonGlobalR], w[PhotonGlobalG], w[PhotonGlobalB],
+                                               w[PhotonCausticWeight], w[PhotonCausticR], w[PhotonCausticG], w[PhotonCausticB]};
+        };
+        for (int l = 1; l <= LightCount; ++l)
+            if (LightOn[LightList[l]] != 0) offer(LightList[l]);
+        for (int l = 1; l <= LuminousObjectCount; ++l) offer(LuminousObjectList[l]);
+        GatherCachePoint[RayDepth] = {CurrentPointX, CurrentPointY, CurrentPointZ, GatherNormalX, GatherNormalY, GatherNormalZ, HitObject};
+        IrradianceReuseOn = 255;
+    }
+
     static Rgb Lit(bool transparent = false) {
+        OfferPhotonValues();
         IlluminatePoint(transparent, true);
+        IrradianceReuseOn = 0;
         return {ResultColorR, ResultColorG, ResultColorB};
     }
 

@@ -1,0 +1,301 @@
+#include "raytrace/photon_gather.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "environment/active_lights.h"
+#include "environment/light_records.h"
+#include "model/object_columns.h"
+#include "raytrace/photon_balance.h"
+#include "raytrace/photon_maps.h"
+#include "raytrace/photon_records.h"
+#include "raytrace/ray_state.h"
+#include "render/render_settings.h"
+
+namespace {
+
+constexpr std::uint8_t SearchMark = 8;
+
+// The map being estimated, chosen by CausticPhase when an estimate starts.
+struct ActiveMap {
+    std::vector<PhotonRecord>* map;
+    std::int32_t count;
+    std::int32_t pool;
+    Table<std::int32_t, 2>* previous;
+    int which;  // 0 global, 1 caustic
+    std::int32_t gridSize;
+    double gatherRadius;
+    int energy, weight, colour;  // PhotonWork entries
+};
+ActiveMap Active{};
+
+void SelectActiveMap() {
+    if (CausticPhase & 1)
+        Active = {&CausticPhotonMap, CausticPhotonCount, CausticPhotonMapPoolNo, &PreviousCausticNeighbours, 1,
+                  CausticCoverageGridSize, CausticGatherRadius, PhotonCausticEnergy, PhotonCausticWeight, PhotonCausticR};
+    else
+        Active = {&GlobalPhotonMap, GlobalPhotonCount, PhotonMapPoolNo, &PreviousGlobalNeighbours, 0,
+                  GlobalCoverageGridSize, GlobalGatherRadius, PhotonGlobalEnergy, PhotonGlobalWeight, PhotonGlobalR};
+}
+
+void AddPhotonCandidate(const PhotonRecord* map, std::int32_t index, std::int32_t pool) {
+    const PhotonRecord& p = map[index];
+    if (p.Flags & SearchMark) return;
+    const double dx = p.PositionX - CurrentPointX, dy = p.PositionY - CurrentPointY, dz = p.PositionZ - CurrentPointZ;
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(d < PhotonSearchRadius)) return;
+    if (PhotonHeapCount < pool) {
+        ++PhotonHeapCount;
+        PhotonHeapDistance[PhotonHeapCount] = d;
+        PhotonHeapIndex[PhotonHeapCount] = index;
+        PhotonMaxDistance = std::max(PhotonMaxDistance, d);
+        if (PhotonHeapCount == pool) {
+            BuildPhotonHeap(pool);
+            PhotonSearchRadius = PhotonHeapDistance[1];
+        }
+    } else {
+        PhotonHeapDistance[1] = d;
+        PhotonHeapIndex[1] = index;
+        SiftPhotonHeap(0, PhotonHeapCount);
+        PhotonSearchRadius = PhotonMaxDistance = PhotonHeapDistance[1];
+    }
+}
+
+float SplitCoordinate(const PhotonRecord& p, double& point) {
+    if (p.Flags & 1) return point = CurrentPointX, p.PositionX;
+    if (p.Flags & 2) return point = CurrentPointY, p.PositionY;
+    if (p.Flags & 4) return point = CurrentPointZ, p.PositionZ;
+    return point = 0, 0.0f;
+}
+
+// The walk both maps share; the radius is read after the near side is searched, so a heap
+// that filled up meanwhile prunes the far side harder.
+void SearchPhotonMap(const PhotonRecord* map, std::int32_t pool, std::int32_t start, std::int32_t count) {
+    if (count <= 0) return;
+    if (count <= 2) {
+        AddPhotonCandidate(map, start, pool);
+        if (count == 2) AddPhotonCandidate(map, start + 1, pool);
+        return;
+    }
+    const std::int32_t half = count / 2, node = start + half;
+    double point = 0;
+    const float split = SplitCoordinate(map[node], point);
+    const double b = point - split;
+    if (b <= 0) {
+        SearchPhotonMap(map, pool, start, half);
+        if (std::fabs(b) <= PhotonSearchRadius) {
+            AddPhotonCandidate(map, node, pool);
+            SearchPhotonMap(map, pool, node + 1, count - half - 1);
+        }
+    } else {
+        SearchPhotonMap(map, pool, node + 1, count - half - 1);
+        if (b <= PhotonSearchRadius) {
+            AddPhotonCandidate(map, node, pool);
+            SearchPhotonMap(map, pool, start, half);
+        }
+    }
+}
+
+void SetPreviousMarks(std::int32_t depth, bool on) {
+    const std::int32_t n = PreviousNeighbourCount(depth, Active.which);
+    std::vector<PhotonRecord>& map = *Active.map;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const std::int32_t p = (*Active.previous)(depth, i);
+        if (p < 0 || p >= Active.count) continue;
+        if (on) {
+            AddPhotonCandidate(map.data(), p, Active.pool);
+            map[p].Flags |= SearchMark;
+        } else {
+            map[p].Flags &= static_cast<std::uint8_t>(~SearchMark);
+        }
+    }
+}
+
+// Keeps the heap photons that arrive from the front of the surface, lie on a surface facing
+// within 45 degrees of this one and near its tangent plane; the estimate's radius becomes the
+// largest kept distance.
+void FilterHeapPhotons(std::int32_t depth) {
+    const std::vector<PhotonRecord>& map = *Active.map;
+    GatherPhotonCount = 0;
+    PhotonSearchRadius = 0;
+    const double r = PhotonMaxDistance;
+    for (std::int32_t i = 1; i <= PhotonHeapCount; ++i) {
+        const std::int32_t index = PhotonHeapIndex[i];
+        const double d = PhotonHeapDistance[i];
+        if (depth >= 0 && depth < GatherCachedDepths) (*Active.previous)(depth, i) = index;
+        const PhotonRecord& p = map[index];
+        const double w = -(p.DirectionX * SurfaceNormalX + p.DirectionY * SurfaceNormalY + p.DirectionZ * SurfaceNormalZ) / 32767.0;
+        if (!(w > 0)) continue;
+        const double facing = std::fabs(p.NormalX * GatherNormalX + p.NormalY * GatherNormalY + p.NormalZ * GatherNormalZ) / 32767.0;
+        if (!(facing > 0.70710678)) continue;
+        const double ox = p.PositionX - CurrentPointX, oy = p.PositionY - CurrentPointY, oz = p.PositionZ - CurrentPointZ;
+        // |(M . o) / d x (d / r)^2|, written so that a photon at the point itself (d = 0) passes.
+        const double off = (GatherNormalX * ox + GatherNormalY * oy + GatherNormalZ * oz) * d / (r * r);
+        if (!(std::fabs(off) < 0.34)) continue;
+        GatherPhotonList[++GatherPhotonCount] = {index, w, d};
+        PhotonSearchRadius = std::max(PhotonSearchRadius, d);
+    }
+    PhotonMaxDistance = PhotonSearchRadius;
+    if (depth >= 0 && depth < GatherCachedDepths) PreviousNeighbourCount(depth, Active.which) = PhotonHeapCount;
+}
+
+void ComputeDiscFrame() {
+    const double mx = GatherNormalX, my = GatherNormalY, mz = GatherNormalZ;
+    double ax = my, ay = -mx, az = 0;
+    if (std::fabs(my) < 0.015625 && std::fabs(mx) < 0.015625) ax = -mz, ay = 0, az = mx;
+    double l = std::sqrt(ax * ax + ay * ay + az * az);
+    if (l > 1e-9) ax /= l, ay /= l, az /= l;
+    double bx = my * az - mz * ay, by = mz * ax - mx * az, bz = mx * ay - my * ax;
+    l = std::sqrt(bx * bx + by * by + bz * bz);
+    if (l > 1e-9) bx /= l, by /= l, bz /= l;
+    DiscAxisAX = ax, DiscAxisAY = ay, DiscAxisAZ = az;
+    DiscAxisBX = bx, DiscAxisBY = by, DiscAxisBZ = bz;
+}
+
+}  // namespace
+
+int PhotonEmitterCount() {
+    int n = 0;
+    for (int i = 1; i <= LightCount; ++i)
+        if (LightOn[LightList[i]] != 0) ++n;
+    return n + LuminousObjectCount;
+}
+
+std::int32_t CoverageGridSize(std::int32_t pool) {
+    return static_cast<std::int32_t>(std::floor(std::sqrt(std::max(0, pool) / std::numbers::pi) * 1.66)) + 1;
+}
+
+void CreatePhotonGatherTables() {
+    const std::int32_t p = std::max(0, PhotonMapPoolNo), q = std::max(0, CausticPhotonMapPoolNo);
+    const std::int32_t m = std::max(p, q);
+    PhotonHeapDistance.assign(m + 1, 0.0);
+    PhotonHeapIndex.assign(m + 1, 0);
+    GatherPhotonList.assign(m + 1, GatherPhotonEntry{});
+    PreviousGlobalNeighbours.Dim(GatherCachedDepths - 1, p);
+    PreviousCausticNeighbours.Dim(GatherCachedDepths - 1, q);
+    PreviousNeighbourCount.Dim(GatherCachedDepths - 1, 1);
+    GatherCachePoint.assign(GatherCachedDepths, GatherCachePointRecord{});
+    GatherCacheLight.Dim(GatherCachedDepths - 1, PhotonEmitterCount());
+    const std::int32_t g = CoverageGridSize(m);
+    CoverageGrid.Dim(g, g);
+    GlobalCoverageGridSize = CoverageGridSize(p);
+    CausticCoverageGridSize = CoverageGridSize(q);
+    PhotonHeapCount = GatherPhotonCount = 0;
+}
+
+void ReleasePhotonGatherTables() {
+    std::vector<double>().swap(PhotonHeapDistance);
+    std::vector<std::int32_t>().swap(PhotonHeapIndex);
+    std::vector<GatherPhotonEntry>().swap(GatherPhotonList);
+    PreviousGlobalNeighbours.Release();
+    PreviousCausticNeighbours.Release();
+    PreviousNeighbourCount.Release();
+    std::vector<GatherCachePointRecord>().swap(GatherCachePoint);
+    GatherCacheLight.Release();
+    CoverageGrid.Release();
+    PhotonHeapCount = GatherPhotonCount = 0;
+}
+
+void SearchGlobalPhotonMap(std::int32_t start, std::int32_t count) {
+    SearchPhotonMap(GlobalPhotonMap.data(), PhotonMapPoolNo, start, count);
+}
+
+void SearchCausticPhotonMap(std::int32_t start, std::int32_t count) {
+    SearchPhotonMap(CausticPhotonMap.data(), CausticPhotonMapPoolNo, start, count);
+}
+
+void AddGlobalPhotonCandidate(std::int32_t index) { AddPhotonCandidate(GlobalPhotonMap.data(), index, PhotonMapPoolNo); }
+
+void AddCausticPhotonCandidate(std::int32_t index) {
+    AddPhotonCandidate(CausticPhotonMap.data(), index, CausticPhotonMapPoolNo);
+}
+
+void BuildPhotonHeap(std::int32_t n) {
+    for (std::int32_t k = n / 2 - 1; k >= 0; --k) SiftPhotonHeap(k, n);
+}
+
+void SiftPhotonHeap(std::int32_t k, std::int32_t n) {
+    for (;;) {
+        const std::int32_t c = 2 * k + 1;
+        if (c >= n) return;
+        std::int32_t child = c + 1;
+        if (c + 1 < n && PhotonHeapDistance[c + 2] > PhotonHeapDistance[c + 1]) child = c + 2;
+        if (PhotonHeapDistance[k + 1] >= PhotonHeapDistance[child]) return;
+        std::swap(PhotonHeapDistance[k + 1], PhotonHeapDistance[child]);
+        std::swap(PhotonHeapIndex[k + 1], PhotonHeapIndex[child]);
+        k = child - 1;
+    }
+}
+
+double PhotonCoverage(bool frameReady) {
+    const std::int32_t g = Active.gridSize;
+    const double c = (g - 1) / 2.0;
+    const double area = std::numbers::pi * c * c;
+    if (!(area > 0) || GatherPhotonCount <= 0) return 0;
+    const double s = std::sqrt(area / (std::numbers::pi * GatherPhotonCount));
+    const int stamp = static_cast<int>(std::floor(s)) + 1;
+    const double stampLimit = (s + 1) * (s + 1);
+    if (!frameReady) ComputeDiscFrame();
+    for (int y = 0; y <= g; ++y)
+        for (int x = 0; x <= g; ++x) CoverageGrid(x, y) = 0;
+    const double r = PhotonMaxDistance;
+    const std::vector<PhotonRecord>& map = *Active.map;
+    int covered = 0;
+    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
+        const PhotonRecord& p = map[GatherPhotonList[i].Index];
+        const double ox = p.PositionX - CurrentPointX, oy = p.PositionY - CurrentPointY, oz = p.PositionZ - CurrentPointZ;
+        const int x = std::clamp(static_cast<int>(std::nearbyint(c + (DiscAxisAX * ox + DiscAxisAY * oy + DiscAxisAZ * oz) * c / r)), 0, g);
+        const int y = std::clamp(static_cast<int>(std::nearbyint(c + (DiscAxisBX * ox + DiscAxisBY * oy + DiscAxisBZ * oz) * c / r)), 0, g);
+        if (CoverageGrid(x, y) & 2) continue;
+        CoverageGrid(x, y) |= 2;
+        for (int cy = std::max(0, y - stamp); cy <= std::min(g, y + stamp); ++cy) {
+            for (int cx = std::max(0, x - stamp); cx <= std::min(g, x + stamp); ++cx) {
+                if (CoverageGrid(cx, cy) & 1) continue;
+                if ((cx - c) * (cx - c) + (cy - c) * (cy - c) >= c * c) continue;
+                if (double((cx - x) * (cx - x) + (cy - y) * (cy - y)) >= stampLimit) continue;
+                CoverageGrid(cx, cy) |= 1;
+                ++covered;
+            }
+        }
+    }
+    return covered / area;
+}
+
+double GaussianPhotonWeight(double d, double r) {
+    return 0.918 * (1 - (1 - std::pow(2.718281828, -1.953 * d * d / (2 * r * r))) / 0.8581521109878945);
+}
+
+bool EstimatePhotonMap(bool frameReady) {
+    SelectActiveMap();
+    const std::int32_t depth = RayDepth;
+    const bool cached = depth >= 0 && depth < GatherCachedDepths;
+    PhotonHeapCount = 0;
+    PhotonSearchRadius = Active.gatherRadius;
+    PhotonMaxDistance = -1;
+    if (cached) SetPreviousMarks(depth, true);
+    SearchPhotonMap(Active.map->data(), Active.pool, 0, Active.count);
+    if (cached) SetPreviousMarks(depth, false);
+    if (!(PhotonHeapCount > 2 && PhotonMaxDistance > 1e-9)) return frameReady;
+
+    FilterHeapPhotons(depth);
+    const double r = PhotonMaxDistance;
+    if (!(GatherPhotonCount > 2 && r > 1e-9)) return frameReady;
+    const double h = PhotonCoverage(frameReady);
+    if (!(h > 1e-9)) return true;
+    const double disc = std::numbers::pi * r * r * h;
+    const std::vector<PhotonRecord>& map = *Active.map;
+    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
+        const GatherPhotonEntry& e = GatherPhotonList[i];
+        const PhotonRecord& p = map[e.Index];
+        float* work = LightRecordTable[p.Light].PhotonWork;
+        const double weight = work[Active.energy] * GaussianPhotonWeight(e.Distance, r) * e.Cosine / disc;
+        if (!(weight > 1e-9)) continue;
+        work[Active.weight] += static_cast<float>(weight);
+        work[Active.colour] += static_cast<float>(p.PowerR * weight);
+        work[Active.colour + 1] += static_cast<float>(p.PowerG * weight);
+        work[Active.colour + 2] += static_cast<float>(p.PowerB * weight);
+    }
+    return true;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Gathering the photons near a lit point: a kd-tree walk with a max-heap of the nearest
+// photons, the filters that keep photons arriving at this surface, the Gaussian weight and the
+// share of the gathering disc that the kept photons cover. The tables are made once per
+// picture by CreatePhotonGatherTables; gathering itself allocates nothing.
+// The map worked on is the one CausticPhase selects (photon_balance.h).
+#include <cstdint>
+#include <vector>
+
+#include "model/table.h"
+
+// One photon kept by the filters.
+struct GatherPhotonEntry {
+    std::int32_t Index;
+    double Cosine;    // of the incidence on the lit surface
+    double Distance;  // from the lit point
+};
+
+// The point, gather normal and object of the last estimate stored at one ray depth.
+struct GatherCachePointRecord {
+    double PointX, PointY, PointZ;
+    double NormalX, NormalY, NormalZ;
+    std::int32_t Object;
+};
+
+// One emitter's results of that estimate.
+struct GatherCacheLightRecord {
+    float GlobalWeight, GlobalR, GlobalG, GlobalB;
+    float CausticWeight, CausticR, CausticG, CausticB;
+};
+
+// Ray depths 0..GatherCachedDepths - 1 seed their searches and reuse estimates.
+constexpr int GatherCachedDepths = 6;
+
+// Nearest photons found so far, entries 1..PhotonHeapCount; once full a max-heap on distance.
+inline std::vector<double> PhotonHeapDistance;       // [0..M]
+inline std::vector<std::int32_t> PhotonHeapIndex;    // [0..M]
+inline std::int32_t PhotonHeapCount = 0;
+inline std::vector<GatherPhotonEntry> GatherPhotonList;  // [0..M], entries 1..GatherPhotonCount
+inline std::int32_t GatherPhotonCount = 0;
+// Photons at this distance or farther are not taken.
+inline double PhotonSearchRadius = 0;
+// The largest distance in the heap (-1 while empty); after filtering the estimate's radius.
+inline double PhotonMaxDistance = -1;
+// The heap of the last estimate per ray depth, and how many (map 0 global, 1 caustic).
+inline Table<std::int32_t, 2> PreviousGlobalNeighbours;   // [0..5, 0..P]
+inline Table<std::int32_t, 2> PreviousCausticNeighbours;  // [0..5, 0..Q]
+inline Table<std::int32_t, 2> PreviousNeighbourCount;     // [0..5, 0..1]
+inline std::vector<GatherCachePointRecord> GatherCachePoint;  // [0..5]
+inline Table<GatherCacheLightRecord, 2> GatherCacheLight;     // [0..5, 0..emitters]
+// Bit 2: a photon falls in the cell; bit 1: the cell is covered.
+inline Table<std::uint8_t, 2> CoverageGrid;  // [0..G, 0..G]
+inline std::int32_t GlobalCoverageGridSize = 0, CausticCoverageGridSize = 0;
+// The frame of the gathering disc around the gather normal, kept between the two maps.
+inline double DiscAxisAX = 0, DiscAxisAY = 0, DiscAxisAZ = 0;
+inline double DiscAxisBX = 0, DiscAxisBY = 0, DiscAxisBZ = 0;
+
+// Lights that are on, then area-light objects: the emitters a gather fills, in order.
+int PhotonEmitterCount();
+// floor(sqrt(pool / pi) x 1.66) + 1.
+std::int32_t CoverageGridSize(std::int32_t pool);
+// Makes every table above for the pool numbers and the emitters of the scene; every previous
+// list starts empty.
+void CreatePhotonGatherTables();
+void ReleasePhotonGatherTables();
+
+// Kd-tree walks over records start..start + count - 1.
+void SearchGlobalPhotonMap(std::int32_t start, std::int32_t count);
+void SearchCausticPhotonMap(std::int32_t start, std::int32_t count);
+// Offer one photon to the heap.
+void AddGlobalPhotonCandidate(std::int32_t index);
+void AddCausticPhotonCandidate(std::int32_t index);
+// Heap order over entries 1..n; node k (from 0) is entry k + 1.
+void BuildPhotonHeap(std::int32_t n);
+void SiftPhotonHeap(std::int32_t k, std::int32_t n);
+// The covered share (0..1) of the disc of radius PhotonMaxDistance around the current point,
+// stamped by the kept photons; the disc frame is computed from the gather normal unless ready.
+double PhotonCoverage(bool frameReady);
+// Gaussian filter weight of a photon at distance d in an estimate of radius r:
+// 0.918 (1 - (1 - e^(-1.953 d^2 / (2 r^2))) / (1 - e^(-1.953))).
+double GaussianPhotonWeight(double d, double r);
+// One map's estimate at the current point, added to the weight and colour sums of each
+// photon's emitter; true when the disc frame was computed (or already ready) for it.
+bool EstimatePhotonMap(bool frameReady);

@@ -1,0 +1,5 @@
+#include "raytrace/photon_progress.h"
+
+#include "platform/ui/events.h"
+
+void SetPhotonProgressValue(int) { plat::DoEvents(); }

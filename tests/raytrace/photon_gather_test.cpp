@@ -1,0 +1,402 @@
+// Photon gathering at a lit point over maps filled and balanced by the test: the nearest photons
+// with and without seeding, the search radius, the filters, the Gaussian weight, the limits of a
+// light's share, reuse between the samples of a pixel, and pools too small to estimate.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "environment/active_lights.h"
+#include "environment/light_records.h"
+#include "model/object_columns.h"
+#include "raytrace/photon_balance.h"
+#include "raytrace/photon_gather.h"
+#include "raytrace/photon_maps.h"
+#include "raytrace/photon_records.h"
+#include "raytrace/ray_state.h"
+#include "model/scene_tables.h"
+#include "raytrace/photon_store.h"
+#include "render/render_buffers.h"
+#include "render/render_progress.h"
+#include "render/render_settings.h"
+#include "render/scene_preparation.h"
+
+namespace {
+
+using V = std::array<double, 3>;
+constexpr int Light = 7;
+
+std::int16_t Pack(double v) { return static_cast<std::int16_t>(std::lround(v * 32767)); }
+
+V Unit(V v) {
+    const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    return {v[0] / l, v[1] / l, v[2] / l};
+}
+
+// A photon that fell straight down onto an upward-facing floor, unless told otherwise.
+PhotonRecord Photon(V at, V direction = {0, -1, 0}, V normal = {0, 1, 0}, std::uint8_t power = 255) {
+    PhotonRecord p{};
+    p.PositionX = static_cast<float>(at[0]), p.PositionY = static_cast<float>(at[1]), p.PositionZ = static_cast<float>(at[2]);
+    direction = Unit(direction), normal = Unit(normal);
+    p.DirectionX = Pack(direction[0]), p.DirectionY = Pack(direction[1]), p.DirectionZ = Pack(direction[2]);
+    p.NormalX = Pack(normal[0]), p.NormalY = Pack(normal[1]), p.NormalZ = Pack(normal[2]);
+    p.Light = Light;
+    p.PowerR = p.PowerG = p.PowerB = power;
+    return p;
+}
+
+class PhotonGatherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        keptLightList = LightList, keptLightOn = LightOn, keptRecords = LightRecordTable, keptLuminous = LuminousObjectList;
+        keptLightCount = LightCount, keptLuminousCount = LuminousObjectCount;
+        keptPools = {PhotonMapPoolNo, CausticPhotonMapPoolNo, PhotonMapIllumination};
+        keptSceneRadius = SceneRadius;
+
+        LightList.assign(10, 0), LightOn.assign(5001, 0), LightRecordTable.assign(5001, LightRecord{});
+        LuminousObjectList.assign(10, 0);
+        LightCount = 1, LightList[1] = Light, LightOn[Light] = 1, LuminousObjectCount = 0;
+        LightRecord& l = LightRecordTable[Light];
+        l.ColorR = l.ColorG = l.ColorB = 1;
+        l.PhotonWork[PhotonGlobalEnergy] = 0.01f;
+        l.PhotonWork[PhotonCausticEnergy] = 0.01f;
+        SceneRadius = 100;
+        PhotonMapIllumination = 0;
+        IrradianceStoreOn = IrradianceReuseOn = IrradianceStored = 0;
+        CausticPhase = 0;
+        CancelMark.clear();
+        GlobalPhotonMap.clear(), CausticPhotonMap.clear();
+        GlobalPhotonCount = CausticPhotonCount = 0;
+        GlobalGatherRadius = CausticGatherRadius = 5;
+        At({0, 0, 0}, 0, 3);
+        Pools(10, 10);
+    }
+    void TearDown() override {
+        ReleasePhotonMaps();
+        LightList = keptLightList, LightOn = keptLightOn, LightRecordTable = keptRecords, LuminousObjectList = keptLuminous;
+        LightCount = keptLightCount, LuminousObjectCount = keptLuminousCount;
+        PhotonMapPoolNo = keptPools[0], CausticPhotonMapPoolNo = keptPools[1];
+        PhotonMapIllumination = static_cast<std::int16_t>(keptPools[2]);
+        SceneRadius = keptSceneRadius;
+        IrradianceStoreOn = IrradianceReuseOn = IrradianceStored = 0;
+        CausticPhase = 0;
+        RayDepth = -1;
+    }
+
+    static void Pools(int global, int caustic) {
+        PhotonMapPoolNo = global, CausticPhotonMapPoolNo = caustic;
+        CreatePhotonGatherTables();
+    }
+    // The lit point on an upward floor at ray depth `depth` on object `object`.
+    static void At(V p, int depth = 0, int object = 3, V normal = {0, 1, 0}) {
+        CurrentPointX = p[0], CurrentPointY = p[1], CurrentPointZ = p[2];
+        SurfaceNormalX = GatherNormalX = normal[0];
+        SurfaceNormalY = GatherNormalY = normal[1];
+        SurfaceNormalZ = GatherNormalZ = normal[2];
+        SurfaceColorR = SurfaceColorG = SurfaceColorB = 1;
+        RayDepth = static_cast<std::int16_t>(depth);
+        HitObject = static_cast<std::int16_t>(object);
+    }
+    // Fills the selected map and balances it.
+    static void Fill(const std::vector<PhotonRecord>& photons, bool caustic = false) {
+        (caustic ? CausticPhotonMap : GlobalPhotonMap) = photons;
+        (caustic ? CausticPhotonCount : GlobalPhotonCount) = static_cast<std::int32_t>(photons.size());
+        CausticPhase = caustic ? 255 : 0;
+        BalancePhotonMap(0, 0, static_cast<std::int32_t>(photons.size()), 0);
+        CausticPhase = 0;
+    }
+    static std::set<V> HeapPositions(const std::vector<PhotonRecord>& map) {
+        std::set<V> s;
+        for (int i = 1; i <= PhotonHeapCount; ++i) {
+            const PhotonRecord& p = map[PhotonHeapIndex[i]];
+            s.insert({p.PositionX, p.PositionY, p.PositionZ});
+        }
+        return s;
+    }
+    static float Work(int entry) { return LightRecordTable[Light].PhotonWork[entry]; }
+    static void Gather() {
+        double r = 0, g = 0, b = 0;
+        GatherPhotons(r, g, b);
+    }
+
+    std::vector<std::int16_t> keptLightList, keptLightOn, keptLuminous;
+    std::vector<LightRecord> keptRecords;
+    std::int16_t keptLightCount = 0;
+    std::int32_t keptLuminousCount = 0;
+    std::array<std::int32_t, 3> keptPools{};
+    double keptSceneRadius = 0;
+};
+
+std::vector<PhotonRecord> SeededFloor(int n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> xz(-20, 20), lift(0.98, 1.0);
+    std::vector<PhotonRecord> photons;
+    for (int i = 0; i < n; ++i) photons.push_back(Photon({xz(random), lift(random), xz(random)}));
+    return photons;
+}
+
+TEST_F(PhotonGatherTest, NearestPhotonsAreTheSameWithAndWithoutSeedingFromThePreviousPoint) {
+    const int pool = 40;
+    Pools(pool, 10);
+    Fill(SeededFloor(3000, 99));
+    GlobalGatherRadius = 6;
+    for (int step = 0; step < 30; ++step) {
+        const V p{-12 + step * 0.8, 1, 3 - step * 0.3};
+        // Brute force: the pool nearest photons closer than the gather radius.
+        std::vector<std::pair<double, V>> all;
+        for (const PhotonRecord& r : GlobalPhotonMap) {
+            const V q{r.PositionX, r.PositionY, r.PositionZ};
+            const double d = std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) + (q[2] - p[2]) * (q[2] - p[2]));
+            if (d < GlobalGatherRadius) all.push_back({d, q});
+        }
+        std::sort(all.begin(), all.end());
+        std::set<V> nearest;
+        for (int i = 0; i < std::min<int>(pool, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
+
+        for (int depth : {0, 6}) {  // depth 0 seeds from the previous step, depth 6 never does
+            At(p, depth);
+            EstimatePhotonMap(false);
+            EXPECT_EQ(PhotonHeapCount, static_cast<int>(nearest.size())) << "step " << step << " depth " << depth;
+            EXPECT_EQ(HeapPositions(GlobalPhotonMap), nearest) << "step " << step << " depth " << depth;
+        }
+    }
+    for (const PhotonRecord& r : GlobalPhotonMap) ASSERT_EQ(r.Flags & 8, 0) << "search marks are cleared";
+}
+
+TEST_F(PhotonGatherTest, PhotonExactlyAtTheSearchRadiusIsNotTaken) {
+    GlobalGatherRadius = 2;
+    Fill({Photon({0, 0, 0.5}), Photon({0, 0, 1}), Photon({0, 0, -1.5}), Photon({2, 0, 0}), Photon({-2, 0, 0}),
+          Photon({0, 0, 2}), Photon({10, 0, 0}), Photon({0, 0, -10})});
+    At({0, 0, 0}, 6);
+    EstimatePhotonMap(false);
+    EXPECT_EQ(HeapPositions(GlobalPhotonMap), (std::set<V>{{0, 0, 0.5}, {0, 0, 1}, {0, 0, -1.5}}));
+}
+
+TEST_F(PhotonGatherTest, FiltersKeepPhotonsArrivingAtTheFrontOfASurfaceFacingThisOne) {
+    const double tilt30 = std::tan(30 * M_PI / 180), tilt50 = std::tan(50 * M_PI / 180);
+    struct Case {
+        const char* what;
+        PhotonRecord probe;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"from the front", Photon({0, 0, 0.5}), true},
+        {"slanting from the front", Photon({0, 0, 0.5}, {1, -1, 0}), true},
+        {"from behind", Photon({0, 0, 0.5}, {0, 1, 0}), false},
+        {"grazing", Photon({0, 0, 0.5}, {1, 0, 0}), false},
+        {"surface turned 30 degrees", Photon({0, 0, 0.5}, {0, -1, 0}, {tilt30, 1, 0}), true},
+        {"surface turned 50 degrees", Photon({0, 0, 0.5}, {0, -1, 0}, {tilt50, 1, 0}), false},
+        {"surface facing the other way", Photon({0, 0, 0.5}, {0, -1, 0}, {0, -1, 0}), true},
+        {"just above the tangent plane", Photon({0, 0.5, 0.5}), true},
+        {"far above the tangent plane", Photon({0, 1, 0.5}), false},
+    };
+    for (const Case& c : cases) {
+        Fill({Photon({1, 0, 0}), Photon({-1, 0, 0}), Photon({0, 0, -1.5}), c.probe});
+        At({0, 0, 0}, 6);
+        EstimatePhotonMap(false);
+        ASSERT_EQ(PhotonHeapCount, 4) << c.what;
+        EXPECT_EQ(GatherPhotonCount, c.kept ? 4 : 3) << c.what;
+        EXPECT_EQ(PhotonMaxDistance, 1.5) << c.what << ": the radius is the largest kept distance";
+    }
+}
+
+TEST_F(PhotonGatherTest, ThreeKeptPhotonsGiveAnEstimateAndTwoDoNot) {
+    for (int front : {2, 3}) {
+        std::vector<PhotonRecord> photons;
+        for (int i = 0; i < 12; ++i) {
+            const V at{std::cos(i * 0.5) * (0.5 + 0.1 * i), 0, std::sin(i * 0.5) * (0.5 + 0.1 * i)};
+            photons.push_back(i < front ? Photon(at) : Photon(at, {0, 1, 0}));  // the rest from behind
+        }
+        Pools(20, 10);
+        Fill(photons);
+        At({0, 0, 0}, 6);
+        Gather();
+        if (front == 3) {
+            EXPECT_GT(Work(PhotonGlobalWeight), 0);
+        } else {
+            EXPECT_EQ(Work(PhotonGlobalWeight), 0);
+        }
+    }
+}
+
+TEST_F(PhotonGatherTest, GaussianWeightAndCoverageGridSize) {
+    EXPECT_NEAR(GaussianPhotonWeight(0, 3), 0.918, 1e-9);
+    EXPECT_NEAR(GaussianPhotonWeight(3, 3), 0.2512, 5e-5);
+    EXPECT_NEAR(GaussianPhotonWeight(7, 7), 0.2512, 5e-5);
+    struct Case {
+        int pool, size;
+    };
+    // floor(sqrt(pool / pi) x 1.66) + 1, worked by hand.
+    for (const Case& c : {Case{100, 10}, Case{50, 7}, Case{3, 2}, Case{0, 1}, Case{500, 21}}) EXPECT_EQ(CoverageGridSize(c.pool), c.size) << c.pool;
+    Pools(100, 50);
+    EXPECT_EQ(GlobalCoverageGridSize, 10);
+    EXPECT_EQ(CausticCoverageGridSize, 7);
+}
+
+TEST_F(PhotonGatherTest, WithoutPhotonIlluminationALightsShareStaysWithinItsOwnColour) {
+    LightRecord& l = LightRecordTable[Light];
+    l.ColorR = 0.5f, l.ColorG = 0.25f, l.ColorB = 1;
+    for (float energy : {0.001f, 1000.0f}) {
+        l.PhotonWork[PhotonGlobalEnergy] = energy;
+        Fill(SeededFloor(400, 7));
+        At({0, 1, 0}, 6);
+        Gather();
+        EXPECT_GT(Work(PhotonGlobalWeight), 0);
+        EXPECT_LE(Work(PhotonGlobalWeight), 1);
+        EXPECT_LE(Work(PhotonGlobalR), 0.5f);
+        EXPECT_LE(Work(PhotonGlobalG), 0.25f);
+        EXPECT_LE(Work(PhotonGlobalB), 1.0f);
+        if (energy > 1) {
+            EXPECT_EQ(Work(PhotonGlobalWeight), 1);
+            EXPECT_EQ(Work(PhotonGlobalR), 0.5f);
+            EXPECT_EQ(Work(PhotonGlobalG), 0.25f);
+        }
+    }
+}
+
+TEST_F(PhotonGatherTest, WithPhotonIlluminationTheColourIsAddedAndTintedBySurface) {
+    LightRecordTable[Light].PhotonWork[PhotonGlobalEnergy] = 1000;  // saturates to the light colour
+    PhotonMapIllumination = 1;
+    Fill(SeededFloor(400, 7));
+    At({0, 1, 0}, 6);
+    SurfaceColorR = 0.5, SurfaceColorG = 1, SurfaceColorB = 0;
+    double r = 0.25, g = 0, b = 0;
+    GatherPhotons(r, g, b);
+    EXPECT_DOUBLE_EQ(r, (0.25 + 1) * 0.5);
+    EXPECT_DOUBLE_EQ(g, 1);
+    EXPECT_DOUBLE_EQ(b, 0);
+}
+
+TEST_F(PhotonGatherTest, SubSamplesOfAPixelOnOneObjectShareAnEstimate) {
+    std::vector<PhotonRecord> photons = SeededFloor(600, 3);
+    // A dense patch near the first sample, so nearby samples differ when estimated afresh.
+    for (int i = 0; i < 60; ++i) photons.push_back(Photon({0.05 * (i % 8), 1, 0.05 * (i / 8)}));
+    Fill(photons);
+    auto fresh = [&](V p, int object) {
+        IrradianceStoreOn = IrradianceReuseOn = 0;
+        At(p, 6, object);
+        Gather();
+        return Work(PhotonGlobalWeight);
+    };
+    const V a{0, 1, 0}, near{1.5, 1, 1.5}, far{3, 1, 0};
+    const float atA = fresh(a, 3), atNear = fresh(near, 3), atFar = fresh(far, 3);
+    ASSERT_NE(atA, atNear);
+    ASSERT_NE(atA, atFar);
+
+    struct Case {
+        const char* what;
+        V point;
+        int object;
+        V normal;
+        float expected;
+    };
+    const Case cases[] = {
+        {"same object within 2.5", near, 3, {0, 1, 0}, atA},
+        {"another object", near, 4, {0, 1, 0}, atNear},
+        {"same object farther than 2.5", far, 3, {0, 1, 0}, atFar},
+    };
+    for (const Case& c : cases) {
+        IrradianceStoreOn = 255, IrradianceReuseOn = 0, IrradianceStored = 0;
+        At(a, 0, 3);
+        Gather();
+        EXPECT_NE(IrradianceStored, 0);
+        IrradianceReuseOn = 255;
+        At(c.point, 0, c.object, c.normal);
+        Gather();
+        EXPECT_FLOAT_EQ(Work(PhotonGlobalWeight), c.expected) << c.what;
+    }
+    // A large scene widens the reuse distance to a thousandth of its radius.
+    SceneRadius = 5000;
+    IrradianceStoreOn = 255, IrradianceReuseOn = 0;
+    At(a, 0, 3);
+    Gather();
+    IrradianceReuseOn = 255;
+    At(far, 0, 3);
+    Gather();
+    EXPECT_FLOAT_EQ(Work(PhotonGlobalWeight), atA);
+}
+
+TEST_F(PhotonGatherTest, PoolsTooSmallToEstimateAddNothing) {
+    for (int pool : {0, 1, 2}) {
+        Pools(pool, pool);
+        Fill(SeededFloor(200, 5));
+        Fill(SeededFloor(200, 6), true);
+        LightRecordTable[Light].PhotonWork[PhotonGlobalWeight] = 0.5f;
+        At({0, 1, 0}, 0);
+        Gather();
+        EXPECT_EQ(Work(PhotonGlobalWeight), 0) << pool;
+        EXPECT_EQ(Work(PhotonCausticWeight), 0) << pool;
+    }
+    Pools(10, 10);
+    Gather();
+    EXPECT_GT(Work(PhotonGlobalWeight), 0);
+    EXPECT_GT(Work(PhotonCausticWeight), 0);
+}
+
+TEST_F(PhotonGatherTest, KeptMapsAreRebalancedWithoutShootingAndForgetTheirNeighbours) {
+    const std::vector<PhotonRecord> global = SeededFloor(500, 11), caustic = SeededFloor(300, 12);
+    GlobalPhotonMap = global, GlobalPhotonCount = 500;
+    CausticPhotonMap = caustic, CausticPhotonCount = 300;
+    PreviousNeighbourCount(0, 0) = 7, PreviousNeighbourCount(5, 1) = 3;
+    PhotonMapsBuilt = 255;
+    BuildPhotonMaps();
+    EXPECT_EQ(GlobalPhotonCount, 500);
+    EXPECT_EQ(CausticPhotonCount, 300);
+    EXPECT_EQ(PreviousNeighbourCount(0, 0), 0);
+    EXPECT_EQ(PreviousNeighbourCount(5, 1), 0);
+    for (const auto* map : {&GlobalPhotonMap, &CausticPhotonMap}) {
+        const std::int32_t count = static_cast<std::int32_t>(map->size()), node = count / 2;
+        const PhotonRecord& root = (*map)[node];
+        // The floor is flat in y: the root splits on whichever of x and z spans farther.
+        float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+        for (const PhotonRecord& p : *map) {
+            lo[0] = std::min(lo[0], p.PositionX), hi[0] = std::max(hi[0], p.PositionX);
+            lo[1] = std::min(lo[1], p.PositionZ), hi[1] = std::max(hi[1], p.PositionZ);
+        }
+        const bool onX = hi[0] - lo[0] >= hi[1] - lo[1];
+        ASSERT_EQ(root.Flags, onX ? 1 : 4);
+        auto key = [&](const PhotonRecord& p) { return onX ? p.PositionX : p.PositionZ; };
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (i < node) {
+                EXPECT_LE(key((*map)[i]), key(root));
+            }
+            if (i > node) {
+                EXPECT_GE(key((*map)[i]), key(root));
+            }
+        }
+    }
+    // The estimate over the re-balanced map finds what a brute-force search finds.
+    At({0, 1, 0}, 6);
+    EstimatePhotonMap(false);
+    int inside = 0;
+    for (const PhotonRecord& p : global)
+        if (std::sqrt(p.PositionX * p.PositionX + (p.PositionY - 1) * (p.PositionY - 1) + p.PositionZ * p.PositionZ) < 5) ++inside;
+    EXPECT_EQ(PhotonHeapCount, std::min(inside, 10));
+    PhotonMapsBuilt = 0;
+}
+
+TEST_F(PhotonGatherTest, FirstBuildWithoutGeometryLeavesEmptyMapsAndMakesTheTables) {
+    const std::int32_t objects = ObjectCount;
+    ObjectCount = 0;
+    PhotonMapsBuilt = 0;
+    PhotonMapPoolNo = 100, CausticPhotonMapPoolNo = 50;
+    BuildPhotonMaps();
+    EXPECT_NE(PhotonMapsBuilt, 0);
+    EXPECT_EQ(GlobalPhotonCount, 0);
+    EXPECT_EQ(CausticPhotonCount, 0);
+    EXPECT_EQ(GlobalPhotonCapacity, 1000);
+    EXPECT_EQ(GlobalCoverageGridSize, 10);
+    EXPECT_EQ(PhotonHeapDistance.size(), 101u);
+    At({0, 0, 0}, 0);
+    Gather();
+    EXPECT_EQ(Work(PhotonGlobalWeight), 0);
+    PhotonMapsBuilt = 0;
+    ObjectCount = objects;
+}
+
+}  // namespace
