@@ -2,7 +2,6 @@
 // The global and caustic photon maps: the photons stored on diffuse surfaces, in camera space
 // while a picture renders. Records in use are indices 0..count - 1 of each map; after balancing a
 // map is an implicit kd-tree over that range.
-// Stand-in: shooting and storing (with the capacities and growth of the maps) are not built yet.
 #include <cstdint>
 #include <vector>
 

@@ -1,6 +1,5 @@
 #pragma once
 // Settings and work tables of the ray tracer that start-up sets.
-// Stand-in: the ray tracer that reads them is not built yet.
 #include <cstdint>
 #include <vector>
 

@@ -1,8 +1,7 @@
 #pragma once
 // What the still and animation render drivers tell the render window's status line about the
 // render in progress.
-// Stand-in: the animation render and motion blur that set these are not built yet; only their
-// state is here (PostEffectsRunning is in render/render_settings.h).
+// PostEffectsRunning is in render/render_settings.h.
 #include <cstdint>
 #include <string>
 

@@ -1,8 +1,6 @@
 #pragma once
 // Render settings and the renderers' row and depth-layer buffers, with the
 // values start-up gives them.
-// Stand-in: the render settings dialogs and the renderers that read these
-// values belong to render control; only the state is here.
 #include <cstdint>
 #include <string>
 #include <vector>

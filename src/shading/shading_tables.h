@@ -1,7 +1,6 @@
 #pragma once
 // Tables of the shading and the environment that start-up dimensions (the
 // noise tables themselves are filled by model/builtin_tables.h).
-// Stand-in: the shading that reads them is not built yet.
 #include <cstdint>
 #include <vector>
 
