@@ -20,6 +20,7 @@
 #include "render/render_services.h"
 #include "shell/tree_rows.h"
 #include "tools/tool_services.h"
+#include "tools/tool_state.h"
 #include "ui/messages.h"
 
 namespace test_scene {
@@ -40,6 +41,8 @@ inline void FreshScene() {
     CameraObject = 0;
     BackgroundObject = 0;
     CurrentFrame = 0;
+    HasSubSelection = 0;
+    SelectionLevel = 0;
     DuplicateMode = 0;
     NewObjectKind = 0;
     FireLampMode = 0;
