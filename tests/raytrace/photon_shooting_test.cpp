@@ -270,6 +270,55 @@ TEST_F(PhotonShootingTest, AStoredPhotonSitsJustUnderOneUnitPastItsHitWithPacked
     }
 }
 
+// Over a black floor every photon stays where it first lands, with the power it left the light
+// with: a spot's soft edge takes 1 - (off-axis angle - inner) / (half angle - inner) of the
+// colour, inner = (1 - softness) x half angle; a parallel light's photons fall straight along its
+// direction over a disc of SceneRadius about the scene's centre.
+TEST_F(PhotonShootingTest, SpotEdgesFadeAndParallelPhotonsFallOnTheSceneDisc) {
+    Colour(Floor, 0, 0, 0);
+    Colour(Post, 0, 0, 0);
+    const V at{0, 20, 60};
+    const int spot = AddSpot(at, {0, -1, 0}, 40, 3000);
+    for (double softness : {0.0, 1.0, 0.5}) {
+        LightRecordTable[spot].SpotInterpolation = static_cast<float>(softness);
+        Rebuild();
+        ASSERT_GT(GlobalPhotonCount, 1000) << softness;
+        int faded = 0;
+        for (std::int32_t i = 0; i < GlobalPhotonCount; ++i) {
+            const PhotonRecord& p = GlobalPhotonMap[i];
+            const double angle = std::acos(std::min(1.0, -p.DirectionY / 32767.0)) * 180 / M_PI;
+            const double inner = (1 - softness) * 20;
+            const double f = angle <= inner ? 1 : 1 - (angle - inner) / (20 - inner);
+            ASSERT_NEAR(p.PowerR, 255 * f, 1.5) << softness << " at " << angle << " degrees";
+            ASSERT_LE(angle, 20 + 1e-3) << "inside the cone";
+            faded += p.PowerR < 250 ? 1 : 0;
+        }
+        if (softness == 0) EXPECT_EQ(faded, 0);
+        if (softness == 1) EXPECT_GT(faded, GlobalPhotonCount / 2);
+    }
+    LightOn[spot] = 0;
+
+    const int sun = AddLight(1, {0, 0, 0}, 3000);
+    const V d = Unit({0.3, -1, 0.2});
+    for (int a = 0; a < 3; ++a) LightDirectionCamera(sun, a) = d[a];
+    Rebuild();
+    ASSERT_GT(GlobalPhotonCount, 1000);
+    // The post (radius 2 at (40, -8, 120)) is the only object of extent: the disc has its centre
+    // and radius sqrt(3 x 4^2) / 2 = 3.46, and every photon lands where that disc's points fall.
+    for (std::int32_t i = 0; i < GlobalPhotonCount; ++i) {
+        const PhotonRecord& p = GlobalPhotonMap[i];
+        EXPECT_NEAR(p.DirectionX, std::nearbyint(d[0] * 32767), 1);
+        EXPECT_NEAR(p.DirectionY, std::nearbyint(d[1] * 32767), 1);
+        EXPECT_NEAR(p.DirectionZ, std::nearbyint(d[2] * 32767), 1);
+        if (p.NormalY != 32767) continue;  // on the post
+        const double j = p.PositionY - FloorY;
+        const V hit{p.PositionX - j - 40, FloorY + 8, p.PositionZ - j - 120};  // from the post's centre
+        const double along = hit[0] * d[0] + hit[1] * d[1] + hit[2] * d[2];
+        const V across{hit[0] - along * d[0], hit[1] - along * d[1], hit[2] - along * d[2]};
+        ASSERT_LE(std::sqrt(across[0] * across[0] + across[1] * across[1] + across[2] * across[2]), 3.4642) << i;
+    }
+}
+
 // Directions whose whole neighbourhood met nothing are skipped from the light's 10000th attempt
 // on, and each skipped attempt still counts: over a black floor the stored photons are those of
 // the downward directions among exactly PhotonCount draws, as the generator gives them when
