@@ -46,6 +46,17 @@ TEST_F(CausticPictureTest, FloorBelowAFocusingBallOutshinesTheFloorBesideItsShad
     EXPECT_GT(Pixel(cx, cy, 0), Pixel(lx, ly, 0) + 20) << "the focused light outshines the direct light";
     EXPECT_GT(Pixel(cx, cy, 0), Pixel(sx, sy, 0) + 30) << "the spot is brighter than the shadow around it";
     EXPECT_EQ(Pixel(cx, cy, 0), Pixel(cx, cy, 2)) << "white light on a grey floor";
+
+    // Pools too small to give an estimate gather nothing: the spot keeps only the ambient light
+    // in the ball's full shadow.
+    for (int pool : {0, 2}) {
+        PhotonMapsBuilt = 0;
+        ReleasePhotonMaps();
+        PhotonMapPoolNo = CausticPhotonMapPoolNo = pool;
+        Render();
+        EXPECT_EQ(Pixel(cx, cy, 0), static_cast<int>(std::nearbyint(0.8 * Ambient * 255))) << pool;
+        EXPECT_NEAR(Pixel(lx, ly, 0), lit * 255, 2) << pool;
+    }
 }
 
 }  // namespace
