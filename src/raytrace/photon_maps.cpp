@@ -106,7 +106,7 @@ void BalancePhotonMaps() {
 bool CausticsShot() {
     if (CausticPhotonMapOn == 0) return false;
     for (int o = 1; o <= ObjectCount; ++o)
-        if ((ObjectVisible(ObjectGroup, o) & 1) != 0 && ObjectRecordTable[o].CausticFocus != 0) return true;
+        if (ObjectVisible(ObjectGroup, o) == 1 && ObjectRecordTable[o].CausticFocus != 0) return true;
     return false;
 }
 

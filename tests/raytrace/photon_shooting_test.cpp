@@ -185,7 +185,7 @@ TEST_F(PhotonShootingTest, OnlyLightsThatAreOnAndAreaLightObjectsShoot) {
 
 TEST_F(PhotonShootingTest, CausticFactorOneGivesAnEmptyCausticPhaseAndZeroCountsAsOne) {
     const int lamp = AddLight(2, {0, 40, 60}, 6000);
-    GlassBall({0, 0, 60}, 5);
+    const int ball = GlassBall({0, 0, 60}, 5);
     CausticPhotonMapOn = 1;
     struct Run {
         std::vector<RecordKey> global, caustic;
@@ -209,6 +209,12 @@ TEST_F(PhotonShootingTest, CausticFactorOneGivesAnEmptyCausticPhaseAndZeroCounts
     EXPECT_NEAR(one.globalEnergy, 83.776, 0.01);
     EXPECT_NEAR(zero.causticEnergy, 83.776, 0.01);
     EXPECT_NEAR(four.causticEnergy, 20.944, 0.01);
+    // With no object in view that focuses caustics none are shot, and caustic photons would
+    // carry the full energy.
+    ObjectVisible(ObjectGroup, ball) = 0;
+    const Run hidden = run(4);
+    EXPECT_TRUE(hidden.caustic.empty());
+    EXPECT_NEAR(hidden.causticEnergy, 83.776, 0.01);
 }
 
 TEST_F(PhotonShootingTest, WithoutPhotonIlluminationNoPhotonLandsOnTheFirstSurfaceItMeets) {
@@ -293,8 +299,11 @@ TEST_F(PhotonShootingTest, SpotEdgesFadeAndParallelPhotonsFallOnTheSceneDisc) {
             ASSERT_LE(angle, 20 + 1e-3) << "inside the cone";
             faded += p.PowerR < 250 ? 1 : 0;
         }
-        if (softness == 0) EXPECT_EQ(faded, 0);
-        if (softness == 1) EXPECT_GT(faded, GlobalPhotonCount / 2);
+        if (softness == 0) {
+            EXPECT_EQ(faded, 0);
+        } else if (softness == 1) {
+            EXPECT_GT(faded, GlobalPhotonCount / 2);
+        }
     }
     LightOn[spot] = 0;
 
