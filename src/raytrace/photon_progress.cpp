@@ -6,8 +6,8 @@
 
 #include "materials/material_editor_state.h"
 #include "model/program_paths.h"
-#include "platform/ui/controls_basic.h"
 #include "platform/gfx/dc.h"
+#include "platform/ui/controls_basic.h"
 #include "platform/ui/events.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/screen.h"
