@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/object_columns.h"
+#include "platform/sys/clock.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "raytrace/antialiasing.h"
@@ -398,7 +399,9 @@ void RayTraceImage() {
     if (!Stereogram() && PhotonMapOn != 0) PhotonMapsActive = 255;
     int progressStep = 5;
     if ((PhotonMapsActive & 1) != 0) {
+        const std::int64_t photonStart = plat::TickCount();
         BuildPhotonMaps();
+        EstimateSkippedTime = plat::TickCount() - photonStart;
         progressStep = 3;
     }
     if (!Stopped()) {
@@ -445,6 +448,7 @@ void RayTraceImage() {
         }
     }
     PhotonMapsActive = 0;
+    EstimateSkippedTime = 0;  // a later frame's estimate counts this frame's photon pass in full
     PostEffectsRunning = 255;
     RunPostEffects();
     PostEffectsRunning = 0;

@@ -9,6 +9,7 @@
 #include "environment/light_records.h"
 #include "lighting_fixture.h"
 #include "platform/host/headless.h"
+#include "platform/sys/clock.h"
 #include "platform/ui/controls_basic.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
@@ -20,6 +21,7 @@
 #include "raytrace/photon_records.h"
 #include "ray_scene_fixture.h"
 #include "render/render_buffers.h"
+#include "render/render_progress.h"
 #include "shell/main_window.h"
 #include "ui/language_text.h"
 #include "ui/standard_texts.h"
@@ -148,6 +150,29 @@ TEST_F(PhotonBuildFormTest, CancelWhileALightShootsStopsAtTheNextAttemptAndTrace
     EXPECT_EQ(GlobalGatherRadius, 0);
     EXPECT_EQ(Pixel(80, 60, 0), 0);
     EXPECT_EQ(plat::FindWindowByName("PhotonProgress"), 0u);
+}
+
+// The photon pass takes a minute, the rows take no time at all: the render window's elapsed
+// time shows the minute, and the estimate made at the first rows leaves nothing to wait for.
+TEST_F(PhotonBuildFormTest, TheRemainingTimeIsEstimatedFromTheRowsNotFromThePhotonPass) {
+    WallAndLamp(10000);
+    plat::SetTestClock(true, 5000);
+    bool passTimed = false;
+    plat::SetKeyPreview([&passTimed](int msg, int, bool&) {
+        if (msg != plat::kMsgKeyDown || passTimed || plat::FindWindowByName("PhotonProgress") == 0) return;
+        plat::AdvanceTestClock(60000);
+        passTimed = true;
+    });
+    ResetRenderProgress();
+    PressKeys(3);
+    Render();
+    plat::SetTestClock(false);
+    ASSERT_TRUE(passTimed);
+    ASSERT_GT(GlobalPhotonCount, 10);
+    EXPECT_GT(ProgressRow, 1);
+    EXPECT_EQ(RenderElapsed, 60000);
+    EXPECT_EQ(RenderRemaining, 0);
+    EXPECT_EQ(EstimateSkippedTime, 0);  // the next frame counts this pass as part of its cost
 }
 
 TEST_F(PhotonBuildFormTest, GoingOnAfterCancelShootsEveryPhoton) {
