@@ -1,5 +1,6 @@
 // The photon progress form during real photon-mapped pictures: Cancel pressed while a light
 // shoots, a scene whose only light is ambient, and scenes with nothing for photons to land on.
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -173,6 +174,43 @@ TEST_F(PhotonBuildFormTest, TheRemainingTimeIsEstimatedFromTheRowsNotFromThePhot
     EXPECT_EQ(RenderElapsed, 60000);
     EXPECT_EQ(RenderRemaining, 0);
     EXPECT_EQ(EstimateSkippedTime, 0);  // the next frame counts this pass as part of its cost
+}
+
+// The status line names the lamp's photon target, then its caustic phase, in either language,
+// each with single blanks between its words.
+TEST_F(PhotonBuildFormTest, TheStatusLineReadsWellInBothPhases) {
+    struct Case {
+        const char* language;
+        const char* shooting;
+        const char* caustic;
+    } cases[] = {
+        {":gb", "Shooting 10000 photons from Lamp", "Shooting Caustic photons from Lamp"},
+        {":de", "Aussenden von 10000 Photonen aus Lamp", "Aussenden von Caustic Photonen aus Lamp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageFilePath = c.language;
+        BuildLanguageIndex();
+        const int wall = WallAndLamp(10000);
+        ObjectRecordTable[wall].CausticFocus = 1;
+        CausticPhotonMapOn = 1;
+        LightRecordTable[Lamp].CausticPhotons = 1;
+        LightRecordTable[Lamp].CausticPhotonFactor = 2;
+        seen_.clear();
+        PressKeys(16);
+        Render();
+        host_->RunUntilIdle();
+        std::vector<std::string> statuses;
+        for (const Seen& s : seen_)
+            if (s.form && (statuses.empty() || statuses.back() != s.status)) statuses.push_back(s.status);
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), c.shooting), statuses.end());
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), c.caustic), statuses.end());
+        for (const std::string& s : statuses) EXPECT_EQ(s.find("  "), std::string::npos) << s;
+        ReleasePhotonMaps();
+        PhotonMapsBuilt = 0;
+    }
+    LanguageFilePath = ":gb";
+    BuildLanguageIndex();
 }
 
 TEST_F(PhotonBuildFormTest, GoingOnAfterCancelShootsEveryPhoton) {
