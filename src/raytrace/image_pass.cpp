@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "materials/material_editor_state.h"
 #include "model/object_columns.h"
 #include "platform/sys/clock.h"
 #include "model/pool_tables.h"
@@ -402,6 +403,9 @@ void RayTraceImage() {
         const std::int64_t photonStart = plat::TickCount();
         BuildPhotonMaps();
         EstimateSkippedTime = plat::TickCount() - photonStart;
+        // The render window's clock stood still during the pass; a picture stopped in it would
+        // otherwise end showing no time spent at all.
+        if (!EditorPreviewRender) RenderElapsed = plat::TickCount() - RenderStartTick;
         progressStep = 3;
     }
     if (!Stopped()) {

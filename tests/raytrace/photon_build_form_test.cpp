@@ -176,6 +176,28 @@ TEST_F(PhotonBuildFormTest, TheRemainingTimeIsEstimatedFromTheRowsNotFromThePhot
     EXPECT_EQ(EstimateSkippedTime, 0);  // the next frame counts this pass as part of its cost
 }
 
+// Stopped from the form after a minute of shooting, the picture ends with the minute in the
+// render window's elapsed time, not with no time spent.
+TEST_F(PhotonBuildFormTest, APictureStoppedInThePhotonPassShowsTheTimeItTook) {
+    WallAndLamp(40000);
+    ShowPhotonProgress("");
+    const plat::Point at = plat::ClientToScreen(plat::FindWindowByName("PhotonProgressCancel"), {10, 8});
+    ClosePhotonProgress();
+    plat::SetTestClock(true, 5000);
+    plat::SetKeyPreview([](int msg, int, bool&) {
+        if (msg == plat::kMsgKeyDown && plat::FindWindowByName("PhotonProgress") != 0) plat::AdvanceTestClock(30000);
+    });
+    ResetRenderProgress();
+    PressKeys(2);
+    host_->Click(at.x, at.y);
+    Render();
+    plat::SetTestClock(false);
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(CancelMark, "Q");
+    EXPECT_EQ(Pixel(80, 60, 0), 0);  // nothing traced
+    EXPECT_EQ(RenderElapsed, 60000);
+}
+
 // The status line names the lamp's photon target, then its caustic phase, in either language,
 // each with single blanks between its words.
 TEST_F(PhotonBuildFormTest, TheStatusLineReadsWellInBothPhases) {
