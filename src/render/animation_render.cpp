@@ -65,7 +65,7 @@ struct RenderMemo {
     std::int32_t frame = 0, start = 0, end = 0;
     bool single = false;
     bool stretched = false;         // the time line was stretched by the fields
-    bool particlesStretched = false;
+    bool particlesStretched = false;  // by the fields or the motion blur
     std::int32_t lastBitmapFrame = -1;  // the user frame whose sequence pictures are loaded
 };
 
@@ -311,7 +311,10 @@ void RenderPreparedRange(RenderMemo& memo) {
         if (ParticlesOn()) StretchParticleSettings(kFieldFactor), memo.particlesStretched = true;
         memo.stretched = true;
     }
-    if (MotionBlurActive) SetUpMotionBlur();
+    if (MotionBlurActive) {
+        SetUpMotionBlur();
+        if (ParticlesOn()) memo.particlesStretched = true;
+    }
     PreRoll();
     FrameLoop(memo);
     if (PhotonMapsBuilt) {
@@ -390,7 +393,7 @@ void RenderAnimation() {
     memo.single = AnimStartFrame == AnimEndFrame;
     const int fieldSetting = RenderOutputKind == 2 ? RenderFieldsFile : RenderOutputKind == 1 ? RenderFieldsScreen : 0;
     FieldRenderingActive = (!memo.single && fieldSetting) ? 255 : 0;
-    MotionBlurActive = (MotionBlurAvailable && !AutostereoRender && MotionBlurOn == 1 && RenderOutputKind == 2) ? 255 : 0;
+    MotionBlurActive = (!AutostereoRender && MotionBlurOn == 1 && RenderOutputKind == 2) ? 255 : 0;
 
     if (!FramesFitMemory()) {
         QueueFrameMemoryMessage();

@@ -1,8 +1,13 @@
 // The render commands in the running program: which render each command makes, the question
 // before an animation replaces an unsaved one, refused buffers, and the scene exactly as it was
 // after every still render.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,9 +23,12 @@
 #include "model/pool_tables.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/window.h"
+#include "project/project_state.h"
 #include "project/scene_clear.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/fire_flicker.h"
+#include "render/frame_cache.h"
+#include "render/playback.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_visibility.h"
@@ -39,6 +47,8 @@
 
 namespace render_test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Everything a still render must give back, bit for bit.
 struct SceneState {
@@ -297,6 +307,59 @@ TEST_F(RenderCommandTest, TheQuestionPutsTheRenderWindowAsideAndNoIsItsDefault) 
         // cannot be seen from here any more.
         EXPECT_EQ(RenderOutputKind, 1);  // No: rendered without saving
     });
+}
+
+TEST_F(RenderCommandTest, AnAnimationRenderedWithMotionBlurBlendsItsSubframes) {
+    // Nothing moves between frames here, so every sub-frame is the same picture P and a blended
+    // byte c becomes the sum of floor(c x w) over the weights of its sub-frames.
+    const fs::path temp = fs::temp_directory_path() / ("qv_blur_cmd_" + std::to_string(::getpid()));
+    fs::create_directories(temp);
+    Run([&] {
+        MakeScene();
+        ShadeMode = 1, ShadeConstReal = 1;
+        SurfaceRecordTable[fire_].FireFlicker = 0;
+        TempFolderMode = 1;
+        TempFolder = temp.string() + "/";
+        AnimStartFrame = 1, AnimEndFrame = 2;
+        auto cachedFrames = [] {
+            PlaybackPlaying = 0;
+            std::ifstream in(FrameCacheFile, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        MotionBlurOn = 0;
+        RunRenderCommand(803);
+        const std::string sharp = cachedFrames();
+        const std::size_t frame = 64 * 48 * 3;
+        ASSERT_EQ(sharp.size(), 2 * frame);
+        // Two frames with one in-between: frame 2 blends stretched frames 1, 2 and 3 with the raw
+        // weights 0.4, 0.4 + 0.6 / 2 and 1.5.
+        MotionBlurOn = 1, MotionBlurFrames = 2, MotionBlurInbetweens = 1;
+        AnimationNotSaved = 0;
+        RunRenderCommand(803);
+        const std::string blurred = cachedFrames();
+        ASSERT_EQ(blurred.size(), 2 * frame);
+        EXPECT_EQ(blurred.substr(0, frame), sharp.substr(0, frame));  // no history: unblended
+        const double raw[3] = {0.4, 0.4 + 0.6 / 2, 1.5};
+        const double sum = raw[0] + raw[1] + raw[2];
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < frame; ++i) {
+            const int c = static_cast<std::uint8_t>(sharp[frame + i]);
+            int expected = 0;
+            for (double w : raw) expected += static_cast<int>(std::floor(c * (w / sum)));
+            ASSERT_EQ(static_cast<std::uint8_t>(blurred[frame + i]), expected) << i;
+            changed += expected != c;
+        }
+        EXPECT_GT(changed, frame / 10);  // the black background stays black
+        EXPECT_EQ(AnimStartFrame, 1);
+        EXPECT_EQ(AnimEndFrame, 2);
+        // Only the frame cache is left in the temporary folder.
+        for (const auto& e : fs::directory_iterator(temp)) EXPECT_EQ(e.path().string(), FrameCacheFile);
+        MotionBlurOn = 0;
+        TempFolderMode = 0;
+        TempFolder.clear();
+    });
+    DeleteFrameCache();
+    fs::remove_all(temp);
 }
 
 TEST_F(RenderCommandTest, RefusedBuffersRenderNothingAndRestoreTheSwitches) {
