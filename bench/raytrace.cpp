@@ -7,10 +7,14 @@
 //       wall, the ambient light, a parallel light and a soft point light (16 shadow feelers),
 //       shadows, reflection and transparency depth 5;
 //   (b) a seeded displaced sphere of 100,000 smoothed facets on the floor beside a mirror
-//       sphere, the ambient light and one point light with hard shadows.
+//       sphere, the ambient light and one point light with hard shadows;
+//   (c) scene (a) photon-mapped: global and caustic maps, 100,000 photons from each of its two
+//       lights with caustic factor 4, its middle glass sphere focusing caustics, the floor in
+//       the photon map, gathering pools at their defaults (400 and 120).
 // Prints the seconds of each render, the camera, secondary (reflected and refracted rays, each
-// search inside a solid included) and shadow rays with rays per second, and for (b) the facets
-// tested per secondary and per shadow ray. Goal: seconds, not minutes, on one core.
+// search inside a solid included) and shadow rays with rays per second, for (b) the facets
+// tested per secondary and per shadow ray, and for (c) the seconds of shooting, balancing and
+// tracing with the photon counts. Goal: seconds, not minutes, on one core.
 // Run by hand on one core: taskset -c 0 build/<dir>/bench_raytrace [folder for the pictures (PPM)]
 #include <array>
 #include <chrono>
@@ -33,6 +37,8 @@
 #include "bench_program.h"
 #include "project/tree_order.h"
 #include "raytrace/image_pass.h"
+#include "raytrace/photon_maps.h"
+#include "raytrace/photon_records.h"
 #include "raytrace/ray_counters.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_buffers.h"
@@ -197,9 +203,11 @@ int AddLight(std::int16_t kind, V3 at) {
 }
 
 struct Scene {
-    const char* name;
+    const char* name = "";
     std::vector<int> objects;  // geometry and lights of the scene
     int mesh = 0;              // the large mesh, if any
+    int floor = 0, focus = 0;  // (a): its floor and the glass sphere that focuses caustics in (c)
+    std::vector<int> lights;
 };
 
 // Only the scene's objects and lights (and the ambient lights) are visible in the current group.
@@ -217,7 +225,8 @@ void ShowOnly(const Scene& scene, const std::vector<Scene>& all) {
 Scene BuildSpheresScene(double hw, double hh) {
     std::mt19937 random(41);
     std::uniform_real_distribution<double> unit(0, 1);
-    Scene s{"(a) spheres and planes", {}, 0};
+    Scene s;
+    s.name = "(a) spheres and planes";
     const double floorY = -0.55 * hh;
     const int floor = AddFloor(floorY);
     Colour(floor, 0.7, 0.7, 0.65);
@@ -225,6 +234,7 @@ Scene BuildSpheresScene(double hw, double hh) {
     Colour(wall, 0.5, 0.6, 0.8);
     s.objects = {floor, wall};
     // Two rows of spheres: glass and mirror ones in front, mirror and matte ones behind.
+    s.floor = floor;
     for (int k = 0; k < 9; ++k) {
         const bool front = k < 5;
         const double r = (front ? 0.14 : 0.18) * hw * (0.85 + 0.3 * unit(random));
@@ -236,6 +246,7 @@ Scene BuildSpheresScene(double hw, double hh) {
             Colour(n, 0.9, 0.95, 1.0);
             MakeGlass(n, 0.9, 1.5);
             MakeMirror(n, 0.2);
+            if (k == 2) s.focus = n;
         } else if (k % 2 == 1) {
             MakeMirror(n, 0.75);
         }
@@ -250,12 +261,14 @@ Scene BuildSpheresScene(double hw, double hh) {
     LightRecordTable[lamp].ShadowFeeler = 16;
     s.objects.push_back(sun);
     s.objects.push_back(lamp);
+    s.lights = {sun, lamp};
     return s;
 }
 
 Scene BuildMeshScene(double hw, double hh) {
     std::mt19937 random(4141);
-    Scene s{"(b) 100,000-facet mesh", {}, 0};
+    Scene s;
+    s.name = "(b) 100,000-facet mesh";
     const double floorY = -0.55 * hh;
     const int floor = AddFloor(floorY);
     Colour(floor, 0.7, 0.7, 0.65);
@@ -277,7 +290,7 @@ void SetRenderSettings(bool antialias) {
     ReflectionOn = 1, ReflectionDepth = 5, TransparentOn = 1, TransparentDepth = 5;
     ObjectShineOn = 1, ObjectTextureOn = 1, ObjectInterpolationOn = 1;
     AntialiasOn = antialias ? 1 : 0, AntialiasDepth = 2, AntialiasThreshold = 0.1;
-    PhotonMapOn = 0, VolumetricSpotlightOn = 0, LensReflectionOn = 0, FieldRenderingActive = 0;
+    PhotonMapOn = 0, PhotonMapStatic = 0, VolumetricSpotlightOn = 0, LensReflectionOn = 0, FieldRenderingActive = 0;
     DepthBufferNeeded = 0, ObjectIdBufferNeeded = 0, SparkleBufferNeeded = 0, LightEffectsNeeded = 0;
     RenderFlags[0] = 0;  // no background
 }
@@ -348,6 +361,41 @@ void WritePicture(const std::string& path) {
     std::fclose(f);
 }
 
+// (c): scene (a) with both photon maps. The first picture shoots, balances and traces; the
+// balancing alone is then timed on the maps it left (the trees are rebuilt from their present
+// order, as the next frame of an animation with kept maps does), and a second picture over the
+// kept maps re-balances and traces. Shooting is the first picture less the second; tracing (with
+// the scene preparation) the second less the balancing.
+void RunPhotonScene(const Scene& scene, const std::string& pictureFolder) {
+    SetRenderSettings(false);
+    PhotonMapOn = 1, CausticPhotonMapOn = 1, PhotonMapIllumination = 0;
+    PhotonMapPoolNo = 400, CausticPhotonMapPoolNo = 120;
+    ObjectRecordTable[scene.floor].NoPhotonMap = 0;  // planes start outside the photon map
+    ObjectRecordTable[scene.focus].CausticFocus = 1;
+    for (int light : scene.lights) {
+        LightRecord& r = LightRecordTable[light];
+        r.NoPhotonMap = 0, r.PhotonCount = 100000, r.CausticPhotons = 1, r.CausticPhotonFactor = 4;
+        r.PhotonEnergyCorrection = r.CausticEnergyCorrection = 1;
+    }
+    PhotonMapsBuilt = 0;
+    const Figures first = RenderOnce();
+    const std::int32_t global = GlobalPhotonCount, caustic = CausticPhotonCount;
+    const auto start = Clock::now();
+    BuildPhotonMaps();
+    const double balancing = std::chrono::duration<double>(Clock::now() - start).count();
+    const Figures second = RenderOnce();
+    std::printf("(c) (a) photon-mapped, 100,000 photons per light, caustic factor 4: %.2f s; shooting %.2f s, "
+                "balancing %.2f s, tracing %.2f s; %d global and %d caustic photons stored; %llu camera, %llu "
+                "secondary, %llu shadow rays; %.0f %% of pixels lit%s\n",
+                first.seconds, first.seconds - second.seconds, balancing, second.seconds - balancing, global, caustic,
+                static_cast<unsigned long long>(first.camera), static_cast<unsigned long long>(first.secondary),
+                static_cast<unsigned long long>(first.shadow), LitShare(), CancelMark == "Q" ? " (stopped)" : "");
+    if (!pictureFolder.empty()) WritePicture(pictureFolder + "/raytrace_c.ppm");
+    PhotonMapsBuilt = 0;
+    ReleasePhotonMaps();
+    PhotonMapOn = 0, CausticPhotonMapOn = 0;
+}
+
 int Run(const std::string& pictureFolder) {
     ImageWidth = Width, ImageHeight = Height;
     ViewRectLeft[0] = 0, ViewRectTop[0] = 0, ViewRectRight[0] = Width - 1, ViewRectBottom[0] = Height - 1;
@@ -376,6 +424,8 @@ int Run(const std::string& pictureFolder) {
                 WritePicture(pictureFolder + "/raytrace_" + (scene.mesh ? "b" : "a") + (antialias ? "_aa" : "") + ".ppm");
         }
     }
+    ShowOnly(scenes[0], scenes);
+    RunPhotonScene(scenes[0], pictureFolder);
     return 0;
 }
 

@@ -2,19 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "environment/active_lights.h"
 #include "environment/light_records.h"
 #include "model/object_columns.h"
+#include "model/scene_tables.h"
+#include "platform/sys/clock.h"
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_gather.h"
+#include "raytrace/photon_progress.h"
 #include "raytrace/photon_records.h"
+#include "raytrace/photon_shooting.h"
 #include "raytrace/photon_store.h"
 #include "raytrace/ray_state.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
 #include "render/scene_preparation.h"
+#include "ui/language_text.h"
 
 namespace {
 
@@ -80,9 +87,8 @@ void FinishEmitter(LightRecord& light, int weightEntry, int colourEntry, double*
     }
 }
 
-}  // namespace
-
-// Balances each map that holds photons, the global map first.
+// Balances each map that holds photons, the global map first, with the tree's depth on the
+// progress bar.
 void BalancePhotonMaps() {
     const std::uint8_t phase = CausticPhase;
     for (std::uint8_t caustic : {std::uint8_t{0}, std::uint8_t{255}}) {
@@ -90,28 +96,92 @@ void BalancePhotonMaps() {
         const std::int32_t count = SelectedPhotonCount();
         if (count < 1 || CancelMark == "Q") continue;
         BalanceProgressDepth = 0;
+        SetPhotonProgressMaximum(std::max(1, static_cast<int>(std::floor(std::log2(count)))));
         BalancePhotonMap(0, 0, count, 0);
     }
     CausticPhase = phase;
 }
 
+// Caustics are shot when the setting asks for them and an object in view focuses them.
+bool CausticsShot() {
+    if (CausticPhotonMapOn == 0) return false;
+    for (int o = 1; o <= ObjectCount; ++o)
+        if (ObjectVisible(ObjectGroup, o) == 1 && ObjectRecordTable[o].CausticFocus != 0) return true;
+    return false;
+}
+
+// The caption, the status line's parts around the photon target, and the balancing line.
+struct PhotonProgressTexts {
+    std::string caption;
+    PhotonStatusTexts status;
+    std::string balancing;
+};
+
+PhotonProgressTexts ReadPhotonProgressTexts() {
+    ReadLanguageSection(268, 1, 4);
+    return {LanguageLine[1], {LanguageLine[2], LanguageLine[3]}, LanguageLine[4]};
+}
+
+void ShowBalancing(const PhotonProgressTexts& texts) {
+    SetGlobalPhotonLabel(GlobalPhotonCount);
+    SetCausticPhotonLabel(CausticPhotonCount);
+    SetPhotonProgressStatus(texts.balancing);
+}
+
+// The lights that are on (parallel, point and spot) and every area-light object, unless its
+// light record keeps it out of the photon map; stops after the emitter that sees a stop request.
+void ShootEmitters(const PhotonStatusTexts& texts, std::int64_t startTicks) {
+    const int emitters = LightCount + LuminousObjectCount;
+    for (int r = 1; r <= emitters; ++r) {
+        const bool area = r > LightCount;
+        const int n = area ? LuminousObjectList[r - LightCount] : LightList[r];
+        const bool takesPart = area || (LightOn[n] != 0 && LightKind[n] >= 1 && LightKind[n] <= 3);
+        if (takesPart && LightRecordTable[n].NoPhotonMap == 0) ShootPhotonEmitter(n, area, texts, startTicks);
+        if (CancelMark == "Q") break;
+    }
+}
+
+// Maps kept from the previous frame were moved into this frame's camera space: only their trees
+// are rebuilt, whose new order makes the previous neighbour lists meaningless.
+void RebalanceKeptPhotonMaps() {
+    if (PhotonEmitterCount() > GatherCacheLight.Upper(1)) GatherCacheLight.Dim(GatherCachedDepths - 1, PhotonEmitterCount());
+    const PhotonProgressTexts texts = ReadPhotonProgressTexts();
+    ShowPhotonProgress(texts.caption);
+    ShowBalancing(texts);
+    SetPhotonProcessingTime(" ");
+    BalancePhotonMaps();
+    for (int d = 0; d < GatherCachedDepths; ++d) PreviousNeighbourCount(d, 0) = PreviousNeighbourCount(d, 1) = 0;
+    ClosePhotonProgress();
+}
+
+}  // namespace
+
 void BuildPhotonMaps() {
     if (PhotonMapsBuilt & 1) {
-        // The kept photons were moved into this frame's camera space: rebuild the trees, whose
-        // new order makes the previous neighbour lists meaningless.
-        if (PhotonEmitterCount() > GatherCacheLight.Upper(1)) GatherCacheLight.Dim(GatherCachedDepths - 1, PhotonEmitterCount());
-        BalancePhotonMaps();
-        for (int d = 0; d < GatherCachedDepths; ++d) PreviousNeighbourCount(d, 0) = PreviousNeighbourCount(d, 1) = 0;
+        RebalanceKeptPhotonMaps();
         return;
     }
+    const std::int64_t startTicks = plat::TickCount();
     PhotonMapsBuilt = 255;
     std::fill(std::begin(HitCacheObject), std::end(HitCacheObject), std::int16_t{0});
     CreatePhotonMaps();
     CreatePhotonGatherTables();
-    if (!ComputeSceneBoundingSphere(true)) return;
-    if (CancelMark == "Q") return;
-    BalancePhotonMaps();
-    if (CancelMark != "Q") ComputeGatherRadii();
+    if (!ComputeSceneBoundingSphere(true)) return;  // nothing to land on: empty maps, no form
+
+    PhotonPassActive = 255;
+    CausticShadowOn = CausticsShot() ? 255 : 0;
+    const PhotonProgressTexts texts = ReadPhotonProgressTexts();
+    ShowPhotonProgress(texts.caption);
+    ShootEmitters(texts.status, startTicks);
+    PhotonPassActive = 0;
+    CausticShadowOn = 0;
+
+    if (CancelMark != "Q") {
+        ShowBalancing(texts);
+        BalancePhotonMaps();
+        if (CancelMark != "Q") ComputeGatherRadii();
+    }
+    ClosePhotonProgress();
 }
 
 void ReleasePhotonMaps() {

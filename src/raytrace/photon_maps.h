@@ -18,11 +18,10 @@ enum PhotonWorkEntry {
     PhotonCausticB = 9,
 };
 
-// Shoots and stores the photons of every light that emits them (CancelMark "Q" when stopped),
-// balances both maps and sets the gather radii; maps kept from the previous frame
-// (PhotonMapsBuilt) are only re-balanced.
-// Stand-in: shooting and its progress form are not built yet; a first build leaves both maps
-// empty.
+// Shoots and stores the photons of every light that emits them under the progress form
+// (CancelMark "Q" when stopped or out of memory: nothing is balanced then), balances both maps
+// and sets the gather radii. With no geometric object taking part the maps stay empty and no
+// form is shown. Maps kept from the previous frame (PhotonMapsBuilt) are only re-balanced.
 void BuildPhotonMaps();
 // Frees both photon maps and the gathering tables after a picture.
 void ReleasePhotonMaps();

@@ -1,7 +1,6 @@
 #pragma once
 // The progress form of the photon pass: caption, status line, a bar, both photon counts, the
 // elapsed time and a Cancel button that asks whether to stop.
-// Stand-in: the form itself is not built yet; these only pump events where the form would.
 #include <cstdint>
 #include <string>
 

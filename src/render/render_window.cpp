@@ -136,6 +136,8 @@ void PrepareRenderWindow() {
             if (sizeChanged) Win_6_ReSize();
             plat::SetTitle(RenderWindowHandle, RenderCaption);
             plat::ShowWindow(RenderWindowHandle, true);
+            // The last picture goes: the pending paint draws the cleared picture and status line.
+            plat::InvalidateRect(RenderWindowHandle, nullptr, false);
             plat::DoEvents();
             plat::SetFocus(RenderWindowHandle);
         } else {

@@ -1,4 +1,4 @@
-// Push buttons, frames used as drawing surfaces and progress bars.
+// Push buttons, frames used as drawing surfaces, progress bars and static texts.
 #include <algorithm>
 #include <vector>
 
@@ -116,6 +116,51 @@ TEST_F(BasicControlsTest, ProgressBarFillsItsShareAndKeepsTheValueInRange) {
     SetProgressRange(bar, 0, 1);
     EXPECT_EQ(GetProgressValue(bar), 1);
     EXPECT_EQ(GetProgressMax(bar), 1);
+}
+
+// The columns of a static text that hold text pixels: the first and the last (-1 when none).
+std::pair<int, int> InkColumns(WindowId label) {
+    const Rect c = GetClientRect(label);
+    const std::uint32_t face = PixelFromColor(GetSysColor(SysColor::ButtonFace));
+    int first = -1, last = -1;
+    for (int x = 0; x < c.Width(); ++x)
+        for (int y = 0; y < c.Height(); ++y)
+            if (GetWindowPixel(label, x, y) != face) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+TEST_F(BasicControlsTest, StaticTextIsLaidOutByItsFormatAndRedrawnWhenChanged) {
+    const WindowId left = CreateStaticText(Spec({10, 10, 310, 30}, "12345"));
+    const WindowId right = CreateStaticText(Spec({10, 40, 310, 60}, "12345"), DtRight);
+    Run();
+    const auto [l0, l1] = InkColumns(left);
+    const auto [r0, r1] = InkColumns(right);
+    ASSERT_GE(l0, 0);
+    EXPECT_LT(l0, 3);
+    EXPECT_LT(l1, 150);
+    EXPECT_GT(r0, 150);
+    EXPECT_GT(r1, 296);
+    // The same text at both ends: the ink spans the same width.
+    EXPECT_EQ(l1 - l0, r1 - r0);
+    // A shorter text leaves nothing of the longer one behind; an empty one leaves the face.
+    SetControlText(right, "1");
+    Run();
+    EXPECT_EQ(GetControlText(right), "1");
+    EXPECT_LT(InkColumns(right).second - InkColumns(right).first, (r1 - r0) / 2);
+    SetControlText(right, "");
+    Run();
+    EXPECT_EQ(InkColumns(right).first, -1);
+    // A click on it leaves the focus where it was.
+    const WindowId b = CreateButton(Spec({10, 70, 90, 93}, "OK"));
+    SetFocus(b);
+    const Point at = At(left, 5, 5);
+    host.Click(at.x, at.y);
+    Run();
+    EXPECT_EQ(GetFocus(), b);
 }
 
 }  // namespace

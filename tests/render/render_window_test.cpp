@@ -185,6 +185,20 @@ TEST_F(RenderWindowTest, ARenderTakesTheMainMenusAndListsAwayUntilItEnds) {
     EndRender();
 }
 
+// A new render in the open window shows the cleared picture at once, not the last one, which
+// would otherwise stay on the screen until rows are drawn over it (a photon pass takes seconds).
+TEST_F(RenderWindowTest, ANewRenderInTheOpenWindowShowsTheClearedPicture) {
+    StartRender(64, 48);
+    EXPECT_EQ(RenderRows(20), 48);
+    EndRender();
+    const plat::Rect c = plat::GetClientRect(RenderWindowHandle);
+    const int dx = (c.Width() - 64) / 2, dy = (c.Height() - RenderBarHeight - 48) / 2;
+    ASSERT_EQ(Px(dx + 10, dy + 20), PictureColour(10, 20));
+    StartRender(64, 48);
+    for (const auto& [x, y] : {std::pair{10, 20}, std::pair{63, 0}, std::pair{0, 47}})
+        EXPECT_EQ(Px(dx + x, dy + y), 0u) << x << ", " << y;
+}
+
 TEST_F(RenderWindowTest, ClosingDuringARenderAsksWhetherToStop) {
     StartRender(64, 48);
     // First button: the window and the render go on.

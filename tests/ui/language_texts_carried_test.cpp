@@ -75,6 +75,7 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {135, 4},  // ShowSmallScreenMessage
     {30, 58},  // the render settings dialog
     {81, 16},  // the autostereogram dialog
+    {268, 4},  // BuildPhotonMaps: the progress form's caption, status line and balancing line
     // The numbered messages (messages_numbered.cpp).
     {136, 2},  {137, 1},  {138, 1},  {139, 1},  {140, 3},  {141, 2},  {142, 5},  {143, 1},
     {144, 3},  {145, 5},  {146, 2},  {148, 6},  {149, 1},  {151, 2},  {153, 4},  {155, 3},

@@ -1,4 +1,4 @@
-// Push buttons, frames used as drawing surfaces and progress bars.
+// Push buttons, frames used as drawing surfaces, progress bars and static texts.
 #include "platform/ui/controls_basic.h"
 
 #include <algorithm>
@@ -110,6 +110,23 @@ public:
     int min = 0, max = 100, value = 0;
 };
 
+class StaticTextClass : public WindowClass {
+public:
+    explicit StaticTextClass(unsigned format) : format_(format) {}
+    void HandleEvent(Event& e) override {
+        if (e.kind != EventKind::Paint) return;
+        Dc& dc = WindowDC(e.window);
+        const Rect r = GetClientRect(e.window);
+        dc.FillRectColor(r, GetSysColor(SysColor::ButtonFace));
+        const ColorRef colour = GetSysColor(LooksEnabled(e.window) ? SysColor::ButtonText : SysColor::GrayText);
+        Text(dc, GetTitle(e.window), r, format_ | DtSingleLine | DtVCenter | DtNoPrefix, colour);
+    }
+    bool WantsFocus() const override { return false; }
+
+private:
+    unsigned format_;
+};
+
 }  // namespace
 
 void SetControlText(WindowId control, const std::string& text) {
@@ -147,6 +164,10 @@ WindowId CreateProgressBar(const ControlSpec& spec, int min, int max) {
     cls->max = std::max(min, max);
     cls->value = min;
     return CreateControlWindow(spec, kStyleSunkenEdge, cls, GetSysColor(SysColor::ButtonFace));
+}
+
+WindowId CreateStaticText(const ControlSpec& spec, unsigned format) {
+    return CreateControlWindow(spec, 0, std::make_shared<StaticTextClass>(format), GetSysColor(SysColor::ButtonFace));
 }
 
 void SetProgressRange(WindowId bar, int min, int max) {

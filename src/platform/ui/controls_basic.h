@@ -1,6 +1,6 @@
 #pragma once
 // The ready-made controls, first part: the creation record every control takes, push buttons,
-// frames used as drawing surfaces and progress bars.
+// frames used as drawing surfaces, progress bars and static texts.
 //
 // A control is a child window with a window class of its own (window_class.h): bind its
 // procedures with Bind as for any window. Controls raise Click, Change, Scroll and Scrolling
@@ -46,5 +46,10 @@ void SetProgressRange(WindowId bar, int min, int max);  // the value is kept wit
 void SetProgressValue(WindowId bar, int value);
 int GetProgressValue(WindowId bar);
 int GetProgressMax(WindowId bar);
+
+// ---- static text ---------------------------------------------------------------------------
+// One line of text (its caption, set with SetControlText) on the button face, laid out with the
+// DrawText format flags (gfx/dc.h: left, centre or right; "&" shows as it is); no events.
+WindowId CreateStaticText(const ControlSpec& spec, unsigned format = 0);
 
 }  // namespace plat
