@@ -1,11 +1,14 @@
 #include "tools/camera_services.h"
 
+#include <cmath>
+
 #include "animation/track_services.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/rotation.h"
 #include "model/scene_tables.h"
 #include "project/tree_order.h"
+#include "render/render_settings.h"
 #include "shell/tool_bars.h"
 #include "tools/tool_state.h"
 
@@ -16,6 +19,11 @@ void ResetCamera() {
     CameraPositionX = 0;
     CameraPositionY = 100;
     CameraPositionZ = -1000;
+    // A file that brings its own camera brings its own focus as well.
+    if (!CreatingFromFile) {
+        DepthOfFocus = std::fabs(CameraPositionZ);
+        DepthOfFocusRange = 2.5;
+    }
     CameraAngleX = CameraAngleY = CameraAngleZ = 0;
     CameraZoom = 2000;
     CameraFocus = 100;

@@ -3,10 +3,12 @@
 #include "../model/object_scene.h"
 #include "animation/animation_settings.h"
 #include "model/column_registry.h"
+#include "model/object_defaults.h"
 #include "project/default_scene.h"
 #include "project/line_layer.h"
 #include "project/project_state.h"
 #include "project/scene_clear.h"
+#include "render/render_settings.h"
 #include "tools/camera_services.h"
 
 namespace {
@@ -67,6 +69,24 @@ TEST_F(SceneClearTest, ANewSceneHoldsCameraBackgroundAmbientAndSun) {
     EXPECT_FALSE(PictureRendered);
     EXPECT_EQ(ObjectGroup, 1);
     EXPECT_EQ(DepthOfFocusObject, 0);
+}
+
+// A new scene's camera focuses depth of field at its own distance (1000 units along z) with a
+// range of 2.5; a camera that a file brings keeps the focus the file's settings give.
+TEST_F(SceneClearTest, TheNewCameraSetsTheFocusAndAFileCameraKeepsIt) {
+    DepthOfFocus = 0, DepthOfFocusRange = 0;
+    ClearScene();
+    CreateDefaultSceneObjects();
+    EXPECT_EQ(DepthOfFocus, 1000);
+    EXPECT_EQ(DepthOfFocusRange, 2.5);
+
+    DepthOfFocus = 640, DepthOfFocusRange = 4;
+    ClearScene();
+    CreatingFromFile = 1;
+    ResetCamera();
+    CreatingFromFile = 0;
+    EXPECT_EQ(DepthOfFocus, 640);
+    EXPECT_EQ(DepthOfFocusRange, 4);
 }
 
 TEST_F(SceneClearTest, KeysAndFramesStartAgain) {

@@ -23,6 +23,7 @@
 #include "model/pool_tables.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/window.h"
+#include "project/default_scene.h"
 #include "project/project_state.h"
 #include "project/scene_clear.h"
 #include "raytrace/raytrace_settings.h"
@@ -478,6 +479,41 @@ TEST_F(RenderCommandTest, TheQuickPreviewTakesTheCameraViewportsLook) {
         EXPECT_EQ(QueuedMessage[1].rfind("The object cannot be created", 0), 0u) << QueuedMessage[1];
         EXPECT_TRUE(Snapshot() == before);
         EXPECT_EQ(RenderRunning, 0);
+    });
+}
+
+// A plane is stretched for the render and intersected exactly; its box gives it a normal that
+// points down, which the ray tracer turns towards a camera above it. Lit by the scene's sun, the
+// floor must look like a mesh floor at the same height (two-sided, flat, the same material).
+TEST_F(RenderCommandTest, AnAnalyticPlaneSeenFromAboveIsLitLikeAMeshFloor) {
+    auto floorPixels = [&](int kind) {
+        MakeScene();
+        for (int n : {cube_, other_, fire_, lamp_, bone_, helper_}) ObjectVisible(ObjectGroup, n) = 0;
+        const double W = kind == KindPlane ? WorldLimit : 20000, y = -50;
+        const int n =
+            test_scene::AddObject({{-W, y, -W}, {W, y, -W}, {W, y, W}, {-W, y, W}}, {{1, 2, 3}, {1, 3, 4}}, kind);
+        const double box[6] = {-W, W, y, y, -W, W};
+        for (int k = 0; k < 6; ++k) ObjectBox(k, n) = box[k];
+        ObjectTwoSided[n] = true;
+        ObjectRecordTable[n].Smooth = 0;
+        ObjectVisible(ObjectGroup, n) = 1;
+        MaterialColor1R[n] = MaterialColor1G[n] = MaterialColor1B[n] = 0.6;
+        ShadeMode = 2, ShadeConstReal = 1;
+        ShadowOn = 0, ReflectionOn = 0, TransparentOn = 0, ObjectTextureOn = 0;
+        RunRenderCommand(843);
+        std::vector<int> rows;
+        for (int r = 30; r < 48; ++r)
+            for (int k = 0; k < 3; ++k) rows.push_back(ImageBuffer[(r * 64 + 32) * 3 + k]);
+        return rows;
+    };
+    Run([&] {
+        const std::vector<int> plane = floorPixels(KindPlane);
+        ClearScene();
+        CreateDefaultSceneObjects();
+        const std::vector<int> mesh = floorPixels(KindMesh);
+        EXPECT_EQ(plane, mesh);
+        const int grey = mesh[3 * 17];
+        EXPECT_GT(grey, 0.25 * 0.6 * 255 + 10) << "the sun lights the mesh floor";
     });
 }
 

@@ -15,6 +15,7 @@
 #include "../raytrace/ray_scene_fixture.h"
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
+#include "model/builtin_tables.h"
 #include "render/pixel_layers.h"
 #include "render/scanline_renderer.h"
 #include "render/scanline_state.h"
@@ -410,6 +411,31 @@ TEST_F(LitScanlineTest, TwoSidedSurfaceSeenFromBehindIsLitLikeItsFront) {
             });
             ExpectSamePixels(back, front, what);
         }
+    }
+}
+
+// A rough texture changes the normal in texture space and turns it back: on a two-sided surface
+// seen from behind the turned normal must still face the camera, as on the same surface facing it.
+TEST_F(LitScanlineTest, RoughTextureKeepsTheReversalOfABackFacet) {
+    for (const bool smooth : {false, true}) {
+        auto rough = [smooth](bool facingAway) {
+            ObjectTextureOn = 1;
+            const int n = Grey(facingAway);
+            ObjectTwoSided[n] = true;
+            ObjectRecordTable[n].Smooth = smooth;
+            TextureOn[n] = 1;
+            TextureScale[n] = 1;
+            SurfaceRecordTable[n].Roughness = 0.4f;
+            for (int a = 0; a < 3; ++a) TextureLayerFrames(0, n, a + 1, a) = 1;  // texture axes = camera axes
+            FillRandomTables();
+            for (int i = 0; i <= 255; ++i) ObjectRandomTable(n, i) = static_cast<float>((i * 37 % 256) / 255.0);
+        };
+        const std::string what = smooth ? "smooth" : "flat";
+        const Picture front = RenderSquare(Variant::PerPixel, [&] { rough(false); });
+        const Picture back = RenderSquare(Variant::PerPixel, [&] { rough(true); });
+        ExpectSamePixels(back, front, "rough back facet, " + what);
+        const Picture plain = RenderSquare(Variant::PerPixel, [smooth] { ObjectRecordTable[Grey(false)].Smooth = smooth; });
+        EXPECT_NE(front, plain) << what << ": the roughness changes the light";
     }
 }
 

@@ -49,7 +49,9 @@ protected:
         host_->Click(p.x, p.y);
     }
     // Steps: a click on the field's value box, then, in its edit box, the old value erased, the
-    // text typed and Enter.
+    // text typed and Enter; then the pointer leaves the dialog. A pointer resting on a field that
+    // carries a tip keeps the dialog loop polling through the tip's rest and display times (over
+    // three seconds of the real clock) before it waits again and the next step can come.
     void ThenType(plat::WindowId* window, int command, const std::string& text) {
         Then([this, window, command] {
             const int slot = SlotOf(*window, command);
@@ -62,6 +64,7 @@ protected:
             for (int i = 0; i < 12; ++i) host_->Key(plat::vk::Back, 8);
             host_->Type(text);
             host_->Key(plat::vk::Return, 13);
+            host_->MouseMove(0, 0);
         });
     }
     void ThenClick(plat::WindowId* window, int command) {

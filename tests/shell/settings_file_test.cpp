@@ -9,6 +9,7 @@
 #include "animation/animation_state.h"
 #include "materials/library_settings.h"
 #include "model/program_paths.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/disk.h"
 #include "platform/ui/window.h"
 #include "project/project_state.h"
@@ -53,7 +54,11 @@ protected:
         char prog[] = "quorvane";
         char* argv[] = {prog};
         PrepareRun(1, argv);
-        ASSERT_TRUE(StartUpChain());
+        // The splash window's pause runs on the test clock, as in the other shell tests.
+        plat::SetTestClock(true);
+        const bool started = StartUpChain();
+        plat::SetTestClock(false);
+        ASSERT_TRUE(started);
     }
     // Ends this run and starts again from the same program folder and its settings file.
     void Restart() {
