@@ -1,6 +1,8 @@
 #include "render/motion_blur.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/sys/paths.h"
 #include "project/path_checks.h"
 #include "project/project_state.h"
+#include "raytrace/field_rows.h"
 #include "render/animation_render.h"
 #include "render/render_progress.h"
 #include "render/render_run_state.h"
@@ -21,6 +24,33 @@ namespace {
 
 // The range as the set-up found it, put back when the render ends.
 std::int32_t SavedStart = 0, SavedEnd = 0;
+
+// Per slot, the rows its sub-frame rendered: all of them, or with video fields only the rows of
+// its field (the others stayed black).
+std::array<std::vector<std::uint8_t>, MotionBlurSlotsMax + 1> SlotRows;
+
+void NoteRenderedRows(int b) {
+    SlotRows[b].assign(static_cast<std::size_t>(ImageHeight), 0);
+    for (int r = 0; r < ImageHeight; ++r) SlotRows[b][r] = RowInCurrentField(r, -1) ? 1 : 0;
+}
+
+bool SlotHasRow(int k, int r) {
+    return r < static_cast<int>(SlotRows[k].size()) && SlotRows[k][r] != 0;
+}
+
+// A row is blended from the sub-frames that rendered it, their weights divided by the sum of
+// theirs, so that the rows of a field are not darkened by the other field's black rows. Without
+// fields every slot has every row and the weights stay as they are.
+double RowWeight(int k, int b, int r) {
+    double sum = 0;
+    bool all = true;
+    for (int e = 0; e <= b; ++e) {
+        if (SlotHasRow(e, r)) sum += MotionBlurWeights[e];
+        else all = false;
+    }
+    if (all) return MotionBlurWeights[k];
+    return sum > 0 ? MotionBlurWeights[k] / sum : 0.0;
+}
 
 int Stretch() { return MotionBlurInbetweens + 1; }
 
@@ -62,19 +92,42 @@ int NextSlot() {
     if (MotionBlurSubframe < MotionBlurSlots) return MotionBlurSubframe;
     const int last = MotionBlurSlots - 1;
     if (!MotionBlurFiles[0].empty()) plat::DeleteFile(MotionBlurFiles[0]);
-    for (int k = 0; k < last; ++k) MotionBlurFiles[k] = MotionBlurFiles[k + 1];
+    for (int k = 0; k < last; ++k) {
+        MotionBlurFiles[k] = MotionBlurFiles[k + 1];
+        SlotRows[k].swap(SlotRows[k + 1]);
+    }
     MotionBlurFiles[last].clear();
     return last;
 }
 
-// Adds floor(c x weight) of every byte of slot k's file to ImageBuffer. A file that cannot be
-// opened or reads short is a failed file; the rows added so far stay. While the oldest slot is
-// read, every finished row is shown.
-bool AddSlot(int k) {
+// What the shares added to each byte of the picture leave below 1, in 1/256, starting at one half
+// so that the blended byte is the sum of its shares rounded. Cutting every share down on its own
+// would darken a still picture by up to one level per slot (a 51 by 21 with 37 slots). Empty
+// when there was no memory for it; the shares are then cut down one by one.
+std::vector<std::uint8_t> ShareCarry;
+
+// Adds c x weight to the byte, the fraction going into its carry.
+void AddShare(std::uint8_t& byte, std::uint8_t* carry, double share) {
+    const double whole = std::floor(share);
+    int sum = byte + static_cast<int>(whole);
+    if (carry) {
+        const int fraction = *carry + static_cast<int>((share - whole) * 256.0);
+        sum += fraction / 256;
+        *carry = static_cast<std::uint8_t>(fraction % 256);
+    }
+    byte = static_cast<std::uint8_t>(std::min(sum, 255));
+}
+
+std::uint8_t* CarryAt(std::size_t i) { return ShareCarry.empty() ? nullptr : ShareCarry.data() + i; }
+
+// Adds c x weight of every byte of slot k's file to ImageBuffer, in the rows that both
+// the slot and the newest sub-frame b rendered. A file that cannot be opened or reads short is a
+// failed file; the rows added so far stay. While the oldest slot is read, every finished row is
+// shown.
+bool AddSlot(int k, int b) {
     std::FILE* f = std::fopen(plat::ResolvePath(MotionBlurFiles[k]).c_str(), "rb");
     if (!f) return false;
     const std::size_t w = static_cast<std::size_t>(ImageWidth);
-    const double weight = MotionBlurWeights[k];
     std::vector<std::uint8_t> planes(RowBytes());
     bool ok = true;
     for (int r = 0; r < ImageHeight; ++r) {
@@ -82,12 +135,15 @@ bool AddSlot(int k) {
             ok = false;
             break;
         }
-        std::uint8_t* px = ImageBuffer.data() + r * RowBytes();
-        for (std::size_t x = 0; x < w; ++x)
-            for (std::size_t c = 0; c < 3; ++c) {
-                const int sum = px[x * 3 + c] + static_cast<int>(std::floor(planes[c * w + x] * weight));
-                px[x * 3 + c] = static_cast<std::uint8_t>(std::min(sum, 255));
-            }
+        if (SlotHasRow(k, r) && SlotHasRow(b, r)) {
+            const double rowWeight = RowWeight(k, b, r);
+            const std::size_t row = r * RowBytes();
+            for (std::size_t x = 0; x < w; ++x)
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const std::size_t i = row + x * 3 + c;
+                    AddShare(ImageBuffer[i], CarryAt(i), planes[c * w + x] * rowWeight);
+                }
+        }
         if (k == 0) DrawRenderImage(r);
     }
     std::fclose(f);
@@ -98,13 +154,25 @@ bool AddSlot(int k) {
 // the newest to the oldest, with a chance to stop before each.
 void BlendSlots(int b) {
     ComputeMotionBlurWeights();
-    const std::size_t n = RowBytes() * static_cast<std::size_t>(ImageHeight);
-    for (std::size_t i = 0; i < n; ++i)
-        ImageBuffer[i] = static_cast<std::uint8_t>(std::floor(ImageBuffer[i] * MotionBlurWeights[b]));
+    try {
+        ShareCarry.assign(RowBytes() * static_cast<std::size_t>(ImageHeight), 128);
+    } catch (const std::bad_alloc&) {
+        std::vector<std::uint8_t>().swap(ShareCarry);
+    }
+    for (int r = 0; r < ImageHeight; ++r) {
+        if (!SlotHasRow(b, r)) continue;
+        const double weight = RowWeight(b, b, r);
+        const std::size_t row = r * RowBytes();
+        for (std::size_t i = row; i < row + RowBytes(); ++i) {
+            const std::uint8_t c = ImageBuffer[i];
+            ImageBuffer[i] = 0;
+            AddShare(ImageBuffer[i], CarryAt(i), c * weight);
+        }
+    }
     for (int k = b - 1; k >= 0; --k) {
         UpdateRenderProgress(0);
         if (StopRequested()) return;
-        if (!AddSlot(k)) {
+        if (!AddSlot(k, b)) {
             Fail(11);
             return;
         }
@@ -139,6 +207,7 @@ void MarkMotionBlurSubframe() {
 void BlendMotionBlur() {
     if (MotionBlurSubframe < 0 || MotionBlurSlots < 1 || MotionBlurSlots > MotionBlurSlotsMax) return;
     const int b = NextSlot();
+    NoteRenderedRows(b);
     std::string& path = MotionBlurFiles[b];
     path = plat::MakeTempFile(TempFolderMode ? TempFolder : plat::SystemTempFolder(), "QV");
     if (!CheckFilePath(path, false, false)) {
@@ -160,6 +229,7 @@ void StretchMotionBlurBack() {
         if (!file.empty()) plat::DeleteFile(file);
         file.clear();
     }
+    std::vector<std::uint8_t>().swap(ShareCarry);
     AnimStartFrame = SavedStart;
     AnimEndFrame = SavedEnd;
     StretchKeyFramesBack(Stretch());
