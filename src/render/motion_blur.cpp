@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -100,27 +99,7 @@ int NextSlot() {
     return last;
 }
 
-// What the shares added to each byte of the picture leave below 1, in 1/256, starting at one half
-// so that the blended byte is the sum of its shares rounded. Cutting every share down on its own
-// would darken a still picture by up to one level per slot (a 51 by 21 with 37 slots). Empty
-// when there was no memory for it; the shares are then cut down one by one.
-std::vector<std::uint8_t> ShareCarry;
-
-// Adds c x weight to the byte, the fraction going into its carry.
-void AddShare(std::uint8_t& byte, std::uint8_t* carry, double share) {
-    const double whole = std::floor(share);
-    int sum = byte + static_cast<int>(whole);
-    if (carry) {
-        const int fraction = *carry + static_cast<int>((share - whole) * 256.0);
-        sum += fraction / 256;
-        *carry = static_cast<std::uint8_t>(fraction % 256);
-    }
-    byte = static_cast<std::uint8_t>(std::min(sum, 255));
-}
-
-std::uint8_t* CarryAt(std::size_t i) { return ShareCarry.empty() ? nullptr : ShareCarry.data() + i; }
-
-// Adds c x weight of every byte of slot k's file to ImageBuffer, in the rows that both
+// Adds floor(c x weight) of every byte of slot k's file to ImageBuffer, in the rows that both
 // the slot and the newest sub-frame b rendered. A file that cannot be opened or reads short is a
 // failed file; the rows added so far stay. While the oldest slot is read, every finished row is
 // shown.
@@ -137,11 +116,11 @@ bool AddSlot(int k, int b) {
         }
         if (SlotHasRow(k, r) && SlotHasRow(b, r)) {
             const double rowWeight = RowWeight(k, b, r);
-            const std::size_t row = r * RowBytes();
+            std::uint8_t* px = ImageBuffer.data() + r * RowBytes();
             for (std::size_t x = 0; x < w; ++x)
                 for (std::size_t c = 0; c < 3; ++c) {
-                    const std::size_t i = row + x * 3 + c;
-                    AddShare(ImageBuffer[i], CarryAt(i), planes[c * w + x] * rowWeight);
+                    const int sum = px[x * 3 + c] + static_cast<int>(std::floor(planes[c * w + x] * rowWeight));
+                    px[x * 3 + c] = static_cast<std::uint8_t>(std::min(sum, 255));
                 }
         }
         if (k == 0) DrawRenderImage(r);
@@ -154,20 +133,11 @@ bool AddSlot(int k, int b) {
 // the newest to the oldest, with a chance to stop before each.
 void BlendSlots(int b) {
     ComputeMotionBlurWeights();
-    try {
-        ShareCarry.assign(RowBytes() * static_cast<std::size_t>(ImageHeight), 128);
-    } catch (const std::bad_alloc&) {
-        std::vector<std::uint8_t>().swap(ShareCarry);
-    }
     for (int r = 0; r < ImageHeight; ++r) {
         if (!SlotHasRow(b, r)) continue;
         const double weight = RowWeight(b, b, r);
-        const std::size_t row = r * RowBytes();
-        for (std::size_t i = row; i < row + RowBytes(); ++i) {
-            const std::uint8_t c = ImageBuffer[i];
-            ImageBuffer[i] = 0;
-            AddShare(ImageBuffer[i], CarryAt(i), c * weight);
-        }
+        std::uint8_t* px = ImageBuffer.data() + r * RowBytes();
+        for (std::size_t i = 0; i < RowBytes(); ++i) px[i] = static_cast<std::uint8_t>(std::floor(px[i] * weight));
     }
     for (int k = b - 1; k >= 0; --k) {
         UpdateRenderProgress(0);
@@ -229,7 +199,6 @@ void StretchMotionBlurBack() {
         if (!file.empty()) plat::DeleteFile(file);
         file.clear();
     }
-    std::vector<std::uint8_t>().swap(ShareCarry);
     AnimStartFrame = SavedStart;
     AnimEndFrame = SavedEnd;
     StretchKeyFramesBack(Stretch());
