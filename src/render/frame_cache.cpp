@@ -57,6 +57,7 @@ std::int64_t CachedFrameBytes() {
 bool CreateFrameCache() {
     FrameCacheFrameCount = 0;
     FrameCachePassCount = 0;
+    RenderedFrameCount = 0;
     AnimationNotSaved = 0;
     if (!FrameCacheFile.empty()) plat::DeleteFile(FrameCacheFile);
     FrameCacheFile = plat::MakeTempFile(TempFolderMode ? TempFolder : plat::SystemTempFolder(), "QVA");
@@ -109,6 +110,8 @@ void AppendFrameToCache() {
     }
     if (!second) ++FrameCacheFrameCount;
     ++FrameCachePassCount;
+    // The renderers pick the rows of the next field pass by this count's parity.
+    RenderedFrameCount = FrameCachePassCount;
 }
 
 bool FrameCacheUsable() {

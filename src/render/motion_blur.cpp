@@ -1,6 +1,7 @@
 #include "render/motion_blur.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/sys/paths.h"
 #include "project/path_checks.h"
 #include "project/project_state.h"
+#include "raytrace/field_rows.h"
 #include "render/animation_render.h"
 #include "render/render_progress.h"
 #include "render/render_run_state.h"
@@ -21,6 +23,33 @@ namespace {
 
 // The range as the set-up found it, put back when the render ends.
 std::int32_t SavedStart = 0, SavedEnd = 0;
+
+// Per slot, the rows its sub-frame rendered: all of them, or with video fields only the rows of
+// its field (the others stayed black).
+std::array<std::vector<std::uint8_t>, MotionBlurSlotsMax + 1> SlotRows;
+
+void NoteRenderedRows(int b) {
+    SlotRows[b].assign(static_cast<std::size_t>(ImageHeight), 0);
+    for (int r = 0; r < ImageHeight; ++r) SlotRows[b][r] = RowInCurrentField(r, -1) ? 1 : 0;
+}
+
+bool SlotHasRow(int k, int r) {
+    return r < static_cast<int>(SlotRows[k].size()) && SlotRows[k][r] != 0;
+}
+
+// A row is blended from the sub-frames that rendered it, their weights divided by the sum of
+// theirs, so that the rows of a field are not darkened by the other field's black rows. Without
+// fields every slot has every row and the weights stay as they are.
+double RowWeight(int k, int b, int r) {
+    double sum = 0;
+    bool all = true;
+    for (int e = 0; e <= b; ++e) {
+        if (SlotHasRow(e, r)) sum += MotionBlurWeights[e];
+        else all = false;
+    }
+    if (all) return MotionBlurWeights[k];
+    return sum > 0 ? MotionBlurWeights[k] / sum : 0.0;
+}
 
 int Stretch() { return MotionBlurInbetweens + 1; }
 
@@ -62,19 +91,22 @@ int NextSlot() {
     if (MotionBlurSubframe < MotionBlurSlots) return MotionBlurSubframe;
     const int last = MotionBlurSlots - 1;
     if (!MotionBlurFiles[0].empty()) plat::DeleteFile(MotionBlurFiles[0]);
-    for (int k = 0; k < last; ++k) MotionBlurFiles[k] = MotionBlurFiles[k + 1];
+    for (int k = 0; k < last; ++k) {
+        MotionBlurFiles[k] = MotionBlurFiles[k + 1];
+        SlotRows[k].swap(SlotRows[k + 1]);
+    }
     MotionBlurFiles[last].clear();
     return last;
 }
 
-// Adds floor(c x weight) of every byte of slot k's file to ImageBuffer. A file that cannot be
-// opened or reads short is a failed file; the rows added so far stay. While the oldest slot is
-// read, every finished row is shown.
-bool AddSlot(int k) {
+// Adds floor(c x weight) of every byte of slot k's file to ImageBuffer, in the rows that both
+// the slot and the newest sub-frame b rendered. A file that cannot be opened or reads short is a
+// failed file; the rows added so far stay. While the oldest slot is read, every finished row is
+// shown.
+bool AddSlot(int k, int b) {
     std::FILE* f = std::fopen(plat::ResolvePath(MotionBlurFiles[k]).c_str(), "rb");
     if (!f) return false;
     const std::size_t w = static_cast<std::size_t>(ImageWidth);
-    const double weight = MotionBlurWeights[k];
     std::vector<std::uint8_t> planes(RowBytes());
     bool ok = true;
     for (int r = 0; r < ImageHeight; ++r) {
@@ -82,12 +114,15 @@ bool AddSlot(int k) {
             ok = false;
             break;
         }
-        std::uint8_t* px = ImageBuffer.data() + r * RowBytes();
-        for (std::size_t x = 0; x < w; ++x)
-            for (std::size_t c = 0; c < 3; ++c) {
-                const int sum = px[x * 3 + c] + static_cast<int>(std::floor(planes[c * w + x] * weight));
-                px[x * 3 + c] = static_cast<std::uint8_t>(std::min(sum, 255));
-            }
+        if (SlotHasRow(k, r) && SlotHasRow(b, r)) {
+            const double rowWeight = RowWeight(k, b, r);
+            std::uint8_t* px = ImageBuffer.data() + r * RowBytes();
+            for (std::size_t x = 0; x < w; ++x)
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const int sum = px[x * 3 + c] + static_cast<int>(std::floor(planes[c * w + x] * rowWeight));
+                    px[x * 3 + c] = static_cast<std::uint8_t>(std::min(sum, 255));
+                }
+        }
         if (k == 0) DrawRenderImage(r);
     }
     std::fclose(f);
@@ -98,13 +133,16 @@ bool AddSlot(int k) {
 // the newest to the oldest, with a chance to stop before each.
 void BlendSlots(int b) {
     ComputeMotionBlurWeights();
-    const std::size_t n = RowBytes() * static_cast<std::size_t>(ImageHeight);
-    for (std::size_t i = 0; i < n; ++i)
-        ImageBuffer[i] = static_cast<std::uint8_t>(std::floor(ImageBuffer[i] * MotionBlurWeights[b]));
+    for (int r = 0; r < ImageHeight; ++r) {
+        if (!SlotHasRow(b, r)) continue;
+        const double weight = RowWeight(b, b, r);
+        std::uint8_t* px = ImageBuffer.data() + r * RowBytes();
+        for (std::size_t i = 0; i < RowBytes(); ++i) px[i] = static_cast<std::uint8_t>(std::floor(px[i] * weight));
+    }
     for (int k = b - 1; k >= 0; --k) {
         UpdateRenderProgress(0);
         if (StopRequested()) return;
-        if (!AddSlot(k)) {
+        if (!AddSlot(k, b)) {
             Fail(11);
             return;
         }
@@ -139,6 +177,7 @@ void MarkMotionBlurSubframe() {
 void BlendMotionBlur() {
     if (MotionBlurSubframe < 0 || MotionBlurSlots < 1 || MotionBlurSlots > MotionBlurSlotsMax) return;
     const int b = NextSlot();
+    NoteRenderedRows(b);
     std::string& path = MotionBlurFiles[b];
     path = plat::MakeTempFile(TempFolderMode ? TempFolder : plat::SystemTempFolder(), "QV");
     if (!CheckFilePath(path, false, false)) {

@@ -137,6 +137,8 @@ void PauseMinimised() {
     PlaybackPlaying = 0;
     SwitchOn(2, 0);
     if (PlaybackFrame != PlaybackLoadedFrame) PlaybackFrame = PlaybackLoadedFrame;
+    // The slider stands on the frame the restored window will show.
+    if (plat::WindowExists(PlaybackFrameSlider)) plat::SetSliderValue(PlaybackFrameSlider, PlaybackFrame);
     CloseCache();
     UpdateRenderWindowMenu();
 }

@@ -7,10 +7,12 @@
 #include "model/object_naming.h"
 #include "model/rotation.h"
 #include "model/scene_tables.h"
+#include "model/vector_angles.h"
 #include "project/tree_order.h"
 #include "render/render_settings.h"
 #include "shell/tool_bars.h"
 #include "tools/tool_state.h"
+#include "viewport/viewport_settings.h"
 
 void ResetCamera() {
     const int n = AppendObjectWithoutGeometry(KindCamera, "CAMERA");
@@ -24,9 +26,12 @@ void ResetCamera() {
         DepthOfFocus = std::fabs(CameraPositionZ);
         DepthOfFocusRange = 2.5;
     }
-    CameraAngleX = CameraAngleY = CameraAngleZ = 0;
+    // Tilted down so that the camera at height 100 looks at the origin.
+    CameraAngleX = WrapAngleDegrees(-(AngleOfVector(-CameraPositionZ, CameraPositionY) * RadiansToDegrees));
+    CameraAngleY = CameraAngleZ = 0;
     CameraZoom = 2000;
     CameraFocus = 100;
+    FocalFactor = CameraZoom * 0.01 * CameraFocus;
     for (int a = 0; a < 3; ++a) ObjectCenter(n, a) = ObjectFrame(n, 6, a) = 0;
     SetCameraFrameFromAngles();
     for (int p = 0; p <= 6; ++p)

@@ -253,12 +253,7 @@ TEST_F(AnimationBlockTest, EveryKeyOfAKeyedSceneComesBackInBothForms) {
         Save();
         UndoFormActive = false;
         if (undoForm) {
-            const std::string second = ReadBytes(Path("a.qvo"));
-            const auto diff = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
-            EXPECT_TRUE(diff.first == first.end() && diff.second == second.end())
-                << "they differ at byte " << diff.first - first.begin() << ": "
-                << first.substr(std::max<long>(0, diff.first - first.begin() - 60), 120) << " / "
-                << second.substr(std::max<long>(0, diff.second - second.begin() - 60), 120);
+            EXPECT_TRUE(qvtest::SameSceneFile(first, ReadBytes(Path("a.qvo"))));
         }
     }
 }

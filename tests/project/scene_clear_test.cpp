@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../model/object_scene.h"
 #include "animation/animation_settings.h"
 #include "model/column_registry.h"
+#include "model/matrix.h"
 #include "model/object_defaults.h"
 #include "project/default_scene.h"
 #include "project/line_layer.h"
 #include "project/project_state.h"
 #include "project/scene_clear.h"
 #include "render/render_settings.h"
+#include "tools/camera_matrix.h"
 #include "tools/camera_services.h"
+#include "viewport/viewport_settings.h"
 
 namespace {
 
@@ -87,6 +92,34 @@ TEST_F(SceneClearTest, TheNewCameraSetsTheFocusAndAFileCameraKeepsIt) {
     CreatingFromFile = 0;
     EXPECT_EQ(DepthOfFocus, 640);
     EXPECT_EQ(DepthOfFocusRange, 4);
+}
+
+// The new camera stands at height 100, 1000 units before the origin, tilted down so that the
+// origin lies on its line of sight; its lens gives the focal factor 2000 x 0.01 x 100.
+TEST_F(SceneClearTest, TheNewCameraLooksDownAtTheOriginWithItsLens) {
+    FocalFactor = 0;
+    ClearScene();
+    CreateDefaultSceneObjects();
+    EXPECT_NEAR(CameraAngleX, -std::atan(0.1) * 180 / M_PI, 1e-12);
+    EXPECT_EQ(CameraAngleY, 0);
+    EXPECT_EQ(CameraAngleZ, 0);
+    EXPECT_EQ(FocalFactor, 2000);
+    // The origin, seen from the camera, lies straight ahead at its distance.
+    BuildCameraMatrix();
+    const double d[3] = {-CameraPositionX, -CameraPositionY, -CameraPositionZ};
+    double q[3];
+    for (int r = 0; r < 3; ++r)
+        q[r] = CurrentRotation(r + 1, 1) * d[0] + CurrentRotation(r + 1, 2) * d[1] + CurrentRotation(r + 1, 3) * d[2];
+    EXPECT_NEAR(q[0], 0, 1e-9);
+    EXPECT_NEAR(q[1], 0, 1e-9);
+    EXPECT_NEAR(q[2], std::sqrt(100.0 * 100 + 1000.0 * 1000), 1e-9);
+    // The camera object's z axis (frame point 5 from its centre) points the same way.
+    const int n = CameraObject;
+    double z[3];
+    for (int a = 0; a < 3; ++a) z[a] = ObjectFrame(n, 5, a) - ObjectFrame(n, 6, a);
+    EXPECT_NEAR(z[0], 0, 1e-9);
+    EXPECT_NEAR(z[1] * 1000, z[2] * -100, 1e-9);
+    EXPECT_GT(z[2], 0);
 }
 
 TEST_F(SceneClearTest, KeysAndFramesStartAgain) {

@@ -103,7 +103,7 @@ protected:
     // The state at the position against what was recorded there.
     void Check(const std::map<int, Recorded>& recorded, const std::string& how) {
         const Recorded& r = recorded.at(UndoPosition);
-        EXPECT_EQ(Bytes(), r.bytes) << how << " at " << UndoPosition << " (" << UndoStepName[UndoPosition] << ")";
+        EXPECT_TRUE(qvtest::SameSceneFile(Bytes(), r.bytes)) << how << " at " << UndoPosition << " (" << UndoStepName[UndoPosition] << ")";
         // A view-centre entry brings its centre back.
         if (UndoStepKind[UndoPosition] == UndoSnapshotViewCenter) {
             EXPECT_DOUBLE_EQ(ViewPanX, r.panX) << how;

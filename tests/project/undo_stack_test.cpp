@@ -32,18 +32,18 @@ TEST_F(UndoStackTest, AnEditUndoesToTheInitStateAndRedoesBack) {
 
     StepUndo(-1);
     EXPECT_EQ(UndoPosition, 1);
-    EXPECT_EQ(Bytes(), init);
+    EXPECT_TRUE(qvtest::SameSceneFile(Bytes(), init));
     EXPECT_DOUBLE_EQ(MeshX(Named("cube")), 0);
     StepUndo(1);
     EXPECT_EQ(UndoPosition, 2);
-    EXPECT_EQ(Bytes(), moved);
+    EXPECT_TRUE(qvtest::SameSceneFile(Bytes(), moved));
     // Nothing below the base or above the top.
     StepUndo(1);
     EXPECT_EQ(UndoPosition, 2);
     StepUndo(-1);
     StepUndo(-1);
     EXPECT_EQ(UndoPosition, 1);
-    EXPECT_EQ(Bytes(), init);
+    EXPECT_TRUE(qvtest::SameSceneFile(Bytes(), init));
     EXPECT_EQ(SnapshotFiles(), 2);
 }
 
@@ -198,7 +198,7 @@ TEST_F(UndoStackTest, ALowerStepLimitKeepsThePositionOnTheStateShown) {
     StepUndo(1);
     EXPECT_DOUBLE_EQ(MeshX(Named("cube")), 8);
     StepUndo(-1);
-    EXPECT_EQ(Bytes(), shown);
+    EXPECT_TRUE(qvtest::SameSceneFile(Bytes(), shown));
 }
 
 TEST_F(UndoStackTest, AStepLimitOutsideSixToNinetyNineIsNotUsed) {
@@ -264,7 +264,7 @@ TEST_F(UndoStackTest, ADeletedSnapshotEmptiesTheStackAndLeavesTheScene) {
     EXPECT_EQ(UndoStepCount, 0);
     EXPECT_EQ(UndoPosition, 0);
     EXPECT_EQ(SnapshotFiles(), 0);
-    EXPECT_EQ(Bytes(), now);
+    EXPECT_TRUE(qvtest::SameSceneFile(Bytes(), now));
     // A damaged selection snapshot likewise.
     PushUndoStep("Init");
     PushUndoStep(Line(77));
@@ -272,7 +272,7 @@ TEST_F(UndoStackTest, ADeletedSnapshotEmptiesTheStackAndLeavesTheScene) {
     qvtest::WriteBytes(UndoStepFile[2], "BRVK3D-QV-UWP\r>EOF\r");
     StepUndo(-1);
     EXPECT_EQ(UndoStepCount, 0);
-    EXPECT_EQ(Bytes(), now);
+    EXPECT_TRUE(qvtest::SameSceneFile(Bytes(), now));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // that stops growing, the playback caption, the selection of the evaluated objects and what the
 // render puts back.
 #include "animation_render_fixture.h"
+#include "raytrace/field_rows.h"
 
 namespace render_test {
 namespace {
@@ -73,6 +74,39 @@ TEST_F(AnimationRenderTest, WhatARangeRendersAndCaches) {
         PlaybackPlaying = 0;
         DeleteFrameCache();
         fs::remove(oldCache_);
+    }
+}
+
+// The renderers ask RowInCurrentField which rows a field pass renders; the cache must hold
+// both fields of every frame, whichever field is dominant.
+TEST_F(AnimationRenderTest, FieldPassesRenderAlternateRows) {
+    struct Case {
+        int dominance;
+        std::vector<int> frame1, frame2, frame3;  // first byte of each row of the cached frames
+    } cases[] = {
+        {0, {1, 2, 1, 2}, {3, 4, 3, 4}, {5, 5, 5, 5}},
+        {1, {2, 1, 2, 1}, {4, 3, 4, 3}, {5, 5, 5, 5}},
+    };
+    AnimationFrameRenderer = [this] {
+        const std::size_t row = static_cast<std::size_t>(ImageWidth) * 3;
+        for (int r = 0; r < ImageHeight; ++r)
+            if (RowInCurrentField(r, 0))
+                std::fill_n(ImageBuffer.begin() + r * row, row, static_cast<std::uint8_t>(CurrentFrame));
+        passes_.push_back(CurrentFrame);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dominance);
+        FieldDominance = c.dominance;
+        RenderFieldsFile = 1;
+        passes_.clear();
+        Render(1, 3);
+        EXPECT_EQ(passes_, (std::vector<int>{1, 2, 3, 4, 5}));
+        ASSERT_EQ(FrameCacheFrameCount, 3);
+        EXPECT_EQ(CachedRows(1), c.frame1);
+        EXPECT_EQ(CachedRows(2), c.frame2);
+        EXPECT_EQ(CachedRows(3), c.frame3);
+        PlaybackPlaying = 0;
+        DeleteFrameCache();
     }
 }
 

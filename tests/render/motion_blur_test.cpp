@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "animation_render_fixture.h"
+#include "raytrace/field_rows.h"
 #include "render/motion_blur.h"
 
 namespace render_test {
@@ -121,6 +122,45 @@ TEST_F(MotionBlurTest, TheStretchedTimeLineAndTheOutputFrames) {
         EXPECT_EQ(AnimStartFrame, c.start);
         EXPECT_EQ(AnimEndFrame, c.end);
         EXPECT_FALSE(MotionBlurActive);
+        EXPECT_TRUE(SubframeFiles().empty());
+        PlaybackPlaying = 0;
+        DeleteFrameCache();
+    }
+}
+
+// With video fields each sub-frame renders only its field's rows (the others stay black); a
+// still picture of 200 must stay 200 up to the rounding down of each blended share.
+TEST_F(MotionBlurTest, FieldRowsAreBlendedFromTheSubframesThatRenderedThem) {
+    struct Case {
+        const char* name;
+        int inbetweens;
+        std::vector<int> frame1, frame2;  // first byte of each row of the cached frames
+    } cases[] = {
+        // Passes 1 (rows 0, 2), 2 (rows 1, 3), 3 (the last, whole), weights 0.4 / 1.9, 1.5 / 1.9.
+        // Frame 1's second field has no older sub-frame of its rows: 200. Frame 2: rows 0, 2
+        // only from pass 3, rows 1, 3 floor(200 x 0.4 / 1.9) + floor(200 x 1.5 / 1.9) = 42 + 157.
+        {"no in-betweens", 0, {200, 200, 200, 200}, {200, 199, 200, 199}},
+        // Sub-frames 1 (rows 0, 2), 2 and 3 (rows 1, 3), 4 (rows 0, 2), 5 (whole); raw weights
+        // 0.4, 0.7, 1.5. Frame 1's second field: 0.7 and 1.5 over 2.2, 63 + 136. Frame 2: rows
+        // 0, 2 from 4 and 5 (63 + 136), rows 1, 3 from 3 and 5 (0.4 and 1.5 over 1.9, 42 + 157).
+        {"one in-between", 1, {200, 199, 200, 199}, {199, 199, 199, 199}},
+    };
+    AnimationFrameRenderer = [this] {
+        const std::size_t row = static_cast<std::size_t>(ImageWidth) * 3;
+        for (int r = 0; r < ImageHeight; ++r)
+            if (RowInCurrentField(r, 0)) std::fill_n(ImageBuffer.begin() + r * row, row, std::uint8_t{200});
+        passes_.push_back(CurrentFrame);
+    };
+    RenderFieldsFile = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Blur(2, c.inbetweens);
+        passes_.clear();
+        Render(1, 2);
+        EXPECT_EQ(static_cast<int>(passes_.size()), 2 * (c.inbetweens + 1) + 1);
+        ASSERT_EQ(FrameCacheFrameCount, 2);
+        EXPECT_EQ(Cached(1), c.frame1);
+        EXPECT_EQ(Cached(2), c.frame2);
         EXPECT_TRUE(SubframeFiles().empty());
         PlaybackPlaying = 0;
         DeleteFrameCache();

@@ -255,6 +255,9 @@ TEST_F(PlaybackTest, MinimisingPausesAndRestoringDoesNotResume) {
     Turn(200);
     EXPECT_FALSE(PlaybackPlaying);
     EXPECT_EQ(PlaybackFrame, 3);
+    // The restored window shows frame 3 with its number, and the slider stands on it.
+    EXPECT_EQ(FrameOnScreen(), 3);
+    EXPECT_EQ(plat::GetSliderValue(PlaybackFrameSlider), 3);
 }
 
 TEST_F(PlaybackTest, ACacheDeletedWhilePausedEndsPlaybackOnPlay) {

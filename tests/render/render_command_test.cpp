@@ -21,11 +21,13 @@
 #include "model/matrix.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
+#include "model/rotation.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/window.h"
 #include "project/default_scene.h"
 #include "project/project_state.h"
 #include "project/scene_clear.h"
+#include "project/tree_order.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/fire_flicker.h"
 #include "render/frame_cache.h"
@@ -42,6 +44,7 @@
 #include "shell/viewport_layout.h"
 #include "tools/camera_matrix.h"
 #include "tools/camera_services.h"
+#include "tools/matrix_inverse.h"
 #include "tools/tool_services.h"
 #include "ui/messages.h"
 #include "viewport/camera_space.h"
@@ -51,7 +54,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Everything a still render must give back, bit for bit.
+// Everything a still render must give back: the positions within a tolerance (0: bit for bit),
+// the rest exactly.
 struct SceneState {
     std::vector<double> points, centres;
     std::vector<std::uint8_t> visible;
@@ -59,8 +63,15 @@ struct SceneState {
     std::vector<LightRecord> lights;
     std::int16_t background = 0, shadow = 0, texture = 0, lens = 0, halo = 0;
     std::int32_t start = 0, end = 0;
-    bool operator==(const SceneState& o) const {
-        return points == o.points && centres == o.centres && visible == o.visible && lightOn == o.lightOn &&
+    static bool Near(const std::vector<double>& a, const std::vector<double>& b, double tolerance) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!(std::fabs(a[i] - b[i]) <= tolerance)) return false;
+        return true;
+    }
+    bool SameAs(const SceneState& o, double tolerance) const {
+        return Near(points, o.points, tolerance) && Near(centres, o.centres, tolerance) && visible == o.visible &&
+               lightOn == o.lightOn &&
                std::memcmp(lights.data(), o.lights.data(), lights.size() * sizeof(LightRecord)) == 0 &&
                lights.size() == o.lights.size() && background == o.background && shadow == o.shadow &&
                texture == o.texture && lens == o.lens && halo == o.halo && start == o.start && end == o.end;
@@ -89,7 +100,10 @@ protected:
     // A small picture, a cube in front of the camera, a fire with its lamp, a bone and a helper.
     void MakeScene() {
         ImageWidth = 64, ImageHeight = 48;
+        // The camera's turn back to world space, as the render will use it, to place the objects.
         BuildCameraMatrix();
+        CopyMatrix3(CurrentRotation, CameraMatrix);
+        InvertMatrix3(CameraMatrix);
         cube_ = InFront(0, 400);
         MaterialColor1R[cube_] = 0.9, MaterialColor1G[cube_] = 0.1, MaterialColor1B[cube_] = 0.1;
         other_ = InFront(60, 400);
@@ -144,7 +158,7 @@ protected:
     int cube_ = 0, other_ = 0, fire_ = 0, lamp_ = 0, bone_ = 0, helper_ = 0;
 };
 
-TEST_F(RenderCommandTest, EveryStillRenderGivesTheSceneBackBitForBit) {
+TEST_F(RenderCommandTest, EveryStillRenderGivesTheSceneBack) {
     struct Case {
         const char* what;
         int kind, shadeMode, constReal;
@@ -157,23 +171,40 @@ TEST_F(RenderCommandTest, EveryStillRenderGivesTheSceneBackBitForBit) {
         {"quick preview", 841, 1, 0, false},
         {"autostereogram", 903, 1, 0, false},
     };
+    // A level camera turns the scene by the identity and back, so nothing may change at all; the
+    // start-up camera, tilted down, brings the points back up to the rounding of two turns.
+    struct Camera {
+        const char* what;
+        bool level;
+        double tolerance;
+    } cameras[] = {{"level camera", true, 0}, {"start-up camera", false, 1e-9}};
     Run([&] {
-        MakeScene();
-        for (const Case& c : cases) {
-            ShadeMode = static_cast<std::int16_t>(c.shadeMode);
-            ShadeConstReal = static_cast<std::int16_t>(c.constReal);
-            ShadowOn = 1, ObjectTextureOn = 1;
-            LensReflectionOn = 1, ObjectHaloOn = 1;  // no light or object uses them
-            PictureRendered = 0;
-            const SceneState before = Snapshot();
-            if (c.stop) CancelMark = "Q";  // emptied when the render starts: it still renders
-            RunRenderCommand(c.kind);
-            EXPECT_TRUE(Snapshot() == before) << c.what;
-            EXPECT_NE(PictureRendered, 0) << c.what;
-            EXPECT_EQ(RenderRunning, 0) << c.what;
-            EXPECT_EQ(ImageBuffer.size(), 64u * 48 * 3) << c.what;
-            EXPECT_TRUE(GlowLayer.Empty() && DepthBuffer.Empty()) << c.what;
-            EXPECT_EQ(QuickRenderMode | AutostereoRender, 0) << c.what;
+        for (const Camera& cam : cameras) {
+            SCOPED_TRACE(cam.what);
+            ClearScene();
+            CreateDefaultSceneObjects();
+            if (cam.level) {
+                CameraAngleX = 0;
+                SetCameraFrameFromAngles();
+                BuildCameraAxisMatrices();
+            }
+            MakeScene();
+            for (const Case& c : cases) {
+                ShadeMode = static_cast<std::int16_t>(c.shadeMode);
+                ShadeConstReal = static_cast<std::int16_t>(c.constReal);
+                ShadowOn = 1, ObjectTextureOn = 1;
+                LensReflectionOn = 1, ObjectHaloOn = 1;  // no light or object uses them
+                PictureRendered = 0;
+                const SceneState before = Snapshot();
+                if (c.stop) CancelMark = "Q";  // emptied when the render starts: it still renders
+                RunRenderCommand(c.kind);
+                EXPECT_TRUE(Snapshot().SameAs(before, cam.tolerance)) << c.what;
+                EXPECT_NE(PictureRendered, 0) << c.what;
+                EXPECT_EQ(RenderRunning, 0) << c.what;
+                EXPECT_EQ(ImageBuffer.size(), 64u * 48 * 3) << c.what;
+                EXPECT_TRUE(GlowLayer.Empty() && DepthBuffer.Empty()) << c.what;
+                EXPECT_EQ(QuickRenderMode | AutostereoRender, 0) << c.what;
+            }
         }
     });
 }
@@ -200,8 +231,10 @@ TEST_F(RenderCommandTest, TypedKeysRenderTheStillPictureAndThePreview) {
         Then([&] {
             EXPECT_NE(PictureRendered, 0) << c.key;
             ASSERT_EQ(ImageBuffer.size(), 64u * 48 * 3) << c.key;
-            // The red cube at the centre of the picture, lit or drawn like the camera view.
-            const std::uint8_t* p = &ImageBuffer[(24 * 64 + 32) * 3];
+            // The red cube in the middle of the picture (columns 24..40, rows 16..32), lit or drawn
+            // like the camera view. Probed off its centre: the preview marks the lights at the
+            // origin there, which the start-up camera looks at.
+            const std::uint8_t* p = &ImageBuffer[(20 * 64 + 28) * 3];
             EXPECT_GT(p[0], p[1]) << c.key;
             EXPECT_GT(p[0], p[2]) << c.key;
         });
@@ -381,7 +414,7 @@ TEST_F(RenderCommandTest, RefusedBuffersRenderNothingAndRestoreTheSwitches) {
         EXPECT_EQ(PictureRendered, 0);
         ASSERT_GE(QueuedMessageCount, 1);
         EXPECT_NE(QueuedMessage[1].find("picture buffers"), std::string::npos) << QueuedMessage[1];
-        EXPECT_TRUE(Snapshot() == before);
+        EXPECT_TRUE(Snapshot().SameAs(before, 0));
     });
 }
 
@@ -421,7 +454,7 @@ TEST_F(RenderCommandTest, HidingCoversLightsCameraBackgroundHelpersAndBones) {
         EXPECT_EQ(RenderFlags[0], 1);
         EXPECT_EQ(ObjectVisible(ObjectGroup, cube_), 1);
         HideNonRenderObjects(0);
-        EXPECT_TRUE(Snapshot() == before);
+        EXPECT_TRUE(Snapshot().SameAs(before, 0));
         EXPECT_EQ(LightOn[light], 0);
         EXPECT_EQ(RenderFlags[0], 0);
 
@@ -436,7 +469,7 @@ TEST_F(RenderCommandTest, HidingCoversLightsCameraBackgroundHelpersAndBones) {
         EXPECT_EQ(ObjectVisible(ObjectGroup, bone_), 1);
         EXPECT_EQ(ObjectVisible(ObjectGroup, helper_), 0);
         HideNonRenderObjects(0);
-        EXPECT_TRUE(Snapshot() == before);
+        EXPECT_TRUE(Snapshot().SameAs(before, 0));
     });
 }
 
@@ -477,7 +510,7 @@ TEST_F(RenderCommandTest, TheQuickPreviewTakesTheCameraViewportsLook) {
         EXPECT_EQ(PictureRendered, 0);
         ASSERT_GE(QueuedMessageCount, 1);
         EXPECT_EQ(QueuedMessage[1].rfind("The object cannot be created", 0), 0u) << QueuedMessage[1];
-        EXPECT_TRUE(Snapshot() == before);
+        EXPECT_TRUE(Snapshot().SameAs(before, 0));
         EXPECT_EQ(RenderRunning, 0);
     });
 }

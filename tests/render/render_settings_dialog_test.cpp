@@ -10,6 +10,7 @@
 #include "render/render_settings_dialog.h"
 #include "render_dialog_fixture.h"
 #include "shell/command_ids.h"
+#include "shell/dialog_windows.h"
 #include "shell/viewport_layout.h"
 
 namespace render_test {
@@ -228,6 +229,25 @@ TEST_F(RenderSettingsDialogTest, AFocusObjectThatNoLongerExistsIsDroppedWithItsS
     EXPECT_EQ(DepthOfFocusObject, 0);
     EXPECT_EQ(DepthOfFocusAnimOn, 0);
     EXPECT_FALSE(boxOn);
+}
+
+// The object picker opened by the focus object button ends its own loop; the settings stay open
+// however it is left.
+TEST_F(RenderSettingsDialogTest, ThePickerOfTheFocusObjectLeavesTheDialogOpen) {
+    enum How { Ok, Cancel, CloseBox };
+    for (const How how : {Ok, Cancel, CloseBox}) {
+        SCOPED_TRACE(how);
+        bool pickerOpened = false, dialogOpenAfter = false;
+        ThenClick(&DialogWindowHandle, 8);
+        ThenCheck([&] { pickerOpened = Win8Handle != 0 && plat::WindowExists(Win8Handle); });
+        if (how == CloseBox) ThenCloseBox(&Win8Handle);
+        else ThenClick(&Win8Handle, how == Ok ? 34 : 33);
+        ThenCheck([&] { dialogOpenAfter = Win8Handle == 0 && SlotOf(DialogWindowHandle, 34) != 0; });
+        RunDialog();
+        EXPECT_TRUE(pickerOpened);
+        EXPECT_TRUE(dialogOpenAfter);
+        EXPECT_EQ(DialogWindowHandle, 0);
+    }
 }
 
 TEST_F(RenderSettingsDialogTest, TransparencyChangedRepaintsTheShadedViewsOnClosing) {

@@ -29,6 +29,9 @@
 #include "platform/ui/window.h"
 #include "project/file_commands.h"
 #include "project/undo_stack.h"
+#include "render/frame_cache.h"
+#include "render/render_settings.h"
+#include "render/render_window.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/program_exit.h"
@@ -85,8 +88,21 @@ protected:
         plat::SetFreeMemoryOverride(std::nullopt);
         plat::SetDesktopOpener("xdg-open");
         host_.reset();
+        ForgetRenderWindow();
         std::error_code ec;
         if (!keepProgramFolder_) std::filesystem::remove_all(programDir_, ec);
+    }
+
+    // The host took every window with it unannounced, the render window too, which then never
+    // heard of its deactivation: its records go as the program's end clears them. Left behind, an
+    // active render window keeps the next test's edit and message loops waiting on it.
+    static void ForgetRenderWindow() {
+        PlaybackPlaying = 0;
+        DeleteFrameCache();
+        RenderWindowHandle = 0;
+        RenderWindowOpen = RenderWindowActive = 0;
+        RenderHScrollBar = RenderVScrollBar = 0;
+        PlaybackOpen = 0;
     }
 
     // Each test starts from a program folder of its own, so that the settings file one test

@@ -60,11 +60,12 @@ protected:
     static plat::ColorRef SwatchColour(int command) {
         return ControlDetailTable[SlotOf(DialogWindowHandle, command)].BackColor;
     }
-    // The middle pixel of viewport slot 1.
+    // A pixel of the first view at mid-height, a quarter of the width in from the left: clear of
+    // the start-up camera's line of sight, which runs down through the middle of the front view.
     plat::Pixel ViewPixel() {
         const plat::WindowId w = ViewportRecordTable[1].Window;
         const plat::Rect c = plat::GetClientRect(w);
-        return plat::GetWindowPixel(w, c.Width() / 2, c.Height() / 2);
+        return plat::GetWindowPixel(w, c.Width() / 4, c.Height() / 2);
     }
     // The views now show a gradient from the background colour c up or down to c + 60 or c - 60
     // per channel: true when the pixel lies in that range of the colour.

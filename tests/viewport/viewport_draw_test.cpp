@@ -37,18 +37,20 @@ protected:
         SuppressViewOverlay = 0;
         ShellTest::TearDown();
     }
-    plat::Pixel Middle(int slot) {
+    // The probed pixel: at mid-height, a quarter of the width in from the left, clear of the
+    // start-up camera's line of sight, which runs down through the middle of the front view.
+    plat::Pixel Probe(int slot) {
         const plat::Rect r = plat::GetClientRect(ViewWindow(slot));
-        return plat::GetWindowPixel(ViewWindow(slot), r.Width() / 2, r.Height() / 2);
+        return plat::GetWindowPixel(ViewWindow(slot), r.Width() / 4, r.Height() / 2);
     }
     void Smear(int slot) {
         const plat::Rect r = plat::GetClientRect(ViewWindow(slot));
         plat::WindowDC(ViewWindow(slot)).FillRectColor(r, plat::ColorFromPixel(kMarker));
     }
-    // Puts a colour into the middle of the slot's back buffer.
+    // Puts a colour into the probed pixel of the slot's back buffer.
     void MarkBackBuffer(int slot, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         ViewportRecord& v = ViewportRecordTable[slot];
-        const std::size_t i = (static_cast<std::size_t>(v.ClientHeight / 2) * v.ClientWidth + v.ClientWidth / 2) * 3;
+        const std::size_t i = (static_cast<std::size_t>(v.ClientHeight / 2) * v.ClientWidth + v.ClientWidth / 4) * 3;
         v.ColorBuffer[i] = r, v.ColorBuffer[i + 1] = g, v.ColorBuffer[i + 2] = b;
     }
     const plat::Pixel background_ =
@@ -64,14 +66,14 @@ TEST_F(DrawViewportTest, ADirtyViewIsDrawnAndACleanOneOnlyCopied) {
     long drawn = ViewportRenderCount;
     DrawViewport(ViewWindow(plane));
     EXPECT_EQ(ViewportRenderCount, drawn);
-    EXPECT_EQ(Middle(plane), plat::PixelRgb(1, 2, 3));
+    EXPECT_EQ(Probe(plane), plat::PixelRgb(1, 2, 3));
     // Dirty: drawn again (the marker is painted over) and clean afterwards.
     ViewportDirty[plane] = true;
     DrawViewport(ViewWindow(plane));
     EXPECT_EQ(ViewportRenderCount, drawn + 1);
     EXPECT_FALSE(ViewportDirty[plane]);
-    EXPECT_NE(Middle(plane), plat::PixelRgb(1, 2, 3));
-    EXPECT_NE(Middle(plane), kMarker);
+    EXPECT_NE(Probe(plane), plat::PixelRgb(1, 2, 3));
+    EXPECT_NE(Probe(plane), kMarker);
     // The slot's rectangle tables follow its client area.
     const plat::Rect c = plat::GetClientRect(ViewWindow(plane));
     EXPECT_EQ(ViewRectRight[plane], c.Width() - 1);
@@ -108,7 +110,7 @@ TEST_F(DrawViewportTest, DuringARenderADirtyViewShowsOnlyItsBackgroundAndStaysDi
     MarkBackBuffer(1, 1, 2, 3);
     ViewportDirty[1] = true;
     DrawViewport(ViewWindow(1));
-    EXPECT_EQ(Middle(1), background_);  // not the back buffer
+    EXPECT_EQ(Probe(1), background_);  // not the back buffer
     EXPECT_TRUE(ViewportDirty[1]);
     EXPECT_EQ(ViewportRenderCount, drawn);
     EXPECT_EQ(CurrentViewport, 0);  // the render keeps its slot
@@ -158,7 +160,7 @@ TEST_F(DrawViewportTest, TheShadedCameraViewDrawsTheFacetsInTheWindow) {
     FinishImportedObject(n);
     MaterialColor1R[n] = 1, MaterialColor1G[n] = 0, MaterialColor1B[n] = 0;
     FacetObjectColor = 1;
-    const plat::Pixel background = Middle(camera);
+    const plat::Pixel background = Probe(camera);
     struct Case {
         int shading;
         bool redOnly;  // a red material under white lights: no green, no blue
@@ -167,15 +169,15 @@ TEST_F(DrawViewportTest, TheShadedCameraViewDrawsTheFacetsInTheWindow) {
         ViewportRecordTable[camera].Shading = static_cast<std::int16_t>(c.shading);
         ViewportDirty[camera] = true;
         DrawViewport(ViewWindow(camera));
-        const plat::Pixel middle = Middle(camera);
-        EXPECT_EQ(middle != background, c.redOnly) << "shading " << c.shading;
+        const plat::Pixel shown = Probe(camera);
+        EXPECT_EQ(shown != background, c.redOnly) << "shading " << c.shading;
         if (c.redOnly) {
-            EXPECT_GT(plat::PixelRed(middle), 0) << "shading " << c.shading;
-            EXPECT_EQ(plat::PixelGreen(middle), 0) << "shading " << c.shading;
-            EXPECT_EQ(plat::PixelBlue(middle), 0) << "shading " << c.shading;
+            EXPECT_GT(plat::PixelRed(shown), 0) << "shading " << c.shading;
+            EXPECT_EQ(plat::PixelGreen(shown), 0) << "shading " << c.shading;
+            EXPECT_EQ(plat::PixelBlue(shown), 0) << "shading " << c.shading;
         }
         if (c.shading == 2) {
-            EXPECT_EQ(middle, plat::PixelRgb(255, 0, 0));
+            EXPECT_EQ(shown, plat::PixelRgb(255, 0, 0));
         }
         EXPECT_EQ(ShadedCameraDrawing, 0);
         EXPECT_NEAR(PointZ[ObjectFirstPoint[n]], 400, 1e-9) << "back in world space, shading " << c.shading;
