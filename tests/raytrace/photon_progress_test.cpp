@@ -193,15 +193,7 @@ TEST_F(PhotonProgressTest, CancelAsksTheStopQuestionAndOnlyTheSecondAnswerStops)
 
 // During a material preview the confirmed stop shows what the preview holds so far.
 TEST_F(PhotonProgressTest, ConfirmedCancelRedrawsARunningEditorPreview) {
-    StartRender(64, 48);
-    EndRender();
-    plat::WindowParams p;
-    p.rect = {600, 400, 760, 560};
-    PreviewWindow = plat::CreateWindow(p);
-    PreviewWidth = 40;
-    PreviewHeight = 30;
-    PreviewBuffer.assign(40 * 30 * 3, 200);
-    EditorPreviewRender = 255;
+    StartEditorPreview();
     ShowPhotonProgress("Photon maps");
     answers_ = {0};
     ClickCancel();

@@ -292,15 +292,7 @@ namespace {
 // An editor's preview draws into its own window, row by row, and the render window stays as
 // it is; Esc and the second answer stop it and show what was drawn so far.
 TEST_F(RenderWindowTest, AnEditorPreviewDrawsIntoItsOwnWindow) {
-    StartRender(64, 48);
-    EndRender();
-    plat::WindowParams p;
-    p.rect = {600, 400, 760, 560};
-    PreviewWindow = plat::CreateWindow(p);
-    PreviewWidth = 40;
-    PreviewHeight = 30;
-    PreviewBuffer.assign(40 * 30 * 3, 200);
-    EditorPreviewRender = 255;
+    StartEditorPreview();
     ProgressRow = 0;
     DrawRenderImage(7);
     EXPECT_EQ(plat::GetWindowPixel(PreviewWindow, 39, 7), 0x00C8C8C8u);

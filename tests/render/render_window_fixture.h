@@ -193,6 +193,18 @@ protected:
         RenderRunning = 0;
         DrawRenderStatusFrames();
     }
+    // An editor's preview of 40 x 30, all grey 200, in its own window, after a finished render.
+    void StartEditorPreview() {
+        StartRender(64, 48);
+        EndRender();
+        plat::WindowParams p;
+        p.rect = {600, 400, 760, 560};
+        PreviewWindow = plat::CreateWindow(p);
+        PreviewWidth = 40;
+        PreviewHeight = 30;
+        PreviewBuffer.assign(40 * 30 * 3, 200);
+        EditorPreviewRender = 255;
+    }
     // The row loop of a renderer: each row filled, drawn and reported, `msPerRow` apart; stops
     // on the stop request. Returns the rows done.
     int RenderRows(int msPerRow) {
