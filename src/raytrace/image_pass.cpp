@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "materials/material_editor_state.h"
 #include "model/object_columns.h"
+#include "platform/sys/clock.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "raytrace/antialiasing.h"
@@ -398,7 +400,12 @@ void RayTraceImage() {
     if (!Stereogram() && PhotonMapOn != 0) PhotonMapsActive = 255;
     int progressStep = 5;
     if ((PhotonMapsActive & 1) != 0) {
+        const std::int64_t photonStart = plat::TickCount();
         BuildPhotonMaps();
+        EstimateSkippedTime = plat::TickCount() - photonStart;
+        // The render window's clock stood still during the pass; a picture stopped in it would
+        // otherwise end showing no time spent at all.
+        if (!EditorPreviewRender) RenderElapsed = plat::TickCount() - RenderStartTick;
         progressStep = 3;
     }
     if (!Stopped()) {
@@ -445,6 +452,7 @@ void RayTraceImage() {
         }
     }
     PhotonMapsActive = 0;
+    EstimateSkippedTime = 0;  // a later frame's estimate counts this frame's photon pass in full
     PostEffectsRunning = 255;
     RunPostEffects();
     PostEffectsRunning = 0;

@@ -107,6 +107,15 @@ bool ColourPhoton(const Emitter& e, const double origin[3], double offAxis, bool
     return shoot;
 }
 
+// The status line of the caustic phase: the first part, " Caustic", the second part and the
+// emitter's name. The blank that ends the first part stands before the count of the other line;
+// " Caustic" brings its own.
+std::string CausticStatusText(const PhotonStatusTexts& texts, const std::string& name) {
+    std::string before = texts.before;
+    while (!before.empty() && before.back() == ' ') before.pop_back();
+    return before + " Caustic" + texts.after + name;
+}
+
 int ProgressFigure(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, INT32_MAX)); }
 
 void ShowShootingProgress(std::int64_t attempts, std::int64_t target, std::int64_t startTicks) {
@@ -169,7 +178,7 @@ void ShootPhotonEmitter(int n, bool areaLight, const PhotonStatusTexts& texts, s
             CausticPhase = 255;
             interval = factor * PhotonProgressInterval;
             SetPhotonProgressMaximum(ProgressFigure(target));
-            SetPhotonProgressStatus(texts.before + " Caustic" + texts.after + ObjectName[n]);
+            SetPhotonProgressStatus(CausticStatusText(texts, ObjectName[n]));
         }
     }
     CausticPhase = 0;

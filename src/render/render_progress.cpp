@@ -22,7 +22,8 @@
 namespace {
 
 // RenderRemaining from the rows done and left: left x elapsed / done, cut to whole
-// milliseconds and held at 100 hours; 0 while nothing is done and in the precalculation.
+// milliseconds and held at 100 hours; 0 while nothing is done and in the precalculation. The
+// time of a photon pass before the rows is no measure of the rows and is left out.
 void EstimateRemaining(int b) {
     if (PrecalculationActive) {
         RenderRemaining = 0;
@@ -38,7 +39,8 @@ void EstimateRemaining(int b) {
         RenderRemaining = 0;
         return;
     }
-    const double estimate = std::floor(double(left) * double(RenderElapsed) / double(done));
+    const std::int64_t spent = std::max<std::int64_t>(RenderElapsed - EstimateSkippedTime, 0);
+    const double estimate = std::floor(double(left) * double(spent) / double(done));
     RenderRemaining = estimate >= double(RemainingTimeLimit) ? RemainingTimeLimit : std::int64_t(estimate);
 }
 
@@ -90,5 +92,6 @@ void ResetRenderProgress() {
     RenderElapsed = 0;
     RenderRemaining = 0;
     LastEstimateTime = 0;
+    EstimateSkippedTime = 0;
     ProgressCellsDrawn = 0;
 }

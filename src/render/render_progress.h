@@ -16,6 +16,9 @@ inline std::int64_t RenderStartTick = 0;
 inline std::int64_t RenderElapsed = 0;
 inline std::int64_t RenderRemaining = 0;
 inline std::int64_t LastEstimateTime = 0;
+// Milliseconds of the elapsed time that the estimate leaves out: the photon pass of the picture
+// whose rows are being traced, which those rows do not repeat. 0 outside such a picture.
+inline std::int64_t EstimateSkippedTime = 0;
 inline std::int32_t ProgressRow = 0;         // the row last shown
 inline std::int32_t ProgressCellsDrawn = 0;  // cells of the progress bar drawn
 // The estimate is held at 100 hours.

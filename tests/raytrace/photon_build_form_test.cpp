@@ -1,5 +1,6 @@
 // The photon progress form during real photon-mapped pictures: Cancel pressed while a light
 // shoots, a scene whose only light is ambient, and scenes with nothing for photons to land on.
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "environment/light_records.h"
 #include "lighting_fixture.h"
 #include "platform/host/headless.h"
+#include "platform/sys/clock.h"
 #include "platform/ui/controls_basic.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
@@ -20,6 +22,7 @@
 #include "raytrace/photon_records.h"
 #include "ray_scene_fixture.h"
 #include "render/render_buffers.h"
+#include "render/render_progress.h"
 #include "shell/main_window.h"
 #include "ui/language_text.h"
 #include "ui/standard_texts.h"
@@ -148,6 +151,88 @@ TEST_F(PhotonBuildFormTest, CancelWhileALightShootsStopsAtTheNextAttemptAndTrace
     EXPECT_EQ(GlobalGatherRadius, 0);
     EXPECT_EQ(Pixel(80, 60, 0), 0);
     EXPECT_EQ(plat::FindWindowByName("PhotonProgress"), 0u);
+}
+
+// The photon pass takes a minute, the rows take no time at all: the render window's elapsed
+// time shows the minute, and the estimate made at the first rows leaves nothing to wait for.
+TEST_F(PhotonBuildFormTest, TheRemainingTimeIsEstimatedFromTheRowsNotFromThePhotonPass) {
+    WallAndLamp(10000);
+    plat::SetTestClock(true, 5000);
+    bool passTimed = false;
+    plat::SetKeyPreview([&passTimed](int msg, int, bool&) {
+        if (msg != plat::kMsgKeyDown || passTimed || plat::FindWindowByName("PhotonProgress") == 0) return;
+        plat::AdvanceTestClock(60000);
+        passTimed = true;
+    });
+    ResetRenderProgress();
+    PressKeys(3);
+    Render();
+    plat::SetTestClock(false);
+    ASSERT_TRUE(passTimed);
+    ASSERT_GT(GlobalPhotonCount, 10);
+    EXPECT_GT(ProgressRow, 1);
+    EXPECT_EQ(RenderElapsed, 60000);
+    EXPECT_EQ(RenderRemaining, 0);
+    EXPECT_EQ(EstimateSkippedTime, 0);  // the next frame counts this pass as part of its cost
+}
+
+// Stopped from the form after a minute of shooting, the picture ends with the minute in the
+// render window's elapsed time, not with no time spent.
+TEST_F(PhotonBuildFormTest, APictureStoppedInThePhotonPassShowsTheTimeItTook) {
+    WallAndLamp(40000);
+    ShowPhotonProgress("");
+    const plat::Point at = plat::ClientToScreen(plat::FindWindowByName("PhotonProgressCancel"), {10, 8});
+    ClosePhotonProgress();
+    plat::SetTestClock(true, 5000);
+    plat::SetKeyPreview([](int msg, int, bool&) {
+        if (msg == plat::kMsgKeyDown && plat::FindWindowByName("PhotonProgress") != 0) plat::AdvanceTestClock(30000);
+    });
+    ResetRenderProgress();
+    PressKeys(2);
+    host_->Click(at.x, at.y);
+    Render();
+    plat::SetTestClock(false);
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(CancelMark, "Q");
+    EXPECT_EQ(Pixel(80, 60, 0), 0);  // nothing traced
+    EXPECT_EQ(RenderElapsed, 60000);
+}
+
+// The status line names the lamp's photon target, then its caustic phase, in either language,
+// each with single blanks between its words.
+TEST_F(PhotonBuildFormTest, TheStatusLineReadsWellInBothPhases) {
+    struct Case {
+        const char* language;
+        const char* shooting;
+        const char* caustic;
+    } cases[] = {
+        {":gb", "Shooting 10000 photons from Lamp", "Shooting Caustic photons from Lamp"},
+        {":de", "Aussenden von 10000 Photonen aus Lamp", "Aussenden von Caustic Photonen aus Lamp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageFilePath = c.language;
+        BuildLanguageIndex();
+        const int wall = WallAndLamp(10000);
+        ObjectRecordTable[wall].CausticFocus = 1;
+        CausticPhotonMapOn = 1;
+        LightRecordTable[Lamp].CausticPhotons = 1;
+        LightRecordTable[Lamp].CausticPhotonFactor = 2;
+        seen_.clear();
+        PressKeys(16);
+        Render();
+        host_->RunUntilIdle();
+        std::vector<std::string> statuses;
+        for (const Seen& s : seen_)
+            if (s.form && (statuses.empty() || statuses.back() != s.status)) statuses.push_back(s.status);
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), c.shooting), statuses.end());
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), c.caustic), statuses.end());
+        for (const std::string& s : statuses) EXPECT_EQ(s.find("  "), std::string::npos) << s;
+        ReleasePhotonMaps();
+        PhotonMapsBuilt = 0;
+    }
+    LanguageFilePath = ":gb";
+    BuildLanguageIndex();
 }
 
 TEST_F(PhotonBuildFormTest, GoingOnAfterCancelShootsEveryPhoton) {

@@ -32,6 +32,37 @@ TEST_F(RenderWindowTest, RemainingTimeOfAStillRender) {
     EXPECT_EQ(RenderRemaining, 360000000);
 }
 
+// A photon pass of 60 s before the rows: the elapsed time shows it, the estimate does not, so
+// 240 rows left after 10 s of rows for 239 still read 00:00:10. In an animation only the pass
+// of the frame being traced is left out; the finished frames' passes are part of their cost.
+TEST_F(RenderWindowTest, RemainingTimeLeavesOutThePhotonPassBeforeTheRows) {
+    StartRender(64, 480);
+    plat::AdvanceTestClock(60000);
+    EstimateSkippedTime = 60000;
+    plat::AdvanceTestClock(10000);
+    UpdateRenderProgress(239);
+    EXPECT_EQ(FormatRenderTime(RenderElapsed), "00:01:10");
+    EXPECT_EQ(RenderRemaining, 10041);
+    EXPECT_EQ(RemainingTimeText(), "00:00:10");
+
+    // Frames 1..4 of 100 rows took 10 s of pass and 20 s of rows each; frame 5 spent 10 s on
+    // its pass and 5 s on 50 rows: 450 rows done in 125 s, 5 x 100 + 49 = 549 rows left.
+    AnimationRenderActive = 255;
+    FrameLoopActive = 255;
+    AnimStartFrame = 1;
+    AnimEndFrame = 10;
+    CurrentFrame = 5;
+    StartRender(64, 100);
+    plat::AdvanceTestClock(4 * 30000 + 10000);
+    EstimateSkippedTime = 10000;
+    plat::AdvanceTestClock(5000);
+    UpdateRenderProgress(50);
+    EXPECT_EQ(RenderRemaining, 549 * 125000 / 450);
+    // A new render starts with nothing left out.
+    StartRender(64, 100);
+    EXPECT_EQ(EstimateSkippedTime, 0);
+}
+
 TEST_F(RenderWindowTest, RemainingTimeOfAnAnimation) {
     AnimationRenderActive = 255;
     FrameLoopActive = 255;
