@@ -6,9 +6,9 @@
 
 #include "materials/material_editor_state.h"
 #include "model/object_columns.h"
-#include "platform/sys/clock.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
+#include "platform/sys/clock.h"
 #include "raytrace/antialiasing.h"
 #include "raytrace/autostereogram.h"
 #include "raytrace/field_rows.h"
