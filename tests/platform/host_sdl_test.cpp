@@ -117,6 +117,47 @@ TEST(HostSdlTest, KeyEventsBecomeKeysAndCharactersAsTheLayoutTypesThem) {
     StopSdlHost();
 }
 
+// A click so short that SDL holds its press and release together (a touchpad's tap, a scripted
+// click): a dialog reads the held buttons once per pump, so the press must still be held after
+// the pump that takes it, and the release comes on the next.
+TEST(HostSdlTest, AShortClickIsSeenHeldForOnePump) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    std::string error;
+    ASSERT_TRUE(StartSdlHost(640, 480, "Quorvane test", &error)) << error;
+    WindowParams p;
+    p.rect = {20, 20, 300, 200};
+    WindowId w = CreateWindow(p);
+    ActivateWindow(w);
+    DoEvents();
+    std::vector<std::string> seen;
+    Bind(w, EventKind::MouseDown, [&](Event&) { seen.push_back("down"); });
+    Bind(w, EventKind::MouseUp, [&](Event&) { seen.push_back("up"); });
+    Bind(w, EventKind::DblClick, [&](Event&) { seen.push_back("double"); });
+    auto button = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = 100;
+        e.button.y = 100;
+        return e;
+    };
+    for (int click = 0; click < 2; ++click) {  // twice: a double click is two such pairs
+        SDL_Event down = button(SDL_MOUSEBUTTONDOWN), up = button(SDL_MOUSEBUTTONUP);
+        ASSERT_EQ(SDL_PushEvent(&down), 1);
+        ASSERT_EQ(SDL_PushEvent(&up), 1);
+    }
+    const std::vector<std::pair<std::vector<std::string>, int>> pumps = {
+        {{"down"}, kLeftButton}, {{"down", "up", "double"}, kLeftButton}, {{"down", "up", "double", "up"}, 0}};
+    for (const auto& [events, held] : pumps) {
+        DoEvents();
+        EXPECT_EQ(seen, events);
+        EXPECT_EQ(MouseButtons(), held);
+    }
+    StopSdlHost();
+}
+
 TEST(HostSdlTest, KeysMapToVirtualKeys) {
     EXPECT_EQ(VirtualKeyFromSdl('a'), 'A');
     EXPECT_EQ(VirtualKeyFromSdl('z'), 'Z');

@@ -186,12 +186,18 @@ static void Pump(bool wait) {
         if (block && timerIn > 0 && !got && st.input.empty()) Sleep(std::min<long long>(timerIn, 10));
     }
     FireTimers();
+    // A press and its release never land on the same pump: the release waits for the next one,
+    // so that a loop reading the held buttons after each pump sees every click, however short.
+    int pressed = 0;
     for (;;) {
         if (!st.events.empty()) {
             Event e = std::move(st.events.front());
             st.events.pop_front();
             if (Find(e.window)) Deliver(e);
         } else if (!st.input.empty()) {
+            const RawInput& next = st.input.front();
+            if (next.kind == RawInput::Kind::MouseUp && (pressed & next.button)) break;
+            if (next.kind == RawInput::Kind::MouseDown) pressed |= next.button;
             RawInput in = std::move(st.input.front());
             st.input.pop_front();
             RouteInput(in);
