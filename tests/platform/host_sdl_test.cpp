@@ -50,6 +50,22 @@ TEST(HostSdlTest, StartsPresentsAFrameAndShutsDown) {
     EXPECT_FALSE(WindowExists(w));
 }
 
+// Starts the SDL host with one active window that has the focus; 0 when the host cannot start.
+WindowId StartHostWithActiveWindow() {
+    std::string error;
+    if (!StartSdlHost(640, 480, "Quorvane test", &error)) {
+        ADD_FAILURE() << error;
+        return 0;
+    }
+    WindowParams p;
+    p.rect = {20, 20, 300, 200};
+    const WindowId w = CreateWindow(p);
+    ActivateWindow(w);
+    SetFocus(w);
+    DoEvents();
+    return w;
+}
+
 // Keys as SDL reports them (the key, then the text the layout typed for it) reach the window
 // system together, AltGr types, Alt never does.
 TEST(HostSdlTest, KeyEventsBecomeKeysAndCharactersAsTheLayoutTypesThem) {
@@ -95,14 +111,8 @@ TEST(HostSdlTest, KeyEventsBecomeKeysAndCharactersAsTheLayoutTypesThem) {
          {"keydown 69", "char 8364", "keyup 69"}},
     };
     // One host for all cases: the right Alt cases come last, once it has shown itself AltGr it stays so.
-    std::string error;
-    ASSERT_TRUE(StartSdlHost(640, 480, "Quorvane test", &error)) << error;
-    WindowParams p;
-    p.rect = {20, 20, 300, 200};
-    WindowId w = CreateWindow(p);
-    ActivateWindow(w);
-    SetFocus(w);
-    DoEvents();
+    const WindowId w = StartHostWithActiveWindow();
+    ASSERT_NE(w, 0);
     std::vector<std::string> seen;
     Bind(w, EventKind::KeyDown, [&](Event& e) { seen.push_back("keydown " + std::to_string(e.key)); });
     Bind(w, EventKind::KeyUp, [&](Event& e) { seen.push_back("keyup " + std::to_string(e.key)); });
@@ -123,13 +133,8 @@ TEST(HostSdlTest, KeyEventsBecomeKeysAndCharactersAsTheLayoutTypesThem) {
 TEST(HostSdlTest, AShortClickIsSeenHeldForOnePump) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
-    std::string error;
-    ASSERT_TRUE(StartSdlHost(640, 480, "Quorvane test", &error)) << error;
-    WindowParams p;
-    p.rect = {20, 20, 300, 200};
-    WindowId w = CreateWindow(p);
-    ActivateWindow(w);
-    DoEvents();
+    const WindowId w = StartHostWithActiveWindow();
+    ASSERT_NE(w, 0);
     std::vector<std::string> seen;
     Bind(w, EventKind::MouseDown, [&](Event&) { seen.push_back("down"); });
     Bind(w, EventKind::MouseUp, [&](Event&) { seen.push_back("up"); });
