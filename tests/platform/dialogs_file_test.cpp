@@ -126,6 +126,9 @@ TEST_F(FileDialogTest, SaveRefusesAWriteProtectedFileAndAMissingFolder) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].find("write-protected"), std::string::npos);
     EXPECT_NE(boxes[1].find("does not exist"), std::string::npos);
+    // The messages name the places as this system writes them.
+    EXPECT_NE(boxes[0].find((dir / "locked.qvo").string()), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find((dir / "nofolder").string()), std::string::npos) << boxes[1];
 }
 
 TEST_F(FileDialogTest, OpenNeedsAnExistingFileAndTakesOneByDoubleClick) {
@@ -246,6 +249,7 @@ TEST_F(FileDialogTest, CancelByCloseBoxAndClickOnTheOwnerIsIgnored) {
 }
 
 TEST_F(FileDialogTest, FolderChooserWalksTheTreeAndReturnsTheFolderWithABackslash) {
+    std::string shown;
     host.SetIdleHandler([&] {
         WindowId tree = CommonDialogControl("Folders");
         if (!tree) return;
@@ -255,9 +259,14 @@ TEST_F(FileDialogTest, FolderChooserWalksTheTreeAndReturnsTheFolderWithABackslas
         Rect r = ListItemRect(tree, sub);
         Point p = ClientToScreen(tree, Point{r.left + 4, r.top + 3});
         host.Click(p.x, p.y);
-        host.Key(vk::Return);
+        host.SetIdleHandler([&] {
+            shown = GetEditText(CommonDialogControl("Path"));
+            host.SetIdleHandler(nullptr);
+            host.Key(vk::Return);
+        });
     });
     std::string got = RunFolderDialog(owner, "Folder", Program(dir));
+    EXPECT_EQ(shown, (dir / "sub").string());  // the folder field shows the path as this system writes it
     EXPECT_EQ(got, Program(dir / "sub") + "\\");
     host.Key(vk::Escape);
     EXPECT_EQ(RunFolderDialog(owner, "Folder", Program(dir)), "");

@@ -160,7 +160,7 @@ private:
         form_.AddLabel(Rect{10, 8, 70, 26}, "Look in:", DtVCenter);
         form_.onPaint = [this](Dc& dc) {
             Rect r{72, 8, kW - 10, 26};
-            Text(dc, ToProgramPath(folder_), r, DtLeft | DtVCenter | DtNoPrefix | DtEndEllipsis,
+            Text(dc, folder_, r, DtLeft | DtVCenter | DtNoPrefix | DtEndEllipsis,
                  GetSysColor(SysColor::ButtonText));
         };
         folders_ = form_.Add(CreateListBox(form_.Spec(Rect{10, 30, 200, 250}, "Folders")), "Folders");
@@ -274,7 +274,7 @@ private:
             return;
         }
         if (!path.empty() && path.back() == '/') {
-            Complain("The folder\n" + ToProgramPath(path) + "\ndoes not exist.");
+            Complain("The folder\n" + path + "\ndoes not exist.");
             return;
         }
         std::string ext = DefaultExtension();
@@ -282,7 +282,7 @@ private:
             path = ResolvePath(path + "." + ext);
         std::string parent = Parent(path);
         if (parent.empty() || !IsFolder(parent)) {
-            Complain("The folder\n" + ToProgramPath(parent) + "\ndoes not exist.");
+            Complain("The folder\n" + parent + "\ndoes not exist.");
             return;
         }
         bool exists = IsRegularFile(path);
@@ -291,11 +291,11 @@ private:
             return;
         }
         if (save_ && exists && (spec_.flags & kFileNoReadOnlyReturn) && IsWriteProtected(path)) {
-            Complain(ToProgramPath(path) + "\nThis file is write-protected.\nChoose another name.");
+            Complain(path + "\nThis file is write-protected.\nChoose another name.");
             return;
         }
         if (save_ && exists && (spec_.flags & kFileOverwritePrompt)) {
-            int answer = MessageBox(form_.Window(), ToProgramPath(path) + " already exists.\nDo you want to replace it?",
+            int answer = MessageBox(form_.Window(), path + " already exists.\nDo you want to replace it?",
                                     GetTitle(form_.Window()), BoxButtons::YesNo, BoxIcon::Warning, 1);
             if (answer != kIdYes) {
                 if (WindowExists(name_)) SetFocus(name_);
@@ -339,13 +339,13 @@ std::string RunFolderDialog(WindowId owner, const std::string& title, const std:
     auto go = [&](const std::string& f) {
         folder = Normal(f);
         tree.Fill(folder);
-        SetEditText(edit, ToProgramPath(folder));
+        SetEditText(edit, folder);
     };
     auto accept = [&] {
         std::string typed = Slashed(GetEditText(edit));
         std::string path = typed.empty() ? folder : ResolvePath(typed[0] == '/' ? typed : Join(folder, typed));
         if (!IsFolder(path)) {
-            MessageBox(form.Window(), "The folder\n" + ToProgramPath(path) + "\ndoes not exist.", GetTitle(form.Window()),
+            MessageBox(form.Window(), "The folder\n" + path + "\ndoes not exist.", GetTitle(form.Window()),
                        BoxButtons::Ok, BoxIcon::Warning);
             return;
         }
