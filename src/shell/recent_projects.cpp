@@ -14,16 +14,32 @@ std::string AbbreviatePath(const std::string& text, int maximum) {
     return text.substr(0, 6) + "..." + text.substr(text.size() - static_cast<std::size_t>(maximum - 9));
 }
 
+namespace {
+
+// One file named with either separator: a path typed on the command line or dropped comes with
+// "/", the file dialogs give the program's form with "\".
+bool SameProjectPath(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] == '/' ? '\\' : a[i], y = b[i] == '/' ? '\\' : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void AddRecentProject(const std::string& path) {
     RecentProjectUsed = 255;
     DefaultProjectPath = path;
     const int last = std::min<int>(RecentProjectMaxIndex, static_cast<int>(RecentProject.size()) - 1);
     int k = -1;
     for (int i = 0; i <= last; ++i)
-        if (RecentProject[static_cast<std::size_t>(i)] == path) k = i;
+        if (SameProjectPath(RecentProject[static_cast<std::size_t>(i)], path)) k = i;
     if (k >= 0) {
         for (int i = k; i >= 1; --i)
             std::swap(RecentProject[static_cast<std::size_t>(i - 1)], RecentProject[static_cast<std::size_t>(i)]);
+        RecentProject[0] = path;  // the form it was opened with last
     } else if (last >= 0) {
         for (int i = last; i >= 1; --i)
             RecentProject[static_cast<std::size_t>(i)] = RecentProject[static_cast<std::size_t>(i - 1)];

@@ -141,6 +141,11 @@ TEST_F(MenuTest, RecentProjectsMoveToTheTopOrDropTheLast) {
         {"first stays", {"a", "b", "", "", "", ""}, "a", {"a", "b", "", "", "", ""}},
         {"new one in front", {"a", "b", "", "", "", ""}, "n", {"n", "a", "b", "", "", ""}},
         {"full list drops the last", {"a", "b", "c", "d", "e", "f"}, "n", {"n", "a", "b", "c", "d", "e"}},
+        {"the same file with the other separator moves up",
+         {"a", "\\tmp\\c.qvo", "", "", "", ""}, "/tmp/c.qvo", {"/tmp/c.qvo", "a", "", "", "", ""}},
+        {"and back", {"a", "/tmp/c.qvo", "", "", "", ""}, "\\tmp\\c.qvo", {"\\tmp\\c.qvo", "a", "", "", "", ""}},
+        {"another name is another file", {"/tmp/c.qvo", "", "", "", "", ""}, "/tmp/C.qvo",
+         {"/tmp/C.qvo", "/tmp/c.qvo", "", "", "", ""}},
     };
     BuildMainMenu();
     for (const Case& c : cases) {
