@@ -300,7 +300,9 @@ struct Figures {
     std::uint64_t camera = 0, secondary = 0, shadow = 0, secondaryFacets = 0, shadowFacets = 0;
 };
 
-Figures RenderOnce() {
+// `photonSeconds`, when given, receives the seconds of a photon pass run on its own once the
+// scene is prepared; the image pass then finds the maps built and only balances them again.
+Figures RenderOnce(double* photonSeconds = nullptr) {
     CameraRayCount = SecondaryRayCount = ShadowRayCount = SecondaryFacetTests = ShadowFacetTests = 0;
     ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
     ShadowCacheObject.Fill(0);
@@ -315,6 +317,11 @@ Figures RenderOnce() {
     ProjectionPassOnly = 0;
     TransformSceneToCamera();
     PrepareSceneForRender();
+    if (photonSeconds) {
+        const auto photonStart = Clock::now();
+        BuildPhotonMaps();
+        *photonSeconds = std::chrono::duration<double>(Clock::now() - photonStart).count();
+    }
     PrepareRayTraceImage();
     TransformSceneToWorld();
     ImageViewPass = 0;
@@ -361,11 +368,13 @@ void WritePicture(const std::string& path) {
     std::fclose(f);
 }
 
-// (c): scene (a) with both photon maps. The first picture shoots, balances and traces; the
-// balancing alone is then timed on the maps it left (the trees are rebuilt from their present
-// order, as the next frame of an animation with kept maps does), and a second picture over the
-// kept maps re-balances and traces. Shooting is the first picture less the second; tracing (with
-// the scene preparation) the second less the balancing.
+// (c): scene (a) with both photon maps. The first picture runs its photon pass (shooting and
+// balancing) timed on its own once the scene is prepared, then traces; the balancing alone is then
+// timed on the maps it left (the trees are rebuilt from their present order, as the next frame of
+// an animation with kept maps does), and a second picture over the kept maps re-balances and
+// traces. Shooting is the photon pass less the balancing; tracing (with the scene preparation) the
+// second picture less the balancing. The pass run ahead stores the same photons as the one the
+// image pass runs itself.
 void RunPhotonScene(const Scene& scene, const std::string& pictureFolder) {
     SetRenderSettings(false);
     PhotonMapOn = 1, CausticPhotonMapOn = 1, PhotonMapIllumination = 0;
@@ -378,7 +387,8 @@ void RunPhotonScene(const Scene& scene, const std::string& pictureFolder) {
         r.PhotonEnergyCorrection = r.CausticEnergyCorrection = 1;
     }
     PhotonMapsBuilt = 0;
-    const Figures first = RenderOnce();
+    double photonPass = 0;
+    const Figures first = RenderOnce(&photonPass);
     const std::int32_t global = GlobalPhotonCount, caustic = CausticPhotonCount;
     const auto start = Clock::now();
     BuildPhotonMaps();
@@ -387,7 +397,7 @@ void RunPhotonScene(const Scene& scene, const std::string& pictureFolder) {
     std::printf("(c) (a) photon-mapped, 100,000 photons per light, caustic factor 4: %.2f s; shooting %.2f s, "
                 "balancing %.2f s, tracing %.2f s; %d global and %d caustic photons stored; %llu camera, %llu "
                 "secondary, %llu shadow rays; %.0f %% of pixels lit%s\n",
-                first.seconds, first.seconds - second.seconds, balancing, second.seconds - balancing, global, caustic,
+                first.seconds, photonPass - balancing, balancing, second.seconds - balancing, global, caustic,
                 static_cast<unsigned long long>(first.camera), static_cast<unsigned long long>(first.secondary),
                 static_cast<unsigned long long>(first.shadow), LitShare(), CancelMark == "Q" ? " (stopped)" : "");
     if (!pictureFolder.empty()) WritePicture(pictureFolder + "/raytrace_c.ppm");
