@@ -177,7 +177,7 @@ void AppendRecentProjectItems(int maximum) {
         const std::string& path = RecentProject[static_cast<std::size_t>(i)];
         if (path.empty()) continue;
         plat::AppendMenuItem(FileMenu, 0, CommandRecentProject + i,
-                             "&" + std::to_string(i + 1) + " " + AbbreviatePath(path, maximum));
+                             RecentProjectItemText(i, path, maximum));
     }
 }
 

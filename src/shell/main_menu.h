@@ -46,5 +46,8 @@ void BuildRecentProjectsMenu(int oldMaxIndex);
 // The text itself when it has at most maximum characters; otherwise its first 6 characters,
 // "..." and its last maximum - 9 characters.
 std::string AbbreviatePath(const std::string& text, int maximum);
+// The menu text of recent project `index` (from 0): "&" and its number, then the path as this
+// system writes it ("/" for "\"), shortened to at most maximum characters.
+std::string RecentProjectItemText(int index, const std::string& path, int maximum);
 // The picture of PrimitiveBitmaps entry k for a picture item of a menu; empty when not loaded.
 std::shared_ptr<const plat::Bitmap> PrimitivePicture(int k);

@@ -14,6 +14,12 @@ std::string AbbreviatePath(const std::string& text, int maximum) {
     return text.substr(0, 6) + "..." + text.substr(text.size() - static_cast<std::size_t>(maximum - 9));
 }
 
+std::string RecentProjectItemText(int index, const std::string& path, int maximum) {
+    std::string shown = path;
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return "&" + std::to_string(index + 1) + " " + AbbreviatePath(shown, maximum);
+}
+
 namespace {
 
 // One file named with either separator: a path typed on the command line or dropped comes with
@@ -61,7 +67,7 @@ void BuildRecentProjectsMenu(int oldMaxIndex) {
         if (entry.empty()) continue;
         plat::MenuItem item;
         item.command = CommandRecentProject + i;
-        item.text = "&" + std::to_string(i + 1) + " " + AbbreviatePath(entry, 40);
+        item.text = RecentProjectItemText(i, entry, 40);
         plat::InsertMenuItem(FileMenu, position++, item);
     }
 }

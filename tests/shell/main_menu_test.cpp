@@ -136,16 +136,18 @@ TEST_F(MenuTest, RecentProjectsMoveToTheTopOrDropTheLast) {
         std::vector<std::string> before;
         std::string opened;
         std::vector<std::string> after;
+        std::string firstItem;  // the menu writes paths with "/"
     } cases[] = {
-        {"third moves up", {"a", "b", "c", "d", "", ""}, "c", {"c", "a", "b", "d", "", ""}},
-        {"first stays", {"a", "b", "", "", "", ""}, "a", {"a", "b", "", "", "", ""}},
-        {"new one in front", {"a", "b", "", "", "", ""}, "n", {"n", "a", "b", "", "", ""}},
-        {"full list drops the last", {"a", "b", "c", "d", "e", "f"}, "n", {"n", "a", "b", "c", "d", "e"}},
+        {"third moves up", {"a", "b", "c", "d", "", ""}, "c", {"c", "a", "b", "d", "", ""}, "&1 c"},
+        {"first stays", {"a", "b", "", "", "", ""}, "a", {"a", "b", "", "", "", ""}, "&1 a"},
+        {"new one in front", {"a", "b", "", "", "", ""}, "n", {"n", "a", "b", "", "", ""}, "&1 n"},
+        {"full list drops the last", {"a", "b", "c", "d", "e", "f"}, "n", {"n", "a", "b", "c", "d", "e"}, "&1 n"},
         {"the same file with the other separator moves up",
-         {"a", "\\tmp\\c.qvo", "", "", "", ""}, "/tmp/c.qvo", {"/tmp/c.qvo", "a", "", "", "", ""}},
-        {"and back", {"a", "/tmp/c.qvo", "", "", "", ""}, "\\tmp\\c.qvo", {"\\tmp\\c.qvo", "a", "", "", "", ""}},
+         {"a", "\\tmp\\c.qvo", "", "", "", ""}, "/tmp/c.qvo", {"/tmp/c.qvo", "a", "", "", "", ""}, "&1 /tmp/c.qvo"},
+        {"and back", {"a", "/tmp/c.qvo", "", "", "", ""}, "\\tmp\\c.qvo", {"\\tmp\\c.qvo", "a", "", "", "", ""},
+         "&1 /tmp/c.qvo"},
         {"another name is another file", {"/tmp/c.qvo", "", "", "", "", ""}, "/tmp/C.qvo",
-         {"/tmp/C.qvo", "/tmp/c.qvo", "", "", "", ""}},
+         {"/tmp/C.qvo", "/tmp/c.qvo", "", "", "", ""}, "&1 /tmp/C.qvo"},
     };
     BuildMainMenu();
     for (const Case& c : cases) {
@@ -155,7 +157,7 @@ TEST_F(MenuTest, RecentProjectsMoveToTheTopOrDropTheLast) {
         EXPECT_EQ(DefaultProjectPath, c.opened);
         EXPECT_EQ(BitmapSearchPaths[4], c.opened);
         EXPECT_EQ(RecentProjectUsed, 255);
-        EXPECT_EQ(RecentItemTexts()[0], "400 &1 " + c.opened) << c.what;
+        EXPECT_EQ(RecentItemTexts()[0], "400 " + c.firstItem) << c.what;
     }
 }
 
@@ -164,10 +166,11 @@ TEST_F(MenuTest, RecentItemsAreShortenedTo30AtStartAnd40Later) {
     ASSERT_EQ(longPath.size(), 53u);
     RecentProject[0] = longPath;
     BuildMainMenu();
-    EXPECT_EQ(RecentItemTexts(), std::vector<std::string>{"400 &1 C:\\Pro..." + longPath.substr(53 - 21)});
+    // Shown with "/" for "\\", as this system writes paths.
+    EXPECT_EQ(RecentItemTexts(), std::vector<std::string>{"400 &1 C:/Pro.../castle_with_moat.qvo"});
     AddRecentProject("D:\\short.qvo");
-    EXPECT_EQ(RecentItemTexts(), (std::vector<std::string>{"400 &1 D:\\short.qvo",
-                                                          "401 &2 C:\\Pro..." + longPath.substr(53 - 31)}));
+    EXPECT_EQ(RecentItemTexts(), (std::vector<std::string>{"400 &1 D:/short.qvo",
+                                                          "401 &2 C:/Pro...6/December/castle_with_moat.qvo"}));
 }
 
 TEST_F(MenuTest, ListWithAGapRebuildsRight) {
