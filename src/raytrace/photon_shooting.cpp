@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int ParallelLight = 1, PointLight = 2, SpotLight = 3;
-constexpr double DegreesPerRadian = 57.29577951308232;
 constexpr double DarkChannel = 0.005;  // a photon with every channel below this is not shot
 
 bool Dark() { return LightColorR < DarkChannel && LightColorG < DarkChannel && LightColorB < DarkChannel; }
@@ -51,7 +50,7 @@ Emitter SetUpEmitter(int n, bool area) {
         CurrentLightDirZ = LightDirectionCamera(n, 2);
     }
     if (e.kind == SpotLight) {
-        SpotConeTangent = std::tan(std::min(SpotAngle[n] / 2, 89.9) / DegreesPerRadian);
+        SpotConeTangent = std::tan(std::min(SpotAngle[n] / 2, 89.9) / RadiansToDegrees);
         e.spotHalfAngle = SpotAngle[n] / 2;
         e.spotSoftness = l.SpotInterpolation;
     }
@@ -75,7 +74,7 @@ void StartPhoton(const Emitter& e, double origin[3], double& offAxis) {
         DirectionCellOfRay();
         if (e.spotSoftness > 0)
             offAxis = SafeArcCos(RayDirX * CurrentLightDirX + RayDirY * CurrentLightDirY + RayDirZ * CurrentLightDirZ) *
-                      DegreesPerRadian;
+                      RadiansToDegrees;
         break;
     case ParallelLight: EmitParallelPhoton(origin); break;
     default: EmitAreaLightPhoton(e.n, origin); break;

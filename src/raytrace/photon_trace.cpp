@@ -59,18 +59,15 @@ double ShadedTransparency(const SurfaceRecord& m) {
     return (HitTransparencyMapOn & 1) != 0 ? HitTransparency : m.Transparency;
 }
 
-// A transparent surface reflects more at grazing angles: with the normal-incidence reflectance
-// F0 (FresnelBase) and c = |d . N|, F = F0 + (1 - F0)(1 - c), and R = R (g F + 1 - g) with
-// g = T x mean surface colour. D = min(0.95, (1 - R) x mean surface colour), A = 1 - (R + D).
+// A transparent surface reflects more at grazing angles (GrazingReflection); the reflection is
+// weighed by the mean specular colour. D = min(0.95, (1 - R) x mean surface colour), A = 1 - (R + D).
 PhotonShares Shares(const SurfaceRecord& m, const PhotonHit& hit, const double d[3]) {
     PhotonShares s{};
     if (m.TransparentOn != 0 && TransparentOn != 0 && (HitTransparencyOff & 1) == 0) s.t = ShadedTransparency(m);
     s.r = (HitReflectionMapOn & 1) != 0 ? HitReflectionMapValue : m.Reflection;
     if (s.t > 0.01 && s.r > 0) {
         const double c = std::fabs(d[0] * hit.n[0] + d[1] * hit.n[1] + d[2] * hit.n[2]);
-        const double f = m.FresnelBase + (1 - m.FresnelBase) * (1 - c);
-        const double g = s.t * Mean(hit.colour);
-        s.r *= g * f + 1 - g;
+        s.r = GrazingReflection(s.r, m.FresnelBase, c, s.t * Mean(hit.colour));
     }
     if ((HitLandscapeLayersOn & 1) != 0) {
         const LandscapeLayerRecord& l = LandscapeLayerTable(hit.object, 2);

@@ -341,9 +341,7 @@ void TraceRay(double ox, double oy, double oz, double dx, double dy, double dz, 
                         double wr = r;
                         if (transparent) {
                             const double c = std::fabs(dx * nx + dy * ny + dz * nz);
-                            const double f = material.FresnelBase + (1 - material.FresnelBase) * (1 - c);
-                            const double a = (surface.r + surface.g + surface.b) / 3 * t;
-                            wr = (f * a + (1 - a)) * r;
+                            wr = GrazingReflection(r, material.FresnelBase, c, (surface.r + surface.g + surface.b) / 3 * t);
                         }
                         if (weight * wr > RayCutOff) {
                             ++ReflectionCount;

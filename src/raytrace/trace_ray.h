@@ -26,6 +26,14 @@ bool RefractDirection(double ratio, double nx, double ny, double nz, double& dx,
 // Mirrors d at the unit normal n and normalises it.
 void ReflectDirection(double nx, double ny, double nz, double& dx, double& dy, double& dz);
 
+// The reflection r of a transparent surface, stronger at grazing angles: with the normal-incidence
+// reflectance f0 and c = |d . N|, F = f0 + (1 - f0)(1 - c), and with a = transparency x mean
+// surface colour (the share that would pass), r (F a + 1 - a).
+inline double GrazingReflection(double r, double f0, double c, double a) {
+    const double f = f0 + (1 - f0) * (1 - c);
+    return (f * a + (1 - a)) * r;
+}
+
 // ReflectionDepth and TransparentDepth as the tracer uses them: limited to 1..25.
 int ReflectionDepthLimit();
 int TransparentDepthLimit();

@@ -258,13 +258,7 @@ void AfterCheckBox(int command) {
 
 void ChooseFocusObject() {
     ListIndexWork = 0;
-    // The picker runs a dialog loop of its own, which ends by clearing the shared loop state;
-    // this dialog goes on.
-    const auto loopState = DialogLoopState;
-    const auto command = DialogCommand;
     RunObjectTreePopup();
-    DialogLoopState = loopState;
-    DialogCommand = command;
     const int n = ListIndexWork;
     if (n <= 0 || n > ObjectCount || ObjectKind[static_cast<std::size_t>(n)] > kLastGeometricKind) return;
     DepthOfFocusObject = static_cast<std::int16_t>(n);

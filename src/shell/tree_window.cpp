@@ -396,6 +396,15 @@ void RunObjectTreeWindow() {
 
 void RunObjectTreePopup() {
     const std::int16_t treeRows = TreeVisibleRows;
+    // The picker's loop ends by clearing the shared loop state; the dialog that opened it goes on
+    // with its own.
+    const auto callerLoopState = DialogLoopState;
+    const auto callerCommand = DialogCommand;
+    const auto restoreCaller = [&] {
+        TreeVisibleRows = treeRows;
+        DialogLoopState = callerLoopState;
+        DialogCommand = callerCommand;
+    };
     Win8DialogId = OwnerObjectPicker;
     TreeVisibleRows = 20;
     ReadLanguageSection(47, 1, 3);
@@ -416,7 +425,7 @@ void RunObjectTreePopup() {
     const plat::WindowId w = OpenSharedDialogWindow(8, p);
     if (!w) {
         Win8DialogId = 0;
-        TreeVisibleRows = treeRows;
+        restoreCaller();
         ListIndexWork = 0;
         return;
     }
@@ -456,7 +465,7 @@ void RunObjectTreePopup() {
     DestroyTreeFrame();
     CloseSharedDialogWindow(8);
     Win8DialogId = 0;
-    TreeVisibleRows = treeRows;
+    restoreCaller();
 }
 
 void d3h4Combo_Click() {
