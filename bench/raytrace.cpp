@@ -25,16 +25,16 @@
 #include <string>
 #include <vector>
 
-#include "environment/light_records.h"
+#include "bench_program.h"
 #include "generators/generator_services.h"
-#include "materials/material_records.h"
 #include "model/capacity.h"
+#include "model/light_records.h"
+#include "model/material_records.h"
 #include "model/object_bounds.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "bench_program.h"
 #include "project/tree_order.h"
 #include "raytrace/image_pass.h"
 #include "raytrace/photon_maps.h"

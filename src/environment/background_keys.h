@@ -1,7 +1,7 @@
 #pragma once
 // What a key of the background's data track holds: its 36 reals by component, the colour map
 // and twelve values of every cloud layer, and the cloud preset a background key starts from.
-#include "environment/light_records.h"
+#include "model/light_records.h"
 
 inline constexpr int BackgroundKeyComponents = 36;
 inline constexpr int CloudKeyComponents = 12;

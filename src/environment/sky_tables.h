@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "environment/light_records.h"
 #include "environment/sky_values.h"  // BackgroundType and the other scene values of the sky
+#include "model/light_records.h"
 
 inline std::vector<StarTypeRecord> StarTypeTable;     // [0..3]
 inline std::vector<CloudLayerRecord> CloudLayerTable;  // [0..9]

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 
 inline std::int16_t BackgroundType = 2;  // 0 colour range, 1 sky, 2 sky with clouds, 5 picture
 inline ColorMapRecord BackgroundColorMap{};

@@ -3,7 +3,7 @@
 // and the sky, the lens effects and the landscapes read their maps through it.
 #include <cstdint>
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 
 // The colour of `map` at t, as bytes. Entry 1 sits at position 0 (its position
 // byte holds the entry count n), entries 2..n at their percent positions.

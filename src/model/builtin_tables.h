@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "model/table.h"
 
 // ---- Drawing patterns: 32 x 32 polygon stipples, rows 0..31 ----

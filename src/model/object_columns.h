@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "environment/light_records.h"
-#include "generators/nurbs_record.h"
-#include "materials/material_records.h"
-#include "meshops/deformer_record.h"
+#include "model/deformer_record.h"
+#include "model/light_records.h"
+#include "model/material_records.h"
+#include "model/nurbs_record.h"
 #include "model/table.h"
 
 // ---- Patch surfaces ----

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 
 // Values that steer the defaults; creators set them around the call and clear them after.
 inline int16_t NewObjectKind = 0;          // kind of the object being made

@@ -1,12 +1,12 @@
 #include "project/material_block.h"
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "project/line_layer.h"
 #include "project/material_layers.h"
-#include "project/value_lines.h"
 #include "project/project_file.h"
+#include "project/value_lines.h"
 
 #include <algorithm>
 #include <cmath>

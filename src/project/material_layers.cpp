@@ -1,6 +1,6 @@
 #include "project/material_layers.h"
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/scene_tables.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "environment/light_records.h"
+#include "model/light_records.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "environment/active_lights.h"
-#include "environment/light_records.h"
+#include "model/light_records.h"
 #include "model/object_columns.h"
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_maps.h"

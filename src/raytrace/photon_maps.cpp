@@ -6,7 +6,7 @@
 #include <string>
 
 #include "environment/active_lights.h"
-#include "environment/light_records.h"
+#include "model/light_records.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "platform/sys/clock.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "model/object_columns.h"
 #include "model/program_paths.h"
 #include "platform/image/imaging.h"

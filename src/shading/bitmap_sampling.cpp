@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
 #include "model/rotation.h"

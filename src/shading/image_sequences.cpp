@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "model/object_columns.h"
 #include "platform/sys/paths.h"
 #include "shading/picture_blocks.h"

@@ -6,7 +6,7 @@
 #include "animation/particle_sources.h"
 #include "environment/light_defaults.h"
 #include "environment/sky_tables.h"
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "render/render_settings.h"

@@ -1,7 +1,7 @@
 // Painting buttons in every look and state.
 #include <cmath>
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/metrics.h"

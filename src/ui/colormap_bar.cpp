@@ -1,7 +1,7 @@
 // Colour-map bars.
 #include "ui/colormap_bar.h"
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "ui/buttons.h"
 #include "ui/buttons_pixels.h"
 #include "ui/control_paint.h"

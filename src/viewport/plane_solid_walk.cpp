@@ -3,8 +3,8 @@
 
 #include "environment/active_lights.h"
 #include "generators/nurbs_patch.h"
-#include "materials/material_records.h"
 #include "meshops/mesh_edit_settings.h"
+#include "model/material_records.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "environment/light_records.h"
 #include "materials/library_settings.h"
 #include "model/call_record.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
+#include "model/light_records.h"
 #include "model/object_columns.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../model/object_scene.h"
-#include "environment/light_records.h"
+#include "model/light_records.h"
 #include "model/object_delete.h"
 #include "project/project_state.h"
 #include "project/undo_stack.h"

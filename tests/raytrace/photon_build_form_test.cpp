@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "environment/light_records.h"
 #include "lighting_fixture.h"
+#include "model/light_records.h"
 #include "platform/host/headless.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/controls_basic.h"
@@ -16,11 +16,11 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
+#include "ray_scene_fixture.h"
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/photon_progress.h"
 #include "raytrace/photon_records.h"
-#include "ray_scene_fixture.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "shell/main_window.h"

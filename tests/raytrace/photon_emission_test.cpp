@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "environment/light_records.h"
+#include "model/light_records.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "environment/active_lights.h"
-#include "environment/light_records.h"
+#include "model/light_records.h"
 #include "model/object_columns.h"
+#include "model/scene_tables.h"
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_gather.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/photon_records.h"
-#include "raytrace/ray_state.h"
-#include "model/scene_tables.h"
 #include "raytrace/photon_store.h"
+#include "raytrace/ray_state.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"

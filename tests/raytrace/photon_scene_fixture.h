@@ -7,15 +7,15 @@
 #include <tuple>
 #include <vector>
 
-#include "environment/light_records.h"
 #include "model/builtin_tables.h"
 #include "model/capacity.h"
+#include "model/light_records.h"
+#include "ray_scene_fixture.h"
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_emission.h"
 #include "raytrace/photon_gather.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/photon_records.h"
-#include "ray_scene_fixture.h"
 #include "render/render_buffers.h"
 #include "ui/messages.h"
 

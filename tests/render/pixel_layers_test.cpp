@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "model/object_columns.h"
 #include "raytrace/ray_state.h"
 #include "render/pixel_layers.h"

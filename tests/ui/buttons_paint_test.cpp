@@ -1,7 +1,7 @@
 // Every kind painted through the window's paint with the real painters, and the looks that
 // the other tests leave out.
 #include "buttons_test_support.h"
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "platform/ui/metrics.h"
 #include "ui/buttons.h"
 #include "ui/colormap_bar.h"

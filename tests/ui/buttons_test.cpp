@@ -1,6 +1,6 @@
-#include "buttons_test_support.h"
-#include "materials/material_records.h"
 #include "ui/buttons.h"
+#include "buttons_test_support.h"
+#include "model/material_records.h"
 #include "ui/labels.h"
 
 namespace widget_test {

@@ -1,5 +1,5 @@
 #include "buttons_test_support.h"
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "ui/colormap_bar.h"
 
 namespace widget_test {

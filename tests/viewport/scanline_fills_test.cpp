@@ -9,7 +9,7 @@
 
 #include "../model/object_scene.h"
 #include "environment/active_lights.h"
-#include "materials/material_records.h"
+#include "model/material_records.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "raytrace/ray_state.h"

@@ -7,7 +7,7 @@
 
 // The record of a light object, or of a geometric object's area light (140 bytes).
 struct LightRecord {
-    double SunWorkA;       // render work value of a sun; not stored
+    double SunWorkA;        // render work value of a sun; not stored
     std::int32_t SunWorkB;  // render work value of a sun; not stored
     double GlobalScale;
     float ColorR;
