@@ -5,11 +5,13 @@
 #include <functional>
 #include <random>
 
+#include "exchange/import_objects.h"
 #include "model/capacity.h"
 #include "model/object_bounds.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "project/tree_order.h"
 #include "tools/camera_matrix.h"

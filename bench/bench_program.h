@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "model/startup.h"
+#include "app/startup.h"
 #include "platform/host/headless.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/message_box.h"

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench_program.h"
+#include "exchange/import_objects.h"
 #include "generators/generator_services.h"
 #include "model/capacity.h"
 #include "model/light_records.h"
@@ -34,6 +35,7 @@
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "project/tree_order.h"
 #include "raytrace/image_pass.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/startup.h"
+#include "app/startup.h"
 #include "platform/host/headless.h"
 #include "platform/sys/memory.h"
 #include "platform/sys/paths.h"

@@ -11,7 +11,9 @@
 #include "model/key_tables.h"
 #include "model/light_records.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
 #include "platform/image/imaging.h"
 #include "project/default_scene.h"
 #include "project/line_layer.h"
@@ -19,7 +21,6 @@
 #include "project/scene_clear.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
-#include "shell/tree_rows.h"
 #include "tools/tool_settings.h"
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "animation/particle_tables.h"
 #include "animation/track_services.h"
+#include "model/scene_objects.h"
 
 void InitParticleSystem(int slot) {
     if (slot < 0 || slot >= ParticleSlots || slot >= static_cast<int>(ParticleSystemName.size())) return;

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "animation/track_services.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
-#include "shell/tree_rows.h"
+#include "model/tree_rows.h"
 
 std::int16_t IsParticleSourceObject(std::int32_t object) {
     const int last = std::min<int>(ParticleSystemCount, static_cast<int>(ParticleRefObject.size()) - 1);

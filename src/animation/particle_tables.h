@@ -1,8 +1,8 @@
 #pragma once
 // The particle systems of the scene: slot n (1..ParticleSystemCount) across the tables below,
 // each named after its key in the particle-system block; a "Var" table holds the variation of
-// the value before it. Slot 0 is the editor's scratch system. ParticleSystemName,
-// ParticleSystemCount and ParticleRefObject are in animation_settings.h and track_services.h.
+// the value before it. Slot 0 is the editor's scratch system. ParticleSystemName is in
+// animation_settings.h, ParticleSystemCount and ParticleRefObject in model/scene_objects.h.
 #include <array>
 #include <cstdint>
 #include <string>

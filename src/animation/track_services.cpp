@@ -7,11 +7,13 @@
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
-#include "tools/camera_services.h"
-#include "tools/tool_state.h"
+#include "model/object_copy.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "project/project_file.h"
 #include "shell/tool_mode.h"
+#include "tools/camera_services.h"
+#include "tools/tool_state.h"
 
 void EnsureKeyRoomForHierarchy(int n, int32_t mask) {
     int32_t keys = 0;
@@ -45,6 +47,13 @@ void ResetObjectTracks(int n) {
     KeyBsplineOn(0, n - 1) = 0;
     ObjectRecordTable[n].TrackMask = 0;
     ObjectRecordTable[n].TrackCount = 0;
+}
+
+void MoveTracksOfDeletedObject(int n) {
+    for (int i = n + 1; i <= ObjectCount; ++i) {
+        if (ParticleCopyFlag[i] && (ParticlesActive & 1)) continue;
+        CopyTrackKeys(i - 1, i);
+    }
 }
 
 bool IsTrackAllowed(int n, int t) {

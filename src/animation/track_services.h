@@ -1,14 +1,12 @@
 #pragma once
-// What the scene model asks of the animation: emptying an object's tracks, which tracks an
-// object may key, evaluating the animation at the current frame, and the particle systems'
-// reference objects.
+// What the scene model's edits ask of the animation: emptying an object's tracks, moving the
+// tracks when an object is deleted, which tracks an object may key and evaluating the animation
+// at the current frame (the particle systems' reference objects are in model/scene_objects.h).
 // Stand-in: StepFrame only brings back the animation base at frame 0; lacks key interpolation.
 #include <cstdint>
 #include <vector>
 
 inline int32_t CurrentFrame = 0;
-inline int16_t ParticleSystemCount = 0;
-inline std::vector<int16_t> ParticleRefObject = std::vector<int16_t>(100);  // [1..ParticleSystemCount]
 inline uint8_t ParticlesActive = 0;  // bit 0: the current render generates particles
 inline uint8_t KeyCapacityOk = 0;    // the last key-room request succeeded
 
@@ -22,6 +20,10 @@ void ResetObjectTracks(int n);
 // Stand-in part: only the object's own tracks; lacks its children and hierarchy, which the key
 // options add.
 void EnsureKeyRoomForHierarchy(int n, int32_t mask);
+// Object n is being deleted (before the objects above it move down): the tracks of objects
+// n + 1..ObjectCount move down one slot, ascending; particle copies have no keys and are skipped
+// while the render generates particles.
+void MoveTracksOfDeletedObject(int n);
 // Whether track t (0..6) may hold keys for object n.
 bool IsTrackAllowed(int n, int t);
 // Moves CurrentFrame by delta and evaluates the animation there; 0 evaluates again.

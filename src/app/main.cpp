@@ -1,4 +1,4 @@
-#include "model/startup.h"
+#include "app/startup.h"
 #include "platform/host/sdl_host.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #include "environment/light_defaults.h"
 
-#include "environment/light_direction.h"
+#include "model/light_direction.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/scene_tables.h"

@@ -6,6 +6,7 @@
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "shading/cloud_layers.h"
 #include "ui/messages.h"

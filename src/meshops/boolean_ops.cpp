@@ -2,11 +2,11 @@
 
 #include "model/call_record.h"
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "shell/dialog_windows.h"
 #include "shell/main_window.h"
-#include "shell/tree_rows.h"
 #include "ui/language_text.h"
 
 namespace {

@@ -1,52 +1,9 @@
 #include "meshops/skin_services.h"
 
-#include <map>
-#include <new>
-#include <stdexcept>
-
 #include "model/call_record.h"
 #include "model/scene_tables.h"
-#include "shell/tree_rows.h"
-
-namespace {
-
-std::map<int32_t, std::vector<SkinListEntry>>& SkinLists() {
-    static std::map<int32_t, std::vector<SkinListEntry>> lists;
-    return lists;
-}
-
-int32_t NextSkinHandle = 1;
-
-}  // namespace
-
-int32_t AllocateSkinList(int32_t points) {
-    if (points < 0) return 0;
-    try {
-        const int32_t handle = NextSkinHandle++;
-        SkinLists()[handle] = std::vector<SkinListEntry>(static_cast<size_t>(points), SkinListEntry{0, 0});
-        return handle;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    } catch (const std::length_error&) {
-        return 0;
-    }
-}
-
-std::vector<SkinListEntry>* SkinListData(int32_t handle) {
-    auto it = SkinLists().find(handle);
-    return it == SkinLists().end() ? nullptr : &it->second;
-}
-
-void FreeSkinList(int n) {
-    ObjectRecord& r = ObjectRecordTable[n];
-    if (r.SkinListHandle != 0) SkinLists().erase(r.SkinListHandle);
-    r.SkinListHandle = 0;
-    r.SkinPointCount = 0;
-}
-
-void FreeAllSkinLists() {
-    for (int n = 1; n <= ObjectCount; ++n) FreeSkinList(n);
-}
+#include "model/skin_lists.h"
+#include "model/tree_rows.h"
 
 void MarkSkinnedObjects() {
     for (int n = 1; n <= ObjectCount; ++n) ObjectRecordTable[n].CarriesBones = 0;
@@ -63,6 +20,24 @@ void MarkSkinnedObjects() {
                 break;
             }
         }
+    }
+}
+
+void UnbindBonesOfDeletedObject(int n) {
+    const ObjectRecord& gone = ObjectRecordTable[n];
+    if (!gone.CarriesBones && gone.BoneKind != 0) FreeSkinList(n);
+    if (gone.CarriesBones) {
+        for (int i = 1; i <= ObjectCount; ++i) {
+            ObjectRecord& r = ObjectRecordTable[i];
+            if (r.BoneKind != 0 && r.SkinObject == n) {
+                FreeSkinList(i);
+                r.SkinObject = 0;
+            }
+        }
+    }
+    for (int i = 1; i <= ObjectCount; ++i) {
+        ObjectRecord& r = ObjectRecordTable[i];
+        if (r.BoneKind != 0 && r.SkinObject > n) r.SkinObject -= 1;
     }
 }
 

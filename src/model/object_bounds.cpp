@@ -4,15 +4,9 @@
 #include <cmath>
 #include <random>
 
+#include "model/facet_fetch.h"
 #include "model/pool_tables.h"
-#include "model/program_paths.h"
 #include "model/scene_tables.h"
-#include "platform/ui/window.h"
-#include "viewport/facet_fetch.h"
-#include "tools/tool_services.h"
-#include "generators/generator_services.h"
-#include "exchange/import_services.h"
-#include "shell/viewport_layout.h"
 
 namespace {
 
@@ -72,7 +66,8 @@ std::minstd_rand& JitterRandom() {
     return generator;
 }
 
-// Corners u, v of the edge that facet j shares with facet k, in j's own order.
+}  // namespace
+
 bool SharedEdge(int32_t j, int32_t k) {
     const int32_t a = FacetCornerA[j], b = FacetCornerB[j], c = FacetCornerC[j];
     const int32_t ka = FacetCornerA[k], kb = FacetCornerB[k], kc = FacetCornerC[k];
@@ -96,8 +91,6 @@ bool SharedEdge(int32_t j, int32_t k) {
     return false;
 }
 
-}  // namespace
-
 void ComputeObjectBounds(int n, bool rest) {
     PointColumn& x = SetX(rest);
     PointColumn& y = SetY(rest);
@@ -113,51 +106,6 @@ void ComputeObjectBounds(int n, bool rest) {
         if (y[i] < BoxMinY) BoxMinY = y[i]; else if (y[i] > BoxMaxY) BoxMaxY = y[i];
         if (z[i] < BoxMinZ) BoxMinZ = z[i]; else if (z[i] > BoxMaxZ) BoxMaxZ = z[i];
     }
-}
-
-void ScaleObjectsToViewports(int a, int b) {
-    if (a < 1 || b > ObjectCount || a > b) return;
-    const int32_t first = ObjectFirstPoint[a];
-    const int32_t last = ObjectLastPoint[b];
-    if (last < first) return;
-    double minX = PointX[first], maxX = minX;
-    double minY = PointY[first], maxY = minY;
-    double minZ = PointZ[first], maxZ = minZ;
-    for (int32_t i = first + 1; i <= last; ++i) {
-        minX = std::min(minX, PointX[i]); maxX = std::max(maxX, PointX[i]);
-        minY = std::min(minY, PointY[i]); maxY = std::max(maxY, PointY[i]);
-        minZ = std::min(minZ, PointZ[i]); maxZ = std::max(maxZ, PointZ[i]);
-    }
-    auto extent = [](double lo, double hi) { return hi - lo < 0.001 ? 1.0 : hi - lo; };
-    const double dx = extent(minX, maxX), dy = extent(minY, maxY), dz = extent(minZ, maxZ);
-
-    double s = std::min(ScreenWidth, ScreenHeight);
-    for (int v = 1; v <= ViewportCount; ++v) {
-        const ViewportRecord& view = ViewportRecordTable[v];
-        if (view.ViewType == 0 || plat::IsMinimized(view.Window)) continue;
-        s = std::min<double>(s, ViewRectRight[v] - ViewRectLeft[v] + 1);
-        s = std::min<double>(s, ViewRectBottom[v] - ViewRectTop[v] + 1);
-    }
-    const double k = std::min({s / dx, s / dy, s / dz});
-    const double ox = -(minX + (maxX - minX) / 2);
-    const double oy = -(minY + (maxY - minY) / 2);
-    const double oz = -(minZ + (maxZ - minZ) / 2);
-    for (int32_t i = first; i <= last; ++i) {
-        PointX[i] = (PointX[i] + ox) * k;
-        PointY[i] = (PointY[i] + oy) * k;
-        PointZ[i] = (PointZ[i] + oz) * k;
-    }
-}
-
-void FinishImportedObject(int n) {
-    ComputeObjectBounds(n, false);
-    const int count = ObjectCount;
-    ObjectCount = n;  // the box routine stores into the newest object
-    StoreObjectBoundingBox();
-    ObjectCount = count;
-    RemoveDegenerateFacets(n, false);
-    OrientImportedFacets(n);
-    ClearObjectSubSelection(n);
 }
 
 void RemoveDegenerateFacets(int n, bool rest) {
@@ -220,32 +168,6 @@ void PlaceOrientedFacet(int32_t p, int32_t k) {
     if (p != k) PutFacet(k, old);
 }
 
-void OrientImportedFacets(int n) {
-    if (AdjustNormalsOn != 1 || ObjectFacetCount[n] > OrientFacetLimit) return;
-    ShowImportStatus(LanguageCode == "D" ? "Normalen angleichen" : "Adjusting Normals");
-    const int32_t first = ObjectFirstFacet[n];
-    const int32_t last = ObjectLastFacet[n];
-    for (int32_t f = first; f <= last; ++f) MeshMarkByte[f] = 0;
-    if (last <= first) return;
-
-    // The region of consistently wound facets occupies the slots first..r-1.
-    int32_t r = first + 1;
-    for (int32_t j = first; j < last && r <= last; ++j) {
-        if (j >= r) r = j + 1;  // a part not connected to the region: it starts its own
-        for (int32_t k = j + 1; k <= last; ++k) {
-            if (!SharedEdge(j, k)) continue;
-            MeshMarkByte[j] += 1;
-            if (MeshMarkByte[k] != 0) {
-                MeshMarkByte[k] += 1;
-            } else {
-                PlaceOrientedFacet(r, k);
-                ++r;
-            }
-            if (MeshMarkByte[j] >= 3 || r > last) break;
-        }
-    }
-}
-
 void OrientFacetsFrom(int n, int32_t f) {
     const int32_t first = ObjectFirstFacet[n];
     const int32_t last = ObjectLastFacet[n];
@@ -255,5 +177,35 @@ void OrientFacetsFrom(int n, int32_t f) {
             PlaceOrientedFacet(i, f);
             return;
         }
+    }
+}
+
+void ResetBoxAccumulators() {
+    BoxMinX = BoxMinY = BoxMinZ = FarDistance;
+    BoxMaxX = BoxMaxY = BoxMaxZ = -static_cast<double>(FarDistance);
+}
+
+void GrowBoxAccumulators(double x, double y, double z) {
+    BoxMinX = std::min(BoxMinX, x);
+    BoxMaxX = std::max(BoxMaxX, x);
+    BoxMinY = std::min(BoxMinY, y);
+    BoxMaxY = std::max(BoxMaxY, y);
+    BoxMinZ = std::min(BoxMinZ, z);
+    BoxMaxZ = std::max(BoxMaxZ, z);
+}
+
+void UpdateObjectBounds(int n, bool rest) {
+    RemoveDegenerateFacets(n, rest);
+    auto& box = rest ? ObjectRestBox : ObjectBox;
+    auto& oriented = rest ? ObjectRestOrientedBox : ObjectOrientedBox;
+    auto& center = rest ? ObjectRestCenter : ObjectCenter;
+    const double lo[3] = {BoxMinX, BoxMinY, BoxMinZ};
+    const double hi[3] = {BoxMaxX, BoxMaxY, BoxMaxZ};
+    for (int a = 0; a < 3; ++a) {
+        box(2 * a, n) = lo[a];
+        box(2 * a + 1, n) = hi[a];
+        center(n, a) = lo[a] + (hi[a] - lo[a]) / 2;
+        oriented(n, 0, a) = lo[a];
+        for (int e = 1; e <= 3; ++e) oriented(n, e, a) = e - 1 == a ? hi[a] - lo[a] : 0.0;
     }
 }

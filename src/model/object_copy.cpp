@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "animation/track_services.h"
-#include "meshops/skin_services.h"
 #include "model/capacity.h"
 #include "model/column_registry.h"
 #include "model/key_tables.h"
 #include "model/matrix.h"
+#include "model/model_hooks.h"
+#include "model/object_bounds.h"
 #include "model/object_columns.h"
 #include "model/object_delete.h"
 #include "model/scene_tables.h"
-#include "shell/tree_rows.h"
-#include "tools/tool_services.h"
+#include "model/skin_lists.h"
+#include "model/sub_selection.h"
+#include "model/tree_rows.h"
 #include "ui/messages.h"
 
 namespace {
@@ -185,7 +186,7 @@ void DuplicateSelectedObjects() {
     if (first == 0) return;
     LastPickedFacet = 0;
     LastPickedPoint = 0;
-    RestoreUndeformedPoints();
+    if (ModelHooks.restoreUndeformedPoints) ModelHooks.restoreUndeformedPoints();
 
     int count = 0;
     for (int r = 1; r <= ObjectCount; ++r) {
@@ -262,8 +263,8 @@ void DuplicateSelectedObjects() {
             MessageState = 0;
         }
     }
-    MarkSkinnedObjects();
-    StepFrame(0);
+    if (ModelHooks.markSkinnedObjects) ModelHooks.markSkinnedObjects();
+    if (ModelHooks.stepFrame) ModelHooks.stepFrame(0);
 }
 
 }  // namespace

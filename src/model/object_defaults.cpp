@@ -1,11 +1,10 @@
 #include "model/object_defaults.h"
 
-#include "animation/track_services.h"
-#include "environment/light_defaults.h"
+#include "model/model_hooks.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
-#include "shell/tree_rows.h"
-#include "tools/tool_services.h"
+#include "model/sub_selection.h"
+#include "model/tree_rows.h"
 
 namespace {
 
@@ -74,8 +73,9 @@ void InitNewObject(int type) {
     if (ObjectKind[n] <= KindLastGeometric) InitObjectMaterial(n);
     if (n == 0) return;
 
-    if (NewObjectKind == KindLight) SetDefaultLightValues(n);
-    if (type != NewObjectByReader && type != NewObjectByImporter && !CreatingFromFile) ResetObjectTracks(n);
+    if (NewObjectKind == KindLight && ModelHooks.setDefaultLightValues) ModelHooks.setDefaultLightValues(n);
+    if (type != NewObjectByReader && type != NewObjectByImporter && !CreatingFromFile && ModelHooks.resetObjectTracks)
+        ModelHooks.resetObjectTracks(n);
     if ((type == NewObjectByProgram || type == NewObjectByImporter) && !CreatingFromFile) AppendTreeRow();
     if (type == NewObjectByProgram && !AlternateLightDefaults) ClearObjectSubSelection(n);
 }

@@ -1,17 +1,14 @@
 #include "model/object_delete.h"
 
-#include "animation/track_services.h"
-#include "environment/light_defaults.h"
-#include "meshops/skin_services.h"
 #include "model/capacity.h"
 #include "model/column_registry.h"
+#include "model/model_hooks.h"
 #include "model/object_columns.h"
 #include "model/object_copy.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
-#include "render/render_services.h"
-#include "shell/tree_rows.h"
-#include "shell/tree_selection.h"
-#include "tools/tool_services.h"
+#include "model/sub_selection.h"
+#include "model/tree_rows.h"
 #include "ui/messages.h"
 
 namespace {
@@ -43,30 +40,6 @@ void RenumberReferences(int n) {
     if (BackgroundObject > n) BackgroundObject -= 1;
     for (int i = 1; i <= ObjectCount; ++i)
         if (TexturePattern(i, 0) != 0) Renumber(TexturePattern(i, 0), n);
-}
-
-void UnbindBones(int n) {
-    const ObjectRecord& gone = ObjectRecordTable[n];
-    if (!gone.CarriesBones && gone.BoneKind != 0) FreeSkinList(n);
-    if (gone.CarriesBones) {
-        for (int i = 1; i <= ObjectCount; ++i) {
-            ObjectRecord& r = ObjectRecordTable[i];
-            if (r.BoneKind != 0 && r.SkinObject == n) {
-                FreeSkinList(i);
-                r.SkinObject = 0;
-            }
-        }
-    }
-    for (int i = 1; i <= ObjectCount; ++i) {
-        ObjectRecord& r = ObjectRecordTable[i];
-        if (r.BoneKind != 0 && r.SkinObject > n) r.SkinObject -= 1;
-    }
-}
-
-// Moves the key tracks of object `from` to object `to` (slots object - 1).
-void MoveTracks(int from, int to) {
-    if (ParticleCopyFlag[from] && (ParticlesActive & 1)) return;  // particle copies have no keys
-    CopyTrackKeys(to, from);
 }
 
 void CompactAfter(int n) {
@@ -102,10 +75,7 @@ void CompactAfter(int n) {
         FacetSelectionBits[g] = FacetSelectionBits[f];
     }
 
-    for (int i = n + 1; i <= ObjectCount; ++i) {
-        MoveObjectSlot(i, i - 1);
-        MoveTracks(i, i - 1);
-    }
+    for (int i = n + 1; i <= ObjectCount; ++i) MoveObjectSlot(i, i - 1);
     for (int i = n; i < ObjectCount; ++i) {
         ObjectFirstPoint[i] -= pointShift;
         ObjectLastPoint[i] -= pointShift;
@@ -119,7 +89,7 @@ void CompactAfter(int n) {
 void DeleteObject(int n) {
     if (n < 1 || n > ObjectCount) return;
     RenumberReferences(n);
-    UnbindBones(n);
+    if (ModelHooks.objectDeleted) ModelHooks.objectDeleted(n);
     if (n < ObjectCount) CompactAfter(n);
 
     // The emptied slot is left as a fresh one in everything that travels with
@@ -136,7 +106,7 @@ void DeleteSelectedObjects() {
     if (ObjectCount == 0) return;
     LastPickedFacet = 0;
     LastPickedPoint = 0;
-    RestoreUndeformedPoints();
+    if (ModelHooks.restoreUndeformedPoints) ModelHooks.restoreUndeformedPoints();
     for (int i = 1; i <= ObjectCount; ++i) ObjectMark[i] = 0;
 
     bool deleted = false;
@@ -162,10 +132,10 @@ void DeleteSelectedObjects() {
         EnsureMeshCapacity(0, 0);
         FitAnimationKeyCapacity();
     }
-    EnsureCurrentObject(0);
-    MarkSkinnedObjects();
-    if (skinChanged)
+    if (ModelHooks.ensureCurrentObject) ModelHooks.ensureCurrentObject(0);
+    if (ModelHooks.markSkinnedObjects) ModelHooks.markSkinnedObjects();
+    if (skinChanged && ModelHooks.sumSkinWeights)
         for (int i = 1; i <= ObjectCount; ++i)
-            if (ObjectMark[i] && ObjectRecordTable[i].CarriesBones) SumSkinWeights(i);
-    StepFrame(0);
+            if (ObjectMark[i] && ObjectRecordTable[i].CarriesBones) ModelHooks.sumSkinWeights(i);
+    if (ModelHooks.stepFrame) ModelHooks.stepFrame(0);
 }

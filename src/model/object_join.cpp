@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "meshops/skin_services.h"
+#include "model/model_hooks.h"
+#include "model/object_bounds.h"
 #include "model/object_delete.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "shell/tool_mode.h"
-#include "shell/tree_rows.h"
-#include "tools/tool_services.h"
-#include "shell/dialog_windows.h"
-#include "ui/language_text.h"
+#include "model/tree_rows.h"
 
 namespace {
 
@@ -56,10 +53,9 @@ void AppendObjectMesh(int& a, int b) {
 
     RemoveTreeRow(TreeRowOfObject(b));
     DeleteObject(b);
-    MarkSkinnedObjects();
+    if (ModelHooks.markSkinnedObjects) ModelHooks.markSkinnedObjects();
     DialogModified = 1;
     TreeChanged = 1;
-    if (ToolMode == 6) SelectionExists = 0;
     if (b < a) a -= 1;
 
     const int32_t oldLastPoint = ObjectLastPoint[a];
@@ -106,30 +102,4 @@ void AppendObjectMesh(int& a, int b) {
     }
     ObjectLastPoint[a] += pb;
     ObjectLastFacet[a] += fb;
-}
-
-void CombineObjects(int a, int b) {
-    ClearSubSelections(false);
-    RestoreUndeformedPoints();
-    AppendObjectMesh(a, b);
-    CurrentObject[ObjectGroup] = a;
-    UpdateObjectBounds(a, false);
-    for (int n = 1; n <= ObjectCount; ++n) ObjectDirty[n] = 1;
-    ApplyAllDeformations();
-    MarkDeformedObjects();
-    RenameJoinedObject(a);
-    SceneModified = 1;
-}
-
-void RenameJoinedObject(int n) {
-    ReadLanguageSection(56, 1, 2);
-    ObjectNameBox box;
-    box.object = n;
-    box.title = LanguageLine[1];
-    box.fieldCaption = LanguageLine[2];
-    box.name = ObjectName[n];
-    box.overDialog = DialogWindowHandle != 0;
-    box.joined = true;
-    ObjectName[n].clear();
-    ObjectName[n] = AskObjectName(box);
 }

@@ -1,12 +1,7 @@
 #pragma once
-// Joining two meshes into one: b's points and facets are appended to a, b is deleted and
-// the user names the joined object.
+// The mesh part of joining two meshes into one: b's points and facets are appended to a and b is
+// deleted (the join command around it is meshops/mesh_join.h).
 
-// Joins mesh b into mesh a, makes the result current, updates its bounds and
-// deformations and opens the rename box.
-void CombineObjects(int a, int b);
-// The mesh part of the join. a is lowered by one when b had the lower number, since
-// deleting b renumbers a; the caller reads the joined object's number from it.
+// Appends mesh b to mesh a and deletes b. a is lowered by one when b had the lower number,
+// since deleting b renumbers a; the caller reads the joined object's number from it.
 void AppendObjectMesh(int& a, int b);
-// The box in which the user names joined object n; it ends with a name that is not empty.
-void RenameJoinedObject(int n);

@@ -1,5 +1,6 @@
 #include "model/object_naming.h"
 
+#include "model/model_hooks.h"
 #include "model/object_defaults.h"
 #include "model/scene_tables.h"
 #include "model/vector_angles.h"
@@ -58,7 +59,8 @@ ObjectNameBox NewObjectNameBox(int n, const std::string& name) {
 }
 
 std::string AskObjectName(const ObjectNameBox& box) {
-    if (!EditObjectNameInBox && NameBoxCanShow(box)) return RunObjectNameBox(box);
+    if (!EditObjectNameInBox && ModelHooks.runObjectNameBox && NameBoxCanShow(box))
+        return ModelHooks.runObjectNameBox(box);
     ObjectNameEditor edit = EditObjectNameInBox ? EditObjectNameInBox : KeepOfferedName;
     std::string name;
     // An object never keeps an empty name: the box stays until one is given.

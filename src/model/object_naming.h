@@ -29,8 +29,8 @@ struct ObjectNameBox {
 };
 
 // Lets the user edit the name once and returns the text when editing ends. Left empty, the
-// name box window (RunObjectNameBox) runs while the program's windows exist, and without
-// them the offered name is kept.
+// name box window (ModelHooks.runObjectNameBox) runs while the program's windows exist, and
+// without them the offered name is kept.
 using ObjectNameEditor = std::string (*)(const ObjectNameBox& box);
 inline ObjectNameEditor EditObjectNameInBox = nullptr;
 
@@ -46,9 +46,6 @@ int AppendObjectWithoutGeometry(std::int16_t kind, const std::string& name);
 std::string UniqueObjectName(const std::string& name);
 // The default name of a new object of the kind (object n gives "OB" + n for meshes).
 std::string DefaultObjectName(int kind, int n);
-// The name box window Win_5 over the open dialog or the viewport area, with its group box,
-// the counts and the name field; it stays open until a name that is not empty is given.
-std::string RunObjectNameBox(const ObjectNameBox& box);
 // Runs the box until the user leaves it with a name that is not empty; returns that name.
 std::string AskObjectName(const ObjectNameBox& box);
 // Fills the box of a newly made object n with the texts of language section 80.

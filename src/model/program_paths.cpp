@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/sys/paths.h"
-#include "project/project_state.h"
 
 namespace {
 

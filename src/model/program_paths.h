@@ -18,6 +18,10 @@ inline std::string ProjectName;         // "Project1.qvo"
 inline std::string DefaultProjectPath;  // folder + "PROJECTS\" + ProjectName
 inline std::string ProjectFilePath;     // folder + "*.*": where the first file dialog starts
 inline std::string SplashPictureName;   // ":ridizu01"
+// 1: the snapshot files and other temporary files go to TempFolder; 0: to the
+// platform's temporary folder.
+inline std::int32_t TempFolderMode = 0;
+inline std::string TempFolder;  // folder + "TEMP\\" until the settings change it
 
 // The file named on the command line: the argument text trimmed, every double
 // quote removed; pending (255) only when such a file exists.

@@ -53,13 +53,14 @@ void BuildFrameToWorldMatrix(double x1, double y1, double z1, double x2, double 
 void FindFrameAlignmentAngles(double xx, double xy, double xz, double zx, double zy, double zz, double& alpha,
                               double& beta, double& gamma);
 
-// CurrentRotation from RotateAngleX..Z in world axes or, with ObjectAxesMode 1
-// and a current object, in that object's axes; sets the pivot. Does not refresh
-// the cache.
-void BuildRotationMatrix();
-// The same in the axes of texture layer TextureLayerIndex of the current
-// object; leaves the pivot alone and ignores KeepRotationMatrix.
-void BuildTextureRotationMatrix();
+// CurrentRotation from RotateAngleX..Z in world axes or, with axesMode 1 (the
+// tools' object axes) and a current object, in that object's axes; the pivot
+// becomes that object's centre, in world axes the tools' centre (cx, cy, cz).
+// Does not refresh the cache.
+void BuildRotationMatrix(int16_t axesMode, double cx, double cy, double cz);
+// The same in the axes of texture layer `layer` of the current object; leaves
+// the pivot alone and ignores KeepRotationMatrix.
+void BuildTextureRotationMatrix(int16_t axesMode, int16_t layer);
 
 // Camera angles and matrices from the camera object's frame; CurrentRotation
 // and its cache are unchanged.
@@ -75,6 +76,3 @@ void DeriveLightAngles(int32_t n, int16_t mode, double dx = 0, double dy = 0, do
 // Turns the axis ends of object n's frame so that its Z axis points along the
 // light direction of the angles a1 (elevation) and a2 (azimuth), in degrees.
 void OrientFrameByAngles(int32_t n, double a1, double a2);
-// Turns light n and everything that hangs from it by a step (degrees) of its
-// azimuth (azimuth true) or of its elevation.
-void TurnLightDirection(int32_t n, bool azimuth, double step);

@@ -1,19 +1,14 @@
 // The camera's angles and a light's direction angles, derived from their
 // frames and turned back into frames.
 #include <cmath>
-#include <vector>
 
-#include "environment/light_direction.h"
-#include "meshops/skin_services.h"
+#include "model/light_direction.h"
 #include "model/object_columns.h"
 #include "model/rotation.h"
-#include "model/rotation_apply.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/vector.h"
 #include "model/vector_angles.h"
-#include "shell/tree_rows.h"
-#include "tools/tool_services.h"
-#include "tools/tool_state.h"
 
 namespace {
 // p becomes c + M (p - c) for frame points first..last of object n, M the cache.
@@ -131,51 +126,4 @@ void OrientFrameByAngles(int32_t n, double a1, double a2) {
     }
     TurnFramePointsAbout(n, 0, 5, c[0], c[1], c[2]);
     RestoreCurrentRotation();
-}
-
-void TurnLightDirection(int32_t n, bool azimuth, double step) {
-    double a1 = LightDirectionAngle1[n];
-    double d = LightDirectionAngle2[n] - 90;
-    double newA1 = azimuth ? a1 : a1 + step;
-    double newD = azimuth ? d + step : d;
-    // F(new) F(old)^-1 with F(a1, a2) = E_2(a2 - 90) E_1(a1).
-    BuildAxisRotationMatrix(2, -d * DegreesToRadians, ToolRotationX);
-    BuildAxisRotationMatrix(1, -a1 * DegreesToRadians, ToolRotationY);
-    BuildAxisRotationMatrix(1, newA1 * DegreesToRadians, AxisRotationC);
-    BuildAxisRotationMatrix(2, newD * DegreesToRadians, AxisRotationB);
-    MultiplyMatrix3(ToolRotationY, ToolRotationX, MatrixProductC);
-    MultiplyMatrix3(AxisRotationC, MatrixProductC, WorkMatrixD);
-    MultiplyMatrix3(AxisRotationB, WorkMatrixD, CurrentRotation);
-    PivotX = ObjectFrame(n, 6, 0);
-    PivotY = ObjectFrame(n, 6, 1);
-    PivotZ = ObjectFrame(n, 6, 2);
-
-    const int32_t group = ObjectGroup;
-    const int32_t savedSelectionExists = SelectionExists;
-    const int16_t savedSubSelection = HasSubSelection;
-    const int32_t savedCurrent = CurrentObject[group];
-    std::vector<uint8_t> savedSelected(ObjectCount + 1);
-    for (int32_t o = 1; o <= ObjectCount; ++o) {
-        savedSelected[o] = ObjectSelected(group, o);
-        ObjectSelected(group, o) = 0;
-    }
-    int row = TreeRowOfObject(n);
-    if (row == 0) {
-        ObjectSelected(group, n) = 1;  // not in the tree: the light alone
-    } else {
-        int last = LastRowOfSubtree(row);
-        for (int r = row; r <= last; ++r) ObjectSelected(group, TreeObjectAt[r]) = 1;
-    }
-    CurrentObject[group] = n;
-
-    SelectionExists = 1;
-    HasSubSelection = 0;
-    TurningLightSubtree = true;
-    ApplyRotation();
-    TurningLightSubtree = false;
-
-    SelectionExists = savedSelectionExists;
-    HasSubSelection = savedSubSelection;
-    CurrentObject[group] = savedCurrent;
-    for (int32_t o = 1; o <= ObjectCount; ++o) ObjectSelected(group, o) = savedSelected[o];
 }

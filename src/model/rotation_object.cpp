@@ -6,7 +6,6 @@
 #include "model/rotation.h"
 #include "model/scene_tables.h"
 #include "model/vector_angles.h"
-#include "tools/tool_state.h"
 
 double BuildRotationInFrameAxes(double xx, double xy, double xz, double zx, double zy, double zz, bool align) {
     double alpha = AngleOfVector(zx, zy);
@@ -35,11 +34,11 @@ double BuildRotationInFrameAxes(double xx, double xy, double xz, double zx, doub
     return rho;
 }
 
-void BuildRotationMatrix() {
+void BuildRotationMatrix(int16_t axesMode, double cx, double cy, double cz) {
     if (KeepRotationMatrix) return;
     BuildEulerRotation(RotateAngleX, RotateAngleY, RotateAngleZ);
     int32_t n = CurrentObject[ObjectGroup];
-    if (n != 0 && ObjectAxesMode == 1) {
+    if (n != 0 && axesMode == 1) {
         PivotX = ObjectFrame(n, 6, 0);
         PivotY = ObjectFrame(n, 6, 1);
         PivotZ = ObjectFrame(n, 6, 2);
@@ -51,17 +50,16 @@ void BuildRotationMatrix() {
         BuildRotationInFrameAxes(x[0], x[1], x[2], z[0], z[1], z[2], AlignAxesMode);
         return;
     }
-    PivotX = ToolCenterX;
-    PivotY = ToolCenterY;
-    PivotZ = ToolCenterZ;
+    PivotX = cx;
+    PivotY = cy;
+    PivotZ = cz;
     CurrentRotation = MatrixProductA;
 }
 
-void BuildTextureRotationMatrix() {
+void BuildTextureRotationMatrix(int16_t axesMode, int16_t layer) {
     BuildEulerRotation(RotateAngleX, RotateAngleY, RotateAngleZ);
     int32_t n = CurrentObject[ObjectGroup];
-    if (n != 0 && ObjectAxesMode == 1) {
-        const int layer = TextureLayerIndex;
+    if (n != 0 && axesMode == 1) {
         BuildRotationInFrameAxes(TextureLayerFrames(layer, n, 1, 0), TextureLayerFrames(layer, n, 1, 1),
                                  TextureLayerFrames(layer, n, 1, 2), TextureLayerFrames(layer, n, 3, 0),
                                  TextureLayerFrames(layer, n, 3, 1), TextureLayerFrames(layer, n, 3, 2), AlignAxesMode);

@@ -9,6 +9,7 @@
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "project/line_layer.h"
 #include "project/material_block.h"

@@ -1,15 +1,16 @@
 // The camera's block in a project file: position, frames, lens and joint values.
+#include "animation/track_services.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
-#include "animation/track_services.h"
 #include "model/rotation.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "project/line_layer.h"
 #include "project/object_blocks.h"
 #include "project/project_file.h"
 #include "project/scene_blocks.h"
-#include "project/value_lines.h"
 #include "project/tree_order.h"
+#include "project/value_lines.h"
 #include "tools/camera_services.h"
 #include "tools/tool_state.h"
 

@@ -11,6 +11,9 @@
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/scene_tables.h"
+#include "model/skin_lists.h"
+#include "model/sub_selection.h"
+#include "model/tree_rows.h"
 #include "project/animation_block.h"
 #include "project/line_layer.h"
 #include "project/material_block.h"
@@ -22,7 +25,7 @@
 #include "project/settings_block.h"
 #include "project/tree_order.h"
 #include "project/value_lines.h"
-#include "shell/tree_rows.h"
+#include "shell/tree_scroll.h"
 #include "tools/tool_services.h"
 
 #include <algorithm>

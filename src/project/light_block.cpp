@@ -1,8 +1,8 @@
 // The block of a light in a project file: kind, colours, photons, place and frames, direction,
 // light map, halo, stars, rings and lens-flare spots.
 #include "animation/track_services.h"
-#include "environment/light_direction.h"
 #include "environment/light_objects.h"
+#include "model/light_direction.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/rotation.h"

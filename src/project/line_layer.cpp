@@ -1,10 +1,10 @@
 #include "project/line_layer.h"
 
-#include "model/file_skip.h"
 #include "platform/font/text_encoding.h"
 #include "platform/sys/file_write.h"
 #include "platform/sys/paths.h"
 #include "project/file_channels.h"
+#include "project/file_skip.h"
 #include "ui/draw_pointer.h"
 
 #include <algorithm>

@@ -2,15 +2,16 @@
 
 #include "animation/animation_state.h"
 #include "animation/track_services.h"
-#include "project/tree_order.h"
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
+#include "project/animation_block.h"
 #include "project/geometry_block.h"
 #include "project/line_layer.h"
 #include "project/project_file.h"
 #include "project/project_state.h"
-#include "project/animation_block.h"
 #include "project/scene_blocks.h"
-#include "shell/tree_rows.h"
+#include "project/tree_order.h"
+#include "shell/tree_scroll.h"
 
 #include <algorithm>
 #include <string>

@@ -8,6 +8,7 @@
 #include "animation/animation_settings.h"
 #include "animation/particle_tables.h"
 #include "animation/track_services.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "project/line_layer.h"
 #include "project/object_blocks.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The undo stack's limits and tables and the scene file flags that start-up sets.
+// The undo stack's limits and tables and the scene file flags that start-up sets (the temporary
+// folder is in model/program_paths.h).
 // Stand-in: the project files and the undo stack are not built yet.
 #include <cstdint>
 #include <string>
@@ -13,10 +14,6 @@ inline std::vector<std::string> UndoStepName;     // [0..UndoCapacity]
 inline std::vector<std::int64_t> UndoStepSize;    // [0..UndoCapacity]
 inline std::int32_t UndoPosition = 0;
 inline std::int32_t UndoStepCount = 0;
-// 1: the snapshot files and other temporary files go to TempFolder; 0: to the
-// platform's temporary folder.
-inline std::int32_t TempFolderMode = 0;
-inline std::string TempFolder;  // folder + "TEMP\\" until the settings change it
 inline std::uint8_t SceneNeedsFileName = 0;   // the scene has no file yet
 inline std::uint8_t WriteWithoutAnimation = 0;   // object blocks leave out their animation
 inline std::uint8_t SaveBackgroundAnimation = 0;  // ... except when the background library keeps it

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "meshops/mesh_tools.h"
 #include "model/scene_tables.h"
+#include "model/sub_selection.h"
+#include "model/tree_rows.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/controls_list.h"
 #include "project/line_layer.h"
@@ -13,14 +16,12 @@
 #include "project/project_file.h"
 #include "shell/tool_bars.h"
 #include "shell/tool_mode.h"
-#include "shell/tree_rows.h"
 #include "shell/tree_selection.h"
 #include "shell/viewport_redraw.h"
-#include "meshops/mesh_tools.h"
-#include "tools/view_tool_fields.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "tools/view_tool_fields.h"
 #include "ui/draw_pointer.h"
 #include "ui/messages.h"
 

@@ -9,6 +9,7 @@
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
 #include "environment/sky_values.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "platform/ui/controls_list.h"
 #include "project/line_layer.h"

@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "model/matrix.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
 #include "project/line_layer.h"
 #include "shell/tool_mode.h"
-#include "shell/tree_rows.h"
 #include "tools/camera_services.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"

@@ -3,20 +3,21 @@
 #include <algorithm>
 
 #include "animation/track_services.h"
+#include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/menu.h"
 #include "project/line_layer.h"
 #include "project/project_file.h"
 #include "project/project_state.h"
 #include "project/selection_snapshots.h"
+#include "shell/command_ids.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
 #include "shell/tool_bars.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
-#include "platform/ui/menu.h"
-#include "shell/command_ids.h"
 
 namespace {
 

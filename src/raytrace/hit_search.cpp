@@ -2,19 +2,19 @@
 
 #include <cmath>
 
+#include "model/facet_fetch.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "model/vector.h"
-#include "raytrace/ray_state.h"
 #include "raytrace/analytic_objects.h"
 #include "raytrace/bound_tests.h"
 #include "raytrace/facet_weights.h"
 #include "raytrace/point_spheres.h"
 #include "raytrace/ray_counters.h"
+#include "raytrace/ray_state.h"
 #include "raytrace/sector_walk.h"
 #include "render/render_settings.h"
-#include "viewport/facet_fetch.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

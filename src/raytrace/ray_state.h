@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/facet_fetch.h"  // SurfaceNormalX..Z
+
 // ---- The ray ----
 // Origin of the ray (0, 0, 0 for a camera ray); once a hit is found, the hit
 // point that shading and lighting treat.
@@ -71,9 +73,9 @@ inline double HitPointX = 0, HitPointY = 0, HitPointZ = 0;
 inline double HitNormalX = 0, HitNormalY = 0, HitNormalZ = 0;
 // Kept with the nearest hit: above 0 when the surface there faces away from the ray.
 inline double HitFacing = 0;
-// Normal used for shading: the hit normal, reversed on the back of a two-sided
-// surface; perturbed by the shading, normalised by the tracer and the lighting.
-inline double SurfaceNormalX = 0, SurfaceNormalY = 0, SurfaceNormalZ = 0;
+// Normal used for shading, SurfaceNormalX..Z (model/facet_fetch.h): the hit normal, reversed on
+// the back of a two-sided surface; perturbed by the shading, normalised by the tracer and the
+// lighting.
 // +1 when the normal is used as found, -1 when it was reversed.
 inline double HitSide = 1;
 // Barycentric weights of corners C and B of the hit facet; the shading

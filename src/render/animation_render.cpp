@@ -21,6 +21,7 @@
 #include "model/capacity.h"
 #include "model/object_columns.h"
 #include "model/program_paths.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "raytrace/image_pass.h"
 #include "raytrace/photon_maps.h"

@@ -10,11 +10,12 @@
 #include "meshops/skin_services.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
 #include "render/animation_render.h"
 #include "render/render_services.h"
 #include "render/render_settings.h"
-#include "shell/tree_rows.h"
 #include "tools/tool_services.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "animation/track_services.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
 #include "render/render_settings.h"
 #include "shading/value_noise.h"
-#include "shell/tree_rows.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "animation/animation_settings.h"
+#include "model/program_paths.h"
 #include "platform/sys/paths.h"
 #include "project/file_channels.h"
 #include "project/line_layer.h"

@@ -8,6 +8,7 @@
 
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
+#include "model/program_paths.h"
 #include "platform/sys/paths.h"
 #include "project/path_checks.h"
 #include "project/project_state.h"

@@ -5,6 +5,7 @@
 #include "environment/light_defaults.h"
 #include "environment/sky_tables.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/seeded_random.h"
 #include "model/vector_angles.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "meshops/skin_services.h"  // SelectionExists
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"

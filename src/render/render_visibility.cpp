@@ -2,6 +2,7 @@
 
 #include "environment/light_defaults.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "render/render_settings.h"
 #include "tools/tool_services.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/facet_fetch.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
@@ -12,7 +13,6 @@
 #include "render/scanline_points.h"
 #include "render/scanline_state.h"
 #include "shading/point_shading.h"
-#include "viewport/facet_fetch.h"
 #include "viewport/facet_project.h"
 #include "viewport/facet_spans.h"
 #include "viewport/raster_picture.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "animation/track_services.h"
+#include "model/facet_fetch.h"
 #include "model/object_bounds.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -14,7 +15,6 @@
 #include "render/render_settings.h"
 #include "render/texture_frames.h"
 #include "viewport/camera_space.h"
-#include "viewport/facet_fetch.h"
 
 namespace {
 

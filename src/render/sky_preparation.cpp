@@ -11,6 +11,7 @@
 #include "model/key_tables.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"

@@ -2,13 +2,13 @@
 
 #include "model/frame.h"
 #include "model/matrix.h"
+#include "model/matrix_inverse.h"
 #include "model/object_columns.h"
 #include "model/rotation.h"
 #include "model/scene_tables.h"
 #include "model/vector.h"
 #include "render/render_settings.h"
 #include "render/scene_preparation.h"
-#include "tools/matrix_inverse.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "environment/light_defaults.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
-#include "environment/light_defaults.h"
 #include "model/builtin_tables.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/vector.h"
 #include "model/vector_angles.h"

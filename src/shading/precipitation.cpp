@@ -13,6 +13,7 @@
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/matrix.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/vector.h"
 #include "render/program_random.h"

@@ -8,6 +8,7 @@
 #include "environment/sky_tables.h"
 #include "model/material_records.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "render/render_settings.h"
 #include "shading/image_sequences.h"

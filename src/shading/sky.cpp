@@ -10,6 +10,7 @@
 #include "model/builtin_tables.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/seeded_random.h"
 #include "model/vector.h"
 #include "model/vector_angles.h"

@@ -7,6 +7,7 @@
 #include "environment/sky_values.h"
 #include "model/capacity.h"
 #include "model/matrix.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/seeded_random.h"
 #include "model/vector.h"

@@ -11,6 +11,7 @@
 #include "meshops/skin_services.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
+#include "model/skin_lists.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/sys/paths.h"

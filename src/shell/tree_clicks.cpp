@@ -7,8 +7,11 @@
 #include "animation/animation_commands.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_editors.h"
+#include "model/object_columns.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
+#include "model/sub_selection.h"
+#include "model/tree_rows.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
@@ -16,7 +19,7 @@
 #include "shell/main_window.h"
 #include "shell/tree_drag.h"
 #include "shell/tree_drawing.h"
-#include "shell/tree_rows.h"
+#include "shell/tree_scroll.h"
 #include "shell/tree_selection.h"
 #include "shell/tree_window.h"
 #include "shell/viewport_mouse.h"
@@ -25,7 +28,6 @@
 #include "ui/control_tables.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
-#include "model/object_columns.h"
 
 namespace {
 

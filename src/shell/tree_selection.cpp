@@ -4,8 +4,9 @@
 
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "model/sub_selection.h"
+#include "model/tree_rows.h"
 #include "shell/tool_mode.h"
-#include "shell/tree_rows.h"
 #include "tools/tool_services.h"
 
 namespace {

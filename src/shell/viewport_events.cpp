@@ -11,6 +11,8 @@
 #include "meshops/mesh_edit_settings.h"
 #include "meshops/mesh_tools.h"
 #include "model/object_naming.h"
+#include "model/scene_objects.h"
+#include "model/sub_selection.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/events.h"

@@ -9,6 +9,7 @@
 #include "meshops/mesh_edit_settings.h"
 #include "meshops/skin_services.h"
 #include "model/scene_tables.h"
+#include "model/sub_selection.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "project/undo_stack.h"

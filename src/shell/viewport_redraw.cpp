@@ -1,6 +1,7 @@
 #include "shell/viewport_redraw.h"
 
 #include "generators/profile_editor.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "platform/ui/window.h"
 #include "shell/tool_mode.h"

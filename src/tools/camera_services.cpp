@@ -6,6 +6,7 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/rotation.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/vector_angles.h"
 #include "project/tree_order.h"

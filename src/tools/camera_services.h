@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/tool_services.h"  // CameraObject, CameraPositionX/Y/Z
+#include "tools/tool_services.h"  // CameraPositionX/Y/Z
 
 inline double CameraZoom = 2000;  // percent; converts the lens of older files
 inline double CameraFocus = 100;   // focal length, 1..5000

@@ -3,7 +3,6 @@
 #include "tools/tool_loop.h"
 
 #include "animation/animation_commands.h"
-#include "model/edit_commands.h"
 #include "model/program_paths.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
@@ -13,6 +12,7 @@
 #include "render/render_command.h"
 #include "render/render_window.h"
 #include "shell/command_ids.h"
+#include "shell/edit_commands.h"
 #include "shell/help.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"

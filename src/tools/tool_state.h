@@ -1,15 +1,12 @@
 #pragma once
-// Values of the modelling tools that the scene model reads and sets, and the
-// object operations of the tools that the rotation calls.
+// Values of the modelling tools that the rotate command and the other tools read and
+// set, and the object operations of the tools that the rotation calls.
 // Stand-in: holds the values only; lacks the tool panels and loops that set them.
-// (SelectionExists is in meshops/skin_services.h; HasSubSelection, CameraObject
-// and UpdateObjectBounds in tools/tool_services.h.)
+// (SelectionExists is in meshops/skin_services.h; HasSubSelection in
+// model/sub_selection.h, CameraObject and the camera angles in model/scene_objects.h,
+// UpdateObjectBounds in model/object_bounds.h.)
 
 #include <cstdint>
-
-// The camera tool's three angles in degrees (the camera object is in
-// tools/tool_services.h).
-inline double CameraAngleX = 0, CameraAngleY = 0, CameraAngleZ = 0;
 
 // Transform centre of the tools.
 inline double ToolCenterX = 0, ToolCenterY = 0, ToolCenterZ = 0;

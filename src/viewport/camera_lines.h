@@ -8,11 +8,9 @@
 // Both are left as given. With ShadedCameraDrawing a line end carries the depth -round(z - 1),
 // a point or marker 1 - round(z).
 
+#include "model/facet_fetch.h"   // EdgeABX.., EdgeACX..: the line work points, shared with the facet clipper
 #include "raytrace/ray_state.h"  // RayParam
 
-// Line work points (shared with the facet clipper).
-inline double EdgeABX = 0, EdgeABY = 0, EdgeABZ = 0;
-inline double EdgeACX = 0, EdgeACY = 0, EdgeACZ = 0;
 inline double BoxAxis3X = 0, BoxAxis3Y = 0, BoxAxis3Z = 0;  // intersection with a clip plane
 // The object whose ObjectFrustumCode the wire and box edges set.
 inline int ClipLineObject = 0;

@@ -6,6 +6,7 @@
 
 #include "animation/track_services.h"
 #include "generators/nurbs_patch.h"
+#include "model/facet_fetch.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
@@ -18,7 +19,6 @@
 #include "viewport/camera_shaded.h"
 #include "viewport/camera_space.h"
 #include "viewport/camera_view.h"
-#include "viewport/facet_fetch.h"
 #include "viewport/facet_project.h"
 #include "viewport/facet_shading.h"
 #include "viewport/shaded_look.h"

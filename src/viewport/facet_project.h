@@ -9,7 +9,7 @@
 // Columns, rows and depths round to the nearest integer, halves to even.
 #include <cstdint>
 
-#include "viewport/facet_fetch.h"
+#include "model/facet_fetch.h"
 
 // Edge-hide bits of the polygon being clipped by ProjectFacetClippedForView (bit i: the edge from
 // vertex i to vertex i + 1, the last closing to vertex 0); the caller sets the facet's

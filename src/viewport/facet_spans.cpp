@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "model/facet_fetch.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
 #include "shell/viewport_layout.h"
 #include "viewport/camera_space.h"
-#include "viewport/facet_fetch.h"
 #include "viewport/facet_project.h"
 #include "viewport/plane_view.h"
 #include "viewport/viewport_settings.h"

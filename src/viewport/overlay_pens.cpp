@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "shell/main_window.h"
-#include "shell/tree_rows.h"
 #include "shell/viewport_color_bytes.h"
 #include "shell/viewport_layout.h"
 #include "viewport/plane_view.h"

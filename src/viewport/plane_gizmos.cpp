@@ -6,6 +6,7 @@
 
 #include "model/matrix.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/vector_angles.h"
 #include "platform/gfx/dc.h"

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "model/facet_fetch.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
 #include "render/scanline_points.h"
-#include "viewport/facet_fetch.h"
 #include "viewport/facet_spans.h"
 #include "viewport/viewport_settings.h"
 

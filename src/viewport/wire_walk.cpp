@@ -5,19 +5,20 @@
 
 #include "generators/nurbs_patch.h"
 #include "meshops/mesh_edit_settings.h"
+#include "model/facet_fetch.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
+#include "model/sub_selection.h"
 #include "shell/shell_state.h"
 #include "shell/tool_mode.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
-#include "viewport/facet_fetch.h"
 #include "viewport/plane_view.h"
-#include "viewport/viewport_settings.h"
 #include "viewport/plane_wireframe.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_settings.h"
 #include "viewport/wire_colors.h"
 
 namespace {

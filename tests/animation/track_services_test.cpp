@@ -12,6 +12,7 @@
 #include "environment/sky_values.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "tools/camera_services.h"
 
 namespace {

@@ -8,15 +8,17 @@
 #include <optional>
 
 #include "meshops/boolean_ops.h"
+#include "meshops/mesh_join.h"
 #include "model/call_record.h"
-#include "model/edit_commands.h"
 #include "model/object_delete.h"
+#include "model/sub_selection.h"
 #include "object_scene.h"
 #include "platform/host/headless.h"
 #include "platform/ui/message_box.h"
 #include "project/project_state.h"
 #include "project/undo_stack.h"
 #include "shell/dialog_windows.h"
+#include "shell/edit_commands.h"
 #include "shell/tool_mode.h"
 #include "shell/tree_selection.h"
 #include "tools/tool_settings.h"

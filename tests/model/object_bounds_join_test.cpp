@@ -4,13 +4,15 @@
 #include <map>
 #include <utility>
 
+#include "exchange/import_objects.h"
 #include "exchange/import_services.h"
+#include "meshops/mesh_join.h"
+#include "model/facet_fetch.h"
 #include "model/object_bounds.h"
 #include "model/object_join.h"
 #include "model/pool_tables.h"
 #include "object_scene.h"
 #include "shell/viewport_layout.h"
-#include "viewport/facet_fetch.h"
 
 using namespace test_scene;
 

@@ -7,11 +7,13 @@
 
 #include "model/column_registry.h"
 #include "model/matrix.h"
-#include "model/rotation.h"
-#include "model/rotation_apply.h"
 #include "model/object_copy.h"
 #include "model/object_delete.h"
+#include "model/rotation.h"
+#include "model/scene_objects.h"
+#include "model/skin_lists.h"
 #include "object_scene.h"
+#include "tools/rotation_apply.h"
 
 using namespace test_scene;
 

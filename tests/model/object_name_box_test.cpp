@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "meshops/mesh_join.h"
 #include "model/object_join.h"
 #include "object_scene.h"
 #include "platform/host/headless.h"
@@ -9,8 +10,8 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "shell/dialog_windows.h"
-#include "shell/main_window_events.h"
 #include "shell/main_window.h"
+#include "shell/main_window_events.h"
 #include "shell/viewport_mouse.h"
 #include "ui/control_tables.h"
 #include "ui/fields.h"

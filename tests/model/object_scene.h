@@ -1,12 +1,13 @@
 #pragma once
-// A small scene for the object tests: fresh tables, pools and key tables, and meshes
-// made the way a generator makes them.
+// A small scene for the object tests: the scene model's hooks installed as the start-up installs
+// them, fresh tables, pools and key tables, and meshes made the way a generator makes them.
 
 #include <array>
 #include <string>
 #include <vector>
 
 #include "animation/track_services.h"
+#include "app/model_hooks_install.h"
 #include "environment/light_defaults.h"
 #include "meshops/skin_services.h"
 #include "model/capacity.h"
@@ -16,9 +17,11 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/program_paths.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
+#include "model/sub_selection.h"
+#include "model/tree_rows.h"
 #include "render/render_services.h"
-#include "shell/tree_rows.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/messages.h"
@@ -29,6 +32,7 @@ using Point = std::array<double, 3>;
 using Facet = std::array<int, 3>;  // corners relative to the object, from 1
 
 inline void FreshScene() {
+    InstallModelHooks();
     DimSceneTables();
     DimObjectColumns();
     ClearTreeRows();

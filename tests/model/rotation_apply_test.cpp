@@ -1,6 +1,9 @@
 #include "rotation_scene_fixture.h"
 
-#include "environment/light_direction.h"
+#include "model/light_direction.h"
+#include "model/scene_objects.h"
+#include "model/sub_selection.h"
+#include "tools/rotation_apply.h"
 
 namespace rotation_test {
 namespace {

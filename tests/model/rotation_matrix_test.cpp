@@ -4,10 +4,10 @@
 #include <numbers>
 
 #include "model/matrix.h"
+#include "model/matrix_inverse.h"
 #include "model/rotation.h"
 #include "model/vector.h"
 #include "rotation_reference.h"
-#include "tools/matrix_inverse.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;

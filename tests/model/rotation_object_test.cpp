@@ -1,7 +1,8 @@
 #include "rotation_scene_fixture.h"
 
-#include "environment/light_direction.h"
 #include "model/frame.h"
+#include "model/light_direction.h"
+#include "model/scene_objects.h"
 
 namespace rotation_test {
 namespace {
@@ -11,7 +12,7 @@ using ObjectAxes = RotationScene;
 TEST_F(ObjectAxes, WorldAxesUseTheToolCentreAndR) {
     ToolCenterX = 1, ToolCenterY = 2, ToolCenterZ = 3;
     RotateAngleX = 20, RotateAngleY = -35, RotateAngleZ = 50;
-    BuildRotationMatrix();
+    BuildRotationMatrix(ObjectAxesMode, ToolCenterX, ToolCenterY, ToolCenterZ);
     EXPECT_EQ(PivotX, 1);
     EXPECT_EQ(PivotZ, 3);
     for (Vec p : {Vec{1, 0, 0}, Vec{0, 1, 0}, Vec{0.3, -2, 1}})
@@ -24,7 +25,7 @@ TEST_F(ObjectAxes, ObjectAxesConjugateTheWorldRotationByTheFrame) {
     CurrentObject[1] = n;
     ObjectAxesMode = 1;
     RotateAngleX = 30, RotateAngleY = 10, RotateAngleZ = -25;
-    BuildRotationMatrix();
+    BuildRotationMatrix(ObjectAxesMode, ToolCenterX, ToolCenterY, ToolCenterZ);
     EXPECT_EQ(PivotX, 5);
     EXPECT_EQ(PivotY, -6);
     EXPECT_EQ(PivotZ, 7);
@@ -47,7 +48,7 @@ TEST_F(ObjectAxes, FrameTurnedAboutZAddsUpInWorldAxes) {
     CurrentObject[1] = n;
     ObjectAxesMode = 1;
     RotateAngleZ = 60;
-    BuildRotationMatrix();
+    BuildRotationMatrix(ObjectAxesMode, ToolCenterX, ToolCenterY, ToolCenterZ);
     Matrix3 inObject = CurrentRotation;
     BuildEulerRotation(0, 0, 60);
     ExpectSameMatrix(inObject, MatrixProductA, 1e-12);
@@ -58,7 +59,7 @@ TEST_F(ObjectAxes, AlignTurnsTheFrameOntoTheWorldAxes) {
     CurrentObject[1] = n;
     ObjectAxesMode = 1;
     AlignAxesMode = true;
-    BuildRotationMatrix();
+    BuildRotationMatrix(ObjectAxesMode, ToolCenterX, ToolCenterY, ToolCenterZ);
     for (int i = 0; i < 3; ++i) {
         Vec d{FramePoint(n, 2 * i + 1).x - 1, FramePoint(n, 2 * i + 1).y - 2, FramePoint(n, 2 * i + 1).z - 3};
         Vec expected{i == 0 ? 10.0 : 0.0, i == 1 ? 10.0 : 0.0, i == 2 ? 10.0 : 0.0};
@@ -73,7 +74,7 @@ TEST_F(ObjectAxes, KeepRotationMatrixLeavesMatrixAndPivotAlone) {
     KeepRotationMatrix = true;
     RotateAngleX = 45;
     ToolCenterX = 1;
-    BuildRotationMatrix();
+    BuildRotationMatrix(ObjectAxesMode, ToolCenterX, ToolCenterY, ToolCenterZ);
     ExpectSameMatrix(CurrentRotation, before, 0);
     EXPECT_EQ(PivotX, 9);
     EXPECT_EQ(PivotZ, 7);
@@ -89,7 +90,7 @@ TEST_F(ObjectAxes, TextureLayerAxesAndNoPivot) {
     TextureLayerFrames(2, n, 3, 0) = 2;  // Z along +x
     PivotX = 4;
     RotateAngleZ = 90;  // about the layer's z (world x) by -90
-    BuildTextureRotationMatrix();
+    BuildTextureRotationMatrix(ObjectAxesMode, TextureLayerIndex);
     EXPECT_EQ(PivotX, 4);
     // Turning about world x by -90: y goes to -z.
     ExpectNear(Apply(CurrentRotation, {0, 1, 0}), {0, 0, -1}, 1e-12);

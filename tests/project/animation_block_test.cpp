@@ -14,6 +14,7 @@
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "model/call_record.h"
+#include "model/scene_objects.h"
 #include "project/animation_block.h"
 #include "project/project_file.h"
 #include "project/scene_clear.h"

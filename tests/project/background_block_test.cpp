@@ -10,6 +10,7 @@
 #include "environment/sky_values.h"
 #include "materials/library_settings.h"
 #include "model/program_paths.h"
+#include "model/scene_objects.h"
 #include "project/default_scene.h"
 #include "project/project_file.h"
 #include "project/scene_clear.h"

@@ -9,6 +9,7 @@
 #include "materials/library_settings.h"
 #include "model/program_paths.h"
 #include "model/rotation.h"
+#include "model/scene_objects.h"
 #include "project/default_scene.h"
 #include "project/project_file.h"
 #include "project/scene_clear.h"

@@ -9,6 +9,7 @@
 #include "model/column_registry.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
+#include "model/skin_lists.h"
 #include "project/carried_columns.h"
 
 namespace {

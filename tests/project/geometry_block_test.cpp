@@ -8,6 +8,7 @@
 #include "animation/animation_settings.h"
 #include "materials/library_settings.h"
 #include "model/program_paths.h"
+#include "model/skin_lists.h"
 #include "project/default_scene.h"
 #include "project/geometry_block.h"
 #include "project/object_blocks.h"

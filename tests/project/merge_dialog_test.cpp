@@ -8,6 +8,7 @@
 
 #include "merge_dialog_driver.h"
 #include "model/program_paths.h"
+#include "model/scene_objects.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"

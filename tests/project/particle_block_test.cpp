@@ -7,6 +7,7 @@
 #include "animation/animation_settings.h"
 #include "animation/particle_tables.h"
 #include "animation/track_services.h"
+#include "model/scene_objects.h"
 #include "project/particle_block.h"
 #include "project/project_file.h"
 #include "project/scene_clear.h"

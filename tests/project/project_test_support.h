@@ -16,6 +16,7 @@
 
 #include "merge_dialog_driver.h"
 #include "model/capacity.h"
+#include "model/program_paths.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/disk.h"
 #include "platform/sys/file_write.h"

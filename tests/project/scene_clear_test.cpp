@@ -7,6 +7,7 @@
 #include "model/column_registry.h"
 #include "model/matrix.h"
 #include "model/object_defaults.h"
+#include "model/scene_objects.h"
 #include "project/default_scene.h"
 #include "project/line_layer.h"
 #include "project/project_state.h"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "model/call_record.h"
+#include "model/sub_selection.h"
 #include "project/selection_snapshots.h"
 #include "shell/viewport_layout.h"
 #include "tools/tool_services.h"

@@ -9,6 +9,7 @@
 #include "animation/track_services.h"
 #include "environment/sky_values.h"
 #include "model/call_record.h"
+#include "model/scene_objects.h"
 #include "platform/host/headless.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"

@@ -5,6 +5,7 @@
 
 #include "../model/object_scene.h"
 #include "model/matrix.h"
+#include "model/scene_objects.h"
 #include "project/line_layer.h"
 #include "project/tree_order.h"
 #include "tools/tool_state.h"

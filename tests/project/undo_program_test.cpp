@@ -2,6 +2,8 @@
 // headless: the state after start, after an edit, at both ends, and in the profile editor.
 #include "../shell/shell_fixture.h"
 
+#include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "platform/ui/menu.h"
 #include "project/project_state.h"
@@ -11,7 +13,6 @@
 #include "shell/main_menu.h"
 #include "shell/tool_bars.h"
 #include "shell/tool_mode.h"
-#include "model/object_columns.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/control_tables.h"

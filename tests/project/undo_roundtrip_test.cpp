@@ -10,6 +10,7 @@
 #include "environment/light_objects.h"
 #include "environment/sky_values.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "project/undo_history.h"
 #include "shell/menu_commands.h"
 #include "tools/camera_services.h"

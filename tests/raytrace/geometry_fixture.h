@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "app/startup_defaults.h"
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
-#include "model/startup_defaults.h"
 #include "raytrace/bound_tests.h"
 #include "raytrace/ray_state.h"
 #include "viewport/camera_space.h"

@@ -4,6 +4,7 @@
 // that stops growing, the playback caption, the selection of the evaluated objects and what the
 // render puts back.
 #include "animation_render_fixture.h"
+#include "model/scene_objects.h"
 #include "raytrace/field_rows.h"
 
 namespace render_test {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/key_tables.h"
+#include "model/scene_objects.h"
 #include "render/on_off_keys.h"
 
 namespace render_control_test {

@@ -3,6 +3,7 @@
 // enabling of the controls, the focus object, and the repaint of the views after closing.
 #include <string>
 
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_services.h"

@@ -9,6 +9,7 @@
 #include "materials/material_editor_state.h"
 #include "model/key_tables.h"
 #include "model/matrix.h"
+#include "model/scene_objects.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/sky_frame.h"
 #include "render/sky_preparation.h"

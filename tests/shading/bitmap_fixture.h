@@ -17,6 +17,7 @@
 #include "environment/sky_tables.h"
 #include "model/object_columns.h"
 #include "model/program_paths.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "platform/image/imaging.h"
 #include "render/render_settings.h"

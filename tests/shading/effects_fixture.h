@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/startup_defaults.h"
 #include "environment/environment_editors.h"
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
-#include "model/startup_defaults.h"
 #include "platform/host/headless.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"

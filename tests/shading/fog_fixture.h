@@ -8,18 +8,19 @@
 #include <cmath>
 #include <vector>
 
+#include "animation/animation_settings.h"
 #include "environment/active_lights.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "raytrace/ray_state.h"
 #include "render/sky_frame.h"
 #include "shading/effect_colors.h"
 #include "shading/fog.h"
 #include "shading_fixture.h"
-#include "animation/animation_settings.h"
 
 namespace shading_test {
 

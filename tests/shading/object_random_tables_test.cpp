@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/scene_objects.h"
 #include "model/seeded_random.h"
 #include "render/object_random_tables.h"
 #include "shading_fixture.h"

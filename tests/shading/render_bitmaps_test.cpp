@@ -3,6 +3,7 @@
 
 #include "animation/track_services.h"
 #include "bitmap_fixture.h"
+#include "model/scene_objects.h"
 #include "shading/bitmap_sampling.h"
 #include "shading/image_sequences.h"
 

@@ -10,6 +10,7 @@
 #include "model/builtin_tables.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../raytrace/ray_scene_fixture.h"
-#include "environment/light_direction.h"
 #include "environment/volumetric_spot_meshes.h"
+#include "model/light_direction.h"
 #include "model/object_columns.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/facet_preparation.h"

@@ -5,18 +5,19 @@
 #include <cmath>
 #include <vector>
 
+#include "animation/animation_settings.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "model/capacity.h"
 #include "model/matrix.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "render/program_random.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
-#include "shading/star_field.h"
 #include "render_view_fixture.h"
+#include "shading/star_field.h"
 #include "shading_fixture.h"
-#include "animation/animation_settings.h"
 #include "tools/camera_services.h"
 #include "tools/tool_services.h"
 #include "ui/messages.h"

@@ -15,8 +15,8 @@
 #include <vector>
 #include <unistd.h>
 
+#include "app/startup.h"
 #include "model/call_record.h"
-#include "model/startup.h"
 #include "platform/host/headless.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/desktop.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "dialog_fixture.h"
 #include "model/program_paths.h"
-#include "model/startup.h"
 #include "opener_fixture.h"
 #include "platform/image/imaging.h"
 #include "platform/sys/clock.h"

@@ -2,8 +2,8 @@
 
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
 #include "shell/tool_mode.h"
-#include "shell/tree_rows.h"
 #include "shell/tree_selection.h"
 #include "tools/tool_services.h"
 

@@ -12,6 +12,7 @@
 
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/host/headless.h"
@@ -22,7 +23,7 @@
 #include "shell/main_window.h"
 #include "shell/tool_bars.h"
 #include "shell/tree_drawing.h"
-#include "shell/tree_rows.h"
+#include "shell/tree_scroll.h"
 #include "shell/tree_window.h"
 #include "shell/ui_palette.h"
 #include "ui/control_tables.h"

@@ -5,7 +5,9 @@
 
 #include "animation/track_services.h"
 #include "model/key_tables.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
+#include "model/sub_selection.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"

@@ -11,6 +11,7 @@
 #include "meshops/mesh_edit_settings.h"
 #include "meshops/skin_services.h"
 #include "model/scene_tables.h"
+#include "model/sub_selection.h"
 #include "platform/ui/window.h"
 #include "shell/command_ids.h"
 #include "shell/viewport_mouse.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/scene_tables.h"
+#include "model/sub_selection.h"
 #include "shell/viewport_layout.h"
 #include "tools/tool_services.h"
 

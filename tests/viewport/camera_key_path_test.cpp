@@ -7,7 +7,7 @@
 
 #include "camera_fixture.h"
 #include "model/key_tables.h"
-#include "shell/tree_rows.h"
+#include "model/tree_rows.h"
 #include "viewport/motion_paths.h"
 
 namespace viewport_test {

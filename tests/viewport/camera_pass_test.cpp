@@ -1,6 +1,7 @@
 // The camera pass: frustum codes of objects behind, inside and across the view, what the pass
 // leaves alone with output off, the dirty marks, and the light symbols.
 #include "camera_fixture.h"
+#include "model/scene_objects.h"
 #include "render/render_visibility.h"
 #include "viewport/camera_lines.h"
 #include "viewport/camera_view.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "camera_fixture.h"
+#include "model/scene_objects.h"
 #include "raytrace/bound_tests.h"
 #include "render/render_visibility.h"
 

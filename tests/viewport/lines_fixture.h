@@ -10,14 +10,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "view_pixels.h"
 #include "../model/object_scene.h"
-#include "model/startup_defaults.h"
+#include "app/startup_defaults.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
+#include "shell/shell_defaults.h"
 #include "shell/shell_state.h"
 #include "shell/viewport_layout.h"
 #include "tools/tool_settings.h"
+#include "view_pixels.h"
 #include "viewport/plane_view.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"

@@ -3,6 +3,7 @@
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "model/object_naming.h"
+#include "model/scene_objects.h"
 #include "shell/ui_palette.h"
 #include "tools/camera_services.h"
 #include "tools/tool_state.h"

@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
+#include "app/startup_defaults.h"
 #include "model/call_record.h"
 #include "model/program_paths.h"
-#include "model/startup_defaults.h"
 #include "platform/gfx/dc.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/ui/menu.h"
@@ -22,6 +22,7 @@
 #include "shell/main_window.h"
 #include "shell/main_window_events.h"
 #include "shell/menu_commands.h"
+#include "shell/shell_defaults.h"
 #include "shell/shell_state.h"
 #include "ui/messages.h"
 #include "viewport/opengl_setup.h"

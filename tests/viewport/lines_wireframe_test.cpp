@@ -3,6 +3,7 @@
 #include "lines_fixture.h"
 #include "meshops/mesh_edit_settings.h"
 #include "model/key_tables.h"
+#include "model/sub_selection.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "viewport/plane_wireframe.h"

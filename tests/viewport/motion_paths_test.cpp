@@ -14,7 +14,8 @@
 #include "lines_fixture.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
-#include "shell/tree_rows.h"
+#include "model/scene_objects.h"
+#include "model/tree_rows.h"
 #include "viewport/motion_paths.h"
 
 namespace viewport_test {

@@ -12,6 +12,7 @@
 #include "model/table.h"
 #include "shell/viewport_layout.h"
 #include "viewport/raster.h"
+#include "viewport/viewport_defaults.h"
 #include "viewport/viewport_settings.h"
 
 namespace viewport_test {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "raster_fixture.h"
+#include "viewport/viewport_defaults.h"
 
 namespace viewport_test {
 namespace {

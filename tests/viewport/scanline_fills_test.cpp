@@ -9,6 +9,7 @@
 
 #include "../model/object_scene.h"
 #include "environment/active_lights.h"
+#include "model/facet_fetch.h"
 #include "model/material_records.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -20,7 +21,6 @@
 #include "shading/picture_blocks.h"
 #include "shading/render_bitmaps.h"
 #include "shading/star_field.h"
-#include "viewport/facet_fetch.h"
 #include "viewport/facet_spans.h"
 #include "viewport/scanline_fills.h"
 #include "viewport/viewport_settings.h"

@@ -13,6 +13,7 @@
 #include "platform/gfx/gdi_objects.h"
 #include "render/render_visibility.h"
 #include "shell/main_window.h"
+#include "shell/shell_defaults.h"
 #include "viewport/camera_shaded.h"
 #include "viewport/camera_view.h"
 #include "viewport/opengl_setup.h"

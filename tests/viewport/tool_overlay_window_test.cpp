@@ -15,6 +15,7 @@
 #include "meshops/skin_services.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "platform/ui/window.h"
 #include "render/render_settings.h"
 #include "shell/shell_state.h"

@@ -1,0 +1,18 @@
+#pragma once
+// What the importers do with an object they have read: fitting it to the views, its bounds,
+// frame and repair, and the consistent winding of its facets.
+#include <cstdint>
+
+// Importers' option: make the winding of imported facets consistent (1 = on).
+inline int16_t AdjustNormalsOn = 0;
+// Meshes with more facets than this are not oriented (the search is quadratic).
+inline constexpr int32_t OrientFacetLimit = 50000;
+
+// Moves and scales the current points of objects a..b so that together they are
+// centred on the origin and fill the smallest plane viewport.
+void ScaleObjectsToViewports(int a, int b);
+// Bounds, stored box and frame, repair, orientation and sub-selection reset of a
+// freshly imported object.
+void FinishImportedObject(int n);
+// Makes the winding of n's facets consistent across shared edges.
+void OrientImportedFacets(int n);

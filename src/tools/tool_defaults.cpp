@@ -1,0 +1,22 @@
+#include "tools/tool_defaults.h"
+
+#include "tools/tool_settings.h"
+
+void InitToolSessionState() { AxesColorIndex = 3; }
+
+void DimToolWorkTables() {
+    DimVector(IkStack, 95);
+    SelectionBoxPoints.Dim(7, 2);
+}
+
+void SetToolClosingDefaults() {
+    ScaleFactorX = ScaleFactorY = ScaleFactorZ = 1.0;
+    PickViewType = 1;
+    MoveToolKind = 2;
+}
+
+void SetToolEditorDefaults() {
+    CoordMapping = 0.01;
+    ViewPanX = ViewPanY = ViewPanZ = 0;
+    FocalWheelStep = 5.0;
+}
