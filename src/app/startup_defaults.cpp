@@ -14,6 +14,7 @@
 #include "shell/shell_defaults.h"
 #include "tools/tool_defaults.h"
 #include "ui/messages.h"
+#include "ui/mouse_state.h"
 #include "viewport/viewport_defaults.h"
 
 void InitGlobalState() {
@@ -23,6 +24,7 @@ void InitGlobalState() {
     InitModelGlobalState();
     InitViewportGlobalState();
     InitShellGlobalState();
+    MouseCaptured = 0;
     InitRenderGlobalState();
     InitProjectGlobalState();
     InitSessionState();

@@ -8,7 +8,7 @@
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/vector.h"
-#include "model/vector_angles.h"
+#include "ui/vector_angles.h"
 
 namespace {
 // p becomes c + M (p - c) for frame points first..last of object n, M the cache.

@@ -8,8 +8,8 @@
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/seeded_random.h"
-#include "model/vector_angles.h"
 #include "render/render_settings.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/vector.h"
-#include "model/vector_angles.h"
 #include "raytrace/ray_state.h"
 #include "render/sky_frame.h"
 #include "shading/effect_colors.h"
@@ -20,6 +19,7 @@
 #include "shading/point_shading.h"
 #include "shading/value_noise.h"
 #include "tools/tool_services.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

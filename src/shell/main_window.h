@@ -7,18 +7,15 @@
 
 #include "platform/ui/ui_types.h"
 #include "shell/command_ids.h"  // CommandExit, CommandExitProfileEditor
+#include "ui/char_measures.h"   // CharWidth, CharHeight, DigitWidth
+#include "ui/program_windows.h"  // MainWindow
 
 namespace plat { class Dc; }
 
-inline plat::WindowId MainWindow = 0;        // Win_1
 inline plat::WindowId MainClientWindow = 0;  // first child of Win_1: the parent of the viewports
 inline constexpr int MainFormNumber = 1;
 
-// Width of a character of the main window's font + 3, its height + 2, the width of the digit
-// "0", and the height of the render window's bar (max(character height + 9, 21)).
-inline int CharWidth = 9;
-inline int CharHeight = 15;
-inline int DigitWidth = 7;
+// The height of the render window's bar (max(character height + 9, 21)).
 inline int RenderBarHeight = 22;
 
 // Layout of the main window (pixels), made by CreateMainWindows(1).

@@ -4,12 +4,10 @@
 #include "shell/shell_state.h"
 #include "shell/tool_mode.h"
 #include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
 
 void InitShellGlobalState() {
     UndoRequested = 0;
     RedoRequested = 0;
-    MouseCaptured = 0;
 }
 
 void InitShellSessionState() {

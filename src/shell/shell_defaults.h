@@ -2,7 +2,7 @@
 // The shell's values at start-up, one routine for each step of the start-up that sets some of
 // them (app/startup_defaults.h calls them in order).
 
-// No undo or redo asked for, the mouse not captured.
+// No undo or redo asked for.
 void InitShellGlobalState();
 // Saving the viewports and the about box's animation.
 void InitShellSessionState();

@@ -4,13 +4,13 @@
 #include "animation/playback_state.h"
 #include "platform/gfx/dc.h"
 #include "shell/dialog_windows.h"
-#include "shell/ui_palette.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/draw_pointer.h"
 #include "ui/draw_primitives.h"
+#include "ui/ui_palette.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "generators/generator_settings.h"
 #include "model/scene_tables.h"
 #include "platform/image/imaging.h"
-#include "shell/viewport_mouse.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
+#include "ui/mouse_state.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "shell/tree_drawing.h"
 #include "shell/tree_scroll.h"
 #include "shell/tree_window.h"
-#include "shell/ui_palette.h"
 #include "ui/control_tables.h"
 #include "ui/labels.h"
+#include "ui/ui_palette.h"
 
 namespace {
 

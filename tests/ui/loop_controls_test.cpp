@@ -3,9 +3,9 @@
 #include "loop_test_support.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/keys.h"
-#include "shell/ui_palette.h"
 #include "ui/colormap_bar.h"
 #include "ui/draw_primitives.h"
+#include "ui/ui_palette.h"
 
 namespace loop_test {
 namespace {

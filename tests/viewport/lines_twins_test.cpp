@@ -13,9 +13,9 @@
 #include "model/sub_selection.h"
 #include "platform/gl/gl_surface.h"
 #include "shell/main_window.h"
-#include "shell/ui_palette.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
+#include "ui/ui_palette.h"
 #include "viewport/opengl_setup.h"
 #include "viewport/plane_layers.h"
 
