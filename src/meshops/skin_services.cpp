@@ -41,7 +41,7 @@ void UnbindBonesOfDeletedObject(int n) {
     }
 }
 
-void SumSkinWeights(int n) {}
+void SumSkinWeights(int n) { RecordStandInCall("SumSkinWeights", n); }
 
 void RestoreUndeformedPoints() {
     if (!ShowDeformations) return;

@@ -14,7 +14,8 @@ void MarkSkinnedObjects();
 // when it is a bone, unbinds the bones bound to it and frees their lists when it carries bones,
 // and lowers every bone's skin object number above n.
 void UnbindBonesOfDeletedObject(int n);
-// Sums the weights of the bones bound to each point of skin object n.
+// Sums the weights of the bones bound to each point of skin object n. Stand-in: records its
+// call.
 void SumSkinWeights(int n);
 // With deformations shown, puts every deformed object back to its rest geometry.
 void RestoreUndeformedPoints();
