@@ -59,6 +59,8 @@ void QueueSettingsFileMessage();
 void QueueObjectNameMessage153(int object, int mode);
 void QueueImageNotFoundMessage(const std::string& name);
 void QueueImageLibraryMessage();
+// Message 203 with the picture file named on the line above the reason (written with "/").
+void QueueImageFileMessage(const std::string& file);
 void QueueMessage156();
 void QueueMessage157();
 void QueueFrameLimitMessage();

@@ -1,5 +1,6 @@
 // The numbered message routines: each reads its lines from the language text, joins them
 // into one message and queues it (or, for the small-screen message, shows it at once).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,13 +156,26 @@ void QueueImageNotFoundMessage(const std::string& name) {
     Raise(L[1] + "'" + name + "'" + L[2] + L[3] + "||");
 }
 
-void QueueImageLibraryMessage() {
-    // Lines 1..10 name the imaging library's errors; line 11 stands for any other code.
+namespace {
+
+// The line of message 203 for the imaging library's last error: lines 1..10 name its errors,
+// line 11 stands for any other code.
+std::string ImageLibraryLine() {
     constexpr int kGeneralLine = plat::kImageErrorCount;
     int k = plat::ISGetLastError();
     if (k < 1 || k >= plat::kImageErrorCount) k = kGeneralLine;
     const MessageLines L(203, k);
-    Raise(L[k] + "||");
+    return L[k];
+}
+
+}  // namespace
+
+void QueueImageLibraryMessage() { Raise(ImageLibraryLine() + "||"); }
+
+void QueueImageFileMessage(const std::string& file) {
+    std::string shown = file;
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    Raise(shown + "|" + ImageLibraryLine() + "||");
 }
 
 void QueueMessage156() { Raise(Lines(156, 1) + "|"); }
