@@ -53,41 +53,16 @@ void Append(std::vector<double>& v, T... values) {
     (v.push_back(static_cast<double>(values)), ...);
 }
 
-// Two saves of a scene, equal byte for byte but for the reals of the camera's angles line: the
-// newest file form takes the angles back from the camera frame, which is written with ten
-// decimals, so a read and a second save may change their last decimal. Those agree to 1e-9.
+// Two saves of a scene, equal byte for byte; a failure shows where they part.
 inline ::testing::AssertionResult SameSceneFile(const std::string& first, const std::string& second) {
-    const std::string key = ">CAMERA_ROTATE";
-    const std::string* files[2] = {&first, &second};
-    std::string rest[2];
-    std::vector<double> angles[2];
-    for (int k = 0; k < 2; ++k) {
-        const std::string& f = *files[k];
-        rest[k] = f;
-        const std::size_t at = f.find(key);
-        if (at == std::string::npos) continue;
-        const std::size_t from = std::min(f.find_first_not_of("\r\n", at + key.size()), f.size());
-        const std::size_t to = std::min(f.find_first_of("\r\n", from), f.size());
-        std::string line = f.substr(from, to - from);
-        std::replace(line.begin(), line.end(), ';', ' ');
-        std::istringstream in(line);
-        for (double v; in >> v;) angles[k].push_back(v);
-        rest[k] = f.substr(0, from) + f.substr(to);
-    }
-    if (angles[0].size() != angles[1].size())
-        return ::testing::AssertionFailure() << "camera angles: " << angles[0].size() << " values against "
-                                             << angles[1].size();
-    for (std::size_t i = 0; i < angles[0].size(); ++i)
-        if (!(std::fabs(angles[0][i] - angles[1][i]) <= 1e-9))
-            return ::testing::AssertionFailure() << "camera angle " << i << ": " << angles[0][i] << " against "
-                                                 << angles[1][i];
-    const auto diff = std::mismatch(rest[0].begin(), rest[0].end(), rest[1].begin(), rest[1].end());
-    if (diff.first == rest[0].end() && diff.second == rest[1].end()) return ::testing::AssertionSuccess();
-    const long at = diff.first - rest[0].begin();
-    return ::testing::AssertionFailure() << "the files differ at byte " << at << ": "
-                                         << rest[0].substr(static_cast<std::size_t>(std::max(0L, at - 60)), 120)
-                                         << " / "
-                                         << rest[1].substr(static_cast<std::size_t>(std::max(0L, at - 60)), 120);
+    const auto diff = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+    if (diff.first == first.end() && diff.second == second.end()) return ::testing::AssertionSuccess();
+    const long at = diff.first - first.begin();
+    const auto around = [at](const std::string& f) {
+        return f.substr(static_cast<std::size_t>(std::max(0L, at - 60)), 120);
+    };
+    return ::testing::AssertionFailure() << "the files differ at byte " << at << ": " << around(first) << " / "
+                                         << around(second);
 }
 
 // Where the body of the object block starting at `from` ends: at its animation block, or at
