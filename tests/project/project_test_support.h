@@ -79,13 +79,15 @@ inline int CountFiles(const fs::path& dir) {
     return n;
 }
 
-// The section numbers of the queued messages ("244.1" names section 244), joined by ",".
+// The queued messages by their first language line, joined by ",": the section number for a
+// message that starts from line 1 ("244.1" gives "244"), the section and line otherwise ("143.6").
 inline std::string QueuedSections() {
     std::string out;
     for (int i = 1; i <= QueuedMessageCount; ++i) {
         std::smatch m;
         const std::string text = QueuedMessage[i];
-        if (std::regex_search(text, m, std::regex("(\\d{3})\\.1"))) out += (out.empty() ? "" : ",") + m[1].str();
+        if (!std::regex_search(text, m, std::regex("(?:^|\\D)(\\d{3})\\.(\\d)"))) continue;
+        out += (out.empty() ? "" : ",") + m[1].str() + (m[2].str() == "1" ? "" : "." + m[2].str());
     }
     return out;
 }
@@ -99,7 +101,11 @@ public:
         fs::create_directories(dir_);
         // Message lines read "<section>.<line>", so a test can tell which message was queued.
         std::string text;
-        for (int n : {137, 142, 143, 203, 244, 245}) text += "#" + std::to_string(n) + "\n'" + std::to_string(n) + ".1'\n";
+        for (int n : {137, 142, 143, 203, 244, 245}) {
+            text += "#" + std::to_string(n) + "\n";
+            const int lines = n == 142 || n == 143 ? 8 : 1;  // the file messages' further lines
+            for (int k = 1; k <= lines; ++k) text += "'" + std::to_string(n) + "." + std::to_string(k) + "'\n";
+        }
         text += "EOF\n";
         WriteBytes(dir_ / "texts.txt", text);
         LanguageFilePath = (dir_ / "texts.txt").string();
