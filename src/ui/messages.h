@@ -44,6 +44,16 @@ void QueueMessage140();
 void QueueWorldLimitMessage();
 void QueueWrongFileMessage(int kind);
 void QueueFileErrorMessage();
+// The file messages that name their file (shown with "/" as this system writes paths):
+// a file of another kind than the reader expects (message 142 as above, the name before it);
+void QueueWrongFileMessage(int kind, const std::string& name);
+// a file that could not be written, with the reason the system gave (errno; 0 for none, which
+// means the disk ran full); sets MessageState to 11 like message 143;
+void QueueFileWriteErrorMessage(const std::string& name, int systemError);
+// a file that is damaged (empty, or ending before its end mark) and was not read;
+void QueueDamagedFileMessage(const std::string& name);
+// a file that was read but held values that could not be read.
+void QueueDamagedValuesMessage(const std::string& name);
 void QueueFrameMemoryMessage();
 void QueueFormulaErrorMessage(int k);
 void QueueFormulaValueMessage();

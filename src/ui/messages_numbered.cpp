@@ -8,6 +8,7 @@
 #include "generators/generator_settings.h"
 #include "model/scene_tables.h"
 #include "platform/image/imaging.h"
+#include "platform/sys/file_write.h"
 #include "shell/viewport_mouse.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
@@ -44,6 +45,24 @@ void Raise(const std::string& text) {
 void RaiseKeepingModifier(const std::string& text) { QueueMessageText(text); }
 
 std::string Lines(int section, int count) { return MessageSectionText(section, count); }
+
+// A path as this system writes it, on a line of its own.
+std::string NamedLine(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return "|" + path + "|";
+}
+
+// Lines of section 143 beyond the first: the file messages that name their file.
+enum FileErrorLine {
+    kNotSaved = 2,
+    kNoRoom = 3,
+    kNoPermission = 4,
+    kFolderMissing = 5,
+    kDamaged = 6,
+    kValuesLost = 7,
+    kRestRead = 8,
+    kFileErrorLines = 8
+};
 
 }  // namespace
 
@@ -100,6 +119,60 @@ void QueueWrongFileMessage(int kind) {
 void QueueFileErrorMessage() {
     MessageState = 11;
     Raise(Lines(143, 1) + "|");
+}
+
+void QueueWrongFileMessage(int kind, const std::string& name) {
+    const MessageLines L(142, 5);
+    std::string s = NamedLine(name) + L[1];
+    switch (kind) {
+        case 0:
+            s += L[2];
+            break;
+        case 4:
+            s += L[3];
+            break;
+        case 10:
+            s += L[4];
+            break;
+        case 15:
+            s += L[5];
+            break;
+        default:
+            break;
+    }
+    Raise(s + "|");
+}
+
+void QueueFileWriteErrorMessage(const std::string& name, int systemError) {
+    const MessageLines L(143, kFileErrorLines);
+    std::string reason;
+    switch (plat::ProblemOfError(systemError)) {
+        case plat::FileProblem::None:
+        case plat::FileProblem::NoRoom:
+            reason = L[kNoRoom];
+            break;
+        case plat::FileProblem::NoPermission:
+            reason = L[kNoPermission];
+            break;
+        case plat::FileProblem::FolderMissing:
+            reason = L[kFolderMissing];
+            break;
+        case plat::FileProblem::Other:
+            reason = plat::SystemErrorText(systemError);
+            break;
+    }
+    MessageState = 11;
+    Raise(NamedLine(name) + L[kNotSaved] + "|" + reason + "|");
+}
+
+void QueueDamagedFileMessage(const std::string& name) {
+    const MessageLines L(143, kFileErrorLines);
+    Raise(NamedLine(name) + L[kDamaged] + "|");
+}
+
+void QueueDamagedValuesMessage(const std::string& name) {
+    const MessageLines L(143, kFileErrorLines);
+    Raise(NamedLine(name) + L[kValuesLost] + "|" + L[kRestRead] + "|");
 }
 
 void QueueFrameMemoryMessage() {

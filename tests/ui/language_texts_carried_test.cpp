@@ -77,7 +77,7 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {81, 16},  // the autostereogram dialog
     {268, 4},  // BuildPhotonMaps: the progress form's caption, status line and balancing line
     // The numbered messages (messages_numbered.cpp).
-    {136, 2},  {137, 1},  {138, 1},  {139, 1},  {140, 3},  {141, 2},  {142, 5},  {143, 1},
+    {136, 2},  {137, 1},  {138, 1},  {139, 1},  {140, 3},  {141, 2},  {142, 5},  {143, 8},
     {144, 3},  {145, 5},  {146, 2},  {148, 6},  {149, 1},  {151, 2},  {153, 4},  {155, 3},
     {156, 1},  {157, 3},  {158, 2},  {166, 1},  {170, 3},  {171, 2},  {172, 3},  {173, 2},
     {174, 3},  {175, 2},  {176, 2},  {177, 2},  {179, 4},  {181, 4},  {182, 1},  {183, 1},
