@@ -24,7 +24,7 @@
 namespace shell_test {
 namespace {
 
-constexpr int kPlane = 1, kCamera = 3;  // slots of the default layout: a plane view, the camera view
+constexpr int kPlane = 1, kCamera = 3;      // slots of the default layout: a plane view, the camera view
 constexpr int kAway = 120, kToward = -120;  // one notch away from the user, one toward
 
 class ViewportEventsTest : public ViewportInputTest {
@@ -49,9 +49,9 @@ TEST_F(ViewportEventsTest, TheWheelStepsThroughTheZoomListAndStopsAtItsEnds) {
         double zoom;
     };
     const Case cases[] = {
-        {5, kToward, 6, 0.25},   // "10%" to "25%": toward the user zooms in
-        {6, kAway, 5, 0.10},     // back out
-        {0, kAway, 0, -1},       // "1%" is the first entry: nothing
+        {5, kToward, 6, 0.25},      // "10%" to "25%": toward the user zooms in
+        {6, kAway, 5, 0.10},        // back out
+        {0, kAway, 0, -1},          // "1%" is the first entry: nothing
         {last, kToward, last, -1},  // "4000%" is the last: nothing
     };
     for (const Case& c : cases) {
@@ -95,12 +95,16 @@ TEST_F(ViewportEventsTest, TheFocalLengthStaysWithinItsRangeAndEachNotchIsOneSte
 TEST_F(ViewportEventsTest, ACameraNotchWithoutKeyRoomChangesNothing) {
     CameraFocus = 100;
     FocalWheelStep = 5;
-    // The camera's lens track is full and no memory is left to grow the key tables.
+    // The camera's lens track is full, the notch comes at a frame without a key of it (frame 0
+    // always has the rest key), and no memory is left to grow the key tables.
+    for (int k = 1; k <= KeyCapacity; ++k) KeyFrame(k, CameraObject - 1, 3) = k;
     TrackKeyCount(CameraObject - 1, 3) = KeyCapacity;
+    CurrentFrame = KeyCapacity + 5;
     plat::SetFreeMemoryOverride(0);
     const int steps = UndoPosition;
     Wheel(kCamera, kAway);
     plat::SetFreeMemoryOverride(1ull << 32);
+    CurrentFrame = 0;
     EXPECT_EQ(CameraFocus, 100);
     EXPECT_EQ(UndoPosition, steps);
     EXPECT_FALSE(Called("SetCameraKeys(8)"));
@@ -117,8 +121,10 @@ TEST_F(ViewportEventsTest, HeldKeysAndButtonsStopTheWheelButTheMiddleButtonSteps
         const char* name;
         int keys, button;
     };
-    const Held held[] = {{"Shift", plat::kShiftBit, 0}, {"Ctrl", plat::kCtrlBit, 0},
-                         {"left", 0, plat::kLeftButton}, {"right", 0, plat::kRightButton},
+    const Held held[] = {{"Shift", plat::kShiftBit, 0},
+                         {"Ctrl", plat::kCtrlBit, 0},
+                         {"left", 0, plat::kLeftButton},
+                         {"right", 0, plat::kRightButton},
                          {"middle with Shift", plat::kShiftBit, plat::kMiddleButton},
                          {"middle before a pick", 0, plat::kMiddleButton}};
     for (const Held& h : held) {
