@@ -16,7 +16,7 @@ inline std::int16_t AnimFrameCount = 0;
 inline std::int32_t AnimEditorFirstFrame = 0;
 inline std::int32_t AnimRangeAnchorFrame = 0;
 inline std::int16_t AnimUndoCapacity = 0;
-inline std::vector<std::string> AnimUndoFile;                               // [0..AnimUndoCapacity]
+inline std::vector<std::string> AnimUndoFile;  // [0..AnimUndoCapacity]
 inline std::vector<double> SplineControlX, SplineControlY, SplineControlZ;  // [0..3]
 
 // Particle systems, slots 0..ParticleSystemCapacity.

@@ -24,7 +24,7 @@
 namespace shell_test {
 namespace {
 
-constexpr int kPlane = 1, kCamera = 3;      // slots of the default layout: a plane view, the camera view
+constexpr int kPlane = 1, kCamera = 3;  // slots of the default layout: a plane view, the camera view
 constexpr int kAway = 120, kToward = -120;  // one notch away from the user, one toward
 
 class ViewportEventsTest : public ViewportInputTest {
@@ -49,9 +49,9 @@ TEST_F(ViewportEventsTest, TheWheelStepsThroughTheZoomListAndStopsAtItsEnds) {
         double zoom;
     };
     const Case cases[] = {
-        {5, kToward, 6, 0.25},      // "10%" to "25%": toward the user zooms in
-        {6, kAway, 5, 0.10},        // back out
-        {0, kAway, 0, -1},          // "1%" is the first entry: nothing
+        {5, kToward, 6, 0.25},   // "10%" to "25%": toward the user zooms in
+        {6, kAway, 5, 0.10},     // back out
+        {0, kAway, 0, -1},       // "1%" is the first entry: nothing
         {last, kToward, last, -1},  // "4000%" is the last: nothing
     };
     for (const Case& c : cases) {
@@ -121,10 +121,8 @@ TEST_F(ViewportEventsTest, HeldKeysAndButtonsStopTheWheelButTheMiddleButtonSteps
         const char* name;
         int keys, button;
     };
-    const Held held[] = {{"Shift", plat::kShiftBit, 0},
-                         {"Ctrl", plat::kCtrlBit, 0},
-                         {"left", 0, plat::kLeftButton},
-                         {"right", 0, plat::kRightButton},
+    const Held held[] = {{"Shift", plat::kShiftBit, 0}, {"Ctrl", plat::kCtrlBit, 0},
+                         {"left", 0, plat::kLeftButton}, {"right", 0, plat::kRightButton},
                          {"middle with Shift", plat::kShiftBit, plat::kMiddleButton},
                          {"middle before a pick", 0, plat::kMiddleButton}};
     for (const Held& h : held) {
