@@ -4,6 +4,7 @@
 
 #include "animation/animation_settings.h"
 #include "environment/sky_tables.h"
+#include "generators/generator_defaults.h"
 #include "generators/generator_settings.h"
 #include "project/project_state.h"
 #include "tools/tool_settings.h"
@@ -213,6 +214,7 @@ bool InitApplication() {
     DimRemainingTables();
     CheckSmallScreen();
     SetClosingApplicationDefaults();
+    SetGeneratorDefaults();
     return true;
 }
 

@@ -79,7 +79,6 @@ void InitSessionState() {
     SkinBrushWeight = 32767;
     SkinMode = 0;
     SkinEditKind = 0;
-    ProfileSplineSubdivision = 5;
     AxesColorIndex = 3;
     RenderFieldsFile = 0;
     RenderFieldsScreen = 0;
@@ -162,18 +161,6 @@ void DimWorkTables() {
     IndexedColor.Dim(255, 2);
 
     // Profile editor and formula calculator.
-    for (auto* v : {&ProfileX, &ProfileY, &TemplateX, &TemplateY, &TemplateCopyX, &TemplateCopyY})
-        DimVector(*v, 1599);
-    for (auto* v : {&ProfileLineFlags, &TemplateLineFlags, &ProfileSplineFlags, &TemplateSplineFlags})
-        DimVector(*v, 1599);
-    for (auto* t : {&TemplateCopyFlags, &ExtrudeModeProfileFlags, &LatheModeProfileFlags}) t->Dim(1599, 1);
-    for (auto* t : {&ExtrudeModeProfile, &LatheModeProfile, &BevelProfilePoints}) t->Dim(999, 1);
-    for (auto* v : {&ContourFirstPoint, &ContourLastPoint, &TemplateCopyContourFirst, &TemplateCopyContourLast,
-                    &ExtrudeModeContourFirst, &ExtrudeModeContourLast, &LatheModeContourFirst,
-                    &LatheModeContourLast})
-        DimVector(*v, 300);
-    DimVector(ExtrudeModeState, 11);
-    DimVector(LatheModeState, 11);
     DimVector(CalculatorRegister, 100);
 
     // Tools and deformer.
@@ -198,16 +185,6 @@ void SetClosingApplicationDefaults() {
     MagnetRadius = 0.15;
     MeshEditPick = 0;
     MeshPointDragAllowed = 0;
-
-    ExtrudeSteps = 1;
-    ExtrudeDepth = 10.0;
-    PathScale = 1.0;
-    ExtrudeTwist = 0.0;
-    LatheSteps = 10;
-    LatheAngle = 360.0;
-    ProfilePointCount = 0;
-    ProfileRangeStart = 0;
-    ProfileCurrentPoint = 0;
 
     ViewportOutputOn = 255;
     SparkleHeight = 40;
