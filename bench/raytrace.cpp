@@ -15,16 +15,20 @@
 // search inside a solid included) and shadow rays with rays per second, for (b) the facets
 // tested per secondary and per shadow ray, and for (c) the seconds of shooting, balancing and
 // tracing with the photon counts. Goal: seconds, not minutes, on one core.
-// Run by hand on one core: taskset -c 0 build/<dir>/bench_raytrace [folder for the pictures (PPM)]
+// Run by hand on one core: taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [folder for the pictures (PPM)]
+// (--facets sets the facet count of the displaced sphere of (b), 100,000 by default).
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_program.h"
 #include "environment/light_records.h"
 #include "generators/generator_services.h"
 #include "materials/material_records.h"
@@ -34,12 +38,12 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "bench_program.h"
 #include "project/tree_order.h"
 #include "raytrace/image_pass.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/photon_records.h"
 #include "raytrace/ray_counters.h"
+#include "raytrace/ray_hierarchy.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
@@ -62,7 +66,17 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Width = 640, Height = 480;
 constexpr double Depth = 1000;  // distance of the scenes' middle from the camera
-constexpr int MeshRings = 201, MeshSegments = 250;  // 2 x 250 x (201 - 1) = 100,000 facets
+// The displaced sphere of (b) has 2 x MeshSegments x (MeshRings - 1) facets: 100,000 by default
+// (250 segments, 201 rings), both scaled by the square root of the wanted count for --facets.
+int MeshRings = 201, MeshSegments = 250;
+
+void SetMeshFacets(double facets) {
+    const double k = std::sqrt(facets / 100000.0);
+    MeshSegments = std::max(3, static_cast<int>(std::lround(250 * k)));
+    MeshRings = std::max(3, static_cast<int>(std::lround(200 * k)) + 1);
+}
+
+int MeshFacetCount() { return 2 * MeshSegments * (MeshRings - 1); }
 
 struct V3 {
     double x = 0, y = 0, z = 0;
@@ -110,7 +124,9 @@ int AddAnalytic(std::int16_t kind, const std::string& name, V3 lo, V3 hi) {
     return n;
 }
 
-int AddSphere(V3 c, double r) { return AddAnalytic(KindSphere, "Sphere", {c.x - r, c.y - r, c.z - r}, {c.x + r, c.y + r, c.z + r}); }
+int AddSphere(V3 c, double r) {
+    return AddAnalytic(KindSphere, "Sphere", {c.x - r, c.y - r, c.z - r}, {c.x + r, c.y + r, c.z + r});
+}
 
 // The floor: the plane y = y0, its normal up.
 int AddFloor(double y0) {
@@ -136,7 +152,8 @@ int AddDisplacedSphere(V3 c, double r, std::mt19937& random) {
     };
     std::vector<Wave> waves;
     for (int i = 0; i < 12; ++i)
-        waves.push_back({{6 * unit(random), 6 * unit(random), 6 * unit(random)}, 3 * unit(random), 0.01 * (1 + unit(random))});
+        waves.push_back(
+            {{6 * unit(random), 6 * unit(random), 6 * unit(random)}, 3 * unit(random), 0.01 * (1 + unit(random))});
     auto radius = [&](V3 d) {
         double s = 1;
         for (const Wave& w : waves) s += w.amplitude * std::sin(w.k.x * d.x + w.k.y * d.y + w.k.z * d.z + w.phase);
@@ -172,7 +189,9 @@ int AddDisplacedSphere(V3 c, double r, std::mt19937& random) {
     return n;
 }
 
-void Colour(int n, double r, double g, double b) { MaterialColor1R[n] = r, MaterialColor1G[n] = g, MaterialColor1B[n] = b; }
+void Colour(int n, double r, double g, double b) {
+    MaterialColor1R[n] = r, MaterialColor1G[n] = g, MaterialColor1B[n] = b;
+}
 
 void MakeMirror(int n, double reflection) {
     SurfaceRecord& s = SurfaceRecordTable[n];
@@ -254,7 +273,8 @@ Scene BuildSpheresScene(double hw, double hh) {
     }
     const int sun = AddLight(1, {0, 0, 0});
     const double l = std::sqrt(0.16 + 1 + 0.36);
-    LightDirectionVector(sun, 0) = 0.4 / l, LightDirectionVector(sun, 1) = -1 / l, LightDirectionVector(sun, 2) = 0.6 / l;
+    LightDirectionVector(sun, 0) = 0.4 / l, LightDirectionVector(sun, 1) = -1 / l,
+                              LightDirectionVector(sun, 2) = 0.6 / l;
     LightRecordTable[sun].ColorR = LightRecordTable[sun].ColorG = LightRecordTable[sun].ColorB = 0.5;
     const int lamp = AddLight(2, {-0.6 * hw, 2.5 * hh, 0.4 * Depth});
     LightRecordTable[lamp].Radius = static_cast<std::int16_t>(0.08 * hw);
@@ -268,7 +288,9 @@ Scene BuildSpheresScene(double hw, double hh) {
 Scene BuildMeshScene(double hw, double hh) {
     std::mt19937 random(4141);
     Scene s;
-    s.name = "(b) 100,000-facet mesh";
+    static std::string name;
+    name = "(b) " + std::to_string(MeshFacetCount()) + "-facet mesh";
+    s.name = name.c_str();
     const double floorY = -0.55 * hh;
     const int floor = AddFloor(floorY);
     Colour(floor, 0.7, 0.7, 0.65);
@@ -298,12 +320,16 @@ void SetRenderSettings(bool antialias) {
 struct Figures {
     double seconds = 0;
     std::uint64_t camera = 0, secondary = 0, shadow = 0, secondaryFacets = 0, shadowFacets = 0;
+    std::uint64_t secondaryNodes = 0, shadowNodes = 0;
+    double hierarchySeconds = 0;  // building the hierarchies, within `seconds`
+    std::uint64_t hierarchyFacets = 0, hierarchyBytes = 0;
 };
 
 // `photonSeconds`, when given, receives the seconds of a photon pass run on its own once the
 // scene is prepared; the image pass then finds the maps built and only balances them again.
 Figures RenderOnce(double* photonSeconds = nullptr) {
     CameraRayCount = SecondaryRayCount = ShadowRayCount = SecondaryFacetTests = ShadowFacetTests = 0;
+    SecondaryNodeTests = ShadowNodeTests = 0;
     ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
     ShadowCacheObject.Fill(0);
     ShadowCacheFacet.Fill(0);
@@ -317,6 +343,8 @@ Figures RenderOnce(double* photonSeconds = nullptr) {
     ProjectionPassOnly = 0;
     TransformSceneToCamera();
     PrepareSceneForRender();
+    const double hierarchySeconds = RayHierarchyBuildSeconds;
+    const std::uint64_t hierarchyFacets = RayHierarchyFacets, hierarchyBytes = RayHierarchyBytes;
     if (photonSeconds) {
         const auto photonStart = Clock::now();
         BuildPhotonMaps();
@@ -324,34 +352,50 @@ Figures RenderOnce(double* photonSeconds = nullptr) {
     }
     PrepareRayTraceImage();
     TransformSceneToWorld();
+    ReleaseRayHierarchies();  // as a still render does: the next render builds them again
     ImageViewPass = 0;
     HideNonRenderObjects(0);
     Figures f;
     f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     f.camera = CameraRayCount, f.secondary = SecondaryRayCount, f.shadow = ShadowRayCount;
     f.secondaryFacets = SecondaryFacetTests, f.shadowFacets = ShadowFacetTests;
+    f.secondaryNodes = SecondaryNodeTests, f.shadowNodes = ShadowNodeTests;
+    f.hierarchySeconds = hierarchySeconds, f.hierarchyFacets = hierarchyFacets, f.hierarchyBytes = hierarchyBytes;
     return f;
 }
 
 // Share of picture bytes that are not black: a check that the scene is in view and lit.
 double LitShare() {
     std::size_t lit = 0;
-    for (std::size_t i = 0; i + 2 < ImageBuffer.size(); i += 3) lit += ImageBuffer[i] + ImageBuffer[i + 1] + ImageBuffer[i + 2] > 0;
+    for (std::size_t i = 0; i + 2 < ImageBuffer.size(); i += 3)
+        lit += ImageBuffer[i] + ImageBuffer[i + 1] + ImageBuffer[i + 2] > 0;
     return 100.0 * static_cast<double>(lit) / (static_cast<double>(Width) * Height);
+}
+
+// The hierarchies of the render and the tests a secondary and a shadow ray cost on average.
+void PrintSearchFigures(const Figures& f) {
+    const auto per = [](std::uint64_t tests, std::uint64_t rays) {
+        return rays ? static_cast<double>(tests) / static_cast<double>(rays) : 0.0;
+    };
+    std::printf(
+        "    hierarchy: built in %.3f s over %llu facets, %.1f bytes per facet\n", f.hierarchySeconds,
+        static_cast<unsigned long long>(f.hierarchyFacets),
+        f.hierarchyFacets ? static_cast<double>(f.hierarchyBytes) / static_cast<double>(f.hierarchyFacets) : 0.0);
+    std::printf("    tested per secondary ray: %.1f facets, %.1f nodes; per shadow ray: %.1f facets, %.1f nodes\n",
+                per(f.secondaryFacets, f.secondary), per(f.secondaryNodes, f.secondary), per(f.shadowFacets, f.shadow),
+                per(f.shadowNodes, f.shadow));
 }
 
 // `plainCamera`: the camera rays of the same scene without anti-aliasing.
 void Print(const Scene& scene, bool antialias, const Figures& f, std::uint64_t plainCamera) {
     const double rays = static_cast<double>(f.camera + f.secondary + f.shadow);
-    std::printf("%s%s: %.2f s; %llu camera, %llu secondary, %llu shadow rays; %.0f rays per second; %.0f %% of "
-                "pixels lit\n",
-                scene.name, antialias ? ", adaptive anti-aliasing depth 2" : "", f.seconds,
-                static_cast<unsigned long long>(f.camera), static_cast<unsigned long long>(f.secondary),
-                static_cast<unsigned long long>(f.shadow), rays / f.seconds, LitShare());
-    if (scene.mesh != 0)
-        std::printf("    facets tested: %.1f per secondary ray, %.1f per shadow ray\n",
-                    f.secondary ? static_cast<double>(f.secondaryFacets) / static_cast<double>(f.secondary) : 0.0,
-                    f.shadow ? static_cast<double>(f.shadowFacets) / static_cast<double>(f.shadow) : 0.0);
+    std::printf(
+        "%s%s: %.2f s; %llu camera, %llu secondary, %llu shadow rays; %.0f rays per second; %.0f %% of "
+        "pixels lit\n",
+        scene.name, antialias ? ", adaptive anti-aliasing depth 2" : "", f.seconds,
+        static_cast<unsigned long long>(f.camera), static_cast<unsigned long long>(f.secondary),
+        static_cast<unsigned long long>(f.shadow), rays / f.seconds, LitShare());
+    PrintSearchFigures(f);
     if (antialias && f.camera <= plainCamera)
         std::printf("    (no extra camera samples: adaptive anti-aliasing is not built into the image pass yet)\n");
 }
@@ -394,12 +438,14 @@ void RunPhotonScene(const Scene& scene, const std::string& pictureFolder) {
     BuildPhotonMaps();
     const double balancing = std::chrono::duration<double>(Clock::now() - start).count();
     const Figures second = RenderOnce();
-    std::printf("(c) (a) photon-mapped, 100,000 photons per light, caustic factor 4: %.2f s; shooting %.2f s, "
-                "balancing %.2f s, tracing %.2f s; %d global and %d caustic photons stored; %llu camera, %llu "
-                "secondary, %llu shadow rays; %.0f %% of pixels lit%s\n",
-                first.seconds, photonPass - balancing, balancing, second.seconds - balancing, global, caustic,
-                static_cast<unsigned long long>(first.camera), static_cast<unsigned long long>(first.secondary),
-                static_cast<unsigned long long>(first.shadow), LitShare(), CancelMark == "Q" ? " (stopped)" : "");
+    std::printf(
+        "(c) (a) photon-mapped, 100,000 photons per light, caustic factor 4: %.2f s; shooting %.2f s, "
+        "balancing %.2f s, tracing %.2f s; %d global and %d caustic photons stored; %llu camera, %llu "
+        "secondary, %llu shadow rays; %.0f %% of pixels lit%s\n",
+        first.seconds, photonPass - balancing, balancing, second.seconds - balancing, global, caustic,
+        static_cast<unsigned long long>(first.camera), static_cast<unsigned long long>(first.secondary),
+        static_cast<unsigned long long>(first.shadow), LitShare(), CancelMark == "Q" ? " (stopped)" : "");
+    PrintSearchFigures(first);
     if (!pictureFolder.empty()) WritePicture(pictureFolder + "/raytrace_c.ppm");
     PhotonMapsBuilt = 0;
     ReleasePhotonMaps();
@@ -431,7 +477,8 @@ int Run(const std::string& pictureFolder) {
             if (!antialias) plainCamera = f.camera;
             Print(scene, antialias, f, plainCamera);
             if (!pictureFolder.empty())
-                WritePicture(pictureFolder + "/raytrace_" + (scene.mesh ? "b" : "a") + (antialias ? "_aa" : "") + ".ppm");
+                WritePicture(pictureFolder + "/raytrace_" + (scene.mesh ? "b" : "a") + (antialias ? "_aa" : "") +
+                             ".ppm");
         }
     }
     ShowOnly(scenes[0], scenes);
@@ -441,8 +488,22 @@ int Run(const std::string& pictureFolder) {
 
 }  // namespace
 
+// Arguments: [--facets=N] [folder for the pictures].
 int main(int argc, char** argv) {
-    const std::string pictureFolder = argc > 1 ? argv[1] : "";
+    std::string pictureFolder;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--facets=", 0) == 0) {
+            const double n = std::atof(a.c_str() + 9);
+            if (!(n >= 12)) {
+                std::fprintf(stderr, "--facets wants a count of at least 12\n");
+                return 1;
+            }
+            SetMeshFacets(n);
+        } else {
+            pictureFolder = a;
+        }
+    }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     return RunInHeadlessProgram(1280, 1024, [&] { return Run(pictureFolder); });
 }
