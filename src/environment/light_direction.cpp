@@ -2,7 +2,7 @@
 
 #include "model/matrix.h"
 #include "model/object_columns.h"
-#include "model/vector_angles.h"
+#include "ui/vector_angles.h"
 
 void SetLightDirection(int32_t n, double a1, double a2) {
     BuildAxisRotationMatrix(2, a2 * DegreesToRadians, MatrixProductA);

@@ -8,9 +8,9 @@
 #include "model/matrix.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
-#include "model/vector_angles.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "model/rotation.h"
 #include "model/vector.h"
-#include "model/vector_angles.h"
+#include "ui/vector_angles.h"
 
 namespace {
 constexpr double Threshold = 0.999999;

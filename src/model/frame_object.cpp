@@ -4,7 +4,7 @@
 #include "model/frame.h"
 #include "model/rotation.h"
 #include "model/scene_tables.h"
-#include "model/vector_angles.h"
+#include "ui/vector_angles.h"
 
 void BuildObjectAxisScaleMatrix(int32_t n, double sx, double sy, double sz, Matrix3& m) {
     double x[3], z[3];

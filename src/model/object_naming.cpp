@@ -2,11 +2,11 @@
 
 #include "model/object_defaults.h"
 #include "model/scene_tables.h"
-#include "model/vector_angles.h"
 #include "platform/ui/window.h"
 #include "shell/dialog_windows.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

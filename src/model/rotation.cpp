@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/vector_angles.h"
+#include "ui/vector_angles.h"
 
 void BuildEulerRotation(double x, double y, double z) {
     BuildAxisRotationMatrix(1, -x * DegreesToRadians, ToolRotationX);

@@ -10,10 +10,10 @@
 #include "model/rotation_apply.h"
 #include "model/scene_tables.h"
 #include "model/vector.h"
-#include "model/vector_angles.h"
 #include "shell/tree_rows.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
+#include "ui/vector_angles.h"
 
 namespace {
 // p becomes c + M (p - c) for frame points first..last of object n, M the cache.

@@ -5,8 +5,8 @@
 #include "model/object_columns.h"
 #include "model/rotation.h"
 #include "model/scene_tables.h"
-#include "model/vector_angles.h"
 #include "tools/tool_state.h"
+#include "ui/vector_angles.h"
 
 double BuildRotationInFrameAxes(double xx, double xy, double xz, double zx, double zy, double zz, bool align) {
     double alpha = AngleOfVector(zx, zy);

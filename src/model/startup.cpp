@@ -6,8 +6,6 @@
 #include "environment/sky_tables.h"
 #include "generators/generator_defaults.h"
 #include "generators/generator_settings.h"
-#include "project/project_state.h"
-#include "tools/tool_settings.h"
 #include "model/builtin_tables.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
@@ -18,17 +16,20 @@
 #include "platform/sys/paths.h"
 #include "platform/ui/metrics.h"
 #include "project/default_scene.h"
+#include "project/project_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/pixel_layers.h"
 #include "render/render_menu_texts.h"
 #include "render/render_settings.h"
 #include "shading/render_bitmaps.h"
+#include "shell/hook_wiring.h"
 #include "shell/program_exit.h"
 #include "shell/settings_file.h"
 #include "shell/shell_state.h"
 #include "shell/startup_services.h"
 #include "shell/tool_bars.h"
 #include "shell/viewport_layout.h"
+#include "tools/tool_settings.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
@@ -219,6 +220,7 @@ bool InitApplication() {
 }
 
 bool StartUpChain() {
+    InstallUiHooks();
     InitEarlyTables();
     BuildHatchStipple();
     ResetRasterState();

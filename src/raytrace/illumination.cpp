@@ -10,7 +10,6 @@
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "model/seeded_random.h"
-#include "model/vector_angles.h"
 #include "raytrace/light_projection.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/ray_state.h"
@@ -19,6 +18,7 @@
 #include "render/render_buffers.h"
 #include "render/render_settings.h"
 #include "shading/shading_state.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

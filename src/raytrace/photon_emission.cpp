@@ -10,11 +10,11 @@
 #include "model/scene_tables.h"
 #include "model/seeded_random.h"
 #include "model/vector.h"
-#include "model/vector_angles.h"
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/ray_state.h"
 #include "render/scene_preparation.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/seeded_random.h"
-#include "model/vector_angles.h"
 #include "platform/sys/clock.h"
 #include "raytrace/light_projection.h"
 #include "raytrace/photon_balance.h"
@@ -19,6 +18,7 @@
 #include "raytrace/ray_state.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

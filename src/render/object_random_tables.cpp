@@ -7,8 +7,8 @@
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/seeded_random.h"
-#include "model/vector_angles.h"
 #include "render/render_settings.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <string>
 
-#include "model/vector_angles.h"
 #include "platform/image/imaging.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/events.h"
@@ -18,6 +17,7 @@
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "render/render_settings.h"
 #include "render/render_window.h"
 #include "shell/main_window.h"
-#include "shell/ui_palette.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 #include "ui/draw_primitives.h"
 #include "ui/language_text.h"
+#include "ui/ui_palette.h"
 
 namespace {
 

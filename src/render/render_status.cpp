@@ -15,8 +15,8 @@
 #include "render/render_settings.h"
 #include "render/render_window.h"
 #include "shell/main_window.h"
-#include "shell/ui_palette.h"
 #include "ui/draw_primitives.h"
+#include "ui/ui_palette.h"
 
 namespace {
 

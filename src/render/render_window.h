@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/ui/ui_types.h"
+#include "ui/program_windows.h"  // RenderWindowHandle
 
-inline constexpr int RenderWindowNumber = 6;     // the render window is Win_6
-inline plat::WindowId RenderWindowHandle = 0;  // Win_6 while open
+inline constexpr int RenderWindowNumber = 6;   // the render window is Win_6
 inline std::uint8_t PlaybackPlaying = 0;       // a rendered animation is played back
 // The last rendered picture: three bytes per pixel, red, green, blue, rows from the top.
 inline std::vector<std::uint8_t> ImageBuffer;

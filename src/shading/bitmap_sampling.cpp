@@ -12,11 +12,11 @@
 #include "model/object_columns.h"
 #include "model/rotation.h"
 #include "model/scene_tables.h"
-#include "model/vector_angles.h"
 #include "render/render_settings.h"
 #include "shading/picture_blocks.h"
 #include "shading/render_bitmaps.h"
 #include "shading/shading_state.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "model/object_columns.h"
 #include "model/seeded_random.h"
 #include "model/vector.h"
-#include "model/vector_angles.h"
 #include "render/sky_frame.h"
 #include "shading/point_shading.h"
 #include "shading/shading_tables.h"
 #include "shading/value_noise.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/vector.h"
-#include "model/vector_angles.h"
 #include "raytrace/ray_state.h"
 #include "render/sky_frame.h"
 #include "shading/effect_colors.h"
@@ -19,6 +18,7 @@
 #include "shading/point_shading.h"
 #include "shading/value_noise.h"
 #include "tools/tool_services.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/seeded_random.h"
-#include "model/vector_angles.h"
 #include "raytrace/light_projection.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
 #include "render/sky_frame.h"
 #include "shading/fog.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

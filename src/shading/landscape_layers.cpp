@@ -7,12 +7,12 @@
 #include "model/matrix.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
-#include "model/vector_angles.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
 #include "shading/shading_state.h"
 #include "shading/value_noise.h"
 #include "tools/tool_services.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

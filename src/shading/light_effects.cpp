@@ -11,7 +11,6 @@
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/seeded_random.h"
-#include "model/vector_angles.h"
 #include "raytrace/field_rows.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/raytrace_settings.h"
@@ -25,6 +24,7 @@
 #include "shading/fog.h"
 #include "shading/star_rays.h"
 #include "tools/camera_services.h"
+#include "ui/vector_angles.h"
 #include "viewport/camera_space.h"
 #include "viewport/viewport_settings.h"
 

@@ -4,10 +4,10 @@
 
 #include "materials/color_map.h"
 #include "model/object_columns.h"
-#include "model/vector_angles.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
 #include "shading/shading_state.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

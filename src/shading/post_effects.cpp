@@ -7,7 +7,6 @@
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
 #include "model/vector.h"
-#include "model/vector_angles.h"
 #include "raytrace/field_rows.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
@@ -18,6 +17,7 @@
 #include "shading/fog.h"
 #include "shading/star_rays.h"
 #include "tools/camera_services.h"
+#include "ui/vector_angles.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

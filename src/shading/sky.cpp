@@ -12,7 +12,6 @@
 #include "model/object_columns.h"
 #include "model/seeded_random.h"
 #include "model/vector.h"
-#include "model/vector_angles.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
@@ -25,6 +24,7 @@
 #include "shading/shading_tables.h"
 #include "shading/star_layer.h"
 #include "shell/viewport_layout.h"
+#include "ui/vector_angles.h"
 #include "viewport/camera_space.h"
 #include "viewport/viewport_settings.h"
 

@@ -5,8 +5,8 @@
 #include "model/builtin_tables.h"
 #include "model/catmull_rom.h"
 #include "model/object_columns.h"
-#include "model/vector_angles.h"
 #include "shading/shading_state.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

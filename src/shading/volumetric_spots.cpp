@@ -6,12 +6,12 @@
 
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
-#include "model/vector_angles.h"
 #include "raytrace/hit_search.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "raytrace/shadow_test.h"
 #include "render/render_settings.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "platform/ui/ui_types.h"
 #include "shell/main_window.h"  // MainWindow
+#include "ui/program_windows.h"  // DialogWindowHandle, Win5Handle, Win8Handle, Win4DialogId, Win8DialogId
 
 // Window numbers of the program's windows (their event procedures are bound by these names).
 inline constexpr int ProfileWindowNumber = 3;
@@ -14,11 +15,6 @@ inline constexpr std::array<int, 2> DialogWindowNumbers = {4, 5};
 inline constexpr int Win8Number = 8;
 inline constexpr int FirstViewportWindowNumber = 11;  // Win_11 .. Win_20
 
-inline plat::WindowId DialogWindowHandle = 0;  // Win_4 while it is the dialog window
-inline plat::WindowId Win5Handle = 0;          // while open
-inline plat::WindowId Win8Handle = 0;          // while open
-inline std::int16_t Win4DialogId = 0;          // owner of Win_4; 0 = none
-inline std::int16_t Win8DialogId = 0;          // owner of Win_8; 0 = none
 // Framed panels of the dialog windows: left, top, right, bottom (inclusive), panels 0..27.
 inline std::vector<std::array<std::int16_t, 4>> PanelRect = std::vector<std::array<std::int16_t, 4>>(28);
 

@@ -7,18 +7,15 @@
 
 #include "platform/ui/ui_types.h"
 #include "shell/command_ids.h"  // CommandExit, CommandExitProfileEditor
+#include "ui/char_measures.h"   // CharWidth, CharHeight, DigitWidth
+#include "ui/program_windows.h"  // MainWindow, ActiveViewportWindow
 
 namespace plat { class Dc; }
 
-inline plat::WindowId MainWindow = 0;        // Win_1
 inline plat::WindowId MainClientWindow = 0;  // first child of Win_1: the parent of the viewports
 inline constexpr int MainFormNumber = 1;
 
-// Width of a character of the main window's font + 3, its height + 2, the width of the digit
-// "0", and the height of the render window's bar (max(character height + 9, 21)).
-inline int CharWidth = 9;
-inline int CharHeight = 15;
-inline int DigitWidth = 7;
+// The height of the render window's bar (max(character height + 9, 21)).
 inline int RenderBarHeight = 22;
 
 // Layout of the main window (pixels), made by CreateMainWindows(1).
@@ -36,7 +33,6 @@ inline std::uint8_t MainLayoutReady = 0;
 inline plat::Dc* MainWindowDC = nullptr;
 inline plat::Dc* BitmapDc = nullptr;
 
-inline plat::WindowId ActiveViewportWindow = 0;  // the viewport that keyboard and the view menu act on
 inline std::int32_t PendingCommand = 0;          // command id waiting for the running loop
 inline std::uint8_t CommandFromMenu = 0;         // it came from the menu bar
 

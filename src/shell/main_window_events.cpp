@@ -25,7 +25,6 @@
 #include "shell/startup_services.h"
 #include "shell/tool_bars.h"
 #include "shell/tool_mode.h"
-#include "shell/ui_palette.h"
 #include "shell/viewport_layout.h"
 #include "shell/viewport_mouse.h"
 #include "shell/viewport_windows.h"
@@ -35,6 +34,7 @@
 #include "ui/draw_pointer.h"
 #include "ui/draw_primitives.h"
 #include "ui/fields.h"
+#include "ui/ui_palette.h"
 #include "viewport/opengl_setup.h"
 
 namespace {

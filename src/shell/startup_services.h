@@ -2,8 +2,8 @@
 // The shell's steps of the program's start-up and its main loop.
 #include <string>
 
-// Derives the interface colours (shell/ui_palette.h) from the system colours.
-void ReadSystemColors();
+#include "ui/ui_palette.h"  // ReadSystemColors, the first step of the start-up
+
 // Shows the start-up window with the first picture of the walking figure for three quarters of
 // a second, before the main window opens (shell/splash_about.cpp).
 void ShowSplashWindow();

@@ -6,7 +6,6 @@
 
 #include "model/key_tables.h"
 #include "model/scene_tables.h"
-#include "model/vector_angles.h"
 #include "shell/dialog_window_open.h"
 #include "shell/dialog_windows.h"
 #include "shell/main_window.h"
@@ -15,6 +14,7 @@
 #include "ui/dialog_loop.h"
 #include "ui/labels.h"
 #include "ui/language_text.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

@@ -27,13 +27,13 @@
 #include "shell/tree_rows.h"
 #include "shell/tree_selection.h"
 #include "shell/tree_window.h"
-#include "shell/ui_palette.h"
 #include "shell/viewport_mouse.h"
 #include "tools/tool_services.h"
 #include "ui/dialog_loop.h"
 #include "ui/draw_primitives.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
+#include "ui/ui_palette.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "shell/tree_drag.h"
 #include "shell/tree_rows.h"
 #include "shell/tree_window.h"
-#include "shell/ui_palette.h"
 #include "ui/control_paint.h"
 #include "ui/draw_primitives.h"
 #include "ui/labels.h"
+#include "ui/ui_palette.h"
 
 namespace {
 

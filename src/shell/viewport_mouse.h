@@ -7,12 +7,8 @@
 #include <string>
 
 #include "platform/ui/ui_types.h"
+#include "ui/mouse_state.h"  // SelectionModifier, MouseCaptured
 
-// Kind of the current mouse gesture from the modifier keys: 0 none, 1 Shift, 4 Ctrl,
-// 2 Shift with Ctrl (or Ctrl with Alt on points), 6 Alt.
-inline std::int16_t SelectionModifier = 0;
-// A window of the program holds the mouse capture; the release events give it back.
-inline std::uint8_t MouseCaptured = 0;
 // The gesture, one for all viewport windows (flags: 255 set, 0 clear).
 inline std::uint8_t ObjectDragPending = 0;            // a gesture on whole objects (or a profile point)
 inline std::uint8_t SubObjectDragPending = 0;         // a gesture on points or facets

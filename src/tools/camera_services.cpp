@@ -7,11 +7,11 @@
 #include "model/object_naming.h"
 #include "model/rotation.h"
 #include "model/scene_tables.h"
-#include "model/vector_angles.h"
 #include "project/tree_order.h"
 #include "render/render_settings.h"
 #include "shell/tool_bars.h"
 #include "tools/tool_state.h"
+#include "ui/vector_angles.h"
 #include "viewport/viewport_settings.h"
 
 void ResetCamera() {

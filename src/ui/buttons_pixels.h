@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/gfx/dc.h"
-#include "shell/ui_palette.h"
 #include "ui/draw_primitives.h"
+#include "ui/ui_palette.h"
 
 namespace ctlpix {
 

@@ -4,11 +4,11 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/window.h"
-#include "shell/ui_palette.h"
 #include "ui/control_paint_hooks.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/draw_primitives.h"
+#include "ui/ui_palette.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "model/vector_angles.h"
-#include "shell/main_window.h"
 #include "ui/buttons_pixels.h"
+#include "ui/char_measures.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
+#include "ui/vector_angles.h"
 
 using namespace ctlpix;
 

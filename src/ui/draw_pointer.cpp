@@ -3,9 +3,8 @@
 
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
-#include "render/render_window.h"
-#include "shell/dialog_windows.h"
 #include "ui/dialog_loop.h"
+#include "ui/program_windows.h"
 
 namespace {
 

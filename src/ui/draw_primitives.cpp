@@ -5,7 +5,7 @@
 
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
-#include "shell/ui_palette.h"
+#include "ui/ui_palette.h"
 
 namespace {
 

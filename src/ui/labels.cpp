@@ -7,14 +7,14 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/metrics.h"
-#include "shell/main_window.h"
-#include "shell/ui_palette.h"
 #include "ui/buttons_pixels.h"
+#include "ui/char_measures.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
 #include "ui/control_tables.h"
 #include "ui/draw_bitmap.h"
 #include "ui/draw_primitives.h"
+#include "ui/ui_palette.h"
 
 using namespace ctlpix;
 

@@ -35,7 +35,9 @@ void ShowQueuedMessages();
 // Shown at once at start-up when the screen is smaller than 1024 x 768.
 void ShowSmallScreenMessage();
 
-void QueueProfilePointLimitMessage();
+// The values written into a message text come from the caller.
+// pointLimit: the most points one profile contour holds.
+void QueueProfilePointLimitMessage(int pointLimit);
 void QueueOutOfMemoryMessage();
 void QueueDxfMemoryMessage();
 void QueueMeshMemoryMessage();
@@ -66,7 +68,8 @@ void QueueMessage148Line4();
 void QueueMessage148Lines5To6();
 void QueueMessage149();
 void QueueSettingsFileMessage();
-void QueueObjectNameMessage153(int object, int mode);
+// name: the object's name; mode 0 and 1 choose the closing line.
+void QueueObjectNameMessage153(const std::string& name, int mode);
 void QueueImageNotFoundMessage(const std::string& name);
 void QueueImageLibraryMessage();
 // Message 203 with the picture file named on the line above the reason (written with "/").
@@ -92,7 +95,8 @@ void QueueViewportLimitMessage();
 void QueueLastViewportMessage();
 void QueueMessage185();
 void QueueNotMovableMessage(int kind);
-void QueueMessage187();
+// systemCapacity: the number of particle systems a scene may hold.
+void QueueMessage187(int systemCapacity);
 void QueueMessage188();
 void QueueMessage189();
 void QueueMessage206();

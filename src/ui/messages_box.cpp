@@ -4,9 +4,9 @@
 
 #include "platform/ui/events.h"
 #include "platform/ui/message_box.h"
-#include "shell/viewport_mouse.h"
 #include "ui/draw_pointer.h"
 #include "ui/messages.h"
+#include "ui/mouse_state.h"
 
 int ShowAlertBox(const std::string& text, const std::string& button) {
     plat::MessageBoxSpec spec;

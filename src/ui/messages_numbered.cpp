@@ -4,14 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "animation/animation_settings.h"
-#include "generators/generator_settings.h"
-#include "model/scene_tables.h"
 #include "platform/image/imaging.h"
 #include "platform/sys/file_write.h"
-#include "shell/viewport_mouse.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
+#include "ui/mouse_state.h"
 
 namespace {
 
@@ -73,10 +70,10 @@ std::string MessageSectionText(int section, int count) {
     return s;
 }
 
-void QueueProfilePointLimitMessage() {
+void QueueProfilePointLimitMessage(int pointLimit) {
     const MessageLines L(136, 2);
     MessageState = 1;
-    Raise(L[1] + N(TemplateWorkPointLimit) + "||");
+    Raise(L[1] + N(pointLimit) + "||");
 }
 
 void QueueOutOfMemoryMessage() {
@@ -214,10 +211,8 @@ void QueueMessage148Lines5To6() {
 void QueueMessage149() { Raise(Lines(149, 1) + "|"); }
 void QueueSettingsFileMessage() { Raise(Lines(151, 2)); }
 
-void QueueObjectNameMessage153(int object, int mode) {
+void QueueObjectNameMessage153(const std::string& name, int mode) {
     const MessageLines L(153, 4);
-    std::string name;
-    if (object >= 0 && static_cast<std::size_t>(object) < ObjectName.size()) name = ObjectName[object];
     std::string s = L[1] + "\"" + name + "\"" + L[2];
     if (mode == 0) s += L[3];
     if (mode == 1) s += L[4];
@@ -286,10 +281,10 @@ void QueueNotMovableMessage(int kind) {
     if (kind == 2) RaiseKeepingModifier(L[2] + "|");
 }
 
-void QueueMessage187() {
+void QueueMessage187(int systemCapacity) {
     const MessageLines L(187, 2);
     MessageState = 1;
-    Raise(L[1] + L[2] + N(ParticleSystemCapacity) + "||");
+    Raise(L[1] + L[2] + N(systemCapacity) + "||");
 }
 
 void QueueMessage188() { RaiseKeepingModifier(Lines(188, 1) + "|"); }

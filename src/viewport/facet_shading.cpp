@@ -6,9 +6,9 @@
 #include "environment/active_lights.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
-#include "model/vector_angles.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

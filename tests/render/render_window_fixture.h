@@ -41,12 +41,12 @@
 #include "shell/main_window_events.h"
 #include "shell/shell_state.h"
 #include "shell/tool_bars.h"
-#include "shell/ui_palette.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/tooltips.h"
+#include "ui/ui_palette.h"
 
 namespace render_test {
 

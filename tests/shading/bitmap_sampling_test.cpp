@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bitmap_fixture.h"
-#include "model/vector_angles.h"
 #include "shading/bitmap_sampling.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

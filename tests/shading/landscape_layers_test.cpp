@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "model/seeded_random.h"
-#include "model/vector_angles.h"
 #include "shading/landscape_layers.h"
 #include "shading/value_noise.h"
 #include "shading_fixture.h"
+#include "ui/vector_angles.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/tool_bars.h"
-#include "shell/ui_palette.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/labels.h"
+#include "ui/ui_palette.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "platform/ui/metrics.h"
 #include "shell/command_ids.h"
 #include "shell/tool_bars.h"
-#include "shell/ui_palette.h"
 #include "ui/control_tables.h"
 #include "ui/messages.h"
+#include "ui/ui_palette.h"
 
 namespace shell_test {
 namespace {

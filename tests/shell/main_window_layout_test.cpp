@@ -4,10 +4,10 @@
 
 #include "platform/ui/metrics.h"
 #include "shell/command_ids.h"
-#include "shell/ui_palette.h"
 #include "shell/viewport_redraw.h"
 #include "shell/viewport_windows.h"
 #include "ui/messages.h"
+#include "ui/ui_palette.h"
 
 namespace shell_test {
 namespace {

@@ -24,9 +24,9 @@
 #include "shell/tree_drawing.h"
 #include "shell/tree_rows.h"
 #include "shell/tree_window.h"
-#include "shell/ui_palette.h"
 #include "ui/control_tables.h"
 #include "ui/labels.h"
+#include "ui/ui_palette.h"
 
 namespace {
 

@@ -6,21 +6,21 @@
 #include <memory>
 #include <string>
 
+#include "dialog_window_support.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/host/headless.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
-#include "dialog_window_support.h"
 #include "shell/dialog_windows.h"
 #include "shell/main_window.h"
-#include "shell/ui_palette.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/draw_primitives.h"
+#include "ui/ui_palette.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "loop_test_support.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
-#include "shell/ui_palette.h"
 #include "ui/draw_primitives.h"
+#include "ui/ui_palette.h"
 
 namespace loop_test {
 namespace {

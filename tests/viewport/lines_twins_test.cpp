@@ -10,11 +10,11 @@
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "model/object_naming.h"
-#include "shell/ui_palette.h"
 #include "platform/gl/gl_surface.h"
 #include "shell/main_window.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
+#include "ui/ui_palette.h"
 #include "viewport/opengl_setup.h"
 #include "viewport/plane_layers.h"
 

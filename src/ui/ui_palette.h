@@ -1,7 +1,7 @@
 #pragma once
 // The interface colours that the drawn controls, the tool panels and the object tree use,
-// derived once from the system colours by ReadSystemColors (shell/startup_services.h). The
-// values before that are the ones the standard scheme gives.
+// derived from the system colours by ReadSystemColors at start-up and whenever the system
+// colours change. The values before that are the ones the standard scheme gives.
 #include <cstdint>
 
 struct UiRgb {
@@ -24,10 +24,13 @@ inline UiRgb UiFaceLightRgb{255, 255, 238};
 inline UiRgb UiWindowRgb{255, 255, 255};
 inline UiRgb UiWindowTextRgb{0, 0, 0};
 inline UiRgb UiCaptionRgb{0, 84, 227};
-inline UiRgb UiSelectionRgb{49, 106, 197};      // selected rows
+inline UiRgb UiSelectionRgb{49, 106, 197};       // selected rows
 inline UiRgb UiSelectionTextRgb{255, 255, 255};  // their text
 inline std::uint32_t PanelColor = UiColor(UiRgb{0, 67, 181});
 inline UiRgb UiTitleColors[3] = {{171, 206, 255}, {196, 236, 255}, {225, 255, 255}};
 inline UiRgb UiBlendColors[3] = {{69, 100, 151}, {225, 245, 255}, {147, 172, 203}};
 inline std::uint32_t UiLabelBoxColors[4] = {UiColor(UiRgb{183, 187, 189}), UiColor(UiRgb{255, 255, 255}),
                                             UiColor(UiRgb{216, 216, 208}), UiColor(UiRgb{172, 172, 166})};
+
+// Derives the interface colours above from the system colours.
+void ReadSystemColors();

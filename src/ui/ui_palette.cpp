@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/metrics.h"
-#include "shell/startup_services.h"
-#include "shell/ui_palette.h"
+#include "ui/ui_palette.h"
 
 namespace {
 

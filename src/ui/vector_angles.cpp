@@ -1,4 +1,4 @@
-#include "model/vector_angles.h"
+#include "ui/vector_angles.h"
 
 #include <cmath>
 #include <cstdlib>

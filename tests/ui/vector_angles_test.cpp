@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "model/vector.h"
-#include "model/vector_angles.h"
+#include "ui/vector_angles.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
