@@ -1,22 +1,25 @@
 // The ray tracer's speed: the program runs headless from its staged folder; once its first loop
-// waits, two seeded scenes are added in front of the camera (at the origin, looking along +z)
-// and each is ray-traced at 640 x 480 the way a still render runs the tracer (the render's
-// hiding, the camera pass, the move into camera space, the scene preparation, the image pass),
-// once plainly and once with adaptive anti-aliasing of depth 2:
+// waits, the seeded scenes of raytrace_scenes.h are added in front of the camera (at the origin,
+// looking along +z) and each is ray-traced at 640 x 480 the way a still render runs the tracer
+// (the render's hiding, the camera pass, the move into camera space, the scene preparation with
+// the meshes' hierarchies, the image pass), once plainly and once with adaptive anti-aliasing of
+// depth 2:
 //   (a) spheres and planes: mirror, glass and matte spheres on a floor plane before a back
 //       wall, the ambient light, a parallel light and a soft point light (16 shadow feelers),
 //       shadows, reflection and transparency depth 5;
-//   (b) a seeded displaced sphere of 100,000 smoothed facets on the floor beside a mirror
-//       sphere, the ambient light and one point light with hard shadows;
+//   (b) a seeded displaced sphere of 100,000 smoothed facets (--facets=N) on the floor beside a
+//       mirror sphere, the ambient light and one point light with hard shadows;
 //   (c) scene (a) photon-mapped: global and caustic maps, 100,000 photons from each of its two
 //       lights with caustic factor 4, its middle glass sphere focusing caustics, the floor in
 //       the photon map, gathering pools at their defaults (400 and 120).
 // Prints the seconds of each render, the camera, secondary (reflected and refracted rays, each
-// search inside a solid included) and shadow rays with rays per second, for (b) the facets
-// tested per secondary and per shadow ray, and for (c) the seconds of shooting, balancing and
-// tracing with the photon counts. Goal: seconds, not minutes, on one core.
-// Run by hand on one core: taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [folder for the pictures (PPM)]
-// (--facets sets the facet count of the displaced sphere of (b), 100,000 by default).
+// search inside a solid included) and shadow rays with rays per second, the seconds spent
+// building the hierarchies (each render builds them afresh) with their bytes per facet, the
+// facets and hierarchy nodes tested per secondary and per shadow ray, and for (c) the seconds of
+// shooting, balancing and tracing with the photon counts. Goal: seconds, not minutes, on one
+// core.
+// Run by hand on one core:
+//     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [folder for the pictures (PPM)]
 #include <chrono>
 #include <cstdint>
 #include <cstdio>

@@ -171,7 +171,10 @@ int FirstAmbientLight() {
 }
 
 // The room the read needs, taken from the larger of what the header says and what the
-// pre-scan counted, so a damaged header cannot make the reader write past its tables.
+// pre-scan counted, so a damaged header cannot make the reader write past its tables. Points
+// and facets are also held to what the file can carry: each takes at least one line of it, two
+// bytes, so counts beyond that are damage, and a small file never takes more memory than its
+// size calls for (the ranges of the objects that claim them stay inside the pools).
 struct ReadReserve {
     std::int32_t objects = 0;
     std::int32_t points = 0;
@@ -181,8 +184,9 @@ struct ReadReserve {
 ReadReserve ReserveFor(std::int32_t headerObjects) {
     ReadReserve r;
     std::int64_t objects = std::max<std::int64_t>(headerObjects, FileObjectBlockCount);
-    std::int64_t points = std::max<std::int64_t>(ReservePointCount, FilePointSum);
-    std::int64_t facets = FileFacetTotal;
+    const std::int64_t carried = (FileReadPosition() + FileBytesLeft()) / 2;
+    std::int64_t points = std::min(std::max<std::int64_t>(ReservePointCount, FilePointSum), carried);
+    std::int64_t facets = std::min(FileFacetTotal, carried);
     if (ReplaceScene) {
         objects += (FileHasAmbientLight ? 0 : 1) + (FileHasCamera ? 0 : 1) + (FileHasBackground ? 0 : 1);
         points += 24;

@@ -31,6 +31,8 @@ constexpr int HalvingDepth = 48;
 // The surface-area cost: a box test against a facet test.
 constexpr double NodeCost = 1.0, FacetCost = 0.6;
 constexpr std::uint32_t RankLimit = (1u << 28) - 1;
+// Coordinates from this size on (and those that are no number) make a box of the whole space.
+constexpr double FarCoordinate = 1e37;
 
 // ---- Boxes ----
 
@@ -96,16 +98,26 @@ struct FacetBoxes {
     }
 
     // The corners widened by 1e-6 of the facet's largest side: the facet tests accept points up
-    // to 1e-7 of a corner weight outside the facet.
+    // to 1e-7 of a corner weight outside the facet. A facet with a corner that is no finite point
+    // within FarCoordinate gets the whole space, so that it is always tried.
     Box Core(std::int32_t f) {
         Box b;
         double w[3];
         for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
             WorldPoint(p, w);
+            for (int a = 0; a < 3; ++a)
+                if (!(std::fabs(w[a]) < FarCoordinate)) return WholeSpace();
             b.Add(w);
         }
         const double pad = 1e-6 * b.LargestSide();
         for (int a = 0; a < 3; ++a) b.lo[a] -= pad, b.hi[a] += pad;
+        return b;
+    }
+
+    static Box WholeSpace() {
+        Box b;
+        constexpr double Largest = std::numeric_limits<float>::max();
+        for (int a = 0; a < 3; ++a) b.lo[a] = -Largest, b.hi[a] = Largest;
         return b;
     }
 };
@@ -133,6 +145,11 @@ struct FloatBox {
 
 FloatBox StoredBox(const Box& b) {
     FloatBox f;
+    if (b.LargestMagnitude() >= FarCoordinate) {
+        for (int a = 0; a < 3; ++a)
+            f.lo[a] = -std::numeric_limits<float>::max(), f.hi[a] = std::numeric_limits<float>::max();
+        return f;
+    }
     const double margin = 1e-9 * (b.LargestMagnitude() + 1);
     for (int a = 0; a < 3; ++a) f.lo[a] = RoundDown(b.lo[a] - margin), f.hi[a] = RoundUp(b.hi[a] + margin);
     return f;
@@ -316,8 +333,9 @@ private:
     }
 
     static int BinOf(float c, double lo, double scale) {
-        const int b = static_cast<int>((c - lo) * scale);
-        return std::clamp(b, 0, Bins - 1);
+        const double x = (c - lo) * scale;
+        if (!(x > 0)) return 0;
+        return x < Bins - 1 ? static_cast<int>(x) : Bins - 1;
     }
 
     MeshHierarchy& h_;

@@ -7,6 +7,7 @@
 #include "../model/object_scene.h"
 #include "animation/animation_settings.h"
 #include "materials/library_settings.h"
+#include "model/capacity.h"
 #include "model/program_paths.h"
 #include "platform/sys/memory.h"
 #include "project/default_scene.h"
@@ -343,6 +344,27 @@ TEST_F(ProjectFileTest, ThePreScanCountsWhatTheFileHolds) {
         EXPECT_EQ(FileFacetTotal, 12);
         EXPECT_EQ(FileMaxKeyCount, c.keys);
         EXPECT_FALSE(FileEndReached);
+    }
+}
+
+// A small damaged file that claims millions of points and facets takes no memory for them: each
+// would need at least a line of the file. The object that claims them gets none.
+TEST_F(ProjectFileTest, CountsBeyondWhatTheFileCarriesTakeNoMemory) {
+    for (bool replace : {true, false}) {
+        SCOPED_TRACE(replace ? "open" : "merge");
+        qvtest::FreshProjectScene(true);
+        const std::string bytes = ProjectText(1, 5000000, {">BEGIN_OBJECT", ">NAME", "claims", ">POINTS", "5000000",
+                                                           ">FACETS", "5000000", ">END_OBJECT", ">EOF"});
+        WriteBytes(Path("claims.qvo"), bytes);
+        Load(Path("claims.qvo"), replace);
+        EXPECT_EQ(QueuedSections(), "");
+        EXPECT_LT(PointPoolBound(), 1000);
+        EXPECT_LT(FacetPoolBound(), 1000);
+        int n = 1;
+        while (n <= ObjectCount && ObjectName[n] != "claims") ++n;
+        ASSERT_LE(n, ObjectCount);
+        EXPECT_EQ(ObjectPointCount[n], 0);
+        EXPECT_EQ(ObjectFacetCount[n], 0);
     }
 }
 

@@ -5,6 +5,7 @@
 // tries them: the same nearest hit, the same occluder, filters and cached occluder of a shadow
 // ray, and the same way out of a solid. Each scene runs twice, with the hierarchy in the
 // camera's own space and turned into a world space by a camera rotation and position.
+#include <limits>
 #include <random>
 
 #include "model/matrix.h"
@@ -332,6 +333,14 @@ TEST_F(HierarchySearchTest, RandomSoupsAndAOneFacetMeshAnswerAsEveryFacetDoes) {
     ObjectTwoSided[twoSided] = true;
     test_scene::AddObject({{-3, -3, 45}, {3, -3, 45}, {0, 4, 45}}, {{1, 2, 3}}, KindMesh);  // one facet
     PlaceBox(ObjectCount, {-4, 5, 44}, {0, -9, 0}, {7, 0, 0}, {0, 0, 2}, {0, 0.5, 45});
+    // A soup some of whose corners are no points or lie beyond any float: such facets are
+    // never met, and the others still are.
+    const int broken = Soup(random, 60, 3);
+    const double wild[] = {std::nan(""), 1e300, -std::numeric_limits<double>::infinity(), 4e38};
+    for (int k = 0; k < 4; ++k) {
+        const std::int32_t p = ObjectFirstPoint[broken] + 7 * k + 1;
+        (k % 2 ? PointY : PointX)[p] = wild[k];
+    }
     CompareSearches(random, 600, "soups");
 }
 
