@@ -6,7 +6,7 @@
 
 #include "animation/animation_settings.h"
 #include "model/catmull_rom.h"
-#include "model/vector_angles.h"
+#include "ui/vector_angles.h"
 #include "ui/draw_primitives.h"
 #include "viewport/viewport_settings.h"
 

@@ -12,7 +12,7 @@
 #include "model/capacity.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
-#include "model/vector_angles.h"
+#include "ui/vector_angles.h"
 #include "shell/viewport_color_bytes.h"
 #include "ui/draw_primitives.h"
 #include "viewport/viewport_settings.h"
