@@ -12,6 +12,7 @@
 #include "materials/library_settings.h"
 #include "project/line_layer.h"
 #include "project/project_file.h"
+#include "project/undo_stack.h"
 
 namespace {
 
@@ -51,24 +52,30 @@ int main() {
     for (bool undoForm : {false, true}) {
         MakeGridScene();
         const std::int32_t facets = ObjectFacetCount[1];
-        CurrentFilePath = (dir / "grid.qvo").string();
+        const std::string file = (dir / "grid.qvo").string();
+        CurrentFilePath = file;
         UndoFormActive = undoForm;
         const double save = Seconds([] { SaveSceneFile(1); });
         const bool written = !WriteFailed;
         ReplaceScene = 1;
+        // Each read names its file, as the file commands do: a read in the normal form records
+        // an undo step, whose snapshot is the path the undo stack leaves in CurrentFilePath.
+        CurrentFilePath = file;
         const double open = Seconds([] { LoadSceneFile(); });
         // The same file opened again into an empty scene: no old pools to grow past.
         test_scene::FreshScene();
+        CurrentFilePath = file;
         const double openEmpty = Seconds([] { LoadSceneFile(); });
         UndoFormActive = false;
         std::int32_t read = 0;
         for (int n = 1; n <= ObjectCount; ++n)
             if (ObjectName[n] == "grid") read = ObjectFacetCount[n];
-        const auto bytes = fs::exists(CurrentFilePath) ? fs::file_size(CurrentFilePath) : 0;
+        const auto bytes = fs::exists(file) ? fs::file_size(file) : 0;
         std::printf("%-11s %d facets, %.1f MB: save %.3f s, open %.3f s (into an empty scene %.3f s)%s\n",
                     undoForm ? "undo form" : "normal form", facets, bytes / 1e6, save, open, openEmpty, written && read == facets ? "" : "  (the scene did not come back)");
         failures += written && read == facets ? 0 : 1;
     }
+    ClearUndoStack();  // the snapshot files of the steps the reads recorded
     std::error_code ec;
     fs::remove_all(dir, ec);
     return failures == 0 ? 0 : 1;

@@ -1,6 +1,8 @@
 // Start-up to the first drawn frame: the program runs headless from its staged program folder;
 // the clock stops when its first tool loop waits for input with the main window's frame and the
-// four viewports painted once. Goal: under 300 ms. Run by hand: build/<dir>/startup_bench [runs]
+// four viewports painted once. The splash window must stay up for 750 ms, so the goal is on what
+// lies beyond it: under 100 ms of the program's own work. Prints both figures.
+// Run by hand: build/<dir>/startup_bench [runs]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +28,11 @@ using Clock = std::chrono::steady_clock;
 double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 double LastCpuMs = 0;
+
+// The time the splash window stays up; everything beyond it is the program's own work (the few
+// milliseconds by which the splash's wait overshoots count as work too).
+constexpr double kSplashMs = 750.0;
+constexpr double kGoalBeyondSplashMs = 100.0;
 
 // One start of the program; returns the wall-clock milliseconds to the first frame, or -1.
 double OneRun() {
@@ -66,11 +73,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         times.push_back(ms);
-        std::printf("run %d: %.1f ms (processor time %.1f ms)%s\n", i + 1, ms, LastCpuMs,
-                    i == 0 ? " first start in this process" : "");
+        std::printf("run %d: %.1f ms, %.1f ms beyond the splash (processor time %.1f ms)%s\n", i + 1, ms,
+                    ms - kSplashMs, LastCpuMs, i == 0 ? " first start in this process" : "");
     }
     std::sort(times.begin(), times.end());
-    std::printf("start-up to the first drawn frame: median %.1f ms, best %.1f ms (goal: under 300 ms)\n",
-                times[times.size() / 2], times.front());
+    const double median = times[times.size() / 2], best = times.front();
+    std::printf("start-up to the first drawn frame: median %.1f ms, best %.1f ms\n", median, best);
+    std::printf("beyond the %.0f ms splash: median %.1f ms, best %.1f ms (goal: under %.0f ms)\n", kSplashMs,
+                median - kSplashMs, best - kSplashMs, kGoalBeyondSplashMs);
     return 0;
 }

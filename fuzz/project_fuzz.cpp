@@ -1,13 +1,24 @@
-// A libFuzzer target for the project reader: any bytes, read replacing the scene and merged
-// into it, in the normal and the undo form, must leave a scene whose tables hold together and
-// raise no sanitizer report. A merge answers its options dialog on a headless screen with the
-// boxes the input's first byte chooses.
+// A libFuzzer target for the project reader: any bytes are read the four ways the program reads
+// a project, and each read must leave a scene whose tables hold together and raise no sanitizer
+// report: opened (replacing the scene), merged through the merge options dialog on a headless
+// screen (its boxes chosen by the input's first byte), merged the way the background library
+// merges (no dialog; the file's background replaces the scene's), and restored as an undo
+// snapshot (the undo form, replacing).
+//
+// Kept fast so that a run reaches depth: the scene is cleared once per input, for the merges,
+// which start from the default scene (the second merges into what the first left), while an open
+// and a restore clear the scene themselves; the dialog runs once per input; the input and the
+// undo snapshots the reads record live on a memory file system where there is one (rewriting a
+// file on a disk waits for the disk); and the program's pauses for settled disk figures run on
+// the test clock.
 #include "animation/animation_settings.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
+#include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/host/headless.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/memory.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/message_box.h"
@@ -16,6 +27,7 @@
 #include "project/line_layer.h"
 #include "project/merge_dialog.h"
 #include "project/project_file.h"
+#include "project/project_state.h"
 #include "project/scene_clear.h"
 #include "project/undo_stack.h"
 #include "shell/dialog_windows.h"
@@ -34,10 +46,29 @@
 
 namespace {
 
+// A folder in memory where the system has one.
+const std::string& WorkFolder() {
+    static const std::string folder = plat::IsFolder("/dev/shm") ? std::string("/dev/shm/") : plat::SystemTempFolder();
+    return folder;
+}
+
 const std::string& InputPath() {
-    static const std::string path = plat::SystemTempFolder() + "qv_fuzz_" + std::to_string(::getpid()) + ".qvo";
+    static const std::string path = WorkFolder() + "qv_fuzz_" + std::to_string(::getpid()) + ".qvo";
     return path;
 }
+
+// The four ways a project is read.
+struct ReadWay {
+    bool undoForm;
+    bool replace;
+    bool library;  // the background library's merge
+};
+constexpr ReadWay kReadWays[] = {
+    {false, false, false},  // Merge, with the dialog
+    {false, false, true},   // the background library
+    {false, true, false},   // Open
+    {true, true, false},    // Undo
+};
 
 std::deque<int> gMergeClicks;  // commands of the merge dialog still to click, OK last
 
@@ -66,6 +97,9 @@ void PrepareTables() {
         if (!ClickMergeControl(*host, command)) ClickMergeControl(*host, 10);
     });
     InitControlTables();
+    plat::SetTestClock(true);
+    TempFolderMode = 1;  // the snapshots of the steps the reads record
+    TempFolder = WorkFolder();
     // A message shown during a merge's dialog is answered at once.
     plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
         if (spec.results.empty()) return std::nullopt;
@@ -110,24 +144,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!f) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
-    for (int form = 0; form < 2; ++form)
-        for (int replace = 0; replace < 2; ++replace) {
-            UndoFormActive = false;
-            ClearScene();
-            CreateDefaultSceneObjects();
-            UndoFormActive = form == 1;
-            ReplaceScene = static_cast<std::uint8_t>(replace);
-            gMergeClicks.clear();
-            const int choice = size > 0 ? data[0] : 0;
-            for (int bit = 0; bit < 4; ++bit)
-                if (choice & (1 << bit)) gMergeClicks.push_back(std::array<int, 4>{3, 4, 5, 7}[bit]);
-            CurrentFilePath = InputPath();
-            QueuedMessageCount = 0;
-            LoadSceneFile();
-            ClearUndoStack();  // the step a read records
-            UndoFormActive = false;
-            CheckScene();
-        }
+    UndoFormActive = false;
+    ClearScene();
+    CreateDefaultSceneObjects();
+    for (const ReadWay& way : kReadWays) {
+        UndoFormActive = way.undoForm;
+        ReplaceScene = way.replace ? 1 : 0;
+        MergeReplacesSingletons = way.library ? 1 : 0;
+        gMergeClicks.clear();
+        const int choice = size > 0 ? data[0] : 0;
+        for (int bit = 0; bit < 4; ++bit)
+            if (choice & (1 << bit)) gMergeClicks.push_back(std::array<int, 4>{3, 4, 5, 7}[bit]);
+        CurrentFilePath = InputPath();
+        QueuedMessageCount = 0;
+        LoadSceneFile();
+        ClearUndoStack();  // the step a read records
+        UndoFormActive = false;
+        MergeReplacesSingletons = 0;
+        CheckScene();
+    }
     ReplaceScene = 1;
     return 0;
 }

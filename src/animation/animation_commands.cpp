@@ -6,6 +6,7 @@
 #include "animation/track_services.h"
 #include "model/call_record.h"
 #include "platform/ui/controls_scroll.h"
+#include "shell/dialog_windows.h"
 #include "shell/tool_bars.h"
 
 void RunAnimationEditor() { RecordStandInCall("RunAnimationEditor"); }
@@ -15,6 +16,12 @@ void DrawAnimEditorPanels(plat::WindowId) { RecordStandInCall("DrawAnimEditorPan
 void HandleAnimEditorClick(int button) { RecordStandInCall("HandleAnimEditorClick", button); }
 void HandleAnimEditorPopup(int id) { RecordStandInCall("HandleAnimEditorPopup", id); }
 void RunFrameCommand(int id) { RecordStandInCall("RunFrameCommand", id); }
+
+int AnimEditorPointerShape(plat::WindowId window, int x, int y) {
+    if (Win4DialogId != OwnerAnimationEditor || window != DialogWindowHandle || PanelRect.size() <= 2) return 0;
+    const auto& p = PanelRect[2];
+    return x >= p[0] && x <= p[2] && y >= p[1] && y <= p[3] ? 4 : 0;
+}
 
 void UpdateFrameSlider() {
     if (!NaviFrameSlider) return;

@@ -25,6 +25,9 @@ void DrawDopeSheet();
 void DrawAnimEditorPanels(plat::WindowId window);
 void HandleAnimEditorClick(int button);
 void HandleAnimEditorPopup(int id);
+// The pointer shape over a dialog window outside its controls (client point x, y): the sizing
+// arrows (4) over the animation editor's time line, panel 2; otherwise the arrow (0).
+int AnimEditorPointerShape(plat::WindowId window, int x, int y);
 // A click on tree row `row` of the editor's object column; the rows the selection rectangle
 // marked (ObjectMark) become the editor's chosen objects. Stand-in: each records its call.
 void SelectAnimObjectRow(int row);

@@ -1,46 +1,73 @@
 #include "animation/key_recording.h"
 
 #include "animation/animation_state.h"
-#include "animation/track_services.h"
 #include "animation/key_capture.h"
+#include "animation/track_services.h"
+#include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/scene_tables.h"
+#include "shell/dialog_windows.h"
 
 namespace {
-// Slot of the key at CurrentFrame in track t of object slot r, inserting one
-// when none is there; -1 when the tables have no room.
-int FindOrInsertKey(int r, int t) {
-  int last = TrackKeyCount(r, t);
-  int k = 0;
-  while (k <= last && KeyFrame(k, r, t) < CurrentFrame) ++k;
-  if (k <= last && KeyFrame(k, r, t) == CurrentFrame) return k;
-  if (last + 1 > KeyCapacity) return -1;
-  for (int j = last; j >= k; --j) {
-    KeyFrame(j + 1, r, t) = KeyFrame(j, r, t);
-    for (int a = 0; a < 3; ++a) {
-      if (t == 0) KeyPosition(j + 1, r, a) = KeyPosition(j, r, a);
-      if (t == 1)
-        for (int row = 0; row <= 3; ++row)
-          KeyRotationFrame(j + 1, r, row, a) = KeyRotationFrame(j, r, row, a);
+
+// Inserts a key at CurrentFrame into track t of object n before slot j, or after it when j is
+// the last key and lies before the frame; returns the new slot, or -1 when the track is full
+// and the tables cannot grow (message 157 is then queued).
+int InsertKey(int n, int t, int j) {
+    const int r = n - 1, last = TrackKeyCount(r, t);
+    if (last >= KeyCapacity && !EnsureAnimationKeyCapacity(ObjectCount, last + 1, 0, false)) return -1;
+    const int slot = (j == last && KeyFrame(j, r, t) < CurrentFrame) ? j + 1 : j;
+    for (int k = last; k >= slot; --k) {
+        KeyFrame(k + 1, r, t) = KeyFrame(k, r, t);
+        CopyKeyData(n, n, k, k + 1, t);
     }
-  }
-  KeyFrame(k, r, t) = CurrentFrame;
-  TrackKeyCount(r, t) = static_cast<int16_t>(last + 1);
-  return k;
+    KeyFrame(slot, r, t) = CurrentFrame;
+    TrackKeyCount(r, t) = static_cast<std::int16_t>(last + 1);
+    return slot;
+}
+
+// The rest values of the kind's own values and of the material follow a key at frame 1, so
+// that frames 0 and 1 show the same light, sky or material.
+void CoupleFrameOneKey(int n, int t) {
+    const int r = n - 1;
+    if (CurrentFrame == 1)
+        CopyKeyData(n, n, 1, 0, t);
+    else if (CurrentFrame == 0 && TrackKeyCount(r, t) >= 1 && KeyFrame(1, r, t) == 1)
+        CopyKeyData(n, n, 0, 1, t);
 }
 
 }  // namespace
 
-void SetKeyAtCurrentFrame(int32_t n, int32_t trackMask, bool frameOnly) {
-  int r = n - 1;
-  if (KeyFrame.Empty() || r < 0 || r > KeyObjectCapacity) return;
-  for (int t = 0; t <= 1; ++t) {
-    if (!(trackMask & (1 << t))) continue;
-    int k = FindOrInsertKey(r, t);
-    if (k < 0) continue;
-    CaptureKeyState(n, k, t);
-    ObjectRecordTable[n].TrackMask |= 1u << t;
-  }
+int FindKeySlot(int r, int t) {
+    const int last = TrackKeyCount(r, t);
+    int j = 0;
+    while (j < last && KeyFrame(j, r, t) < CurrentFrame) ++j;
+    return j;
+}
+
+bool EditorVetoesTrack(int32_t trackMask, int t) {
+    return (Win4DialogId == OwnerLightEditor && trackMask == 8 && t != 3) ||
+           (Win4DialogId == OwnerMaterialEditor && trackMask == 64 && t != 6);
+}
+
+void SetKeyAtCurrentFrame(int32_t n, int32_t trackMask, bool explicitKey) {
+    const int r = n - 1;
+    if (KeyFrame.Empty() || n < 1 || n > ObjectCount || r > KeyObjectCapacity) return;
+    for (int t = 0; t <= 6; ++t) {
+        if (!((trackMask | ForceTracks) & (1 << t))) continue;
+        if (EditorVetoesTrack(trackMask, t) || !IsTrackAllowed(n, t)) continue;
+        const int j = FindKeySlot(r, t);
+        if (KeyFrame(j, r, t) == CurrentFrame) {
+            CaptureKeyState(n, j, trackMask, t, explicitKey, false);
+        } else {
+            const int k = InsertKey(n, t, j);
+            if (k < 0) continue;
+            CaptureKeyState(n, k, trackMask, t, explicitKey, true);
+            if (t == 0 && k > 0) KeyBsplineOn(k, r) = KeyBsplineOn(k - 1, r);
+            KeyAcceleration(k, r, t, 0) = KeyAcceleration(k, r, t, 1) = 0;
+        }
+        if (t == 3 || t == 6) CoupleFrameOneKey(n, t);
+    }
 }
 
 void EvaluateAnimation() {}

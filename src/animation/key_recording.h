@@ -3,13 +3,20 @@
 
 #include <cstdint>
 
-// For the position (bit 0) and rotation (bit 1) tracks of trackMask, updates
-// n's key at CurrentFrame or inserts one there (later keys move up one slot)
-// and captures n's state into it; at frame 0 this updates key 0.
-// Stand-in: captures the position and the three axes of the rotation track
-// only, and only while the key tables have room; lacks the other tracks, the
-// forced tracks, the rotation axis and angle and the capture options.
-void SetKeyAtCurrentFrame(int32_t n, int32_t trackMask, bool frameOnly);
+// Records object n's present state as keys at CurrentFrame in the tracks of trackMask and of
+// ForceTracks that n may key: a key at the frame is captured again, otherwise one is inserted
+// in frame order (later keys move up one slot). At frame 0 this rewrites the rest keys.
+// explicitKey is true for the object the user changed and false for one keyed along with it (a
+// child, the rest of a hierarchy); only an explicit rotation captures an existing rotation key
+// again. While the light or material editor records its own track, forced tracks are left
+// alone. A full track has the tables grown first and is skipped when they cannot grow.
+void SetKeyAtCurrentFrame(int32_t n, int32_t trackMask, bool explicitKey);
+// The slot of the first key of track t of object row r whose frame is not below CurrentFrame,
+// or the last key when all lie before it.
+int FindKeySlot(int r, int t);
+// Whether a change with this mask leaves track t alone: the light editor (mask 8) and the
+// material editor (mask 64) key only their own track while they are open.
+bool EditorVetoesTrack(int32_t trackMask, int t);
 // Brings the scene to CurrentFrame.
 // Stand-in: does nothing yet; lacks the evaluation of the tracks.
 void EvaluateAnimation();

@@ -4,49 +4,105 @@
 
 #include "animation/animation_state.h"
 #include "animation/key_capture.h"
+#include "environment/background_keys.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "model/object_copy.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
 #include "project/project_file.h"
 #include "shell/tool_mode.h"
-#include "tools/camera_services.h"
-#include "tools/tool_state.h"
 
-void EnsureKeyRoomForHierarchy(int n, int32_t mask) {
-    int32_t keys = 0;
-    if (n >= 1 && n - 1 <= KeyObjectCapacity)
-        for (int t = 0; t <= 6; ++t)
-            if (mask & (1 << t)) keys = std::max<int32_t>(keys, TrackKeyCount(n - 1, t) + 1);
-    KeyCapacityOk = EnsureAnimationKeyCapacity(std::max(ObjectCount, n), keys, 0, false) ? 1 : 0;
+namespace {
+
+template <class T, class... I>
+void CopyValues(Table<T, 3>& table, int count, int from, int fromRow, int to, int toRow) {
+    for (int i = 0; i < count; ++i) table(to, toRow, i) = table(from, fromRow, i);
+}
+
+// Track 3 keeps different values by kind: an area light its colour and range, a light all its
+// values, the camera its focus and the background its sky (these two without an object row).
+void CopyKindKey(int target, int from, int fromRow, int to, int toRow) {
+    switch (ObjectKind[target]) {
+        case KindCamera:
+            KeyCameraFocus(to) = KeyCameraFocus(from);
+            break;
+        case KindBackground:
+            // All values, map bytes and cloud layers, whatever the sky uses at present.
+            for (int c = 0; c < BackgroundKeyComponents; ++c) KeyBackgroundValues(to, c) = KeyBackgroundValues(from, c);
+            for (int b = 0; b < 120; ++b) KeyBackgroundColorMap(to, b) = KeyBackgroundColorMap(from, b);
+            for (int layer = 0; layer < 10; ++layer)
+                for (int c = 0; c < CloudKeyComponents; ++c)
+                    KeyCloudLayers(to, layer, c) = KeyCloudLayers(from, layer, c);
+            break;
+        case KindLight:
+            CopyValues(KeyLightValues, 4, from, fromRow, to, toRow);
+            CopyValues(KeyLightColors, 3, from, fromRow, to, toRow);
+            CopyValues(KeyLightShape, 7, from, fromRow, to, toRow);
+            CopyValues(KeyLightFlags, 3, from, fromRow, to, toRow);
+            break;
+        default:
+            KeyLightColors(to, toRow, 0) = KeyLightColors(from, fromRow, 0);
+            KeyLightColors(to, toRow, 2) = KeyLightColors(from, fromRow, 2);
+            break;
+    }
+}
+
+}  // namespace
+
+bool IsTrackAllowed(int n, int t) {
+    if (n < 1 || n >= static_cast<int>(ObjectKind.size())) return false;
+    const std::int16_t kind = ObjectKind[n];
+    const ObjectRecord& o = ObjectRecordTable[n];
+    const bool light = kind == KindLight;
+    const bool placed = !(light && LightKind[n] < 2) && !o.FireChild && kind != KindBackground;
+    switch (t) {
+        case 0:
+            return placed;
+        case 1:
+            return placed && kind != KindPlane;
+        case 2:
+            return placed && kind != KindPlane && kind != KindCamera;
+        case 3:
+            return light || o.AreaLight || kind == KindCamera || kind == KindBackground;
+        case 4:
+            return kind != KindCamera && !o.FireChild && !o.HelperObject;
+        case 5:
+            return kind == KindMesh || kind == KindPatch;
+        case 6:
+            return !light && kind != KindCamera && kind != KindBackground && !o.IsFire && !o.HelperObject;
+        default:
+            return false;
+    }
 }
 
 void ResetObjectTracks(int n) {
     if (n < 1) return;
-    if (!SelectionReadMode && n - 1 > KeyObjectCapacity) EnsureAnimationKeyCapacity(n, KeyCapacity, 29, false);
+    if (!SelectionReadMode) EnsureAnimationKeyCapacity(std::max(ObjectCount, n), KeyCapacity, 29, false);
     if (n - 1 > KeyObjectCapacity || KeyCapacity < 0) return;
     if (CurrentFrame != 0 || ToolMode == 5 || ToolMode == 8) StoreAnimationBase(n);
     KeyCaptureOptions = 0;
-    const ObjectRecord& o = ObjectRecordTable[n];
-    const bool keepsRestFrame = o.FireChild != 0 || ObjectKind[n] == KindPlane;
+    const int r = n - 1;
+    // Fire lamps and planes keep where they stand although they may not key it.
+    const bool keepsRestFrame = ObjectRecordTable[n].FireChild != 0 || ObjectKind[n] == KindPlane;
     for (int t = 0; t <= 6; ++t) {
-        TrackKeyCount(n - 1, t) = 0;
-        KeyFrame(0, n - 1, t) = 0;
-        KeyAcceleration(0, n - 1, t, 0) = 0;
-        KeyAcceleration(0, n - 1, t, 1) = 0;
+        TrackKeyCount(r, t) = 0;
+        KeyFrame(0, r, t) = 0;
+        KeyAcceleration(0, r, t, 0) = 0;
+        KeyAcceleration(0, r, t, 1) = 0;
         if (t == 5) {
             // As a new key starts, so that a track it may not key reads back as written.
-            KeyDeformData(0, n - 1, 0) = KeyDeformData(0, n - 1, 1) = 0;
-            KeyDeformData(0, n - 1, 2) = 1;
+            KeyDeformData(0, r, 0) = KeyDeformData(0, r, 1) = 0;
+            KeyDeformData(0, r, 2) = 1;
         }
-        if (t == 4) KeyOff(0, n - 1) = 1;
-        else if (IsTrackAllowed(n, t) || (t <= 2 && keepsRestFrame)) CaptureKeyState(n, 0, t);
+        if (t == 4)
+            KeyOff(0, r) = 1;
+        else if (IsTrackAllowed(n, t) || (t <= 2 && keepsRestFrame))
+            CaptureKeyState(n, 0, RestKeyTracks, t, true, false);
     }
-    KeyBsplineOn(0, n - 1) = 0;
-    ObjectRecordTable[n].TrackMask = 0;
-    ObjectRecordTable[n].TrackCount = 0;
+    KeyBsplineOn(0, r) = 0;
 }
 
 void MoveTracksOfDeletedObject(int n) {
@@ -56,84 +112,45 @@ void MoveTracksOfDeletedObject(int n) {
     }
 }
 
-bool IsTrackAllowed(int n, int t) {
-    if (n < 1 || n >= static_cast<int>(ObjectKind.size())) return false;
-    const std::int16_t kind = ObjectKind[n];
-    const ObjectRecord& o = ObjectRecordTable[n];
-    const bool light = kind == KindLight;
-    const bool placed = !(light && LightKind[n] < 2) && !o.FireChild && kind != KindBackground;
+void CopyKeyData(int source, int target, int from, int to, int t) {
+    const int fromRow = source - 1, toRow = target - 1;
+    KeyAcceleration(to, toRow, t, 0) = KeyAcceleration(from, fromRow, t, 0);
+    KeyAcceleration(to, toRow, t, 1) = KeyAcceleration(from, fromRow, t, 1);
     switch (t) {
-        case 0: return placed;
-        case 1: return placed && kind != KindPlane;
-        case 2: return placed && kind != KindPlane && kind != KindCamera;
-        case 3: return light || o.AreaLight || kind == KindCamera || kind == KindBackground;
-        case 4: return kind != KindCamera && !o.FireChild && !o.HelperObject;
-        case 5: return kind == KindMesh || kind == KindPatch;
-        case 6: return !light && kind != KindCamera && kind != KindBackground && !o.IsFire && !o.HelperObject;
-        default: return false;
+        case 0:
+            CopyValues(KeyPosition, 3, from, fromRow, to, toRow);
+            KeyBsplineOn(to, toRow) = KeyBsplineOn(from, fromRow);
+            break;
+        case 1:
+            for (int row = 0; row <= 3; ++row)
+                for (int a = 0; a < 3; ++a)
+                    KeyRotationFrame(to, toRow, row, a) = KeyRotationFrame(from, fromRow, row, a);
+            KeyRotationAngle(to, toRow) = KeyRotationAngle(from, fromRow);
+            CopyValues(KeyKinematicData, 3, from, fromRow, to, toRow);
+            break;
+        case 2:
+            CopyValues(KeyScale, 3, from, fromRow, to, toRow);
+            break;
+        case 3:
+            CopyKindKey(target, from, fromRow, to, toRow);
+            break;
+        case 4:
+            KeyOff(to, toRow) = KeyOff(from, fromRow);
+            break;
+        case 5:
+            CopyValues(KeyDeformData, 3, from, fromRow, to, toRow);
+            break;
+        case 6:
+            CopyValues(KeyMaterialBytes, 52, from, fromRow, to, toRow);
+            CopyValues(KeyMaterialPercents, 8, from, fromRow, to, toRow);
+            break;
+        default:
+            break;
     }
 }
 
 void StepFrame(int delta) {
     CurrentFrame = std::clamp(CurrentFrame + delta, 0, 9999);
     if (CurrentFrame != 0) return;
-    // Frame 0: every object's current geometry is its animation base.
-    for (int n = 1; n <= ObjectCount; ++n) {
-        for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
-            PointX[p] = BasePointX[p];
-            PointY[p] = BasePointY[p];
-            PointZ[p] = BasePointZ[p];
-        }
-        for (int a = 0; a < 3; ++a) {
-            ObjectCenter(n, a) = ObjectBaseCenter(n, a);
-            for (int e = 0; e < 4; ++e) ObjectOrientedBox(n, e, a) = ObjectBaseOrientedBox(n, e, a);
-            for (int f = 0; f < 7; ++f) {
-                ObjectFrame(n, f, a) = ObjectBaseFrame(n, f, a);
-                ObjectReferenceFrame(n, f, a) = ObjectBaseReferenceFrame(n, f, a);
-            }
-        }
-        const int32_t first = ObjectFirstPoint[n], last = ObjectLastPoint[n];
-        if (last < first) continue;
-        double lo[3] = {PointX[first], PointY[first], PointZ[first]};
-        double hi[3] = {lo[0], lo[1], lo[2]};
-        for (int32_t p = first + 1; p <= last; ++p) {
-            const double v[3] = {PointX[p], PointY[p], PointZ[p]};
-            for (int a = 0; a < 3; ++a) {
-                lo[a] = std::min(lo[a], v[a]);
-                hi[a] = std::max(hi[a], v[a]);
-            }
-        }
-        for (int a = 0; a < 3; ++a) {
-            ObjectBox(2 * a, n) = lo[a];
-            ObjectBox(2 * a + 1, n) = hi[a];
-        }
-    }
-}
-
-void StoreAnimationBase(int n) {
-    if (n < 1 || n > ObjectCount) return;
-    if (ObjectKind[n] == KindBackground || (ObjectKind[n] == KindLight && LightKind[n] < 2)) return;
-    if (n == CameraObject) {
-        BaseCameraAngleX = CameraAngleX;
-        BaseCameraAngleY = CameraAngleY;
-        BaseCameraAngleZ = CameraAngleZ;
-    }
-    const bool deformed = ObjectDeformed[n] != 0;
-    for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
-        BasePointX[p] = deformed ? RestPointX[p] : PointX[p];
-        BasePointY[p] = deformed ? RestPointY[p] : PointY[p];
-        BasePointZ[p] = deformed ? RestPointZ[p] : PointZ[p];
-    }
-    for (int a = 0; a < 3; ++a) {
-        ObjectBaseCenter(n, a) = ObjectCenter(n, a);
-        for (int e = 0; e < 4; ++e) ObjectBaseOrientedBox(n, e, a) = ObjectOrientedBox(n, e, a);
-        for (int f = 0; f < 7; ++f) {
-            ObjectBaseFrame(n, f, a) = ObjectFrame(n, f, a);
-            ObjectBaseReferenceFrame(n, f, a) = ObjectReferenceFrame(n, f, a);
-        }
-    }
-}
-
-void StoreAllAnimationBases() {
-    for (int n = 1; n <= ObjectCount; ++n) StoreAnimationBase(n);
+    for (int row = 1; row <= ObjectCount; ++row) RestoreAnimationBase(TreeObjectAt[row]);
 }

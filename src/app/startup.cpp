@@ -3,9 +3,9 @@
 #include <clocale>
 
 #include "animation/animation_settings.h"
-#include "app/model_hooks_install.h"
 #include "app/startup_defaults.h"
 #include "environment/sky_tables.h"
+#include "generators/generator_defaults.h"
 #include "generators/generator_settings.h"
 #include "materials/library_defaults.h"
 #include "model/builtin_tables.h"
@@ -23,6 +23,7 @@
 #include "render/render_menu_texts.h"
 #include "render/render_settings.h"
 #include "shading/render_bitmaps.h"
+#include "shell/hook_wiring.h"
 #include "shell/program_exit.h"
 #include "shell/settings_file.h"
 #include "shell/shell_defaults.h"
@@ -217,10 +218,13 @@ bool InitApplication() {
     DimRemainingTables();
     CheckSmallScreen();
     SetClosingApplicationDefaults();
+    SetGeneratorDefaults();
     return true;
 }
 
 bool StartUpChain() {
+    InstallUiHooks();
+    InstallModelHooks();
     InitEarlyTables();
     BuildHatchStipple();
     ResetRasterState();
@@ -246,7 +250,6 @@ int StartUp() {
 void PrepareRun(int argc, char** argv) {
     // Numbers and texts convert with the decimal point "." whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
-    InstallModelHooks();
     InitGlobalState();
     LanguageCode = "GB";
     ProgramVersionText = "10.05";

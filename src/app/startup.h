@@ -15,8 +15,8 @@ inline constexpr int StartUpFailureExitCode = 1;
 // the shutdown (ProgramEnd, shell/program_exit.h). Returns the failure code when
 // start-up cannot complete.
 int StartUp();
-// The steps of RunProgram before the chain: number format, the scene model's hooks, global
-// state, language code, version and the command line.
+// The steps of RunProgram before the chain: number format, global state, language code,
+// version and the command line.
 void PrepareRun(int argc, char** argv);
 // Every step of the chain before the main mode loop; false when the program has to end.
 bool StartUpChain();

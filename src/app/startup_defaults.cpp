@@ -33,7 +33,6 @@ void InitGlobalState() {
 void InitSessionState() {
     InitLibrarySessionState();
     InitMeshEditSessionState();
-    InitGeneratorSessionState();
     InitToolSessionState();
     InitRenderSessionState();
     InitViewportSessionState();
@@ -62,7 +61,6 @@ void SetClosingApplicationDefaults() {
     SetModelClosingDefaults();
     SetShellClosingDefaults();
     SetMeshEditClosingDefaults();
-    SetGeneratorClosingDefaults();
     SetRenderClosingDefaults();
 }
 

@@ -1,35 +1,70 @@
 #include "generators/generator_defaults.h"
 
+#include <vector>
+
+#include "generators/builder_state.h"
 #include "generators/generator_settings.h"
+#include "generators/profile_buffers.h"
+#include "generators/profile_staging.h"
+#include "model/table.h"
 #include "platform/ui/metrics.h"
 
-void InitGeneratorSessionState() { ProfileSplineSubdivision = 5; }
+namespace {
 
-void DimGeneratorWorkTables() {
-    for (auto* v : {&ProfileX, &ProfileY, &TemplateX, &TemplateY, &TemplateCopyX, &TemplateCopyY}) DimVector(*v, 1599);
+void DimProfileTables() {
+    const int points = ProfileTableLast();
+    const int contours = ProfileContourLimit;
+    for (auto* v : {&ProfileX, &ProfileY, &TemplateX, &TemplateY, &TemplateCopyX, &TemplateCopyY})
+        DimVector(*v, points);
     for (auto* v : {&ProfileLineFlags, &TemplateLineFlags, &ProfileSplineFlags, &TemplateSplineFlags})
-        DimVector(*v, 1599);
-    for (auto* t : {&TemplateCopyFlags, &ExtrudeModeProfileFlags, &LatheModeProfileFlags}) t->Dim(1599, 1);
-    for (auto* t : {&ExtrudeModeProfile, &LatheModeProfile, &BevelProfilePoints}) t->Dim(999, 1);
+        DimVector(*v, points);
+    for (auto* t : {&TemplateCopyFlags, &ExtrudeModeProfileFlags, &LatheModeProfileFlags}) t->Dim(points, 1);
+    for (auto* t : {&ExtrudeModeProfile, &LatheModeProfile, &BevelProfilePoints}) t->Dim(points, 1);
     for (auto* v : {&ContourFirstPoint, &ContourLastPoint, &TemplateCopyContourFirst, &TemplateCopyContourLast,
                     &ExtrudeModeContourFirst, &ExtrudeModeContourLast, &LatheModeContourFirst, &LatheModeContourLast})
-        DimVector(*v, 300);
-    DimVector(ExtrudeModeState, 11);
-    DimVector(LatheModeState, 11);
-    DimVector(CalculatorRegister, 100);
+        DimVector(*v, contours);
 }
 
-void SetGeneratorClosingDefaults() {
+void ClearProfile() {
+    ProfilePointCount = 0;
+    ProfileRangeStart = 0;
+    ProfileCurrentPoint = 0;
+    TemplatePointCount = 0;
+    ContourCount = 0;
+    CurrentContour = 0;
+    ContourOpen = 0;
+    ContourFirstPoint[0] = 1;
+    ContourLastPoint[0] = 0;
+    TemplateCopyCounts = {};
+    ProfileEditorBuild = 0;
+}
+
+}  // namespace
+
+void SetGeneratorDefaults() {
+    TemplateWorkPointLimit = 999;
+    ProfileContourLimit = 300;
+    DimProfileTables();
+    ClearProfile();
+    ResetModeProfiles();
+    ProfileSplineSubdivision = 5;
+
     ExtrudeSteps = 1;
     ExtrudeDepth = 10.0;
+    ExtrudeBevelFront = ExtrudeBevelBack = 0;
+    ExtrudeBevelDepth = 5;
     PathScale = 1.0;
     ExtrudeTwist = 0.0;
     LatheSteps = 10;
     LatheAngle = 360.0;
-    ProfilePointCount = 0;
-    ProfileRangeStart = 0;
-    ProfileCurrentPoint = 0;
+    SpringExtrusion = 0;
+    SpringTurns = 1;
+    SpringStepsPerTurn = 16;
+    HelixPitch = 50;
+    ShapeRadiusA = ShapeRadiusB = 100;
 }
+
+void DimGeneratorWorkTables() { DimVector(CalculatorRegister, 100); }
 
 void SetGeneratorEditorDefaults() {
     ClearFormula();

@@ -1,12 +1,13 @@
 #pragma once
-// The object generators' values at start-up, one routine for each step of the start-up that
-// sets some of them (app/startup_defaults.h calls them in order).
+// Start-up of the object generators' values: the profile and extrusion state, the formula
+// calculator, the 3-D text, the patch subdivision and the landscape (app/startup.cpp and
+// app/startup_defaults.h call them in order).
 
-// The spline subdivision of the profile editor.
-void InitGeneratorSessionState();
-// The tables of the profile editor and the formula calculator, sized.
+// Sizes the profile tables (points 0..999 + 2 x 300, contours 0..300; the mode stores and the
+// bevelled points like the template), empties the profile and both mode stores (extrusion caps
+// on, lathe caps off) and sets the extrusion, lathe, spring and profile tool values.
+void SetGeneratorDefaults();
+// The formula calculator's registers, sized.
 void DimGeneratorWorkTables();
-// The extrusion, the lathe and an empty profile.
-void SetGeneratorClosingDefaults();
 // The formula, the 3-D text, the patch subdivision and the landscape.
 void SetGeneratorEditorDefaults();

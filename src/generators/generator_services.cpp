@@ -1,7 +1,10 @@
 #include "generators/generator_services.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "model/object_columns.h"
+#include "model/object_defaults.h"
 #include "model/scene_tables.h"
 
 void StoreObjectBoundingBox() {
@@ -11,19 +14,40 @@ void StoreObjectBoundingBox() {
     const double hi[3] = {BoxMaxX, BoxMaxY, BoxMaxZ};
     double c[3];
     for (int a = 0; a < 3; ++a) {
+        c[a] = (lo[a] + hi[a]) / 2;
+        ObjectCenter(n, a) = c[a];
         ObjectBox(2 * a, n) = lo[a];
         ObjectBox(2 * a + 1, n) = hi[a];
-        c[a] = lo[a] + (hi[a] - lo[a]) / 2;
-        ObjectCenter(n, a) = c[a];
-        ObjectOrientedBox(n, 0, a) = lo[a];
-        for (int e = 1; e <= 3; ++e) ObjectOrientedBox(n, e, a) = e - 1 == a ? hi[a] - lo[a] : 0.0;
     }
-    for (int axis = 0; axis < 3; ++axis) {
-        const double arm = std::max((hi[axis] - lo[axis]) / 2, 1.0);
+
+    const bool light = NewObjectKind == KindLight;
+    const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    const double margin = std::nearbyint(light ? extent : 0.2 * extent) + 1;
+    for (int f = 0; f <= 6; ++f)
+        for (int a = 0; a < 3; ++a) ObjectFrame(n, f, a) = c[a];
+    for (int a = 0; a < 3; ++a) {
+        ObjectFrame(n, 2 * a, a) = lo[a] - margin;
+        ObjectFrame(n, 2 * a + 1, a) = hi[a] + margin;
+    }
+    for (int f = 0; f <= 6; ++f)
+        for (int a = 0; a < 3; ++a) ObjectReferenceFrame(n, f, a) = ObjectFrame(n, f, a);
+    // The fire object's frame sits lower than its box; the reference frame keeps the box's.
+    if ((FireLampMode & 1) && !light) {
+        const double lowering = (hi[1] - lo[1]) / 6;
+        for (int f = 0; f <= 6; ++f) ObjectFrame(n, f, 1) -= lowering;
+    }
+
+    if (!TextureLayerFrames.Empty() && TextureLayerFrames.Upper(1) >= n) {
         for (int a = 0; a < 3; ++a) {
-            ObjectFrame(n, 2 * axis, a) = c[a] - (a == axis ? arm : 0);
-            ObjectFrame(n, 2 * axis + 1, a) = c[a] + (a == axis ? arm : 0);
+            TextureLayerFrames(0, n, 0, a) = c[a];
+            for (int e = 1; e <= 3; ++e) TextureLayerFrames(0, n, e, a) = e - 1 == a ? 1.0 : 0.0;
         }
     }
-    for (int a = 0; a < 3; ++a) ObjectFrame(n, 6, a) = c[a];
+
+    const double corner[3] = {lo[0], hi[1], lo[2]};
+    const double edges[3][3] = {{0, lo[1] - hi[1], 0}, {hi[0] - lo[0], 0, 0}, {0, 0, hi[2] - lo[2]}};
+    for (int a = 0; a < 3; ++a) {
+        ObjectOrientedBox(n, 0, a) = corner[a];
+        for (int e = 1; e <= 3; ++e) ObjectOrientedBox(n, e, a) = edges[e - 1][a];
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
-// What the scene model asks of the object generators.
-// Stand-in: the axis frame's arm length is the box's half size until the generators exist.
+// What the rest of the program asks of the object generators.
 
-// Stores the box accumulators as the box of object ObjectCount, their centre as its
-// centre, and builds its axis frame around that centre.
+// Gives object ObjectCount the box of the box accumulators, their centre as its centre, an
+// axis frame reaching past the box by a margin (a fifth of the largest extent plus one; the
+// extent plus one for a light), the same reference frame, a world-aligned texture frame of
+// layer 0 at the centre and the oriented box. While a fire lamp is being made (FireLampMode),
+// the frame of any object but the lamp is lowered by a sixth of the box height.
 void StoreObjectBoundingBox();

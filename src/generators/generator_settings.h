@@ -22,16 +22,19 @@ inline double ExtrudeTwist = 0;
 inline std::int16_t LatheSteps = 0;
 inline double LatheAngle = 0;  // degrees
 
+// Counts and switches of a profile editor mode, entries 0..11 (generators/profile_staging.h).
+using ProfileModeRecord = std::vector<std::int16_t>;
+
 // Profile tables [0..1599]: 999 points of a contour plus 2 x 300.
 inline std::vector<double> ProfileX, ProfileY, TemplateX, TemplateY, TemplateCopyX, TemplateCopyY;
 inline std::vector<std::uint8_t> ProfileLineFlags, TemplateLineFlags, ProfileSplineFlags, TemplateSplineFlags;
 inline Table<std::uint8_t, 2> TemplateCopyFlags, ExtrudeModeProfileFlags, LatheModeProfileFlags;  // [0..1599, 0..1]
-inline Table<double, 2> ExtrudeModeProfile, LatheModeProfile, BevelProfilePoints;  // [0..999, 0..1]
+inline Table<double, 2> ExtrudeModeProfile, LatheModeProfile, BevelProfilePoints;                 // [0..1599, 0..1]
 inline std::vector<std::int16_t> ContourFirstPoint, ContourLastPoint;                // [0..300]
 inline std::vector<std::int16_t> TemplateCopyContourFirst, TemplateCopyContourLast;  // [0..300]
 inline std::vector<std::int16_t> ExtrudeModeContourFirst, ExtrudeModeContourLast;    // [0..300]
 inline std::vector<std::int16_t> LatheModeContourFirst, LatheModeContourLast;        // [0..300]
-inline std::vector<double> ExtrudeModeState, LatheModeState;                         // [0..11]
+inline ProfileModeRecord ExtrudeModeState, LatheModeState;                           // [0..11]
 inline std::vector<double> CalculatorRegister;                                       // [0..100]
 
 // 3-D text.

@@ -176,7 +176,8 @@ bool LoadImageRGB(const std::string& file, std::int32_t& width, std::int32_t& he
     if (source) plat::ISCloseSource(source);
     if (!rgb || w <= 0 || h <= 0) {
         if (rgb) plat::ISFree(rgb);
-        if (report) QueueFileErrorMessage();
+        // The imaging library's reason, under the name of the picture found.
+        if (report) QueueImageFileMessage(found);
         return false;
     }
     pixels.assign(rgb, rgb + static_cast<std::size_t>(w) * h * 3);

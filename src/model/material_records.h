@@ -4,20 +4,9 @@
 // material files and the raw blocks of project files rely on.
 #include <cstdint>
 
-#pragma pack(push, 4)
+#include "ui/colormap_record.h"  // ColorMapRecord
 
-// One colour range: up to 30 entries of position, red, green, blue. Entry 0's
-// position holds the entry count n; positions of entries 1..n-1 are percent.
-struct ColorMapRecord {
-    struct Entry {
-        std::uint8_t Position;
-        std::uint8_t Red;
-        std::uint8_t Green;
-        std::uint8_t Blue;
-    };
-    Entry Entries[30];
-};
-static_assert(sizeof(ColorMapRecord) == 120);
+#pragma pack(push, 4)
 
 // The surface part of a material (124 bytes).
 struct SurfaceRecord {

@@ -1,36 +1,36 @@
 #pragma once
-// The routines of the floors above that the scene model calls while it works. The model owns
-// this table; every entry stays empty until the start-up fills it (InstallModelHooks,
-// app/model_hooks_install.h), and the model skips an empty entry, so that it stands and is
-// tested on its own. Each entry is a behaviour of another room that a model routine sets off.
+// What the scene model's edits set off in the subsystems and the shell as they happen. Every
+// entry is empty until the start-up installs the routine of the room that owns the behaviour
+// (InstallModelHooks, shell/hook_wiring.h); an empty entry is skipped, so that the model stands
+// and is tested on its own.
 #include <string>
 
 struct ObjectNameBox;
 
 struct ModelHookTable {
-    // An object is being deleted, before the objects above it move down one slot: the bones
-    // bound to it are unbound and their skin lists freed (mesh operations), and the tracks of
-    // the objects above it move down with them (animation).
-    void (*objectDeleted)(int n) = nullptr;
-    // Before the selection is copied or deleted: the deformer puts the deformed objects back to
-    // their rest geometry.
-    void (*restoreUndeformedPoints)() = nullptr;
-    // After objects were copied, deleted or joined: the bones tool marks the meshes that carry
-    // bones again.
-    void (*markSkinnedObjects)() = nullptr;
-    // A skin object lost a bone: the bones tool sums the weights of the bones left on it.
-    void (*sumSkinWeights)(int n) = nullptr;
-    // After objects were copied or deleted: the animation evaluates the frame again (delta 0).
-    void (*stepFrame)(int delta) = nullptr;
-    // After a deletion: the object group gets a current object again, by the rules of the tool
-    // in use (the object tree).
-    bool (*ensureCurrentObject)(int n) = nullptr;
-    // A new light gets the light editor's defaults.
-    void (*setDefaultLightValues)(int n) = nullptr;
-    // A new object made by the program gets its rest tracks (animation).
-    void (*resetObjectTracks)(int n) = nullptr;
-    // The name box window, shown over the program's windows while they exist (the shell).
-    std::string (*runObjectNameBox)(const ObjectNameBox& box) = nullptr;
+    // Mesh operations and animation: object n is being deleted, before the objects above it move
+    // down one slot; the bones bound to it are unbound and their skin lists freed, then the
+    // tracks of the objects above it move down with them.
+    void (*ObjectDeleted)(int n) = nullptr;
+    // Mesh operations: before the selection is copied or deleted, the deformer puts the deformed
+    // objects back to their rest geometry.
+    void (*RestoreUndeformedPoints)() = nullptr;
+    // Mesh operations: after objects were copied, deleted or joined, the bones tool marks again
+    // the meshes that carry bones.
+    void (*MarkSkinnedObjects)() = nullptr;
+    // Mesh operations: skin object n lost a bone; the bones tool sums the weights left on it.
+    void (*SumSkinWeights)(int n) = nullptr;
+    // Animation: after objects were copied or deleted, the frame is evaluated again (delta 0).
+    void (*StepFrame)(int delta) = nullptr;
+    // Shell: after a deletion the object group gets a current object again, by the rules of the
+    // tool in use.
+    bool (*EnsureCurrentObject)(int n) = nullptr;
+    // Light editor: new light n gets the defaults of its kind.
+    void (*SetDefaultLightValues)(int n) = nullptr;
+    // Animation: new object n, made by the program, gets its rest tracks.
+    void (*ResetObjectTracks)(int n) = nullptr;
+    // Shell: the name box window, shown while the program's windows exist; gives back the name.
+    std::string (*RunObjectNameBox)(const ObjectNameBox& box) = nullptr;
 };
 
 inline ModelHookTable ModelHooks;

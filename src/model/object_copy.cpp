@@ -186,7 +186,7 @@ void DuplicateSelectedObjects() {
     if (first == 0) return;
     LastPickedFacet = 0;
     LastPickedPoint = 0;
-    if (ModelHooks.restoreUndeformedPoints) ModelHooks.restoreUndeformedPoints();
+    if (ModelHooks.RestoreUndeformedPoints) ModelHooks.RestoreUndeformedPoints();
 
     int count = 0;
     for (int r = 1; r <= ObjectCount; ++r) {
@@ -263,8 +263,8 @@ void DuplicateSelectedObjects() {
             MessageState = 0;
         }
     }
-    if (ModelHooks.markSkinnedObjects) ModelHooks.markSkinnedObjects();
-    if (ModelHooks.stepFrame) ModelHooks.stepFrame(0);
+    if (ModelHooks.MarkSkinnedObjects) ModelHooks.MarkSkinnedObjects();
+    if (ModelHooks.StepFrame) ModelHooks.StepFrame(0);
 }
 
 }  // namespace

@@ -73,9 +73,9 @@ void InitNewObject(int type) {
     if (ObjectKind[n] <= KindLastGeometric) InitObjectMaterial(n);
     if (n == 0) return;
 
-    if (NewObjectKind == KindLight && ModelHooks.setDefaultLightValues) ModelHooks.setDefaultLightValues(n);
-    if (type != NewObjectByReader && type != NewObjectByImporter && !CreatingFromFile && ModelHooks.resetObjectTracks)
-        ModelHooks.resetObjectTracks(n);
+    if (NewObjectKind == KindLight && ModelHooks.SetDefaultLightValues) ModelHooks.SetDefaultLightValues(n);
+    if (type != NewObjectByReader && type != NewObjectByImporter && !CreatingFromFile && ModelHooks.ResetObjectTracks)
+        ModelHooks.ResetObjectTracks(n);
     if ((type == NewObjectByProgram || type == NewObjectByImporter) && !CreatingFromFile) AppendTreeRow();
     if (type == NewObjectByProgram && !AlternateLightDefaults) ClearObjectSubSelection(n);
 }

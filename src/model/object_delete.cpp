@@ -89,7 +89,7 @@ void CompactAfter(int n) {
 void DeleteObject(int n) {
     if (n < 1 || n > ObjectCount) return;
     RenumberReferences(n);
-    if (ModelHooks.objectDeleted) ModelHooks.objectDeleted(n);
+    if (ModelHooks.ObjectDeleted) ModelHooks.ObjectDeleted(n);
     if (n < ObjectCount) CompactAfter(n);
 
     // The emptied slot is left as a fresh one in everything that travels with
@@ -106,7 +106,7 @@ void DeleteSelectedObjects() {
     if (ObjectCount == 0) return;
     LastPickedFacet = 0;
     LastPickedPoint = 0;
-    if (ModelHooks.restoreUndeformedPoints) ModelHooks.restoreUndeformedPoints();
+    if (ModelHooks.RestoreUndeformedPoints) ModelHooks.RestoreUndeformedPoints();
     for (int i = 1; i <= ObjectCount; ++i) ObjectMark[i] = 0;
 
     bool deleted = false;
@@ -132,10 +132,10 @@ void DeleteSelectedObjects() {
         EnsureMeshCapacity(0, 0);
         FitAnimationKeyCapacity();
     }
-    if (ModelHooks.ensureCurrentObject) ModelHooks.ensureCurrentObject(0);
-    if (ModelHooks.markSkinnedObjects) ModelHooks.markSkinnedObjects();
-    if (skinChanged && ModelHooks.sumSkinWeights)
+    if (ModelHooks.EnsureCurrentObject) ModelHooks.EnsureCurrentObject(0);
+    if (ModelHooks.MarkSkinnedObjects) ModelHooks.MarkSkinnedObjects();
+    if (skinChanged && ModelHooks.SumSkinWeights)
         for (int i = 1; i <= ObjectCount; ++i)
-            if (ObjectMark[i] && ObjectRecordTable[i].CarriesBones) ModelHooks.sumSkinWeights(i);
-    if (ModelHooks.stepFrame) ModelHooks.stepFrame(0);
+            if (ObjectMark[i] && ObjectRecordTable[i].CarriesBones) ModelHooks.SumSkinWeights(i);
+    if (ModelHooks.StepFrame) ModelHooks.StepFrame(0);
 }

@@ -53,7 +53,7 @@ void AppendObjectMesh(int& a, int b) {
 
     RemoveTreeRow(TreeRowOfObject(b));
     DeleteObject(b);
-    if (ModelHooks.markSkinnedObjects) ModelHooks.markSkinnedObjects();
+    if (ModelHooks.MarkSkinnedObjects) ModelHooks.MarkSkinnedObjects();
     DialogModified = 1;
     TreeChanged = 1;
     if (b < a) a -= 1;

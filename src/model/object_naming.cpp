@@ -59,8 +59,8 @@ ObjectNameBox NewObjectNameBox(int n, const std::string& name) {
 }
 
 std::string AskObjectName(const ObjectNameBox& box) {
-    if (!EditObjectNameInBox && ModelHooks.runObjectNameBox && NameBoxCanShow(box))
-        return ModelHooks.runObjectNameBox(box);
+    if (!EditObjectNameInBox && ModelHooks.RunObjectNameBox && NameBoxCanShow(box))
+        return ModelHooks.RunObjectNameBox(box);
     ObjectNameEditor edit = EditObjectNameInBox ? EditObjectNameInBox : KeepOfferedName;
     std::string name;
     // An object never keeps an empty name: the box stays until one is given.

@@ -29,7 +29,7 @@ struct ObjectNameBox {
 };
 
 // Lets the user edit the name once and returns the text when editing ends. Left empty, the
-// name box window (ModelHooks.runObjectNameBox) runs while the program's windows exist, and
+// name box window (ModelHooks.RunObjectNameBox) runs while the program's windows exist, and
 // without them the offered name is kept.
 using ObjectNameEditor = std::string (*)(const ObjectNameBox& box);
 inline ObjectNameEditor EditObjectNameInBox = nullptr;

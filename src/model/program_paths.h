@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "ui/draw_bitmap.h"  // IconFolder, folder + "ICONS\"
+
 inline std::string LanguageCode;        // "GB" English, "D" German
 inline std::string ProgramVersionText;  // written after "VERSION" in every file
 
 inline std::string ProgramFolderPath;  // the program's folder, ending in a separator
 inline std::string HelpFile;           // folder + "QVRN.CHM"
-inline std::string IconFolder;         // folder + "ICONS\"
 inline std::string SettingsFile;       // folder + "QVRN.INI"
 inline std::vector<std::string> BitmapSearchPaths = std::vector<std::string>(5);  // [0..4]
 inline std::string ParticleFolder;      // folder + "PARTICLE\*.*"

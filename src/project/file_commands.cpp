@@ -81,18 +81,23 @@ void Import(Format f) {
 void Save(std::int32_t id) {
     ReadLanguageSection(94, 1, 1);
     const std::string title = LanguageLine[1];
+    // A name chosen in a dialog becomes the project's only once the file is written.
+    bool chosen = true;
     if (ProjectLibraryOpen) {
         ChooseProjectLibraryFile(4, title);
     } else if (RecentProject.empty() || RecentProject[0].empty() || SceneNeedsFileName) {
         ChooseSceneFileToSave(1, title);
     } else {
         CurrentFilePath = RecentProject[0];
+        chosen = false;
     }
     if (CheckFilePath(CurrentFilePath, true, false) != 1 || CurrentFilePath.find('.') == std::string::npos) return;
+    const std::string path = CurrentFilePath;
     const int which = id == CommandSaveGroup ? 2 : 1;
-    switch (SaveFormat(CurrentFilePath)) {
+    switch (SaveFormat(path)) {
         case Format::Project:
             SaveSceneFile(which);
+            if (chosen && !WriteFailed && WrittenFileSize > 0) MakeCurrentProject(path);
             if (which == 2) SceneNeedsFileName = 1;
             return;
         case Format::Dxf: ExportDxfFile(which); break;
@@ -102,6 +107,7 @@ void Save(std::int32_t id) {
         case Format::DirectX: ExportDirectXFile(which); break;
         case Format::None: return;
     }
+    if (chosen) MakeCurrentProject(path);
     SceneNeedsFileName = 1;
 }
 

@@ -187,7 +187,7 @@ void ChooseProjectLibraryFile(std::int16_t window, const std::string& caption) {
         path = path.substr(0, last + 1) + "qvo";
     CurrentFilePath = path;
     ProjectLibraryFolder = path;
-    MakeCurrentProject(path);
+    // The caller makes the file the current project once it is written.
 }
 
 void ChooseSceneFileToSave(std::int16_t window, const std::string& caption) {
@@ -202,7 +202,8 @@ void ChooseSceneFileToSave(std::int16_t window, const std::string& caption) {
                                              {"RAW-3D  (*.raw)", "*.raw"},   {"DirectX  (*.x)", "*.x"}};
     MoveFilterToFront(6, "*." + e, filters);
     ShowFileDialog(window, DialogKind::Save, caption, filters, e, ReplaceFileExtension(start, e));
-    if (PathPasses(CurrentFilePath)) MakeCurrentProject(CurrentFilePath);
+    // The caller makes the file the current project once it is written: a save that fails
+    // leaves the project's name, path and recent list as they were.
 }
 
 void ChooseImageFile(std::int16_t window, const std::string& caption) {

@@ -26,9 +26,11 @@ void ChooseLibraryFile(std::int16_t window, std::int16_t kind, const std::string
 // Projects and models to open or merge, starting at the most recent project.
 void ChooseSceneFileToOpen(std::int16_t window, const std::string& caption);
 // A project file in the project library; the extension is forced to "qvo" and the path is kept
-// in ProjectLibraryFolder (emptied when the path is refused).
+// in ProjectLibraryFolder (emptied when the path is refused). The caller makes it the current
+// project once it is written.
 void ChooseProjectLibraryFile(std::int16_t window, const std::string& caption);
-// Projects and exports to save; a path the path check takes becomes the current project.
+// Projects and exports to save; the caller makes the path the current project once the file
+// is written.
 void ChooseSceneFileToSave(std::int16_t window, const std::string& caption);
 // A picture to read; remembers the choice (a cancel forgets it).
 void ChooseImageFile(std::int16_t window, const std::string& caption);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -139,13 +140,40 @@ std::int32_t ParseIntText(std::string_view text) {
     return UndoFormActive ? ParseHexText(text) : RoundToInt32(ParseNumberText(text));
 }
 
+bool IsNumberText(std::string_view text, bool hexadecimal) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    std::size_t i = 0, digits = 0;
+    if (hexadecimal) {
+        for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i) ++digits;
+        return digits > 0 && i == text.size();
+    }
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    for (; i < text.size() && digit(text[i]); ++i) ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && digit(text[i]); ++i) ++digits;
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        std::size_t exponent = 0;
+        for (; i < text.size() && digit(text[i]); ++i) ++exponent;
+        if (exponent == 0) return false;
+    }
+    return i == text.size();
+}
+
 // ---- opening and closing ----
 
 bool OpenFileForWriting(const std::string& path, int channel) {
     if (!ValidChannel(channel)) return false;
     gChannel = channel;
+    WriteErrorCode = 0;
     if (!gWriteFile[channel].Open(path)) {
         WriteFailed = 1;
+        WriteErrorCode = gWriteFile[channel].ErrorCode();
         return false;
     }
     SetOpenFlag(channel, true);
@@ -156,6 +184,7 @@ bool OpenFileForReading(const std::string& path, int channel) {
     if (!ValidChannel(channel)) return false;
     gChannel = channel;
     FileEndReached = false;
+    FileDamageFound = false;
     if (FileChannelHandle[channel] != nullptr) std::fclose(FileChannelHandle[channel]);
     FileChannelHandle[channel] = nullptr;
     std::string native = plat::ResolvePath(path);
@@ -175,6 +204,7 @@ void CloseFileChannel(int channel) {
                 gWriteFile[channel].Abandon();
             else if (!gWriteFile[channel].Commit())
                 WriteFailed = 1;
+            if (WriteFailed && WriteErrorCode == 0) WriteErrorCode = gWriteFile[channel].ErrorCode();
         }
         if (FileChannelHandle[channel] != nullptr) std::fclose(FileChannelHandle[channel]);
         FileChannelHandle[channel] = nullptr;
@@ -187,7 +217,10 @@ void CloseFileChannel(int channel) {
 
 void WriteRawBytes(const void* data, std::size_t n) {
     if (WriteFailed || !ValidChannel(gChannel)) return;
-    if (!gWriteFile[gChannel].Write(data, n)) WriteFailed = 1;
+    if (!gWriteFile[gChannel].Write(data, n)) {
+        WriteFailed = 1;
+        WriteErrorCode = gWriteFile[gChannel].ErrorCode();
+    }
 }
 
 void WriteFileLine(std::string_view text) {
@@ -261,17 +294,39 @@ std::string ReadFileLine() {
         return plat::TextFromStored(gLine);  // a last line cut short keeps what it has
     }
     if (!UndoFormActive && !gLine.empty()) gLine.pop_back();  // the LF before the CR
+    // No writer puts control characters into a line: they are bytes of a damaged file.
+    if (std::any_of(gLine.begin(), gLine.end(), [](char ch) {
+            const auto u = static_cast<unsigned char>(ch);
+            return (u < 0x20 && u != '\t') || u == 0x7F;
+        }))
+        FileDamageFound = true;
     // Names in files of older versions are code page 1252; the program's texts are UTF-8.
     return plat::TextFromStored(gLine);
 }
 
-std::int32_t ReadIntLine() { return ParseIntText(ReadFileLine()); }
+namespace {
+
+// A number of a value line; a text that is no number marks the file damaged (the value reads
+// as 0, as before).
+std::int32_t IntValue(std::string_view text) {
+    if (!IsNumberText(text, UndoFormActive)) FileDamageFound = true;
+    return ParseIntText(text);
+}
+
+double RealValue(std::string_view text) {
+    if (!IsNumberText(text)) FileDamageFound = true;
+    return ParseNumberText(text);
+}
+
+}  // namespace
+
+std::int32_t ReadIntLine() { return IntValue(ReadFileLine()); }
 
 void ReadIntPairLine(std::int32_t& a, std::int32_t& b) {
     std::string line = ReadFileLine();
     auto p = SplitParts(line, 2);
-    a = ParseIntText(p[0]);
-    b = ParseIntText(p[1]);
+    a = IntValue(p[0]);
+    b = IntValue(p[1]);
 }
 
 void ReadShortPairLine(std::int16_t& a, std::int16_t& b) {
@@ -284,9 +339,9 @@ void ReadShortPairLine(std::int16_t& a, std::int16_t& b) {
 void ReadIntTripleLine(std::int32_t& a, std::int32_t& b, std::int32_t& c) {
     std::string line = ReadFileLine();
     auto p = SplitParts(line, 3);
-    a = ParseIntText(p[0]);
-    b = ParseIntText(p[1]);
-    c = ParseIntText(p[2]);
+    a = IntValue(p[0]);
+    b = IntValue(p[1]);
+    c = IntValue(p[2]);
 }
 
 void ReadShortTripleLine(std::int16_t& a, std::int16_t& b, std::int16_t& c) {
@@ -301,28 +356,28 @@ void ReadFacetLine(std::int32_t& a, std::int32_t& b, std::int32_t& c, std::uint8
     // Facet lines exist only in the normal form; their numbers are always decimal.
     std::string line = ReadFileLine();
     auto p = SplitParts(line, 5);
-    a = RoundToInt32(ParseNumberText(p[0]));
-    b = RoundToInt32(ParseNumberText(p[1]));
-    c = RoundToInt32(ParseNumberText(p[2]));
+    a = RoundToInt32(RealValue(p[0]));
+    b = RoundToInt32(RealValue(p[1]));
+    c = RoundToInt32(RealValue(p[2]));
     d = static_cast<std::uint8_t>(RoundToInt32(ParseNumberText(p[3])));
     e = static_cast<std::uint8_t>(RoundToInt32(ParseNumberText(p[4])));
 }
 
-double ReadRealLine() { return ParseNumberText(ReadFileLine()); }
+double ReadRealLine() { return RealValue(ReadFileLine()); }
 
 void ReadRealPairLine(double& x, double& y) {
     std::string line = ReadFileLine();
     auto p = SplitParts(line, 2);
-    x = ParseNumberText(p[0]);
-    y = ParseNumberText(p[1]);
+    x = RealValue(p[0]);
+    y = RealValue(p[1]);
 }
 
 void ReadRealTripleLine(double& x, double& y, double& z) {
     std::string line = ReadFileLine();
     auto p = SplitParts(line, 3);
-    x = ParseNumberText(p[0]);
-    y = ParseNumberText(p[1]);
-    z = ParseNumberText(p[2]);
+    x = RealValue(p[0]);
+    y = RealValue(p[1]);
+    z = RealValue(p[2]);
 }
 
 bool ReadRawBytes(void* data, std::size_t n) {

@@ -23,15 +23,22 @@ inline std::string CurrentFilePath;      // the path the file dialogs and file c
 inline std::uint8_t FileOpen = 0;        // the data file on channel 1 is open
 inline std::int32_t WriteBudget = 0;     // bytes the writer may still write
 inline std::uint8_t WriteFailed = 0;     // the budget ran out or a write failed
+// The system's error code of the write that failed; 0 when the system gave none (the budget
+// ran out, that is the disk was about to be full).
+inline int WriteErrorCode = 0;
 inline bool UndoFormActive = false;      // lines in the undo form
 inline bool FileEndReached = false;      // a read met the end of the file
+// The file being read held a value that could not be read: a number line that is no number (or
+// misses one of its numbers), or a text line with control characters in it. The readers keep
+// going with what they can read; the owner of the file tells the user. Cleared on opening.
+inline bool FileDamageFound = false;
 
 // Opens the file for writing on the channel: a temporary file beside `path`, put in place by
-// CloseFileChannel. Sets FileOpen (channel 1). False when the file cannot be made; WriteFailed
-// is then set.
+// CloseFileChannel. Sets FileOpen (channel 1) and clears WriteErrorCode. False when the file
+// cannot be made; WriteFailed and WriteErrorCode are then set.
 bool OpenFileForWriting(const std::string& path, int channel = 1);
 // Opens the file for reading on the channel; sets FileOpen (channel 1) and clears
-// FileEndReached. False when it cannot be opened.
+// FileEndReached and FileDamageFound. False when it cannot be opened.
 bool OpenFileForReading(const std::string& path, int channel = 1);
 // Closes the file on the channel. A file being written replaces its target only when no
 // write failed (WriteFailed clear, flush and close succeeded); otherwise it is deleted and
@@ -94,3 +101,6 @@ std::string FormatRealText(double x);         // rounded to 10 places, shortest 
 std::string FormatIntText(std::int32_t n);    // decimal, or hexadecimal in the undo form
 double ParseNumberText(std::string_view text);  // sign, digits, ".", exponent; "" is 0
 std::int32_t ParseIntText(std::string_view text);  // rounded; hexadecimal in the undo form
+// Whether the whole text is one number as ParseNumberText reads it (blanks around it allowed;
+// "" is none), or, with `hexadecimal`, hexadecimal digits as the undo form writes integers.
+bool IsNumberText(std::string_view text, bool hexadecimal = false);

@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
@@ -118,23 +119,43 @@ void WriteHeader(std::int32_t objects, std::int32_t points, std::int32_t lights)
 
 // ---- reading ----
 
-bool ReadHeader(std::int32_t& objects) {
-    const std::string magic = ReadFileMagic(16);
-    if (std::none_of(std::begin(kReadMagics), std::end(kReadMagics), [&](const char* m) { return magic == m; }))
-        return false;
-    if (ReadFileLine() != "VERSION") return false;
-    FileVersion = ReadRealLine();
-    if (ReadFileLine() != "DATE") return false;
-    ReadFileLine();
-    if (ReadFileLine() != "OBJECTS") return false;
-    objects = ReadIntLine();
-    if (ReadFileLine() != "POINTS") return false;
-    ReservePointCount = ReadIntLine();
-    return !FileEndReached && objects >= 0 && ReservePointCount >= 0;
+// What the first lines of a file say about it: a project of ours, a file of another kind, or a
+// project that is damaged (empty, cut short, or its header lines spoilt).
+enum class FileHead { Project, Foreign, Damaged };
+
+// Whether the first bytes of a file too short for a whole magic begin like one of ours.
+bool BeginsLikeAMagic() {
+    const std::int64_t size = FileBytesLeft() + FileReadPosition();
+    SeekFileRead(0);
+    std::string first(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, 16)), '\0');
+    if (!ReadRawBytes(first.data(), first.size())) return false;
+    return std::any_of(std::begin(kReadMagics), std::end(kReadMagics),
+                       [&](const char* m) { return std::string_view(m).substr(0, first.size()) == first; });
 }
 
-void RefuseWrongFile() {
-    QueueWrongFileMessage(0);
+FileHead ReadHeader(std::int32_t& objects) {
+    const bool empty = FileBytesLeft() == 0;
+    const std::string magic = ReadFileMagic(16);
+    if (magic.empty()) return empty || BeginsLikeAMagic() ? FileHead::Damaged : FileHead::Foreign;
+    if (std::none_of(std::begin(kReadMagics), std::end(kReadMagics), [&](const char* m) { return magic == m; }))
+        return FileHead::Foreign;
+    if (ReadFileLine() != "VERSION") return FileHead::Damaged;
+    FileVersion = ReadRealLine();
+    if (ReadFileLine() != "DATE") return FileHead::Damaged;
+    ReadFileLine();
+    if (ReadFileLine() != "OBJECTS") return FileHead::Damaged;
+    objects = ReadIntLine();
+    if (ReadFileLine() != "POINTS") return FileHead::Damaged;
+    ReservePointCount = ReadIntLine();
+    return !FileEndReached && objects >= 0 && ReservePointCount >= 0 ? FileHead::Project : FileHead::Damaged;
+}
+
+// A refused file names itself and says whether it is of another kind or damaged.
+void RefuseFile(FileHead head, const std::string& path) {
+    if (head == FileHead::Foreign)
+        QueueWrongFileMessage(0, path);
+    else
+        QueueDamagedFileMessage(path);
     if (UndoFormActive) UndoFileFailed = 1;
 }
 
@@ -152,7 +173,10 @@ int FirstAmbientLight() {
 }
 
 // The room the read needs, taken from the larger of what the header says and what the
-// pre-scan counted, so a damaged header cannot make the reader write past its tables.
+// pre-scan counted, so a damaged header cannot make the reader write past its tables. Points
+// and facets are also held to what the file can carry: each takes at least one line of it, two
+// bytes, so counts beyond that are damage, and a small file never takes more memory than its
+// size calls for (the ranges of the objects that claim them stay inside the pools).
 struct ReadReserve {
     std::int32_t objects = 0;
     std::int32_t points = 0;
@@ -162,8 +186,9 @@ struct ReadReserve {
 ReadReserve ReserveFor(std::int32_t headerObjects) {
     ReadReserve r;
     std::int64_t objects = std::max<std::int64_t>(headerObjects, FileObjectBlockCount);
-    std::int64_t points = std::max<std::int64_t>(ReservePointCount, FilePointSum);
-    std::int64_t facets = FileFacetTotal;
+    const std::int64_t carried = (FileReadPosition() + FileBytesLeft()) / 2;
+    std::int64_t points = std::min(std::max<std::int64_t>(ReservePointCount, FilePointSum), carried);
+    std::int64_t facets = std::min(FileFacetTotal, carried);
     if (ReplaceScene) {
         objects += (FileHasAmbientLight ? 0 : 1) + (FileHasCamera ? 0 : 1) + (FileHasBackground ? 0 : 1);
         points += 24;
@@ -299,6 +324,7 @@ void SaveSceneFile(int mode) {
     }
 
     SetMousePointer(2);
+    const std::string projectPathBefore = ProjectFilePath;
     if (!UndoFormActive) ProjectFilePath = CurrentFilePath;
     WriteBudget = DiskWriteBudget(CurrentFilePath);
     if (OpenFileForWriting(CurrentFilePath, 1)) {
@@ -325,9 +351,14 @@ void SaveSceneFile(int mode) {
     CloseFileChannel(1);  // puts the file in place only when every write succeeded
 
     if (WriteFailed) {
-        SceneModified = 1;
+        // A project that could not be written keeps its place and its changes: the file named
+        // before is still the project's, and the scene is as changed as it was.
+        if (UndoFormActive)
+            SceneModified = 1;
+        else
+            ProjectFilePath = projectPathBefore;
         SceneNeedsFileName = 1;
-        QueueFileErrorMessage();
+        QueueFileWriteErrorMessage(CurrentFilePath, WriteErrorCode);
         MessageState = 0;
         UndoFileFailed = 1;
         return;
@@ -416,12 +447,13 @@ bool LoadSceneFile() {
     if (pathTaken) {
         SetMousePointer(2);
         if (OpenFileForReading(path, 1)) {
-            if (!ReadHeader(headerObjects)) {
-                RefuseWrongFile();
+            const FileHead head = ReadHeader(headerObjects);
+            if (head != FileHead::Project) {
+                RefuseFile(head, path);
             } else {
                 PreScanSceneFile();
                 if (FileEndReached) {
-                    RefuseWrongFile();  // cut short: no ">EOF", or a block past the end
+                    RefuseFile(FileHead::Damaged, path);  // cut short: no ">EOF", or a block past the end
                 } else {
                     reserve = ReserveFor(headerObjects);
                     const std::int64_t total = std::int64_t{reserve.objects} + (ReplaceScene ? 0 : ObjectCount);
@@ -510,6 +542,7 @@ bool LoadSceneFile() {
         LegacyStarFieldRead = 0;
     }
     MessageState = 0;
+    const bool valuesLost = FileDamageFound;
     CloseFileChannel(1);
 
     if (refused) {
@@ -537,6 +570,8 @@ bool LoadSceneFile() {
         RestoreFrames(savedFrame, savedRemembered);
     }
     RefreshAfterRead(frameWasZero);
+    // Once, after the open: what could be read was, but the file is damaged.
+    if (valuesLost && !UndoFormActive) QueueDamagedValuesMessage(path);
     SelectionReadMode = 0;
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The undo stack's limits and tables and the scene file flags that start-up sets (the temporary
-// folder is in model/program_paths.h).
-// Stand-in: the project files and the undo stack are not built yet.
+// The undo stack's limits and tables and the scene file flags that start-up sets; the settings
+// file reads and writes the limits and the temporary folder (model/program_paths.h), the undo
+// stack (undo_stack.h) keeps its entries in the tables.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 #include "raytrace/hit_search.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "model/facet_fetch.h"
 #include "model/object_columns.h"
@@ -12,6 +14,7 @@
 #include "raytrace/facet_weights.h"
 #include "raytrace/point_spheres.h"
 #include "raytrace/ray_counters.h"
+#include "raytrace/ray_hierarchy_walk.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/sector_walk.h"
 #include "render/render_settings.h"
@@ -86,17 +89,26 @@ void PrimaryAnalyticObjects(int x, int y) {
         if (!(ObjectScreenRect(n, 2) < x && x < ObjectScreenRect(n, 3))) continue;
         NearestHitObject = static_cast<std::int16_t>(n);
         switch (ObjectKind[n]) {
-        case 0:
-        case 7: IntersectPointSpheresPrimary(n); break;
-        case 1: IntersectSpherePrimary(n); break;
-        case 2: IntersectDiscPrimary(n); break;
-        case 5: IntersectPlanePrimary(n); break;
-        case 3:
-        case 4:
-        case 6:
-            if (ObjectRecordTable[n].IsFire == 0) IntersectCylinderPrimary(n);
-            break;
-        default: break;
+            case 0:
+            case 7:
+                IntersectPointSpheresPrimary(n);
+                break;
+            case 1:
+                IntersectSpherePrimary(n);
+                break;
+            case 2:
+                IntersectDiscPrimary(n);
+                break;
+            case 5:
+                IntersectPlanePrimary(n);
+                break;
+            case 3:
+            case 4:
+            case 6:
+                if (ObjectRecordTable[n].IsFire == 0) IntersectCylinderPrimary(n);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -112,8 +124,61 @@ void SectorWalk(int n) {
     });
 }
 
+constexpr std::int32_t NoRank = std::numeric_limits<std::int32_t>::max();
+
+// Facet f of mesh n with HitDistance at `limit`; true when it recorded a hit (which sets
+// HitDistance to the hit's distance, below the limit).
+bool TryFacet(int n, std::int32_t f, double limit) {
+    HitDistance = limit;
+    CurrentFacet = f;
+    IntersectCachedFacet(n);
+    return HitDistance != limit;
+}
+
+// The facets of mesh n through its hierarchy, with the answer of the sector walk: the nearest
+// hit, and among hits at the same distance the facet the walk tries first (the lowest rank); a
+// hit found before this mesh keeps such a tie. A convex mesh is taken at the hit of lowest rank,
+// where the walk stops.
+void HierarchySearch(int n, const MeshHierarchy& h) {
+    const HierarchyRay ray = MakeHierarchyRay(CurrentPointX, CurrentPointY, CurrentPointZ, RayDirX, RayDirY, RayDirZ);
+    const double start = HitDistance;
+    double best = start;
+    std::int32_t bestRank = NoRank;
+    if (ObjectRecordTable[n].Convex != 0) {
+        WalkLowestRanks(
+            h, ray, HierarchyReach(start), SecondaryNodeTests, [&] { return bestRank; },
+            [&](std::int32_t f, std::int32_t rank) {
+                if (TryFacet(n, f, start)) best = HitDistance, bestRank = rank;
+            });
+    } else {
+        WalkNearest(h, ray, best, SecondaryNodeTests, [&](std::int32_t f, std::int32_t rank) {
+            // Only a facet tried earlier in the walk than the best one may take a tie from it.
+            const bool mayTie = bestRank != NoRank && rank < bestRank;
+            if (TryFacet(n, f, mayTie ? std::nextafter(best, std::numeric_limits<double>::infinity()) : best))
+                best = HitDistance, bestRank = rank;
+        });
+    }
+    HitDistance = best;
+}
+
+// The pre-tests before the hierarchy: a ray leaving n never meets a convex n again; any other
+// ray must meet n's bounding sphere.
+bool HierarchyPretest(int n) {
+    IntersectFlagA = 0;
+    if (n == HitObject) return ObjectRecordTable[n].Convex == 0;
+    RayHitsBoundingSphere(n, RayDirX, RayDirY, RayDirZ);
+    return BoundSphereHit == 1;
+}
+
 void SearchPlainMesh(int n) {
     const bool convex = ObjectRecordTable[n].Convex != 0;
+    const MeshHierarchy* h = (HitCountMode & 1) == 0 && (ParticleHitFlag & 1) == 0 ? HierarchyOf(n) : nullptr;
+    if (h != nullptr) {
+        if (!HierarchyPretest(n)) return;
+        if (convex && CacheIndexValid() && HitCacheObject[RayDepth] == n) return;  // its cached facet was just hit
+        HierarchySearch(n, *h);
+        return;
+    }
     const bool large = ObjectFacetCount[n] >= SectorMeshFacets;
     if (!MeshRayPretest(n, RayDirX, RayDirY, RayDirZ, RayDirX, RayDirY, RayDirZ, 255)) return;
     if (convex && CacheIndexValid() && HitCacheObject[RayDepth] == n) return;  // its cached facet was just hit
@@ -246,21 +311,24 @@ void IntersectCachedFacet(int n) {
 
 void IntersectAnalyticObject(int n) {
     switch (ObjectKind[n]) {
-    case 1:
-        if (n != HitObject) IntersectSphereSecondary(n);
-        break;
-    case 2:
-        if (n != HitObject) IntersectDiscSecondary(n);
-        break;
-    case 3:
-        if (n != HitObject && ObjectRecordTable[n].IsFire == 0) IntersectCylinderSecondary(n);
-        break;
-    case 4:
-    case 6: IntersectCylinderSecondary(n); break;
-    case 5:
-        if (n != HitObject) IntersectPlaneSecondary(n);
-        break;
-    default: break;
+        case 1:
+            if (n != HitObject) IntersectSphereSecondary(n);
+            break;
+        case 2:
+            if (n != HitObject) IntersectDiscSecondary(n);
+            break;
+        case 3:
+            if (n != HitObject && ObjectRecordTable[n].IsFire == 0) IntersectCylinderSecondary(n);
+            break;
+        case 4:
+        case 6:
+            IntersectCylinderSecondary(n);
+            break;
+        case 5:
+            if (n != HitObject) IntersectPlaneSecondary(n);
+            break;
+        default:
+            break;
     }
 }
 
@@ -290,8 +358,7 @@ void FindNearestHit() {
     }
 }
 
-bool CollectVolumeHits(double ox, double oy, double oz, double distance, double px, double py, double pz,
-                       bool found) {
+bool CollectVolumeHits(double ox, double oy, double oz, double distance, double px, double py, double pz, bool found) {
     // The list holds entries 1..fires + 1; the last one is the surface behind them.
     const int lastFireEntry = static_cast<int>(VolumeHitList.size()) - 2;
     int k = 1;

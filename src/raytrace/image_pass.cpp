@@ -9,24 +9,24 @@
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "platform/sys/clock.h"
+#include "raytrace/analytic_objects.h"
 #include "raytrace/antialiasing.h"
 #include "raytrace/autostereogram.h"
+#include "raytrace/bound_tests.h"
 #include "raytrace/field_rows.h"
 #include "raytrace/hit_search.h"
 #include "raytrace/photon_maps.h"
-#include "raytrace/ray_state.h"
-#include "raytrace/analytic_objects.h"
-#include "raytrace/bound_tests.h"
 #include "raytrace/point_spheres.h"
+#include "raytrace/ray_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "raytrace/trace_ray.h"
-#include "render/scene_preparation.h"
-#include "shading/post_effects.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
+#include "render/scene_preparation.h"
 #include "shading/light_effects.h"
+#include "shading/post_effects.h"
 #include "shading/precipitation.h"
 #include "shading/shading_tables.h"
 #include "shading/sky.h"
@@ -60,7 +60,6 @@ void WidenObjectsRect(int top, int bottom, int left, int right) {
 }
 
 std::uint8_t ColourByte(double c) { return static_cast<std::uint8_t>(std::clamp(std::nearbyint(c * 255), 0.0, 255.0)); }
-
 
 // The first column of a row from the edge of the area being filled or traced.
 void StartRowAt(int edge) {
@@ -172,6 +171,14 @@ void RunPostEffects() {
     if (!Stopped() && (PrecipitationActive & 1) != 0) DrawPrecipitation();
 }
 
+// RowColumnCoverage 1 over the columns first..last that lie in the row table; none when the
+// range is empty.
+void MarkCoveredColumns(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, static_cast<int>(RowColumnCoverage.size()) - 1);
+    if (first <= last) std::fill(RowColumnCoverage.begin() + first, RowColumnCoverage.begin() + last + 1, 1);
+}
+
 void ProjectVisibleFacets() {
     const int left = ViewLeft(), right = ViewRight();
     for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
@@ -183,12 +190,13 @@ void ProjectVisibleFacets() {
             ProjectFacetClipped(f, count);
         else
             ProjectFacet(f, count);
-        if (count <= 2) {
+        if (count > 2) PolygonScreenExtent(count);
+        // A projection wholly beside the picture covers no column: the facet leaves the pass.
+        if (count <= 2 || SpanRight + 1 < left || SpanLeft - 1 > right) {
             ScratchByteA[f] = 0;
             continue;
         }
         ScratchByteA[f] = static_cast<std::uint8_t>(count);
-        PolygonScreenExtent(count);
         ScratchIntA[f] = std::max<int>(SpanLeft - 1, left);
         ScratchIntB[f] = std::min<int>(SpanRight + 1, right);
         FacetTopRow[f] = static_cast<std::int16_t>(FacetFirstRow - 1);
@@ -246,7 +254,8 @@ void DimPassTables() {
 }  // namespace
 
 void WriteImagePixel(int column, int row, double r, double g, double b) {
-    const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(ImageWidth) + static_cast<std::size_t>(column)) * 3;
+    const std::size_t i =
+        (static_cast<std::size_t>(row) * static_cast<std::size_t>(ImageWidth) + static_cast<std::size_t>(column)) * 3;
     if (column < 0 || row < 0 || column >= ImageWidth || i + 2 >= ImageBuffer.size()) return;
     ImageBuffer[i] = ColourByte(r), ImageBuffer[i + 1] = ColourByte(g), ImageBuffer[i + 2] = ColourByte(b);
 }
@@ -262,7 +271,8 @@ void ClipProjectBoxFace(double x1, double y1, double z1, double x2, double y2, d
         ClipOutCount = 0;
         for (int i = 0; i < count; ++i) ClipEdgeForBox(p, i, i + 1 < count ? i + 1 : 0);
         count = ClipOutCount;
-        for (int k = 0; k < count; ++k) ClipListX[k] = ClipListX2[k], ClipListY[k] = ClipListY2[k], ClipListZ[k] = ClipListZ2[k];
+        for (int k = 0; k < count; ++k)
+            ClipListX[k] = ClipListX2[k], ClipListY[k] = ClipListY2[k], ClipListZ[k] = ClipListZ2[k];
     }
     ClipCarriesValues = carries;
     if (count < 3) {
@@ -316,8 +326,10 @@ void ProjectObjectScreenRect(int n) {
 }
 
 void PrepareRayTraceImage() {
-    ObjectsTopRow = static_cast<std::int16_t>(ViewBottom() + 1), ObjectsBottomRow = static_cast<std::int16_t>(ViewTop());
-    ObjectsLeftColumn = static_cast<std::int16_t>(ViewRight()), ObjectsRightColumn = static_cast<std::int16_t>(ViewLeft());
+    ObjectsTopRow = static_cast<std::int16_t>(ViewBottom() + 1),
+    ObjectsBottomRow = static_cast<std::int16_t>(ViewTop());
+    ObjectsLeftColumn = static_cast<std::int16_t>(ViewRight()),
+    ObjectsRightColumn = static_cast<std::int16_t>(ViewLeft());
     DimPassTables();
     if (ObjectCount > 0) {
         ProjectVisibleFacets();
@@ -350,7 +362,7 @@ void BuildRowFacetList(int row) {
         VisibleFacetList[static_cast<std::size_t>(kept++)] = f;
         if (row < FacetTopRow[f]) continue;
         MeshWorkIndex[static_cast<std::size_t>(++RowFacetCount)] = f;
-        std::fill(RowColumnCoverage.begin() + ScratchIntA[f], RowColumnCoverage.begin() + ScratchIntB[f] + 1, 1);
+        MarkCoveredColumns(ScratchIntA[f], ScratchIntB[f]);
     }
     VisibleFacetCount = kept;
 }

@@ -1,6 +1,7 @@
 #include "raytrace/photon_gather.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -33,18 +34,31 @@ ActiveMap Active{};
 
 void SelectActiveMap() {
     if (CausticPhase & 1)
-        Active = {&CausticPhotonMap, CausticPhotonCount, CausticPhotonMapPoolNo, &PreviousCausticNeighbours, 1,
-                  CausticCoverageGridSize, CausticGatherRadius, PhotonCausticEnergy, PhotonCausticWeight, PhotonCausticR};
+        Active = {&CausticPhotonMap,
+                  CausticPhotonCount,
+                  CausticPhotonMapPoolNo,
+                  &PreviousCausticNeighbours,
+                  1,
+                  CausticCoverageGridSize,
+                  CausticGatherRadius,
+                  PhotonCausticEnergy,
+                  PhotonCausticWeight,
+                  PhotonCausticR};
     else
-        Active = {&GlobalPhotonMap, GlobalPhotonCount, PhotonMapPoolNo, &PreviousGlobalNeighbours, 0,
-                  GlobalCoverageGridSize, GlobalGatherRadius, PhotonGlobalEnergy, PhotonGlobalWeight, PhotonGlobalR};
+        Active = {
+            &GlobalPhotonMap,       GlobalPhotonCount,  PhotonMapPoolNo,    &PreviousGlobalNeighbours, 0,
+            GlobalCoverageGridSize, GlobalGatherRadius, PhotonGlobalEnergy, PhotonGlobalWeight,        PhotonGlobalR};
 }
 
 void AddPhotonCandidate(const PhotonRecord* map, std::int32_t index, std::int32_t pool) {
     const PhotonRecord& p = map[index];
     if (p.Flags & SearchMark) return;
     const double dx = p.PositionX - CurrentPointX, dy = p.PositionY - CurrentPointY, dz = p.PositionZ - CurrentPointZ;
-    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double d2 = dx * dx + dy * dy + dz * dz;
+    // Clearly beyond the radius R: with d^2 > R^2 (1 + 1e-12) even the rounded root is not below
+    // R, so the root is not needed.
+    if (d2 > PhotonSearchRadius * PhotonSearchRadius * (1 + 1e-12)) return;
+    const double d = std::sqrt(d2);
     if (!(d < PhotonSearchRadius)) return;
     if (PhotonHeapCount < pool) {
         ++PhotonHeapCount;
@@ -126,15 +140,18 @@ void FilterHeapPhotons(std::int32_t depth) {
         const double d = PhotonHeapDistance[i];
         if (depth >= 0 && depth < GatherCachedDepths) (*Active.previous)(depth, i) = index;
         const PhotonRecord& p = map[index];
-        const double w = -(p.DirectionX * SurfaceNormalX + p.DirectionY * SurfaceNormalY + p.DirectionZ * SurfaceNormalZ) / 32767.0;
+        const double w =
+            -(p.DirectionX * SurfaceNormalX + p.DirectionY * SurfaceNormalY + p.DirectionZ * SurfaceNormalZ) / 32767.0;
         if (!(w > 0)) continue;
-        const double facing = std::fabs(p.NormalX * GatherNormalX + p.NormalY * GatherNormalY + p.NormalZ * GatherNormalZ) / 32767.0;
+        const double facing =
+            std::fabs(p.NormalX * GatherNormalX + p.NormalY * GatherNormalY + p.NormalZ * GatherNormalZ) / 32767.0;
         if (!(facing > 0.70710678)) continue;
-        const double ox = p.PositionX - CurrentPointX, oy = p.PositionY - CurrentPointY, oz = p.PositionZ - CurrentPointZ;
+        const double ox = p.PositionX - CurrentPointX, oy = p.PositionY - CurrentPointY,
+                     oz = p.PositionZ - CurrentPointZ;
         // |(M . o) / d x (d / r)^2|, written so that a photon at the point itself (d = 0) passes.
         const double off = (GatherNormalX * ox + GatherNormalY * oy + GatherNormalZ * oz) * d / (r * r);
         if (!(std::fabs(off) < 0.34)) continue;
-        GatherPhotonList[++GatherPhotonCount] = {index, w, d};
+        GatherPhotonList[++GatherPhotonCount] = {index, w, d, ox, oy, oz};
         PhotonSearchRadius = std::max(PhotonSearchRadius, d);
     }
     PhotonMaxDistance = PhotonSearchRadius;
@@ -152,6 +169,36 @@ void ComputeDiscFrame() {
     if (l > 1e-9) bx /= l, by /= l, bz /= l;
     DiscAxisAX = ax, DiscAxisAY = ay, DiscAxisAZ = az;
     DiscAxisBX = bx, DiscAxisBY = by, DiscAxisBZ = bz;
+}
+
+// Per map (0 global, 1 caustic), the cells (cx, cy) of its coverage grid of size g inside the
+// gathering disc, (cx - c)^2 + (cy - c)^2 < c^2 with c = (g - 1) / 2: one byte per cell, row by
+// row, and for grids narrower than 64 cells one bit row per grid row (bit cx).
+std::vector<std::uint8_t> DiscCells[2];
+std::vector<std::uint64_t> DiscRows[2];
+
+void MakeDiscCells(int which, std::int32_t g) {
+    const double c = (g - 1) / 2.0;
+    const std::size_t rows = static_cast<std::size_t>(std::max(g + 1, 0));
+    DiscCells[which].assign(rows * rows, 0);
+    DiscRows[which].assign(rows, 0);
+    for (int cy = 0; cy <= g; ++cy)
+        for (int cx = 0; cx <= g; ++cx) {
+            const bool inside = (cx - c) * (cx - c) + (cy - c) * (cy - c) < c * c;
+            DiscCells[which][static_cast<std::size_t>(cy * (g + 1) + cx)] = inside;
+            if (inside && cx < 64) DiscRows[which][static_cast<std::size_t>(cy)] |= std::uint64_t{1} << cx;
+        }
+}
+
+// Work lists of PhotonCoverage: the stamp's cells inside its circle and the grid cells marked.
+std::vector<std::uint8_t> StampCells;
+std::vector<int> MarkedCells;
+
+// nearbyint in the default rounding mode for |v| < 2^51: adding 1.5 x 2^52 leaves no fraction
+// bits, so the sum is rounded to a whole number, ties to even.
+int NearestWhole(double v) {
+    constexpr double Shift = 6755399441055744.0;
+    return static_cast<int>((v + Shift) - Shift);
 }
 
 }  // namespace
@@ -180,8 +227,12 @@ void CreatePhotonGatherTables() {
     GatherCacheLight.Dim(GatherCachedDepths - 1, PhotonEmitterCount());
     const std::int32_t g = CoverageGridSize(m);
     CoverageGrid.Dim(g, g);
+    StampCells.reserve(static_cast<std::size_t>(2 * g + 3) * (2 * g + 3));
+    MarkedCells.reserve(static_cast<std::size_t>(g + 1) * (g + 1));
     GlobalCoverageGridSize = CoverageGridSize(p);
     CausticCoverageGridSize = CoverageGridSize(q);
+    MakeDiscCells(0, GlobalCoverageGridSize);
+    MakeDiscCells(1, CausticCoverageGridSize);
     PhotonHeapCount = GatherPhotonCount = 0;
 }
 
@@ -195,6 +246,10 @@ void ReleasePhotonGatherTables() {
     std::vector<GatherCachePointRecord>().swap(GatherCachePoint);
     GatherCacheLight.Release();
     CoverageGrid.Release();
+    std::vector<std::uint8_t>().swap(StampCells);
+    std::vector<int>().swap(MarkedCells);
+    for (std::vector<std::uint8_t>& cells : DiscCells) std::vector<std::uint8_t>().swap(cells);
+    for (std::vector<std::uint64_t>& rows : DiscRows) std::vector<std::uint64_t>().swap(rows);
     PhotonHeapCount = GatherPhotonCount = 0;
 }
 
@@ -206,7 +261,9 @@ void SearchCausticPhotonMap(std::int32_t start, std::int32_t count) {
     SearchPhotonMap(CausticPhotonMap.data(), CausticPhotonMapPoolNo, start, count);
 }
 
-void AddGlobalPhotonCandidate(std::int32_t index) { AddPhotonCandidate(GlobalPhotonMap.data(), index, PhotonMapPoolNo); }
+void AddGlobalPhotonCandidate(std::int32_t index) {
+    AddPhotonCandidate(GlobalPhotonMap.data(), index, PhotonMapPoolNo);
+}
 
 void AddCausticPhotonCandidate(std::int32_t index) {
     AddPhotonCandidate(CausticPhotonMap.data(), index, CausticPhotonMapPoolNo);
@@ -233,33 +290,87 @@ double PhotonCoverage(bool frameReady) {
     const std::int32_t g = Active.gridSize;
     const double c = (g - 1) / 2.0;
     const double area = std::numbers::pi * c * c;
-    if (!(area > 0) || GatherPhotonCount <= 0) return 0;
+    if (!(area > 0) || GatherPhotonCount <= 0 || g > CoverageGrid.Upper(0) ||
+        DiscCells[Active.which].size() != static_cast<std::size_t>(g + 1) * (g + 1))
+        return 0;
     const double s = std::sqrt(area / (std::numbers::pi * GatherPhotonCount));
     const int stamp = static_cast<int>(std::floor(s)) + 1;
     const double stampLimit = (s + 1) * (s + 1);
     if (!frameReady) ComputeDiscFrame();
-    for (int y = 0; y <= g; ++y)
-        for (int x = 0; x <= g; ++x) CoverageGrid(x, y) = 0;
-    const double r = PhotonMaxDistance;
-    const std::vector<PhotonRecord>& map = *Active.map;
+    // The offsets of a stamp's square that lie inside its circle.
+    const int side = 2 * stamp + 1;
+    StampCells.assign(static_cast<std::size_t>(side) * side, 0);
+    for (int dy = -stamp; dy <= stamp; ++dy)
+        for (int dx = -stamp; dx <= stamp; ++dx)
+            StampCells[static_cast<std::size_t>((dy + stamp) * side + dx + stamp)] =
+                double(dx * dx + dy * dy) < stampLimit;
+    const double r = PhotonMaxDistance, perR = 1 / r;
+    // The cell round(c + (T . o) c / r) along each disc axis T of a kept photon at offset o. The
+    // quotient is first taken with 1 / r, which lies within 1e-13 of it: unless that lands within
+    // 1e-9 of a half, both round alike; otherwise the division itself decides.
+    const auto cellAlong = [&](double along) {
+        const double scaled = along * c;
+        const double guess = c + scaled * perR;
+        const int whole = NearestWhole(guess);
+        if (std::fabs(guess - whole) < 0.5 - 1e-9) return std::clamp(whole, 0, g);
+        return std::clamp(NearestWhole(c + scaled / r), 0, g);
+    };
+    const auto cellOf = [&](const GatherPhotonEntry& e, int& x, int& y) {
+        x = cellAlong(DiscAxisAX * e.OffsetX + DiscAxisAY * e.OffsetY + DiscAxisAZ * e.OffsetZ);
+        y = cellAlong(DiscAxisBX * e.OffsetX + DiscAxisBY * e.OffsetY + DiscAxisBZ * e.OffsetZ);
+    };
+    if (g < 64 && side < 64) {
+        // Grids up to 64 cells wide as one bit row per grid row: a photon marks its cell, the
+        // first photon of a cell ORs its stamp into the covered rows, and the covered cells are
+        // counted inside the disc once at the end.
+        std::uint64_t photonRows[64] = {}, coveredRows[64] = {}, stampRows[64] = {};
+        for (int dy = 0; dy < side; ++dy)
+            for (int dx = 0; dx < side; ++dx)
+                if (StampCells[static_cast<std::size_t>(dy * side + dx)]) stampRows[dy] |= std::uint64_t{1} << dx;
+        for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
+            int x = 0, y = 0;
+            cellOf(GatherPhotonList[i], x, y);
+            const std::uint64_t bit = std::uint64_t{1} << x;
+            if (photonRows[y] & bit) continue;
+            photonRows[y] |= bit;
+            for (int cy = std::max(0, y - stamp); cy <= std::min(g, y + stamp); ++cy) {
+                const std::uint64_t row = stampRows[cy - y + stamp];
+                coveredRows[cy] |= x >= stamp ? row << (x - stamp) : row >> (stamp - x);
+            }
+        }
+        const std::uint64_t* disc = DiscRows[Active.which].data();
+        int covered = 0;
+        for (int cy = 0; cy <= g; ++cy) covered += std::popcount(coveredRows[cy] & disc[cy]);
+        return covered / area;
+    }
+    // Wider grids cell by cell; the grid is clear between gathers, and only the cells marked
+    // here are cleared again at the end.
+    const std::uint8_t* disc = DiscCells[Active.which].data();
+    std::uint8_t* grid = CoverageGrid.Data();
+    const int stride = CoverageGrid.Upper(0) + 1;
+    MarkedCells.clear();
+    const auto mark = [&](int cell, std::uint8_t value) {
+        if (grid[cell] == 0) MarkedCells.push_back(cell);
+        grid[cell] |= value;
+    };
     int covered = 0;
     for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
-        const PhotonRecord& p = map[GatherPhotonList[i].Index];
-        const double ox = p.PositionX - CurrentPointX, oy = p.PositionY - CurrentPointY, oz = p.PositionZ - CurrentPointZ;
-        const int x = std::clamp(static_cast<int>(std::nearbyint(c + (DiscAxisAX * ox + DiscAxisAY * oy + DiscAxisAZ * oz) * c / r)), 0, g);
-        const int y = std::clamp(static_cast<int>(std::nearbyint(c + (DiscAxisBX * ox + DiscAxisBY * oy + DiscAxisBZ * oz) * c / r)), 0, g);
-        if (CoverageGrid(x, y) & 2) continue;
-        CoverageGrid(x, y) |= 2;
+        int x = 0, y = 0;
+        cellOf(GatherPhotonList[i], x, y);
+        if (grid[x + y * stride] & 2) continue;
+        mark(x + y * stride, 2);
         for (int cy = std::max(0, y - stamp); cy <= std::min(g, y + stamp); ++cy) {
+            const std::uint8_t* stampRow = StampCells.data() + (cy - y + stamp) * side;
+            const std::uint8_t* discRow = disc + cy * (g + 1);
             for (int cx = std::max(0, x - stamp); cx <= std::min(g, x + stamp); ++cx) {
-                if (CoverageGrid(cx, cy) & 1) continue;
-                if ((cx - c) * (cx - c) + (cy - c) * (cy - c) >= c * c) continue;
-                if (double((cx - x) * (cx - x) + (cy - y) * (cy - y)) >= stampLimit) continue;
-                CoverageGrid(cx, cy) |= 1;
+                const int cell = cx + cy * stride;
+                if ((grid[cell] & 1) || !discRow[cx] || !stampRow[cx - x + stamp]) continue;
+                mark(cell, 1);
                 ++covered;
             }
         }
     }
+    for (const int cell : MarkedCells) grid[cell] = 0;
     return covered / area;
 }
 

@@ -12,8 +12,9 @@
 // One photon kept by the filters.
 struct GatherPhotonEntry {
     std::int32_t Index;
-    double Cosine;    // of the incidence on the lit surface
-    double Distance;  // from the lit point
+    double Cosine;                     // of the incidence on the lit surface
+    double Distance;                   // from the lit point
+    double OffsetX, OffsetY, OffsetZ;  // the photon's position less the lit point
 };
 
 // The point, gather normal and object of the last estimate stored at one ray depth.
@@ -33,8 +34,8 @@ struct GatherCacheLightRecord {
 constexpr int GatherCachedDepths = 6;
 
 // Nearest photons found so far, entries 1..PhotonHeapCount; once full a max-heap on distance.
-inline std::vector<double> PhotonHeapDistance;       // [0..M]
-inline std::vector<std::int32_t> PhotonHeapIndex;    // [0..M]
+inline std::vector<double> PhotonHeapDistance;     // [0..M]
+inline std::vector<std::int32_t> PhotonHeapIndex;  // [0..M]
 inline std::int32_t PhotonHeapCount = 0;
 inline std::vector<GatherPhotonEntry> GatherPhotonList;  // [0..M], entries 1..GatherPhotonCount
 inline std::int32_t GatherPhotonCount = 0;
@@ -43,9 +44,9 @@ inline double PhotonSearchRadius = 0;
 // The largest distance in the heap (-1 while empty); after filtering the estimate's radius.
 inline double PhotonMaxDistance = -1;
 // The heap of the last estimate per ray depth, and how many (map 0 global, 1 caustic).
-inline Table<std::int32_t, 2> PreviousGlobalNeighbours;   // [0..5, 0..P]
-inline Table<std::int32_t, 2> PreviousCausticNeighbours;  // [0..5, 0..Q]
-inline Table<std::int32_t, 2> PreviousNeighbourCount;     // [0..5, 0..1]
+inline Table<std::int32_t, 2> PreviousGlobalNeighbours;       // [0..5, 0..P]
+inline Table<std::int32_t, 2> PreviousCausticNeighbours;      // [0..5, 0..Q]
+inline Table<std::int32_t, 2> PreviousNeighbourCount;         // [0..5, 0..1]
 inline std::vector<GatherCachePointRecord> GatherCachePoint;  // [0..5]
 inline Table<GatherCacheLightRecord, 2> GatherCacheLight;     // [0..5, 0..emitters]
 // Bit 2: a photon falls in the cell; bit 1: the cell is covered.

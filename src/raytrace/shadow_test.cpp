@@ -1,6 +1,10 @@
 #include "raytrace/shadow_test.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -10,6 +14,7 @@
 #include "raytrace/facet_weights.h"
 #include "raytrace/point_spheres.h"
 #include "raytrace/ray_counters.h"
+#include "raytrace/ray_hierarchy_walk.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "raytrace/sector_walk.h"
@@ -64,12 +69,98 @@ bool AddShadowFilter(int object, double distance) {
     return true;
 }
 
+// P the origin, V the shadow-ray vector, n the facet's normal: the facet's bounding sphere must
+// hold P or lie ahead within reach (s = w . V < 0, |w|^2 - s^2 <= R^2 for w = P - centre); the
+// plane is met at t = (D - P . n) / (V . n), and only 1e-9 < t (< 1 unless the light is
+// parallel) counts. True when the ray meets facet f there.
+bool ShadowRayMeetsFacet(std::int32_t f, double& t) {
+    ++ShadowFacetTests;
+    const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
+    const double vx = ShadowRayX, vy = ShadowRayY, vz = ShadowRayZ;
+    if (!FacetSphereInReach(f, px, py, pz, vx, vy, vz)) return false;
+    const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
+    const double dn = vx * nx + vy * ny + vz * nz;
+    if (dn == 0 || ((ShadowBackfaceCull & 1) && dn >= 0)) return false;
+    t = (FacetPlaneD[f] - (px * nx + py * ny + pz * nz)) / dn;
+    if (!(t > 1e-9 && (t < 1 || NearestHitMode == 1))) return false;
+    const double hx = px + t * vx, hy = py + t * vy, hz = pz + t * vz;
+    return PointOnFacet(f, hx, hy, hz, nx, ny, nz).inside;
+}
+
+// The shadow ray meets facet f of `object` at t: the facet adds a filter when it lets light
+// through, or blocks the light and becomes the cached occluder.
+void ShadowRayMetFacet(std::int16_t object, std::int32_t f, double t) {
+    const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
+    const double hx = px + t * ShadowRayX, hy = py + t * ShadowRayY, hz = pz + t * ShadowRayZ;
+    if (ShadowPassesThrough(object) && ShadowFilterCount < MaxShadowFilters) {
+        const ShadedHitValues kept = KeepShadedHitValues();
+        CurrentPointX = hx, CurrentPointY = hy, CurrentPointZ = hz;
+        SurfaceNormalX = FacetNormalX[f], SurfaceNormalY = FacetNormalY[f], SurfaceNormalZ = FacetNormalZ[f];
+        ShadedFacet = f;
+        const bool filtered = AddShadowFilter(object, std::sqrt(hx * hx + hy * hy + hz * hz) + t);
+        RestoreShadedHitValues(kept);
+        if (filtered) return;
+    }
+    InShadow = 1;
+    ShadowFiltered = 0;
+    if (CacheSlotValid()) {
+        ShadowCacheFacet(CurrentLight, RayDepth) = f;
+        ShadowCacheObject(CurrentLight, RayDepth) = object;
+    }
+}
+
+constexpr std::int32_t NoRank = std::numeric_limits<std::int32_t>::max();
+
+// Before a mesh's hierarchy: a ray from a point of a convex mesh never meets it again; any
+// other mesh must lie on the way to the light by its bounding sphere.
+bool HierarchyPretest(int i) {
+    IntersectFlagA = 0;
+    if (i == HitObject) return ObjectRecordTable[i].Convex == 0;
+    RayHitsBoundingSphere(i, SunDirX, SunDirY, SunDirZ);
+    return BoundSphereHit == 1;
+}
+
+// The facets of mesh i the shadow ray meets, found through the hierarchy and handed on in the
+// order the sector walk meets them (by rank), until one blocks the light. Each crossing either
+// adds a filter or blocks, so only the first 11 - ShadowFilterCount of them (the first one, when
+// the mesh lets no light through) can matter.
+void HierarchyShadowTest(int i, const MeshHierarchy& h, std::int32_t skipFacet) {
+    struct Crossing {
+        std::int32_t rank, facet;
+        double t;
+    };
+    std::array<Crossing, MaxShadowFilters + 1> kept{};
+    const int wanted =
+        ShadowPassesThrough(static_cast<std::int16_t>(i)) ? std::max(1, MaxShadowFilters + 1 - ShadowFilterCount) : 1;
+    int count = 0;
+    const HierarchyRay ray =
+        MakeHierarchyRay(CurrentPointX, CurrentPointY, CurrentPointZ, ShadowRayX, ShadowRayY, ShadowRayZ);
+    const double reach = NearestHitMode == 1 ? std::numeric_limits<double>::infinity() : HierarchyReach(1);
+    WalkLowestRanks(
+        h, ray, reach, ShadowNodeTests, [&] { return count < wanted ? NoRank : kept[count - 1].rank; },
+        [&](std::int32_t f, std::int32_t rank) {
+            double t = 0;
+            if (f == skipFacet || !ShadowRayMeetsFacet(f, t)) return;
+            int k = count < wanted ? count++ : wanted - 1;
+            for (; k > 0 && kept[k - 1].rank > rank; --k) kept[k] = kept[k - 1];
+            kept[k] = {rank, f, t};
+        });
+    for (int k = 0; k < count && !Blocked(); ++k)
+        ShadowRayMetFacet(static_cast<std::int16_t>(i), kept[k].facet, kept[k].t);
+}
+
 // The facets of mesh i against the shadow ray, after its bounding-sphere and box pre-tests;
 // `skipFacet` (the cached facet, already tested) is left out.
 void MeshShadowTest(int i, std::int32_t skipFacet) {
+    const bool transparent = (SurfaceRecordTable[i].TransparentOn & 1) && TransparentOn != 0;
+    if (const MeshHierarchy* h = HierarchyOf(i)) {
+        if (!HierarchyPretest(i)) return;
+        ShadowBackfaceCull = (!ObjectTwoSided[i] && !transparent) ? 255 : 0;
+        HierarchyShadowTest(i, *h, skipFacet);
+        return;
+    }
     const bool large = ObjectFacetCount[i] >= SectorFacetMinimum;
     if (!MeshRayPretest(i, SunDirX, SunDirY, SunDirZ, ShadowRayX, ShadowRayY, ShadowRayZ, 0)) return;
-    const bool transparent = (SurfaceRecordTable[i].TransparentOn & 1) && TransparentOn != 0;
     ShadowBackfaceCull = (!ObjectTwoSided[i] && !transparent) ? 255 : 0;
     const auto test = [i, skipFacet](std::int32_t f) {
         if (f != skipFacet) ShadowTestCachedFacet(static_cast<std::int16_t>(i), f);
@@ -156,39 +247,6 @@ void ShadowTest() {
     }
 }
 
-// P the origin, V the shadow-ray vector, n the facet's normal: the facet's bounding sphere must
-// hold P or lie ahead within reach (s = w . V < 0, |w|^2 - s^2 <= R^2 for w = P - centre); the
-// plane is met at t = (D - P . n) / (V . n), and only 1e-9 < t (< 1 unless the light is
-// parallel) counts.
-void ShadowTestCachedFacet(std::int16_t object, std::int32_t f) {
-    ++ShadowFacetTests;
-    const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
-    const double vx = ShadowRayX, vy = ShadowRayY, vz = ShadowRayZ;
-    if (!FacetSphereInReach(f, px, py, pz, vx, vy, vz)) return;
-    const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
-    const double dn = vx * nx + vy * ny + vz * nz;
-    if (dn == 0 || ((ShadowBackfaceCull & 1) && dn >= 0)) return;
-    const double t = (FacetPlaneD[f] - (px * nx + py * ny + pz * nz)) / dn;
-    if (!(t > 1e-9 && (t < 1 || NearestHitMode == 1))) return;
-    const double hx = px + t * vx, hy = py + t * vy, hz = pz + t * vz;
-    if (!PointOnFacet(f, hx, hy, hz, nx, ny, nz).inside) return;
-    if (ShadowPassesThrough(object) && ShadowFilterCount < MaxShadowFilters) {
-        const ShadedHitValues kept = KeepShadedHitValues();
-        CurrentPointX = hx, CurrentPointY = hy, CurrentPointZ = hz;
-        SurfaceNormalX = nx, SurfaceNormalY = ny, SurfaceNormalZ = nz;
-        ShadedFacet = f;
-        const bool filtered = AddShadowFilter(object, std::sqrt(hx * hx + hy * hy + hz * hz) + t);
-        RestoreShadedHitValues(kept);
-        if (filtered) return;
-    }
-    InShadow = 1;
-    ShadowFiltered = 0;
-    if (CacheSlotValid()) {
-        ShadowCacheFacet(CurrentLight, RayDepth) = f;
-        ShadowCacheObject(CurrentLight, RayDepth) = object;
-    }
-}
-
 // The object being lit cannot shadow itself when it is a sphere, disc, closed cylinder or plane;
 // the inner wall of an open cylinder or tube can.
 void ShadowTestAnalyticObject(std::int16_t object) {
@@ -212,6 +270,11 @@ void ShadowTestAnalyticObject(std::int16_t object) {
         default:
             break;
     }
+}
+
+void ShadowTestCachedFacet(std::int16_t object, std::int32_t f) {
+    double t = 0;
+    if (ShadowRayMeetsFacet(f, t)) ShadowRayMetFacet(object, f, t);
 }
 
 void ShadowTransmission(std::int16_t object, double distance) {

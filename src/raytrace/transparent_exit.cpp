@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -9,6 +10,7 @@
 #include "raytrace/bound_tests.h"
 #include "raytrace/hit_search.h"
 #include "raytrace/ray_counters.h"
+#include "raytrace/ray_hierarchy_walk.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/ray_vector.h"
 #include "raytrace/sector_walk.h"
@@ -59,13 +61,51 @@ bool ExitFacet(int n, std::int32_t f, Vec3 o, ExitRay& ray) {
     return true;
 }
 
+constexpr std::int32_t NoRank = std::numeric_limits<std::int32_t>::max();
+
+// Facet f with HitDistance at `limit`; true when it recorded an exit.
+bool TryExitFacet(int n, std::int32_t f, Vec3 o, ExitRay& ray, double limit) {
+    HitDistance = limit;
+    CurrentFacet = f;
+    ExitFacet(n, f, o, ray);
+    return HitDistance != limit;
+}
+
+// The exit through the mesh's hierarchy, as the sector walk finds it: the nearest, among equal
+// distances the facet of lowest rank, and for a convex mesh the exit of lowest rank.
+void HierarchyExit(int n, const MeshHierarchy& h, Vec3 o, ExitRay& ray) {
+    const HierarchyRay walk = MakeHierarchyRay(o.x, o.y, o.z, ray.d.x, ray.d.y, ray.d.z);
+    const double start = HitDistance;
+    double best = start;
+    std::int32_t bestRank = NoRank;
+    if (ObjectRecordTable[n].Convex != 0) {
+        WalkLowestRanks(
+            h, walk, HierarchyReach(start), SecondaryNodeTests, [&] { return bestRank; },
+            [&](std::int32_t f, std::int32_t rank) {
+                if (TryExitFacet(n, f, o, ray, start)) best = HitDistance, bestRank = rank;
+            });
+    } else {
+        WalkNearest(h, walk, best, SecondaryNodeTests, [&](std::int32_t f, std::int32_t rank) {
+            const bool mayTie = bestRank != NoRank && rank < bestRank;
+            if (TryExitFacet(n, f, o, ray,
+                             mayTie ? std::nextafter(best, std::numeric_limits<double>::infinity()) : best))
+                best = HitDistance, bestRank = rank;
+        });
+    }
+    HitDistance = best;
+}
+
 void MeshExit(int n, ExitRay& ray) {
     HitDistance = NoHitDistance;
     // The facet test takes its direction from the ray state.
     const Vec3 keep{RayDirX, RayDirY, RayDirZ};
     RayDirX = ray.d.x, RayDirY = ray.d.y, RayDirZ = ray.d.z;
     const Vec3 o = ray.o;
-    if (ObjectFacetCount[n] >= SectorFacetMinimum) {
+    const MeshHierarchy* h = HierarchyOf(n);
+    if (h != nullptr) {
+        CurrentPointX = o.x, CurrentPointY = o.y, CurrentPointZ = o.z;  // as the box test leaves it
+        HierarchyExit(n, *h, o, ray);
+    } else if (ObjectFacetCount[n] >= SectorFacetMinimum) {
         // The origin lies inside: every face of the box counts, and the sectors are those of
         // this ray from this origin.
         IntersectFlagB = 255;
@@ -173,23 +213,31 @@ void TubeExit(int n, ExitRay& ray) {
 
 }  // namespace
 
-void IntersectObjectFromInside(double dx, double dy, double dz, int n, double& ox, double& oy, double& oz,
-                               double& nx, double& ny, double& nz) {
+void IntersectObjectFromInside(double dx, double dy, double dz, int n, double& ox, double& oy, double& oz, double& nx,
+                               double& ny, double& nz) {
     HitFound = 0;
     ExitRay ray{{ox, oy, oz}, {dx, dy, dz}, ox, oy, oz, nx, ny, nz};
     switch (ObjectKind[n]) {
-    case KindMesh:
-    case KindPatch:
-        if (ObjectRecordTable[n].PointsAsSpheres == 0) {
-            MeshExit(n, ray);
-        } else {
-            const std::int32_t p = HitPointSphere;
-            if (p >= 1 && p < static_cast<std::int32_t>(PointX.size())) SphereExit({PointX[p], PointY[p], PointZ[p]}, ray);
-        }
-        break;
-    case KindSphere: SphereExit({ObjectCenter(n, 0), ObjectCenter(n, 1), ObjectCenter(n, 2)}, ray); break;
-    case KindClosedCylinder: ClosedCylinderExit(n, ray); break;
-    case KindTube: TubeExit(n, ray); break;
-    default: break;  // discs, planes and open cylinders have no inside
+        case KindMesh:
+        case KindPatch:
+            if (ObjectRecordTable[n].PointsAsSpheres == 0) {
+                MeshExit(n, ray);
+            } else {
+                const std::int32_t p = HitPointSphere;
+                if (p >= 1 && p < static_cast<std::int32_t>(PointX.size()))
+                    SphereExit({PointX[p], PointY[p], PointZ[p]}, ray);
+            }
+            break;
+        case KindSphere:
+            SphereExit({ObjectCenter(n, 0), ObjectCenter(n, 1), ObjectCenter(n, 2)}, ray);
+            break;
+        case KindClosedCylinder:
+            ClosedCylinderExit(n, ray);
+            break;
+        case KindTube:
+            TubeExit(n, ray);
+            break;
+        default:
+            break;  // discs, planes and open cylinders have no inside
     }
 }

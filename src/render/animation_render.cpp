@@ -25,6 +25,7 @@
 #include "model/scene_tables.h"
 #include "raytrace/image_pass.h"
 #include "raytrace/photon_maps.h"
+#include "raytrace/ray_hierarchy.h"
 #include "render/fire_flicker.h"
 #include "render/frame_cache.h"
 #include "render/motion_blur.h"
@@ -322,6 +323,7 @@ void RenderPreparedRange(RenderMemo& memo) {
         PhotonMapsBuilt = 0;
         ReleasePhotonMaps();
     }
+    ReleaseRayHierarchies();
     if (ParticlesOn())
         while (LiveParticleCount > 0) DeleteParticle(LiveParticleCount);
     if (MotionBlurActive) StretchMotionBlurBack();

@@ -34,9 +34,7 @@ void NoteRenderedRows(int b) {
     for (int r = 0; r < ImageHeight; ++r) SlotRows[b][r] = RowInCurrentField(r, -1) ? 1 : 0;
 }
 
-bool SlotHasRow(int k, int r) {
-    return r < static_cast<int>(SlotRows[k].size()) && SlotRows[k][r] != 0;
-}
+bool SlotHasRow(int k, int r) { return r < static_cast<int>(SlotRows[k].size()) && SlotRows[k][r] != 0; }
 
 // A row is blended from the sub-frames that rendered it, their weights divided by the sum of
 // theirs, so that the rows of a field are not darkened by the other field's black rows. Without
@@ -45,8 +43,10 @@ double RowWeight(int k, int b, int r) {
     double sum = 0;
     bool all = true;
     for (int e = 0; e <= b; ++e) {
-        if (SlotHasRow(e, r)) sum += MotionBlurWeights[e];
-        else all = false;
+        if (SlotHasRow(e, r))
+            sum += MotionBlurWeights[e];
+        else
+            all = false;
     }
     if (all) return MotionBlurWeights[k];
     return sum > 0 ? MotionBlurWeights[k] / sum : 0.0;
@@ -64,7 +64,8 @@ void Fail(std::uint32_t state) {
 std::size_t RowBytes() { return static_cast<std::size_t>(ImageWidth) * 3; }
 
 bool PictureFits() {
-    return ImageWidth > 0 && ImageHeight > 0 && ImageBuffer.size() >= RowBytes() * static_cast<std::size_t>(ImageHeight);
+    return ImageWidth > 0 && ImageHeight > 0 &&
+           ImageBuffer.size() >= RowBytes() * static_cast<std::size_t>(ImageHeight);
 }
 
 // Picture row r split into its red, green and blue planes.
@@ -100,9 +101,27 @@ int NextSlot() {
     return last;
 }
 
-// Adds floor(c x weight) of every byte of slot k's file to ImageBuffer, in the rows that both
-// the slot and the newest sub-frame b rendered. A file that cannot be opened or reads short is a
-// failed file; the rows added so far stay. While the oldest slot is read, every finished row is
+// The blend of the output frame: per byte of the picture, the sum of the shares c x w of the
+// sub-frames added so far. Each byte is stored once from it, so identical sub-frames give back
+// exactly their picture.
+std::vector<double> BlendSum;
+
+std::uint8_t BlendedByte(double sum) { return static_cast<std::uint8_t>(std::clamp(std::round(sum), 0.0, 255.0)); }
+
+// Stores row r of the blend into ImageBuffer (a row the newest sub-frame rendered).
+void StoreBlendedRow(int r) {
+    const std::size_t at = r * RowBytes();
+    for (std::size_t i = at; i < at + RowBytes(); ++i) ImageBuffer[i] = BlendedByte(BlendSum[i]);
+}
+
+void StoreBlend(int b) {
+    for (int r = 0; r < ImageHeight; ++r)
+        if (SlotHasRow(b, r)) StoreBlendedRow(r);
+}
+
+// Adds c x weight of every byte of slot k's file to the blend, in the rows that both the slot and
+// the newest sub-frame b rendered. A file that cannot be opened or reads short is a failed file;
+// the rows added so far stay. While the oldest slot is read, every finished row is stored and
 // shown.
 bool AddSlot(int k, int b) {
     std::FILE* f = std::fopen(plat::ResolvePath(MotionBlurFiles[k]).c_str(), "rb");
@@ -117,33 +136,39 @@ bool AddSlot(int k, int b) {
         }
         if (SlotHasRow(k, r) && SlotHasRow(b, r)) {
             const double rowWeight = RowWeight(k, b, r);
-            std::uint8_t* px = ImageBuffer.data() + r * RowBytes();
+            double* sum = BlendSum.data() + r * RowBytes();
             for (std::size_t x = 0; x < w; ++x)
-                for (std::size_t c = 0; c < 3; ++c) {
-                    const int sum = px[x * 3 + c] + static_cast<int>(std::floor(planes[c * w + x] * rowWeight));
-                    px[x * 3 + c] = static_cast<std::uint8_t>(std::min(sum, 255));
-                }
+                for (std::size_t c = 0; c < 3; ++c) sum[x * 3 + c] += planes[c * w + x] * rowWeight;
         }
-        if (k == 0) DrawRenderImage(r);
+        if (k == 0) {
+            if (SlotHasRow(b, r)) StoreBlendedRow(r);
+            DrawRenderImage(r);
+        }
     }
     std::fclose(f);
     return ok;
 }
 
 // The newest sub-frame, already in ImageBuffer, takes its weight; the older slots are added from
-// the newest to the oldest, with a chance to stop before each.
+// the newest to the oldest, with a chance to stop before each. A stop or a failed file stores
+// the blend as far as it got.
 void BlendSlots(int b) {
     ComputeMotionBlurWeights();
+    BlendSum.assign(RowBytes() * static_cast<std::size_t>(ImageHeight), 0.0);
     for (int r = 0; r < ImageHeight; ++r) {
         if (!SlotHasRow(b, r)) continue;
         const double weight = RowWeight(b, b, r);
-        std::uint8_t* px = ImageBuffer.data() + r * RowBytes();
-        for (std::size_t i = 0; i < RowBytes(); ++i) px[i] = static_cast<std::uint8_t>(std::floor(px[i] * weight));
+        const std::size_t at = r * RowBytes();
+        for (std::size_t i = at; i < at + RowBytes(); ++i) BlendSum[i] = ImageBuffer[i] * weight;
     }
     for (int k = b - 1; k >= 0; --k) {
         UpdateRenderProgress(0);
-        if (StopRequested()) return;
+        if (StopRequested()) {
+            StoreBlend(b);
+            return;
+        }
         if (!AddSlot(k, b)) {
+            StoreBlend(b);
             Fail(11);
             return;
         }
@@ -200,6 +225,8 @@ void StretchMotionBlurBack() {
         if (!file.empty()) plat::DeleteFile(file);
         file.clear();
     }
+    BlendSum.clear();
+    BlendSum.shrink_to_fit();
     AnimStartFrame = SavedStart;
     AnimEndFrame = SavedEnd;
     StretchKeyFramesBack(Stretch());

@@ -35,9 +35,11 @@ void SetUpMotionBlur();
 // Marks the sub-frame at CurrentFrame (output or in-between) and counts it.
 void MarkMotionBlurSubframe();
 // Keeps the finished sub-frame in the ring and, for an output frame with a history, blends the
-// kept sub-frames into ImageBuffer. A refused file path stops the render with MessageState 43;
-// no disk room or a file that cannot be written or read whole, with MessageState 11. A stop
-// during the blend leaves the picture with the part already blended.
+// kept sub-frames into ImageBuffer: each byte is the sum of the shares c x w of all slots, rounded
+// once to the nearest byte, so a picture that does not move comes out unchanged. A refused file
+// path stops the render with MessageState 43; no disk room or a file that cannot be written or
+// read whole, with MessageState 11. A stop during the blend leaves the picture with the part
+// already blended, rounded the same way.
 void BlendMotionBlur();
 // Clears the sub-frame mark after the frame.
 void ClearMotionBlurSubframeMark();

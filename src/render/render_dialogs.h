@@ -5,3 +5,6 @@
 
 // The render settings dialog (render/render_settings_dialog.cpp).
 void RunRenderSettingsDialog();
+// The animation render settings that the Scene menu opens: the autostereogram dialog, whose
+// settings serve its still and its animated render. No other animation settings dialog exists.
+inline void RunAnimationSettingsDialog() { RunAutostereogramDialog(); }

@@ -9,6 +9,7 @@
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
+#include "raytrace/ray_hierarchy.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/bitmap_layer_check.h"
 #include "render/facet_preparation.h"
@@ -151,6 +152,7 @@ void BuildVisibleFacetList() {
 void PrepareSceneForRender() {
     if (ObjectCount <= 0) {
         VisibleFacetCount = 0;
+        EndRayHierarchyFrame();
         return;
     }
     PrepareFacetPlanes();
@@ -160,6 +162,7 @@ void PrepareSceneForRender() {
     PrepareVolumetricCones();
     PrepareAllTextureFrames();
     PrepareAutostereoRange();
+    PrepareRayHierarchies();
 }
 
 bool ComputeSceneBoundingSphere(bool photonObjectsOnly) {

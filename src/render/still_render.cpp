@@ -13,6 +13,7 @@
 #include "platform/ui/window.h"
 #include "raytrace/image_pass.h"
 #include "raytrace/photon_maps.h"
+#include "raytrace/ray_hierarchy.h"
 #include "render/fire_flicker.h"
 #include "render/object_random_tables.h"
 #include "render/render_buffers.h"
@@ -227,6 +228,7 @@ void RenderStillImage() {
         PhotonMapsBuilt = 0;
         ReleasePhotonMaps();
     }
+    ReleaseRayHierarchies();
     ShadowOn = shadow;
     ObjectTextureOn = texture;
     UpdateStarField(2);

@@ -39,8 +39,9 @@ private:
 
 void SetLoadError() { BitmapLoadError[0] = 255; }
 
+// The imaging library's reason, under the name of the picture being read (CurrentFilePath).
 void FailWithLibraryMessage() {
-    QueueImageLibraryMessage();
+    QueueImageFileMessage(CurrentFilePath);
     SetLoadError();
 }
 

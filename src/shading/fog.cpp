@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr double Opaque = 0.9961;              // a fog factor from here on hides what lies behind
+constexpr double Opaque = 0.9961;               // a fog factor from here on hides what lies behind
 constexpr double TransmittanceCutOff = 0.0039;  // the march ends when less gets through
 constexpr double HazeAboveTop = 0.0000190735;   // haze weight above AtmosphereFogHeight, never 0
 constexpr double Tiny = 1e-9;
-constexpr int OutwardDirectionLimit = 101;      // samples per march that get an outward direction
+constexpr int OutwardDirectionLimit = 101;  // samples per march that get an outward direction
 constexpr double OctaveFactor = 3.5;
-constexpr double GradientOffset = 100;          // world units
+constexpr double GradientOffset = 100;  // world units
 
 struct Vec {
     double x = 0, y = 0, z = 0;
@@ -56,8 +56,19 @@ struct FogResult {
     double f = 0, r = 0, g = 0, b = 0;
 };
 
-// f over a homogeneous stretch of length l with density delta per unit: 1 - (1 - delta)^l.
-double StretchFactor(double delta, double l) { return 1 - std::pow(1 - delta, l); }
+// f over a homogeneous stretch of length l with density delta per unit: 1 - (1 - delta)^l. A
+// density from a file may be out of range: at least 1 per unit hides everything, none or less
+// lets everything through.
+double StretchFactor(double delta, double l) { return 1 - std::pow(1 - std::clamp(delta, 0.0, 1.0), l); }
+
+// A segment can be measured when its length and its ends are finite numbers; one that cannot
+// (a ray gone to NaN on its way) is given no fog rather than a NaN that would spread into the
+// picture.
+bool Measurable(double length) { return std::isfinite(length) && length >= 0; }
+bool Measurable(double length, const Vec& a, const Vec& b) {
+    return Measurable(length) && std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) && std::isfinite(b.x) &&
+           std::isfinite(b.y) && std::isfinite(b.z);
+}
 
 // Rule T1: the factor the red fade gives one channel behind fog f.
 double RedFade(double f, double fadeChannel) {
@@ -119,6 +130,7 @@ double HazeHeightWeight(double lo, double hi) {
 // the height weight.
 double HazeBetweenHeights(double h0, double h1, double length, FogResult& fog) {
     fog = FogResult{};
+    if (!Measurable(length) || !std::isfinite(h0) || !std::isfinite(h1)) return 0;
     const double top = WorldLimit + 1.0;
     double l = length;
     if (h0 > top && h1 > top) return 0;
@@ -141,11 +153,11 @@ enum class LayerCase { Inside, Above, Leaving, Entering };
 
 // The segment in world space against the layer top H.
 struct Segment {
-    Vec c0, c1;        // camera space
-    Vec w0, w1;        // world space (x and z only for volumetric fog)
+    Vec c0, c1;  // camera space
+    Vec w0, w1;  // world space (x and z only for volumetric fog)
     double length = 0;
     LayerCase where = LayerCase::Inside;
-    double s = 0;      // share of the segment before the layer top (leaving, entering)
+    double s = 0;        // share of the segment before the layer top (leaving, entering)
     double inLayer = 0;  // length inside the layer
 };
 
@@ -225,8 +237,8 @@ double FogNoise(double k, const Vec& p) { return Noise3DLinear(BackgroundObject,
 double ThreeOctaveValue(const Vec& p) {
     const double k0 = 0.01 * GroundFogVolScale;
     const double a2 = NoiseOctaveAmplitudes[2], a3 = NoiseOctaveAmplitudes[3];
-    const double sum = FogNoise(k0, p) + a2 * FogNoise(OctaveFactor * k0, p) +
-                       a3 * FogNoise(OctaveFactor * OctaveFactor * k0, p);
+    const double sum =
+        FogNoise(k0, p) + a2 * FogNoise(OctaveFactor * k0, p) + a3 * FogNoise(OctaveFactor * OctaveFactor * k0, p);
     return (sum / (1 + a2 + a3) + 1) / 2;
 }
 
@@ -333,7 +345,7 @@ void VolumetricGroundFog(const Segment& seg, const FogMotion& motion, FogResult&
             if (tau < TransmittanceCutOff) break;
         }
         if (AtmosphericFogActive & 1) {
-            const double a = hazeDensity * step * HazeWeightAt(pos.y);
+            const double a = std::min(hazeDensity * step * HazeWeightAt(pos.y), 1.0);
             fog.r += tau * a * FogColorR;
             fog.g += tau * a * FogColorG;
             fog.b += tau * a * FogColorB;
@@ -359,40 +371,41 @@ void CombineWithHaze(const Segment& seg, FogResult& fog) {
     const double top = GroundFogHeight, rest = seg.length - seg.inLayer;
     FogResult haze;
     switch (seg.where) {
-    case LayerCase::Above:
-        HazeBetweenHeights(seg.w0.y, seg.w1.y, seg.length, fog);
-        break;
-    case LayerCase::Leaving:
-        if (fog.f >= Opaque) break;
-        HazeBetweenHeights(top, seg.w1.y, rest, haze);
-        fog.r += haze.r * (1 - fog.f);
-        fog.g += haze.g * (1 - fog.f);
-        fog.b += haze.b * (1 - fog.f);
-        fog.f = 1 - (1 - haze.f) * (1 - fog.f);
-        break;
-    case LayerCase::Entering:
-        HazeBetweenHeights(seg.w0.y, top, rest, haze);
-        if (haze.f >= Opaque) {
-            fog = haze;
+        case LayerCase::Above:
+            HazeBetweenHeights(seg.w0.y, seg.w1.y, seg.length, fog);
             break;
-        }
-        fog.r = haze.r + (1 - haze.f) * fog.r;
-        fog.g = haze.g + (1 - haze.f) * fog.g;
-        fog.b = haze.b + (1 - haze.f) * fog.b;
-        fog.f = 1 - (1 - haze.f) * (1 - fog.f);
-        break;
-    case LayerCase::Inside:
-        break;  // the haze is part of the density already
+        case LayerCase::Leaving:
+            if (fog.f >= Opaque) break;
+            HazeBetweenHeights(top, seg.w1.y, rest, haze);
+            fog.r += haze.r * (1 - fog.f);
+            fog.g += haze.g * (1 - fog.f);
+            fog.b += haze.b * (1 - fog.f);
+            fog.f = 1 - (1 - haze.f) * (1 - fog.f);
+            break;
+        case LayerCase::Entering:
+            HazeBetweenHeights(seg.w0.y, top, rest, haze);
+            if (haze.f >= Opaque) {
+                fog = haze;
+                break;
+            }
+            fog.r = haze.r + (1 - haze.f) * fog.r;
+            fog.g = haze.g + (1 - haze.f) * fog.g;
+            fog.b = haze.b + (1 - haze.f) * fog.b;
+            fog.f = 1 - (1 - haze.f) * (1 - fog.f);
+            break;
+        case LayerCase::Inside:
+            break;  // the haze is part of the density already
     }
 }
 
 FogResult GroundFogOfSegment(double length, const Vec& p0, const Vec& p1) {
     FogResult fog;
+    Segment seg{p0, p1, ToWorld(p0), ToWorld(p1), length};
+    if (!Measurable(length, seg.w0, seg.w1)) return fog;
     const FogMotion motion = CurrentFogMotion();
     if (FogShadeOn != 0 && GroundFogVolumetricOn != 0) {
         FogSamplePointX = p0.x, FogSamplePointY = p0.y, FogSamplePointZ = p0.z;
     }
-    Segment seg{p0, p1, ToWorld(p0), ToWorld(p1), length};
     ClassifyAgainstLayer(seg);
     if (seg.where != LayerCase::Above) {
         if (GroundFogVolumetricOn != 0)
@@ -448,8 +461,8 @@ void FadeEffectBytes(double f, bool dim, std::uint8_t* const* bytes, const doubl
 
 }  // namespace
 
-void FogAlongRay(double& f, double length, double x0, double y0, double z0, double x1, double y1, double z1,
-                 double& R, double& G, double& B) {
+void FogAlongRay(double& f, double length, double x0, double y0, double z0, double x1, double y1, double z1, double& R,
+                 double& G, double& B) {
     const FogResult fog = GroundFogOfSegment(length, {x0, y0, z0}, {x1, y1, z1});
     f = fog.f, R = fog.r, G = fog.g, B = fog.b;
 }
@@ -518,8 +531,8 @@ void ApplyFogToSparkle(double length, double x0, double y0, double z0, double x1
     FadeEffectBytes(f, true, bytes, fade, 3);
 }
 
-void ApplyFogToLightEffect(std::int16_t light, double length, double x0, double y0, double z0, double x1,
-                           double y1, double z1, std::uint8_t& visible) {
+void ApplyFogToLightEffect(std::int16_t light, double length, double x0, double y0, double z0, double x1, double y1,
+                           double z1, std::uint8_t& visible) {
     UnlitFog unlit;
     const double f = FogOfSegment(length, {x0, y0, z0}, {x1, y1, z1}).f;
     const LightRecord& rec = LightRecordTable[light];

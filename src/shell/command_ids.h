@@ -43,7 +43,9 @@ inline constexpr int CommandLightEditor = 42;
 inline constexpr int CommandBackgroundColors[2] = {43, 44};  // background editor, viewport colours
 inline constexpr int CommandAnimationEditor = 45;
 inline constexpr int CommandParticleEditor = 46;
-inline constexpr int CommandAutostereogram = 47;
+// The render settings of the last item: those of the autostereogram, the one render dialog
+// beside the render settings, with its still and animated renders.
+inline constexpr int CommandAnimationSettings = 47;
 
 // Objects menu.
 inline constexpr int CommandObjectTree = 48;

@@ -96,7 +96,7 @@ const std::vector<MenuEntry> SceneEntries = {
     {CommandRenderSettings, 30, false, 1008},     {CommandLightEditor, 31, false, 1009},
     {CommandBackgroundColors[0], 32, true, 1010}, {CommandBackgroundColors[1], 33, true, 0},
     {CommandAnimationEditor, 34, true, 1011},     {CommandParticleEditor, 37, true, 1030},
-    {CommandAutostereogram, 35, false, 0},
+    {CommandAnimationSettings, 35, false, 0},
 };
 
 const std::vector<MenuEntry> ObjectsEntries = {

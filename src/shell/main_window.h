@@ -8,7 +8,7 @@
 #include "platform/ui/ui_types.h"
 #include "shell/command_ids.h"  // CommandExit, CommandExitProfileEditor
 #include "ui/char_measures.h"   // CharWidth, CharHeight, DigitWidth
-#include "ui/program_windows.h"  // MainWindow
+#include "ui/program_windows.h"  // MainWindow, ActiveViewportWindow
 
 namespace plat { class Dc; }
 
@@ -33,7 +33,6 @@ inline std::uint8_t MainLayoutReady = 0;
 inline plat::Dc* MainWindowDC = nullptr;
 inline plat::Dc* BitmapDc = nullptr;
 
-inline plat::WindowId ActiveViewportWindow = 0;  // the viewport that keyboard and the view menu act on
 inline std::int32_t PendingCommand = 0;          // command id waiting for the running loop
 inline std::uint8_t CommandFromMenu = 0;         // it came from the menu bar
 

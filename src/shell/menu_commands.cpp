@@ -316,7 +316,8 @@ std::function<void(int)> WithUndo(std::function<void(int)> f, int text) {
 
 const std::vector<CommandRow>& CommandTable() {
     static const std::vector<CommandRow> rows = {
-        {33, Upto(36), [](int id) {
+        {33, Upto(36),
+         [](int id) {
              static constexpr int kinds[] = {841, 843, 802, 803};
              RenderRequested = 255;
              RenderCommandKind = kinds[id - 33];
@@ -326,7 +327,8 @@ const std::vector<CommandRow>& CommandTable() {
         {15, Upto(15), [](int) { RedoRequested = 255; }},
         {16, Upto(16), Call(ShowRedoHistoryMenu)},
         {302, [] { return UndoMax + 301; }, JumpToHistoryEntry},
-        {CommandSnapSwitch, Upto(CommandSnapSwitch), [](int) {
+        {CommandSnapSwitch, Upto(CommandSnapSwitch),
+         [](int) {
              ToolBarSwitch(SnapOn, SnapButtonControl);
              SaveSettingsFile(0);
          }},
@@ -336,35 +338,46 @@ const std::vector<CommandRow>& CommandTable() {
         {CommandLathe, Upto(CommandLathe), [](int) { EnterProfileEditor(8); }},
         {17, Upto(24), ChooseToolMode},
         {CommandDeformations, Upto(CommandDeformations), [](int) { ToggleDeformations(true); }},
-        {CommandShowAsBox, Upto(CommandShowAsBox), [](int) {
+        {CommandShowAsBox, Upto(CommandShowAsBox),
+         [](int) {
              ShowAsBox = ShowAsBox == 0 ? 1 : 0;
              plat::CheckMenuItem(EditMenu, CommandShowAsBox, ShowAsBox == 1);
              SaveSettingsFile(0);
          }},
         {61, Upto(67), SetViewType, true},
-        {68, Upto(72), [](int id) {
+        {68, Upto(72),
+         [](int id) {
              ActiveRecord().Shading = static_cast<std::int16_t>(id - CommandShading);
              RefreshActiveView();
-         }, true},
+         },
+         true},
         {73, Upto(75), SetLineStyle, true},
         {76, Upto(76), Call(SwitchLineVariant), true},
-        {77, Upto(77), [](int) {
+        {77, Upto(77),
+         [](int) {
              std::int16_t& n = ActiveRecord().Normals;
              n = n ? 0 : 1;
              RefreshActiveView();
-         }, true},
-        {78, Upto(78), [](int) {
+         },
+         true},
+        {78, Upto(78),
+         [](int) {
              SwitchInt(ActiveRecord().SkinSeeThrough);
              RefreshActiveView(ActiveRecord().Shading > 1);
-         }, true},
-        {79, Upto(79), [](int) {
+         },
+         true},
+        {79, Upto(79),
+         [](int) {
              SwitchInt(ActiveRecord().SkinHidden);
              RefreshActiveView();
-         }, true},
-        {80, Upto(80), [](int) {
+         },
+         true},
+        {80, Upto(80),
+         [](int) {
              SwitchInt(ActiveRecord().BonesHidden);
              RefreshActiveView();
-         }, true},
+         },
+         true},
         {CommandOpenGL, Upto(CommandOpenGL), Call(SwitchOpenGL)},
         {CommandBackdrop, Upto(CommandBackdrop), Call(SwitchBackdrop), true},
         {CommandBackdropFile, Upto(CommandBackdropFile), Call(ChooseBackdropFile), true},
@@ -374,7 +387,8 @@ const std::vector<CommandRow>& CommandTable() {
         {CommandArrangeIcons, Upto(CommandArrangeIcons), [](int) { plat::ArrangeMinimizedChildren(MainClientWindow); }},
         {CommandNewViewport, Upto(CommandNewViewport), Call(OpenNewViewportWindow)},
         {CommandCloseViewport, Upto(CommandCloseViewport), [](int) { CloseViewportWindow(ActiveViewportWindow); }},
-        {CommandSaveViewports, Upto(CommandSaveViewports), [](int) {
+        {CommandSaveViewports, Upto(CommandSaveViewports),
+         [](int) {
              SaveViewports = SaveViewports ? 0 : 255;
              plat::CheckMenuItem(WindowMenu, CommandSaveViewports, SaveViewports != 0);
              SaveSettingsFile(0);
@@ -401,14 +415,15 @@ const std::vector<CommandRow>& CommandTable() {
         {CommandRenderSettings, Upto(CommandRenderSettings), Call(RunRenderSettingsDialog)},
         {CommandAnimationEditor, Upto(CommandAnimationEditor), Call(RunAnimationEditor)},
         {CommandParticleEditor, Upto(CommandParticleEditor), Call(RunParticleSystemEditor)},
-        {CommandAutostereogram, Upto(CommandAutostereogram), Call(RunAutostereogramDialog)},
+        {CommandAnimationSettings, Upto(CommandAnimationSettings), Call(RunAnimationSettingsDialog)},
         {CommandLightEditor, Upto(CommandLightEditor), Call(RunLightEditor)},
         {CommandMaterialEditor, Upto(CommandMaterialEditor), Call(RunMaterialEditor)},
         {43, Upto(43), Call(RunBackgroundEditor)},
         {CommandGroundPlane, Upto(CommandGroundPlane), Call(RunGroundPlaneDialog)},
         {CommandText3D, Upto(CommandText3D), Call(RunTextObjectDialog)},
         {44, Upto(44), Call(RunViewportColorsDialog)},
-        {CommandAnalyticPrimitives, Upto(CommandAnalyticPrimitives), [](int) { ShowPrimitivePopup(AnalyticPrimitiveMenu, 1021); }},
+        {CommandAnalyticPrimitives, Upto(CommandAnalyticPrimitives),
+         [](int) { ShowPrimitivePopup(AnalyticPrimitiveMenu, 1021); }},
         {CommandMeshPrimitives, Upto(CommandMeshPrimitives), [](int) { ShowPrimitivePopup(MeshPrimitiveMenu, 1037); }},
         {121, Upto(133), RunPrimitiveDialog},
         {CommandLandscape, Upto(CommandLandscape), Call(RunLandscapeEditor)},
@@ -417,7 +432,8 @@ const std::vector<CommandRow>& CommandTable() {
         {CommandHelperObject, Upto(CommandHelperObject), Call(CreateHelperObject)},
         {CommandNew, Upto(CommandNew), Call(NewProject)},
         {CommandSave, Upto(CommandSave), [](int) { RunFileCommand(CommandSave); }},
-        {CommandSaveAs, Upto(CommandSaveAs), [](int) {
+        {CommandSaveAs, Upto(CommandSaveAs),
+         [](int) {
              SceneNeedsFileName = 255;
              RunFileCommand(CommandSaveAs);
          }},

@@ -1,6 +1,6 @@
 #pragma once
 // The name box window Win_5 in which the user names a new or a joined object; the scene model
-// asks for it through its hook table (ModelHooks.runObjectNameBox, model/model_hooks.h).
+// asks for it through its hook table (ModelHooks.RunObjectNameBox, model/model_hooks.h).
 #include <string>
 
 struct ObjectNameBox;

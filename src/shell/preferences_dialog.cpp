@@ -60,10 +60,12 @@ int Clamped(double whole, int lo, int hi) {
 }
 int CutClamped(double v, int lo, int hi) { return Clamped(std::floor(v), lo, hi); }
 
-// A button's caption showing a path, shortened to fit; the path itself is left as it is.
+// A button's caption showing a path as this system writes it ("/" for "\"), shortened to fit;
+// the path itself is left as it is.
 void ShowPathOn(int slot, const std::string& path) {
     if (slot == 0) return;
     std::string shown = path;
+    std::replace(shown.begin(), shown.end(), '\\', '/');
     FitFieldText(slot, shown);
 }
 

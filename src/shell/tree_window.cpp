@@ -88,12 +88,15 @@ void BuildCountBox(plat::WindowId w) {
                   Metric(plat::Metric::HScrollHeight) + 4;
     CreateGroupBox(w, CW, y, TreeFrameWidth, CH + 4, "", 0, GroupBoxPanel);
     const int ly = y + 2;
-    CreateLabel(w, x0 + CW, ly, LanguageLine[2]);
-    TreeCountLabels[0] = CreateLabel(w, x0 + 4 * CW, ly, "0000");
-    CreateLabel(w, x0 + 9 * CW, ly, LanguageLine[3]);
-    TreeCountLabels[1] = CreateLabel(w, x0 + 13 * CW, ly, "000000");
-    CreateLabel(w, x0 + 21 * CW, ly, LanguageLine[4]);
-    TreeCountLabels[2] = CreateLabel(w, x0 + 25 * CW, ly, "000000");
+    // Each count stands at its column, or a blank behind its label when the label reaches past it.
+    const int blank = ControlTextExtent(w, " ").cx;
+    const auto pair = [&](int labelX, const std::string& label, int countX, const char* count) {
+        const int slot = CreateLabel(w, labelX, ly, label);
+        return CreateLabel(w, std::max(countX, ControlRight[static_cast<std::size_t>(slot)] + blank), ly, count);
+    };
+    TreeCountLabels[0] = pair(x0 + CW, LanguageLine[2], x0 + 4 * CW, "0000");
+    TreeCountLabels[1] = pair(x0 + 9 * CW, LanguageLine[3], x0 + 13 * CW, "000000");
+    TreeCountLabels[2] = pair(x0 + 21 * CW, LanguageLine[4], x0 + 25 * CW, "000000");
 }
 
 // The legend of the mouse actions (section 50); returns the y below it.

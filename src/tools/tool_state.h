@@ -33,6 +33,8 @@ inline int16_t ShowAsBox = 0;
 
 // The move applied by MoveObjectBy.
 inline double MoveDeltaX = 0, MoveDeltaY = 0, MoveDeltaZ = 0;
+// The tracks a move of the camera keys (1 position, 3 position and rotation, 11 with its lens).
+inline int32_t KeyTrackMask = 0;
 
 // Rotate tool: turn only the current object's axis frame.
 inline bool RotateAxesOnly = false;

@@ -1,13 +1,13 @@
 // Painting buttons in every look and state.
 #include <cmath>
 
-#include "model/material_records.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/metrics.h"
 #include "ui/buttons.h"
 #include "ui/buttons_pixels.h"
 #include "ui/char_measures.h"
+#include "ui/colormap_record.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/draw_bitmap.h"

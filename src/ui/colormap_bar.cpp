@@ -1,9 +1,9 @@
 // Colour-map bars.
 #include "ui/colormap_bar.h"
 
-#include "model/material_records.h"
 #include "ui/buttons.h"
 #include "ui/buttons_pixels.h"
+#include "ui/colormap_record.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
 #include "ui/control_tables.h"

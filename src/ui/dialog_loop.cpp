@@ -11,13 +11,12 @@
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
-#include "render/render_window.h"
-#include "shell/help.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
 #include "ui/control_tables.h"
 #include "ui/messages.h"
 #include "ui/tooltips.h"
+#include "ui/ui_hooks.h"
 
 namespace {
 
@@ -361,11 +360,12 @@ bool RunDialogTurn(const DialogLoopSpec& spec, bool first) {
         KeyCode = 0;
     }
     if (spec.showMessages) ShowQueuedMessages();
-    if (!first && !ControlPressActive && PendingPressWindow != spec.window && !PlaybackPlaying && !TooltipPending)
+    const bool playback = UiHooks.PlaybackRunning && UiHooks.PlaybackRunning();
+    if (!first && !ControlPressActive && PendingPressWindow != spec.window && !playback && !TooltipPending)
         plat::WaitEvents();
     else
         plat::DoEvents();
-    HandleRenderWindowEvents();
+    if (UiHooks.KeepRenderWindowGoing) UiHooks.KeepRenderWindowGoing();
     if (PollControls(spec.window)) {
         DialogLoopState = DialogCommandPending;
         DialogCommand = ControlCommand;
@@ -374,7 +374,8 @@ bool RunDialogTurn(const DialogLoopSpec& spec, bool first) {
         if (spec.prepare) spec.prepare();
         plat::ShowWindow(spec.window, true);
     }
-    if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::F1) ShowHelpTopic(1, spec.helpTopic);
+    if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::F1 && UiHooks.ShowDialogHelp)
+        UiHooks.ShowDialogHelp(spec.helpTopic);
     if (KeyMessage == plat::kMsgChar) HandleControlKeys(spec.window, DialogLoopState, DialogCommand);
     if (DialogCloseRequested) {
         DialogCloseRequested = 0;

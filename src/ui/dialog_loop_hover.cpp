@@ -1,21 +1,19 @@
 // The hover highlight of dials, image buttons and text buttons, and the pointer over controls.
 #include <cstdint>
 
-#include "animation/playback_state.h"
 #include "platform/gfx/dc.h"
-#include "shell/dialog_windows.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/draw_pointer.h"
 #include "ui/draw_primitives.h"
+#include "ui/ui_hooks.h"
 #include "ui/ui_palette.h"
 
 namespace {
 
 constexpr int kFlagImage = 2, kFlagOption = 4, kFlagCaptionColors = 0x80, kFlagTextButton = 0x100;
-constexpr int kAnimationEditorId = 35;
 
 bool Hoverable(int slot, int kind) {
     if (kind == KindDial) return true;
@@ -74,7 +72,7 @@ void HighlightHoveredControl(plat::WindowId window, int slot, int kind, int butt
 }
 
 void UpdateControlPointer(plat::WindowId window) {
-    if (AnimPlaying || ControlPressActive) return;
+    if ((UiHooks.AnimationPlaying && UiHooks.AnimationPlaying()) || ControlPressActive) return;
     std::int16_t x = 0, y = 0;
     CursorInWindow(window, x, y);
     int shape = -1;
@@ -94,12 +92,6 @@ void UpdateControlPointer(plat::WindowId window) {
                 shape = 4;
         }
     }
-    if (shape < 0) {
-        shape = 0;
-        if (Win4DialogId == kAnimationEditorId && window == DialogWindowHandle && PanelRect.size() > 2) {
-            const auto& p = PanelRect[2];
-            if (x >= p[0] && x <= p[2] && y >= p[1] && y <= p[3]) shape = 4;
-        }
-    }
+    if (shape < 0) shape = UiHooks.DialogAreaPointer ? UiHooks.DialogAreaPointer(window, x, y) : 0;
     if (shape != MousePointerShape) SetMousePointer(shape);
 }

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "model/program_paths.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"

@@ -7,6 +7,9 @@
 
 namespace plat { class Dc; }
 
+// The folder of the interface pictures: the program's folder + "ICONS\" (BuildProgramPaths).
+inline std::string IconFolder;
+
 // A bitmap handle owned by the caller (free it with plat::DeleteObject); 0 when the file or
 // picture cannot be loaded.
 std::uint32_t LoadBitmapHandle(const std::string& name);

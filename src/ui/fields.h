@@ -12,7 +12,7 @@ namespace plat { class Dc; }
 inline std::uint8_t EditActive = 0;       // the edit box is open; typed characters are filtered
 inline std::uint8_t EditDone = 0;         // ends the edit
 inline std::int16_t EditCharSet = 0;      // FieldCharSets index in force
-inline std::uint8_t LiveTextPreview = 0;  // the 3-D text preview follows the typing
+inline std::uint8_t LiveTextPreview = 0;  // a text field is edited: its typing goes to UiHooks.TextFieldTyped
 inline plat::WindowId EditBox = 0;        // the edit box EBed1 while it is open
 
 // A spin field placed against an anchor control (placement 0 offset from its left edge, 1

@@ -1,24 +1,18 @@
 // The edit box laid over a field's value box while its value is typed.
 #include <algorithm>
 
-#include "generators/generator_settings.h"
-#include "generators/text_preview.h"
 #include "platform/font/text_encoding.h"
 #include "platform/ui/controls_edit.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
-#include "render/render_window.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/fields.h"
+#include "ui/program_windows.h"
+#include "ui/ui_hooks.h"
 
 namespace {
-
-constexpr int kTextDialogId = 45;  // the 3-D text dialog
 
 // The program's key preview filters the typed characters by the field's set and takes Enter,
 // which ends the edit; the box only reports its changes and the loss of the focus.
@@ -42,14 +36,16 @@ bool PressedOutside(plat::WindowId window, int slot, unsigned pressesBefore) {
     return true;
 }
 
-bool ExitWaiting() {
-    return MenuCommandWaiting && (PendingCommand == CommandExit || PendingCommand == CommandExitProfileEditor);
-}
+bool ExitWaiting() { return UiHooks.ExitCommandWaiting && UiHooks.ExitCommandWaiting(); }
+
+bool PlaybackRunning() { return UiHooks.PlaybackRunning && UiHooks.PlaybackRunning(); }
+
+bool ProfileEditorRunning() { return UiHooks.ProfileEditorRunning && UiHooks.ProfileEditorRunning(); }
 
 void CloseEditBox(plat::WindowId window) {
     const plat::WindowId box = EditBox;
     EditBox = 0;
-    if (window == MainWindow && ToolMode != 5 && ToolMode != 8) {
+    if (window == MainWindow && !ProfileEditorRunning()) {
         plat::EnableWindow(window, false);
         if (plat::WindowExists(box)) plat::DestroyWindow(box);
         plat::EnableWindow(window, true);
@@ -72,7 +68,7 @@ std::string EditFieldText(plat::WindowId window, int slot) {
     const int valL = ControlValueLeft[slot], valR = ControlValueRight[slot];
     const int T = ControlTop[slot], B = ControlBottom[slot];
     EditDone = 0;
-    if (Win4DialogId == kTextDialogId && kind == KindTextField) LiveTextPreview = 1;
+    if (kind == KindTextField) LiveTextPreview = 1;
 
     plat::ControlSpec spec;
     spec.parent = window;
@@ -90,11 +86,11 @@ std::string EditFieldText(plat::WindowId window, int slot) {
     EditCharSet = static_cast<std::int16_t>(ControlCharSet[slot]);
     EditActive = 1;
     while (!EditDone) {
-        if (PlaybackPlaying)
+        if (PlaybackRunning())
             plat::DoEvents();
         else
             plat::WaitEvents();
-        HandleRenderWindowEvents();
+        if (UiHooks.KeepRenderWindowGoing) UiHooks.KeepRenderWindowGoing();
         if (!plat::WindowExists(EditBox)) EditDone = 1;  // the window went away under the edit
         if (PressedOutside(window, slot, pressesBefore)) EditDone = 1;
         if (ExitWaiting()) EditDone = 1;
@@ -110,9 +106,8 @@ std::string EditFieldText(plat::WindowId window, int slot) {
 }
 
 void EBed1_Change() {
-    if (!LiveTextPreview || !plat::WindowExists(EditBox)) return;
-    TextObjectString = plat::GetEditText(EditBox);
-    FontRenderFrame_Paint();
+    if (!LiveTextPreview || !plat::WindowExists(EditBox) || !UiHooks.TextFieldTyped) return;
+    UiHooks.TextFieldTyped(plat::GetEditText(EditBox));
 }
 
 void EBed1_LostFocus() { EditDone = 1; }

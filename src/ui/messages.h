@@ -35,7 +35,9 @@ void ShowQueuedMessages();
 // Shown at once at start-up when the screen is smaller than 1024 x 768.
 void ShowSmallScreenMessage();
 
-void QueueProfilePointLimitMessage();
+// The values written into a message text come from the caller.
+// pointLimit: the most points one profile contour holds.
+void QueueProfilePointLimitMessage(int pointLimit);
 void QueueOutOfMemoryMessage();
 void QueueDxfMemoryMessage();
 void QueueMeshMemoryMessage();
@@ -44,6 +46,16 @@ void QueueMessage140();
 void QueueWorldLimitMessage();
 void QueueWrongFileMessage(int kind);
 void QueueFileErrorMessage();
+// The file messages that name their file (shown with "/" as this system writes paths):
+// a file of another kind than the reader expects (message 142 as above, the name before it);
+void QueueWrongFileMessage(int kind, const std::string& name);
+// a file that could not be written, with the reason the system gave (errno; 0 for none, which
+// means the disk ran full); sets MessageState to 11 like message 143;
+void QueueFileWriteErrorMessage(const std::string& name, int systemError);
+// a file that is damaged (empty, or ending before its end mark) and was not read;
+void QueueDamagedFileMessage(const std::string& name);
+// a file that was read but held values that could not be read.
+void QueueDamagedValuesMessage(const std::string& name);
 void QueueFrameMemoryMessage();
 void QueueFormulaErrorMessage(int k);
 void QueueFormulaValueMessage();
@@ -56,9 +68,12 @@ void QueueMessage148Line4();
 void QueueMessage148Lines5To6();
 void QueueMessage149();
 void QueueSettingsFileMessage();
-void QueueObjectNameMessage153(int object, int mode);
+// name: the object's name; mode 0 and 1 choose the closing line.
+void QueueObjectNameMessage153(const std::string& name, int mode);
 void QueueImageNotFoundMessage(const std::string& name);
 void QueueImageLibraryMessage();
+// Message 203 with the picture file named on the line above the reason (written with "/").
+void QueueImageFileMessage(const std::string& file);
 void QueueMessage156();
 void QueueMessage157();
 void QueueFrameLimitMessage();
@@ -80,7 +95,8 @@ void QueueViewportLimitMessage();
 void QueueLastViewportMessage();
 void QueueMessage185();
 void QueueNotMovableMessage(int kind);
-void QueueMessage187();
+// systemCapacity: the number of particle systems a scene may hold.
+void QueueMessage187(int systemCapacity);
 void QueueMessage188();
 void QueueMessage189();
 void QueueMessage206();

@@ -1,12 +1,11 @@
 // The numbered message routines: each reads its lines from the language text, joins them
 // into one message and queues it (or, for the small-screen message, shows it at once).
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "animation/animation_settings.h"
-#include "generators/generator_settings.h"
-#include "model/scene_tables.h"
 #include "platform/image/imaging.h"
+#include "platform/sys/file_write.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/mouse_state.h"
@@ -44,6 +43,24 @@ void RaiseKeepingModifier(const std::string& text) { QueueMessageText(text); }
 
 std::string Lines(int section, int count) { return MessageSectionText(section, count); }
 
+// A path as this system writes it, on a line of its own.
+std::string NamedLine(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return "|" + path + "|";
+}
+
+// Lines of section 143 beyond the first: the file messages that name their file.
+enum FileErrorLine {
+    kNotSaved = 2,
+    kNoRoom = 3,
+    kNoPermission = 4,
+    kFolderMissing = 5,
+    kDamaged = 6,
+    kValuesLost = 7,
+    kRestRead = 8,
+    kFileErrorLines = 8
+};
+
 }  // namespace
 
 std::string MessageSectionText(int section, int count) {
@@ -53,10 +70,10 @@ std::string MessageSectionText(int section, int count) {
     return s;
 }
 
-void QueueProfilePointLimitMessage() {
+void QueueProfilePointLimitMessage(int pointLimit) {
     const MessageLines L(136, 2);
     MessageState = 1;
-    Raise(L[1] + N(TemplateWorkPointLimit) + "||");
+    Raise(L[1] + N(pointLimit) + "||");
 }
 
 void QueueOutOfMemoryMessage() {
@@ -101,6 +118,60 @@ void QueueFileErrorMessage() {
     Raise(Lines(143, 1) + "|");
 }
 
+void QueueWrongFileMessage(int kind, const std::string& name) {
+    const MessageLines L(142, 5);
+    std::string s = NamedLine(name) + L[1];
+    switch (kind) {
+        case 0:
+            s += L[2];
+            break;
+        case 4:
+            s += L[3];
+            break;
+        case 10:
+            s += L[4];
+            break;
+        case 15:
+            s += L[5];
+            break;
+        default:
+            break;
+    }
+    Raise(s + "|");
+}
+
+void QueueFileWriteErrorMessage(const std::string& name, int systemError) {
+    const MessageLines L(143, kFileErrorLines);
+    std::string reason;
+    switch (plat::ProblemOfError(systemError)) {
+        case plat::FileProblem::None:
+        case plat::FileProblem::NoRoom:
+            reason = L[kNoRoom];
+            break;
+        case plat::FileProblem::NoPermission:
+            reason = L[kNoPermission];
+            break;
+        case plat::FileProblem::FolderMissing:
+            reason = L[kFolderMissing];
+            break;
+        case plat::FileProblem::Other:
+            reason = plat::SystemErrorText(systemError);
+            break;
+    }
+    MessageState = 11;
+    Raise(NamedLine(name) + L[kNotSaved] + "|" + reason + "|");
+}
+
+void QueueDamagedFileMessage(const std::string& name) {
+    const MessageLines L(143, kFileErrorLines);
+    Raise(NamedLine(name) + L[kDamaged] + "|");
+}
+
+void QueueDamagedValuesMessage(const std::string& name) {
+    const MessageLines L(143, kFileErrorLines);
+    Raise(NamedLine(name) + L[kValuesLost] + "|" + L[kRestRead] + "|");
+}
+
 void QueueFrameMemoryMessage() {
     MessageState = 12;
     Raise("|" + Lines(248, 1) + "|||");
@@ -140,10 +211,8 @@ void QueueMessage148Lines5To6() {
 void QueueMessage149() { Raise(Lines(149, 1) + "|"); }
 void QueueSettingsFileMessage() { Raise(Lines(151, 2)); }
 
-void QueueObjectNameMessage153(int object, int mode) {
+void QueueObjectNameMessage153(const std::string& name, int mode) {
     const MessageLines L(153, 4);
-    std::string name;
-    if (object >= 0 && static_cast<std::size_t>(object) < ObjectName.size()) name = ObjectName[object];
     std::string s = L[1] + "\"" + name + "\"" + L[2];
     if (mode == 0) s += L[3];
     if (mode == 1) s += L[4];
@@ -155,13 +224,26 @@ void QueueImageNotFoundMessage(const std::string& name) {
     Raise(L[1] + "'" + name + "'" + L[2] + L[3] + "||");
 }
 
-void QueueImageLibraryMessage() {
-    // Lines 1..10 name the imaging library's errors; line 11 stands for any other code.
+namespace {
+
+// The line of message 203 for the imaging library's last error: lines 1..10 name its errors,
+// line 11 stands for any other code.
+std::string ImageLibraryLine() {
     constexpr int kGeneralLine = plat::kImageErrorCount;
     int k = plat::ISGetLastError();
     if (k < 1 || k >= plat::kImageErrorCount) k = kGeneralLine;
     const MessageLines L(203, k);
-    Raise(L[k] + "||");
+    return L[k];
+}
+
+}  // namespace
+
+void QueueImageLibraryMessage() { Raise(ImageLibraryLine() + "||"); }
+
+void QueueImageFileMessage(const std::string& file) {
+    std::string shown = file;
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    Raise(shown + "|" + ImageLibraryLine() + "||");
 }
 
 void QueueMessage156() { Raise(Lines(156, 1) + "|"); }
@@ -199,10 +281,10 @@ void QueueNotMovableMessage(int kind) {
     if (kind == 2) RaiseKeepingModifier(L[2] + "|");
 }
 
-void QueueMessage187() {
+void QueueMessage187(int systemCapacity) {
     const MessageLines L(187, 2);
     MessageState = 1;
-    Raise(L[1] + L[2] + N(ParticleSystemCapacity) + "||");
+    Raise(L[1] + L[2] + N(systemCapacity) + "||");
 }
 
 void QueueMessage188() { RaiseKeepingModifier(Lines(188, 1) + "|"); }

@@ -12,3 +12,6 @@ inline plat::WindowId Win8Handle = 0;          // while open
 inline plat::WindowId RenderWindowHandle = 0;  // Win_6 while open
 inline std::int16_t Win4DialogId = 0;          // owner of Win_4; 0 = none
 inline std::int16_t Win8DialogId = 0;          // owner of Win_8; 0 = none
+// The viewport that keyboard and the view menu act on; a field edit of the main window gives
+// the keyboard back to it.
+inline plat::WindowId ActiveViewportWindow = 0;

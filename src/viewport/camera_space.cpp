@@ -12,6 +12,7 @@
 #include "model/scene_tables.h"
 #include "raytrace/bound_tests.h"
 #include "raytrace/photon_records.h"
+#include "raytrace/ray_hierarchy.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
@@ -229,6 +230,7 @@ void TransformSceneToCamera() {
 }
 
 void TransformSceneToWorld() {
+    EndRayHierarchyFrame();
     CacheMatrix(CameraMatrix);
     for (int n = 1; n <= ObjectCount; ++n) {
         if (!VisibleInGroup(n)) continue;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "animation/animation_state.h"
 #include "animation/key_capture.h"
 #include "animation/track_services.h"
 #include "environment/light_objects.h"
@@ -158,6 +159,65 @@ TEST_F(TrackServicesTest, RestKeysOfPlanesLightsTheCameraAndTheSky) {
     EXPECT_EQ(KeyBackgroundValues(0, 4), 0.25);
     const int map[8] = {2, 1, 2, 3, 100, 4, 5, 6};
     for (int b = 0; b < 8; ++b) EXPECT_EQ(KeyBackgroundColorMap(0, b), map[b]) << b;
+}
+
+TEST_F(TrackServicesTest, AResetAtAFrameAboveZeroStoresTheBaseAndClearsTheCaptureOptions) {
+    const int n = Mesh();
+    const int32_t p = ObjectFirstPoint[n];
+    const double original = BasePointX[p];
+    const struct {
+        int frame;
+        double base;
+    } cases[] = {{0, original}, {5, 45}};
+    for (const auto& c : cases) {
+        PointX[p] = 40 + c.frame;
+        KeyCaptureOptions = 7;
+        CurrentFrame = c.frame;
+        ResetObjectTracks(n);
+        EXPECT_EQ(KeyCaptureOptions, 0) << c.frame;
+        EXPECT_EQ(BasePointX[p], c.base) << c.frame;
+    }
+    CurrentFrame = 0;
+}
+
+// Slot 1 of each track holds values; CopyKeyData copies them, with the ease values, to slot 2.
+TEST_F(TrackServicesTest, CopyingAKeyTakesWhatTheTargetKindKeeps) {
+    const int areaLight = Mesh(), lamp = Light(2);
+    ObjectRecordTable[areaLight].AreaLight = 1;
+    for (int n : {areaLight, lamp}) {
+        const int r = n - 1;
+        for (int i = 0; i < 3; ++i) KeyLightColors(1, r, i) = 11u * (i + 1);
+        for (int i = 0; i < 4; ++i) KeyLightValues(1, r, i) = 5 + i;
+        for (int i = 0; i < 7; ++i) KeyLightShape(1, r, i) = static_cast<std::int16_t>(30 + i);
+        for (int i = 0; i < 3; ++i) KeyLightFlags(1, r, i) = static_cast<std::uint8_t>(60 + i);
+        KeyFrame(1, r, 3) = 9;
+        KeyAcceleration(1, r, 3, 0) = 25, KeyAcceleration(1, r, 3, 1) = -25;
+        CopyKeyData(n, n, 1, 2, 3);
+        EXPECT_EQ(KeyFrame(2, r, 3), 0) << n << ": the frame is not copied";
+        EXPECT_EQ(KeyAcceleration(2, r, 3, 0), 25) << n;
+        EXPECT_EQ(KeyAcceleration(2, r, 3, 1), -25) << n;
+        EXPECT_EQ(KeyLightColors(2, r, 0), 11u) << n;
+        EXPECT_EQ(KeyLightColors(2, r, 2), 33u) << n;
+    }
+    // An area light keeps its colour and range only; a light all its values.
+    EXPECT_EQ(KeyLightColors(2, areaLight - 1, 1), 0u);
+    EXPECT_EQ(KeyLightValues(2, areaLight - 1, 3), 0);
+    EXPECT_EQ(KeyLightColors(2, lamp - 1, 1), 22u);
+    EXPECT_EQ(KeyLightValues(2, lamp - 1, 3), 8);
+    EXPECT_EQ(KeyLightShape(2, lamp - 1, 6), 36);
+    EXPECT_EQ(KeyLightFlags(2, lamp - 1, 2), 62);
+
+    // A rotation key: its four rows, its angle and the joint angles.
+    const int r = areaLight - 1;
+    for (int row = 0; row <= 3; ++row)
+        for (int a = 0; a < 3; ++a) KeyRotationFrame(1, r, row, a) = 10 * row + a + 1;
+    KeyRotationAngle(1, r) = 2.5;
+    KeyKinematicData(1, r, 2) = -4;
+    CopyKeyData(areaLight, areaLight, 1, 2, 1);
+    for (int row = 0; row <= 3; ++row)
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(KeyRotationFrame(2, r, row, a), 10 * row + a + 1) << row;
+    EXPECT_EQ(KeyRotationAngle(2, r), 2.5);
+    EXPECT_EQ(KeyKinematicData(2, r, 2), -4);
 }
 
 }  // namespace

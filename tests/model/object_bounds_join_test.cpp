@@ -220,6 +220,9 @@ TEST_F(ObjectMesh, FinishImportedObjectStoresBoxAndRepairs) {
     EXPECT_EQ(ObjectBox(1, n), 2);
     EXPECT_EQ(ObjectBox(3, n), 4);
     EXPECT_EQ(ObjectCenter(n, 1), 2);
+    // The frame reaches a fifth of the largest extent (4), rounded, plus 1 past the box.
+    const double ends[6] = {-2, 4, -2, 6, -2, 2};
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(ObjectFrame(n, f, f / 2), ends[f]) << "frame point " << f;
     EXPECT_EQ(ObjectFacetCount[n], 1);
 }
 

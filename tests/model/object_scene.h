@@ -1,13 +1,12 @@
 #pragma once
-// A small scene for the object tests: the scene model's hooks installed as the start-up installs
-// them, fresh tables, pools and key tables, and meshes made the way a generator makes them.
+// A small scene for the object tests: fresh tables, pools and key tables, and meshes made the way
+// a generator makes them.
 
 #include <array>
 #include <string>
 #include <vector>
 
 #include "animation/track_services.h"
-#include "app/model_hooks_install.h"
 #include "environment/light_defaults.h"
 #include "meshops/skin_services.h"
 #include "model/capacity.h"
@@ -32,7 +31,6 @@ using Point = std::array<double, 3>;
 using Facet = std::array<int, 3>;  // corners relative to the object, from 1
 
 inline void FreshScene() {
-    InstallModelHooks();
     DimSceneTables();
     DimObjectColumns();
     ClearTreeRows();

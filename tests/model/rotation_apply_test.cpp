@@ -95,17 +95,22 @@ TEST_F(ApplyRotationTest, KeysAtFrameZeroDependOnThePivot) {
     Select(aboutOther);
     SetAngles(0, 0, 90);
     ApplyRotation();
-    EXPECT_EQ(ObjectRecordTable[aboutOther].TrackMask, 3u) << "rotation and position keyed";
+    EXPECT_EQ(TrackKeyCount(aboutOther - 1, 0), 0) << "key 0 updated, none inserted";
     EXPECT_EQ(TrackKeyCount(aboutOther - 1, 1), 0) << "key 0 updated, none inserted";
-    // Key 0 of the rotation track holds the turned axes in the reference frame.
+    // Key 0 of the rotation track holds the turned axes in the reference frame, key 0 of the
+    // position track the centre (now at (0, -10, 0)) against the unmoved reference (10, 0, 0).
     EXPECT_NEAR(KeyRotationFrame(0, aboutOther - 1, 0, 1), -20, 1e-9);
+    EXPECT_NEAR(KeyPosition(0, aboutOther - 1, 0), -10, 1e-9) << "position keyed";
+    EXPECT_NEAR(KeyPosition(0, aboutOther - 1, 1), -10, 1e-9) << "position keyed";
 
     ObjectSelected(1, aboutOther) = 0;
     int aboutOwn = AddMesh({0, 5, 0});
     ObjectSelected(1, aboutOwn) = 1;
     ToolCenterX = 0, ToolCenterY = 5, ToolCenterZ = 0;
+    for (int a = 0; a < 3; ++a) KeyPosition(0, aboutOwn - 1, a) = 7;  // what a position key would overwrite
     ApplyRotation();
-    EXPECT_EQ(ObjectRecordTable[aboutOwn].TrackMask, 2u) << "only the rotation keyed";
+    EXPECT_NEAR(KeyRotationFrame(0, aboutOwn - 1, 0, 1), -20, 1e-9) << "the rotation keyed";
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(KeyPosition(0, aboutOwn - 1, a), 7) << "but not the position";
 }
 
 TEST_F(ApplyRotationTest, AtFrameThreeOnlyTheFrameTurnsAndAKeyIsRecorded) {
@@ -347,7 +352,8 @@ TEST_F(ApplyRotationTest, AxesOnlyTurnsTheCurrentObjectsFrame) {
     for (size_t i = 0; i < points.size(); ++i) ExpectNear(after[i], points[i], 0);
     ExpectNear(FramePoint(n, 6), {10, 0, 0}, 0, "about its own centre");
     ExpectNear(FramePoint(n, 1), {10, -10, 0}, 1e-9, "+X end turned onto -y");
-    EXPECT_EQ(ObjectRecordTable[n].TrackMask, 2u);
+    EXPECT_EQ(TrackKeyCount(n - 1, 1), 0);
+    EXPECT_NEAR(KeyRotationFrame(0, n - 1, 0, 1), -20, 1e-9) << "key 0 holds the turned X axis";
 }
 
 TEST_F(ApplyRotationTest, TurnLightDirectionTurnsTheSubtreeAndRestoresTheSelection) {

@@ -10,6 +10,7 @@
 #include "animation/animation_state.h"
 #include "animation/track_services.h"
 #include "meshops/skin_services.h"
+#include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
@@ -68,12 +69,7 @@ protected:
         SetIdentityMatrix3(CurrentRotation);
         CacheRotationMatrix();
         // Key tables with room for a few keys of the first objects.
-        KeyCapacity = 10;
-        KeyObjectCapacity = 19;
-        KeyFrame.Dim(10, 19, 6);
-        KeyPosition.Dim(10, 19, 2);
-        KeyRotationFrame.Dim(10, 19, 3, 2);
-        KeyKinematicData.Dim(10, 19, 2);  // a rotation key keeps the joint angles
+        EnsureAnimationKeyCapacity(20, -1, 29, false);
     }
 
     // Appends an object of the kind with the points given, a frame of arm 10

@@ -251,4 +251,54 @@ TEST_F(UiMenuBarTest, ClickingTheBarOpensTheMenuAndAnItemSendsItsCommand) {
     EXPECT_EQ(rec.log, (std::vector<std::string>{"menu 11"}));
 }
 
+TEST_F(UiMenuBarTest, AfterEscapeOneClickOnATitleOpensItsMenu) {
+    // A menu opened by a click and closed by Escape leaves the bar highlighted; the pointer then
+    // travels to a title (moving over the bar on its way) and one click must open that menu.
+    const struct {
+        int first, next;
+        MenuId expected;
+        int item;  // command of the next menu's first item
+    } cases[] = {{0, 1, edit, 41}, {1, 0, file, 11}, {0, 0, file, 11}};
+    for (const auto& c : cases) {
+        rec.log.clear();
+        std::vector<std::function<void()>> steps = {
+            [&] {
+                const Point p = Centre(MenuBarItemScreenRect(main, c.first));
+                host.Click(p.x, p.y);
+            },
+            [&] { host.Key(vk::Escape); },
+            [&] {
+                const Point from = Centre(MenuBarItemScreenRect(main, c.first));
+                const Point to = Centre(MenuBarItemScreenRect(main, c.next));
+                for (int k = 1; k <= 4; ++k) host.MouseMove(from.x + (to.x - from.x) * k / 4, to.y);
+                host.Click(to.x, to.y);
+            },
+        };
+        std::size_t next = 0;
+        MenuId opened = 0;
+        host.SetIdleHandler([&] {
+            if (next < steps.size()) {
+                steps[next++]();
+            } else if (!opened && MenuLoopActive()) {
+                opened = OpenPopupMenu();
+                if (opened == 0) {
+                    host.Key(vk::Escape);  // the click left no menu open: leave the bar
+                    host.Key(vk::Escape);
+                } else {
+                    const Point p = Centre(PopupItemScreenRect(0));
+                    host.Click(p.x, p.y);
+                }
+            }
+        });
+        host.RunUntilIdle();
+        for (int i = 0; i < 40 && (next < steps.size() || MenuLoopActive()); ++i) WaitEvents();
+        host.SetIdleHandler(nullptr);
+        host.RunUntilIdle();
+        EXPECT_EQ(opened, c.expected) << c.first << " then " << c.next;
+        EXPECT_EQ(rec.log, (std::vector<std::string>{"menu " + std::to_string(c.item)}))
+            << c.first << " then " << c.next;
+        EXPECT_FALSE(MenuLoopActive());
+    }
+}
+
 }  // namespace

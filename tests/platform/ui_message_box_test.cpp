@@ -135,4 +135,38 @@ TEST_F(UiMessageBoxTest, ABoxShowsItsTextLinesAndButtonsOnTheScreen) {
     MessageBox(owner, "First line\nSecond line", "T", BoxButtons::Ok);
 }
 
+TEST_F(UiMessageBoxTest, ABoxNeverMovesOrSizesAWindowUnderIt) {
+    // A captioned child window of the owner, as a viewport window is, dragged by its title bar or
+    // its lower right corner when a box comes up with the button still held; the pointer then
+    // travels on, lets go and clicks the box's button.
+    const struct {
+        const char* what;
+        int x, y;  // the press, in the child's outer rectangle from its top left corner
+    } cases[] = {{"title bar", 60, 8}, {"corner", 279, 179}};
+    for (const auto& c : cases) {
+        const WindowId child = MakeWindow({20, 20, 300, 200}, kStyleOverlapped, owner);
+        const Rect outer = GetWindowRect(child);
+        const Point press = ClientToScreen(owner, {outer.left + c.x, outer.top + c.y});
+        host.MouseDown(1, press.x, press.y);
+        host.MouseMove(press.x + 10, press.y + 10);
+        host.RunUntilIdle();
+        const Rect atBox = GetWindowRect(child);
+        EXPECT_NE(atBox, outer) << c.what << ": the drag itself moves or sizes the window";
+        host.SetIdleHandler([&, done = false]() mutable {
+            if (!ActiveMessageBox() || done) return;
+            done = true;
+            host.MouseMove(press.x + 60, press.y + 70);
+            host.MouseUp(1, press.x + 60, press.y + 70);
+            const Rect r = GetClientAreaOnScreen(MessageBoxButton(0));
+            host.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        });
+        EXPECT_EQ(MessageBox(owner, "Text", "Title", BoxButtons::Ok, BoxIcon::Warning, 0), kIdOk) << c.what;
+        host.SetIdleHandler(nullptr);
+        host.MouseMove(press.x + 120, press.y + 90);
+        host.RunUntilIdle();
+        EXPECT_EQ(GetWindowRect(child), atBox) << c.what;
+        DestroyWindow(child);
+    }
+}
+
 }  // namespace

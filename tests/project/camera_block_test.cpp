@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -108,6 +109,59 @@ TEST_F(CameraBlockTest, OlderFilesBuildTheFrameFromAnglesAndTheLensFromPerspecti
     EXPECT_EQ(CameraAngleY, 0);
     Load(FileOf("10.04", {">BEGIN_OBJECT_CAMERA", ">CAMERA_ZOOM", "4000", ">END_OBJECT_CAMERA"}));
     EXPECT_DOUBLE_EQ(CameraFocus, 0);
+}
+
+// The angles line and the frame are both written with ten decimals; angles derived from the
+// frame read may differ from the written ones in the last decimal. The file's own angles stand
+// when the frame confirms them, so that a file read and saved again keeps its bytes.
+TEST_F(CameraBlockTest, TheNewestFormKeepsTheAnglesItStatesWhenTheFrameConfirmsThem) {
+    const struct {
+        double x, y, z;
+        const char* line;   // the angles line as written
+        double fx, fy, fz;  // the angles of the same turn that the frame gives
+    } turns[] = {
+        {-5.7105931375, 0, 0, "-5.7105931375;0;0", -5.7105931375, 0, 0},
+        {30, 45, 10, "30;45;10", 30, 45, 10},
+        {12.3456789012, -33.3333333333, 77.7777777777, "12.3456789012;-33.3333333333;77.7777777777", 12.3456789012,
+         -33.3333333333, 77.7777777777},
+        {180, 0, 0, "180;0;0", 0, 180, 180},  // turned about x by half a turn: about y and z alike
+        {0.0000000001, 89.9999999999, 0, "0.0000000001;89.9999999999;0", 0, 90, 0},
+    };
+    // Angles of one turn: equal but for whole turns.
+    auto near = [](double a, double b) {
+        const double d = std::fmod(std::fabs(a - b), 360.0);
+        return std::min(d, 360.0 - d) < 1e-6;
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.line);
+        ClearScene();
+        CreateDefaultSceneObjects();
+        CameraAngleX = t.x;
+        CameraAngleY = t.y;
+        CameraAngleZ = t.z;
+        SetCameraFrameFromAngles();
+        CurrentFilePath = Path("first.qvo");
+        SaveSceneFile(1);
+        const std::string first = qvtest::ReadBytes(Path("first.qvo"));
+        ASSERT_NE(first.find(std::string(">CAMERA_ROTATE\n\r") + t.line + "\n\r"), std::string::npos);
+        CurrentFilePath = Path("first.qvo");
+        ASSERT_TRUE(LoadSceneFile());
+        EXPECT_EQ(CameraAngleX, t.x);
+        EXPECT_EQ(CameraAngleY, t.y);
+        EXPECT_EQ(CameraAngleZ, t.z);
+        CurrentFilePath = Path("second.qvo");
+        SaveSceneFile(1);
+        EXPECT_TRUE(qvtest::SameSceneFile(first, qvtest::ReadBytes(Path("second.qvo"))));
+
+        // Angles the frame does not confirm give way to those of the frame.
+        std::string edited = first;
+        const std::size_t at = edited.find(">CAMERA_ROTATE\n\r") + 16;
+        edited.replace(at, edited.find('\n', at) - at, "1;2;3");
+        Load(edited);
+        EXPECT_TRUE(near(CameraAngleX, t.fx)) << CameraAngleX;
+        EXPECT_TRUE(near(CameraAngleY, t.fy)) << CameraAngleY;
+        EXPECT_TRUE(near(CameraAngleZ, t.fz)) << CameraAngleZ;
+    }
 }
 
 TEST_F(CameraBlockTest, ACameraWithoutTreePlaceOrAnimationGoesLastWithKeyZero) {

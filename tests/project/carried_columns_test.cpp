@@ -96,6 +96,10 @@ void MakeScene() {
     NurbsRecordTable[patch] = NurbsRecord{2, 2, 6, 1};
     const int helper = AddObject({}, {}, KindMesh, "helper");
     ObjectRecordTable[helper].HelperObject = 1;
+    // A helper's material block carries no texture frame: it keeps the one its maker gave it
+    // with its box, at its centre along the world axes.
+    for (int e = 0; e <= 3; ++e)
+        for (int a = 0; a < 3; ++a) TextureLayerFrames(0, helper, e, a) = e == 0 ? ObjectCenter(helper, a) : e - 1 == a;
     const int fire = AddObject({{5, 5, 5}, {6, 5, 5}, {5, 6, 5}}, {{1, 2, 3}}, KindMesh, "fire");
     ObjectRecordTable[fire].IsFire = 1;
     const int bone = AddObject({{0, 0, 0}, {0, 0, 10}}, {}, KindMesh, "bone");

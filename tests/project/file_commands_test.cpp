@@ -1,7 +1,8 @@
 // The file commands on the program started headless: the question over a changed scene, the
 // dialogs, the dispatch by extension, dropped files, and a refused open.
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
+#include <optional>
 
 #include "../shell/shell_fixture.h"
 #include "merge_dialog_driver.h"
@@ -9,7 +10,9 @@
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
+#include "platform/sys/disk.h"
 #include "platform/ui/dialogs_common.h"
+#include "platform/ui/window.h"
 #include "project/file_commands.h"
 #include "project/file_dialogs.h"
 #include "project/project_file.h"
@@ -221,6 +224,86 @@ TEST_F(FileCommandTest, ARefusedOpenKeepsTheProjectAndSaveLeavesTheRefusedFile) 
     RunFileCommand(CommandSave);
     EXPECT_EQ(ReadBytes(File("bad.qvo")), "BRVK3D-QV-BIN010\n\rVERSION\n\r10.05\n\rgarbage");
     EXPECT_NE(ReadBytes(good).find("edited"), std::string::npos);
+}
+
+// While it lives the test runs without the rights of the super-user, so that a folder without
+// write permission refuses the program as it refuses a user (the tests may run as root).
+class WithoutSuperUserRights {
+public:
+    WithoutSuperUserRights() {
+        if (was_ == 0) EXPECT_EQ(::seteuid(65534), 0);
+    }
+    ~WithoutSuperUserRights() {
+        if (was_ == 0) EXPECT_EQ(::seteuid(0), 0);
+    }
+    WithoutSuperUserRights(const WithoutSuperUserRights&) = delete;
+    WithoutSuperUserRights& operator=(const WithoutSuperUserRights&) = delete;
+
+private:
+    uid_t was_ = ::geteuid();
+};
+
+TEST_F(FileCommandTest, AFailedSaveKeepsTheProjectAndNamesTheFileAndTheReason) {
+    constexpr int kFileMenu = 0;
+    AddMesh("mine");
+    const std::string mine = SaveScene("mine.qvo");
+    DroppedFilePath = mine;
+    DroppedFilePending = 255;
+    RunFileCommand(CommandOpenMerge[0]);
+    DroppedFilePending = 0;
+    ASSERT_EQ(ProjectName, "mine.qvo");
+    fs::create_directories(dir_ / "locked");
+    fs::permissions(dir_ / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ReadLanguageSection(143, 1, 5);  // 2: not saved; 3 no room, 4 no permission, 5 no folder
+    const std::vector<std::string> text(LanguageLine.begin(), LanguageLine.begin() + 6);
+    struct Case {
+        const char* what;
+        int command;
+        std::string path;
+        bool typed;   // into the save dialog; otherwise the project's own file, saved without one
+        bool asUser;  // without the super-user's rights
+        bool diskFull;
+        int reason;
+    };
+    const Case cases[] = {
+        {"Save As into a folder without write permission", CommandSaveAs, File("locked/new.qvo"), true, true, false, 4},
+        {"Save As onto a full disk", CommandSaveAs, File("new.qvo"), true, false, true, 3},
+        {"Save into a folder that is gone", CommandSave, File("gone/mine.qvo"), false, false, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.typed) RecentProject[0] = c.path;
+        const std::vector<std::string> recent = RecentProject;
+        const std::string title = plat::GetTitle(MainWindow);
+        const std::string projectPath = ProjectFilePath;
+        SceneNeedsFileName = 0;
+        // The loop's start records its first undo step; the disk and the rights fail the save only.
+        std::optional<WithoutSuperUserRights> user;
+        Then([&] {
+            boxes_.clear();
+            SceneModified = 255;  // the user has changed the scene
+            if (c.asUser) user.emplace();
+            if (c.diskFull) plat::SetFreeDiskSpaceOverride(0);
+        });
+        ThenChoose(kFileMenu, c.command);
+        if (c.typed) ThenTypeFileName(c.path);
+        Then([&] {
+            user.reset();
+            plat::ClearFreeDiskSpaceOverride();
+        });
+        ThenStop();
+        EXPECT_EQ(RunUntilEnd(), -1);
+        user.reset();
+        plat::ClearFreeDiskSpaceOverride();
+        EXPECT_FALSE(fs::exists(c.path));
+        EXPECT_EQ(ProjectName, "mine.qvo");
+        EXPECT_EQ(plat::GetTitle(MainWindow), title);
+        EXPECT_EQ(RecentProject, recent);
+        EXPECT_EQ(ProjectFilePath, projectPath);
+        EXPECT_EQ(SceneModified, 255);
+        EXPECT_EQ(boxes_, std::vector<std::string>{"\n" + c.path + "\n" + text[2] + "\n" + text[c.reason] + "\n"});
+    }
 }
 
 }  // namespace

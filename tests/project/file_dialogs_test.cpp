@@ -108,11 +108,12 @@ TEST_F(FileDialogsTest, SceneDialogsStartAtTheRecentProjectWithItsFilterInFront)
     }
 }
 
-TEST_F(FileDialogsTest, ASavedNameBecomesTheCurrentProject) {
+// The name chosen is only proposed: the save makes it the project's once the file is written.
+TEST_F(FileDialogsTest, AChosenSaveNameLeavesTheProjectAsItIsUntilWritten) {
     Run([] { ChooseSceneFileToSave(1, "Save project"); }, Path("castle.qvo"));
     EXPECT_EQ(CurrentFilePath, Program("castle.qvo"));
-    EXPECT_EQ(ProjectName, "castle.qvo");
-    EXPECT_EQ(RecentProject[0], Program("castle.qvo"));
+    EXPECT_EQ(ProjectName, "Project1.qvo");
+    EXPECT_EQ(RecentProject[0], "");
 }
 
 TEST_F(FileDialogsTest, TheProjectLibraryForcesItsExtension) {
@@ -126,7 +127,7 @@ TEST_F(FileDialogsTest, TheProjectLibraryForcesItsExtension) {
         const std::string expected = std::string(typed) == "house.QVO" ? "house.QVO" : "house.qvo";
         EXPECT_EQ(CurrentFilePath, Program(expected));
         EXPECT_EQ(ProjectLibraryFolder, CurrentFilePath);
-        EXPECT_EQ(ProjectName, expected);
+        EXPECT_EQ(ProjectName, "Project1.qvo");  // until the file is written
     }
     Run([] { ChooseProjectLibraryFile(4, "Save project"); });
     EXPECT_EQ(ProjectLibraryFolder, "");

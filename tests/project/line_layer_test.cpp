@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <functional>
@@ -194,10 +195,13 @@ TEST_F(LineLayerTest, TheBudgetStopsTheLineThatWouldUseItUp) {
 TEST_F(LineLayerTest, AFailedWriteLeavesTheOldFileWhole) {
     struct Case {
         const char* name;
-        std::int64_t failAfter;  // bytes before writes fail; -1 never
+        std::int64_t failAfter;  // bytes before writes fail, as on a full disk; -1 never
         bool closeFails;
+        int error;  // the system's error code the layer keeps for the message
     };
-    const Case cases[] = {{"disk full partway", 7, false}, {"nothing written", 0, false}, {"failure at the close", -1, true}};
+    const Case cases[] = {{"disk full partway", 7, false, ENOSPC},
+                          {"nothing written", 0, false, ENOSPC},
+                          {"failure at the close", -1, true, EIO}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string p = Path("scene.qvo");
@@ -211,6 +215,7 @@ TEST_F(LineLayerTest, AFailedWriteLeavesTheOldFileWhole) {
         WriteFileLine(">EOF");
         CloseFileChannel(1);
         EXPECT_TRUE(WriteFailed);
+        EXPECT_EQ(WriteErrorCode, c.error);
         EXPECT_FALSE(FileOpen);
         EXPECT_EQ(ReadBytes(p), "the old scene\n\r");
         EXPECT_EQ(qvtest::CountFiles(Dir()), 2);  // no temporary file is left behind
@@ -219,6 +224,87 @@ TEST_F(LineLayerTest, AFailedWriteLeavesTheOldFileWhole) {
     }
     // A good write replaces the old file.
     EXPECT_EQ(Written(false, [] { WriteFileLine("new"); }), "new\n\r");
+    EXPECT_EQ(WriteErrorCode, 0);
+    // A folder that is gone cannot take the file.
+    WriteFailed = 0;
+    EXPECT_FALSE(OpenFileForWriting(Path("gone/scene.qvo")));
+    EXPECT_TRUE(WriteFailed);
+    EXPECT_EQ(WriteErrorCode, ENOENT);
+    CloseFileChannel(1);
+}
+
+// The readers keep reading a damaged file, but a value they cannot read marks it, so that its
+// owner can tell the user.
+TEST_F(LineLayerTest, ValuesThatAreNoNumbersMarkTheFileDamaged) {
+    enum Reader { Int, Real, RealTriple, IntPair, Facet, Text };
+    struct Case {
+        const char* line;
+        Reader reader;
+        bool undoForm;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"12", Int, false, false},
+        {" 5", Int, false, false},
+        {"2.5", Int, false, false},
+        {"-.5", Real, false, false},
+        {"1e-05", Real, false, false},
+        {"7.", Real, false, false},
+        {"1;-2.25;3e2", RealTriple, false, false},
+        {"FFFFFFFF", Int, true, false},
+        {"5;6;7", Facet, false, false},
+        {"5;6;7;3;1", Facet, false, false},
+        {"a name", Text, false, false},
+        {"Stra\xDF"
+         "e",
+         Text, false, false},  // an older file's code page
+        {"", Int, false, true},
+        {"+12x", Int, false, true},
+        {"1e", Real, false, true},
+        {".", Real, false, true},
+        {"1;2", RealTriple, false, true},
+        {"1;2;3;4", RealTriple, false, true},
+        {"3", IntPair, false, true},
+        {"12G", Int, true, true},
+        {"5;x;7", Facet, false, true},
+        {"a\x01name", Text, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Reading(std::string(c.line) + (c.undoForm ? "\r" : "\n\r"), c.undoForm);
+        EXPECT_FALSE(FileDamageFound);
+        double x, y, z;
+        std::int32_t a, b, d;
+        std::uint8_t e, f;
+        switch (c.reader) {
+            case Int:
+                ReadIntLine();
+                break;
+            case Real:
+                ReadRealLine();
+                break;
+            case RealTriple:
+                ReadRealTripleLine(x, y, z);
+                break;
+            case IntPair:
+                ReadIntPairLine(a, b);
+                break;
+            case Facet:
+                ReadFacetLine(a, b, d, e, f);
+                break;
+            case Text:
+                ReadFileLine();
+                break;
+        }
+        EXPECT_EQ(FileDamageFound, c.damaged);
+        CloseFileChannel(1);
+        UndoFormActive = false;
+    }
+    // A zero byte inside a line is no text either.
+    Reading(std::string("ab\0c\n\r", 6), false);
+    ReadFileLine();
+    EXPECT_TRUE(FileDamageFound);
+    CloseFileChannel(1);
 }
 
 TEST_F(LineLayerTest, UnknownTypedBlocksAndThumbnailsAreSkipped) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 namespace {
 
 using qvtest::MaterialBlockTest;
+using qvtest::ReadBytes;
+using qvtest::WriteBytes;
 using test_scene::AddObject;
 
 const BitmapLayerRecord& Layer(int k) { return BitmapLayerTable(k, 1); }
@@ -111,6 +114,43 @@ TEST_F(MaterialBlockTest, LayersRoundTripInBothForms) {
             EXPECT_EQ(Frame(k + 1)[0], k + 0.0);  // origin relative to the base centre and back
         }
     }
+}
+
+// 400 random bytes written over the texture layers of a material: the rest of the file is read,
+// and the user hears once, after the open, that values were lost.
+TEST_F(MaterialBlockTest, GarbageInsideATextureLayerBlockReadsTheRestAndSaysSoOnce) {
+    const int first = AddObject({{1, 2, 3}, {2, 2, 3}, {1, 3, 3}}, {{1, 2, 3}}, KindMesh, "first");
+    SurfaceRecordTable[first].BitmapLayerCount = 2;
+    InitBitmapLayer(0, first);
+    InitBitmapLayer(1, first);
+    AddObject({{7, 8, 9}, {8, 8, 9}, {7, 9, 9}}, {{1, 2, 3}}, KindMesh, "second");
+    Save();
+    QueuedMessageCount = 0;
+    Load();
+    EXPECT_EQ(qvtest::QueuedSections(), "");  // the file as written is whole
+
+    std::string bytes = ReadBytes(Path("m.qvo"));
+    const std::size_t layers = bytes.find(">TEXTURE_LSLAYER\n");
+    ASSERT_NE(layers, std::string::npos);
+    ASSERT_LT(layers + 430, bytes.find(">NAME\n\rsecond"));
+    std::mt19937 random(57);
+    for (std::size_t i = 0; i < 400; ++i) bytes[layers + 30 + i] = static_cast<char>(random() & 0xFF);
+    WriteBytes(Path("m.qvo"), bytes);
+    test_scene::FreshScene();
+    QueuedMessageCount = 0;
+    Load();
+    EXPECT_EQ(qvtest::QueuedSections(), "143.7");
+    EXPECT_EQ(QueuedMessage[1], "|" + Path("m.qvo") + "|143.7|143.8|");
+    std::vector<std::string> names;
+    for (int n = 1; n <= ObjectCount; ++n)
+        if (ObjectKind[n] == KindMesh) names.push_back(ObjectName[n]);
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "second"}));
+    for (int n = 1; n <= ObjectCount; ++n)
+        if (ObjectName[n] == "second") {  // the object after the garbage, whole
+            ASSERT_EQ(ObjectPointCount[n], 3);
+            EXPECT_EQ(PointX[ObjectFirstPoint[n]], 7);
+            EXPECT_EQ(PointZ[ObjectLastPoint[n]], 9);
+        }
 }
 
 TEST_F(MaterialBlockTest, LayerReadingKeepsItsLimits) {

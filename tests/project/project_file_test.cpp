@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "../model/object_scene.h"
 #include "animation/animation_settings.h"
 #include "materials/library_settings.h"
+#include "model/capacity.h"
 #include "model/program_paths.h"
 #include "platform/sys/memory.h"
 #include "project/default_scene.h"
@@ -173,42 +175,49 @@ TEST_F(ProjectFileTest, ARenderedPictureBecomesTheCentredThumbnail) {
     EXPECT_EQ(ReadBytes(Path("undo.tmp")).find("THUMBNAIL"), std::string::npos);
 }
 
-TEST_F(ProjectFileTest, AFailedSaveNeverTouchesTheOldFile) {
+TEST_F(ProjectFileTest, AFailedSaveNeverTouchesTheOldFileAndSaysWhy) {
     struct Case {
         const char* name;
         std::int64_t freeBytes;    // the disk's free space (the old file counts as free too)
-        std::int64_t failAfter;    // writes fail after this many bytes; -1 never
+        std::int64_t failAfter;    // writes fail after this many bytes, as on a full disk; -1 never
         bool closeFails;
+        std::string reason;  // the message's line after "the file could not be saved"
     };
     const Case cases[] = {
-        {"the budget runs out mid-file", 20, -1, false},
-        {"a write error partway", 1 << 20, 40, false},
-        {"an error at the close", 1 << 20, -1, true},
-        {"no room for both files", 0, 0, false},
+        {"the budget runs out mid-file", 20, -1, false, "143.3"},
+        {"the disk runs full partway", 1 << 20, 40, false, "143.3"},
+        {"an error at the close", 1 << 20, -1, true, plat::SystemErrorText(EIO)},
+        {"no room for both files", 0, 0, false, "143.3"},
     };
     const std::string path = Path("keep.qvo");
     const std::string old = "BRVK3D-QV-BIN010\n\rthe user's work\n\r";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteBytes(path, old);
-        QueuedMessageCount = 0;
-        SceneModified = 0;
-        SceneNeedsFileName = 0;
-        plat::SetFreeDiskSpaceOverride(c.freeBytes);
-        plat::SetWriteFailureAfter(c.failAfter);
-        plat::SetCloseFailure(c.closeFails);
-        Save(path);
-        plat::SetWriteFailureAfter(-1);
-        plat::SetCloseFailure(false);
-        plat::ClearFreeDiskSpaceOverride();
-        EXPECT_EQ(ReadBytes(path), old);
-        EXPECT_EQ(QueuedSections(), "143");
-        EXPECT_TRUE(SceneModified);
-        EXPECT_TRUE(SceneNeedsFileName);
-        EXPECT_EQ(WrittenFileSize, 0);
-        int files = 0;
-        for (const auto& e : std::filesystem::directory_iterator(Dir())) files += e.is_regular_file() && e.path().extension() != ".txt";
-        EXPECT_EQ(files, 1);  // no temporary file is left
+        for (const std::uint8_t modified : {0, 255}) {
+            SCOPED_TRACE(std::string(c.name) + (modified ? ", changed scene" : ", unchanged scene"));
+            WriteBytes(path, old);
+            QueuedMessageCount = 0;
+            SceneModified = modified;
+            SceneNeedsFileName = 0;
+            ProjectFilePath = Path("before.qvo");
+            plat::SetFreeDiskSpaceOverride(c.freeBytes);
+            plat::SetWriteFailureAfter(c.failAfter);
+            plat::SetCloseFailure(c.closeFails);
+            Save(path);
+            plat::SetWriteFailureAfter(-1);
+            plat::SetCloseFailure(false);
+            plat::ClearFreeDiskSpaceOverride();
+            EXPECT_EQ(ReadBytes(path), old);
+            ASSERT_EQ(QueuedSections(), "143.2");
+            EXPECT_EQ(QueuedMessage[1], "|" + path + "|143.2|" + c.reason + "|");
+            EXPECT_EQ(SceneModified, modified);
+            EXPECT_EQ(ProjectFilePath, Path("before.qvo"));
+            EXPECT_TRUE(SceneNeedsFileName);
+            EXPECT_EQ(WrittenFileSize, 0);
+            int files = 0;
+            for (const auto& e : std::filesystem::directory_iterator(Dir()))
+                files += e.is_regular_file() && e.path().extension() != ".txt";
+            EXPECT_EQ(files, 1);  // no temporary file is left
+        }
     }
 }
 
@@ -229,16 +238,24 @@ TEST_F(ProjectFileTest, RefusedFilesLeaveTheSceneAsItWas) {
     noAmbient.push_back(">EOF");
     std::vector<std::string> merged = ObjectBlocks(4997);
     merged.push_back(">EOF");
+    // 142: a file of another kind; 143.6: a project that is damaged (empty or cut short).
+    const std::string png = "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 25);
     const Case cases[] = {
         {"a wrong magic", ProjectText(0, 0, {">EOF"}, "BRVK3D-QV-BINXYZ"), true, "142"},
-        {"a header key missing", "BRVK3D-QV-BIN010\n\rVERSION\n\r10.05\n\rOBJECTS\n\r0\n\r>EOF\n\r", true, "142"},
+        {"a picture renamed", png, true, "142"},
+        {"a short file of another kind", "PK\x03", true, "142"},
+        {"an empty file", "", true, "143.6"},
+        {"a file cut inside the magic", "BRVK3D-QV-BI", true, "143.6"},
+        {"a file of the magic alone", "BRVK3D-QV-BIN010", true, "143.6"},
+        {"a header key missing", "BRVK3D-QV-BIN010\n\rVERSION\n\r10.05\n\rOBJECTS\n\r0\n\r>EOF\n\r", true, "143.6"},
         {"4998 objects lacking all three singletons", ProjectText(4998, 0, noAmbient), true, "137"},
         {"a merge past 5000 objects", ProjectText(4997, 0, merged), false, "137"},
         {"a header claiming fewer objects than the blocks", ProjectText(3, 0, noAmbient), true, "137"},
-        {"a file cut inside a line", ProjectText(1, 0, {">BEGIN_OBJECT", ">END_OB"}), true, "142"},
-        {"a file cut inside a typed block", ProjectText(1, 0, {">BEGIN_OBJECT", ">POINTSTART", ">DOUBLE", "9"}) + "abc", true, "142"},
-        {"a file cut inside the thumbnail", withThumb, true, "142"},
-        {"a file without its end", ProjectText(1, 0, {">BEGIN_OBJECT", ">END_OBJECT"}), true, "142"},
+        {"a file cut inside a line", ProjectText(1, 0, {">BEGIN_OBJECT", ">END_OB"}), true, "143.6"},
+        {"a file cut inside a typed block", ProjectText(1, 0, {">BEGIN_OBJECT", ">POINTSTART", ">DOUBLE", "9"}) + "abc",
+         true, "143.6"},
+        {"a file cut inside the thumbnail", withThumb, true, "143.6"},
+        {"a file without its end", ProjectText(1, 0, {">BEGIN_OBJECT", ">END_OBJECT"}), true, "143.6"},
     };
     CurrentFrame = 7;
     const SceneLook before = Look();
@@ -248,6 +265,8 @@ TEST_F(ProjectFileTest, RefusedFilesLeaveTheSceneAsItWas) {
         QueuedMessageCount = 0;
         Load(Path("in.qvo"), c.replace);
         EXPECT_EQ(QueuedSections(), c.messages);
+        if (std::string(c.messages) != "137")  // the file messages name their file
+            EXPECT_EQ(QueuedMessage[1].rfind("|" + Path("in.qvo") + "|", 0), 0u) << QueuedMessage[1];
         EXPECT_EQ(Look(), before);
     }
     // The same 4998 objects with an ambient light of their own open: camera and background are
@@ -325,6 +344,28 @@ TEST_F(ProjectFileTest, ThePreScanCountsWhatTheFileHolds) {
         EXPECT_EQ(FileFacetTotal, 12);
         EXPECT_EQ(FileMaxKeyCount, c.keys);
         EXPECT_FALSE(FileEndReached);
+    }
+}
+
+// A small damaged file that claims millions of points and facets takes no memory for them: each
+// would need at least a line of the file. The object that claims them gets none.
+TEST_F(ProjectFileTest, CountsBeyondWhatTheFileCarriesTakeNoMemory) {
+    for (bool replace : {true, false}) {
+        SCOPED_TRACE(replace ? "open" : "merge");
+        qvtest::FreshProjectScene(true);
+        const std::string bytes = ProjectText(
+            1, 5000000,
+            {">BEGIN_OBJECT", ">NAME", "claims", ">POINTS", "5000000", ">FACETS", "5000000", ">END_OBJECT", ">EOF"});
+        WriteBytes(Path("claims.qvo"), bytes);
+        Load(Path("claims.qvo"), replace);
+        EXPECT_EQ(QueuedSections(), "");
+        EXPECT_LT(PointPoolBound(), 1000);
+        EXPECT_LT(FacetPoolBound(), 1000);
+        int n = 1;
+        while (n <= ObjectCount && ObjectName[n] != "claims") ++n;
+        ASSERT_LE(n, ObjectCount);
+        EXPECT_EQ(ObjectPointCount[n], 0);
+        EXPECT_EQ(ObjectFacetCount[n], 0);
     }
 }
 

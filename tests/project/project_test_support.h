@@ -54,41 +54,16 @@ void Append(std::vector<double>& v, T... values) {
     (v.push_back(static_cast<double>(values)), ...);
 }
 
-// Two saves of a scene, equal byte for byte but for the reals of the camera's angles line: the
-// newest file form takes the angles back from the camera frame, which is written with ten
-// decimals, so a read and a second save may change their last decimal. Those agree to 1e-9.
+// Two saves of a scene, equal byte for byte; a failure shows where they part.
 inline ::testing::AssertionResult SameSceneFile(const std::string& first, const std::string& second) {
-    const std::string key = ">CAMERA_ROTATE";
-    const std::string* files[2] = {&first, &second};
-    std::string rest[2];
-    std::vector<double> angles[2];
-    for (int k = 0; k < 2; ++k) {
-        const std::string& f = *files[k];
-        rest[k] = f;
-        const std::size_t at = f.find(key);
-        if (at == std::string::npos) continue;
-        const std::size_t from = std::min(f.find_first_not_of("\r\n", at + key.size()), f.size());
-        const std::size_t to = std::min(f.find_first_of("\r\n", from), f.size());
-        std::string line = f.substr(from, to - from);
-        std::replace(line.begin(), line.end(), ';', ' ');
-        std::istringstream in(line);
-        for (double v; in >> v;) angles[k].push_back(v);
-        rest[k] = f.substr(0, from) + f.substr(to);
-    }
-    if (angles[0].size() != angles[1].size())
-        return ::testing::AssertionFailure() << "camera angles: " << angles[0].size() << " values against "
-                                             << angles[1].size();
-    for (std::size_t i = 0; i < angles[0].size(); ++i)
-        if (!(std::fabs(angles[0][i] - angles[1][i]) <= 1e-9))
-            return ::testing::AssertionFailure() << "camera angle " << i << ": " << angles[0][i] << " against "
-                                                 << angles[1][i];
-    const auto diff = std::mismatch(rest[0].begin(), rest[0].end(), rest[1].begin(), rest[1].end());
-    if (diff.first == rest[0].end() && diff.second == rest[1].end()) return ::testing::AssertionSuccess();
-    const long at = diff.first - rest[0].begin();
-    return ::testing::AssertionFailure() << "the files differ at byte " << at << ": "
-                                         << rest[0].substr(static_cast<std::size_t>(std::max(0L, at - 60)), 120)
-                                         << " / "
-                                         << rest[1].substr(static_cast<std::size_t>(std::max(0L, at - 60)), 120);
+    const auto diff = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+    if (diff.first == first.end() && diff.second == second.end()) return ::testing::AssertionSuccess();
+    const long at = diff.first - first.begin();
+    const auto around = [at](const std::string& f) {
+        return f.substr(static_cast<std::size_t>(std::max(0L, at - 60)), 120);
+    };
+    return ::testing::AssertionFailure() << "the files differ at byte " << at << ": " << around(first) << " / "
+                                         << around(second);
 }
 
 // Where the body of the object block starting at `from` ends: at its animation block, or at
@@ -105,13 +80,15 @@ inline int CountFiles(const fs::path& dir) {
     return n;
 }
 
-// The section numbers of the queued messages ("244.1" names section 244), joined by ",".
+// The queued messages by their first language line, joined by ",": the section number for a
+// message that starts from line 1 ("244.1" gives "244"), the section and line otherwise ("143.6").
 inline std::string QueuedSections() {
     std::string out;
     for (int i = 1; i <= QueuedMessageCount; ++i) {
         std::smatch m;
         const std::string text = QueuedMessage[i];
-        if (std::regex_search(text, m, std::regex("(\\d{3})\\.1"))) out += (out.empty() ? "" : ",") + m[1].str();
+        if (!std::regex_search(text, m, std::regex("(?:^|\\D)(\\d{3})\\.(\\d)"))) continue;
+        out += (out.empty() ? "" : ",") + m[1].str() + (m[2].str() == "1" ? "" : "." + m[2].str());
     }
     return out;
 }
@@ -125,7 +102,11 @@ public:
         fs::create_directories(dir_);
         // Message lines read "<section>.<line>", so a test can tell which message was queued.
         std::string text;
-        for (int n : {137, 142, 143, 203, 244, 245}) text += "#" + std::to_string(n) + "\n'" + std::to_string(n) + ".1'\n";
+        for (int n : {137, 142, 143, 203, 244, 245}) {
+            text += "#" + std::to_string(n) + "\n";
+            const int lines = n == 142 || n == 143 ? 8 : 1;  // the file messages' further lines
+            for (int k = 1; k <= lines; ++k) text += "'" + std::to_string(n) + "." + std::to_string(k) + "'\n";
+        }
         text += "EOF\n";
         WriteBytes(dir_ / "texts.txt", text);
         LanguageFilePath = (dir_ / "texts.txt").string();

@@ -151,7 +151,7 @@ TEST_F(UndoRoundTripTest, UndoRedoAndJumpsGiveBackEveryStateByteForByte) {
     EXPECT_EQ(UndoStepCount, top);
 }
 
-TEST_F(UndoRoundTripTest, AClosedLightWithChildrenStaysClosedThroughSaveOpenAndUndo) {
+TEST_F(UndoRoundTripTest, ALightWithChildrenKeepsItsFoldStateThroughSaveOpenAndUndo) {
     CreateLightObject(2);
     const int light = ObjectCount;
     ObjectName[light] = "lamp";
@@ -160,24 +160,30 @@ TEST_F(UndoRoundTripTest, AClosedLightWithChildrenStaysClosedThroughSaveOpenAndU
     ASSERT_EQ(row + 1, ObjectCount);
     TreeRowState[row + 1].depth = 1;
     TreeRowState[row + 1].key = TreeRowState[row].key;
-    TreeRowState[row].fold = 1;  // closed
     auto lampFold = [this] { return TreeRowState[TreeRowOfObject(Named("lamp"))].fold; };
+    const struct {
+        const char* what;
+        std::int16_t fold;
+    } states[] = {{"open", 1}, {"closed", 2}};
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.what);
+        TreeRowState[TreeRowOfObject(Named("lamp"))].fold = s.fold;
+        CurrentFilePath = Path("fold.qvo");
+        SaveSceneFile(1);
+        CurrentFilePath = Path("fold.qvo");
+        ASSERT_TRUE(LoadSceneFile());
+        EXPECT_EQ(lampFold(), s.fold);
+        EXPECT_EQ(TreeRowState[TreeRowOfObject(Named("child"))].depth, 1);
 
-    CurrentFilePath = Path("fold.qvo");
-    SaveSceneFile(1);
-    CurrentFilePath = Path("fold.qvo");
-    ASSERT_TRUE(LoadSceneFile());
-    EXPECT_EQ(lampFold(), 1);
-    EXPECT_EQ(TreeRowState[TreeRowOfObject(Named("child"))].depth, 1);
-
-    ClearUndoStack();
-    PushUndoStep("Init");
-    MoveObjectAtFrameZero(Named("child"), 5, 0, 0);
-    PushUndoStep(Line(6));
-    StepUndo(-1);
-    EXPECT_EQ(lampFold(), 1);
-    StepUndo(1);
-    EXPECT_EQ(lampFold(), 1);
+        ClearUndoStack();
+        PushUndoStep("Init");
+        MoveObjectAtFrameZero(Named("child"), 5, 0, 0);
+        PushUndoStep(Line(6));
+        StepUndo(-1);
+        EXPECT_EQ(lampFold(), s.fold);
+        StepUndo(1);
+        EXPECT_EQ(lampFold(), s.fold);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "raytrace/bound_tests.h"
+#include "raytrace/ray_hierarchy.h"
 #include "raytrace/ray_state.h"
 #include "viewport/camera_space.h"
 
@@ -26,6 +27,7 @@ class GeometryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test_scene::FreshScene();
+        ReleaseRayHierarchies();
         DimWorkTables();
         FillCellTables();
         MeshSectorsOn = 255;

@@ -32,8 +32,7 @@ struct TermCase {
 TEST_F(LightingTest, LightingTermsByKindDistanceConeAndSide) {
     const double spotFalloff = 0.2 + 0.8 * 0.9;  // a spot at MaxDistance / 10
     const std::vector<TermCase> cases = {
-        {"ambient, normal towards the camera", [&] { AddLight(0, Grey02); },
-         false, Times(0.2, Surface)},
+        {"ambient, normal towards the camera", [&] { AddLight(0, Grey02); }, false, Times(0.2, Surface)},
         {"ambient, normal sideways",
          [&] {
              AddLight(0, Grey02);
@@ -60,55 +59,107 @@ TEST_F(LightingTest, LightingTermsByKindDistanceConeAndSide) {
          },
          false, Times(0.2, Surface)},
         {"point light at MaxDistance / 10: f = 0.97",
-         [&] { AddLight(2, Light, {0, 0, -100}); }, false,
-         Times(0.97, Light, Surface)},
+         [&] {
+             AddLight(2, Light, {0, 0, -100});
+         },
+         false, Times(0.97, Light, Surface)},
         {"point light at MaxDistance: f = 0.007",
-         [&] { AddLight(2, Light, {0, 0, -1000}); }, false,
-         Times(0.007, Light, Surface)},
+         [&] {
+             AddLight(2, Light, {0, 0, -1000});
+         },
+         false, Times(0.007, Light, Surface)},
         {"point light at MaxDistance / 20: w limited to 1",
-         [&] { AddLight(2, Light, {0, 0, -50}); }, false,
-         Times(1, Light, Surface)},
+         [&] {
+             AddLight(2, Light, {0, 0, -50});
+         },
+         false, Times(1, Light, Surface)},
         {"point light 60 degrees off the normal: N . L = 0.5",
          [&] {
              AddLight(2, Light, {100 * std::sin(60 * Deg), 0, -100 * std::cos(60 * Deg)});
          },
          false, Times(0.97 * 0.5, Light, Surface)},
         {"point light behind the surface",
-         [&] { AddLight(2, Light, {0, 0, 100}); }, false, Black},
+         [&] {
+             AddLight(2, Light, {0, 0, 100});
+         },
+         false, Black},
         {"point light beyond its range",
-         [&] { AddLight(2, Light, {0, 0, -1100}); }, false, Black},
+         [&] {
+             AddLight(2, Light, {0, 0, -1100});
+         },
+         false, Black},
         {"point light without range (MaxDistance 0)",
-         [&] { AddLight(2, Light, {0, 0, -100}, 0); }, false,
-         Black},
+         [&] {
+             AddLight(2, Light, {0, 0, -100}, 0);
+         },
+         false, Black},
         {"point light at the point itself",
-         [&] { AddLight(2, Light, {0, 0, 0}); }, false, Black},
-        {"switched-off light", [&] {
+         [&] {
+             AddLight(2, Light, {0, 0, 0});
+         },
+         false, Black},
+        {"switched-off light",
+         [&] {
              LightOn[AddLight(2, Light, {0, 0, -100})] = 0;
-         }, false, Black},
+         },
+         false, Black},
         {"spot at MaxDistance: f = 0.002, nothing",
-         [&] { AddSpot(Light, {0, 0, -1000}, {0, 0, 1}, 40, 0.5); },
+         [&] {
+             AddSpot(Light, {0, 0, -1000}, {0, 0, 1}, 40, 0.5);
+         },
          false, Black},
         {"spot 40 degrees, interpolation 0.5, point 5 degrees off its axis: k = 1",
-         [&] { AddSpot(Light, {0, 0, -100}, Tilted(5), 40, 0.5); },
+         [&] {
+             AddSpot(Light, {0, 0, -100}, Tilted(5), 40, 0.5);
+         },
          false, Times(spotFalloff, Light, Surface)},
         {"spot 40 degrees, point 10 degrees off its axis: k = 1",
-         [&] { AddSpot(Light, {0, 0, -100}, Tilted(10), 40, 0.5); },
+         [&] {
+             AddSpot(Light, {0, 0, -100}, Tilted(10), 40, 0.5);
+         },
          false, Times(spotFalloff, Light, Surface)},
         {"spot 40 degrees, point 15 degrees off its axis: k = 0.5",
-         [&] { AddSpot(Light, {0, 0, -100}, Tilted(15), 40, 0.5); },
+         [&] {
+             AddSpot(Light, {0, 0, -100}, Tilted(15), 40, 0.5);
+         },
+         false, Times(spotFalloff * 0.5, Light, Surface)},
+        // The inner cone is (1 - interpolation) x half the angle: with 0.25 it reaches 15 degrees,
+        // with 0.8 only 4.
+        {"spot 40 degrees, interpolation 0.25, point 10 degrees off its axis: inner cone, k = 1",
+         [&] {
+             AddSpot(Light, {0, 0, -100}, Tilted(10), 40, 0.25);
+         },
+         false, Times(spotFalloff, Light, Surface)},
+        {"spot 40 degrees, interpolation 0.25, point 17.5 degrees off its axis: k = 1 - 2.5 / 5",
+         [&] {
+             AddSpot(Light, {0, 0, -100}, Tilted(17.5), 40, 0.25);
+         },
+         false, Times(spotFalloff * 0.5, Light, Surface)},
+        {"spot 40 degrees, interpolation 0.8, point 12 degrees off its axis: k = 1 - 8 / 16",
+         [&] {
+             AddSpot(Light, {0, 0, -100}, Tilted(12), 40, 0.8);
+         },
          false, Times(spotFalloff * 0.5, Light, Surface)},
         {"spot 40 degrees, point 20 degrees off its axis: outside",
-         [&] { AddSpot(Light, {0, 0, -100}, Tilted(20), 40, 0.5); },
+         [&] {
+             AddSpot(Light, {0, 0, -100}, Tilted(20), 40, 0.5);
+         },
          false, Black},
         {"spot 40 degrees without interpolation, point 19 degrees off its axis: k = 1",
-         [&] { AddSpot(Light, {0, 0, -100}, Tilted(19), 40, 0); },
+         [&] {
+             AddSpot(Light, {0, 0, -100}, Tilted(19), 40, 0);
+         },
          false, Times(spotFalloff, Light, Surface)},
         {"point behind the spot",
-         [&] { AddSpot(Light, {0, 0, -100}, {0, 0, -1}, 40, 0.5); },
+         [&] {
+             AddSpot(Light, {0, 0, -100}, {0, 0, -1}, 40, 0.5);
+         },
          false, Black},
         {"parallel light along the normal",
-         [&] { AddParallel(Light, {0, 0, 1}); }, false,
-         Times(1, Light, Surface)},
+         [&] {
+             AddParallel(Light, {0, 0, 1});
+         },
+         false, Times(1, Light, Surface)},
         {"parallel light 60 degrees off the normal, on a transparent point (t = 0.5)",
          [&] {
              AddParallel(Light, Tilted(-60));
@@ -116,13 +167,17 @@ TEST_F(LightingTest, LightingTermsByKindDistanceConeAndSide) {
          },
          true, Times(0.25, Light, Surface)},
         {"parallel light from behind",
-         [&] { AddParallel(Light, {0, 0, -1}); }, false, Black},
+         [&] {
+             AddParallel(Light, {0, 0, -1});
+         },
+         false, Black},
         {"ambient and a point light add up",
          [&] {
              AddLight(0, Grey02);
              AddLight(2, Light, {0, 0, -100});
          },
-         false, {0.2 * 0.5 + 0.97 * 0.5, 0.2 * 0.6 + 0.97 * 0.8 * 0.6, 0.2 * 0.7 + 0.97 * 0.6 * 0.7}},
+         false,
+         {0.2 * 0.5 + 0.97 * 0.5, 0.2 * 0.6 + 0.97 * 0.8 * 0.6, 0.2 * 0.7 + 0.97 * 0.6 * 0.7}},
         {"zero normal: no light at all",
          [&] {
              AddLight(0, Grey02);
@@ -148,11 +203,19 @@ TEST_F(LightingTest, HighlightStrengthByShininessShineAndView) {
     };
     auto from = [](double theta) { return V{-std::sin(theta * Deg), 0, std::cos(theta * Deg)}; };
     const std::vector<Case> cases = {
-        {"shininess 1: exponent 1", [&](LightingTest&) { Material().Shininess = 1; AddParallel(White, from(60)); },
+        {"shininess 1: exponent 1",
+         [&](LightingTest&) {
+             Material().Shininess = 1;
+             AddParallel(White, from(60));
+         },
          0.5 * 0.8},
         {"shininess 0: exponent 26", [&](LightingTest&) { AddParallel(White, from(60)); }, std::pow(0.5, 26) * 0.8},
         {"shininess 0.5: exponent 13.5",
-         [&](LightingTest&) { Material().Shininess = 0.5f; AddParallel(White, from(60)); }, std::pow(0.5, 13.5) * 0.8},
+         [&](LightingTest&) {
+             Material().Shininess = 0.5f;
+             AddParallel(White, from(60));
+         },
+         std::pow(0.5, 13.5) * 0.8},
         {"reflection map value in place of the material's",
          [&](LightingTest&) {
              Material().Shininess = 1;
@@ -161,7 +224,12 @@ TEST_F(LightingTest, HighlightStrengthByShininessShineAndView) {
          },
          0.5 * 0.4},
         {"object shine switched off",
-         [&](LightingTest&) { Material().Shininess = 1; ObjectShineOn = 0; AddParallel(White, from(60)); }, 0},
+         [&](LightingTest&) {
+             Material().Shininess = 1;
+             ObjectShineOn = 0;
+             AddParallel(White, from(60));
+         },
+         0},
         {"light in the mirror direction of an oblique ray: b = 1",
          [&](LightingTest&) {
              Material().Shininess = 1;
@@ -239,8 +307,7 @@ TEST_F(LightingTest, PhotonShareOfEachLight) {
     };
     const Rgb G = {0.4, 0.2, 0.1};
     const std::vector<Case> cases = {
-        {"T = 0.8, g = 0.5: q = 0.4", [&](LightingTest&, int l) { Photons(l, 0.5, G); }, false,
-         Times(0.4, G, Surface)},
+        {"T = 0.8, g = 0.5: q = 0.4", [&](LightingTest&, int l) { Photons(l, 0.5, G); }, false, Times(0.4, G, Surface)},
         {"T = 0.8, g = 0.1: q limited to 1", [&](LightingTest&, int l) { Photons(l, 0.1, G); }, false,
          Times(1, G, Surface)},
         {"caustic photons add in full",
@@ -258,22 +325,30 @@ TEST_F(LightingTest, PhotonShareOfEachLight) {
              for (int a = 0; a < 3; ++a) LightDirectionCamera(l, a) = -LightDirectionCamera(l, a);
          },
          false, Times(1, G, Surface)},
-        {"object outside the photon maps", [&](LightingTest&, int l) {
+        {"object outside the photon maps",
+         [&](LightingTest&, int l) {
              Photons(l, 0.5, G);
              ObjectRecordTable[target_].NoPhotonMap = 1;
-         }, false, Black},
-        {"light outside the photon maps", [&](LightingTest&, int l) {
+         },
+         false, Black},
+        {"light outside the photon maps",
+         [&](LightingTest&, int l) {
              Photons(l, 0.5, G);
              LightRecordTable[l].NoPhotonMap = 1;
-         }, false, Black},
-        {"nearly clear point (t = 0.96) skips the photons", [&](LightingTest&, int l) {
+         },
+         false, Black},
+        {"nearly clear point (t = 0.96) skips the photons",
+         [&](LightingTest&, int l) {
              Photons(l, 0.5, G);
              Material().Transparency = 0.96f;
-         }, true, Black},
-        {"near mirror (h = 0.98) skips the photons", [&](LightingTest&, int l) {
+         },
+         true, Black},
+        {"near mirror (h = 0.98) skips the photons",
+         [&](LightingTest&, int l) {
              Photons(l, 0.5, G);
              ObjectShineOn = 1, Material().Reflection = 0.98f;
-         }, false, Black},
+         },
+         false, Black},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -348,7 +423,8 @@ TEST_F(LightingTest, GlowAndGleamAreAddedAndTheResultStaysAtMostOne) {
     };
     const Rgb S = {0.9, 0.5, 0.1};
     const std::vector<Case> cases = {
-        {"glow 0.5 over full ambient light", [](LightingTest&) { HitGlowOn = 255, HitGlowFactor = 0.5; },
+        {"glow 0.5 over full ambient light",
+         [](LightingTest&) { HitGlowOn = 255, HitGlowFactor = 0.5; },
          {1, 0.75, 0.15}},
         {"gleam 0.5", [&](LightingTest&) { Material().GleamOn = 1, Material().Gleaming = 0.5f; }, {1, 0.75, 0.15}},
         {"gleam under a colour bitmap layer",

@@ -54,7 +54,8 @@ TEST_F(ImagePassTest, DepthsAndIdsAreTheExactRayLengthsOfEachKind) {
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             const V d = PixelRay(x, y);
-            const double lengths[5] = {Inf, SphereLength(d, sphereCentre, 3), SquareLength(d, 1.05, 3.05, 1.05, 3.05, 10),
+            const double lengths[5] = {Inf, SphereLength(d, sphereCentre, 3),
+                                       SquareLength(d, 1.05, 3.05, 1.05, 3.05, 10),
                                        CylinderLength(d, capCentre, 10, 1.5), PlaneLength(d, -5)};
             const int ids[5] = {0, sphere, square, cylinder, plane};
             int nearest = 0;
@@ -161,6 +162,48 @@ TEST_F(ImagePassTest, BoxInViewGetsItsProjectedCornersWidenedByOnePixel) {
     EXPECT_EQ(ObjectsRightColumn, 91);
 }
 
+// A listed facet whose projection lies wholly beside the picture (its box still marked as in
+// view) covers no column: it neither marks the row's coverage nor widens the objects'
+// rectangle, and the picture is what the facets inside it give.
+TEST_F(ImagePassTest, FacetWhollyBesideThePictureCoversNothing) {
+    struct Case {
+        const char* name;
+        double x0, x1;  // at z = 10 a unit of x is 10 columns about column 80
+    };
+    const Case cases[] = {
+        {"columns 480..500, right of the picture", 40, 42},
+        {"columns -60..-40, left of the picture", -14, -12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool withSquareInView : {false, true}) {
+            SCOPED_TRACE(withSquareInView ? "beside a square in view" : "alone");
+            SetUp();  // a fresh scene and picture for each case
+            Square(c.x0, c.x1, -1, 1, 10);
+            int inView = 0;
+            if (withSquareInView) {
+                inView = Square(1.05, 3.05, 1.05, 3.05, 10);  // columns 90.5..110.5, rows 29.5..49.5
+                Colour(inView, 1, 0, 0);
+            }
+            RayDepth = 77;
+            Render();
+            if (!withSquareInView) {
+                EXPECT_EQ(RayDepth, 77) << "no pixel may be traced";
+                EXPECT_TRUE(std::all_of(ImageBuffer.begin(), ImageBuffer.end(), [](std::uint8_t b) { return b == 0; }));
+                continue;
+            }
+            EXPECT_GE(ObjectsLeftColumn, 89);
+            EXPECT_LE(ObjectsRightColumn, 112);
+            for (int y = 0; y < Height; ++y)
+                for (int x = 0; x < Width; ++x) {
+                    const bool onSquare = x >= 91 && x <= 110 && y >= 30 && y <= 49;
+                    ASSERT_EQ(ObjectIdBuffer(x, y), onSquare ? inView : 0) << x << ", " << y;
+                    ASSERT_EQ(Pixel(x, y, 0), onSquare ? 255 : 0) << x << ", " << y;
+                }
+        }
+    }
+}
+
 TEST_F(ImagePassTest, MissedPixelWithBackgroundOffKeepsFarDepth) {
     // Two squares whose rectangle holds the gap between them.
     const int square = Square(-2.05, -1.05, -0.55, 0.55, 10);
@@ -199,7 +242,7 @@ TEST_F(ImagePassTest, AutostereogramRowsRepeatAtTheSeparationOfTheirDepth) {
     ASSERT_EQ(separation(-1), 88);
     struct Band {
         int row;
-        double z;  // -1: nothing
+        double z;         // -1: nothing
         int first, last;  // columns whose point lies at that depth
     };
     for (const Band b : {Band{30, 10, 41, 120}, Band{90, 20, 41, 120}, Band{5, -1, 0, 159}, Band{60, -1, 0, 159}}) {
@@ -208,7 +251,8 @@ TEST_F(ImagePassTest, AutostereogramRowsRepeatAtTheSeparationOfTheirDepth) {
         for (int x = b.first; x <= b.last; ++x) {
             const int l = x - s / 2, r = l + s;
             if (l < 0 || r > Width - 1) continue;
-            for (int c = 0; c < 3; ++c) ASSERT_EQ(Pixel(l, b.row, c), Pixel(r, b.row, c)) << "row " << b.row << " point " << x;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(Pixel(l, b.row, c), Pixel(r, b.row, c)) << "row " << b.row << " point " << x;
             ++pairs;
         }
         EXPECT_GT(pairs, 40) << b.row;

@@ -4,6 +4,7 @@
 // placed relative to P0. Light objects take the last object slots, which no test scene reaches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -147,13 +148,15 @@ protected:
         int i = 0;
         auto offer = [&](int n) {
             const float* w = LightRecordTable[n].PhotonWork;
-            GatherCacheLight(RayDepth, i++) = {w[PhotonGlobalWeight], w[PhotonGlobalR], w[PhotonGlobalG], w[PhotonGlobalB],
-                                               w[PhotonCausticWeight], w[PhotonCausticR], w[PhotonCausticG], w[PhotonCausticB]};
+            GatherCacheLight(RayDepth, i++) = {w[PhotonGlobalWeight], w[PhotonGlobalR],       w[PhotonGlobalG],
+                                               w[PhotonGlobalB],      w[PhotonCausticWeight], w[PhotonCausticR],
+                                               w[PhotonCausticG],     w[PhotonCausticB]};
         };
         for (int l = 1; l <= LightCount; ++l)
             if (LightOn[LightList[l]] != 0) offer(LightList[l]);
         for (int l = 1; l <= LuminousObjectCount; ++l) offer(LuminousObjectList[l]);
-        GatherCachePoint[RayDepth] = {CurrentPointX, CurrentPointY, CurrentPointZ, GatherNormalX, GatherNormalY, GatherNormalZ, HitObject};
+        GatherCachePoint[RayDepth] = {CurrentPointX, CurrentPointY, CurrentPointZ, GatherNormalX,
+                                      GatherNormalY, GatherNormalZ, HitObject};
         IrradianceReuseOn = 255;
     }
 
@@ -170,7 +173,30 @@ protected:
     int nextLight_ = 0;
 };
 
-inline Rgb Times(double k, const Rgb& a, const Rgb& b = {1, 1, 1}) { return {k * a[0] * b[0], k * a[1] * b[1], k * a[2] * b[2]}; }
+// A spot of range 1000 at `spot`, aimed along the unit `axis`, with a cone of `angle` degrees: the
+// share of its light on a point p of unit normal n, worked out from the spot's rules. Fall-off
+// 0.2 a + 0.8 (1 - d / 1000) with a = 0.01 (1000 / d)^2 (a^0.15 above 1); within the inner cone,
+// (1 - interpolation) x half the angle off the axis, all of it, then falling linearly to none at
+// half the angle; times N . L, limited to 1. `offAxis` gets the point's angle off the axis.
+inline double SpotShare(V spot, V axis, double angle, double interpolation, V p, V n, double& offAxis) {
+    const V v{spot[0] - p[0], spot[1] - p[1], spot[2] - p[2]};
+    const double d = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    offAxis = std::acos(-(axis[0] * v[0] + axis[1] * v[1] + axis[2] * v[2]) / d) * 180 / 3.14159265358979323846;
+    const double half = angle / 2, inner = (1 - interpolation) * half;
+    if (offAxis >= half) return 0;
+    const double k = offAxis <= inner ? 1 : 1 - (offAxis - inner) / (half - inner);
+    if (k < 0.005) return 0;
+    double a = 0.01 * (1000 / d) * (1000 / d);
+    if (a > 1) a = std::pow(a, 0.15);
+    const double f = 0.2 * a + 0.8 * (1 - d / 1000);
+    if (f <= 0.005) return 0;
+    const double w = (n[0] * v[0] + n[1] * v[1] + n[2] * v[2]) / d * f * k;
+    return w <= 0 ? 0 : std::min(w, 1.0);
+}
+
+inline Rgb Times(double k, const Rgb& a, const Rgb& b = {1, 1, 1}) {
+    return {k * a[0] * b[0], k * a[1] * b[1], k * a[2] * b[2]};
+}
 
 inline void ExpectColour(const Rgb& got, const Rgb& want, const std::string& what, double tol = 1e-6) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tol) << what << " channel " << c;

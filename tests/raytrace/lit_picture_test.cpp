@@ -3,13 +3,15 @@
 // hard and soft shadow onto a floor under a point light.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "lighting_fixture.h"
 #include "model/builtin_tables.h"
+#include "ray_scene_fixture.h"
 #include "raytrace/illumination.h"
 #include "raytrace/ray_counters.h"
-#include "lighting_fixture.h"
-#include "ray_scene_fixture.h"
 
 namespace ray_geometry_test {
 namespace {
@@ -88,6 +90,36 @@ TEST_F(LitPictureTest, SphereUnderAParallelLightAlongTheViewAxis) {
     EXPECT_GT(outside, 15000);
 }
 
+// A white spot 50 above the floor y = -20, aimed straight down with a cone of 60 degrees whose
+// inner part reaches (1 - 0.25) x 30 = 22.5 degrees off its axis: the floor gets the spot's whole
+// light there and less and less out to 30 degrees.
+TEST_F(LitPictureTest, SoftEdgedSpotLightsTheFloorInItsInnerConeAndLessTowardsItsRim) {
+    const double colour[3] = {0.5, 0.7, 0.9};
+    const int floor = PlaneAt(-20);
+    Colour(floor, colour[0], colour[1], colour[2]);
+    const V spot{0, 30, 60}, axis{0, -1, 0};
+    const int light = AddWhiteLight(4999, 3);
+    for (int a = 0; a < 3; ++a) LightPosition(light, a) = spot[a], LightDirectionCamera(light, a) = axis[a];
+    SpotAngle[light] = 60;
+    LightRecordTable[light].SpotInterpolation = 0.25f;
+    Render();
+
+    int inner = 0, rim = 0;
+    for (int y = 61; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const V d = PixelRay(x, y);
+            const V p = Scale(-20 / d[1], d);
+            double offAxis = 0;
+            const double w = lighting_test::SpotShare(spot, axis, 60, 0.25, p, {0, 1, 0}, offAxis);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(Pixel(x, y, c), Byte(colour[c] * w), 1) << x << ", " << y << " channel " << c;
+            inner += offAxis > 10 && offAxis < 22;
+            rim += offAxis > 23 && offAxis < 29;
+        }
+    EXPECT_GT(inner, 200);
+    EXPECT_GT(rim, 200);
+}
+
 // A sphere of radius 5 hovering over the floor y = -20, a white point light of range 1000 straight
 // above it, and an ambient light of 0.2: the floor shows only the ambient term where the sphere
 // hides the light, and the ambient plus the diffuse term elsewhere.
@@ -97,7 +129,8 @@ protected:
         LitPictureTest::SetUp();
         ShadowOn = 1;
         ambient_ = AddWhiteLight(4998, 0);
-        LightRecordTable[ambient_].ColorR = LightRecordTable[ambient_].ColorG = LightRecordTable[ambient_].ColorB = 0.2f;
+        LightRecordTable[ambient_].ColorR = LightRecordTable[ambient_].ColorG = LightRecordTable[ambient_].ColorB =
+            0.2f;
         lamp_ = AddWhiteLight(4999, 2);
         for (int a = 0; a < 3; ++a) LightPosition(lamp_, a) = Lamp[a];
         sphere_ = Sphere(Ball, BallRadius);
@@ -122,7 +155,7 @@ protected:
         double a = (range / d) * (range / d) * 0.01;
         if (a > 1) a = std::pow(a, 0.15);
         const double f = 0.7 * a + 0.3 * (1 - d / range);
-        if (f <= 0.005) return 0;  // out of range
+        if (f <= 0.005) return 0;            // out of range
         return std::min(1.0, v[1] / d * f);  // N = (0, 1, 0)
     }
     // The floor point p handed to the lighting as the tracer hands it over.
@@ -135,6 +168,46 @@ protected:
         RayDirX = 0, RayDirY = -1, RayDirZ = 0;
         HitTransparencyMapOn = HitReflectionMapOn = HitLandscapeLayersOn = HitGlowOn = 0;
     }
+    // The floor as a mesh of two facets facing up, x in -30..30, z in 40..120 (all in view), in
+    // place of the plane, which leaves the scene.
+    void UseMeshFloor(bool twoSided) {
+        ObjectVisible(ObjectGroup, floor_) = 0, ObjectFrustumCode[floor_] = 0;
+        const int n =
+            test_scene::AddObject({{-30, FloorY, 40}, {-30, FloorY, 120}, {30, FloorY, 40}, {30, FloorY, 120}},
+                                  {{1, 2, 3}, {4, 3, 2}}, KindMesh);
+        PlaceBox(n, {-30, FloorY + 0.5, 40}, {0, -1, 0}, {60, 0, 0}, {0, 0, 80}, {0, FloorY, 80});
+        ObjectTwoSided[n] = twoSided;
+        Colour(n, FloorColour[0], FloorColour[1], FloorColour[2]);
+        floor_ = n;
+    }
+    static bool OnMeshFloor(V p) { return std::fabs(p[0]) < 29.5 && p[2] > 40.5 && p[2] < 119.5; }
+
+    // Every floor pixel whose centre and four neighbours lie on the floor (`onFloor`) and all in
+    // the sphere's shadow or all out of it: only the ambient term in the umbra, ambient and
+    // diffuse elsewhere. Counts the pixels of each.
+    void CheckHardShadow(const std::function<bool(V)>& onFloor, int& shadowed, int& lit) const {
+        shadowed = lit = 0;
+        for (int y = 61; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                int inShadow = 0, seen = 0;
+                for (const auto& o : {std::array<int, 2>{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    V p;
+                    if (!FloorPoint(x + o[0], y + o[1], p) || !onFloor(p)) continue;
+                    ++seen;
+                    inShadow += SegmentDistance(p, Lamp, Ball) < BallRadius;
+                }
+                if (seen < 5 || (inShadow != 0 && inShadow != 5)) continue;
+                if (inShadow == 5) {
+                    ++shadowed;
+                    ExpectFloorPixel(x, y, 0, "umbra");
+                } else {
+                    ++lit;
+                    ExpectFloorPixel(x, y, 1, "open floor");
+                }
+            }
+        }
+    }
+
     void ExpectFloorPixel(int x, int y, double share, const std::string& what) const {
         V p;
         ASSERT_TRUE(FloorPoint(x, y, p));
@@ -156,28 +229,61 @@ protected:
 TEST_F(FloorShadowTest, HardShadowShowsOnlyTheAmbientTerm) {
     Render();
     int shadowed = 0, lit = 0;
-    for (int y = 61; y < Height; ++y) {
-        for (int x = 0; x < Width; ++x) {
-            // Classify by the pixel's centre and its four neighbours: one pixel in from the edge.
-            int inShadow = 0, seen = 0;
-            for (const auto& o : {std::array<int, 2>{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                V p;
-                if (!FloorPoint(x + o[0], y + o[1], p)) continue;
-                ++seen;
-                inShadow += SegmentDistance(p, Lamp, Ball) < BallRadius;
-            }
-            if (seen < 5 || (inShadow != 0 && inShadow != 5)) continue;
-            if (inShadow == 5) {
-                ++shadowed;
-                ExpectFloorPixel(x, y, 0, "umbra");
-            } else {
-                ++lit;
-                ExpectFloorPixel(x, y, 1, "open floor");
-            }
-        }
-    }
+    CheckHardShadow([](V) { return true; }, shadowed, lit);
     EXPECT_GT(shadowed, 40);
     EXPECT_GT(lit, 5000);
+}
+
+// A mesh floor that is two-sided or transparent is not culled as a back face by the shadow rays
+// that leave its own facets: they must not find the floor at their very start. One-sided and
+// opaque, the cull keeps them off it anyway.
+TEST_F(FloorShadowTest, AMeshFloorDoesNotShadowItself) {
+    struct Case {
+        const char* name;
+        bool twoSided, transparent;
+    };
+    const Case cases[] = {
+        {"one-sided", false, false},
+        {"two-sided", true, false},
+        {"transparent", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();  // a fresh scene for each floor
+        UseMeshFloor(c.twoSided);
+        if (!c.transparent) {
+            Render();
+            int shadowed = 0, lit = 0;
+            CheckHardShadow(OnMeshFloor, shadowed, lit);
+            EXPECT_GT(shadowed, 40);
+            EXPECT_GT(lit, 2500);
+            continue;
+        }
+        // Glass of transparency 0.5 (it lets half of the light through to what lies under it):
+        // where the sphere is not in the way the floor looks as it does with shadows off, and
+        // under the sphere it is darker.
+        Glass(floor_, 0.5, 1);
+        ShadowOn = 0;
+        Render();
+        const std::vector<std::uint8_t> unshadowed = ImageBuffer;
+        ShadowOn = 1;
+        Render();
+        int open = 0, darker = 0;
+        for (int y = 61; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                V p;
+                if (!FloorPoint(x, y, p) || !OnMeshFloor(p) || ObjectIdBuffer(x, y) != floor_) continue;
+                const std::size_t i = (static_cast<std::size_t>(y) * Width + x) * 3;
+                if (SegmentDistance(p, Lamp, Ball) > BallRadius + 0.5) {
+                    ++open;
+                    for (int ch = 0; ch < 3; ++ch) ASSERT_EQ(ImageBuffer[i + ch], unshadowed[i + ch]) << x << ", " << y;
+                } else if (SegmentDistance(p, Lamp, Ball) < BallRadius - 0.5) {
+                    darker += ImageBuffer[i + 2] < unshadowed[i + 2];
+                }
+            }
+        EXPECT_GT(open, 2500);
+        EXPECT_GT(darker, 20);
+    }
 }
 
 // The sample positions of the light's disc, built from the disc's two axes as seen from p: the

@@ -41,7 +41,8 @@ V Unit(V v) {
 // A photon that fell straight down onto an upward-facing floor, unless told otherwise.
 PhotonRecord Photon(V at, V direction = {0, -1, 0}, V normal = {0, 1, 0}, std::uint8_t power = 255) {
     PhotonRecord p{};
-    p.PositionX = static_cast<float>(at[0]), p.PositionY = static_cast<float>(at[1]), p.PositionZ = static_cast<float>(at[2]);
+    p.PositionX = static_cast<float>(at[0]), p.PositionY = static_cast<float>(at[1]),
+    p.PositionZ = static_cast<float>(at[2]);
     direction = Unit(direction), normal = Unit(normal);
     p.DirectionX = Pack(direction[0]), p.DirectionY = Pack(direction[1]), p.DirectionZ = Pack(direction[2]);
     p.NormalX = Pack(normal[0]), p.NormalY = Pack(normal[1]), p.NormalZ = Pack(normal[2]);
@@ -53,7 +54,8 @@ PhotonRecord Photon(V at, V direction = {0, -1, 0}, V normal = {0, 1, 0}, std::u
 class PhotonGatherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        keptLightList = LightList, keptLightOn = LightOn, keptRecords = LightRecordTable, keptLuminous = LuminousObjectList;
+        keptLightList = LightList, keptLightOn = LightOn, keptRecords = LightRecordTable,
+        keptLuminous = LuminousObjectList;
         keptLightCount = LightCount, keptLuminousCount = LuminousObjectCount;
         keptPools = {PhotonMapPoolNo, CausticPhotonMapPoolNo, PhotonMapIllumination};
         keptSceneRadius = SceneRadius;
@@ -78,7 +80,8 @@ protected:
     }
     void TearDown() override {
         ReleasePhotonMaps();
-        LightList = keptLightList, LightOn = keptLightOn, LightRecordTable = keptRecords, LuminousObjectList = keptLuminous;
+        LightList = keptLightList, LightOn = keptLightOn, LightRecordTable = keptRecords,
+        LuminousObjectList = keptLuminous;
         LightCount = keptLightCount, LuminousObjectCount = keptLuminousCount;
         PhotonMapPoolNo = keptPools[0], CausticPhotonMapPoolNo = keptPools[1];
         PhotonMapIllumination = static_cast<std::int16_t>(keptPools[2]);
@@ -151,7 +154,8 @@ TEST_F(PhotonGatherTest, NearestPhotonsAreTheSameWithAndWithoutSeedingFromThePre
         std::vector<std::pair<double, V>> all;
         for (const PhotonRecord& r : GlobalPhotonMap) {
             const V q{r.PositionX, r.PositionY, r.PositionZ};
-            const double d = std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) + (q[2] - p[2]) * (q[2] - p[2]));
+            const double d = std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) +
+                                       (q[2] - p[2]) * (q[2] - p[2]));
             if (d < GlobalGatherRadius) all.push_back({d, q});
         }
         std::sort(all.begin(), all.end());
@@ -224,6 +228,88 @@ TEST_F(PhotonGatherTest, ThreeKeptPhotonsGiveAnEstimateAndTwoDoNot) {
     }
 }
 
+// The covered share of the gathering disc, stamped as the estimate describes it: a grid of
+// g + 1 cells square (c = (g - 1) / 2), all clear; the cell of each kept photon (its offset along
+// the disc's axes T1, T2 scaled by c / r and rounded, kept to the grid) is marked once, and
+// around a newly marked cell every cell of the stamp square that lies inside the disc and inside
+// the stamp's circle of radius s + 1 is counted once (s = sqrt(area / (pi kept))).
+double StampedShare(int g) {
+    const double c = (g - 1) / 2.0, area = M_PI * c * c;
+    const double s = std::sqrt(area / (M_PI * GatherPhotonCount));
+    const int stamp = static_cast<int>(std::floor(s)) + 1;
+    const V m{GatherNormalX, GatherNormalY, GatherNormalZ};
+    V t1 = std::fabs(m[1]) < 1.0 / 64 && std::fabs(m[0]) < 1.0 / 64 ? V{-m[2], 0, m[0]} : V{m[1], -m[0], 0};
+    t1 = Unit(t1);
+    const V t2 = Unit({m[1] * t1[2] - m[2] * t1[1], m[2] * t1[0] - m[0] * t1[2], m[0] * t1[1] - m[1] * t1[0]});
+    std::vector<std::vector<int>> grid(g + 1, std::vector<int>(g + 1, 0));
+    int covered = 0;
+    const double r = PhotonMaxDistance;
+    for (int i = 1; i <= GatherPhotonCount; ++i) {
+        const PhotonRecord& p = GlobalPhotonMap[GatherPhotonList[i].Index];
+        const V o{p.PositionX - CurrentPointX, p.PositionY - CurrentPointY, p.PositionZ - CurrentPointZ};
+        const auto cell = [&](V t) {
+            const double along = t[0] * o[0] + t[1] * o[1] + t[2] * o[2];
+            return std::clamp(static_cast<int>(std::nearbyint(c + along * c / r)), 0, g);
+        };
+        const int x = cell(t1), y = cell(t2);
+        if (grid[x][y] & 2) continue;
+        grid[x][y] |= 2;
+        for (int cy = std::max(0, y - stamp); cy <= std::min(g, y + stamp); ++cy)
+            for (int cx = std::max(0, x - stamp); cx <= std::min(g, x + stamp); ++cx) {
+                if (grid[cx][cy] & 1) continue;
+                if ((cx - c) * (cx - c) + (cy - c) * (cy - c) >= c * c) continue;
+                if ((cx - x) * (cx - x) + (cy - y) * (cy - y) >= (s + 1) * (s + 1)) continue;
+                grid[cx][cy] |= 1;
+                ++covered;
+            }
+    }
+    return covered / area;
+}
+
+// Pools whose grids take the estimate's two ways of stamping (narrower than 64 cells, wider),
+// clouds from sparse to clustered, on a floor and on a tilted surface, one estimate after the
+// other (so that a cell left marked by one would show in the next).
+TEST_F(PhotonGatherTest, CoverageIsTheShareOfTheDiscThePhotonsStamp) {
+    std::mt19937 random(1958);
+    std::uniform_real_distribution<double> u(-1, 1);
+    struct Case {
+        int pool;
+        double spread;  // the cloud's half width; the lit points lie inside it
+        V normal;
+    } cases[] = {{400, 20, {0, 1, 0}},
+                 {40, 3, {0, 1, 0}},
+                 {3000, 20, {0.3, 1, 0.2}},
+                 {6000, 25, {0, 1, 0}},
+                 {12, 1, {0.01, 1, 0.005}}};
+    for (const Case& k : cases) {
+        Pools(k.pool, 10);
+        std::vector<PhotonRecord> photons;
+        const V n = Unit(k.normal);
+        for (int i = 0; i < 3 * k.pool + 50; ++i) {
+            // Every third photon in a tight cluster, the rest spread out; all near the surface.
+            const double w = i % 3 == 0 ? 0.05 * k.spread : k.spread;
+            const V a{w * u(random), 0.01 * u(random), w * u(random)};
+            photons.push_back(
+                Photon({a[0], a[1] - (n[0] * a[0] + n[2] * a[2]) / n[1], a[2]}, {-n[0], -n[1], -n[2]}, n));
+        }
+        Fill(photons);
+        GlobalGatherRadius = 3 * k.spread;
+        int estimates = 0;
+        for (int step = 0; step < 25; ++step) {
+            const double x = 0.5 * k.spread * u(random), z = 0.5 * k.spread * u(random);
+            At({x, -(n[0] * x + n[2] * z) / n[1], z}, 6, 3, n);
+            EstimatePhotonMap(false);
+            if (GatherPhotonCount <= 2) continue;
+            ++estimates;
+            const double want = StampedShare(CoverageGridSize(k.pool));
+            EXPECT_EQ(PhotonCoverage(true), want) << "pool " << k.pool << " step " << step;
+            EXPECT_EQ(PhotonCoverage(true), want) << "pool " << k.pool << " step " << step << ", again";
+            EXPECT_GT(want, 0);
+        }
+        EXPECT_GT(estimates, 10) << "pool " << k.pool;
+    }
+}
+
 TEST_F(PhotonGatherTest, GaussianWeightAndCoverageGridSize) {
     EXPECT_NEAR(GaussianPhotonWeight(0, 3), 0.918, 1e-9);
     EXPECT_NEAR(GaussianPhotonWeight(3, 3), 0.2512, 5e-5);
@@ -232,7 +318,8 @@ TEST_F(PhotonGatherTest, GaussianWeightAndCoverageGridSize) {
         int pool, size;
     };
     // floor(sqrt(pool / pi) x 1.66) + 1, worked by hand.
-    for (const Case& c : {Case{100, 10}, Case{50, 7}, Case{3, 2}, Case{0, 1}, Case{500, 21}}) EXPECT_EQ(CoverageGridSize(c.pool), c.size) << c.pool;
+    for (const Case& c : {Case{100, 10}, Case{50, 7}, Case{3, 2}, Case{0, 1}, Case{500, 21}})
+        EXPECT_EQ(CoverageGridSize(c.pool), c.size) << c.pool;
     Pools(100, 50);
     EXPECT_EQ(GlobalCoverageGridSize, 10);
     EXPECT_EQ(CausticCoverageGridSize, 7);
@@ -375,7 +462,9 @@ TEST_F(PhotonGatherTest, KeptMapsAreRebalancedWithoutShootingAndForgetTheirNeigh
     EstimatePhotonMap(false);
     int inside = 0;
     for (const PhotonRecord& p : global)
-        if (std::sqrt(p.PositionX * p.PositionX + (p.PositionY - 1) * (p.PositionY - 1) + p.PositionZ * p.PositionZ) < 5) ++inside;
+        if (std::sqrt(p.PositionX * p.PositionX + (p.PositionY - 1) * (p.PositionY - 1) + p.PositionZ * p.PositionZ) <
+            5)
+            ++inside;
     EXPECT_EQ(PhotonHeapCount, std::min(inside, 10));
     PhotonMapsBuilt = 0;
 }

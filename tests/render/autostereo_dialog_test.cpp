@@ -30,7 +30,7 @@ protected:
     // Runs the dialog from its menu command with the steps given so far, then Close.
     void RunDialog() {
         ThenClick(&DialogWindowHandle, 16);
-        RunMenuCommand(CommandAutostereogram);
+        RunMenuCommand(CommandAnimationSettings);
     }
 };
 
@@ -93,7 +93,7 @@ TEST_F(AutostereoDialogTest, RenderButtonsCloseTheDialogWithTheirRequestAndTheCl
             ThenClick(&DialogWindowHandle, c.button);
         else
             ThenCloseBox(&DialogWindowHandle);
-        RunMenuCommand(CommandAutostereogram);
+        RunMenuCommand(CommandAnimationSettings);
         EXPECT_EQ(DialogWindowHandle, 0) << c.button;
         EXPECT_EQ(RenderRequested != 0, c.request != 0) << c.button;
         EXPECT_EQ(RenderCommandKind, c.request) << c.button;
@@ -105,7 +105,7 @@ TEST_F(AutostereoDialogTest, RenderButtonsCloseTheDialogWithTheirRequestAndTheCl
 // has closed.
 TEST_F(AutostereoDialogTest, TheStillRequestReachesTheRenderCommandFromTheModeLoop) {
     PictureRendered = 0;
-    ThenChoose(3, CommandAutostereogram);
+    ThenChoose(3, CommandAnimationSettings);
     ThenClick(&DialogWindowHandle, 15);
     ThenStop();
     RunUntilEnd();

@@ -76,7 +76,8 @@ TEST_F(MotionBlurTest, WeightsFavourTheNewestSubframe) {
         MotionBlurSlots = (c.frames - 1) * (c.inbetweens + 1) + 1;
         MotionBlurSubframe = c.subframe;
         ComputeMotionBlurWeights();
-        for (std::size_t e = 0; e < c.weights.size(); ++e) EXPECT_NEAR(MotionBlurWeights[e], c.weights[e], 1e-12) << c.name << " " << e;
+        for (std::size_t e = 0; e < c.weights.size(); ++e)
+            EXPECT_NEAR(MotionBlurWeights[e], c.weights[e], 1e-12) << c.name << " " << e;
     }
     MotionBlurSlots = 2, MotionBlurSubframe = 1;
     ComputeMotionBlurWeights();
@@ -92,18 +93,19 @@ TEST_F(MotionBlurTest, TheStretchedTimeLineAndTheOutputFrames) {
         std::vector<int> outputs;  // stretched frames that reach the cache
         std::vector<int> cached;   // the value of each cached frame
     } cases[] = {
-        // Frames 5..10 stretched by 4: the first output 17 has the history 13..16. Values 4f + 50:
-        // frame 17 = floor(102 x 0.1) + floor(106 x 0.1375) + floor(110 x 0.175)
-        //          + floor(114 x 0.2125) + floor(118 x 0.375) = 10 + 14 + 19 + 24 + 44.
-        {"range 5..10", 2, 3, 5, 10, 13, 37, {17, 21, 25, 29, 33, 37}, {111, 126, 142, 159, 174, 191}},
-        // From frame 1 there is no history: the first frame is output unblended (54), frame 2 is
-        // stretched frame 5 = 5 + 7 + 10 + 14 + 26.
-        {"range from 1", 2, 3, 1, 2, 1, 5, {1, 5}, {54, 62}},
+        // Frames 5..10 stretched by 4: the first output 17 has the history 13..16. Values 5f + 50,
+        // each blended byte the rounded sum of the shares: frame 17 = 115 x 0.1 + 120 x 0.1375
+        // + 125 x 0.175 + 130 x 0.2125 + 135 x 0.375 = 128.125, every later output 20 more.
+        // (With 4f + 50 every sum would end in exactly .5.)
+        {"range 5..10", 2, 3, 5, 10, 13, 37, {17, 21, 25, 29, 33, 37}, {128, 148, 168, 188, 208, 228}},
+        // From frame 1 there is no history: the first frame is output unblended (55), frame 2 is
+        // stretched frame 5 = 5.5 + 8.25 + 11.375 + 14.875 + 28.125 = 68.125.
+        {"range from 1", 2, 3, 1, 2, 1, 5, {1, 5}, {55, 68}},
         // No in-betweens: each frame blends the one before, 0.4 / 1.9 and 1.5 / 1.9; frame 3 is
-        // floor(58 x 0.2105) + floor(62 x 0.7895) = 12 + 48, frame 4 13 + 52.
-        {"no in-betweens", 2, 0, 3, 4, 2, 4, {3, 4}, {60, 65}},
+        // (60 x 0.4 + 65 x 1.5) / 1.9 = 63.95, frame 4 (65 x 0.4 + 70 x 1.5) / 1.9 = 68.95.
+        {"no in-betweens", 2, 0, 3, 4, 2, 4, {3, 4}, {64, 69}},
     };
-    value_ = [](int f) { return 4 * f + 50; };
+    value_ = [](int f) { return 5 * f + 50; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Blur(c.frames, c.inbetweens);
@@ -129,7 +131,7 @@ TEST_F(MotionBlurTest, TheStretchedTimeLineAndTheOutputFrames) {
 }
 
 // With video fields each sub-frame renders only its field's rows (the others stay black); a
-// still picture of 200 must stay 200 up to the rounding down of each blended share.
+// still picture of 200 must stay exactly 200.
 TEST_F(MotionBlurTest, FieldRowsAreBlendedFromTheSubframesThatRenderedThem) {
     struct Case {
         const char* name;
@@ -138,12 +140,12 @@ TEST_F(MotionBlurTest, FieldRowsAreBlendedFromTheSubframesThatRenderedThem) {
     } cases[] = {
         // Passes 1 (rows 0, 2), 2 (rows 1, 3), 3 (the last, whole), weights 0.4 / 1.9, 1.5 / 1.9.
         // Frame 1's second field has no older sub-frame of its rows: 200. Frame 2: rows 0, 2
-        // only from pass 3, rows 1, 3 floor(200 x 0.4 / 1.9) + floor(200 x 1.5 / 1.9) = 42 + 157.
-        {"no in-betweens", 0, {200, 200, 200, 200}, {200, 199, 200, 199}},
+        // only from pass 3, rows 1, 3 200 x 0.4 / 1.9 + 200 x 1.5 / 1.9 = 42.1 + 157.9.
+        {"no in-betweens", 0, {200, 200, 200, 200}, {200, 200, 200, 200}},
         // Sub-frames 1 (rows 0, 2), 2 and 3 (rows 1, 3), 4 (rows 0, 2), 5 (whole); raw weights
-        // 0.4, 0.7, 1.5. Frame 1's second field: 0.7 and 1.5 over 2.2, 63 + 136. Frame 2: rows
-        // 0, 2 from 4 and 5 (63 + 136), rows 1, 3 from 3 and 5 (0.4 and 1.5 over 1.9, 42 + 157).
-        {"one in-between", 1, {200, 199, 200, 199}, {199, 199, 199, 199}},
+        // 0.4, 0.7, 1.5. Frame 1's second field: 0.7 and 1.5 over 2.2, 63.6 + 136.4. Frame 2:
+        // rows 0, 2 from 4 and 5 (63.6 + 136.4), rows 1, 3 from 3 and 5 (0.4 and 1.5 over 1.9).
+        {"one in-between", 1, {200, 200, 200, 200}, {200, 200, 200, 200}},
     };
     AnimationFrameRenderer = [this] {
         const std::size_t row = static_cast<std::size_t>(ImageWidth) * 3;
@@ -167,6 +169,27 @@ TEST_F(MotionBlurTest, FieldRowsAreBlendedFromTheSubframesThatRenderedThem) {
     }
 }
 
+// A picture that does not move blends back to itself, byte for byte, through a full ring of 37
+// sub-frames (cutting each share down on its own would take a 51 to about 30).
+TEST_F(MotionBlurTest, AStillPictureComesOutUnchangedThroughAFullRing) {
+    ImageWidth = 16, ImageHeight = 16;
+    const std::size_t bytes = std::size_t{16} * 16 * 3;
+    AnimationFrameRenderer = [&] {
+        for (std::size_t i = 0; i < bytes; ++i) ImageBuffer[i] = static_cast<std::uint8_t>(i % 256);
+        passes_.push_back(CurrentFrame);
+    };
+    Blur(10, 3);
+    Render(9, 10);  // output frames 33 (after the history 1..32) and 37 (after 1..36, the ring full)
+    ASSERT_EQ(passes_.size(), 37u);
+    ASSERT_EQ(FrameCacheFrameCount, 2);
+    std::ifstream in(FrameCacheFile, std::ios::binary);
+    const std::string cached((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(cached.size(), 2 * bytes);
+    for (std::size_t i = 0; i < 2 * bytes; ++i)
+        ASSERT_EQ(static_cast<std::uint8_t>(cached[i]), i % bytes % 256)
+            << "frame " << i / bytes + 1 << " byte " << i % bytes;
+}
+
 TEST_F(MotionBlurTest, TheRingKeepsOnlyTheSubframesItBlends) {
     // Frames 2, one in-between: three slots. Before sub-frame s is kept, min(s, 3) files exist.
     Blur(2, 1);
@@ -178,7 +201,9 @@ TEST_F(MotionBlurTest, TheRingKeepsOnlyTheSubframesItBlends) {
     // Each name begins "QV".
     Blur(2, 0);
     std::vector<std::string> names;
-    onFrame_ = [&] { if (CurrentFrame == 2) names = SubframeFiles(); };
+    onFrame_ = [&] {
+        if (CurrentFrame == 2) names = SubframeFiles();
+    };
     Render(1, 2);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].rfind("QV", 0), 0u);
@@ -191,7 +216,8 @@ TEST_F(MotionBlurTest, ASubframeFileHoldsItsRowsAsThreePlanes) {
     AnimationFrameRenderer = [this] {
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
-                for (int c = 0; c < 3; ++c) ImageBuffer[(y * 3 + x) * 3 + c] = static_cast<std::uint8_t>(100 * c + 10 * x + y);
+                for (int c = 0; c < 3; ++c)
+                    ImageBuffer[(y * 3 + x) * 3 + c] = static_cast<std::uint8_t>(100 * c + 10 * x + y);
         if (CurrentFrame == 2) {
             const std::vector<std::string> names = SubframeFiles();
             ASSERT_EQ(names.size(), 1u);
@@ -200,7 +226,8 @@ TEST_F(MotionBlurTest, ASubframeFileHoldsItsRowsAsThreePlanes) {
             const std::vector<int> expected = {0, 10, 20, 100, 110, 120, 200, 210, 220,
                                                1, 11, 21, 101, 111, 121, 201, 211, 221};
             ASSERT_EQ(bytes.size(), expected.size());
-            for (std::size_t i = 0; i < bytes.size(); ++i) EXPECT_EQ(static_cast<std::uint8_t>(bytes[i]), expected[i]) << i;
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                EXPECT_EQ(static_cast<std::uint8_t>(bytes[i]), expected[i]) << i;
         }
     };
     Render(1, 2);
@@ -267,13 +294,14 @@ TEST_F(MotionBlurTest, KeysRangeAndParticlesComeBackExactly) {
 }
 
 TEST_F(MotionBlurTest, AStopWhileBlendingKeepsWhatWasBlended) {
-    // Frames 2, no in-betweens, values 200 then 100: frame 2 blends 42 + 78 = 120. The user
+    // Frames 2, no in-betweens, values 200 then 100: frame 2 blends (200 x 0.4 + 100 x 1.5) / 1.9
+    // = 121.05. The user
     // presses Esc while frame 2 renders and stops: the blend ends before the older picture.
     Blur(2, 0);
     value_ = [](int f) { return f == 1 ? 200 : 100; };
     Render(1, 2);
     EXPECT_EQ(Cached(1), std::vector<int>(4, 200));
-    EXPECT_EQ(Cached(2), std::vector<int>(4, 120));
+    EXPECT_EQ(Cached(2), std::vector<int>(4, 121));
     PlaybackPlaying = 0;
     DeleteFrameCache();
 
@@ -285,7 +313,7 @@ TEST_F(MotionBlurTest, AStopWhileBlendingKeepsWhatWasBlended) {
     EXPECT_EQ(passes_.back(), 2);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(FrameCacheFrameCount, 2);
-    EXPECT_EQ(Cached(2), std::vector<int>(4, 78));  // floor(100 x 1.5 / 1.9) alone
+    EXPECT_EQ(Cached(2), std::vector<int>(4, 79));  // 100 x 1.5 / 1.9 = 78.95 alone
     EXPECT_TRUE(SubframeFiles().empty());
 }
 
@@ -298,11 +326,16 @@ TEST_F(MotionBlurTest, FailingSubframeFilesStopTheRender) {
         std::vector<int> lastCached;  // rows of the last cached frame; empty: no cache
         int message;
     } cases[] = {
-        // The oldest file cut to two of its four rows: those rows get 42 + 78, the rest 78.
-        {"file reads short", 1, 5,
+        // The oldest file cut to two of its four rows: those rows get (200 x 0.4 + 100 x 1.5) / 1.9
+        // = 121.05, the rest the newest share alone, 100 x 1.5 / 1.9 = 78.95.
+        {"file reads short",
+         1,
+         5,
          [] { fs::resize_file(MotionBlurFiles[0], std::uintmax_t(2) * 6 * 3); },
-         {1, 2}, {120, 120, 78, 78}, 143},
-        {"file gone", 1, 5, [] { fs::remove(MotionBlurFiles[0]); }, {1, 2}, {78, 78, 78, 78}, 143},
+         {1, 2},
+         {121, 121, 79, 79},
+         143},
+        {"file gone", 1, 5, [] { fs::remove(MotionBlurFiles[0]); }, {1, 2}, {79, 79, 79, 79}, 143},
         {"no disk room", 1, 5, [] { plat::SetFreeDiskSpaceOverride(0); }, {1, 2}, {}, 143},
         // One frame writes no cache; a temporary folder that does not exist refuses the path.
         {"path refused", 3, 3, [] {}, {2}, {}, 185},

@@ -6,6 +6,7 @@
 #include "project/file_channels.h"
 #include "render_window_fixture.h"
 #include "ui/buttons.h"
+#include "ui/dialog_loop.h"
 
 namespace render_test {
 namespace {
@@ -131,6 +132,36 @@ TEST_F(PlaybackTest, SixFramesPlayAtOnceFiveOpenStoppedOnTheFirst) {
         EXPECT_EQ(ControlTooltip[static_cast<std::size_t>(PlaybackButtonSlot[0])], "Play");
         EXPECT_EQ(ControlTooltip[static_cast<std::size_t>(PlaybackButtonSlot[2])], "Stop");
     }
+}
+
+// A dialog opened during playback: its loop takes the events without waiting for one, and every
+// turn lets the render window show the frames that are due.
+TEST_F(PlaybackTest, ADialogWaitingInItsLoopKeepsThePlaybackGoing) {
+    RenderAndPlay(6);  // 25 fps: 40 ms a frame
+    plat::WindowParams p;
+    p.style = plat::kStyleDialog;
+    p.rect = {10, 10, 210, 110};
+    p.title = "dialog";
+    DialogLoopSpec spec;
+    spec.window = plat::CreateWindow(p);
+    bool waited = false;
+    host_->SetIdleHandler([&] { waited = true; });
+    std::vector<std::pair<int, int>> changes;  // (time in ms, frame shown)
+    int shown = PlaybackFrame;
+    for (int t = 0; t <= 250; t += 10) {
+        if (t > 0) plat::AdvanceTestClock(10);
+        ASSERT_TRUE(RunDialogTurn(spec, t == 0)) << t;
+        if (PlaybackFrame != shown) {
+            shown = PlaybackFrame;
+            changes.emplace_back(t, shown);
+            EXPECT_EQ(FrameOnScreen(), shown) << t;
+        }
+    }
+    const std::vector<std::pair<int, int>> expected = {{40, 2}, {80, 3}, {120, 4}, {160, 5}, {200, 6}, {240, 1}};
+    EXPECT_EQ(changes, expected);
+    EXPECT_FALSE(waited);  // the loop never slept through the frames
+    host_->SetIdleHandler([this] { NextStep(); });
+    plat::DestroyWindow(spec.window);
 }
 
 TEST_F(PlaybackTest, FramesFollowAtTheFrameRateInALoopWithoutSkipping) {

@@ -166,12 +166,9 @@ TEST_F(RenderCommandTest, EveryStillRenderGivesTheSceneBack) {
         int kind, shadeMode, constReal;
         bool stop;
     } cases[] = {
-        {"scan lines, flat", 843, 1, 0, false},
-        {"scan lines, per pixel", 843, 1, 1, false},
-        {"ray traced", 843, 2, 1, false},
-        {"ray traced, stopped", 843, 2, 1, true},
-        {"quick preview", 841, 1, 0, false},
-        {"autostereogram", 903, 1, 0, false},
+        {"scan lines, flat", 843, 1, 0, false}, {"scan lines, per pixel", 843, 1, 1, false},
+        {"ray traced", 843, 2, 1, false},       {"ray traced, stopped", 843, 2, 1, true},
+        {"quick preview", 841, 1, 0, false},    {"autostereogram", 903, 1, 0, false},
     };
     // A level camera turns the scene by the identity and back, so nothing may change at all; the
     // start-up camera, tilted down, brings the points back up to the rounding of two turns.
@@ -272,7 +269,8 @@ TEST_F(RenderCommandTest, TheFullRenderRunsItsStepsInOrder) {
         // Corner 0 of the picture is (-W/2, H/2, F) turned by the camera, F the render's own.
         const double f[3] = {-ImagePlaneWidth / 2, ImagePlaneHeight / 2, FocalFactor};
         for (int i = 0; i < 3; ++i) {
-            const double v = CameraMatrix(i + 1, 1) * f[0] + CameraMatrix(i + 1, 2) * f[1] + CameraMatrix(i + 1, 3) * f[2];
+            const double v =
+                CameraMatrix(i + 1, 1) * f[0] + CameraMatrix(i + 1, 2) * f[1] + CameraMatrix(i + 1, 3) * f[2];
             EXPECT_NEAR(ImagePlaneCorners(0, i), v, 1e-9) << i;
         }
         EXPECT_GT(ObjectFrustumCode[cube_], 0);  // projected into the picture
@@ -284,9 +282,9 @@ TEST_F(RenderCommandTest, EachCommandMakesItsRender) {
         const char* what;
         int kind, frame;
         bool editorPreview, notSaved;
-        int answer;     // index of the button a question gets; -1 none expected
-        int output;     // RenderOutputKind afterwards: 0 no animation render
-        bool picture;   // a still picture was rendered
+        int answer;    // index of the button a question gets; -1 none expected
+        int output;    // RenderOutputKind afterwards: 0 no animation render
+        bool picture;  // a still picture was rendered
     } cases[] = {
         {"843 at frame 5: one frame to files", 843, 5, false, true, -1, 2, false},
         {"843 at frame 0: still", 843, 0, false, true, -1, 0, true},
@@ -347,7 +345,7 @@ TEST_F(RenderCommandTest, TheQuestionPutsTheRenderWindowAsideAndNoIsItsDefault) 
 
 TEST_F(RenderCommandTest, AnAnimationRenderedWithMotionBlurBlendsItsSubframes) {
     // Nothing moves between frames here, so every sub-frame is the same picture P and a blended
-    // byte c becomes the sum of floor(c x w) over the weights of its sub-frames.
+    // byte c, the sum of c x w over the weights of its sub-frames rounded once, stays c.
     const fs::path temp = fs::temp_directory_path() / ("qv_blur_cmd_" + std::to_string(::getpid()));
     fs::create_directories(temp);
     Run([&] {
@@ -375,17 +373,12 @@ TEST_F(RenderCommandTest, AnAnimationRenderedWithMotionBlurBlendsItsSubframes) {
         const std::string blurred = cachedFrames();
         ASSERT_EQ(blurred.size(), 2 * frame);
         EXPECT_EQ(blurred.substr(0, frame), sharp.substr(0, frame));  // no history: unblended
-        const double raw[3] = {0.4, 0.4 + 0.6 / 2, 1.5};
-        const double sum = raw[0] + raw[1] + raw[2];
-        std::size_t changed = 0;
+        std::size_t lit = 0;
         for (std::size_t i = 0; i < frame; ++i) {
-            const int c = static_cast<std::uint8_t>(sharp[frame + i]);
-            int expected = 0;
-            for (double w : raw) expected += static_cast<int>(std::floor(c * (w / sum)));
-            ASSERT_EQ(static_cast<std::uint8_t>(blurred[frame + i]), expected) << i;
-            changed += expected != c;
+            ASSERT_EQ(blurred[frame + i], sharp[frame + i]) << i;
+            lit += sharp[frame + i] != 0;
         }
-        EXPECT_GT(changed, frame / 10);  // the black background stays black
+        EXPECT_GT(lit, frame / 10);  // the picture is not just the black background
         EXPECT_EQ(AnimStartFrame, 1);
         EXPECT_EQ(AnimEndFrame, 2);
         // Only the frame cache is left in the temporary folder.

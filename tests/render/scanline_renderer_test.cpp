@@ -81,8 +81,8 @@ protected:
     // Picture row of the height y at depth z.
     static double RowOf(double y, double z) { return 60 - y * kFocal / z; }
     static int Plane(double x0, double x1, double y0, double y1, double z) {
-        const int n = test_scene::AddObject({{x0, y0, z}, {x0, y1, z}, {x1, y0, z}, {x1, y1, z}}, {{1, 2, 3}, {4, 3, 2}},
-                                            KindPlane);
+        const int n = test_scene::AddObject({{x0, y0, z}, {x0, y1, z}, {x1, y0, z}, {x1, y1, z}},
+                                            {{1, 2, 3}, {4, 3, 2}}, KindPlane);
         ObjectFrustumCode[n] = 1;
         return n;
     }
@@ -132,11 +132,8 @@ TEST_F(ScanlineRenderTest, TransparentPointsBehindOrTooCloseNeverReachTheLayers)
         double z;  // the transparent square's depth; the opaque one lies at 128
         bool layered;
     } cases[] = {
-        {"behind the opaque point", 140, false},
-        {"at its depth", 128, false},
-        {"half a unit in front", 127.5, false},
-        {"one unit in front", 127, true},
-        {"well in front", 100, true},
+        {"behind the opaque point", 140, false}, {"at its depth", 128, false}, {"half a unit in front", 127.5, false},
+        {"one unit in front", 127, true},        {"well in front", 100, true},
     };
     for (Variant v : kVariants) {
         for (const auto& c : cases) {
@@ -171,7 +168,8 @@ TEST_F(ScanlineRenderTest, BackgroundFillsEveryRowTheFacetsLeave) {
              ObjectFrustumCode[n] = 9;
          }},
         {"a square, background beside it", [] { Square(-20, 20, -20, 20, 128); }},
-        {"two squares with untouched rows between", [] {
+        {"two squares with untouched rows between",
+         [] {
              Square(-20, 20, 10, 40, 128);
              Square(-20, 20, -40, -10, 128);
          }},
@@ -349,8 +347,8 @@ protected:
     using Picture = std::vector<std::uint8_t>;
     // The picture of a square (columns 60..100, rows 40..80) made by `scene`, rendered by the
     // variant; `afterPreparation` may change what the scene preparation left.
-    static Picture RenderSquare(Variant v, const std::function<void()>& scene,
-                                const std::function<void()>& afterPreparation = [] {}) {
+    static Picture RenderSquare(
+        Variant v, const std::function<void()>& scene, const std::function<void()>& afterPreparation = [] {}) {
         std::fill(ImageBuffer.begin(), ImageBuffer.end(), kCleared);
         test_scene::FreshScene();
         DimWorkTables();
@@ -414,6 +412,36 @@ TEST_F(LitScanlineTest, TwoSidedSurfaceSeenFromBehindIsLitLikeItsFront) {
     }
 }
 
+// A white spot 40 in front of the square (depth 128, one unit a pixel), aimed at it with a cone of
+// 60 degrees whose inner part reaches (1 - 0.25) x 30 = 22.5 degrees off its axis: each pixel
+// shaded on its own gets the share of the spot's light worked out at its point.
+TEST_F(LitScanlineTest, SoftEdgedSpotLightsItsInnerConeFullyAndLessTowardsItsRim) {
+    const ray_geometry_test::V spot{0, 0, 88}, axis{0, 0, 1};
+    const Picture picture = RenderSquare(Variant::PerPixel, [&] {
+        Grey(false);
+        LightCount = 0;
+        const int light = MaxObjects;
+        lighting_test::ListLight(light, 3, lighting_test::White);
+        for (int a = 0; a < 3; ++a) LightPosition(light, a) = spot[a], LightDirectionCamera(light, a) = axis[a];
+        SpotAngle[light] = 60;
+        LightRecordTable[light].SpotInterpolation = 0.25f;
+    });
+    int inner = 0, rim = 0;
+    for (int r = 41; r <= 79; ++r)
+        for (int c = 61; c <= 99; ++c) {
+            double offAxis = 0;
+            const double w =
+                lighting_test::SpotShare(spot, axis, 60, 0.25, {c - 80.0, 60.0 - r, 128}, {0, 0, -1}, offAxis);
+            const int want = static_cast<int>(std::nearbyint(255 * 0.8 * w));
+            const std::size_t at = (static_cast<std::size_t>(r) * kWidth + c) * 3;
+            for (int k = 0; k < 3; ++k) ASSERT_NEAR(picture[at + k], want, 1) << c << "," << r << " channel " << k;
+            inner += offAxis > 8 && offAxis < 22;
+            rim += offAxis > 23 && offAxis < 29;
+        }
+    EXPECT_GT(inner, 200);
+    EXPECT_GT(rim, 200);
+}
+
 // A rough texture changes the normal in texture space and turns it back: on a two-sided surface
 // seen from behind the turned normal must still face the camera, as on the same surface facing it.
 TEST_F(LitScanlineTest, RoughTextureKeepsTheReversalOfABackFacet) {
@@ -434,7 +462,8 @@ TEST_F(LitScanlineTest, RoughTextureKeepsTheReversalOfABackFacet) {
         const Picture front = RenderSquare(Variant::PerPixel, [&] { rough(false); });
         const Picture back = RenderSquare(Variant::PerPixel, [&] { rough(true); });
         ExpectSamePixels(back, front, "rough back facet, " + what);
-        const Picture plain = RenderSquare(Variant::PerPixel, [smooth] { ObjectRecordTable[Grey(false)].Smooth = smooth; });
+        const Picture plain =
+            RenderSquare(Variant::PerPixel, [smooth] { ObjectRecordTable[Grey(false)].Smooth = smooth; });
         EXPECT_NE(front, plain) << what << ": the roughness changes the light";
     }
 }

@@ -67,10 +67,10 @@ TEST_F(FogScene, ThinningWeighsTheStretchByTheRampFromGroundToTop) {
         double y0, y1, k;
     };
     const Case cases[] = {
-        {110, 130, 0.6},          // mean of 0.8 and 0.4
-        {50, 90, 1},              // below the ground height
+        {110, 130, 0.6},            // mean of 0.8 and 0.4
+        {50, 90, 1},                // below the ground height
         {50, 125, 2.0 / 3 + 0.25},  // two thirds full, one third from 1 to 0.5
-        {140, 200, 0.1},          // leaving: 140..150, mean of 0.2 and 0
+        {140, 200, 0.1},            // leaving: 140..150, mean of 0.2 and 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y0 << " to " << c.y1);
@@ -153,9 +153,9 @@ TEST_F(Haze, FadesTintTheHaze) {
     HazeAlongRay(1, a.f, 1000, 0, -50, 0, 1000, -50, 0, a.r, a.g, a.b);
     const double f = Through(0.005 * 0.0225, 1000);
     EXPECT_NEAR(a.f, f, 1e-12);
-    EXPECT_NEAR(a.r, 0.9 * f, 1e-12);                               // red kept
-    EXPECT_NEAR(a.g, 0.9 * f * (1 - 0.025 * f), 1e-12);             // green by 1 - 0.025 f
-    EXPECT_NEAR(a.b, 0.9 * f * (1 - 0.05 * f) + 0.15 * f, 1e-12);   // blue by 1 - 0.05 f, then + 0.15 f
+    EXPECT_NEAR(a.r, 0.9 * f, 1e-12);                              // red kept
+    EXPECT_NEAR(a.g, 0.9 * f * (1 - 0.025 * f), 1e-12);            // green by 1 - 0.025 f
+    EXPECT_NEAR(a.b, 0.9 * f * (1 - 0.05 * f) + 0.15 * f, 1e-12);  // blue by 1 - 0.05 f, then + 0.15 f
     // Opaque: the blue fade would pass 1 and is clamped.
     FogColorB = 1;
     HazeAlongRay(1, a.f, 2e13, 0, -10, 0, 2e13, -10, 0, a.r, a.g, a.b);
@@ -236,6 +236,97 @@ TEST_F(FogAndHaze, AboveTheLayerTheHazeIsTheWholeAnswer) {
     const FogAnswer a = GroundFog(400, 0, 200, 0, 0, 600, 0);
     EXPECT_NEAR(a.f, BandHaze(200, 600, 400), 1e-12);
     EXPECT_NEAR(a.b, a.f * Haze230, 1e-12);
+}
+
+// ---- Segments that cannot be measured, densities out of range ----
+
+// Whichever fog the frame has, a segment with an end of NaN or infinity, or a length that is not
+// a finite number, gets no fog at all (f 0, no colour), so that nothing NaN reaches a picture.
+TEST_F(FogScene, ASegmentThatCannotBeMeasuredGetsNoFog) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Fog {
+        const char* name;
+        std::uint8_t ground, haze, volumetric, thinning, lit;
+    };
+    const Fog fogs[] = {
+        {"homogeneous ground fog", 255, 0, 0, 0, 0},
+        {"thinned ground fog with haze", 255, 255, 0, 1, 0},
+        {"volumetric ground fog with haze", 255, 255, 1, 0, 0},
+        {"lit volumetric ground fog", 255, 0, 1, 1, 1},
+        {"haze alone", 0, 255, 0, 0, 0},
+    };
+    struct Segment {
+        const char* name;
+        double length, x0, y0, z0, x1, y1, z1;
+    };
+    const Segment segments[] = {
+        {"end at y NaN", 500, 0, 0, 0, 500, nan, 0},
+        {"start at x NaN", 500, nan, 0, 0, 500, 0, 0},
+        {"end at infinite height", 500, 0, 0, 0, 0, inf, 0},
+        {"end at infinite depth", 500, 0, 0, 0, 0, 0, -inf},
+        {"length NaN", nan, 0, 0, 0, 500, 0, 0},
+        {"length infinite", inf, 0, 0, 0, 500, 0, 0},
+    };
+    for (const Fog& fog : fogs) {
+        for (const Segment& seg : segments) {
+            SCOPED_TRACE(testing::Message() << fog.name << ", " << seg.name);
+            GroundFogActive = fog.ground, AtmosphericFogActive = fog.haze;
+            GroundFogVolumetricOn = fog.volumetric, GroundFogGroundHeightOn = fog.thinning, FogShadeOn = fog.lit;
+            FogAnswer a{7, 7, 7, 7};
+            if (fog.ground)
+                a = GroundFog(seg.length, seg.x0, seg.y0, seg.z0, seg.x1, seg.y1, seg.z1);
+            else
+                HazeAlongRay(1, a.f, seg.length, seg.x0, seg.y0, seg.z0, seg.x1, seg.y1, seg.z1, a.r, a.g, a.b);
+            EXPECT_EQ(a.f, 0);
+            EXPECT_EQ(a.r, 0);
+            EXPECT_EQ(a.g, 0);
+            EXPECT_EQ(a.b, 0);
+            // The scan-line renderer's pixel keeps its colour.
+            ResultColorR = ResultColorG = ResultColorB = 0.5;
+            ApplyFogToScanlinePixel(seg.length, seg.x0, seg.y0, seg.z0, seg.x1, seg.y1, seg.z1);
+            EXPECT_EQ(ResultColorR, 0.5);
+            EXPECT_EQ(ResultColorB, 0.5);
+        }
+    }
+    // Haze between world heights, one of them NaN.
+    GroundFogActive = 0, AtmosphericFogActive = 255;
+    FogAnswer a{7, 7, 7, 7};
+    EXPECT_EQ(HazeAlongRay(0, a.f, 1000, 0, 50, 0, 0, nan, 0, a.r, a.g, a.b), 0);
+    EXPECT_EQ(a.f, 0);
+    EXPECT_EQ(a.g, 0);
+}
+
+// Densities a file may hold beyond what the editor allows still give a factor in 0..1: a
+// density of 1 per unit or more hides everything, a negative one lets everything through.
+TEST_F(FogScene, DensitiesOutOfRangeKeepTheFactorIn0To1) {
+    struct Case {
+        const char* name;
+        std::uint8_t ground, haze, volumetric;
+        double groundDensity, hazeDensity, length, f;
+    };
+    const Case cases[] = {
+        {"ground fog of density 500 (2.5 per unit)", 255, 0, 0, 500, 0.15, 200, 1},
+        {"ground fog of density 500, a length of no whole number", 255, 0, 0, 500, 0.15, 200.5, 1},
+        {"negative ground fog density", 255, 0, 0, -3, 0.15, 200, 0},
+        {"haze of density 20 (2 per unit)", 0, 255, 0, 0.5, 20, 200.5, 1},
+        {"ground fog and haze both beyond", 255, 255, 0, 500, 20, 200.5, 1},
+        // The march's first sample lets 1 - 0.13 through, the haze of that step (2 x 31.69 per
+        // unit of weight 1) nothing: the light of both adds up to the whole fog colour.
+        {"volumetric ground fog under haze of density 20", 255, 255, 1, 0.5, 20, 200, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroundFogActive = c.ground, AtmosphericFogActive = c.haze, GroundFogVolumetricOn = c.volumetric;
+        GroundFogDensity = c.groundDensity, AtmosphereFogDensity = c.hazeDensity;
+        FogAnswer a;
+        if (c.ground)
+            a = Level(-50, c.length);
+        else
+            HazeAlongRay(1, a.f, c.length, 0, -50, 0, c.length, -50, 0, a.r, a.g, a.b);
+        EXPECT_EQ(a.f, c.f);
+        EXPECT_NEAR(a.r, c.f * Haze230, 1e-12);
+    }
 }
 
 // ---- Blending ----
@@ -363,7 +454,7 @@ TEST_F(FogWrappers, SparkleIsHiddenByOpaqueFogOtherwiseFaded) {
     EXPECT_EQ(EffectColorR, Faded(200, 1, f, true));
     EXPECT_EQ(EffectColorG, Faded(100, 0.5, f, true));
     EXPECT_EQ(EffectColorB, Faded(50, 0, f, true));
-    EXPECT_EQ(EffectColorG, 60);  // 100 -> 99 -> 60
+    EXPECT_EQ(EffectColorG, 60);      // 100 -> 99 -> 60
     EXPECT_EQ(EffectHaloColorR, 20);  // a sparkle has no halo colour
 }
 
@@ -414,6 +505,15 @@ TEST_F(FogWrappers, HaloGetsTheRedFadeAndTheFactor) {
     EXPECT_NEAR(r, 0.8, 1e-12);
     EXPECT_NEAR(g, 0.8 * (1 - 0.025 * f), 1e-12);
     EXPECT_NEAR(b, 0.8 * (1 - 0.05 * f), 1e-12);
+}
+
+TEST_F(FogWrappers, HaloSeenAlongASegmentThatCannotBeMeasuredKeepsItsColour) {
+    double r = 0.8, g = 0.8, b = 0.8;
+    const double f = ApplyFogToHalo(200, 0, 0, 0, 200, std::numeric_limits<double>::quiet_NaN(), 0, r, g, b);
+    EXPECT_EQ(f, 0);
+    EXPECT_EQ(r, 0.8);
+    EXPECT_EQ(g, 0.8);
+    EXPECT_EQ(b, 0.8);
 }
 
 // The effects need only the factor: their fog is never lit, and FogShadeOn is

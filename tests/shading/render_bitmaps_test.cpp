@@ -141,8 +141,9 @@ TEST_F(RenderBitmaps, FailuresQueueTheirMessageAndStopTheLoad) {
     const Case cases[] = {
         {"missing.bmp", "m155.1 'missing.bmp' m155.2 m155.3"},
         {"x.gif", "m166"},
-        {"broken.bmp", "m203."},
-        {"wide.bmp", "m203."},
+        // The imaging library's reason, under the name of the picture it concerns.
+        {"broken.bmp", "/f0/broken.bmp|m203."},
+        {"wide.bmp", "/f0/wide.bmp|m203."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -155,7 +156,7 @@ TEST_F(RenderBitmaps, FailuresQueueTheirMessageAndStopTheLoad) {
         LoadRenderBitmaps();
         EXPECT_EQ(BitmapLoadError[0], 255);
         ASSERT_EQ(QueuedMessageCount, 1);
-        EXPECT_THAT(Message(1), StartsWith(c.message));
+        EXPECT_THAT(Message(1), HasSubstr(c.message));
         EXPECT_EQ(LoadedBitmapPixels(0, 2), 0);
         EXPECT_EQ(RenderBitmapsHeld, 0);
         EXPECT_EQ(PictureBlockCount(), 0);

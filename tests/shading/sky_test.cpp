@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "shading/picture_blocks.h"
 #include "shading/render_bitmaps.h"
@@ -269,6 +270,18 @@ TEST_F(Stars, RaysSeeStarsUnlessReflected) {
     EXPECT_NEAR(AlongRay(0, 0.3, 1).r, 200 / 255.0, 1e-12);
     ReflectedRayActive = 255;
     EXPECT_EQ(AlongRay(0, 0.3, 1).r, 0);
+}
+
+// A ray whose start went NaN measures no fog, so the stars it sees are weighed as through clear
+// air, not by a NaN cover.
+TEST_F(Stars, ARayFromAPointThatIsNotANumberSeesThemAsThroughClearAir) {
+    RayScreenX = 10.7, RayScreenY = 20.2;
+    GroundFogActive = 255;
+    AtmosphericFogActive = 255;
+    CurrentPointY = std::numeric_limits<double>::quiet_NaN();
+    const Rgb3 k = AlongRay(0, 0.3, 1);
+    EXPECT_NEAR(k.r, 200 / 255.0, 1e-12);
+    EXPECT_NEAR(k.b, 200 / 255.0, 1e-12);
 }
 
 TEST_F(Stars, NoStarsOnASunDisc) {

@@ -189,8 +189,33 @@ TEST_F(PreferencesTest, TheFolderButtonsKeepTheOldPathWhenTheChooserIsCancelled)
     RunDialog();
     EXPECT_EQ(BitmapSearchPaths[2], Folder("chosen"));
     ASSERT_GE(caption.size(), 7u);
-    EXPECT_EQ(caption.substr(caption.size() - 7), "chosen\\");
+    EXPECT_EQ(caption.substr(caption.size() - 7), "chosen/");
     EXPECT_EQ(ProjectFilePath, keptProjectPath);
+}
+
+TEST_F(PreferencesTest, FoldersShowAsThisSystemWritesPathsAndAreKeptAsStored) {
+    // The folders as the settings file keeps them: with "\\" separators, the last one closing them.
+    TempFolder = "/qv/TEMP\\";
+    TempFolderMode = 1;
+    const std::vector<std::string> pictures = {"/qv/BITMAP\\", "/srv/pictures\\sky\\", "\\mnt\\shared\\", "/plain/"};
+    for (std::size_t k = 0; k < pictures.size(); ++k) BitmapSearchPaths[k] = pictures[k];
+    const struct {
+        int page;
+        int button;
+        std::string shown;
+    } cases[] = {
+        {0, 12, "/qv/TEMP/"},    {1, 13, "/qv/BITMAP/"}, {1, 14, "/srv/pictures/sky/"},
+        {1, 15, "/mnt/shared/"}, {1, 16, "/plain/"},
+    };
+    for (const auto& c : cases) {
+        PreferencesPage = static_cast<std::int16_t>(c.page);
+        std::string caption;
+        ThenCheck([&] { caption = ControlCaption[SlotOf(DialogWindowHandle, c.button)]; });
+        RunDialog();
+        EXPECT_EQ(caption, c.shown) << "button " << c.button;
+    }
+    EXPECT_EQ(TempFolder, "/qv/TEMP\\");
+    for (std::size_t k = 0; k < pictures.size(); ++k) EXPECT_EQ(BitmapSearchPaths[k], pictures[k]) << k;
 }
 
 TEST_F(PreferencesTest, ReopensOnItsLastPageWhereItWasClosedAndF1OpensItsHelp) {

@@ -88,7 +88,7 @@ struct KeptValues {
     double gridStep = 12.5;
     std::int32_t forceTracks = 0x2B, forceChildren = 1, forceTree = 1, tempMode = 1, jpg = 85, undoMax = 33,
                  undoMem = 123;
-    std::string tempFolder = "/work/temp/";
+    std::string tempFolder;  // a folder of the test's own (see the test)
 };
 
 void SetKeptValues(const KeptValues& v) {
@@ -136,7 +136,10 @@ void ScrambleKeptValues() {
 
 TEST_F(SettingsFileTest, ASavedStateWithItsLayoutReadsBackWhole) {
     StartWith(std::nullopt);
-    const KeptValues kept;
+    KeptValues kept;
+    // Temporary files go to a folder of this test's own, which goes with its program folder.
+    kept.tempFolder = (programDir_ / "MY TEMP").string() + "/";
+    fs::create_directories(kept.tempFolder);
     SetKeptValues(kept);
     const double colours[8][3] = {{}, {10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {100, 110, 120}, {}, {130, 140, 150},
                                   {160, 170, 255}};

@@ -120,5 +120,39 @@ TEST_F(ToolLoopTest, TheRenderKeysStartTheirRenders) {
     ImageWidth = 640, ImageHeight = 480;
 }
 
+// The render keys belong to the tool loops: while the render window has the focus its own loop
+// takes the keys (Esc, F1, space and the arrows), and "f", "s", "F", "S" start nothing until the
+// user is back in the main window.
+TEST_F(ToolLoopTest, TheRenderKeysWaitWhileTheRenderWindowHasTheFocus) {
+    ImageWidth = 64, ImageHeight = 48;
+    AnimStartFrame = 1, AnimEndFrame = 2;
+    Then([this] { host_->Type("s"); });  // a still preview opens the render window, which takes the focus
+    for (const char* key : {"f", "s", "F", "S"}) {
+        Then([this, key] {
+            ASSERT_NE(RenderWindowActive, 0) << key;
+            PictureRendered = 0;
+            host_->Type(key);
+        });
+        Then([key] {
+            EXPECT_EQ(PictureRendered, 0) << key;
+            EXPECT_EQ(RenderRequested, 0) << key;
+            EXPECT_EQ(FrameCacheFrameCount, 0) << key;
+        });
+    }
+    Then([this] {
+        const plat::Point away = plat::ClientToScreen(MainWindow, {20, 600});
+        host_->Click(away.x, away.y);
+    });
+    Then([this] {
+        ASSERT_EQ(RenderWindowActive, 0);
+        PictureRendered = 0;
+        host_->Type("f");
+    });
+    Then([] { EXPECT_NE(PictureRendered, 0); });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+    ImageWidth = 640, ImageHeight = 480;
+}
+
 }  // namespace
 }  // namespace shell_test

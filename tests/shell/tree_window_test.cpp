@@ -16,7 +16,9 @@
 #include "shell/tree_window.h"
 #include "shell_fixture.h"
 #include "tree_fixture.h"
+#include "ui/control_paint.h"
 #include "ui/control_tables.h"
+#include "ui/labels.h"
 #include "ui/language_text.h"
 
 namespace {
@@ -110,6 +112,66 @@ TEST_F(TreeWindowTest, UndoStepOnlyAfterAChange) {
     ASSERT_EQ(RunUntilEnd(), -1);
     EXPECT_EQ(ObjectSelected(ObjectGroup, a), 1);
     EXPECT_EQ(UndoSteps(), 1);
+}
+
+// The legend says what the mouse does in the tree: a left click shows or hides, a right click
+// selects, and no eye is drawn to click on; each count stands clear of its label. In both
+// languages.
+TEST_F(TreeWindowTest, LegendDescribesTheMouseAndCountsStandApartFromTheirLabels) {
+    const struct {
+        const char* text;
+        const char* left;
+        const char* shows;
+        const char* right;
+        const char* selects;
+        const char* eye;
+    } languages[] = {
+        {":gb", "Left click", "show or hide", "Right click", "select", "Eye"},
+        {":de", "Linksklick", "zeigen", "Rechtsklick", "ausw", "Auge"},
+    };
+    for (const auto& l : languages) {
+        LanguageFilePath = l.text;
+        BuildLanguageIndex();
+        std::vector<std::string> captions;
+        int blank = 0;
+        struct Pair {
+            int labelRight, countLeft;
+        };
+        std::vector<Pair> counts;
+        OpenTreeWindow();
+        ThenCheckAndClose([&] {
+            for (int k = 1; k <= ControlCount; ++k) {
+                const auto& e = ControlRegistry[static_cast<std::size_t>(k)];
+                if (e[RegistryWindow] == static_cast<std::int32_t>(DialogWindowHandle))
+                    captions.push_back(ControlCaption[static_cast<std::size_t>(e[RegistrySlot])]);
+            }
+            blank = ControlTextExtent(DialogWindowHandle, " ").cx;
+            ReadLanguageSection(49, 1, 4);
+            for (int c = 0; c < 3; ++c) {
+                // The label is the control on the count's line whose caption is the line's text.
+                const auto count = static_cast<std::size_t>(TreeCountLabels[c]);
+                for (int k = 1; k <= ControlCount; ++k) {
+                    const auto slot =
+                        static_cast<std::size_t>(ControlRegistry[static_cast<std::size_t>(k)][RegistrySlot]);
+                    if (ControlWindow(static_cast<int>(slot)) == DialogWindowHandle &&
+                        ControlTop[slot] == ControlTop[count] && ControlCaption[slot] == LanguageLine[2 + c])
+                        counts.push_back({ControlRight[slot], ControlLeft[count]});
+                }
+            }
+        });
+        ThenStop();
+        ASSERT_EQ(RunUntilEnd(), -1);
+        const auto says = [&](const char* a, const char* b) {
+            return std::any_of(captions.begin(), captions.end(), [&](const std::string& c) {
+                return c.find(a) != std::string::npos && c.find(b) != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(says(l.left, l.shows)) << l.text;
+        EXPECT_TRUE(says(l.right, l.selects)) << l.text;
+        EXPECT_EQ(std::count(captions.begin(), captions.end(), std::string(l.eye)), 0) << l.text;
+        ASSERT_EQ(counts.size(), 3u) << l.text;
+        for (const Pair& p : counts) EXPECT_GE(p.countLeft, p.labelRight + blank) << l.text;
+    }
 }
 
 // Duplicate and delete follow one visible selected object, the join button exactly two; Del

@@ -97,12 +97,16 @@ TEST_F(ViewportEventsTest, TheFocalLengthStaysWithinItsRangeAndEachNotchIsOneSte
 TEST_F(ViewportEventsTest, ACameraNotchWithoutKeyRoomChangesNothing) {
     CameraFocus = 100;
     FocalWheelStep = 5;
-    // The camera's lens track is full and no memory is left to grow the key tables.
+    // The camera's lens track is full, the notch comes at a frame without a key of it (frame 0
+    // always has the rest key), and no memory is left to grow the key tables.
+    for (int k = 1; k <= KeyCapacity; ++k) KeyFrame(k, CameraObject - 1, 3) = k;
     TrackKeyCount(CameraObject - 1, 3) = KeyCapacity;
+    CurrentFrame = KeyCapacity + 5;
     plat::SetFreeMemoryOverride(0);
     const int steps = UndoPosition;
     Wheel(kCamera, kAway);
     plat::SetFreeMemoryOverride(1ull << 32);
+    CurrentFrame = 0;
     EXPECT_EQ(CameraFocus, 100);
     EXPECT_EQ(UndoPosition, steps);
     EXPECT_FALSE(Called("SetCameraKeys(8)"));

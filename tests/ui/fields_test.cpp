@@ -1,14 +1,15 @@
+#include "ui/fields.h"
 #include "buttons_test_support.h"
 #include "generators/generator_settings.h"
 #include "platform/ui/controls_edit.h"
+#include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
-#include "platform/ui/events.h"
 #include "shell/main_window_events.h"
 #include "shell/shell_state.h"
+#include "shell/tool_mode.h"
 #include "ui/buttons.h"
 #include "ui/dialog_loop.h"
-#include "ui/fields.h"
 
 namespace widget_test {
 namespace {
@@ -274,6 +275,36 @@ TEST_F(FieldTest, WaitingExitCommandEndsTheEdit) {
     EXPECT_EQ(EditFieldText(win_, s), "12");
     MenuCommandWaiting = 0;
     PendingCommand = 0;
+}
+
+// A field of the main window's tool panel hands the keyboard back to the active viewport when its
+// edit ends, so that the keys steer the view again; in the profile editor it stays with the
+// active window.
+TEST_F(FieldTest, AnEditInTheMainWindowEndsInTheActiveViewportOutsideTheProfileEditor) {
+    const plat::WindowId savedMain = MainWindow;
+    MainWindow = win_;
+    plat::WindowParams p;
+    p.parent = win_;
+    p.rect = {300, 200, 500, 400};
+    ActiveViewportWindow = plat::CreateWindow(p);
+    const int s = CreateEditField(win_, 1, 0, 0, 10, 8, 10, 0, 10, "N", "1", KindNumericField, 1);
+    Paint();
+    const struct {
+        int mode;
+        bool toViewport;
+    } cases[] = {{1, true}, {7, true}, {5, false}, {8, false}};
+    for (const auto& c : cases) {
+        ToolMode = static_cast<std::int16_t>(c.mode);
+        plat::SetFocus(win_);
+        host_->Char('2');
+        host_->Key(plat::vk::Return, 13);
+        EditFieldText(win_, s);
+        EXPECT_EQ(plat::GetFocus(), c.toViewport ? ActiveViewportWindow : win_) << "tool mode " << c.mode;
+    }
+    ToolMode = 1;
+    plat::DestroyWindow(ActiveViewportWindow);
+    ActiveViewportWindow = 0;
+    MainWindow = savedMain;
 }
 
 TEST_F(FieldTest, TextDialogPreviewFollowsTheTyping) {

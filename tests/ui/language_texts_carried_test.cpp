@@ -59,31 +59,80 @@ ParsedText Parse(const char* name) {
 // The sections the program's routines read and how many lines each reads, written from the
 // routines themselves (the largest range any of them asks for), not from the texts.
 const std::map<int, int> kSectionsReadByTheRoutines = {
-    {0, 2},    // ReadStartUpTexts: program title and suffix
-    {130, 5},  // ReadStartUpTexts: the five standard button captions
-    {232, 80}, // BuildLanguageIndex: the common texts
-    {46, 2},   // particle system defaults: name and description
-    {56, 2},   // RenameJoinedObject: title and field caption
-    {80, 5},   // NewObjectNameBox: title, three count lines, field caption
-    {246, 9},  // ReadRenderWindowMenuTexts
-    {247, 3},  // AskStopQuestion
-    {250, 1},  // the render window's play command
-    {249, 3},  // CreatePlaybackControls: the buttons' tool tips
-    {251, 1},  // the question before an animation render
-    {87, 2},   // SaveFramesAsAvi, SaveFramesAsPictures: the save dialogs' titles
-    {97, 1},   // SaveRenderedPicture: the save dialog's title
-    {135, 4},  // ShowSmallScreenMessage
-    {30, 58},  // the render settings dialog
-    {81, 16},  // the autostereogram dialog
-    {268, 4},  // BuildPhotonMaps: the progress form's caption, status line and balancing line
+    {0, 2},     // ReadStartUpTexts: program title and suffix
+    {130, 5},   // ReadStartUpTexts: the five standard button captions
+    {232, 80},  // BuildLanguageIndex: the common texts
+    {46, 2},    // particle system defaults: name and description
+    {56, 2},    // RenameJoinedObject: title and field caption
+    {80, 5},    // NewObjectNameBox: title, three count lines, field caption
+    {246, 9},   // ReadRenderWindowMenuTexts
+    {247, 3},   // AskStopQuestion
+    {250, 1},   // the render window's play command
+    {249, 3},   // CreatePlaybackControls: the buttons' tool tips
+    {251, 1},   // the question before an animation render
+    {87, 2},    // SaveFramesAsAvi, SaveFramesAsPictures: the save dialogs' titles
+    {97, 1},    // SaveRenderedPicture: the save dialog's title
+    {135, 4},   // ShowSmallScreenMessage
+    {30, 58},   // the render settings dialog
+    {81, 16},   // the autostereogram dialog
+    {268, 4},   // BuildPhotonMaps: the progress form's caption, status line and balancing line
     // The numbered messages (messages_numbered.cpp).
-    {136, 2},  {137, 1},  {138, 1},  {139, 1},  {140, 3},  {141, 2},  {142, 5},  {143, 1},
-    {144, 3},  {145, 5},  {146, 2},  {148, 6},  {149, 1},  {151, 2},  {153, 4},  {155, 3},
-    {156, 1},  {157, 3},  {158, 2},  {166, 1},  {170, 3},  {171, 2},  {172, 3},  {173, 2},
-    {174, 3},  {175, 2},  {176, 2},  {177, 2},  {179, 4},  {181, 4},  {182, 1},  {183, 1},
-    {184, 1},  {185, 1},  {186, 2},  {187, 2},  {188, 1},  {189, 1},  {201, 2},  {203, 11},
-    {206, 2},  {207, 4},  {231, 2},  {236, 1},  {239, 3},  {240, 3},  {241, 3},  {242, 1},
-    {244, 1},  {245, 1},  {248, 1},  {253, 2},  {261, 2},  {263, 2},  {267, 1},  {278, 1},
+    {136, 2},
+    {137, 1},
+    {138, 1},
+    {139, 1},
+    {140, 3},
+    {141, 2},
+    {142, 5},
+    {143, 8},
+    {144, 3},
+    {145, 5},
+    {146, 2},
+    {148, 6},
+    {149, 1},
+    {151, 2},
+    {153, 4},
+    {155, 3},
+    {156, 1},
+    {157, 3},
+    {158, 2},
+    {166, 1},
+    {170, 3},
+    {171, 2},
+    {172, 3},
+    {173, 2},
+    {174, 3},
+    {175, 2},
+    {176, 2},
+    {177, 2},
+    {179, 4},
+    {181, 4},
+    {182, 1},
+    {183, 1},
+    {184, 1},
+    {185, 1},
+    {186, 2},
+    {187, 2},
+    {188, 1},
+    {189, 1},
+    {201, 2},
+    {203, 11},
+    {206, 2},
+    {207, 4},
+    {231, 2},
+    {236, 1},
+    {239, 3},
+    {240, 3},
+    {241, 3},
+    {242, 1},
+    {244, 1},
+    {245, 1},
+    {248, 1},
+    {253, 2},
+    {261, 2},
+    {263, 2},
+    {267, 1},
+    {278, 1},
 };
 
 // Sections carried for the menus, tool bars and dialogs whose routines are still to be built,

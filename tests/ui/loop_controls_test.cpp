@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "animation/playback_state.h"
 #include "loop_test_support.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/keys.h"
@@ -504,6 +505,20 @@ TEST_F(LoopTest, PointerIsAnIBeamOverValueBoxesAndSizingArrowsOverKnobs) {
         EXPECT_EQ(MousePointerShape, c.shape) << c.x << "," << c.y;
     }
     PanelRect[2] = {0, 0, 0, 0};
+}
+
+TEST_F(LoopTest, PointerKeepsItsShapeWhileTheAnimationPlays) {
+    MakeField(KindTextField, 8, 20, 60, "abc");
+    MoveTo(30, 70);
+    UpdateControlPointer(win_);
+    ASSERT_EQ(MousePointerShape, 0);
+    AnimPlaying = 1;
+    MoveTo(70, 70);  // over the value box
+    UpdateControlPointer(win_);
+    EXPECT_EQ(MousePointerShape, 0);
+    AnimPlaying = 0;
+    UpdateControlPointer(win_);
+    EXPECT_EQ(MousePointerShape, 1);
 }
 
 }  // namespace

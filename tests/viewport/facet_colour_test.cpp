@@ -72,7 +72,7 @@ protected:
     }
 };
 
-#define EXPECT_RGB(c, r, g, b, what)         \
+#define EXPECT_RGB(c, r, g, b, what)        \
     EXPECT_NEAR((c)[0], r, 1e-6) << (what); \
     EXPECT_NEAR((c)[1], g, 1e-6) << (what); \
     EXPECT_NEAR((c)[2], b, 1e-6) << (what)
@@ -144,7 +144,8 @@ TEST_F(FacetColourTest, SpotConeAndItsSoftEdge) {
     SpotAngle[2] = 45;
     Aim(2, 0, 0, -1);
     // Light 10 above; the point off the axis by the angle a; same point with and without the soft
-    // edge: 1 up to 11.25 degrees, then falling linearly to 0 at 22.5.
+    // edge. The inner cone reaches (1 - interpolation) x 22.5 degrees, the light falling linearly
+    // from there to 0 at 22.5: with 0.5 from 11.25, with 0.25 from 16.875, with 0.8 from 4.5.
     auto at = [&](double degrees, double interpolation) {
         LightRecordTable[2].SpotInterpolation = static_cast<float>(interpolation);
         Place(2, 0, 0, 10, 40);
@@ -153,12 +154,18 @@ TEST_F(FacetColourTest, SpotConeAndItsSoftEdge) {
         return Shade()[0];
     };
     struct Case {
-        double degrees, share;
+        double interpolation, degrees, share;
     };
-    for (Case c : {Case{5, 1}, Case{11, 1}, Case{16.875, 0.5}, Case{20.25, 0.2}, Case{22.4, 0.1 / 11.25}}) {
+    const Case cases[] = {
+        {0.5, 5, 1},     {0.5, 11, 1},    {0.5, 16.875, 0.5},   {0.5, 20.25, 0.2}, {0.5, 22.4, 0.1 / 11.25},
+        {0.25, 12, 1},   {0.25, 16.5, 1}, {0.25, 19.6875, 0.5}, {0.8, 3, 1},       {0.8, 13.5, 0.5},
+        {0.8, 18, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "interpolation " << c.interpolation << ", " << c.degrees << " degrees");
         const double hard = at(c.degrees, 0);
-        EXPECT_GT(hard, 0.01) << c.degrees;
-        EXPECT_NEAR(at(c.degrees, 0.5) / hard, c.share, 1e-9) << c.degrees;
+        EXPECT_GT(hard, 0.01);
+        EXPECT_NEAR(at(c.degrees, c.interpolation) / hard, c.share, 1e-6);
     }
     EXPECT_EQ(at(22.6, 0), 0);
     EXPECT_EQ(at(30, 0.5), 0);

@@ -3,6 +3,8 @@
 #include "platform/sys/paths.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace plat {
 
@@ -26,19 +28,59 @@ std::string NameOf(const std::string& nativePath) {
 void SetWriteFailureAfter(std::int64_t bytes) { gWriteFailureAfter = bytes; }
 void SetCloseFailure(bool fail) { gCloseFailure = fail; }
 
+FileProblem ProblemOfError(int code) {
+    switch (code) {
+        case 0:
+            return FileProblem::None;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return FileProblem::NoRoom;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return FileProblem::NoPermission;
+        case ENOENT:
+        case ENOTDIR:
+            return FileProblem::FolderMissing;
+        default:
+            return FileProblem::Other;
+    }
+}
+
+std::string SystemErrorText(int code) { return code == 0 ? std::string() : std::string(std::strerror(code)); }
+
 ReplacingFile::~ReplacingFile() { Abandon(); }
+
+void ReplacingFile::Fail(int code) {
+    if (!failed_ && error_ == 0) error_ = code;
+    failed_ = true;
+}
 
 bool ReplacingFile::Open(std::string_view target) {
     Abandon();
     failed_ = false;
+    error_ = 0;
     target_ = ResolvePath(target);
-    if (target_.empty() || target_.back() == '/') return false;
+    if (target_.empty() || target_.back() == '/') {
+        Fail(EISDIR);
+        return false;
+    }
     std::string folder = FolderOf(target_);
-    if (!IsFolder(folder)) return false;
+    if (!IsFolder(folder)) {
+        Fail(FileExists(folder.substr(0, folder.size() - 1)) ? ENOTDIR : ENOENT);
+        return false;
+    }
+    errno = 0;
     tempPath_ = MakeTempFile(folder, "." + NameOf(target_) + "-");
-    if (tempPath_.empty()) return false;
+    if (tempPath_.empty()) {
+        Fail(errno);
+        return false;
+    }
+    errno = 0;
     file_ = std::fopen(tempPath_.c_str(), "wb");
     if (file_ == nullptr) {
+        Fail(errno);
         DeleteFile(tempPath_);
         tempPath_.clear();
         return false;
@@ -54,17 +96,35 @@ bool ReplacingFile::Write(const void* data, std::size_t n) {
         allowed = static_cast<std::size_t>(std::min<std::int64_t>(gWriteFailureAfter, static_cast<std::int64_t>(n)));
         gWriteFailureAfter -= static_cast<std::int64_t>(allowed);
     }
+    errno = 0;
     std::size_t written = allowed ? std::fwrite(data, 1, allowed, file_) : 0;
-    if (written != n) failed_ = true;
+    if (written != n) Fail(written != allowed ? errno : ENOSPC);
     return !failed_;
 }
 
 bool ReplacingFile::Commit() {
     if (file_ == nullptr) return false;
-    bool ok = !failed_ && std::fflush(file_) == 0;
-    ok = (std::fclose(file_) == 0) && ok && !gCloseFailure;
+    bool ok = !failed_;
+    errno = 0;
+    if (ok && std::fflush(file_) != 0) {
+        Fail(errno);
+        ok = false;
+    }
+    errno = 0;
+    if (std::fclose(file_) != 0 && ok) {
+        Fail(errno);
+        ok = false;
+    }
     file_ = nullptr;
-    if (ok) ok = ReplaceFileWith(tempPath_, target_);
+    if (ok && gCloseFailure) {
+        Fail(EIO);
+        ok = false;
+    }
+    errno = 0;
+    if (ok && !ReplaceFileWith(tempPath_, target_)) {
+        Fail(errno);
+        ok = false;
+    }
     if (!ok) DeleteFile(tempPath_);
     tempPath_.clear();
     return ok;

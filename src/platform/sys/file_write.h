@@ -29,16 +29,27 @@ public:
     // Closes and deletes the temporary file; the target stays as it was.
     void Abandon();
     const std::string& TempPath() const { return tempPath_; }
+    // The system's error code (errno) of the first failure since Open; 0 when none was given.
+    int ErrorCode() const { return error_; }
 
 private:
+    void Fail(int code);
+
     std::FILE* file_ = nullptr;
     std::string target_;
     std::string tempPath_;
     bool failed_ = false;
+    int error_ = 0;
 };
 
-// For tests: writes fail once `bytes` bytes have been written in total since the call (a full
-// disk or an I/O error); negative switches it off.
+// Why a file could not be written, sorted from the system's error code.
+enum class FileProblem { None, NoRoom, NoPermission, FolderMissing, Other };
+FileProblem ProblemOfError(int code);
+// The system's own description of an error code.
+std::string SystemErrorText(int code);
+
+// For tests: writes fail once `bytes` bytes have been written in total since the call, as on a
+// full disk; negative switches it off.
 void SetWriteFailureAfter(std::int64_t bytes);
 // For tests: closing a written file fails (data lost at the last moment).
 void SetCloseFailure(bool fail);

@@ -90,6 +90,12 @@ static void UpdateNcDrag(int x, int y) {
     if (r != w->rect) MoveWindow(w->id, r.left, r.top, r.Width(), r.Height());
 }
 
+void EndFrameActions() {
+    auto& st = S();
+    st.ncDragWindow = 0;
+    st.ncPressWindow = 0;
+}
+
 static void FinishNcPress(int x, int y) {
     auto& st = S();
     WindowId t = st.ncPressWindow;

@@ -550,8 +550,15 @@ void TrackerKey(Tracker& t, int key) {
     if (key == vk::Menu || key == vk::F1 + 9) { t.done = true; return; }
     if (key == vk::Escape) {
         if (t.levels.size() > 1) CloseLevelsFrom(t, t.levels.size() - 1);
-        else if (t.levels.size() == 1 && t.barWindow) { CloseLevelsFrom(t, 0); MarkDirty(); }
-        else t.done = true;
+        else if (t.levels.size() == 1 && t.barWindow) {
+            // The bar stays selected as after Alt: passing over a title no longer opens its menu,
+            // so that the click on it does.
+            CloseLevelsFrom(t, 0);
+            t.keyboard = true;
+            MarkDirty();
+        } else {
+            t.done = true;
+        }
         return;
     }
     if (key == vk::Up || key == vk::Down) {

@@ -45,6 +45,8 @@ void ModalOwner::Run(WindowId modal, WindowId focus, const bool& done) {
     ShowWindow(modal, true);
     if (focus) SetFocus(focus);
     if (GetCapture()) ReleaseCapture();
+    // A window dragged by its frame when the modal window came up stays where it is.
+    EndFrameActions();
     while (!done && WindowExists(modal)) WaitEvents();
 }
 

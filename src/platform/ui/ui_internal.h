@@ -156,6 +156,9 @@ void ResetFocus();
 void DrawNonClient(Win& w, Dc& dc, const Rect& clip);
 void DrawMenuBarItems(Win& w, Dc& dc, const Rect& bar, int highlighted, bool open);
 void RouteInput(const RawInput& in);
+// Ends a move or size of a window by its frame, and a press on a caption box, that are under way:
+// a modal window takes the mouse from here on.
+void EndFrameActions();
 bool HandleMenuKey(const RawInput& in);         // Alt and accelerator navigation of menu bars
 bool MenuTrackerInput(const RawInput& in);      // input while a menu is open; false when none is
 void RequestClose(WindowId window);             // the Close event; destroys unless cancelled

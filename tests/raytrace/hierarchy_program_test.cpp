@@ -1,0 +1,155 @@
+// Inside the running program (headless, from a program folder of its own): the scenes of
+// bench/raytrace traced at 160 x 120 with the meshes' hierarchy and without it give the same
+// pictures, and so does the second frame of an animation in which one of two meshes moves, whose
+// hierarchy alone is built again, against a still render of that frame.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "../../bench/raytrace_scenes.h"
+#include "app/startup.h"
+#include "platform/host/headless.h"
+#include "platform/sys/paths.h"
+#include "platform/ui/message_box.h"
+#include "raytrace/ray_hierarchy.h"
+#include "render/animation_render.h"
+#include "render/still_render.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace raytrace_scenes;
+
+constexpr int Width = 160, Height = 120;
+
+// Runs `body` once the program, started headless from a fresh folder, waits in its first loop;
+// message boxes take their default answer.
+void InProgram(const std::function<void()>& body) {
+    const fs::path folder = fs::temp_directory_path() / ("qv_hierarchy_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    plat::SetProgramFolderOverride(folder.string() + "/");
+    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
+        return spec.results.empty() ? std::optional<int>() : spec.results[spec.defaultButton];
+    });
+    {
+        plat::HeadlessHost host(1280, 1024);
+        bool started = false;
+        host.SetIdleHandler([&] {
+            if (started) return;  // a render pumps events; the idle turn comes back meanwhile
+            started = true;
+            body();
+            host.CloseRequest();
+        });
+        char prog[] = "quorvane";
+        char* args[] = {prog};
+        RunProgram(1, args);
+        EXPECT_TRUE(started) << "the program reached its loop";
+    }
+    plat::SetMessageBoxHook(nullptr);
+    plat::SetProgramFolderOverride(std::nullopt);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+// A still of the visible scene as the render command traces it, with the hierarchy on or off.
+std::vector<std::uint8_t> Still(bool hierarchyOff) {
+    RayHierarchyOff = hierarchyOff;
+    ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
+    ShadowCacheObject.Fill(0), ShadowCacheFacet.Fill(0);
+    PhotonMapsBuilt = 0;
+    TraceStill();
+    ReleaseRayHierarchies();
+    if (PhotonMapsBuilt) PhotonMapsBuilt = 0, ReleasePhotonMaps();
+    RayHierarchyOff = false;
+    return ImageBuffer;
+}
+
+// How many pixels of two pictures differ.
+int PixelsApart(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int apart = 0;
+    for (std::size_t i = 0; i + 2 < std::min(a.size(), b.size()); i += 3)
+        apart += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return apart + (a.size() != b.size() ? 1 : 0);
+}
+
+int LitPixels(const std::vector<std::uint8_t>& a) {
+    int lit = 0;
+    for (std::size_t i = 0; i + 2 < a.size(); i += 3) lit += a[i] + a[i + 1] + a[i + 2] > 0;
+    return lit;
+}
+
+TEST(HierarchyProgramTest, BenchScenesLookTheSameWithAndWithoutTheHierarchy) {
+    InProgram([] {
+        const auto [hw, hh] = SetUpCamera(Width, Height);
+        SetMeshFacets(20000);
+        SkipObjectNaming = 1;
+        std::vector<Scene> scenes{BuildSpheresScene(hw, hh), BuildMeshScene(hw, hh)};
+        SkipObjectNaming = 0;
+        for (const Scene& scene : scenes) {
+            ShowOnly(scene, scenes);
+            for (const bool antialias : {false, true}) {
+                SetRenderSettings(antialias);
+                const auto with = Still(false), without = Still(true);
+                EXPECT_EQ(PixelsApart(with, without), 0) << scene.name << (antialias ? ", anti-aliased" : "");
+                EXPECT_GT(LitPixels(with), Width * Height / 3) << scene.name;
+            }
+        }
+        ShowOnly(scenes[0], scenes);
+        SetPhotonSettings(scenes[0], 20000);
+        const auto with = Still(false), without = Still(true);
+        EXPECT_EQ(PixelsApart(with, without), 0) << "(c) photon-mapped";
+        EXPECT_GT(LitPixels(with), Width * Height / 3) << "(c) photon-mapped";
+        PhotonMapOn = 0, CausticPhotonMapOn = 0;
+    });
+}
+
+TEST(HierarchyProgramTest, SecondFrameWithOneMeshMovedIsItsStill) {
+    InProgram([] {
+        const auto [hw, hh] = SetUpCamera(Width, Height);
+        SetMeshFacets(8000);
+        SkipObjectNaming = 1;
+        Scene scene = BuildMeshScene(hw, hh);
+        std::mt19937 random(58);
+        const int still = AddDisplacedSphere({0.55 * hw, -0.2 * hh, 1.3 * Depth}, 0.3 * hh, random);
+        Colour(still, 0.3, 0.6, 0.9);
+        SkipObjectNaming = 0;
+        scene.objects.push_back(still);
+        ShowOnly(scene, {scene});
+        SetRenderSettings(false);
+        SetUpRenderViewSlot();
+        HideNonRenderObjects(1);
+        // The frames as the animation render runs them, counting the hierarchies built for each.
+        std::vector<std::uint64_t> built;
+        AnimationFrameRenderer = [&built] {
+            built.push_back(RayHierarchyBuiltNow);
+            RunRenderer();
+        };
+        ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
+        RenderAnimationFrame();
+        const std::vector<std::uint8_t> first = ImageBuffer;
+        MoveObjectAtFrameZero(scene.mesh, 0.2 * hw, 0.05 * hh, -0.1 * Depth);
+        RenderAnimationFrame();
+        const std::vector<std::uint8_t> second = ImageBuffer;
+        // A still of that frame: every hierarchy built afresh, and without any.
+        ReleaseRayHierarchies();
+        RenderAnimationFrame();
+        const std::vector<std::uint8_t> fresh = ImageBuffer;
+        RayHierarchyOff = true;
+        RenderAnimationFrame();
+        RayHierarchyOff = false;
+        const std::vector<std::uint8_t> without = ImageBuffer;
+        AnimationFrameRenderer = nullptr;
+        HideNonRenderObjects(0);
+        ReleaseRayHierarchies();
+        EXPECT_EQ(built, (std::vector<std::uint64_t>{2, 1, 2, 0})) << "both, the moved one, both, none";
+        EXPECT_EQ(PixelsApart(second, fresh), 0);
+        EXPECT_EQ(PixelsApart(second, without), 0);
+        EXPECT_GT(LitPixels(second), Width * Height / 3);
+        EXPECT_GT(PixelsApart(first, second), Width * Height / 20) << "the mesh moved in the picture";
+    });
+}
+
+}  // namespace

@@ -1,0 +1,463 @@
+// The meshes' bounding-volume hierarchy against a loop over every facet: seeded random rays
+// against seeded random meshes (degenerate facets, facets in one plane, facets repeated exactly,
+// a mesh of one facet, meshes overlapping each other, convex and two-sided ones) must find what
+// the facet tests find when every facet of every object is tried in the order the sector walk
+// tries them: the same nearest hit, the same occluder, filters and cached occluder of a shadow
+// ray, and the same way out of a solid. Each scene runs twice, with the hierarchy in the
+// camera's own space and turned into a world space by a camera rotation and position.
+#include <limits>
+#include <random>
+
+#include "model/matrix.h"
+#include "ray_scene_fixture.h"
+#include "raytrace/ray_counters.h"
+#include "raytrace/ray_hierarchy.h"
+#include "raytrace/shadow_test.h"
+#include "raytrace/transparent_exit.h"
+#include "tools/tool_services.h"
+
+namespace ray_geometry_test {
+namespace {
+
+using Points = std::vector<test_scene::Point>;
+using Facets = std::vector<test_scene::Facet>;
+
+class HierarchySearchTest : public RayScene {
+protected:
+    void SetUp() override {
+        RayScene::SetUp();
+        ShadowFilterColor.Dim(10, 2);
+        TransparentOn = 1, CausticShadowOn = 0, ShadowOn = 1;
+        RayDepth = 2;
+        light_ = test_scene::AddObject({{0, 0, 0}}, {}, KindLight);
+        CurrentLight = static_cast<std::int16_t>(light_);
+        CameraMatrix = Matrix3{};
+        CameraPositionX = CameraPositionY = CameraPositionZ = 0;
+    }
+    void TearDown() override {
+        ReleaseRayHierarchies();
+        CameraMatrix = Matrix3{};
+        RayHierarchyOff = false;
+    }
+
+    // A mesh in view with its box (and the camera-space box its sectors are cut from) widened by
+    // 1 about its points.
+    static int PlacedMesh(const Points& pts, const Facets& fs) {
+        const int n = test_scene::AddObject(pts, fs, KindMesh);
+        V lo = {1e300, 1e300, 1e300}, hi = {-1e300, -1e300, -1e300};
+        for (const auto& p : pts)
+            for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
+        for (int a = 0; a < 3; ++a) ObjectBox(2 * a, n) = lo[a], ObjectBox(2 * a + 1, n) = hi[a];
+        PlaceBox(n, {lo[0] - 1, hi[1] + 1, lo[2] - 1}, {0, lo[1] - hi[1] - 2, 0}, {hi[0] - lo[0] + 2, 0, 0},
+                 {0, 0, hi[2] - lo[2] + 2}, {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2});
+        return n;
+    }
+
+    // The sector lists of the meshes of 40 facets or more, once the pools have stopped growing
+    // (a growth empties them), then the scene preparation.
+    static void PrepareScene() {
+        for (int n = 1; n <= ObjectCount; ++n)
+            if (ObjectKind[n] == KindMesh && ObjectFacetCount[n] >= 40) BuildFacetCellMasks(n);
+        PrepareSceneForRender();
+    }
+
+    // `count` triangles about centres in the box [-10, 10] x [-10, 10] x [40, 60], a few of them
+    // degenerate: two equal corners, three corners on a line, or a speck of 1e-6.
+    static int Soup(std::mt19937& random, int count, double size) {
+        std::uniform_real_distribution<double> u(-1, 1);
+        Points pts;
+        Facets fs;
+        for (int i = 0; i < count; ++i) {
+            const V c{10 * u(random), 10 * u(random), 50 + 10 * u(random)};
+            const double s = i % 23 == 0 ? 1e-6 : size * (0.2 + std::fabs(u(random)));
+            const V e1{s * u(random), s * u(random), s * u(random)}, e2{s * u(random), s * u(random), s * u(random)};
+            V b{c[0] + e1[0], c[1] + e1[1], c[2] + e1[2]}, d{c[0] + e2[0], c[1] + e2[1], c[2] + e2[2]};
+            if (i % 17 == 0) b = c;
+            if (i % 19 == 0) d = {c[0] + 2 * e1[0], c[1] + 2 * e1[1], c[2] + 2 * e1[2]};
+            const int k = static_cast<int>(pts.size());
+            pts.push_back({c[0], c[1], c[2]}), pts.push_back({b[0], b[1], b[2]}), pts.push_back({d[0], d[1], d[2]});
+            fs.push_back({k + 1, k + 2, k + 3});
+        }
+        return PlacedMesh(pts, fs);
+    }
+
+    // A grid of 2 x cells^2 facets in the plane z = z0 over [-8, 8]^2 facing the camera, every
+    // facet listed twice (the second time with its corners turned) unless `once`, so that rays
+    // meet two facets at one distance.
+    static int DoubledPlane(int cells, double z0, bool once = false) {
+        Points pts;
+        Facets fs;
+        for (int j = 0; j <= cells; ++j)
+            for (int i = 0; i <= cells; ++i) pts.push_back({-8 + 16.0 * i / cells, -8 + 16.0 * j / cells, z0});
+        const auto at = [cells](int i, int j) { return j * (cells + 1) + i + 1; };
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i) {
+                const int a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), d = at(i + 1, j + 1);
+                for (const test_scene::Facet f : {test_scene::Facet{a, c, b}, test_scene::Facet{d, b, c}}) {
+                    fs.push_back(f);
+                    if (!once) fs.push_back({f[1], f[2], f[0]});
+                }
+            }
+        return PlacedMesh(pts, fs);
+    }
+
+    // A closed, outward-wound sphere of 2 x segments x (rings - 1) facets about c.
+    static int Ball(V c, double r, int rings, int segments) {
+        Points pts{{c[0], c[1] + r, c[2]}};
+        for (int i = 1; i < rings; ++i)
+            for (int j = 0; j < segments; ++j) {
+                const double t = M_PI * i / rings, p = 2 * M_PI * j / segments;
+                pts.push_back({c[0] + r * std::sin(t) * std::cos(p), c[1] + r * std::cos(t),
+                               c[2] + r * std::sin(t) * std::sin(p)});
+            }
+        pts.push_back({c[0], c[1] - r, c[2]});
+        const int last = static_cast<int>(pts.size());
+        const auto ring = [segments](int i, int j) { return 2 + (i - 1) * segments + j % segments; };
+        Facets fs;
+        for (int j = 0; j < segments; ++j) fs.push_back({1, ring(1, j + 1), ring(1, j)});
+        for (int i = 1; i + 1 < rings; ++i)
+            for (int j = 0; j < segments; ++j) {
+                fs.push_back({ring(i, j), ring(i, j + 1), ring(i + 1, j + 1)});
+                fs.push_back({ring(i, j), ring(i + 1, j + 1), ring(i + 1, j)});
+            }
+        for (int j = 0; j < segments; ++j) fs.push_back({last, ring(rings - 1, j), ring(rings - 1, j + 1)});
+        return PlacedMesh(pts, fs);
+    }
+
+    // The order in which the sector walk tries the facets of mesh n.
+    static std::vector<std::int32_t> WalkOrder(int n) {
+        std::vector<std::int32_t> order;
+        if (ObjectFacetCount[n] >= 40) {
+            for (std::int32_t k = MeshSectorLists(n, 0); k < MeshSectorLists(n, 65); ++k)
+                order.push_back(MeshSectorFacetOrder[k]);
+        } else {
+            for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) order.push_back(f);
+        }
+        return order;
+    }
+
+    static bool Mesh(int n) { return ObjectKind[n] == KindMesh && ObjectFacetCount[n] > 0; }
+
+    // What a hit search left.
+    struct Found {
+        int found, object, facet;
+        double t, facing;
+        V point, normal;
+        bool operator==(const Found&) const = default;
+    };
+    static Found Result() {
+        return {HitFound, NearestHitObject, ShadedFacet, HitDistance, HitFacing, HitPoint(), HitNormal()};
+    }
+
+    // A fresh secondary ray that leaves object `leaving`, with an empty hit cache.
+    static void SecondaryRay(V o, V d, int leaving) {
+        NewRay(o, d);
+        HitObject = static_cast<std::int16_t>(leaving);
+        NearestHitObject = 0, ShadedFacet = 0;
+        for (int i = 0; i <= RayIndexLast; ++i) HitCacheObject[i] = 0, HitCacheFacet[i] = 0;
+    }
+
+    // Every facet of every mesh in walk order through the secondary facet test; a convex mesh
+    // is taken at its first hit and never met by a ray leaving it.
+    static Found EveryFacetNearest(V o, V d, int leaving) {
+        SecondaryRay(o, d, leaving);
+        for (int n = 1; n <= ObjectCount; ++n) {
+            if (!Mesh(n)) continue;
+            const bool convex = ObjectRecordTable[n].Convex != 0;
+            if (convex && n == leaving) continue;
+            for (const std::int32_t f : WalkOrder(n)) {
+                CurrentFacet = f;
+                IntersectCachedFacet(n);
+                if (convex && NearestHitObject == n && ShadedFacet == f) break;
+            }
+        }
+        return Result();
+    }
+
+    static Found HierarchyNearest(V o, V d, int leaving) {
+        SecondaryRay(o, d, leaving);
+        FindNearestHit();
+        return Result();
+    }
+
+    // What a shadow test left.
+    struct Shade {
+        int blocked, filters, cachedObject, cachedFacet;
+        std::vector<double> colours;
+        bool operator==(const Shade&) const = default;
+    };
+    Shade ShadowResult() const {
+        Shade s{
+            InShadow, ShadowFilterCount, ShadowCacheObject(light_, RayDepth), ShadowCacheFacet(light_, RayDepth), {}};
+        for (int k = 1; k <= ShadowFilterCount; ++k)
+            for (int c = 0; c < 3; ++c) s.colours.push_back(ShadowFilterColor(k, c));
+        return s;
+    }
+
+    // The shadow ray from p to a point light at l (or along l to a parallel light), lighting
+    // object `lit`, with nothing cached.
+    void ShadowRay(V p, V l, bool parallel, int lit) const {
+        CurrentPointX = p[0], CurrentPointY = p[1], CurrentPointZ = p[2];
+        const V v = parallel ? Unit(l) : V{l[0] - p[0], l[1] - p[1], l[2] - p[2]};
+        const V dir = Unit(v);
+        ShadowRayX = v[0], ShadowRayY = v[1], ShadowRayZ = v[2];
+        SunDirX = dir[0], SunDirY = dir[1], SunDirZ = dir[2];
+        LightDistance = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        NearestHitMode = parallel ? 1 : 0;
+        HitObject = static_cast<std::int16_t>(lit);
+        InShadow = 0, ShadowFiltered = 0, ShadowFilterCount = 0;
+        ShadowCacheObject.Fill(0);
+        ShadowCacheFacet.Fill(0);
+    }
+
+    // Every facet of every mesh in walk order through the shadow facet test, one-sided opaque
+    // meshes only from the front, until the light is blocked.
+    Shade EveryFacetShadow(V p, V l, bool parallel, int lit) const {
+        ShadowRay(p, l, parallel, lit);
+        for (int n = 1; n <= ObjectCount && InShadow == 0; ++n) {
+            if (!Mesh(n) || (n == lit && ObjectRecordTable[n].Convex != 0)) continue;
+            const bool transparent = SurfaceRecordTable[n].TransparentOn != 0;
+            ShadowBackfaceCull = !ObjectTwoSided[n] && !transparent ? 255 : 0;
+            for (const std::int32_t f : WalkOrder(n)) {
+                ShadowTestCachedFacet(static_cast<std::int16_t>(n), f);
+                if (InShadow == 1) break;
+            }
+        }
+        return ShadowResult();
+    }
+
+    Shade HierarchyShadow(V p, V l, bool parallel, int lit) const {
+        ShadowRay(p, l, parallel, lit);
+        ShadowTest();
+        return ShadowResult();
+    }
+
+    // A camera that turns the scene: the hierarchy then works in a world space of its own.
+    static void TurnedCamera() {
+        const double a = 0.7, b = -0.4;
+        const double rz[3][3] = {{std::cos(a), -std::sin(a), 0}, {std::sin(a), std::cos(a), 0}, {0, 0, 1}};
+        const double rx[3][3] = {{1, 0, 0}, {0, std::cos(b), -std::sin(b)}, {0, std::sin(b), std::cos(b)}};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                double s = 0;
+                for (int k = 0; k < 3; ++k) s += rz[i][k] * rx[k][j];
+                CameraMatrix(i + 1, j + 1) = s;
+            }
+        CameraPositionX = 1234.5, CameraPositionY = -77.25, CameraPositionZ = 310;
+    }
+
+    // Random rays: from anywhere about the scene, from points on facets, aimed at corners, and
+    // along the axes.
+    struct Ray {
+        V o, d;
+        int leaving;
+    };
+    static std::vector<Ray> RandomRays(std::mt19937& random, int count) {
+        std::uniform_real_distribution<double> u(-1, 1);
+        std::uniform_int_distribution<int> pick(0, 1 << 30);
+        std::vector<Ray> rays;
+        std::vector<int> meshes;
+        for (int n = 1; n <= ObjectCount; ++n)
+            if (Mesh(n)) meshes.push_back(n);
+        const auto point = [&](std::int32_t p) { return V{PointX[p], PointY[p], PointZ[p]}; };
+        for (int i = 0; i < count; ++i) {
+            V o{14 * u(random), 14 * u(random), 50 + 14 * u(random)};
+            V d = Unit({u(random), u(random), u(random)});
+            int leaving = 0;
+            const int n = meshes[static_cast<std::size_t>(pick(random)) % meshes.size()];
+            const std::int32_t f = ObjectFirstFacet[n] + pick(random) % ObjectFacetCount[n];
+            const V a = point(FacetCornerA[f]), b = point(FacetCornerB[f]), c = point(FacetCornerC[f]);
+            switch (i % 5) {
+                case 1: {  // from a point of a facet, leaving its mesh
+                    double s = std::fabs(u(random)), t = std::fabs(u(random));
+                    if (s + t > 1) s = 1 - s, t = 1 - t;
+                    for (int k = 0; k < 3; ++k) o[k] = a[k] + s * (b[k] - a[k]) + t * (c[k] - a[k]);
+                    leaving = n;
+                    break;
+                }
+                case 2:  // at a corner
+                    d = Unit({a[0] - o[0], a[1] - o[1], a[2] - o[2]});
+                    break;
+                case 3: {  // along an axis
+                    d = {0, 0, 0};
+                    d[static_cast<std::size_t>(pick(random) % 3)] = pick(random) % 2 ? 1 : -1;
+                    break;
+                }
+                default:
+                    break;
+            }
+            rays.push_back({o, d, leaving});
+        }
+        return rays;
+    }
+
+    // Nearest hits and shadow rays of every random ray, both ways.
+    void CompareSearches(std::mt19937& random, int rays, const char* scene) {
+        for (const bool turned : {false, true}) {
+            if (turned) TurnedCamera();
+            PrepareScene();
+            ASSERT_GT(RayHierarchyFacets, 0u) << scene;
+            SecondaryNodeTests = ShadowNodeTests = 0;
+            int hits = 0, shadowed = 0;
+            for (const Ray& r : RandomRays(random, rays)) {
+                const Found want = EveryFacetNearest(r.o, r.d, r.leaving);
+                const Found got = HierarchyNearest(r.o, r.d, r.leaving);
+                EXPECT_EQ(got, want) << scene << (turned ? ", turned" : "") << ": ray from " << r.o[0] << " " << r.o[1]
+                                     << " " << r.o[2] << " along " << r.d[0] << " " << r.d[1] << " " << r.d[2];
+                hits += want.found;
+                // A point light 30 along the ray, and a parallel light along it.
+                const V l{r.o[0] + 30 * r.d[0], r.o[1] + 30 * r.d[1], r.o[2] + 30 * r.d[2]};
+                for (const bool parallel : {false, true}) {
+                    const Shade expected = EveryFacetShadow(r.o, parallel ? r.d : l, parallel, r.leaving);
+                    const Shade actual = HierarchyShadow(r.o, parallel ? r.d : l, parallel, r.leaving);
+                    EXPECT_EQ(actual, expected) << scene << (turned ? ", turned" : "") << (parallel ? ", parallel" : "")
+                                                << ": shadow ray from " << r.o[0] << " " << r.o[1] << " " << r.o[2];
+                    shadowed += expected.blocked + (expected.filters > 0);
+                }
+            }
+            // The scene is not empty space, and the hierarchy was walked.
+            EXPECT_GT(hits, rays / 10) << scene;
+            EXPECT_GT(shadowed, rays / 10) << scene;
+            EXPECT_GT(SecondaryNodeTests, 0u);
+            EXPECT_GT(ShadowNodeTests, 0u);
+        }
+    }
+
+    int light_ = 0;
+};
+
+TEST_F(HierarchySearchTest, RandomSoupsAndAOneFacetMeshAnswerAsEveryFacetDoes) {
+    std::mt19937 random(58);
+    Soup(random, 400, 2);
+    const int twoSided = Soup(random, 120, 6);
+    ObjectTwoSided[twoSided] = true;
+    test_scene::AddObject({{-3, -3, 45}, {3, -3, 45}, {0, 4, 45}}, {{1, 2, 3}}, KindMesh);  // one facet
+    PlaceBox(ObjectCount, {-4, 5, 44}, {0, -9, 0}, {7, 0, 0}, {0, 0, 2}, {0, 0.5, 45});
+    // A soup some of whose corners are no points or lie beyond any float: such facets are
+    // never met, and the others still are.
+    const int broken = Soup(random, 60, 3);
+    const double wild[] = {std::nan(""), 1e300, -std::numeric_limits<double>::infinity(), 4e38};
+    for (int k = 0; k < 4; ++k) {
+        const std::int32_t p = ObjectFirstPoint[broken] + 7 * k + 1;
+        (k % 2 ? PointY : PointX)[p] = wild[k];
+    }
+    CompareSearches(random, 600, "soups");
+}
+
+TEST_F(HierarchySearchTest, FacetsInOnePlaneAndRepeatedFacetsKeepTheFirstInWalkOrder) {
+    std::mt19937 random(5858);
+    DoubledPlane(12, 50);
+    const int second = DoubledPlane(5, 50);  // a second mesh in the same plane, overlapping
+    ObjectTwoSided[second] = true;
+    Soup(random, 60, 3);
+    CompareSearches(random, 600, "planes");
+}
+
+TEST_F(HierarchySearchTest, ConvexTransparentAndOverlappingMeshes) {
+    std::mt19937 random(158);
+    const int convex = Ball({-2, 1, 50}, 6, 9, 14);
+    ObjectRecordTable[convex].Convex = 1;
+    const int glass = Ball({3, -1, 52}, 5, 8, 11);  // overlapping the first
+    Glass(glass, 0.6, 1.3), Colour(glass, 0.9, 0.5, 0.3);
+    const int pane = DoubledPlane(6, 56);
+    Glass(pane, 0.5, 1.0), Colour(pane, 0.4, 0.8, 0.6);
+    ObjectTwoSided[pane] = true;
+    // A soup marked convex: the walk still takes the first facet it meets.
+    const int falseConvex = Soup(random, 80, 4);
+    ObjectRecordTable[falseConvex].Convex = 1;
+    CompareSearches(random, 500, "convex and glass");
+}
+
+// A shadow ray that starts on a facet of a two-sided or transparent mesh (the point being lit
+// lies on it) does not meet that facet again, whichever side the light is on; a light exactly in
+// the plane of a mesh's facets is not blocked by them: a ray from off the plane reaches the plane
+// at the light itself (t = 1, beyond every occluder), a ray within the plane runs parallel to
+// its facets. The same with and without the hierarchy.
+TEST_F(HierarchySearchTest, ShadowRaysFromAMeshAndLightsInItsPlane) {
+    const int grid = DoubledPlane(6, 50, true);  // 72 facets in z = 50 facing the camera
+    PrepareScene();
+    const V onGrid{0.3, -0.7, 50};  // inside a facet of the grid
+    struct Case {
+        const char* what;
+        bool twoSided, glass;
+        V point, light;
+        bool parallel, litIsGrid;
+    } cases[] = {
+        {"two-sided, light in front", true, false, onGrid, {2, 3, 20}, false, true},
+        {"two-sided, light behind", true, false, onGrid, {2, 3, 80}, false, true},
+        {"transparent, light in front", false, true, onGrid, {2, 3, 20}, false, true},
+        {"transparent, light behind", false, true, onGrid, {-2, 1, 90}, false, true},
+        {"light on a facet in the plane, point in front", true, false, {1, 1, 30}, {-1.2, 2.1, 50}, false, false},
+        {"light on a facet in the plane, point behind", true, true, {1, 1, 70}, {-1.2, 2.1, 50}, false, false},
+        {"light and point in the plane", true, false, onGrid, {5, -4, 50}, false, true},
+        {"parallel light along the plane", true, true, onGrid, {1, 1, 0}, true, true},
+    };
+    for (const Case& c : cases) {
+        ObjectTwoSided[grid] = c.twoSided;
+        SurfaceRecordTable[grid].TransparentOn = c.glass ? 1 : 0;
+        if (c.glass) Glass(grid, 0.5, 1.0);
+        PrepareScene();
+        for (const bool off : {false, true}) {
+            RayHierarchyOff = off;
+            const Shade s = HierarchyShadow(c.point, c.light, c.parallel, c.litIsGrid ? grid : 0);
+            EXPECT_EQ(s.blocked, 0) << c.what << (off ? ", sector walk" : "");
+            EXPECT_EQ(s.filters, 0) << c.what << (off ? ", sector walk" : "");
+        }
+        RayHierarchyOff = false;
+        // The same grid does block a light that is truly behind it for a point in front.
+        const Shade across = HierarchyShadow({0.3, -0.7, 30}, {0.5, -0.2, 70}, false, 0);
+        EXPECT_EQ(across.blocked + across.filters, 1) << c.what;
+    }
+}
+
+// The way out of a closed mesh from a point on its surface: the exit the facets give when every
+// facet is tried in walk order (1e-5 < t below the best so far, a convex mesh at its first).
+TEST_F(HierarchySearchTest, WayOutOfASolidIsTheExitOfEveryFacet) {
+    std::mt19937 random(2058);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const int plain = Ball({0, 0, 50}, 8, 14, 20);
+    const int convex = Ball({0, 0, 50}, 7, 7, 9);
+    ObjectRecordTable[convex].Convex = 1;
+    for (const bool turned : {false, true}) {
+        if (turned) TurnedCamera();
+        PrepareScene();
+        for (const int n : {plain, convex}) {
+            for (int i = 0; i < 300; ++i) {
+                const std::int32_t f =
+                    ObjectFirstFacet[n] + static_cast<std::int32_t>((u(random) + 1) / 2 * (ObjectFacetCount[n] - 1));
+                const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
+                const double s = 0.3 + 0.2 * u(random), t = 0.3 + 0.2 * u(random);
+                const V o{PointX[a] + s * (PointX[b] - PointX[a]) + t * (PointX[c] - PointX[a]),
+                          PointY[a] + s * (PointY[b] - PointY[a]) + t * (PointY[c] - PointY[a]),
+                          PointZ[a] + s * (PointZ[b] - PointZ[a]) + t * (PointZ[c] - PointZ[a])};
+                // Inwards, or along the view axis now and then (outwards for half the surface).
+                const bool inwards = i % 7 != 0;
+                const V d = inwards ? Unit({-o[0] + 3 * u(random), -o[1] + 3 * u(random), 50 - o[2] + 3 * u(random)})
+                                    : V{0, 0, 1};
+                RayDirX = d[0], RayDirY = d[1], RayDirZ = d[2];
+                // Every facet in walk order.
+                HitFound = 0, HitDistance = NoHitDistance, ShadedFacet = 0;
+                for (const std::int32_t g : WalkOrder(n)) {
+                    if (!FacetPlaneCrossing(g, o[0], o[1], o[2])) continue;
+                    const double tg = RayParam;
+                    if (!(tg > 1e-5 && tg < HitDistance) || !FacetWeightsInside(g, false)) continue;
+                    HitFound = 1, HitDistance = tg, ShadedFacet = g;
+                    HitPointX = RayPointX, HitPointY = RayPointY, HitPointZ = RayPointZ;
+                    if (ObjectRecordTable[n].Convex != 0) break;
+                }
+                const Found want{HitFound, 0, ShadedFacet, HitDistance, 0, HitPoint(), {}};
+                double ox = o[0], oy = o[1], oz = o[2], nx = 0, ny = 0, nz = 0;
+                ShadedFacet = 0;
+                IntersectObjectFromInside(d[0], d[1], d[2], n, ox, oy, oz, nx, ny, nz);
+                const Found got{HitFound, 0, ShadedFacet, HitDistance, 0, HitFound ? V{ox, oy, oz} : HitPoint(), {}};
+                EXPECT_EQ(got, want) << (turned ? "turned, " : "") << "mesh " << n << " from facet " << f;
+                if (inwards) {
+                    EXPECT_EQ(want.found, 1) << "a closed mesh has a way out";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ray_geometry_test
