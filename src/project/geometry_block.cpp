@@ -348,7 +348,10 @@ T ReadIntAs() {
 // Sets the point or facet range of the object from the count just read, inside the pools.
 void SetPointRange(int n, std::int32_t count) {
     const std::int32_t first = (n > 1 ? ObjectLastPoint[n - 1] : 0) + 1;
-    if (count < 0 || std::int64_t{first} + count - 1 > PointPoolBound()) count = 0;
+    if (count < 0 || std::int64_t{first} + count - 1 > PointPoolBound()) {
+        FileDamageFound = true;  // more points than the file can carry
+        count = 0;
+    }
     ObjectPointCount[n] = count;
     ObjectFirstPoint[n] = first;
     ObjectLastPoint[n] = first + count - 1;
@@ -356,7 +359,10 @@ void SetPointRange(int n, std::int32_t count) {
 
 void SetFacetRange(int n, std::int32_t count) {
     const std::int32_t first = (n > 1 ? ObjectLastFacet[n - 1] : 0) + 1;
-    if (count < 0 || std::int64_t{first} + count - 1 > FacetPoolBound()) count = 0;
+    if (count < 0 || std::int64_t{first} + count - 1 > FacetPoolBound()) {
+        FileDamageFound = true;
+        count = 0;
+    }
     ObjectFacetCount[n] = count;
     ObjectFirstFacet[n] = first;
     ObjectLastFacet[n] = first + count - 1;

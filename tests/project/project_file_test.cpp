@@ -348,7 +348,8 @@ TEST_F(ProjectFileTest, ThePreScanCountsWhatTheFileHolds) {
 }
 
 // A small damaged file that claims millions of points and facets takes no memory for them: each
-// would need at least a line of the file. The object that claims them gets none.
+// would need at least a line of the file. The object that claims them gets none, and the user
+// hears that values were lost.
 TEST_F(ProjectFileTest, CountsBeyondWhatTheFileCarriesTakeNoMemory) {
     for (bool replace : {true, false}) {
         SCOPED_TRACE(replace ? "open" : "merge");
@@ -358,7 +359,7 @@ TEST_F(ProjectFileTest, CountsBeyondWhatTheFileCarriesTakeNoMemory) {
             {">BEGIN_OBJECT", ">NAME", "claims", ">POINTS", "5000000", ">FACETS", "5000000", ">END_OBJECT", ">EOF"});
         WriteBytes(Path("claims.qvo"), bytes);
         Load(Path("claims.qvo"), replace);
-        EXPECT_EQ(QueuedSections(), "");
+        EXPECT_EQ(QueuedSections(), "143.7");
         EXPECT_LT(PointPoolBound(), 1000);
         EXPECT_LT(FacetPoolBound(), 1000);
         int n = 1;
