@@ -34,15 +34,16 @@
 #include "ui/control_tables.h"
 #include "ui/messages.h"
 
+#include <unistd.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -54,6 +55,9 @@ const std::string& WorkFolder() {
 
 const std::string& InputPath() {
     static const std::string path = WorkFolder() + "qv_fuzz_" + std::to_string(::getpid()) + ".qvo";
+    // The input's file goes when the run ends (before the path itself).
+    static const int removal = std::atexit([] { std::remove(path.c_str()); });
+    (void)removal;
     return path;
 }
 
