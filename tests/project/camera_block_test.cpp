@@ -128,6 +128,10 @@ TEST_F(CameraBlockTest, DISABLED_TheNewestFormKeepsTheAnglesItStatesWhenTheFrame
         {180, 0, 0, "180;0;0", 0, 180, 180},  // turned about x by half a turn: about y and z alike
         {0.0000000001, 89.9999999999, 0, "0.0000000001;89.9999999999;0", 0, 90, 0},
     };
+    // A first round trip settles the render settings, which a read checks and completes.
+    CurrentFilePath = Path("settle.qvo");
+    SaveSceneFile(1);
+    ASSERT_TRUE(LoadSceneFile());
     // Angles of one turn: equal but for whole turns.
     auto near = [](double a, double b) {
         const double d = std::fmod(std::fabs(a - b), 360.0);
