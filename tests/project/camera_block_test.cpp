@@ -114,8 +114,7 @@ TEST_F(CameraBlockTest, OlderFilesBuildTheFrameFromAnglesAndTheLensFromPerspecti
 // The angles line and the frame are both written with ten decimals; angles derived from the
 // frame read may differ from the written ones in the last decimal. The file's own angles stand
 // when the frame confirms them, so that a file read and saved again keeps its bytes.
-// Off until the settings block it compares matches again after the dialog-toolkit move (WINDOW_SCALE, SHADEMODE differ).
-TEST_F(CameraBlockTest, DISABLED_TheNewestFormKeepsTheAnglesItStatesWhenTheFrameConfirmsThem) {
+TEST_F(CameraBlockTest, TheNewestFormKeepsTheAnglesItStatesWhenTheFrameConfirmsThem) {
     const struct {
         double x, y, z;
         const char* line;   // the angles line as written
