@@ -23,4 +23,16 @@ bool IsNurbsControlPoint(int32_t n, int32_t p) {
     return u < rec.Columns && r % (s + 1) == 0 && r / (s + 1) < rows;
 }
 
+bool NurbsControlPointOfIndex(int32_t n, int32_t p, int32_t& u, int32_t& v) {
+    const NurbsRecord& rec = NurbsRecordTable[n];
+    const int64_t s = rec.Resolution, rows = rec.Rows, k = static_cast<int64_t>(p) - ObjectFirstPoint[n];
+    const int64_t column = (s + 1) * (rows + s * (rows - 1));
+    if (k < 0 || column <= 0) return false;
+    const int64_t cu = k / column, r = k % column;
+    if (cu >= rec.Columns || r % (s + 1) != 0 || r / (s + 1) >= rows) return false;
+    u = static_cast<int32_t>(cu + 1);
+    v = static_cast<int32_t>(r / (s + 1) + 1);
+    return true;
+}
+
 void TessellateNurbsPatch(int32_t n, bool rest) {}

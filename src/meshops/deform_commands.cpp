@@ -1,25 +1,44 @@
 #include "meshops/deform_commands.h"
 
-#include "meshops/skin_services.h"
+#include "meshops/deform_pipeline.h"
 #include "model/call_record.h"
+#include "model/scene_tables.h"
+#include "shell/edit_commands.h"
 #include "shell/shell_state.h"
 #include "shell/viewport_redraw.h"
+#include "tools/tool_services.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 
+namespace {
+
+// Releases the deformations button of the tool bar (command 1039).
+void ReleaseDeformationsButton() {
+    const int slot = ToolButtonControl.size() > 1039 ? ToolButtonControl[1039] : 0;
+    if (slot > 0 && ValidControlSlot(slot) && ControlSlotUsed[static_cast<std::size_t>(slot)]) {
+        ControlValue[static_cast<std::size_t>(slot)] = 0;
+        InvalidateControl(ControlWindow(slot), slot);
+    }
+}
+
+}  // namespace
+
 void ToggleDeformations(bool redraw) {
-    ShowDeformations = ShowDeformations ? 0 : 255;
     if (ShowDeformations) {
-        const int slot = ToolButtonControl.size() > 1039 ? ToolButtonControl[1039] : 0;
-        if (slot > 0 && ValidControlSlot(slot) && ControlSlotUsed[static_cast<std::size_t>(slot)]) {
-            ControlValue[static_cast<std::size_t>(slot)] = 0;
-            InvalidateControl(ControlWindow(slot), slot);
-        }
+        RestoreUndeformedPoints();  // while the switch is still on
+        ShowDeformations = 0;
+    } else {
+        ShowDeformations = 255;
+        ReleaseDeformationsButton();
+        for (int n = 1; n <= ObjectCount; ++n) ObjectDirty[n] = 1;
+        ApplyAllDeformations();
+        MarkDeformedObjects();
     }
-    if (redraw) {
-        SetAllViewportsDirty(true);
-        RedrawAllViewports();
-    }
+    if (!redraw) return;
+    SetAllViewportsDirty(true);
+    ToolStateDirty = 255;
+    RefreshToolPanel();
+    RedrawAllViewports();
 }
 
 void RunBooleanCommand(int command) { RecordStandInCall("RunBooleanCommand", command); }

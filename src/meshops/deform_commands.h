@@ -1,8 +1,9 @@
 #pragma once
 // Showing deformations and the join and boolean commands, as the menus reach them.
 
-// Switches ShowDeformations; switching on releases tool-bar button 1039. With redraw every view
-// is marked and drawn again. Stand-in part: the objects are not re-deformed yet.
+// Switches ShowDeformations. Off puts every deformed object back to its rest shape; on releases
+// tool-bar button 1039 and deforms every hierarchy again. With redraw every view is marked, the
+// running tool refreshed and every view drawn again.
 void ToggleDeformations(bool redraw);
 // 220..225: the join and boolean commands on the two selected objects.
 // Stand-in: records its call (model/call_record.h).

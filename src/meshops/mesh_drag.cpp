@@ -19,5 +19,3 @@ void DragInBonesTool(plat::WindowId) {
     RecordStandInCall("DragInBonesTool");
     if (!ClickInMode) FollowDragContract();
 }
-
-void AssignSelectedSkinPoints() { RecordStandInCall("AssignSelectedSkinPoints"); }

@@ -1,7 +1,7 @@
 #pragma once
 // The mesh editor, the deformer and the bones tool as the viewport mouse routing reaches them:
-// their drag handlers (the contract of tools/tool_drag.h), the bones tool's point assignment
-// and the state the routing reads.
+// their drag handlers (the contract of tools/tool_drag.h) and the state the routing reads (the
+// bones tool's point assignment is meshops/skin_editing.h).
 // Stand-in: each routine records its call (model/call_record.h) and keeps only the drag
 // contract; lacks the tools.
 #include <cstdint>
@@ -16,5 +16,3 @@ inline std::int16_t DeformDragKind = 0;  // 0 bend, 1 twist, 2 curve
 void DragInMeshEditTool(plat::WindowId window, bool moving);
 void DragInDeformerTool(plat::WindowId window);
 void DragInBonesTool(plat::WindowId window);
-// Skin mode: binds the selected points of the skin to the current bone, with an undo step.
-void AssignSelectedSkinPoints();

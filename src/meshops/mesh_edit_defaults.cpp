@@ -3,7 +3,7 @@
 #include "meshops/mesh_edit_settings.h"
 
 void InitMeshEditSessionState() {
-    SkinBrushWeight = 32767;
+    CurrentSkinWeight = 32767;
     SkinMode = 0;
     SkinEditKind = 0;
 }

@@ -38,6 +38,8 @@ bool AnyVisibleSelected() {
     return false;
 }
 
+}  // namespace
+
 void RefreshToolPanel() {
     switch (ToolMode) {
         case 1:
@@ -72,8 +74,6 @@ void RefreshToolPanel() {
             break;
     }
 }
-
-}  // namespace
 
 void DuplicateSelection(int command) {
     SetMousePointer(2);

@@ -10,6 +10,7 @@
 #include "meshops/mesh_drag.h"
 #include "meshops/mesh_edit_settings.h"
 #include "meshops/mesh_tools.h"
+#include "meshops/skin_editing.h"
 #include "model/object_naming.h"
 #include "model/scene_objects.h"
 #include "model/sub_selection.h"

@@ -83,7 +83,7 @@ bool FacetSelected(int f) {
 
 bool BoundToBone(int n, int p) {
     const int k = p - ObjectFirstPoint[n];
-    return k >= 0 && k < static_cast<int>(SkinPointMarks.size()) && SkinPointMarks[static_cast<std::size_t>(k)] != 0;
+    return k >= 0 && k < static_cast<int>(BonePointMarks.size()) && BonePointMarks[static_cast<std::size_t>(k)] != 0;
 }
 
 void PrepareLighting(const ViewportRecord& view) {

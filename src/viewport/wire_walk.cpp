@@ -124,8 +124,8 @@ void PatchControlPoints(WireBackEnd& out, int n, const ObjectPlan& plan, const W
         for (int v = 1; v <= patch.Rows; ++v) {
             const int p = NurbsControlPointIndex(n, u, v);
             if (MeshMarkByte[p] != 0) continue;
-            const bool boneMarked = plan.skinMarks && p - first < static_cast<int>(SkinPointMarks.size()) &&
-                                    SkinPointMarks[p - first] != 0;
+            const bool boneMarked = plan.skinMarks && p - first < static_cast<int>(BonePointMarks.size()) &&
+                                    BonePointMarks[p - first] != 0;
             out.SetColor(ViewportWireColor(PointSelected(p) ? 1 : boneMarked ? 3 : 7));
             out.Square(ScratchIntA[p], ScratchIntB[p], 1);
             out.Square(ScratchIntA[p], ScratchIntB[p], 2);
@@ -141,7 +141,7 @@ void MeshPoints(WireBackEnd& out, int n, const ObjectPlan& plan, const LineChoic
         if (plan.subSelection && PointSelected(p)) {
             out.SetColor(ViewportWireColor(1));
             out.Square(x, y, 2);
-        } else if (plan.skinMarks && p - first < static_cast<int>(SkinPointMarks.size()) && SkinPointMarks[p - first]) {
+        } else if (plan.skinMarks && p - first < static_cast<int>(BonePointMarks.size()) && BonePointMarks[p - first]) {
             out.SetColor(ViewportWireColor(3));
             out.Square(x, y, 1);
         } else if (lines.points) {

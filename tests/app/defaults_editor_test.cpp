@@ -32,7 +32,7 @@ TEST(EditorDefaultsTest, GlobalAndSessionState) {
     InitGlobalState();
     EXPECT_EQ(SceneModified, 0);
     EXPECT_EQ(RenderRunning, 0);
-    EXPECT_EQ(SkinBrushWeight, 32767);  // a full weight of 1.0 in the skin tables' 1/32767 steps
+    EXPECT_EQ(CurrentSkinWeight, 32767);  // a full weight of 1.0 in the skin tables' 1/32767 steps
     EXPECT_EQ(UndoStepFile.size(), 100u);
     EXPECT_EQ(DialogItemControl.size(), 301u);
 }

@@ -84,6 +84,7 @@ TEST_F(ModelHooksWired, CopyAndDeletionShowTheRestGeometryOfDeformedObjects) {
         const int deformed = AddTriangle(0);
         const int other = AddTriangle(5);
         ObjectDeformed[deformed] = 1;
+        RestCopyStored[deformed] = 1;
         for (int32_t p = ObjectFirstPoint[deformed]; p <= ObjectLastPoint[deformed]; ++p) RestPointX[p] = 100 + p;
         ShowDeformations = 1;
         CurrentFrame = 1;  // the frame evaluation afterwards leaves the current points alone
@@ -125,21 +126,26 @@ TEST_F(ModelHooksWired, CopyDeletionAndJoinMarkTheMeshesThatCarryBones) {
     }
 }
 
-// Deleting a bone whose skin stays has the bones tool sum the weights of the bones left on it.
+// Deleting a bone whose skin stays has the bones tool sum the weights of the bones left on it:
+// the bone left alone on a point gets its full assigned weight back.
 TEST_F(ModelHooksWired, DeletingABoneSumsTheWeightsOfItsSkin) {
     const int skin = AddTriangle(0);
+    const int16_t assigned[] = {20000, 30000};
     for (int bone : {AddTriangle(2), AddTriangle(4)}) {
         TreeRowState[bone].depth = 1;
         ObjectRecordTable[bone].BoneKind = 1;
         ObjectRecordTable[bone].SkinObject = skin;
-        ObjectRecordTable[bone].SkinPointCount = 3;
-        ObjectRecordTable[bone].SkinListHandle = AllocateSkinList(3);
+        ObjectRecordTable[bone].SkinPointCount = 1;
+        ObjectRecordTable[bone].SkinListHandle = AllocateSkinList(1);
+        SkinListEntry& e = (*SkinListData(ObjectRecordTable[bone].SkinListHandle))[0];
+        SetAssignedWeight(e, assigned[bone - 2]);
+        SetEffectiveWeight(e, bone == 2 ? 13107 : 19660);
     }
     ObjectRecordTable[skin].CarriesBones = 1;
     Select(2);
     DuplicateOrDeleteSelection(0);
     ASSERT_EQ(ObjectCount, 2);
-    EXPECT_TRUE(Called("SumSkinWeights(" + std::to_string(skin) + ")"));
+    EXPECT_EQ(EffectiveWeight((*SkinListData(ObjectRecordTable[2].SkinListHandle))[0]), 30000);
 }
 
 // After a deletion a selected object that stays (a camera is never deleted) becomes current.

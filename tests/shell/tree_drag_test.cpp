@@ -175,7 +175,8 @@ TEST_F(TreeDrag, BoneLinksOnlyBelowAMesh) {
     Drag(NameOf(3), NameOf(2));
     EXPECT_EQ(Objects(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Depths(), (std::vector<int>{0, 0, 1}));
-    EXPECT_NE(std::find(StandInCalls.begin(), StandInCalls.end(), "RebindBoneSkins"), StandInCalls.end());
+    EXPECT_EQ(ObjectRecordTable[3].SkinObject, 2) << "the bone is bound to its new owner";
+    EXPECT_EQ(ObjectRecordTable[2].CarriesBones, 1);
     EXPECT_EQ(QueuedMessageCount, 0);
 }
 
