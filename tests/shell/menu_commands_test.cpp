@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -426,6 +427,8 @@ TEST_F(DispatcherTest, BackdropThatCannotBeLoadedStaysOff) {
     EXPECT_FALSE(plat::IsMenuItemChecked(ViewMenu, CommandBackdrop));
 }
 
+using DeformationsShown = DispatcherTest;
+
 TEST_F(DispatcherTest, DeformationsSwitchReleasesItsButton) {
     ShowDeformations = 0;
     ThenStop();
@@ -436,6 +439,45 @@ TEST_F(DispatcherTest, DeformationsSwitchReleasesItsButton) {
     EXPECT_EQ(ButtonValue(1039), 0);
     RunMenuCommand(CommandDeformations);
     EXPECT_EQ(ShowDeformations, 0);
+}
+
+// A project holding a column of radius 20 about the y axis under a deformer (bend 0.9 at both ends,
+// twist 90) opens straight, since deformations start hidden; the deformations command shows it
+// bent and then straight again, as it was read.
+TEST_F(DeformationsShown, CommandBendsAndStraightensAnOpenedProject) {
+    ShowDeformations = 0;
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+    CurrentFilePath = std::string(QV_FIXTURES) + "/project/bent_column.qvo";
+    ReplaceScene = 1;
+    ASSERT_TRUE(LoadSceneFile());
+    int column = 0;
+    for (int n = 1; n <= ObjectCount; ++n)
+        if (ObjectName[n] == "bent") column = n;
+    ASSERT_GT(column, 0);
+    auto points = [&] {
+        std::vector<double> v;
+        for (int32_t p = ObjectFirstPoint[column]; p <= ObjectLastPoint[column]; ++p)
+            v.insert(v.end(), {PointX[p], PointY[p], PointZ[p]});
+        return v;
+    };
+    auto straight = [&] {
+        for (int32_t p = ObjectFirstPoint[column]; p <= ObjectLastPoint[column]; ++p)
+            if (std::fabs(std::hypot(PointX[p], PointZ[p]) - 20) > 1e-6) return false;
+        return true;
+    };
+    ASSERT_TRUE(straight());
+    const std::vector<double> read = points();
+    RunMenuCommand(CommandDeformations);
+    EXPECT_FALSE(straight());
+    EXPECT_EQ(ObjectDeformed[column], 1);
+    RunMenuCommand(CommandDeformations);
+    // The camera view is drawn with its points taken to camera space and back, which leaves
+    // rounding traces far below the drawing's precision.
+    const std::vector<double> back = points();
+    ASSERT_EQ(back.size(), read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) EXPECT_NEAR(back[i], read[i], 1e-9) << i;
+    EXPECT_EQ(ObjectDeformed[column], 0);
 }
 
 // The opener is a script that writes the address it was given into a file.
