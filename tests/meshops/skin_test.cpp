@@ -149,6 +149,23 @@ TEST_F(SkinTest, BuildWritesMarkedPointsInOrder) {
     EXPECT_EQ(ObjectRecordTable[bone].SkinObject, skin);
 }
 
+// A skin whose points were renumbered loses the lists of its bones, not their binding; the lists
+// of another skin's bones stay.
+TEST_F(SkinTest, FreeingTheListsOfOneSkin) {
+    const int skin = AddStrip(3);
+    const int bone = AddBone({0, 0, 0}, {1, 0, 0}, 1, skin);
+    const int other = AddStrip(3, 5);
+    const int kept = AddBone({0, 0, 0}, {1, 0, 0}, 1, other);
+    SetList(bone, {{0, 0, 1, 1}});
+    SetList(kept, {{1, 0, 2, 2}});
+    const int32_t handle = ObjectRecordTable[bone].SkinListHandle;
+    FreeSkinListsOfObject(skin);
+    EXPECT_EQ(SkinListData(handle), nullptr);
+    EXPECT_EQ(ObjectRecordTable[bone].SkinPointCount, 0);
+    EXPECT_EQ(ObjectRecordTable[bone].SkinObject, skin);
+    EXPECT_EQ(List(kept), (std::vector<Ref>{{1, 0, 2, 2}}));
+}
+
 // ---- Ownership and binding ----
 
 TEST_F(SkinTest, OwnerIsTheFirstMeshOrPatchAboveThroughBonesAndHelpers) {
