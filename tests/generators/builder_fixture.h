@@ -59,6 +59,21 @@ inline std::string Queued() {
     return all;
 }
 
+// Every facet of object n faces away from the origin (for a convex object about it): the
+// normal points the same way as the facet's centre.
+inline bool FacesOutward(int n) {
+    for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+        P3 m{};
+        for (int c : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
+            const P3 p = Point(c);
+            m.x += p.x / 3, m.y += p.y / 3, m.z += p.z / 3;
+        }
+        const P3 nv = Normal(f);
+        if (!(nv.x * m.x + nv.y * m.y + nv.z * m.z > 0)) return false;
+    }
+    return true;
+}
+
 class BuilderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

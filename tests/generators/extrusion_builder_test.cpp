@@ -139,7 +139,7 @@ TEST_F(ExtrusionBuilder, RowsFacetsAndBoxFollowTheSettings) {
          4,
          false,
          {0, 4, 0, 4, -20, 20},
-         {},
+         {{1, 5, 2, 2}, {5, 6, 2, 4}},
          [](int t) {
              // About the centre (2, 2): row 2 at 0.75, row 4 at 0.5.
              EXPECT_TRUE(Near(RowPoint(t, 2, 1), {0.5, 0.5, 0}));
@@ -155,7 +155,7 @@ TEST_F(ExtrusionBuilder, RowsFacetsAndBoxFollowTheSettings) {
          5,
          false,
          {0, 6, -2, 4, -25, 25},
-         {},
+         {{1, 5, 2, 2}, {5, 6, 2, 4}},
          [](int t) {
              const double turns[6] = {0, 90, 180, 270, 0, 90};
              for (int r = 0; r <= 5; ++r)
@@ -456,6 +456,33 @@ TEST_F(ExtrusionBuilder, SpringModeSweepsTheProfileAlongTheHelix) {
     EXPECT_DOUBLE_EQ(RowPoint(4, 1, 2).y, RowPoint(4, 0, 2).y);
     // Side facets: the first joins ring 0 to ring 1.
     EXPECT_EQ(Facets(5, 6), (std::vector<CapFacet>{{1, 5, 2, 2}, {5, 6, 2, 4}}));
+}
+
+// The sweep's end scale and twist: with equal helix radii every ring is the profile turned about
+// the y axis, so within a ring distances are those of the profile, the last ring's halved, and
+// ring j's profile is turned by 10 j degrees.
+TEST_F(ExtrusionBuilder, TheHelixSweepTapersAndTwistsItsRings) {
+    SetUpExtrusion({{{{-2, 1}, {2, 1}, {2, -1}, {-2, -1}}}});
+    SpringExtrusion = 1;
+    SpringTurns = 1;
+    SpringStepsPerTurn = 6;
+    HelixPitch = 60;
+    ShapeRadiusA = ShapeRadiusB = 30;
+    ExtrudeTwist = 10;
+    PathScale = 0.5;
+    CreateExtrudedObject();
+    SpringExtrusion = 0;
+    ASSERT_EQ(ObjectCount, 1);
+    auto distance = [](const P3& a, const P3& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); };
+    const double width0 = distance(RowPoint(4, 0, 1), RowPoint(4, 0, 2));
+    EXPECT_NEAR(width0, 4, 1e-9);
+    EXPECT_NEAR(distance(RowPoint(4, 6, 1), RowPoint(4, 6, 2)), 2, 1e-9);
+    for (int j = 1; j <= 6; ++j) {
+        // Edge 1 -> 2 of the profile, (4, 0) scaled, turned by 10 j: its rise is -sin(10 j) times its length.
+        const P3 a = RowPoint(4, j, 1), b = RowPoint(4, j, 2);
+        const double length = 4 * (1 - j * 0.5 / 6);
+        EXPECT_NEAR(b.y - a.y, -length * std::sin(10.0 * j * 3.14159265358979323846 / 180), 1e-9) << "ring " << j;
+    }
 }
 
 // The DXF reader appends closed entities to the object it has open: no new object, no name

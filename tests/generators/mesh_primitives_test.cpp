@@ -48,6 +48,7 @@ TEST_F(MeshPrimitives, EachBuildsOneObjectAndKeepsTheEditorsValues) {
              EXPECT_NEAR(e.hi[1], 50, 1e-9);
              EXPECT_NEAR(e.lo[1], -50, 1e-9);
              EXPECT_NEAR(e.hi[0], 50, 1e-9);
+             EXPECT_TRUE(FacesOutward(1));
          }},
         {"torus", [] { CreateTorus(100, 20, 30); }, "Torus", 450, 900,
          [] {
@@ -72,6 +73,7 @@ TEST_F(MeshPrimitives, EachBuildsOneObjectAndKeepsTheEditorsValues) {
              EXPECT_EQ(ObjectBox(4, 1), -32.5);
              EXPECT_EQ(ObjectBox(5, 1), 32.5);
              for (int a = 0; a < 3; ++a) EXPECT_EQ(ObjectCenter(1, a), 0);
+             EXPECT_TRUE(FacesOutward(1));
          }},
     };
     for (const Case& c : cases) {
@@ -153,6 +155,7 @@ TEST_F(MeshPrimitives, CylindersAndConesByTheirShape) {
         EXPECT_EQ(ObjectFacetCount[1], c.facets);
         EXPECT_EQ(ObjectTwoSided[1], c.twoSided);
         EXPECT_TRUE(CornersInside(1));
+        if (!c.twoSided && c.kind != PrimitiveOpenCylinder) EXPECT_TRUE(FacesOutward(1));
     }
     PrimitiveDialogKind = PrimitiveClosedCylinder;
 }
