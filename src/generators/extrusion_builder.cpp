@@ -140,7 +140,7 @@ void BuildObject() {
         StoreObjectBoundingBox();
     }
     for (std::int32_t f = firstFacet; f < CurrentFacetIndex; ++f) FacetSelectionBits[f] = 0;
-    if (!BulkCreation) FinishNewObject();
+    if (!BulkCreation) FinishBuiltObject();
 }
 
 void WriteSideFacet(std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t flags) {

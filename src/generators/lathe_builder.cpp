@@ -75,7 +75,7 @@ void BuildObject(const LatheCaps& caps) {
     for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) FacetSelectionBits[f] = 0;
     StoreObjectBoundingBox();
     if (LatheAxisPointCount > 0) WeldLatheAxisPoints();
-    FinishNewObject();
+    FinishBuiltObject();
     ObjectRecordTable[n].Smooth = 1;
 }
 

@@ -51,13 +51,10 @@ void WriteContour(const std::vector<P2>& points, bool open) {
 // the name box over the generator's dialog.
 template <class Build>
 void BuildAsGenerator(const std::string& name, Build build) {
-    const std::uint8_t dialog = GeneratorDialogCreating;
     NewObjectName = name;
     GeneratorBuild = 1;
-    GeneratorDialogCreating = 1;
     build();
     GeneratorBuild = 0;
-    GeneratorDialogCreating = dialog;
     NewObjectName.clear();
 }
 
