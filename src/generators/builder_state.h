@@ -26,3 +26,7 @@ inline std::uint8_t GeneratorBuild = 0;      // a primitive generator builds: no
 inline std::uint8_t PreviewObjectsBuilding = 0;
 inline std::uint8_t ContourWindingChanged = 0;  // FixContourWindings reversed a contour
 inline std::int16_t CapFacetCount = 0;          // triangles of the last cap
+// The DXF reader appends each entity to its open object (BulkCreation): the entity's first
+// point and first facet, which it sets before each build.
+inline std::int32_t BulkFirstPoint = 0;
+inline std::int32_t BulkFirstFacet = 0;

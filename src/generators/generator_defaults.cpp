@@ -4,6 +4,8 @@
 
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
+#include "generators/lathe_builder.h"
+#include "generators/mesh_primitives.h"
 #include "generators/profile_buffers.h"
 #include "generators/profile_staging.h"
 #include "model/table.h"
@@ -57,6 +59,13 @@ void SetGeneratorDefaults() {
     ExtrudeTwist = 0.0;
     LatheSteps = 10;
     LatheAngle = 360.0;
+    LatheDepthScaleOn = 0;
+    LatheDepthScale = 1;
+    LatheWaveMode = LatheWaveKind = 0;
+    LatheWaveAmplitude = 10;
+    LatheWaveRings = 3;
+    LatheWaveFirstPoint = LatheWaveLastPoint = 0;
+    PrimitiveDialogKind = PrimitiveClosedCylinder;
     SpringExtrusion = 0;
     SpringTurns = 1;
     SpringStepsPerTurn = 16;

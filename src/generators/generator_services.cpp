@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "generators/builder_state.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
+#include "model/object_naming.h"
 #include "model/scene_tables.h"
 
 void StoreObjectBoundingBox() {
@@ -50,4 +53,11 @@ void StoreObjectBoundingBox() {
         ObjectOrientedBox(n, 0, a) = corner[a];
         for (int e = 1; e <= 3; ++e) ObjectOrientedBox(n, e, a) = edges[e - 1][a];
     }
+}
+
+void FinishBuiltObject() {
+    const std::uint8_t dialog = GeneratorDialogCreating;
+    if (GeneratorBuild) GeneratorDialogCreating = 1;
+    FinishNewObject();
+    GeneratorDialogCreating = dialog;
 }

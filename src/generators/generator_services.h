@@ -7,3 +7,7 @@
 // layer 0 at the centre and the oriented box. While a fire lamp is being made (FireLampMode),
 // the frame of any object but the lamp is lowered by a sixth of the box height.
 void StoreObjectBoundingBox();
+
+// FinishNewObject for an object a builder has just made: while a generator dialog builds
+// (GeneratorBuild), the name box comes over the dialog's window.
+void FinishBuiltObject();

@@ -46,8 +46,9 @@ void ReserveObjectSpace() {
     bool room;
     if (CreatingFromFile || PreviewObjectsBuilding)
         room = representable && PoolsHoldRoomFor(points, facets);
-    else
-        room = representable && EnsureMeshCapacity(ReservePointCount, ReserveFacetCount);
+    else  // pools that already hold the object are left as they are: no copy of every table per build
+        room = representable &&
+               (PoolsHoldRoomFor(points, facets) || EnsureMeshCapacity(ReservePointCount, ReserveFacetCount));
     if (!room) {
         QueueOutOfMemoryMessage();
         BuildAllowed = 1;

@@ -159,6 +159,18 @@ TEST_F(ObjectSpace, WithoutGrowthAReservationMustFitThePools) {
     }
 }
 
+// Pools that already hold the object are neither copied nor cut down to it.
+TEST_F(ObjectSpace, PoolsWithRoomAreLeftAsTheyAre) {
+    ASSERT_TRUE(EnsureMeshCapacity(1000, 2000));
+    const double* points = PointX.data();
+    SquareProfile(false);
+    ReserveObjectSpace();
+    EXPECT_EQ(BuildAllowed, 0);
+    EXPECT_EQ(PointPoolBound(), 1000);
+    EXPECT_EQ(FacetPoolBound(), 2000);
+    EXPECT_EQ(PointX.data(), points);
+}
+
 using Vec = std::array<double, 3>;
 
 Vec FramePoint(int f) { return {ObjectFrame(1, f, 0), ObjectFrame(1, f, 1), ObjectFrame(1, f, 2)}; }
