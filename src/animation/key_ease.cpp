@@ -1,61 +1,95 @@
 #include "animation/key_ease.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "animation/track_services.h"
 #include "model/key_tables.h"
 #include "model/scene_tables.h"
+#include "render/angle_difference.h"
+#include "ui/vector_angles.h"
 
 namespace {
 
-// The constants of the span EaseFraction last set up.
-struct EaseSpan {
-    double k = 0, speed0 = 0, speed1 = 0, s1 = 0, total = 1;
-    int h1 = 0;
-};
-EaseSpan Span;
+// Whether the key tables hold row r (object - 1) of track t, with its frames and eases.
+bool HasKeyRow(int r, int t) {
+    return r >= 0 && t >= 0 && r <= TrackKeyCount.Upper(0) && t <= TrackKeyCount.Upper(1) && r <= KeyFrame.Upper(1) &&
+           t <= KeyFrame.Upper(2) && r <= KeyAcceleration.Upper(1) && t <= KeyAcceleration.Upper(2);
+}
+
+// The last key of row r's track t that the tables hold.
+int LastKey(int r, int t) {
+    return std::clamp<int>(TrackKeyCount(r, t), 0, std::min(KeyFrame.Upper(0), KeyAcceleration.Upper(0)));
+}
 
 }  // namespace
 
-// k = 1/n^2, h1 = n div 2, h2 = n - h1, speed0 = 1/n (a < 0) or (1 - a)/n,
-// S1 = h1^2 a k / 2 + speed0 h1, speed1 = a k h1 + speed0, S = S1 + h2^2 b k / 2 + speed1 h2;
-// i <= h1: (i^2 a k / 2 + speed0 i) / S, else (S1 + j^2 b k / 2 + speed1 j) / S with j = i - h1.
-double EaseFraction(bool first, double a, double b, int i, int n) {
-    if (n == 0) return 1;
-    if (first) {
-        const double nn = n;
-        Span.k = 1 / (nn * nn);
-        Span.h1 = n / 2;
-        const double h1 = Span.h1, h2 = n - Span.h1;
-        Span.speed0 = a < 0 ? 1 / nn : (1 - a) / nn;
-        Span.s1 = h1 * h1 * a * Span.k / 2 + Span.speed0 * h1;
-        Span.speed1 = a * Span.k * h1 + Span.speed0;
-        Span.total = Span.s1 + h2 * h2 * b * Span.k / 2 + Span.speed1 * h2;
+double EaseFraction(bool reset, double e, double g, int t, int span) {
+    if (span == 0) return 1;
+    EaseCurve& k = EaseCoefficients;
+    if (reset) {
+        const double n = span;
+        k.e = e, k.g = g;
+        k.c = 1 / (n * n);
+        k.half1 = span / 2;
+        k.half2 = span - k.half1;
+        k.vs = e >= 0 ? (1 - e) / n : 1 / n;
+        k.s1 = k.vs * k.half1 + e * k.c * k.half1 * k.half1 / 2;
+        k.vm = e * k.c * k.half1 + k.vs;
+        k.s2 = k.vm * k.half2 + g * k.c * k.half2 * k.half2 / 2;
     }
-    if (Span.total == 0) return 1;
-    if (i <= Span.h1) return (double(i) * i * a * Span.k / 2 + Span.speed0 * i) / Span.total;
-    const double j = i - Span.h1;
-    return (Span.s1 + j * j * b * Span.k / 2 + Span.speed1 * j) / Span.total;
+    const double total = k.s1 + k.s2;
+    if (std::fabs(total) < 1e-12) return static_cast<double>(t) / span;
+    if (t <= k.half1) return (k.vs * t + k.e * k.c * double(t) * t / 2) / total;
+    const double u = t - k.half1;
+    return (k.s1 + k.vm * u + k.g * k.c * u * u / 2) / total;
 }
 
-void InterpolateScaleKey(int n, double& x, double& y, double& z) {
-    const int o = n - 1, track = 2;
-    x = y = z = 1;
-    if (o < 0 || o > TrackKeyCount.Upper(0) || o > KeyScale.Upper(1) || o > KeyFrame.Upper(1)) return;
-    const int count = std::min<int>(TrackKeyCount(o, track), KeyScale.Upper(0));
-    auto take = [&](int k) { x = KeyScale(k, o, 0), y = KeyScale(k, o, 1), z = KeyScale(k, o, 2); };
-    take(0);
-    if (count <= 0 || CurrentFrame <= 0) return;
-    int k = 1;
-    while (k < count && KeyFrame(k, o, track) < CurrentFrame) ++k;
-    const int last = KeyFrame(k, o, track);
-    if (CurrentFrame >= last) return take(k);
-    const int first = k == 1 ? 1 : KeyFrame(k - 1, o, track);
-    if (CurrentFrame <= first) return take(k - 1);
-    const double easeOut = KeyAcceleration(k - 1, o, track, 1) / 100.0;
-    const double easeIn = KeyAcceleration(k, o, track, 0) / 100.0;
-    const double u = EaseFraction(true, easeOut, easeIn, CurrentFrame - first, last - first);
-    x = KeyScale(k - 1, o, 0) + u * (KeyScale(k, o, 0) - KeyScale(k - 1, o, 0));
-    y = KeyScale(k - 1, o, 1) + u * (KeyScale(k, o, 1) - KeyScale(k - 1, o, 1));
-    z = KeyScale(k - 1, o, 2) + u * (KeyScale(k, o, 2) - KeyScale(k - 1, o, 2));
+KeySpan FindKeySpan(int n, int t, int frame) {
+    const int r = n - 1;
+    if (!HasKeyRow(r, t)) return {};
+    const int last = LastKey(r, t);
+    int b = 0;
+    while (b < last && KeyFrame(b, r, t) < frame) ++b;
+    const int a = b > 0 && KeyFrame(b, r, t) > frame ? b - 1 : b;
+    return {a, b};
 }
+
+KeySpan FindKeySpan(int n, int t) { return FindKeySpan(n, t, CurrentFrame); }
+
+bool TrackStartsAtFrame1(int n, int t) {
+    const int r = n - 1;
+    return HasKeyRow(r, t) && TrackKeyCount(r, t) >= 1 && LastKey(r, t) >= 1 && KeyFrame(1, r, t) == 1;
+}
+
+double KeySpanFraction(int n, int t, int frame, KeySpan& s) {
+    const int r = n - 1;
+    if (!HasKeyRow(r, t)) {
+        s.later = s.earlier;
+        return 1;
+    }
+    const int last = LastKey(r, t);
+    s.earlier = std::clamp(s.earlier, 0, last);
+    s.later = std::clamp(s.later, 0, last);
+    if (frame == 1 && !TrackStartsAtFrame1(n, t)) s.later = s.earlier;
+    if (s.earlier == s.later) return 1;
+    int span = KeyFrame(s.later, r, t) - KeyFrame(s.earlier, r, t);
+    int pos = frame - KeyFrame(s.earlier, r, t);
+    if (s.earlier == 0 && s.later == 1) --span, --pos;
+    const double easeOut = KeyAcceleration(s.earlier, r, t, 1) / 100.0;
+    const double easeIn = KeyAcceleration(s.later, r, t, 0) / 100.0;
+    return EaseFraction(true, easeOut, easeIn, pos, span);
+}
+
+double TrackSpanFraction(int n, int t, int a, int& b) {
+    KeySpan s{a, b};
+    const double f = KeySpanFraction(n, t, CurrentFrame, s);
+    b = s.later;
+    return f;
+}
+
+double LinearStep(double x, double y, double f) { return x + f * (y - x); }
+
+double WholeStep(double x, double y, double f) { return x + std::nearbyint(f * (y - x)); }
+
+double AngularStep(double x, double y, double f) { return WrapAngleDegrees(x + f * AngleDifference(y, x)); }

@@ -33,9 +33,11 @@ constexpr double kDefaultCloudKey[CloudKeyComponents] = {0.5, 0, 1, 1, 1, 0.35, 
 
 }  // namespace
 
+double* BackgroundKeyTarget(int c) { return c >= 0 && c < BackgroundKeyComponents ? kBackgroundKeyValues[c] : nullptr; }
+
 double CurrentBackgroundKeyValue(int c) {
     if (c == 26) return PrecipitationCount;
-    const double* v = c >= 0 && c < BackgroundKeyComponents ? kBackgroundKeyValues[c] : nullptr;
+    const double* v = BackgroundKeyTarget(c);
     return v ? *v : 0.0;
 }
 

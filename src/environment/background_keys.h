@@ -10,6 +10,9 @@ inline constexpr int CloudKeyComponents = 12;
 // (26 is PrecipitationCount); 0 for the fog colour (0..2) and fog density (9) of older files,
 // which no value of the scene holds any more.
 double CurrentBackgroundKeyValue(int c);
+// The scene value that component c of a background key animates; none (nullptr) for the fog
+// colour and fog density of older files (0..2, 9) and for PrecipitationCount (26), an integer.
+double* BackgroundKeyTarget(int c);
 // The cloud-layer field that component c (0..11) of a cloud key animates.
 double CloudLayerRecord::*CloudKeyField(int c);
 // Cloud layer 0 of background key k gets the values a key of an older file starts from.

@@ -1,5 +1,6 @@
 #include "render/on_off_keys.h"
 
+#include "animation/key_ease.h"
 #include "animation/track_services.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
@@ -63,10 +64,7 @@ bool OnAtCurrentFrame(int n) {
     if (last <= 0) return true;
     if (last > KeyFrame.Upper(0) || o > KeyFrame.Upper(1) || last > KeyOff.Upper(0) || o > KeyOff.Upper(1))
         return true;
-    int k = 0;
-    while (k < last && KeyFrame(k, o, OnOffTrack) < CurrentFrame) ++k;
-    if (k > 0 && KeyFrame(k, o, OnOffTrack) > CurrentFrame) --k;
-    return KeyOff(k, o) != 0;
+    return KeyOff(FindKeySpan(n, OnOffTrack).earlier, o) != 0;
 }
 
 void ApplyOnOffKeys(int mode) {

@@ -26,57 +26,29 @@ constexpr int BackgroundTrack = 3;
 constexpr int GroundFogVelocityValue = 20;  // ">KEY_BKG_GFOG_V"
 constexpr int CloudVelocityValue = 9;
 
-// The background object's slot in the key tables, -1 when it has none.
-int BackgroundSlot() {
-    const int o = BackgroundObject - 1;
-    if (o < 0 || o > TrackKeyCount.Upper(0) || TrackKeyCount.Upper(1) < BackgroundTrack) return -1;
-    if (o > KeyFrame.Upper(1) || o > KeyAcceleration.Upper(1)) return -1;
-    return o;
-}
-
-int BackgroundLastKey(int o) {
-    if (o < 0) return 0;
-    return std::clamp<int>(TrackKeyCount(o, BackgroundTrack), 0, std::min(KeyFrame.Upper(0), KeyAcceleration.Upper(0)));
-}
-
-int BackgroundKeyFrame(int o, int k) { return o < 0 ? 0 : KeyFrame(k, o, BackgroundTrack); }
-
-// Follows the background's keys through the frames 2, 3, ... in ascending order: p the key
-// passed last, a and b the keys the frame lies between.
+// The background's keys at the frames 2, 3, ... of the sky's drift: the key span of each frame
+// and its eased fraction.
 class BackgroundKeyWalk {
 public:
-    BackgroundKeyWalk() : o_(BackgroundSlot()), last_(BackgroundLastKey(o_)) {}
-
-    // A key at or before the frame is passed (a key before frame 2 is passed at frame 2).
     void Visit(int u) {
-        u_ = u;
-        if (p_ >= last_) return;
-        while (p_ < last_ && BackgroundKeyFrame(o_, p_ + 1) <= u) a_ = b_ = ++p_;
-        if (BackgroundKeyFrame(o_, a_) < u) b_ = a_ + 1;
+        span_ = FindKeySpan(BackgroundObject, BackgroundTrack, u);
+        f_ = KeySpanFraction(BackgroundObject, BackgroundTrack, u, span_);
     }
 
     // The value at the visited frame from a key's value, divided for the frames that fields and
     // motion blur put between two of the user's frames.
     template <class Value>
     double At(Value value) const {
-        double f = 1;
-        if (a_ != b_) {
-            int span = BackgroundKeyFrame(o_, b_) - BackgroundKeyFrame(o_, a_);
-            int elapsed = u_ - BackgroundKeyFrame(o_, a_);
-            if (a_ == 0 && b_ == 1) --span, --elapsed;
-            const double easeOut = KeyAcceleration(a_, o_, BackgroundTrack, 1) / 100.0;
-            const double easeIn = KeyAcceleration(b_, o_, BackgroundTrack, 0) / 100.0;
-            f = EaseFraction(true, easeOut, easeIn, elapsed, span);
-        }
-        double v = value(a_) + (value(b_) - value(a_)) * f;
+        const int a = span_.earlier, b = span_.later;
+        double v = a == b ? value(a) : value(a) + (value(b) - value(a)) * f_;
         if (MotionBlurActive & 1) v /= MotionBlurInbetweens + 1;
         if (FieldRenderingActive & 1) v /= 2;
         return v;
     }
 
 private:
-    int o_, last_;
-    int p_ = 0, a_ = 0, b_ = 0, u_ = 0;
+    KeySpan span_;
+    double f_ = 1;
 };
 
 double BackgroundValue(int k, int c) {

@@ -9,6 +9,7 @@
 
 #include "animation/animation_settings.h"
 #include "animation/key_ease.h"
+#include "animation/key_placement.h"
 #include "animation/track_services.h"
 #include "model/catmull_rom.h"
 #include "model/frame.h"

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "animation/key_ease.h"
 #include "animation/track_services.h"
 #include "environment/active_lights.h"
 #include "model/key_tables.h"
@@ -237,8 +238,5 @@ bool IsObjectHiddenAtFrame(int n) {
     if (o > TrackKeyCount.Upper(0) || TrackKeyCount.Upper(1) < track) return false;
     const int count = TrackKeyCount(o, track);
     if (count <= 0 || count > KeyFrame.Upper(0) || o > KeyFrame.Upper(1) || o > KeyOff.Upper(1)) return false;
-    int k = 1;
-    while (KeyFrame(k, o, track) < CurrentFrame && k < count) ++k;
-    if (KeyFrame(k, o, track) > CurrentFrame) --k;
-    return KeyOff(k, o) == 0;
+    return KeyOff(FindKeySpan(n, track).earlier, o) == 0;
 }

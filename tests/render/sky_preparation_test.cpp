@@ -47,7 +47,8 @@ protected:
         KeyFrame(k, background_ - 1, 3) = frame;
         KeyBackgroundValues(k, 20) = fogVelocity;
         KeyCloudLayers(k, 0, 9) = cloudVelocity;
-        TrackKeyCount(background_ - 1, 3) = static_cast<std::int16_t>(std::max<int>(k, TrackKeyCount(background_ - 1, 3)));
+        TrackKeyCount(background_ - 1, 3) =
+            static_cast<std::int16_t>(std::max<int>(k, TrackKeyCount(background_ - 1, 3)));
     }
     static double FogDriftAt(int frame) {
         CurrentFrame = frame;
@@ -171,6 +172,15 @@ TEST_F(SkyPreparationTest, TheGroundFogDriftIsSummedFromFrameTwo) {
     EXPECT_NEAR(FogDriftAt(2), 50.25, 1e-9);
     EXPECT_NEAR(FogDriftAt(3), 150.25, 1e-9);
     EXPECT_NEAR(FogDriftAt(4), 250.25, 1e-9);
+}
+
+// A single key at frame 1 holds from frame 2 on: every frame moves by that key's velocity 1.
+TEST_F(SkyPreparationTest, TheGroundFogDriftHoldsTheLastKeyOnceItIsPassed) {
+    GroundFogOn = GroundFogAnimOn = 1;
+    Key(0, 0, 0.01);
+    Key(1, 1, 1.0);
+    EXPECT_NEAR(FogDriftAt(2), 100, 1e-9);
+    EXPECT_NEAR(FogDriftAt(4), 300, 1e-9);
 }
 
 TEST_F(SkyPreparationTest, CloudsDriftByTheirKeyedSpeedInTheUsersFrames) {

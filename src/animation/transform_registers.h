@@ -1,0 +1,7 @@
+#pragma once
+// The transform registers of the animation: with the rotation R cached from CurrentRotation, a
+// point p goes to R (p - origin) + target and a vector v to R v. The placement interpolation
+// leaves an object's interpolated centre in the target.
+
+inline double TransformOriginX = 0, TransformOriginY = 0, TransformOriginZ = 0;
+inline double TransformTargetX = 0, TransformTargetY = 0, TransformTargetZ = 0;
