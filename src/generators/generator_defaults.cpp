@@ -5,6 +5,7 @@
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
+#include "generators/profile_drawing.h"
 #include "generators/profile_staging.h"
 #include "model/table.h"
 #include "platform/ui/metrics.h"
@@ -47,7 +48,7 @@ void SetGeneratorDefaults() {
     DimProfileTables();
     ClearProfile();
     ResetModeProfiles();
-    ProfileSplineSubdivision = 5;
+    SetProfileEditorDefaults();
 
     ExtrudeSteps = 1;
     ExtrudeDepth = 10.0;
