@@ -1,12 +1,7 @@
 // The profile editor as the main mode loop runs it.
 #include "generators/profile_editor.h"
 
-#include <cstring>
-
 #include "model/call_record.h"
-#include "model/program_paths.h"
-#include "platform/image/imaging.h"
-#include "platform/sys/paths.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
