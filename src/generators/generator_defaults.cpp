@@ -7,6 +7,7 @@
 #include "generators/lathe_builder.h"
 #include "generators/mesh_primitives.h"
 #include "generators/profile_buffers.h"
+#include "generators/profile_drawing.h"
 #include "generators/profile_staging.h"
 #include "model/table.h"
 #include "platform/ui/metrics.h"
@@ -49,7 +50,7 @@ void SetGeneratorDefaults() {
     DimProfileTables();
     ClearProfile();
     ResetModeProfiles();
-    ProfileSplineSubdivision = 5;
+    SetProfileEditorDefaults();
 
     ExtrudeSteps = 1;
     ExtrudeDepth = 10.0;

@@ -11,7 +11,7 @@
 
 inline std::int16_t TemplateWorkPointLimit = 999;  // points of one profile contour
 inline std::int16_t ProfileContourLimit = 300;     // contours of the profile editor
-inline std::int16_t ProfileSplineSubdivision = 0;
+inline std::uint8_t ProfileSplineSteps = 5;  // steps given to new spline points, 3..255
 inline std::int32_t ProfilePointCount = 0;
 inline std::int32_t ProfileRangeStart = 0;
 inline std::int32_t ProfileCurrentPoint = 0;

@@ -34,20 +34,21 @@ bool StartsCurve(int p, int first, int last) {
     return TemplateLineFlags[p] != 0 && last - first + 1 >= 3 && !(ContourOpen && p == last);
 }
 
-// Stages the four control points of the curve from spline point p in SplineControlX / Y,
-// read from the work area (the template as it was before expanding).
-void StageControlPoints(int p, int first, int last) {
+}  // namespace
+
+int SplineSegmentEnd(int p, int first, int last) { return IntoContour(p + 1, first, last); }
+
+void StageSplineControlPoints(int p, int first, int last, const std::vector<double>& xs,
+                              const std::vector<double>& ys) {
     const int before = IntoContour(p - 1, first, last);
     const int next = IntoContour(p + 1, first, last);
     const int idx[4] = {TemplateLineFlags[before] != 0 ? before : p, p, next,
                         TemplateLineFlags[next] != 0 ? IntoContour(p + 2, first, last) : next};
     for (int k = 0; k < 4; ++k) {
-        SplineControlX[k] = TemplateCopyX[idx[k]];
-        SplineControlY[k] = TemplateCopyY[idx[k]];
+        SplineControlX[k] = xs[idx[k]];
+        SplineControlY[k] = ys[idx[k]];
     }
 }
-
-}  // namespace
 
 int ProfileTableLast() { return TemplateWorkPointLimit + 2 * ProfileContourLimit; }
 
@@ -131,7 +132,7 @@ void ExpandProfileSplines() {
             if (!StartsCurve(p, first, last)) continue;
             const int steps = TemplateSplineFlags[p];
             if (steps < 2) continue;
-            StageControlPoints(p, first, last);
+            StageSplineControlPoints(p, first, last, TemplateCopyX, TemplateCopyY);
             for (int k = 1; k < steps; ++k) {
                 const double t = static_cast<double>(k) / steps;
                 TemplateX[w] = CatmullRomSegment(t, t * t, t * t * t, SplineControlX[0], SplineControlX[1],

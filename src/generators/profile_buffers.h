@@ -9,6 +9,7 @@
 // contour CurrentContour; the template copy of it is stale until the next packing.
 // TemplatePointCount counts all contours, the work contour with its current length.
 #include <cstdint>
+#include <vector>
 
 #include "generators/generator_settings.h"
 
@@ -39,6 +40,15 @@ std::int32_t CountProfileOutputPoints();
 // of its curve. The kinds and steps are left as they were and no longer match the points.
 // A profile whose expansion would not fit the tables keeps its points unexpanded.
 void ExpandProfileSplines();
+
+// The point where the curve from point p of the contour first..last ends: p + 1, wrapped round
+// a closed contour, clamped to an open one.
+int SplineSegmentEnd(int p, int first, int last);
+// Stages the four control points of the curve from spline point p of the contour first..last
+// in SplineControlX / Y, the coordinates read from xs / ys and the kinds from TemplateLineFlags:
+// the point before when it is a spline point (else p), p, p + 1, and p + 2 when p + 1 is a spline
+// point (else p + 1 again).
+void StageSplineControlPoints(int p, int first, int last, const std::vector<double>& xs, const std::vector<double>& ys);
 
 // A solid one-pixel line into DrawDC from the origin plus (round(x1), round(y1)) to the origin
 // plus (round(x2), round(y2)); y is downwards, so profile point (x, y) is passed as (x, -y).

@@ -1,28 +1,23 @@
-// The profile editor as the main mode loop runs it, and the picture loading of the generators.
+// The profile editor as the main mode loop runs it.
 #include "generators/profile_editor.h"
 
-#include <cstring>
-
 #include "model/call_record.h"
-#include "model/program_paths.h"
-#include "platform/image/imaging.h"
-#include "platform/sys/paths.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "render/render_window.h"
 #include "shell/command_ids.h"
 #include "shell/help.h"
-#include "shell/splash_about.h"
 #include "shell/main_window.h"
 #include "shell/program_exit.h"
 #include "shell/shell_state.h"
+#include "shell/splash_about.h"
 #include "shell/viewport_events.h"
 #include "shell/viewport_layout.h"
 #include "shell/viewport_redraw.h"
 #include "shell/viewport_windows.h"
-#include "ui/dialog_loop.h"
 #include "ui/control_tables.h"
+#include "ui/dialog_loop.h"
 #include "ui/messages.h"
 
 namespace {
@@ -45,11 +40,20 @@ void StorePlacement(int slot) {
 // The menu commands the editor's own loop carries out. True when the editor is left.
 bool RunProfileCommand(int id) {
     switch (id) {
-    case CommandExitProfileEditor: ExitProgram(); return false;
-    case 92: ShowHelpTopic(CommandHelp, 0); return false;
-    case 106: RunAboutWindow(1); return false;
-    case kBackToTheScene: return true;
-    default: RecordStandInCall("ProfileEditorCommand", id); return false;  // templates, helix, tube, ...
+        case CommandExitProfileEditor:
+            ExitProgram();
+            return false;
+        case 92:
+            ShowHelpTopic(CommandHelp, 0);
+            return false;
+        case 106:
+            RunAboutWindow(1);
+            return false;
+        case kBackToTheScene:
+            return true;
+        default:
+            RecordStandInCall("ProfileEditorCommand", id);
+            return false;  // templates, helix, tube, ...
     }
 }
 
@@ -83,7 +87,7 @@ void EnterProfileEditorWindow() {
     p.background = plat::Rgb(255, 255, 255);
     ProfileWindowHandle = plat::CreateWindow(p);
     BindProfileWindowEvents(ProfileWindowHandle);
-    ProfileEditorBitmap = 1;
+    RemakeProfileBackBuffer();
 }
 
 void RunProfileEditor() {
@@ -112,8 +116,7 @@ void RunProfileEditor() {
         PendingCommand = 0;
         if (RunProfileCommand(id)) break;
     }
-    ProfileEditorBitmap = 0;
-    ProfileTracingBitmap = 0;
+    FreeProfileBitmaps();
 }
 
 void RestoreViewportWindows() {
@@ -123,9 +126,8 @@ void RestoreViewportWindows() {
     ViewportCount = 0;
     for (int s = 1; s <= n; ++s) {
         const ViewportRecord& r = ViewportRecordTable[s];
-        CreateViewportWindow(r.X, r.Y, r.X + r.Width - 1, r.Y + r.Height - 1, r.ViewType, r.Shading, r.Lines,
-                             r.Normals, r.BackdropOn, r.SkinSeeThrough, r.SkinHidden, r.BonesHidden,
-                             ViewportBitmapFile[s]);
+        CreateViewportWindow(r.X, r.Y, r.X + r.Width - 1, r.Y + r.Height - 1, r.ViewType, r.Shading, r.Lines, r.Normals,
+                             r.BackdropOn, r.SkinSeeThrough, r.SkinHidden, r.BonesHidden, ViewportBitmapFile[s]);
     }
     for (int s = 1; s <= ViewportCount; ++s) {
         const ViewportRecord& r = ViewportRecordTable[s];
@@ -134,55 +136,28 @@ void RestoreViewportWindows() {
     }
     ViewportsReopening = 0;
     ViewportWindowsOpening = 0;
-    const int active = ActiveSlotBeforeEditor >= 1 && ActiveSlotBeforeEditor <= ViewportCount ? ActiveSlotBeforeEditor
-                                                                                               : ViewportCount;
+    const int active =
+        ActiveSlotBeforeEditor >= 1 && ActiveSlotBeforeEditor <= ViewportCount ? ActiveSlotBeforeEditor : ViewportCount;
     if (active >= 1) ActiveViewportWindow = ViewportRecordTable[active].Window;
 }
 
-// Stand-in: the profile editor's window shows its background only.
-void DrawProfileEditor() {}
+void RemakeProfileBackBuffer() {
+    if (ProfileEditorBitmap) plat::DeleteObject(ProfileEditorBitmap);
+    ProfileEditorBitmap = 0;
+    if (!plat::WindowExists(ProfileWindowHandle)) return;
+    const plat::Rect client = plat::GetClientRect(ProfileWindowHandle);
+    ProfileEditorBitmap = plat::CreateCompatibleBitmap(client.Width(), client.Height());
+}
 
-void PickProfilePoint() { RecordStandInCall("PickProfilePoint"); }
-void DragProfilePoint() { RecordStandInCall("DragProfilePoint"); }
+void FreeProfileTracingPicture() {
+    if (ProfileTracingBitmap) plat::DeleteObject(ProfileTracingBitmap);
+    ProfileTracingBitmap = 0;
+}
+
+void FreeProfileBitmaps() {
+    FreeProfileTracingPicture();
+    if (ProfileEditorBitmap) plat::DeleteObject(ProfileEditorBitmap);
+    ProfileEditorBitmap = 0;
+}
 
 void DeleteLandscapeUndoFiles() { RecordStandInCall("DeleteLandscapeUndoFiles"); }
-
-bool LoadImageRGB(const std::string& file, std::int32_t& width, std::int32_t& height, bool report,
-                  std::vector<std::uint8_t>& pixels) {
-    pixels.clear();
-    const plat::ImageFormat format = plat::ImageFormatOfPath(file);
-    if (format == plat::ImageFormat::Unknown) {
-        if (report) QueueImageFormatMessage();
-        return false;
-    }
-    // The folder of the newest project first, then the picture folders.
-    std::string found;
-    const std::string name = file.substr(file.find_last_of("\\/") == std::string::npos ? 0 : file.find_last_of("\\/") + 1);
-    if (plat::IsRegularFile(file)) found = file;
-    for (int k : {4, 0, 1, 2, 3}) {
-        if (!found.empty()) break;
-        const std::string& base = BitmapSearchPaths[k];
-        if (base.empty()) continue;
-        const std::string folder = base.substr(0, base.find_last_of("\\/") + 1);
-        if (plat::IsRegularFile(folder + name)) found = folder + name;
-    }
-    if (found.empty()) {
-        if (report) QueueImageNotFoundMessage(file);
-        return false;
-    }
-    plat::ImageSource* source = plat::ISOpenFileSource(found);
-    int w = 0, h = 0;
-    std::uint8_t* rgb = source ? plat::ISReadToRGB(source, format, w, h) : nullptr;
-    if (source) plat::ISCloseSource(source);
-    if (!rgb || w <= 0 || h <= 0) {
-        if (rgb) plat::ISFree(rgb);
-        // The imaging library's reason, under the name of the picture found.
-        if (report) QueueImageFileMessage(found);
-        return false;
-    }
-    pixels.assign(rgb, rgb + static_cast<std::size_t>(w) * h * 3);
-    plat::ISFree(rgb);
-    width = w;
-    height = h;
-    return true;
-}

@@ -198,8 +198,8 @@ void Win_1_DisplayChange() {
     if (!IsProfileEditorMode(ToolMode)) {
         CheckViewportMenuItems(ActiveViewportWindow);
     } else {
-        if (ProfileEditorBitmap) ProfileEditorBitmap = 1;  // made again at Win_3's size
-        ProfileTracingBitmap = 0;
+        RemakeProfileBackBuffer();
+        FreeProfileTracingPicture();
     }
 }
 

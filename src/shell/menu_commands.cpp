@@ -11,6 +11,7 @@
 #include "environment/environment_editors.h"
 #include "generators/generator_dialogs.h"
 #include "generators/generator_settings.h"
+#include "generators/picture_loaders.h"
 #include "generators/profile_editor.h"
 #include "materials/material_editors.h"
 #include "meshops/deform_commands.h"

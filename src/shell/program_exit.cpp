@@ -106,8 +106,7 @@ void FreeMainWindowDcs() {
 }
 
 void CloseProfileEditorWindow() {
-    ProfileTracingBitmap = 0;
-    ProfileEditorBitmap = 0;
+    FreeProfileBitmaps();
     if (plat::WindowExists(ProfileWindowHandle)) plat::DestroyWindow(ProfileWindowHandle);
     ProfileWindowHandle = 0;
 }

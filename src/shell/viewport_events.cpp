@@ -202,7 +202,7 @@ void RepaintViewport(plat::WindowId window) {
 
 void ResizeViewport(plat::WindowId window) {
     if (IsProfileEditorMode(ToolMode)) {
-        if (ProfileEditorBitmap) ProfileEditorBitmap = 1;  // made again at Win_3's size
+        RemakeProfileBackBuffer();
         return;
     }
     const int s = ViewportIndexOfWindow(window);

@@ -1,5 +1,6 @@
 #include "shell/viewport_redraw.h"
 
+#include "generators/profile_drawing.h"
 #include "generators/profile_editor.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "generators/picture_loaders.h"
 #include "generators/profile_editor.h"
 #include "model/program_paths.h"
 #include "platform/gfx/color.h"

@@ -66,6 +66,8 @@ void QueueMessage148Line1();
 void QueueMessage148Lines2To3();
 void QueueMessage148Line4();
 void QueueMessage148Lines5To6();
+// Message 148 line 7: the profile holds as many contours as it can.
+void QueueContourLimitMessage();
 void QueueMessage149();
 void QueueSettingsFileMessage();
 // name: the object's name; mode 0 and 1 choose the closing line.

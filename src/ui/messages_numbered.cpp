@@ -208,6 +208,11 @@ void QueueMessage148Lines5To6() {
     Raise(L[5] + L[6] + "|");
 }
 
+void QueueContourLimitMessage() {
+    const MessageLines L(148, 7);
+    Raise(L[7] + "|");
+}
+
 void QueueMessage149() { Raise(Lines(149, 1) + "|"); }
 void QueueSettingsFileMessage() { Raise(Lines(151, 2)); }
 

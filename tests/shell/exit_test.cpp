@@ -1,12 +1,13 @@
 // File > New, Exit, the close box, the end of the program and the help.
 #include "shell_fixture.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include "generators/profile_editor.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
+#include "platform/gfx/gdi_objects.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
@@ -60,9 +61,9 @@ TEST_F(ExitTest, TheAnswerToTheQuestionDecides) {
         bool ends;
         bool written;
     } cases[] = {
-        {plat::kIdNo, good, true, false},       // No: nothing is written
-        {plat::kIdYes, good, true, true},       // Yes and a save
-        {plat::kIdYes, "", false, false},       // Yes, no path given
+        {plat::kIdNo, good, true, false},         // No: nothing is written
+        {plat::kIdYes, good, true, true},         // Yes and a save
+        {plat::kIdYes, "", false, false},         // Yes, no path given
         {plat::kIdYes, badFolder, false, false},  // Yes, the save failed
         {plat::kIdCancel, good, false, false},
     };
@@ -125,6 +126,7 @@ TEST_F(ExitTest, TheLayoutIsWrittenAtTheEndOnlyWhenAskedFor) {
 
 TEST_F(ExitTest, ExitInTheProfileEditorClosesItsWindow) {
     plat::WindowId editor = 0;
+    plat::GdiHandle buffer = 0;
     ThenChoose(kObjectsMenu, CommandExtrude);
     Then([&] {
         EXPECT_EQ(ToolMode, 5);
@@ -132,11 +134,19 @@ TEST_F(ExitTest, ExitInTheProfileEditorClosesItsWindow) {
         editor = ProfileWindowHandle;
         EXPECT_TRUE(plat::WindowExists(editor));
         EXPECT_EQ(ViewportRecordTable[1].Window, 0);  // the views are closed while it runs
+        // Its back buffer is a bitmap of its client size.
+        buffer = ProfileEditorBitmap;
+        const plat::Bitmap* b = plat::BitmapOf(buffer);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Width(), plat::GetClientRect(editor).Width());
+        EXPECT_EQ(b->Height(), plat::GetClientRect(editor).Height());
     });
     ThenChoose(0, CommandExitProfileEditor);
     EXPECT_EQ(RunUntilEnd(), 0);
     EXPECT_FALSE(plat::WindowExists(editor));
     EXPECT_EQ(ProfileWindowHandle, 0);
+    EXPECT_EQ(ProfileEditorBitmap, 0u);
+    EXPECT_EQ(plat::KindOf(buffer), plat::GdiKind::None) << "the back buffer is freed";
     EXPECT_EQ(MainWindow, 0);
 }
 

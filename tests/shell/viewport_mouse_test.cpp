@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "generators/generator_settings.h"
+#include "generators/profile_buffers.h"
 #include "generators/profile_editor.h"
 #include "meshops/mesh_drag.h"
 #include "meshops/mesh_edit_settings.h"
@@ -305,6 +307,7 @@ protected:
 
 TEST_F(ProfileEditorMouseTest, OnlyAPlainLeftPressDragsAProfilePoint) {
     plat::WindowId editor = 0;
+    int points = 0;
     auto at = [&](int x, int y) { return plat::ClientToScreen(editor, {x, y}); };
     auto gesture = [&](int button, int keys) {
         Hold(keys);
@@ -319,23 +322,24 @@ TEST_F(ProfileEditorMouseTest, OnlyAPlainLeftPressDragsAProfilePoint) {
         ASSERT_EQ(ToolMode, 5);
         editor = ProfileWindowHandle;
         QueuedMessageCount = 0;
-        StandInCalls.clear();
+        points = ProfilePointCount;
         gesture(plat::kLeftButton, 0);
     });
     Then([&] {
-        EXPECT_EQ(CallCount("PickProfilePoint"), 1);
-        EXPECT_EQ(CallCount("DragProfilePoint"), 2);
-        StandInCalls.clear();
+        // The press put a point in and the moves dragged it along.
+        ASSERT_EQ(ProfilePointCount, points + 1);
+        EXPECT_EQ(ProfileX[ProfileCurrentPoint], 70 - ProfileOriginX);
+        EXPECT_EQ(ProfileY[ProfileCurrentPoint], ProfileOriginY - 60);
+        points = ProfilePointCount;
         gesture(plat::kLeftButton, kShift);
     });
     Then([&] {
-        EXPECT_FALSE(Called("PickProfilePoint"));
-        EXPECT_FALSE(Called("DragProfilePoint"));
+        EXPECT_EQ(ProfilePointCount, points);
         gesture(plat::kRightButton, 0);
     });
     Then([&] {
-        EXPECT_FALSE(Called("PickProfilePoint"));
-        EXPECT_FALSE(Called("DragProfilePoint"));
+        EXPECT_EQ(ProfilePointCount, points);
+        EXPECT_EQ(ProfileX[ProfileCurrentPoint], 70 - ProfileOriginX);
         EXPECT_EQ(ObjectDragPending, 0);
         EXPECT_EQ(MouseCaptured, 0);
     });

@@ -88,7 +88,7 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {144, 3},
     {145, 5},
     {146, 2},
-    {148, 6},
+    {148, 7},
     {149, 1},
     {151, 2},
     {153, 4},
