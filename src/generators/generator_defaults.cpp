@@ -4,6 +4,7 @@
 
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
+#include "generators/landscape_state.h"
 #include "generators/profile_buffers.h"
 #include "generators/profile_staging.h"
 #include "model/table.h"
@@ -77,7 +78,6 @@ void SetGeneratorEditorDefaults() {
 
     NurbsMaxSubdivision = 15;
 
-    ResetLandscapeParameters();
-    LandscapeHeights.Dim(100, 100);
+    SetLandscapeStartValues();
     DimVector(LandscapeUndoFiles, 10);
 }
