@@ -2,6 +2,7 @@
 // cracks against the program's generator and the line walk on a flat field.
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "generators/landscape_effects.h"
 #include "landscape_fixture.h"
@@ -188,6 +189,49 @@ TEST_F(Effects, CracksDrawFromTheProgramsGeneratorInOrder) {
         ApplyLandscapeCracks();
         EXPECT_EQ(RandomState, StepsFrom(31785, c.draws)) << c.cracks << " cracks";
     }
+}
+
+// One crack of two steps per tip, traced by hand from the program's generator: the tips start
+// in opposite directions and turn by the drawn angle, clockwise on the first step and the
+// other way on the second; the field must be exactly the four segments' lines.
+TEST_F(Effects, CrackTipsWalkAndTurnAsDrawn) {
+    RandomState = 31785;  // 0.97 x 32768
+    const double c = std::nearbyint(NextRandom() * 60 + 1), r = std::nearbyint(NextRandom() * 60 + 1);
+    const double g = NextRandom();
+    const double a = NextRandom() * 360 * DegreesToRadians;
+    LandscapeCracksLength = 3.5 / (75 * g + 25);  // floor(3.5) = 3: N = 2 x (4 div 2) = 4
+    struct Tip {
+        int c, r;
+        double dc, dr;
+    } tips[2] = {{int(c), int(r), std::cos(a), -std::sin(a)}, {int(c), int(r), -std::cos(a), std::sin(a)}};
+    int segments[4][4];
+    int n = 0;
+    for (int step = 1; step <= 2; ++step)
+        for (Tip& t : tips) {
+            const double l = std::max(5.0, NextRandom() * 60 * 0.1);
+            const int c1 = t.c + static_cast<int>(std::nearbyint(l * t.dc));
+            const int r1 = t.r + static_cast<int>(std::nearbyint(l * t.dr));
+            segments[n][0] = t.c, segments[n][1] = t.r, segments[n][2] = c1, segments[n][3] = r1;
+            ++n;
+            t.c = c1, t.r = r1;
+            const double b = (step == 1 ? -1 : 1) * NextRandom() * 45 * DegreesToRadians;
+            const double dc = t.dc * std::cos(b) + t.dr * std::sin(b);
+            t.dr = -t.dc * std::sin(b) + t.dr * std::cos(b);
+            t.dc = dc;
+        }
+    const std::int32_t end = RandomState;
+    // The expected field: the four lines on a flat field.
+    Grid(60, 60, 1000, 1000, 10);
+    LandscapeMinY = LandscapeMaxY = 10;
+    for (const auto& s : segments) DrawCrackLine(s[0], s[1], s[2], s[3]);
+    std::vector<float> expected(LandscapeHeights.Data(), LandscapeHeights.Data() + LandscapeHeights.Size());
+    Grid(60, 60, 1000, 1000, 10);
+    LandscapeCracksNo = 1;
+    ApplyLandscapeCracks();
+    EXPECT_EQ(RandomState, end);
+    std::vector<float> got(LandscapeHeights.Data(), LandscapeHeights.Data() + LandscapeHeights.Size());
+    EXPECT_EQ(got, expected);
+    EXPECT_NE(expected, std::vector<float>(expected.size(), 10.0f)) << "the crack lies on the grid";
 }
 
 TEST_F(Effects, CrackLineOnAFlatField) {
