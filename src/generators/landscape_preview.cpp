@@ -28,24 +28,6 @@ constexpr std::uint8_t kWaterBlue = 192;
 
 double H(int i, int j) { return LandscapeHeights(i, j); }
 
-// Adds the upward cross product of triangle (a, b, c), given as grid points, to (sx, sy, sz).
-void AddTriangle(int ai, int aj, int bi, int bj, int ci, int cj, double& sx, double& sy, double& sz) {
-    const double dx = LandscapeGridDX, dz = LandscapeGridDZ;
-    // Positions relative to a: x = (i - ai) dx, z = -(j - aj) dz.
-    const double ux = (bi - ai) * dx, uy = H(bi, bj) - H(ai, aj), uz = -(bj - aj) * dz;
-    const double vx = (ci - ai) * dx, vy = H(ci, cj) - H(ai, aj), vz = -(cj - aj) * dz;
-    double cx = 0, cy = 0, cz = 0;
-    CrossProduct(ux, uy, uz, vx, vy, vz, cx, cy, cz);
-    if (cy < 0) {
-        cx = -cx;
-        cy = -cy;
-        cz = -cz;
-    }
-    sx += cx;
-    sy += cy;
-    sz += cz;
-}
-
 std::uint8_t Shade(std::uint8_t c, double factor) {
     return static_cast<std::uint8_t>(std::clamp(RoundToInt32(c * factor), 0, 255));
 }
@@ -128,18 +110,40 @@ double PlanetBlendedHeight(int i, int j, double top, double bottom) {
 }
 
 void LandscapeGridNormal(int i, int j, double& nx, double& ny, double& nz) {
+    // Every triangle of the grid spans dx dz / 2 in the ground plane, so its upward cross
+    // product is dx dz (-gx, 1, -gz) for its slope (gx, gz): in heights, dz times a difference
+    // along x and dx times a difference along z. C is the point, N/S/E/W its neighbours towards
+    // +z, -z, +x, -x, NE and SW the diagonal ones of the cells' triangles.
     const int gx = LandscapeGridX, gz = LandscapeGridZ;
-    double sx = 0, sy = 0, sz = 0;
-    if (i > 1 && j > 1) AddTriangle(i, j - 1, i, j, i - 1, j, sx, sy, sz);
-    if (i < gx && j > 1) {
-        AddTriangle(i, j - 1, i + 1, j - 1, i, j, sx, sy, sz);
-        AddTriangle(i + 1, j - 1, i + 1, j, i, j, sx, sy, sz);
+    const double dx = LandscapeGridDX, dz = LandscapeGridDZ;
+    const float* row = &LandscapeHeights(0, j);
+    const std::size_t stride = static_cast<std::size_t>(LandscapeHeights.Upper(0)) + 1;
+    const float* above = row - stride;  // row j - 1, towards +z
+    const float* below = row + stride;  // row j + 1, towards -z
+    const double hC = row[i];
+    double sx = 0, sz = 0;
+    int triangles = 0;
+    if (i > 1 && j > 1) {  // up-left cell: (C, N, W)
+        sx += dz * (row[i - 1] - hC);
+        sz += dx * (hC - above[i]);
+        triangles += 1;
     }
-    if (i < gx && j < gz) AddTriangle(i, j, i + 1, j, i, j + 1, sx, sy, sz);
-    if (i > 1 && j < gz) {
-        AddTriangle(i - 1, j, i, j, i - 1, j + 1, sx, sy, sz);
-        AddTriangle(i, j, i, j + 1, i - 1, j + 1, sx, sy, sz);
+    if (i < gx && j > 1) {  // up-right cell: (N, NE, C) and (NE, E, C)
+        sx += dz * (above[i] - above[i + 1]) + dz * (hC - row[i + 1]);
+        sz += dx * (hC - above[i]) + dx * (row[i + 1] - above[i + 1]);
+        triangles += 2;
     }
+    if (i < gx && j < gz) {  // down-right cell: (C, E, S)
+        sx += dz * (hC - row[i + 1]);
+        sz += dx * (below[i] - hC);
+        triangles += 1;
+    }
+    if (i > 1 && j < gz) {  // down-left cell: (W, C, SW) and (C, S, SW)
+        sx += dz * (row[i - 1] - hC) + dz * (below[i - 1] - below[i]);
+        sz += dx * (below[i - 1] - row[i - 1]) + dx * (below[i] - hC);
+        triangles += 2;
+    }
+    double sy = triangles * dx * dz;
     NormalizeVector(sx, sy, sz);
     nx = sx;
     ny = sy;
