@@ -6,6 +6,7 @@
 #include "generators/generator_settings.h"
 #include "generators/lathe_builder.h"
 #include "generators/mesh_primitives.h"
+#include "generators/landscape_state.h"
 #include "generators/profile_buffers.h"
 #include "generators/profile_drawing.h"
 #include "generators/profile_staging.h"
@@ -87,7 +88,6 @@ void SetGeneratorEditorDefaults() {
 
     NurbsMaxSubdivision = 15;
 
-    ResetLandscapeParameters();
-    LandscapeHeights.Dim(100, 100);
+    SetLandscapeStartValues();
     DimVector(LandscapeUndoFiles, 10);
 }

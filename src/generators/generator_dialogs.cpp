@@ -15,6 +15,5 @@ void InsertNurbsRowOrColumn(int command) { RecordStandInCall("InsertNurbsRowOrCo
 void DeleteNurbsRowOrColumn(int command) { RecordStandInCall("DeleteNurbsRowOrColumn", command); }
 void DrawLatheModePicture(int n) { RecordStandInCall("DrawLatheModePicture", n); }
 void SelectRecentLandscapeFolder(int k) { RecordStandInCall("SelectRecentLandscapeFolder", k); }
-void DrawLandscapePreview(bool overlay) { RecordStandInCall("DrawLandscapePreview", overlay ? 1 : 0); }
 void PushLandscapeUndo() { RecordStandInCall("PushLandscapeUndo"); }
 void ShowHeightUnderCursor(int, int, bool show) { RecordStandInCall("ShowHeightUnderCursor", show ? 1 : 0); }

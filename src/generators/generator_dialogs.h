@@ -17,9 +17,8 @@ void InsertNurbsRowOrColumn(int command);
 void DeleteNurbsRowOrColumn(int command);
 // The picture of lathe mode n (1..3) in PanelRect panel n of the dialog window.
 void DrawLatheModePicture(int n);
-// The landscape editor: its library's recent folder k, its preview (overlay: with the brush
-// outline), its undo of the last stroke and the height readout under the cursor.
+// The landscape editor: its library's recent folder k, its undo of the last stroke and the
+// height readout under the cursor (its preview: generators/landscape_preview.h).
 void SelectRecentLandscapeFolder(int k);
-void DrawLandscapePreview(bool overlay);
 void PushLandscapeUndo();
 void ShowHeightUnderCursor(int x, int y, bool show);

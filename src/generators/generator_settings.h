@@ -1,8 +1,7 @@
 #pragma once
 // Values of the object generators that start-up sets: profile editor,
 // extrusion and lathe, 3-D text, patch surfaces, landscapes.
-// Stand-in: the generators are not built yet; ClearFormula and
-// ResetLandscapeParameters only reset the values kept here.
+// Stand-in: the generators are not built yet; ClearFormula only resets the values kept here.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,14 +46,11 @@ inline std::string TextFontFace;
 // Patch surfaces.
 inline std::int16_t NurbsMaxSubdivision = 0;
 
-// Landscapes: the height grid of the landscape editor and its undo files.
-inline Table<double, 2> LandscapeHeights;        // [0..100, 0..100]
+// Landscapes: the undo files of the landscape editor (its state: generators/landscape_state.h).
 inline std::vector<std::string> LandscapeUndoFiles;  // [0..10]
 
 // Empties the formula texts and the formula's state.
 void ClearFormula();
-// Sets the landscape generator's parameters to their defaults.
-void ResetLandscapeParameters();
 // The landscape editor's overlay and brush state over its preview.
 inline std::uint8_t BrushOutlineShown = 0;
 inline std::uint8_t HeightReadoutShown = 0;

@@ -30,7 +30,7 @@ inline ColorMapRecord FlareColorMap2{};
 inline ColorMapRecord FlareColorMap3{};
 inline ColorMapRecord HaloColorMap{};
 inline ColorMapRecord RingColorMap{};
-inline ColorMapRecord DefaultLandscapeColorMap{};
+inline ColorMapRecord LandscapeColorMap{};  // the landscape editor's map (start: 24 entries)
 
 // ---- Cell tables of the ray tracer: a mesh box cut into 4 x 4 x 4 cells ----
 inline Table<std::uint8_t, 3> CellNumber;   // [0..3, 0..3, 0..3] = x + 4y + 16z

@@ -5,6 +5,7 @@
 #include "environment/environment_editors.h"
 #include "generators/generator_dialogs.h"
 #include "generators/generator_settings.h"
+#include "generators/landscape_preview.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_editors.h"

@@ -10,6 +10,7 @@
 #include "app/startup_defaults.h"
 #include "environment/sky_tables.h"
 #include "generators/generator_settings.h"
+#include "generators/landscape_state.h"
 #include "materials/library_settings.h"
 #include "meshops/mesh_edit_settings.h"
 #include "model/builtin_tables.h"

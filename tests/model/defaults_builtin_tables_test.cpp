@@ -66,8 +66,8 @@ TEST(ColorMapTest, BuiltInMapsHoldTheirEntries) {
         {&Rainbow2ColorMap, 8, 90, 255, 64, 255},  {&FlareColorMap3, 3, 86, 48, 255, 48},
         {&HaloColorMap, 0, 6, 255, 255, 255},      {&HaloColorMap, 2, 40, 48, 255, 48},
         {&RingColorMap, 0, 6, 0, 0, 0},            {&RingColorMap, 1, 20, 0, 0, 255},
-        {&DefaultLandscapeColorMap, 0, 24, 69, 111, 36},
-        {&DefaultLandscapeColorMap, 23, 100, 255, 255, 255},
+        {&LandscapeColorMap, 0, 24, 69, 111, 36},
+        {&LandscapeColorMap, 23, 100, 255, 255, 255},
         {&DefaultColorMap, 2, 75, 64, 64, 255},    {&DefaultFireColorMap, 5, 100, 0, 0, 0},
     };
     for (const auto& c : checks) {
@@ -79,7 +79,7 @@ TEST(ColorMapTest, BuiltInMapsHoldTheirEntries) {
     }
     // Every map's count matches its entries: positions rise to 100 at the last one.
     for (const ColorMapRecord* m : {&RainbowColorMap, &Rainbow2ColorMap, &FlareColorMap1, &FlareColorMap2,
-                                    &FlareColorMap3, &HaloColorMap, &RingColorMap, &DefaultLandscapeColorMap}) {
+                                    &FlareColorMap3, &HaloColorMap, &RingColorMap, &LandscapeColorMap}) {
         const int n = m->Entries[0].Position;
         EXPECT_EQ(m->Entries[n - 1].Position, 100);
         for (int i = 2; i < n; ++i) EXPECT_GT(m->Entries[i].Position, m->Entries[i - 1].Position);

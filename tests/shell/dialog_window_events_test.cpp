@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generators/generator_settings.h"
+#include "generators/landscape_state.h"
 #include "icon_fixture.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
@@ -205,16 +206,28 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
 }
 
 // Moving over the landscape editor's window outside its preview ends the preview's mouse work:
-// the brush outline goes, a running stroke is recorded, the height readout is cleared.
+// the brush outline goes (the scaled picture is drawn again), a running stroke is recorded, the
+// height readout is cleared.
 TEST_F(DialogWindows, LandscapeEditorCleansUpWhenThePointerLeavesThePreview) {
     const plat::WindowId w = Open(4, OwnerLandscapeEditor);
     BrushOutlineShown = LandscapeBrushActive = HeightReadoutShown = 255;
+    // A 20 x 20 preview in the window's corner holding a scaled picture of (1, 2, 3).
+    LandscapeGridX = LandscapeGridZ = 100;
+    LandscapeImage.assign(100 * 100 * 3, 0);
+    PreviewWidth = PreviewHeight = 20;
+    PreviewBuffer.assign(20 * 20 * 3, 0);
+    for (std::size_t k = 0; k < PreviewBuffer.size(); ++k) PreviewBuffer[k] = static_cast<std::uint8_t>(k % 3 + 1);
+    PreviewWindow = w;
     StandInCalls.clear();
     const plat::Rect c = plat::GetClientAreaOnScreen(w);
     host_->MouseMove(c.left + 30, c.top + 30);
     host_->RunUntilIdle();
-    EXPECT_EQ(StandInCalls,
-              (std::vector<std::string>{"DrawLandscapePreview(0)", "PushLandscapeUndo", "ShowHeightUnderCursor(0)"}));
+    EXPECT_EQ(plat::GetWindowPixel(w, 10, 10), 0x010203u);
+    PreviewWindow = 0;
+    PreviewBuffer.clear();
+    PreviewWidth = PreviewHeight = 0;
+    LandscapeImage.clear();
+    EXPECT_EQ(StandInCalls, (std::vector<std::string>{"PushLandscapeUndo", "ShowHeightUnderCursor(0)"}));
     EXPECT_EQ(BrushOutlineShown, 0);
     EXPECT_EQ(LandscapeBrushActive, 0);
     EXPECT_EQ(HeightReadoutShown, 0);
