@@ -4,9 +4,9 @@
 
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
+#include "generators/landscape_state.h"
 #include "generators/lathe_builder.h"
 #include "generators/mesh_primitives.h"
-#include "generators/landscape_state.h"
 #include "generators/profile_buffers.h"
 #include "generators/profile_drawing.h"
 #include "generators/profile_staging.h"
