@@ -10,6 +10,7 @@
 #include "model/capacity.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
+#include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/sys/clock.h"

@@ -14,6 +14,7 @@
 #include "animation/track_services.h"
 #include "exchange/dxf/import_points.h"
 #include "exchange/import_objects.h"
+#include "exchange/import_services.h"
 #include "model/capacity.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
@@ -23,7 +24,6 @@
 #include "project/project_file.h"
 #include "project/project_state.h"
 #include "project/undo_stack.h"
-#include "exchange/import_services.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 
