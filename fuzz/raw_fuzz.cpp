@@ -7,6 +7,7 @@
 #include "exchange/dxf/import_points.h"
 #include "exchange/import_objects.h"
 #include "exchange/raw_file.h"
+#include "fuzz_input.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -24,7 +25,6 @@
 #include "project/undo_stack.h"
 #include "ui/messages.h"
 
-#include <unistd.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,25 +34,13 @@
 
 namespace {
 
-const std::string& WorkFolder() {
-    static const std::string folder = plat::IsFolder("/dev/shm") ? std::string("/dev/shm/") : plat::SystemTempFolder();
-    return folder;
-}
-
-const std::string& InputPath() {
-    static const std::string path = WorkFolder() + "qv_fuzz_" + std::to_string(::getpid()) + ".raw";
-    static const int removal = std::atexit([] { std::remove(path.c_str()); });
-    (void)removal;
-    return path;
-}
-
 void PrepareTables() {
     static bool ready = false;
     if (ready) return;
     ready = true;
     plat::SetTestClock(true);
     TempFolderMode = 1;
-    TempFolder = WorkFolder();
+    TempFolder = FuzzWorkFolder();
     plat::SetFreeMemoryOverride(std::uint64_t{512} << 20);
     DimSceneTables();
     DimObjectColumns();
@@ -110,10 +98,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PrepareTables();
-    std::FILE* f = std::fopen(InputPath().c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!WriteFuzzInput(".raw", data, size)) return 0;
     const int choice = size > 0 ? data[0] : 0;
     ImportMergePoints = choice & 1;
     ImportMergeTolerance = (choice & 6) == 0 ? 0.0 : (choice & 6) == 2 ? 0.0001 : (choice & 6) == 4 ? 0.5 : 9.99999;
@@ -127,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint64_t before = SceneSignature();
         const int first = ObjectCount + 1;
         ReplaceScene = static_cast<std::uint8_t>(replace);
-        CurrentFilePath = InputPath();
+        CurrentFilePath = FuzzInputPath(".raw");
         QueuedMessageCount = 0;
         ImportRawFile();
         if (refused && SceneSignature() != before) __builtin_trap();
