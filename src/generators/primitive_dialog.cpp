@@ -329,7 +329,7 @@ void BuildPrimitiveDialog() {
     CreateGroupBox(w, cw, 2, inner + cw / 2, buttonTop - 8, title, 0, GroupBoxFrame);
     int y = Analytic(k) ? ch + 4 : ch / 2 + 6;
     CreatePicture(w, 2 * cw - cw / 2, y, kPictureSize, kPictureSize, std::string(k.picture) + ".BMP", "");
-    const int fieldX = 2 * cw + kPictureSize, fieldWidth = inner - kPictureSize - cw / 2;
+    const int fieldX = 2 * cw + kPictureSize, fieldWidth = inner - kPictureSize - 2 * cw;
     int fy = y;
     for (int i = 0; i < 3; ++i) {
         FieldSlots[i] = 0;
