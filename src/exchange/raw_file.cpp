@@ -258,16 +258,16 @@ std::string RawFileObjectName(const std::string& path) {
     return plat::CharSubstr(name, 0, kNameLength);
 }
 
-void ImportRawFile() {
+bool ImportRawFile() {
     const bool opening = ReplaceScene % 2 == 1;
     const int frameBefore = CurrentFrame;
     const std::string path = CurrentFilePath;
-    if (CheckFilePath(path, false, false) != 1) return;
+    if (CheckFilePath(path, false, false) != 1) return false;
     SetMousePointer(2);
     if (!plat::IsRegularFile(path) || !OpenFileForReading(path, 1)) {
         CloseFileChannel(1);
         QueueFileNotReadMessage(path, FileNotFound);
-        return;
+        return false;
     }
     const RawSurvey survey = SurveyRawFile();
     if (survey.problem != RawProblem::None) {
@@ -276,7 +276,7 @@ void ImportRawFile() {
             QueueWrongFileMessage(kRawFileKind, path);
         else
             QueueFileNotReadMessage(path, FileValueNotNumber);
-        return;
+        return false;
     }
 
     CurrentFrame = 0;
@@ -297,6 +297,7 @@ void ImportRawFile() {
     SceneModified = opening ? 0 : 255;
     CloseFileChannel(1);
     FinishImportSteps(opening, frameBefore, ImportBaseObjectCount);
+    return true;
 }
 
 void ExportRawFile(int mode) {

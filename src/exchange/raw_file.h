@@ -25,7 +25,8 @@ void ReadRawLine();
 // adding to it otherwise. A file that is missing, holds bytes that are no text or a triangle
 // value that is no finite number is refused with a message naming it, before the scene is
 // touched. Triangles before the first name line go into an object named after the file.
-void ImportRawFile();
+// True once the file was read into the scene; false when it was refused and the scene kept.
+bool ImportRawFile();
 
 // Writes the file at CurrentFilePath: mode 1 every geometric object, 2 only those visible in
 // the current object group; a name line, a line per facet, an empty line between objects.

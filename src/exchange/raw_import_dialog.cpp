@@ -58,6 +58,8 @@ int SlotOfCommand(int command) {
     }
 }
 
+bool gFileRead = false;  // the last Import click read the file
+
 }  // namespace
 
 void BuildRawImportDialog() {
@@ -90,7 +92,7 @@ void HandleRawImportCommand() {
     if (HandleImportOptionCommand(command, SlotOfCommand(command))) return;
     if (command == RawImportCommand) {
         if (Opening() || ObjectCount < MaxObjects)
-            ImportRawFile();
+            gFileRead = ImportRawFile();
         else
             QueueOutOfMemoryMessage();
         DialogLoopState = 0;
@@ -108,13 +110,14 @@ void RunRawImportLoop() {
     RunDialogLoop(spec);
 }
 
-void RunRawImportDialog() {
+bool RunRawImportDialog() {
     const int cw = CharWidth, ch = CharHeight;
     ReadLanguageSection(RawImportSection, 1, 9);
     const int clientHeight = std::max(16 * ch - DialogOuterHeight(0), 12 * ch + 12);
     const plat::WindowId w = OpenDialogWindow(4, LanguageLine[1], static_cast<int>(std::lround(cw * 55.0 + 6)),
                                               clientHeight, RawImportPositionSlot);
-    if (w == 0) return;
+    if (w == 0) return false;
+    gFileRead = false;
     BuildRawImportDialog();
     CloseLanguageText();
     DialogCloseRequested = 0;
@@ -124,4 +127,5 @@ void RunRawImportDialog() {
     ImportStatusLabel = 0;
     gMergeBox = gToleranceField = gNormalsBox = gScaleBox = 0;
     CloseDialogWindow(4, RawImportPositionSlot);
+    return gFileRead;
 }

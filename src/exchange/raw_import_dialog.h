@@ -4,7 +4,8 @@
 // ".raw" file with CurrentFilePath set; ReplaceScene tells an open (odd) from a merge.
 
 // Opens window 4 at its kept place (slot 42), runs the dialog and closes it again.
-void RunRawImportDialog();
+// True when the user imported and the file was read; false on Cancel, the close box or a refusal.
+bool RunRawImportDialog();
 // The controls, with the texts of language section 85 in LanguageLine.
 void BuildRawImportDialog();
 // The dialog's loop: F1 shows help topic 37, the close box cancels.

@@ -69,12 +69,19 @@ bool DropChangesAsked() {
 
 bool FileToRead(const std::string& path) { return CheckFilePath(path, false, false) == 1 && plat::IsRegularFile(path); }
 
-void Import(Format f) {
+// True when the file was read into the scene.
+bool Import(Format f) {
     switch (f) {
-        case Format::Dxf: RunDxfImportDialog(); break;
-        case Format::Raw: RunRawImportDialog(); break;
-        case Format::Studio3ds: Import3dsFile(); break;
-        default: break;
+        case Format::Dxf:
+            RunDxfImportDialog();
+            return true;
+        case Format::Raw:
+            return RunRawImportDialog();
+        case Format::Studio3ds:
+            Import3dsFile();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -125,8 +132,8 @@ void Open() {
     if (f == Format::Project) {
         // A refused file never becomes the current project: Save would write over it.
         if (LoadSceneFile()) MakeCurrentProject(path);
-    } else if (f != Format::None) {
-        Import(f);
+    } else if (f != Format::None && Import(f)) {
+        // A cancelled or refused import leaves the current project as it was.
         SceneNeedsFileName = 1;
         MakeCurrentProject(path);
     }

@@ -90,6 +90,8 @@ TEST_F(RawDialog, TheOptionsOfTheCheckBoxesAreKeptForTheNextImport) {
 
 TEST_F(RawDialog, CancelAndTheCloseBoxImportNothing) {
     AddMesh("kept", {{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}});
+    ProjectName = "kept.qvo";
+    const std::vector<std::string> recent = RecentProject;
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
         const int steps = UndoStepCount, objects = ObjectCount;
@@ -104,7 +106,30 @@ TEST_F(RawDialog, CancelAndTheCloseBoxImportNothing) {
         EXPECT_EQ(ObjectCount, objects);
         EXPECT_EQ(ObjectName[ObjectCount], "kept");
         EXPECT_EQ(ObjectPointCount[ObjectCount], 3);
+        // The file read nothing, so it does not become the project that Save writes to.
+        EXPECT_EQ(ProjectName, "kept.qvo");
+        EXPECT_EQ(RecentProject, recent);
     }
+}
+
+TEST_F(RawDialog, AnOpenedFileThatIsRefusedDoesNotBecomeTheProject) {
+    AddMesh("kept", {{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}});
+    ProjectName = "kept.qvo";
+    const std::vector<std::string> recent = RecentProject;
+    const std::string bad = Write("nan.raw", "A\r\n0 0 0 1 0 0 0 1 0\r\n0 0 nan 1 0 0 0 1 0\r\n");
+    ThenTypeFileName(bad);
+    ThenClick(&DialogWindowHandle, RawImportCommand);
+    RunFileCommand(CommandOpenMerge[0]);
+    EXPECT_EQ(ObjectName[ObjectCount], "kept");
+    EXPECT_EQ(ProjectName, "kept.qvo");
+    EXPECT_EQ(RecentProject, recent);
+
+    ThenTypeFileName(path_);
+    ThenClick(&DialogWindowHandle, RawImportCommand);
+    RunFileCommand(CommandOpenMerge[0]);
+    EXPECT_EQ(ObjectName[ObjectCount], "shared");
+    EXPECT_EQ(ProjectName, "shared.raw");
+    EXPECT_NE(RecentProject, recent);
 }
 
 TEST_F(RawDialog, F1ShowsTheHelpPageAndTheDialogReopensWhereItWasLeft) {
