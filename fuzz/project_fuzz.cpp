@@ -12,6 +12,7 @@
 // file on a disk waits for the disk); and the program's pauses for settled disk figures run on
 // the test clock.
 #include "animation/animation_settings.h"
+#include "generators/generator_defaults.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
 #include "model/program_paths.h"
@@ -33,6 +34,7 @@
 #include "shell/dialog_windows.h"
 #include "ui/control_tables.h"
 #include "ui/messages.h"
+#include "viewport/viewport_defaults.h"
 
 #include <unistd.h>
 #include <array>
@@ -112,6 +114,8 @@ void PrepareTables() {
     // Growth stops well below the fuzzer's memory limit; larger claims are refused as a user's
     // machine without the memory would refuse them.
     plat::SetFreeMemoryOverride(std::uint64_t{512} << 20);
+    SetGeneratorDefaults();  // the gizmos of lights and the background
+    DimViewportWorkTables();
     DimSceneTables();
     DimObjectColumns();
     ClearTreeRows();

@@ -7,6 +7,7 @@
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
+#include "generators/generator_defaults.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/light_records.h"
@@ -22,6 +23,7 @@
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
 #include "tools/tool_settings.h"
+#include "viewport/viewport_defaults.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -183,6 +185,8 @@ void BuildScene(int scene) {
 }
 
 bool WriteProjects(const std::filesystem::path& folder) {
+    SetGeneratorDefaults();  // the gizmos of lights and the background
+    DimViewportWorkTables();
     DimSceneTables();
     DimObjectColumns();
     ClearTreeRows();

@@ -4,6 +4,7 @@
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
 #include "environment/light_defaults.h"
+#include "environment/background_model.h"
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
 #include "materials/library_settings.h"

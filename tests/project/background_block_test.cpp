@@ -85,6 +85,8 @@ TEST_F(BackgroundBlockTest, ASkyWithCloudsFogsRainbowsRainAndStarsRoundTrips) {
         SCOPED_TRACE(undoForm ? "undo form" : "normal form");
         ClearScene();
         CreateDefaultSceneObjects();
+        // The file keeps colours in bytes: star colours a byte holds exactly.
+        for (StarTypeRecord& s : StarTypeTable) s.ColorR = s.ColorG = 230 / 255.0;
         BackgroundType = 2;
         CloudLayerLast = 2;
         for (int l = 0; l <= 2; ++l) {
@@ -170,7 +172,7 @@ TEST_F(BackgroundBlockTest, OlderBackgroundsAreConverted) {
         {"a colour ratio of 0", "5", {">BKG_COLORRATIO", "0", ">BKG_COLOR1", "0;0;0", ">BKG_COLOR2", "2;2;2", ">BKG_COLOR3", "4;4;4"},
          [] { return std::vector<double>{double(BackgroundColorMap.Entries[1].Position)}; }, {50}},
         {"a star type outside the table", "10.05", {">BKG_SKY", ">BKG_SF_TYPE", "7", ">BKG_SF_TNO", "99", ">BKG_SF_TCOLD", "0.15"},
-         [] { return std::vector<double>{double(StarTypeTable[3].Count)}; }, {0}},
+         [] { return std::vector<double>{double(StarTypeTable[3].Count)}; }, {1000}},  // type 3 keeps its default
         {"a star colour deviation", "10.05", {">BKG_SKY", ">BKG_SF_TYPE", "1", ">BKG_SF_TCOLD", "0.15"},
          [] { return std::vector<double>{StarTypeTable[1].ColorDeviation}; }, {0.15}},
     };
