@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "generators/landscape_generation.h"
 #include "generators/landscape_preview.h"
 #include "generators/landscape_state.h"
@@ -19,18 +20,6 @@
 #include "model/scene_tables.h"
 #include "platform/host/headless.h"
 #include "platform/ui/window.h"
-
-namespace {
-long long AllocationCount = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++AllocationCount;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

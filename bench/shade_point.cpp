@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "allocation_count.h"
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
 #include "model/builtin_tables.h"
@@ -22,18 +23,6 @@
 #include "shading/render_bitmaps.h"
 #include "shading/shading_state.h"
 #include "viewport/viewport_settings.h"
-
-namespace {
-long long AllocationCount = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++AllocationCount;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

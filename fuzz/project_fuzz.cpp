@@ -12,6 +12,7 @@
 // file on a disk waits for the disk); and the program's pauses for settled disk figures run on
 // the test clock.
 #include "animation/animation_settings.h"
+#include "fuzz_input.h"
 #include "generators/generator_defaults.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
@@ -36,7 +37,6 @@
 #include "ui/messages.h"
 #include "viewport/viewport_defaults.h"
 
-#include <unistd.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -48,20 +48,6 @@
 #include <string>
 
 namespace {
-
-// A folder in memory where the system has one.
-const std::string& WorkFolder() {
-    static const std::string folder = plat::IsFolder("/dev/shm") ? std::string("/dev/shm/") : plat::SystemTempFolder();
-    return folder;
-}
-
-const std::string& InputPath() {
-    static const std::string path = WorkFolder() + "qv_fuzz_" + std::to_string(::getpid()) + ".qvo";
-    // The input's file goes when the run ends (before the path itself).
-    static const int removal = std::atexit([] { std::remove(path.c_str()); });
-    (void)removal;
-    return path;
-}
 
 // The four ways a project is read.
 struct ReadWay {
@@ -105,7 +91,7 @@ void PrepareTables() {
     InitControlTables();
     plat::SetTestClock(true);
     TempFolderMode = 1;  // the snapshots of the steps the reads record
-    TempFolder = WorkFolder();
+    TempFolder = FuzzWorkFolder();
     // A message shown during a merge's dialog is answered at once.
     plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
         if (spec.results.empty()) return std::nullopt;
@@ -148,10 +134,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PrepareTables();
-    std::FILE* f = std::fopen(InputPath().c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!WriteFuzzInput(".qvo", data, size)) return 0;
     UndoFormActive = false;
     ClearScene();
     CreateDefaultSceneObjects();
@@ -163,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int choice = size > 0 ? data[0] : 0;
         for (int bit = 0; bit < 4; ++bit)
             if (choice & (1 << bit)) gMergeClicks.push_back(std::array<int, 4>{3, 4, 5, 7}[bit]);
-        CurrentFilePath = InputPath();
+        CurrentFilePath = FuzzInputPath(".qvo");
         QueuedMessageCount = 0;
         LoadSceneFile();
         ClearUndoStack();  // the step a read records

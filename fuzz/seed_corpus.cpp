@@ -1,5 +1,6 @@
 // Writes the seeds of the fuzzing corpora with the program's own writers: fuzz_seed DIR makes
-// DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, and DIR/qvo with projects.
+// DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, and
+// DIR/raw with RAW exports of the seed scenes and a few hand-made RAW files.
 #include "animation/animation_settings.h"
 #include "animation/particle_tables.h"
 #include "animation/track_services.h"
@@ -7,6 +8,7 @@
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
+#include "exchange/raw_file.h"
 #include "generators/generator_defaults.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
@@ -208,6 +210,33 @@ bool WriteProjects(const std::filesystem::path& folder) {
     return true;
 }
 
+// The RAW exports of the scenes with meshes, and files of every line end, names and damage.
+bool WriteRawFiles(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (const int scene : {1, 2, 6}) {
+        BuildScene(scene);
+        CurrentFilePath = (folder / ("own_scene" + std::to_string(scene) + ".raw")).string();
+        ExportRawFile(1);
+        if (WriteFailed) return false;
+    }
+    const struct {
+        const char* name;
+        std::string_view bytes;
+    } kFiles[] = {
+        {"line_ends.raw", "A\r0 0 0 1 0 0 0 1 0\n1 0 0 1 1 0 0 1 0\r\nB b\n\r0 0 1 1 0 1 0 1 1\r\r\n"},
+        {"unnamed.raw", "0 0 0 1 0 0 0 1 0\n0 0 0 1 0 0 0 1 0 7\n  2 2 2   3 3 3 4 4 4  \n1 2 3\n5 5 5 5 5 5 6 6 6"},
+        {"numbers.raw", "N\n-1e3 .5 +2 1e-7 0x1 abc 9 9 9\n1e999 0 0 1 0 0 0 1 0\nnan 0 0 1 0 0 0 1 0\n"},
+        {"names.raw", "Gr\xfc\xdf" "e\n0 0 0 1 0 0 0 1 0\n\xc3\xa9t\xc3\xa9\n0 0 0 1 0 0 0 1 0\n"},
+    };
+    for (const auto& file : kFiles) {
+        std::FILE* out = std::fopen((folder / file.name).c_str(), "wb");
+        if (!out) return false;
+        std::fwrite(file.bytes.data(), 1, file.bytes.size(), out);
+        std::fclose(out);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +263,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteProjects(root / "qvo")) {
         std::fprintf(stderr, "fuzz_seed: cannot write the project seeds\n");
+        return 1;
+    }
+    if (!WriteRawFiles(root / "raw")) {
+        std::fprintf(stderr, "fuzz_seed: cannot write the RAW seeds\n");
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "animation/animation_state.h"
 #include "animation/key_capture.h"
 #include "animation/track_services.h"
+#include "model/call_record.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/scene_tables.h"
@@ -70,4 +71,6 @@ void SetKeyAtCurrentFrame(int32_t n, int32_t trackMask, bool explicitKey) {
     }
 }
 
-void EvaluateAnimation() {}
+void EvaluateAnimation() { RecordStandInCall("EvaluateAnimation", ToolEvaluation ? 1 : 0); }
+
+void ApplyParentScales(int, double&, double&, double&) {}

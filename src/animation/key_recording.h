@@ -18,5 +18,10 @@ int FindKeySlot(int r, int t);
 // material editor (mask 64) key only their own track while they are open.
 bool EditorVetoesTrack(int32_t trackMask, int t);
 // Brings the scene to CurrentFrame.
-// Stand-in: does nothing yet; lacks the evaluation of the tracks.
+// Stand-in: records its call with ToolEvaluation (model/call_record.h); lacks the evaluation of
+// the tracks.
 void EvaluateAnimation();
+// While CurrentFrame is not 0, maps the move (x, y, z) of object n through the inverse of its
+// ancestors' animated scales.
+// Stand-in: leaves the vector unchanged; lacks the key interpolation that gives the scales.
+void ApplyParentScales(int n, double& x, double& y, double& z);

@@ -4,6 +4,7 @@
 
 #include "environment/background_keys.h"
 #include "environment/gizmo_profile.h"
+#include "environment/ground_plane.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "generators/extrusion_builder.h"

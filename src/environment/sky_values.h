@@ -47,5 +47,3 @@ inline double PrecipitationVelocity = 0.35, PrecipitationIntensity = 0.7, Precip
 inline double PrecipitationRadius = 500;
 inline std::int16_t StarFieldOn = 0, StarFieldMoveOn = 0;
 inline double StarFieldRandom = 1, StarFieldVelocity = 0.3, StarFieldIntensity = 1;
-// Height of the background editor's ground plane.
-inline double GroundPlaneHeight = 0;

@@ -3,12 +3,10 @@
 #include "model/call_record.h"
 #include "project/project_file.h"  // ReplaceScene
 
-// Stand-ins until the exchange formats exist: the call is recorded.
+// Stand-ins until these exchange formats exist: the call is recorded.
 void RunDxfImportDialog() { RecordStandInCall("RunDxfImportDialog", ReplaceScene); }
-void RunRawImportDialog() { RecordStandInCall("RunRawImportDialog", ReplaceScene); }
 void Import3dsFile() { RecordStandInCall("Import3dsFile", ReplaceScene); }
 void ExportDxfFile(int which) { RecordStandInCall("ExportDxfFile", which); }
-void ExportRawFile(int which) { RecordStandInCall("ExportRawFile", which); }
 void Export3dsFile(int which) { RecordStandInCall("Export3dsFile", which); }
 void ExportDirectXFile(int which) { RecordStandInCall("ExportDirectXFile", which); }
 void RunVrmlExportDialog() { RecordStandInCall("RunVrmlExportDialog"); }

@@ -3,14 +3,15 @@
 // commands reach them. Each reads or writes CurrentFilePath; an importer replaces the scene when
 // ReplaceScene is set and adds to it otherwise. Exporters take 1 (all objects) or 2 (the objects
 // visible in the current object group).
-// Stand-in: each records its call (model/call_record.h; an importer with ReplaceScene); lacks
-// the readers and writers.
+// Stand-in: the DXF, 3DS, VRML and DirectX ones record their call (model/call_record.h; an
+// importer with ReplaceScene); lacks their readers and writers. RAW files: raw_import_dialog.h
+// and raw_file.h.
+#include "exchange/raw_file.h"           // ExportRawFile
+#include "exchange/raw_import_dialog.h"  // RunRawImportDialog
 
 void RunDxfImportDialog();
-void RunRawImportDialog();
 void Import3dsFile();
 void ExportDxfFile(int which);
-void ExportRawFile(int which);
 void Export3dsFile(int which);
 void ExportDirectXFile(int which);
 void RunVrmlExportDialog();

@@ -332,18 +332,11 @@ void CreateExtrudedObject() {
         return;
     }
     ProfileSnapshot caller;
-    if (!ProfileEditorBuild) caller.Take();
-    if (ProfileEditorBuild) {
-        StoreModeProfile();
-        ExpandProfileSplines();
-    }
+    BeginProfileBuild(caller);
     SaveTemplateCopy();
     BuildAllowed = 0;
     // The pools must hold the object (or the importer's entity) before anything is written.
-    const std::int16_t mode = LatheMode;
-    LatheMode = 0;
-    ReserveObjectSpace();
-    LatheMode = mode;
+    ReserveObjectSpaceFor(0);
     if (BuildAllowed == 0) {
         BuildAllowed = 1;
         if (NewObjectKind == 0) CheckProfile();

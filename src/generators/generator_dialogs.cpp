@@ -2,13 +2,11 @@
 
 #include "model/call_record.h"
 
-void RunPrimitiveDialog(int command) { RecordStandInCall("RunPrimitiveDialog", command); }
 void RunGroundPlaneDialog() { RecordStandInCall("RunGroundPlaneDialog"); }
 void RunTextObjectDialog() { RecordStandInCall("RunTextObjectDialog"); }
 void RunNurbsDialog() { RecordStandInCall("RunNurbsDialog"); }
 void RunFormulaDialog() { RecordStandInCall("RunFormulaDialog"); }
 void RunLandscapeEditor() { RecordStandInCall("RunLandscapeEditor"); }
-void CreateHelperObject() { RecordStandInCall("CreateHelperObject"); }
 void SetNurbsSubdivision(int step) { RecordStandInCall("SetNurbsSubdivision", step); }
 void ConvertNurbsToMesh() { RecordStandInCall("ConvertNurbsToMesh"); }
 void InsertNurbsRowOrColumn(int command) { RecordStandInCall("InsertNurbsRowOrColumn", command); }

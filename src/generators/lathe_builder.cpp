@@ -227,16 +227,9 @@ void CreateLatheObject() {
         return;
     }
     ProfileSnapshot caller;
-    if (!ProfileEditorBuild) caller.Take();
-    if (ProfileEditorBuild) {
-        StoreModeProfile();
-        ExpandProfileSplines();
-    }
+    BeginProfileBuild(caller);
     BuildAllowed = 0;
-    const std::int16_t mode = LatheMode;
-    LatheMode = 1;
-    ReserveObjectSpace();
-    LatheMode = mode;
+    ReserveObjectSpaceFor(1);
     if (BuildAllowed != 0) {  // no room
         if (ProfileEditorBuild) LoadModeProfile();
         BuildAllowed = 0;

@@ -20,9 +20,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct P2 {
-    double x, y;
-};
+using P2 = ProfilePoint2;
 
 double Cos(double degrees) { return std::cos(degrees * kPi / 180); }
 double Sin(double degrees) { return std::sin(degrees * kPi / 180); }
@@ -31,20 +29,6 @@ bool ObjectLimitReached() {
     if (ObjectCount < MaxObjects) return false;
     QueueOutOfMemoryMessage();
     return true;
-}
-
-// The profile as one contour of the given points.
-void WriteContour(const std::vector<P2>& points, bool open) {
-    const int p = static_cast<int>(points.size());
-    for (int k = 1; k <= p; ++k) {
-        ProfileX[k] = points[k - 1].x, ProfileY[k] = points[k - 1].y;
-        ProfileLineFlags[k] = ProfileSplineFlags[k] = 0;
-    }
-    ProfilePointCount = TemplatePointCount = p;
-    ContourCount = CurrentContour = 0;
-    ContourFirstPoint[0] = 1;
-    ContourLastPoint[0] = static_cast<std::int16_t>(p);
-    ContourOpen = open ? 1 : 0;
 }
 
 // Runs one build as a generator: the name offered, nothing drawn into the profile window, and
@@ -66,7 +50,7 @@ void LatheContour(const std::vector<P2>& points, bool open, int steps, const std
     LatheSteps = static_cast<std::int16_t>(steps);
     LatheMode = 1;
     CapFront = CapBack = 0;
-    WriteContour(points, open);
+    WritePrimitiveContour(points, open);
     if (rangeSet) {
         ProfileRangeStart = 1;
         ProfileCurrentPoint = ProfilePointCount;
@@ -77,6 +61,19 @@ void LatheContour(const std::vector<P2>& points, bool open, int steps, const std
 }
 
 }  // namespace
+
+void WritePrimitiveContour(const std::vector<ProfilePoint2>& points, bool open) {
+    const int p = static_cast<int>(points.size());
+    for (int k = 1; k <= p; ++k) {
+        ProfileX[k] = points[k - 1].x, ProfileY[k] = points[k - 1].y;
+        ProfileLineFlags[k] = ProfileSplineFlags[k] = 0;
+    }
+    ProfilePointCount = TemplatePointCount = p;
+    ContourCount = CurrentContour = 0;
+    ContourFirstPoint[0] = 1;
+    ContourLastPoint[0] = static_cast<std::int16_t>(p);
+    ContourOpen = open ? 1 : 0;
+}
 
 // Point i = 0..n - 1 at t = 90 - 180 i / (n - 1) degrees: (a cos t, b sin t).
 void CreateSphereOrEllipsoid(double a, double b, double c, int n) {
@@ -159,7 +156,7 @@ void CreateBox(double w, double h, double d) {
     ExtrudeTwist = 0;
     ExtrudeDepth = d;
     CapFront = CapBack = 1;
-    WriteContour({{-w / 2, h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}, {-w / 2, -h / 2}}, false);
+    WritePrimitiveContour({{-w / 2, h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}, {-w / 2, -h / 2}}, false);
     BuildAsGenerator("Box", CreateExtrudedObject);
     ExtrudeSteps = steps;
     ExtrudeDepth = depth;

@@ -4,6 +4,7 @@
 // extrusion builder (box). Each adds at most one object, refuses with message 137 at the object
 // limit, and leaves the editor's lathe and extrusion values as it found them.
 #include <cstdint>
+#include <vector>
 
 // Menu command of the cylinder shape, set by the primitive dialog: 124 closed cylinder,
 // 125 open cylinder, 127 cone, 128 truncated cone.
@@ -27,3 +28,10 @@ void CreateHyperboloid(double r1, double r2, double h, int n);
 void CreateCylinderOrCone(double r1, double r2, double h, int n);
 // A box w wide (x), h high (y) and d deep (z) about the origin.
 void CreateBox(double w, double h, double d);
+
+// A point of a primitive's contour: x the radius (or width), y the height.
+struct ProfilePoint2 {
+    double x, y;
+};
+// Writes the points as the profile's one contour (open or closed), with their counts.
+void WritePrimitiveContour(const std::vector<ProfilePoint2>& points, bool open);

@@ -1,5 +1,6 @@
 #include "generators/nurbs_patch.h"
 
+#include "model/call_record.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 
@@ -35,4 +36,4 @@ bool NurbsControlPointOfIndex(int32_t n, int32_t p, int32_t& u, int32_t& v) {
     return true;
 }
 
-void TessellateNurbsPatch(int32_t n, bool rest) {}
+void TessellateNurbsPatch(int32_t n, bool) { RecordStandInCall("TessellateNurbsPatch", n); }

@@ -14,5 +14,5 @@ bool IsNurbsControlPoint(int32_t n, int32_t p);
 bool NurbsControlPointOfIndex(int32_t n, int32_t p, int32_t& u, int32_t& v);
 // Recomputes the in-between points of patch surface n from its control points,
 // in the rest pool when rest is true.
-// Stand-in: does nothing yet; lacks the subdivision.
+// Stand-in: records its call (model/call_record.h); lacks the subdivision.
 void TessellateNurbsPatch(int32_t n, bool rest);

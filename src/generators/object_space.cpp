@@ -54,3 +54,10 @@ void ReserveObjectSpace() {
         BuildAllowed = 1;
     }
 }
+
+void ReserveObjectSpaceFor(std::int16_t latheMode) {
+    const std::int16_t mode = LatheMode;
+    LatheMode = latheMode;
+    ReserveObjectSpace();
+    LatheMode = mode;
+}

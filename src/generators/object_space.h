@@ -12,3 +12,7 @@
 // the material preview builds, the pools are not grown, but a reservation that does not fit
 // them is refused all the same.
 void ReserveObjectSpace();
+
+// ReserveObjectSpace as the builder of the given mode needs it (0 extrusion, 1 lathe), whatever
+// LatheMode says; LatheMode is left as it was.
+void ReserveObjectSpaceFor(std::int16_t latheMode);

@@ -9,6 +9,7 @@
 
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
+#include "generators/profile_staging.h"
 
 struct ProfileSnapshot {
     std::int32_t profilePoints = 0, templatePoints = 0;
@@ -47,3 +48,14 @@ private:
                   to.begin());
     }
 };
+
+// The profile a build starts from: the editor's builds store the mode's profile and expand its
+// splines; any other caller's buffers are taken into `caller` to be given back afterwards.
+inline void BeginProfileBuild(ProfileSnapshot& caller) {
+    if (!ProfileEditorBuild) {
+        caller.Take();
+        return;
+    }
+    StoreModeProfile();
+    ExpandProfileSplines();
+}

@@ -12,8 +12,7 @@
 
 #include "meshops/deform_pipeline.h"
 #include "model/skin_lists.h"
-
-inline int32_t SelectionExists = 0;  // 1 when some object is selected
+#include "tools/selection_box.h"  // SelectionExists
 
 // ---- Binding ----
 // The tree row of the mesh or patch owning the bone at `row`, looking up through bones and

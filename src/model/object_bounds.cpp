@@ -205,7 +205,12 @@ void UpdateObjectBounds(int n, bool rest) {
         box(2 * a, n) = lo[a];
         box(2 * a + 1, n) = hi[a];
         center(n, a) = lo[a] + (hi[a] - lo[a]) / 2;
-        oriented(n, 0, a) = lo[a];
-        for (int e = 1; e <= 3; ++e) oriented(n, e, a) = e - 1 == a ? hi[a] - lo[a] : 0.0;
+    }
+    // Corner (x min, y max, z min); edges down y, along x, along z.
+    const double corner[3] = {lo[0], hi[1], lo[2]};
+    const double edges[3][3] = {{0, lo[1] - hi[1], 0}, {hi[0] - lo[0], 0, 0}, {0, 0, hi[2] - lo[2]}};
+    for (int a = 0; a < 3; ++a) {
+        oriented(n, 0, a) = corner[a];
+        for (int e = 1; e <= 3; ++e) oriented(n, e, a) = edges[e - 1][a];
     }
 }

@@ -18,7 +18,7 @@ void ClearObjectSubSelectionInGroup(int n) {
 void SelectSingleObject(int n) {
     for (int i = 1; i < n; ++i) {
         ObjectSelected(ObjectGroup, i) = 0;
-        ObjectSubSelectionBits[i] &= static_cast<uint8_t>(~(1u << (ObjectGroup - 1)));
+        ClearObjectSubSelectionInGroup(i);
     }
     HasSubSelection = 0;
     LastPickedPoint = 0;

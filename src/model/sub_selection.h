@@ -13,5 +13,7 @@ inline int16_t HasSubSelection = 0;  // some object has selected points or facet
 void ClearObjectSubSelection(int n);
 // The same in the current object group only.
 void ClearObjectSubSelectionInGroup(int n);
-// Deselects objects 1..n-1 in the current group, selects n and makes it current.
+// Deselects objects 1..n-1 in the current group and clears their points and facets of the group,
+// forgets the sub-selection flag and the last picks, then selects n and makes it current. Objects
+// above n keep their selection and their point and facet bits.
 void SelectSingleObject(int n);

@@ -18,10 +18,10 @@
 #include "shell/tool_mode.h"
 #include "shell/tree_selection.h"
 #include "shell/viewport_redraw.h"
+#include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
-#include "tools/view_tool_fields.h"
 #include "ui/draw_pointer.h"
 #include "ui/messages.h"
 

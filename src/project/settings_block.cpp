@@ -22,9 +22,9 @@
 #include "shading/shading_tables.h"
 #include "shell/tool_bars.h"
 #include "shell/tool_mode.h"
+#include "tools/selection_box.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
-#include "tools/view_tool_fields.h"
 
 using namespace value_lines;
 

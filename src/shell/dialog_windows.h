@@ -21,6 +21,7 @@ inline std::vector<std::array<std::int16_t, 4>> PanelRect = std::vector<std::arr
 // Owner ids of Win_4 (Win4DialogId) and Win_8 (Win8DialogId) that the shared procedures route by.
 inline constexpr std::int16_t OwnerTreeWindow = 3;
 inline constexpr std::int16_t OwnerLightEditor = 9;
+inline constexpr std::int16_t OwnerPrimitiveDialog = 15;
 inline constexpr std::int16_t OwnerMaterialEditor = 13;
 inline constexpr std::int16_t OwnerProfileToolDialog = 19;
 inline constexpr std::int16_t OwnerAboutWindow = 24;

@@ -17,6 +17,7 @@
 #include "shell/tree_selection.h"
 #include "shell/tree_window.h"
 #include "shell/viewport_redraw.h"
+#include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"

@@ -9,9 +9,11 @@
 
 #include "animation/animation_commands.h"
 #include "environment/environment_editors.h"
+#include "generators/analytic_primitives.h"
 #include "generators/generator_dialogs.h"
 #include "generators/generator_settings.h"
 #include "generators/picture_loaders.h"
+#include "generators/primitive_dialog.h"
 #include "generators/profile_editor.h"
 #include "materials/material_editors.h"
 #include "meshops/deform_commands.h"

@@ -4,10 +4,7 @@
 
 void InitToolSessionState() { AxesColorIndex = 3; }
 
-void DimToolWorkTables() {
-    DimVector(IkStack, 95);
-    SelectionBoxPoints.Dim(7, 2);
-}
+void DimToolWorkTables() { DimVector(IkStack, 95); }
 
 void SetToolClosingDefaults() {
     ScaleFactorX = ScaleFactorY = ScaleFactorZ = 1.0;

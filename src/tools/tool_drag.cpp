@@ -59,5 +59,4 @@ void PickNearestFacetAdd(int, double, double) { RecordPick("PickNearestFacetAdd"
 void PanViewByMouse(plat::WindowId) { RecordStandInCall("PanViewByMouse", AxisLockMode); }
 void DrawScaleRubberBox(plat::WindowId) { RecordStandInCall("DrawScaleRubberBox"); }
 void ApplyPendingOffset() { RecordStandInCall("ApplyPendingOffset"); }
-void ShowSelectionCoordinates(int kind) { RecordStandInCall("ShowSelectionCoordinates", kind); }
 void SetCameraKeys(int mask) { RecordStandInCall("SetCameraKeys", mask); }

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "platform/ui/ui_types.h"
+#include "tools/selection_box.h"  // PointSelectionActive, ShowSelectionCoordinates
 
-inline std::int32_t PointSelectionActive = 0;  // the tools work on a point or facet selection
-inline std::int16_t AxisLockMode = 0;          // 1 horizontal only, 2 vertical only, else both
+inline std::int16_t AxisLockMode = 0;  // 1 horizontal only, 2 vertical only, else both
 
 // What the last point or facet pick recorded: a replacing (1) or adding (0) pick, its second
 // argument, the view type it was made in and a facet pick's two view-plane coordinates.
@@ -51,7 +51,5 @@ void PanViewByMouse(plat::WindowId window);
 void DrawScaleRubberBox(plat::WindowId window);
 // Applies the offset a move drag accumulated (texture layer or selection) and redraws.
 void ApplyPendingOffset();
-// Writes the selection's reference point (kind 3: plus the pending offset) into the move panel.
-void ShowSelectionCoordinates(int kind);
 // Keys at the current frame for the camera in the tracks of the mask (8: the lens).
 void SetCameraKeys(int mask);

@@ -5,10 +5,12 @@
 #include "shell/viewport_redraw.h"
 
 void ClearSubSelections(bool markViews) {
-    if (HasSubSelection) {
-        for (int n = 1; n <= ObjectCount; ++n)
-            if (ObjectSubSelectionBits[n] != 0) ClearObjectSubSelection(n);
+    if (HasSubSelection != 1) return;
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (ObjectSubSelectionBits[n] == 0) continue;
+        ClearObjectSubSelection(n);
         if (markViews) SetPlaneViewportsDirty(true);  // the plane views showed the marked points
+        ToolStateDirty = 255;
     }
     HasSubSelection = 0;
     LastPickedPoint = 0;

@@ -7,8 +7,8 @@
 
 // Camera position in world space; kept equal to the camera object's centre.
 inline double CameraPositionX = 0, CameraPositionY = 0, CameraPositionZ = 0;
-inline int16_t KinematicsMode = 0;     // 0 none, 1 and 2 the move tool's kinematics modes
-inline int16_t TextureMode = 0;        // 1: the transform tools act on a texture layer
+inline int16_t KinematicsMode = 0;  // 0 none, 1 and 2 the move tool's kinematics modes
+inline int16_t TextureMode = 0;     // 1: the transform tools act on a texture layer
 // The scene or the selection changed under the tools; their loops refresh their panels.
 inline uint8_t ToolStateDirty = 0;
 inline uint8_t SceneChanged = 0;
@@ -16,6 +16,7 @@ inline uint8_t SceneChanged = 0;
 inline uint8_t SceneReloaded = 0;
 inline uint8_t SceneReloadedTool = 0;
 
-// Clears every sub-selection when there is one, then, with `markViews`, marks the plane views
-// dirty.
+// While HasSubSelection is 1: clears the points and facets of every object that holds some (in
+// every group), each such object setting ToolStateDirty and, with `markViews`, marking the plane
+// views dirty; then forgets the flag and the last picks. Otherwise nothing at all happens.
 void ClearSubSelections(bool markViews);

@@ -16,5 +16,3 @@ inline double Zoom = 0;
 inline double FocalWheelStep = 0;
 
 inline std::vector<std::int32_t> IkStack;  // [0..95]
-inline Table<double, 2> SelectionBoxPoints;   // [0..7, 0..2]
-// (SelectionBoxCorners is in tools/tool_state.h.)

@@ -2,7 +2,7 @@
 // Values of the modelling tools that the rotate command and the other tools read and
 // set, and the object operations of the tools that the rotation calls.
 // Stand-in: holds the values only; lacks the tool panels and loops that set them.
-// (SelectionExists is in meshops/skin_services.h; HasSubSelection in
+// (SelectionExists and the rest of the selection box are in tools/selection_box.h; HasSubSelection in
 // model/sub_selection.h, CameraObject and the camera angles in model/scene_objects.h,
 // UpdateObjectBounds in model/object_bounds.h.)
 
@@ -50,7 +50,8 @@ inline bool RotateRelativeKeys = false;
 inline bool RotationGizmoRedrawPending = false;
 // Whether the rotate panel's key-angle field is enabled.
 inline bool RotationKeyFieldEnabled = false;
-// Around the selection-box update after a turn.
+// Around the selection-box update after a turn: the tool centre stays, and (at point level)
+// the box keeps the axes of its turned corners.
 inline bool RecomputingSelectionBox = false;
 inline bool KeepSelectionBoxOrientation = false;
 
@@ -67,36 +68,42 @@ inline int16_t RotateAxisChoice = 0;
 // for the material texture or when the layer has no picture).
 inline int32_t TextureLayerPictureWidth = 100, TextureLayerPictureHeight = 100;
 
-// Moves object n by (MoveDeltaX, MoveDeltaY, MoveDeltaZ): box, centre, oriented
-// box, points (the rest copies when deformed), frame points 0..6, the reference
-// frame unless keepReference, and at frame 0 the texture frame origins.
-// Stand-in: always moves the whole object; lacks the point-selection move and
-// the camera position that follows the camera object.
+// At frame 0 a move of the selection moves only the top-most selected objects.
+inline int16_t MoveParentsAlone = 0;
+// The camera tool is moving the camera through MoveSelection: its keys take KeyTrackMask, and
+// the selection box is left alone.
+inline bool CameraMoveActive = false;
+
+// Moves object n by (MoveDeltaX, MoveDeltaY, MoveDeltaZ). Whole (or with no sub-selection):
+// box, centre, the oriented box's corner, points (the rest copies and rest boxes when deformed,
+// setting GeometryMoved), frame points 0..6, the reference frame unless keepReference, the
+// camera position for the camera, and at frame 0 the texture layers' origins. Otherwise only
+// its points selected in the current group (a patch's control points, then tessellated again)
+// and its bounds taken again from all its points.
 void MoveObjectBy(int32_t n, bool whole, bool keepReference);
+// Moves everything the selection drags along by the pending offset, in tree order: at frame 0
+// the objects (top movers keep their reference frames), above it the top movers' frames only;
+// records the position keys, re-deforms or evaluates the animation, clears the offset and,
+// unless keepBox, refreshes the selection box and the move panel's coordinates. With no room
+// for the keys nothing moves and the offset is cleared.
+void MoveSelection(bool keepBox = false);
 // Moves the whole object n by (dx, dy, dz) as it stands at frame 0 (its base state), whatever
 // the current frame; the pending move is clear afterwards.
 void MoveObjectAtFrameZero(int32_t n, double dx, double dy, double dz);
-// The selection box of the selected objects and its reference point, the point a move brings
-// to a target and the move tool marks on screen (UpdateSelectionBox).
+// The stored world box of the selection, x y z (UpdateSelectionBox, tools/selection_box.h).
 inline double SelectionBoxMin[3] = {0, 0, 0};
 inline double SelectionBoxMax[3] = {0, 0, 0};
-inline double SelectionReference[3] = {0, 0, 0};
 // The move tool's relative-move switch.
 inline int16_t MoveRelativeOn = 0;
 // Set around a move that another command makes through the move tool: the move tool's panel
 // is not refreshed by it.
 inline bool MovePanelRefreshSuppressed = false;
 
-// Recomputes the box of the selection.
-// Stand-in: the box of the selected objects' boxes, its centre as the reference point, the
-// corners of that box widened by 1; lacks the boxes of point and facet selections and the
-// turned box of the rotate tool.
-void UpdateSelectionBox();
-// With MoveToolKind 2 moves the selected objects by the pan position minus the reference point,
-// each axis limited so that the selection box stays within +-WorldLimit; with MoveToolKind 1
-// moves the pan position onto the reference point, each coordinate limited to +-WorldLimit.
-// Stand-in: moves whole objects only; lacks the point and facet moves and key recording.
-void ApplyMoveToSelectionBox();
+// With MoveToolKind 2 moves the selection (MoveSelection, keepBox passed on) so that the stored
+// box's centre lands on the view centre, each axis limited so that the box stays within
+// +-WorldLimit; with MoveToolKind 1 moves the view centre onto the box's centre, each
+// coordinate limited to +-WorldLimit. The pending offset is clear afterwards.
+void ApplyMoveToSelectionBox(bool keepBox = false);
 // The panels of the move (or view), scale, rotate and camera tools after the selection changed.
 // Stand-in: each records its call (model/call_record.h); lacks the panels.
 void UpdateMoveTool();

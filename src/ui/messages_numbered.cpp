@@ -58,7 +58,7 @@ enum FileErrorLine {
     kDamaged = 6,
     kValuesLost = 7,
     kRestRead = 8,
-    kFileErrorLines = 8
+    kFileErrorLines = 10
 };
 
 }  // namespace
@@ -101,13 +101,14 @@ void QueueWorldLimitMessage() {
 }
 
 void QueueWrongFileMessage(int kind) {
-    const MessageLines L(142, 5);
+    const MessageLines L(142, 6);
     std::string s = L[1];
     switch (kind) {
         case 0: s += L[2]; break;
         case 4: s += L[3]; break;
         case 10: s += L[4]; break;
         case 15: s += L[5]; break;
+        case 20: s += L[6]; break;
         default: break;
     }
     Raise(s + "|");
@@ -119,7 +120,7 @@ void QueueFileErrorMessage() {
 }
 
 void QueueWrongFileMessage(int kind, const std::string& name) {
-    const MessageLines L(142, 5);
+    const MessageLines L(142, 6);
     std::string s = NamedLine(name) + L[1];
     switch (kind) {
         case 0:
@@ -133,6 +134,9 @@ void QueueWrongFileMessage(int kind, const std::string& name) {
             break;
         case 15:
             s += L[5];
+            break;
+        case 20:
+            s += L[6];
             break;
         default:
             break;
@@ -160,6 +164,12 @@ void QueueFileWriteErrorMessage(const std::string& name, int systemError) {
     }
     MessageState = 11;
     Raise(NamedLine(name) + L[kNotSaved] + "|" + reason + "|");
+}
+
+void QueueFileNotReadMessage(const std::string& name, FileNotReadReason reason) {
+    const MessageLines L(143, kFileErrorLines);
+    MessageState = 11;
+    Raise(NamedLine(name) + L[1] + "|" + L[reason] + "|");
 }
 
 void QueueDamagedFileMessage(const std::string& name) {

@@ -13,6 +13,7 @@
 #include "platform/gfx/dc.h"
 #include "shell/tool_mode.h"
 #include "shell/viewport_layout.h"
+#include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
@@ -265,7 +266,9 @@ void DrawSelectionRectOverlay() {
 
 void DrawReferencePointMarker() {
     if (!SelectionExists || !DrawDC) return;
-    const P p = OverlayProject(SelectionReference[0], SelectionReference[1], SelectionReference[2]);
+    double rx, ry, rz;
+    SelectionReferencePoint(rx, ry, rz);
+    const P p = OverlayProject(rx, ry, rz);
     const int x = p.x, y = p.y;
     plat::Dc& dc = *DrawDC;
     const std::uint32_t dark = RgbColor(0, 57, 189);

@@ -264,8 +264,7 @@ TEST_F(ApplyRotationTest, KeyAxisEditTurnsTheRowsWithTheCallersMatrix) {
     int root = AddMesh({10, 0, 0});
     int child = AddMesh({20, 0, 0}, 1);
     int outside = AddMesh({30, 0, 0});
-    SelectionExists = 1;
-    CurrentObject[1] = root;
+    Select(root);
     RotationKeyAxisEdited = true;
     KeyAxisFirstRow = 1;
     KeyAxisLastRow = 2;
@@ -277,6 +276,9 @@ TEST_F(ApplyRotationTest, KeyAxisEditTurnsTheRowsWithTheCallersMatrix) {
     ExpectNear(FramePoint(outside, 6), {30, 0, 0}, 0);
     EXPECT_FALSE(KeyAxisTurnUndone);
     // The same turn about a far pivot is refused and marks the edit undone.
+    // The selection box's update after the turn leaves its own matrix in CurrentRotation; the
+    // caller builds its matrix again for each edit.
+    BuildAxisRotationMatrix(3, -1.5707963267948966, CurrentRotation);
     PivotX = 0, PivotY = -9000000, PivotZ = 0;
     ApplyRotation();
     EXPECT_TRUE(KeyAxisTurnUndone);

@@ -161,7 +161,7 @@ TEST_F(FileCommandTest, SavesGoByTheTextAfterTheLastDot) {
     } cases[] = {
         {"scene.x", CommandSaveAs, "ExportDirectXFile(1)"}, {"group.x", CommandSaveGroup, "ExportDirectXFile(2)"},
         {"scene.3ds", CommandSaveAs, "Export3dsFile(1)"},   {"group.dxf", CommandSaveGroup, "ExportDxfFile(2)"},
-        {"scene.raw", CommandSaveAs, "ExportRawFile(1)"},   {"scene.wrl", CommandSaveAs, "RunVrmlExportDialog"},
+        {"scene.wrl", CommandSaveAs, "RunVrmlExportDialog"},
         {"notes.txt", CommandSaveAs, ""},
     };
     for (const auto& c : cases) {

@@ -239,7 +239,8 @@ TEST_F(ProjectFileTest, RefusedFilesLeaveTheSceneAsItWas) {
     std::vector<std::string> merged = ObjectBlocks(4997);
     merged.push_back(">EOF");
     // 142: a file of another kind; 143.6: a project that is damaged (empty or cut short).
-    const std::string png = "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 25);
+    const char ihdr[] = "\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0";
+    const std::string png = "\x89PNG\r\n\x1a\n" + std::string(ihdr, sizeof ihdr - 1);
     const Case cases[] = {
         {"a wrong magic", ProjectText(0, 0, {">EOF"}, "BRVK3D-QV-BINXYZ"), true, "142"},
         {"a picture renamed", png, true, "142"},

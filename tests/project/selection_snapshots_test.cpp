@@ -8,9 +8,11 @@
 #include "model/sub_selection.h"
 #include "project/selection_snapshots.h"
 #include "shell/viewport_layout.h"
+#include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "ui/control_tables.h"
 
 namespace {
 
@@ -198,7 +200,9 @@ TEST_F(SelectionSnapshotTest, TheViewCentreFileHasFourLinesAndRepaintsThePlaneVi
     ViewPanX = ViewPanY = ViewPanZ = 0;
     MoveDeltaX = 4;
     ToolMode = 2;
-    StandInCalls.clear();
+    InitControlTables();
+    for (int slot : {10, 11, 12}) ControlSlotUsed[slot] = 1, ControlDetailTable[slot].Hidden = 1;
+    MoveFieldX = 10, MoveFieldY = 11, MoveFieldZ = 12;
     Read(ReadViewCenterSnapshot);
     EXPECT_DOUBLE_EQ(ViewPanX, 1.5);
     EXPECT_DOUBLE_EQ(ViewPanY, -2);
@@ -206,7 +210,11 @@ TEST_F(SelectionSnapshotTest, TheViewCentreFileHasFourLinesAndRepaintsThePlaneVi
     EXPECT_EQ(MoveDeltaX, 0);
     EXPECT_FALSE(ViewportDirty[1]);
     EXPECT_TRUE(ViewportDirty[2]);
-    EXPECT_EQ(StandInCalls, std::vector<std::string>{"ShowViewCenterCoordinates(3)"});
+    // The view panel's fields show the new centre.
+    EXPECT_EQ(ControlValueText[10], "1.5");
+    EXPECT_EQ(ControlValueText[11], "-2.0");
+    EXPECT_EQ(ControlValueText[12], "300.0");
+    MoveFieldX = MoveFieldY = MoveFieldZ = 0;
     ViewportCount = 0;
 }
 

@@ -23,8 +23,10 @@
 #include "shading/shading_tables.h"
 #include "shell/tool_bars.h"
 #include "shell/tool_mode.h"
+#include "tools/selection_box.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "ui/control_tables.h"
 
 namespace {
 
@@ -285,13 +287,17 @@ TEST_F(SettingsBlockTest, ReadingRules) {
 TEST_F(SettingsBlockTest, TheViewCentreClearsThePendingMoveAndShowsInTheViewTool) {
     for (int mode : {1, 2}) {
         SCOPED_TRACE("tool mode " + std::to_string(mode));
-        StandInCalls.clear();
+        InitControlTables();
+        for (int slot : {10, 11, 12}) ControlSlotUsed[slot] = 1, ControlDetailTable[slot].Hidden = 1;
+        MoveFieldX = 10, MoveFieldY = 11, MoveFieldZ = 12;
         ToolMode = static_cast<std::int16_t>(mode);
         MoveDeltaX = MoveDeltaY = MoveDeltaZ = 4;
         LoadText(FileOf("10.05", {">WINDOW_POSITION", "1;2;3"}));
         EXPECT_EQ(ViewPanZ, 3);
         EXPECT_EQ(MoveDeltaY, 0);
-        EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "ShowViewCenterCoordinates(3)"), mode == 2 ? 1 : 0);
+        // Only the view tool's panel shows the view centre.
+        EXPECT_EQ(ControlValueText[12], mode == 2 ? "3.0" : "");
+        MoveFieldX = MoveFieldY = MoveFieldZ = 0;
     }
 }
 

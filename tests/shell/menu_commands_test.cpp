@@ -8,11 +8,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "generators/mesh_primitives.h"
 #include "meshops/skin_services.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/metrics.h"
 #include "project/project_state.h"
 #include "project/project_file.h"
 #include "project/undo_history.h"
@@ -20,6 +22,7 @@
 #include "render/render_settings.h"
 #include "render/render_window.h"
 #include "shell/command_ids.h"
+#include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
 #include "shell/tool_bars.h"
 #include "shell/tool_mode.h"
@@ -217,10 +220,8 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         {46, {"RunParticleSystemEditor"}},
         {51, {"RunNurbsDialog"}},          {54, {"RunLandscapeEditor"}},
         {55, {"RunGroundPlaneDialog"}},    {56, {"RunTextObjectDialog"}},
-        {57, {"RunFormulaDialog"}},        {58, {"CreateHelperObject"}},
-        {59, {"RunMaterialEditor"}},       {121, {"RunPrimitiveDialog(121)"}},
-        {129, {"RunPrimitiveDialog(129)"}}, {130, {"RunPrimitiveDialog(130)"}},
-        {133, {"RunPrimitiveDialog(133)"}}, {201, {"UpdateMoveTool", undo(3)}},
+        {57, {"RunFormulaDialog"}},
+        {59, {"RunMaterialEditor"}},       {201, {"UpdateMoveTool", undo(3)}},
         {202, {"UpdateMoveTool", undo(4)}}, {204, {"UpdateMoveTool", undo(46)}},
         {205, {}},                        {206, {undo(49)}},
         {207, {"UpdateMoveTool", undo(48)}},
@@ -243,6 +244,34 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
                 if (UndoStepName[UndoStepCount] == CommonText[line]) calls.push_back(undo(line));
         EXPECT_EQ(calls, c.calls) << "command " << c.id;
     }
+    ClearUndoStack();
+}
+
+// The primitive commands open the primitive dialog of their kind; the helper command makes the
+// helper star (its name confirmed in the name box).
+TEST_F(DispatcherTest, PrimitiveCommandsOpenTheirDialogAndTheHelperCommandMakesTheStar) {
+    for (int id : {121, 129, 130, 133}) {
+        bool open = false;
+        int kind = 0;
+        Then([&, this] {
+            open = DialogWindowHandle != 0 && Win4DialogId == OwnerPrimitiveDialog;
+            kind = PrimitiveDialogKind;
+            const plat::Rect r = plat::GetWindowRect(DialogWindowHandle);
+            const int f = plat::GetSystemMetric(plat::Metric::FixedFrameWidth);
+            const int c = plat::GetSystemMetric(plat::Metric::CaptionHeight);
+            host_->Click(r.right - f - 2 - (c - 2) / 2, r.top + f + c / 2);
+        });
+        RunMenuCommand(id);
+        EXPECT_TRUE(open) << id;
+        EXPECT_EQ(kind, id);
+        EXPECT_EQ(DialogWindowHandle, 0) << id;
+    }
+    const int before = ObjectCount;
+    Then([this] { host_->Key(plat::vk::Return, 13); });
+    RunMenuCommand(CommandHelperObject);
+    ASSERT_EQ(ObjectCount, before + 1);
+    EXPECT_EQ(ObjectName[ObjectCount], "Group");
+    EXPECT_EQ(ObjectRecordTable[ObjectCount].HelperObject, 1);
     ClearUndoStack();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "animation/animation_state.h"
+#include "generators/mesh_primitives.h"
 #include "meshops/skin_services.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/controls_scroll.h"
@@ -13,6 +14,7 @@
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/metrics.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
@@ -371,9 +373,18 @@ TEST_F(ToolBarTest, PrimitiveButtonOpensItsPicturesBelowAndTheChoiceComesBack) {
                 host_->Click(p.x, p.y);
             }
     });
+    int kind = 0;
+    Then([&, this] {
+        kind = DialogWindowHandle != 0 && Win4DialogId == OwnerPrimitiveDialog ? PrimitiveDialogKind : 0;
+        const plat::Rect r = plat::GetWindowRect(DialogWindowHandle);
+        const int f = plat::GetSystemMetric(plat::Metric::FixedFrameWidth);
+        const int c = plat::GetSystemMetric(plat::Metric::CaptionHeight);
+        host_->Click(r.right - f - 2 - (c - 2) / 2, r.top + f + c / 2);
+    });
     ThenStop();
     ASSERT_EQ(RunUntilEnd(), -1);
-    EXPECT_NE(std::find(StandInCalls.begin(), StandInCalls.end(), "RunPrimitiveDialog(126)"), StandInCalls.end());
+    // The hyperboloid's dialog opened.
+    EXPECT_EQ(kind, 126);
 }
 
 }  // namespace

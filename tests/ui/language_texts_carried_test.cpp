@@ -76,6 +76,7 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {30, 58},   // the render settings dialog
     {81, 16},   // the autostereogram dialog
     {268, 4},   // BuildPhotonMaps: the progress form's caption, status line and balancing line
+    {85, 9},    // the RAW import dialog
     // The numbered messages (messages_numbered.cpp).
     {136, 2},
     {137, 1},
@@ -83,8 +84,8 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {139, 1},
     {140, 3},
     {141, 2},
-    {142, 5},
-    {143, 8},
+    {142, 6},
+    {143, 10},
     {144, 3},
     {145, 5},
     {146, 2},

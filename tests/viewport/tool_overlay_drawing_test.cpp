@@ -16,6 +16,7 @@
 #include "shell/main_window.h"
 #include "shell/tool_mode.h"
 #include "shell/viewport_color_bytes.h"
+#include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "viewport/tool_overlays.h"
@@ -143,7 +144,10 @@ TEST_F(OverlayTest, SelectionRectangleOfAMirroredViewIsTheMirrorImage) {
 }
 
 TEST_F(OverlayTest, ReferenceMarkerColoursAndItsRingSetOffFromTheBackground) {
-    SelectionReference[0] = 10, SelectionReference[1] = 20, SelectionReference[2] = 0;
+    // At object level in world axes the marker stands on the current object's own box; the box
+    // reference 8 names its centre, (10, 20, 0).
+    SetBox(FramedObject(0, 0, 0), 0, 20, 10, 30);
+    BoxReferencePoint = 8;
     DrawReferencePointMarker();
     const int x = 110, y = 80;
     EXPECT_EQ(At(x - 1, y - 1), (Rgb{132, 231, 247}));

@@ -50,7 +50,8 @@ protected:
         ASSERT_NE(slot_, 0);
         ViewPanX = ViewPanY = ViewPanZ = 0;
         Zoom = 1;
-        object_ = test_scene::AddObject({{-40, -30, 0}, {40, -30, 0}, {0, 30, 0}}, {{1, 2, 3}});
+        // A triangle with two loose points giving it depth, so that the turned box has handles.
+        object_ = test_scene::AddObject({{-40, -30, 0}, {40, -30, 0}, {0, 30, 0}, {0, 0, -10}, {0, 0, 10}}, {{1, 2, 3}});
         for (int k = 0; k < 4; ++k)
             for (int a = 0; a < 3; ++a) TextureLayerFrames(0, object_, k, a) = k == a + 1 ? 1 : 0;
         TextureScale[object_] = 1;
@@ -119,6 +120,7 @@ TEST_F(OverlayWindowTest, EachToolModeShowsItsOwnOverlays) {
         ToolMode = 1, TextureMode = 0, ObjectAxesMode = 0, MeshPointDragAllowed = 0, CurrentObjectOnly = 0;
         AnimPlaying = 0, SkinMode = 0;
         c.state();
+        UpdateSelectionBox();  // as entering the tool does
         const auto added = OverlayColours();
         for (std::uint32_t p : c.present) EXPECT_TRUE(added.count(p)) << std::hex << p;
         for (std::uint32_t p : c.absent) EXPECT_FALSE(added.count(p)) << std::hex << p;

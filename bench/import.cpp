@@ -1,0 +1,105 @@
+// Times the RAW import: writes a seeded RAW file of 100,000 triangles (a displaced sphere, every
+// triangle with corners of its own, as other programs write RAW files), imports it into an empty
+// scene with point merging on and off, and prints the milliseconds and the points each import
+// made. Goal: under 2 s with merging on. Exits with 1 when an import does not give the mesh
+// back (merging on: one point per grid point of the sphere; off: three per triangle).
+#include <unistd.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "../tests/model/object_scene.h"
+#include "exchange/dxf/import_points.h"
+#include "exchange/raw_file.h"
+#include "project/default_scene.h"
+#include "project/line_layer.h"
+#include "project/project_file.h"
+#include "project/scene_clear.h"
+#include "project/undo_stack.h"
+
+namespace {
+
+constexpr int kRings = 201, kSegments = 250;  // 2 x 250 x 200 = 100,000 triangles
+constexpr double kPi = 3.14159265358979323846;
+
+struct P {
+    double x, y, z;
+};
+
+// The sphere's grid points (rings short of the poles), each pushed out or in by a seeded amount.
+std::vector<P> SpherePoints() {
+    std::mt19937 random(20261215);
+    std::uniform_real_distribution<double> bump(0.95, 1.05);
+    std::vector<P> points;
+    for (int r = 0; r < kRings; ++r) {
+        const double theta = kPi * (r + 0.5) / kRings;
+        for (int s = 0; s < kSegments; ++s) {
+            const double phi = 2 * kPi * s / kSegments, radius = 100 * bump(random);
+            points.push_back({radius * std::sin(theta) * std::cos(phi), radius * std::sin(theta) * std::sin(phi),
+                              radius * std::cos(theta)});
+        }
+    }
+    return points;
+}
+
+std::string Text(const P& p) { return FormatRealText(p.x) + " " + FormatRealText(p.y) + " " + FormatRealText(p.z); }
+
+// Writes the file; returns the number of triangles.
+int WriteSphere(const std::string& path) {
+    const std::vector<P> points = SpherePoints();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    std::fputs("Displaced Sphere\r\n", f);
+    int triangles = 0;
+    auto at = [&](int r, int s) { return points[static_cast<std::size_t>(r * kSegments + (s % kSegments))]; };
+    for (int r = 0; r + 1 < kRings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            const std::string a = Text(at(r, s)), b = Text(at(r + 1, s)), c = Text(at(r + 1, s + 1)),
+                              d = Text(at(r, s + 1));
+            std::fprintf(f, "%s %s %s\r\n%s %s %s\r\n", a.c_str(), b.c_str(), c.c_str(), a.c_str(), c.c_str(),
+                         d.c_str());
+            triangles += 2;
+        }
+    std::fclose(f);
+    return triangles;
+}
+
+}  // namespace
+
+int main() {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("qv_bench_import_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "sphere.raw").string();
+    const int triangles = WriteSphere(file);
+    std::printf("RAW file: %d triangles, %.1f MB\n", triangles, fs::file_size(file) / 1e6);
+    int failures = 0;
+    for (const int merge : {1, 0}) {
+        test_scene::FreshScene();
+        ClearScene();
+        CreateDefaultSceneObjects();
+        ImportMergePoints = static_cast<std::int16_t>(merge);
+        ImportMergeTolerance = 0.0001;
+        ImportScaleToWindow = 0;
+        ReplaceScene = 1;
+        CurrentFilePath = file;
+        const auto start = std::chrono::steady_clock::now();
+        ImportRawFile();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const int n = ObjectCount;
+        const std::int32_t points = ObjectName[n] == "Displaced Sphere" ? ObjectPointCount[n] : 0;
+        const std::int32_t facets = ObjectName[n] == "Displaced Sphere" ? ObjectFacetCount[n] : 0;
+        const std::int32_t expected = merge ? kRings * kSegments : 3 * triangles;
+        const bool whole = points == expected && facets == triangles;
+        std::printf("merging %-3s %8.0f ms  %7d points, %6d facets%s\n", merge ? "on" : "off", ms, points, facets,
+                    whole ? "" : "  (the mesh did not come back whole)");
+        failures += whole ? 0 : 1;
+    }
+    ClearUndoStack();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return failures ? 1 : 0;
+}
