@@ -56,6 +56,9 @@ void CreateLightObject(int kind) {
     if (ObjectCount == before) return;
 
     const int n = ObjectCount;
+    // The extruder's box, laid out the way a spot light gets it back after its cone.
+    LayLightGizmoBox(n, GizmoSize / 2);
+    SetLightGizmoEdgeFlags(n);
     ++LightCount;
     LightEntryCount = CountLightEntries();
     LightEntryPosition = static_cast<std::int16_t>(LightEntryCount);

@@ -9,9 +9,10 @@ inline std::int16_t LightEntryPosition = 0;  // 1-based position of EditedLight 
 inline std::int32_t LightEntryCount = 0;     // the entries at the last count
 
 // Light object ObjectCount + 1 of kind k (0 ambient, 1 parallel, 2 lamp, 3 spot): its gizmo
-// box 30 units wide (a spot's in LightGizmoSteps rows, which its volumetric cone reshapes), the
-// default light values, its LightList entry and default name; it becomes EditedLight. Message
-// 137 and nothing changes when the scene is full; callers test whether ObjectCount grew.
+// box 30 units wide in rings of four points from the top down (a spot's LightGizmoSteps + 1
+// rings, which its volumetric cone reshapes and gives back the same way), the default light
+// values, its LightList entry and default name; it becomes EditedLight. Message 137 and
+// nothing changes when the scene is full; callers test whether ObjectCount grew.
 void CreateLightObject(int kind);
 // "AMBIENT", "PARALLEL", "LAMP" ("FIRE_LAMP" while a fire lamp is made) or "SPOT" by the kind
 // of light n, made unique among the other objects.

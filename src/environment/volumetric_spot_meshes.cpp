@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "environment/gizmo_profile.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr double kConeLength = 100000;
 constexpr double kWidestCone = 179.9;
-
-// The light's mesh is a gizmo-sized range: at least one ring and 2N - 4 facets, so that a
-// rewrite stays inside the light's own part of the pools.
-bool HasSpotMeshRange(int n) {
-    const std::int32_t points = ObjectPointCount[n];
-    return points >= 4 && ObjectFacetCount[n] == 2 * points - 4;
-}
 
 void SetPoint(std::int32_t p, double x, double y, double z) { PointX[p] = x, PointY[p] = y, PointZ[p] = z; }
 
@@ -67,7 +61,7 @@ void BuildCones() {
     SwappedSpots.clear();
     for (int k = 1; k <= LightCount; ++k) {
         const int n = LightList[k];
-        if (!IsVolumetricSpot(n) || !HasSpotMeshRange(n)) continue;
+        if (!IsVolumetricSpot(n) || !HasLightGizmoRange(n)) continue;
         SwappedSpots.push_back(Remember(n));
         BuildSpotConeMesh(n);
     }
@@ -95,7 +89,7 @@ void PrepareVolumetricSpotMeshes(int mode) {
 }
 
 void BuildSpotConeMesh(int n) {
-    if (!HasSpotMeshRange(n)) return;
+    if (!HasLightGizmoRange(n)) return;
     const std::int32_t count = ObjectPointCount[n], p = ObjectFirstPoint[n], f0 = ObjectFirstFacet[n];
     const double angle = std::min(SpotAngle[n], kWidestCone);
     const double radius = kConeLength * std::tan(angle / 2 * DegreesToRadians);
@@ -131,37 +125,6 @@ void BuildSpotConeMesh(int n) {
 }
 
 void RestoreSpotGizmoMesh(int n) {
-    if (!HasSpotMeshRange(n)) return;
-    const std::int32_t count = ObjectPointCount[n], p = ObjectFirstPoint[n];
-    const std::int32_t steps = count / 4 - 1;
     const LightRecord& light = LightRecordTable[n];
-    const double r = std::max(light.HaloRadius, light.Radius);
-    const double cx = ObjectCenter(n, 0), cy = ObjectCenter(n, 1), cz = ObjectCenter(n, 2);
-
-    for (std::int32_t k = 0; k <= steps; ++k) {
-        const double y = steps == 0 ? cy + r : cy + r - k * 2 * r / steps;
-        const std::int32_t q = p + 4 * k;
-        SetPoint(q, cx - r, y, cz - r);
-        SetPoint(q + 1, cx - r, y, cz + r);
-        SetPoint(q + 2, cx + r, y, cz + r);
-        SetPoint(q + 3, cx + r, y, cz - r);
-    }
-
-    std::int32_t f = ObjectFirstFacet[n];
-    SetFacet(f++, p, p + 1, p + 2);
-    SetFacet(f++, p, p + 2, p + 3);
-    for (std::int32_t k = 1; k <= steps; ++k)
-        for (std::int32_t j = 1; j <= 4; ++j) {
-            const std::int32_t q = p + 4 * k + j - 1;
-            if (j < 4) {
-                SetFacet(f++, q - 4, q, q + 1);
-                SetFacet(f++, q - 4, q + 1, q - 3);
-            } else {
-                SetFacet(f++, q - 4, q, q - 3);
-                SetFacet(f++, q - 4, q - 3, q - 7);
-            }
-        }
-    const std::int32_t e = ObjectLastPoint[n];
-    SetFacet(f++, e - 3, e - 1, e - 2);
-    SetFacet(f, e - 3, e, e - 1);
+    LayLightGizmoBox(n, std::max(light.HaloRadius, light.Radius));
 }

@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "../project/project_scene.h"
 #include "environment/active_lights.h"
 #include "environment/light_defaults.h"
 #include "environment/light_objects.h"
+#include "environment/volumetric_spot_meshes.h"
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/scene_tables.h"
+#include "raytrace/raytrace_settings.h"
+#include "render/render_settings.h"
+#include "tools/tool_state.h"
 #include "ui/messages.h"
 
 namespace {
@@ -177,6 +183,87 @@ TEST_F(LightModel, GizmoBoxesAndExtrusionSettingsComeBack) {
     EXPECT_EQ(ExtrudeBevelFront, 1);
     EXPECT_EQ(ExtrudeBevelBack, 1);
     EXPECT_EQ(NewObjectKind, 0);
+}
+
+// A light's gizmo: rings of four points from the top down about its centre, each ring
+// (-, -), (-, +), (+, +), (+, -) in x and z; every quad's diagonal hidden, its sides shown.
+TEST_F(LightModel, GizmoIsRingsOfFourFromTheTopWithTheDiagonalsHidden) {
+    struct Case {
+        int kind, rings;
+    } cases[] = {{3, 5}, {2, 2}};
+    for (const Case& c : cases) {
+        const int n = Make(c.kind);
+        const double cx = ObjectCenter(n, 0), cy = ObjectCenter(n, 1), cz = ObjectCenter(n, 2);
+        const double corners[4][2] = {{-15, -15}, {-15, 15}, {15, 15}, {15, -15}};
+        const double step = 30.0 / (c.rings - 1);
+        for (int k = 0; k < c.rings; ++k)
+            for (int j = 0; j < 4; ++j) {
+                const std::int32_t p = ObjectFirstPoint[n] + 4 * k + j;
+                EXPECT_NEAR(PointX[p], cx + corners[j][0], 1e-9) << "kind " << c.kind << " point " << 4 * k + j;
+                EXPECT_NEAR(PointY[p], cy + 15 - k * step, 1e-9) << "kind " << c.kind << " point " << 4 * k + j;
+                EXPECT_NEAR(PointZ[p], cz + corners[j][1], 1e-9) << "kind " << c.kind << " point " << 4 * k + j;
+            }
+        // An edge along a side of the box joins points that differ in one coordinate, a
+        // diagonal of a face points that differ in two.
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+            const std::int32_t v[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+            for (int e = 0; e < 3; ++e) {
+                const std::int32_t a = v[e], b = v[(e + 1) % 3];
+                const int differ = (PointX[a] != PointX[b]) + (PointY[a] != PointY[b]) + (PointZ[a] != PointZ[b]);
+                const bool hidden = (FacetEdgeFlags[f] >> e) & 1;
+                EXPECT_EQ(hidden, differ == 2) << "kind " << c.kind << " facet " << f << " edge " << e;
+            }
+            EXPECT_EQ(FacetFlatFlag[f], 0);
+            // Facing out: the normal points away from the centre.
+            const double ux = PointX[v[1]] - PointX[v[0]], uy = PointY[v[1]] - PointY[v[0]],
+                         uz = PointZ[v[1]] - PointZ[v[0]];
+            const double wx = PointX[v[2]] - PointX[v[0]], wy = PointY[v[2]] - PointY[v[0]],
+                         wz = PointZ[v[2]] - PointZ[v[0]];
+            const double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
+            EXPECT_GT(nx * (PointX[v[0]] - cx) + ny * (PointY[v[0]] - cy) + nz * (PointZ[v[0]] - cz), 0)
+                << "kind " << c.kind << " facet " << f;
+        }
+    }
+}
+
+// A fitted spot gizmo somewhere in the scene, given a volumetric cone for a ray-traced render
+// and its gizmo back: points, facets and flags as before.
+TEST_F(LightModel, SpotGizmoComesBackExactlyAfterItsCone) {
+    struct Case {
+        int radius, halo;
+    } cases[] = {{1, 30}, {75, 40}};
+    for (const Case& c : cases) {
+        const int n = Make(3);
+        MoveObjectAtFrameZero(n, 123.25, -40.5, 7.75);
+        LightRecordTable[n].Radius = static_cast<std::int16_t>(c.radius);
+        LightRecordTable[n].HaloRadius = static_cast<std::int16_t>(c.halo);
+        FitLightGizmoToHalo(n);
+        LightRecordTable[n].Volumetric = 1;
+        LightOn[n] = 1;  // as the render's set-up finds it
+        std::vector<double> points;
+        std::vector<std::int32_t> facets;
+        auto mesh = [&](std::vector<double>& p, std::vector<std::int32_t>& f) {
+            p.clear(), f.clear();
+            for (std::int32_t q = ObjectFirstPoint[n]; q <= ObjectLastPoint[n]; ++q)
+                p.insert(p.end(), {PointX[q], PointY[q], PointZ[q]});
+            for (std::int32_t g = ObjectFirstFacet[n]; g <= ObjectLastFacet[n]; ++g)
+                f.insert(f.end(),
+                         {FacetCornerA[g], FacetCornerB[g], FacetCornerC[g], FacetEdgeFlags[g], FacetFlatFlag[g]});
+        };
+        mesh(points, facets);
+        ShadeMode = 2, VolumetricSpotlightOn = 1, AutostereoRender = 0;
+        PrepareVolumetricSpotMeshes(0);
+        EXPECT_NEAR(PointX[ObjectFirstPoint[n]], ObjectCenter(n, 0), 1e-9) << "the cone's apex at the light";
+        PrepareVolumetricSpotMeshes(1);
+        ShadeMode = 0, VolumetricSpotlightOn = 0;
+        std::vector<double> after;
+        std::vector<std::int32_t> facetsAfter;
+        mesh(after, facetsAfter);
+        EXPECT_EQ(facetsAfter, facets) << "radius " << c.radius;
+        ASSERT_EQ(after.size(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_NEAR(after[i], points[i], 1e-9) << "radius " << c.radius << " value " << i;
+    }
 }
 
 TEST_F(LightModel, FitScalesBoxAndPointsAboutCentreAndKeepsFrame) {
