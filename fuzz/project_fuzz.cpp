@@ -13,6 +13,7 @@
 // the test clock.
 #include "animation/animation_settings.h"
 #include "fuzz_input.h"
+#include "generators/generator_defaults.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
 #include "model/program_paths.h"
@@ -34,6 +35,7 @@
 #include "shell/dialog_windows.h"
 #include "ui/control_tables.h"
 #include "ui/messages.h"
+#include "viewport/viewport_defaults.h"
 
 #include <array>
 #include <cstddef>
@@ -98,6 +100,8 @@ void PrepareTables() {
     // Growth stops well below the fuzzer's memory limit; larger claims are refused as a user's
     // machine without the memory would refuse them.
     plat::SetFreeMemoryOverride(std::uint64_t{512} << 20);
+    SetGeneratorDefaults();  // the gizmos of lights and the background
+    DimViewportWorkTables();
     DimSceneTables();
     DimObjectColumns();
     ClearTreeRows();

@@ -9,6 +9,7 @@
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "exchange/raw_file.h"
+#include "generators/generator_defaults.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/light_records.h"
@@ -24,6 +25,7 @@
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
 #include "tools/tool_settings.h"
+#include "viewport/viewport_defaults.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -185,6 +187,8 @@ void BuildScene(int scene) {
 }
 
 bool WriteProjects(const std::filesystem::path& folder) {
+    SetGeneratorDefaults();  // the gizmos of lights and the background
+    DimViewportWorkTables();
     DimSceneTables();
     DimObjectColumns();
     ClearTreeRows();

@@ -71,6 +71,10 @@ void SetDefaultLightValues(int n) {
     l.LensFlareIntensity = 100;
     l.SpotsType = 0;
     l.SpotsSize = 30;
+    LightSpots(n, 0) = 0;    // lens-flare spots off
+    LightSpots(n, 1) = 10;   // number of spots
+    LightSpots(n, 2) = 100;  // seed, hundredths
+    LightSpots(n, 3) = 25;   // intensity, hundredths
     l.GlobalScale = 1;
 
     double a1 = 0, a2 = 90;

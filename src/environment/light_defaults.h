@@ -1,7 +1,6 @@
 #pragma once
-// What the scene model asks of the light editor: the defaults of a new light (the scene's
-// background object is in model/scene_objects.h).
-// Stand-in: the lens-flare spots keep their slot values until the light editor exists.
+// The defaults of a new light, which the scene model asks for while it registers the object
+// (the scene's background object is in model/scene_objects.h).
 #include <cstdint>
 
 inline int16_t NewLightKind = 2;  // kind of the light being made: 0 ambient .. 3 spot

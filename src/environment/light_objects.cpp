@@ -1,68 +1,87 @@
 #include "environment/light_objects.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "environment/gizmo_profile.h"
 #include "environment/light_defaults.h"
 #include "environment/sky_tables.h"
-#include "environment/sky_values.h"
+#include "generators/extrusion_builder.h"
+#include "model/light_records.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
-#include "model/scene_objects.h"
 #include "model/scene_tables.h"
-#include "shading/cloud_layers.h"
 #include "ui/messages.h"
 
 namespace {
 
-const char* const kLightNames[] = {"AMBIENT", "PARALLEL", "POINT", "SPOT"};
+const char* const kLightNames[] = {"AMBIENT", "PARALLEL", "LAMP", "SPOT"};
+
+int CountLightEntries() {
+    int count = 0;
+    for (int n = 1; n <= ObjectCount; ++n)
+        if (IsLightEntry(n)) ++count;
+    return count;
+}
+
+// Moves v to c + s (v - c).
+double ScaledAbout(double v, double c, double s) { return c + s * (v - c); }
 
 }  // namespace
+
+bool IsLightEntry(int n) { return ObjectKind[n] == KindLight || ObjectRecordTable[n].AreaLight != 0; }
+
+std::string DefaultLightName(int n) {
+    const int kind = LightKind[n];
+    if (kind == 2 && FireLampMode) return UniqueObjectName("FIRE_LAMP");
+    return UniqueObjectName(kLightNames[kind >= 0 && kind <= 3 ? kind : 2]);
+}
 
 void CreateLightObject(int kind) {
     if (ObjectCount >= MaxObjects) {
         QueueOutOfMemoryMessage();
         return;
     }
+    if (kind < 0 || kind > 3) kind = 2;
+    const KeptExtrusionSettings kept = KeepExtrusionSettings();
+    const int steps = kind == 3 ? std::max<int>(LightGizmoSteps, 1) : 1;
+    LoadGizmoProfile(steps, GizmoSize / steps);
+    const int before = ObjectCount;
+    NewObjectKind = KindLight;
     NewLightKind = static_cast<std::int16_t>(kind);
-    const int n = AppendObjectWithoutGeometry(KindLight, kLightNames[kind < 0 || kind > 3 ? 2 : kind]);
-    if (n == 0) return;
-    LightKind[n] = static_cast<std::int16_t>(kind);
+    CreateExtrudedObject();
+    NewObjectKind = 0;
+    PutBackExtrusionSettings(kept);
+    if (ObjectCount == before) return;
+
+    const int n = ObjectCount;
+    // The extruder's box, laid out the way a spot light gets it back after its cone.
+    LayLightGizmoBox(n, GizmoSize / 2);
+    SetLightGizmoEdgeFlags(n);
     ++LightCount;
+    LightEntryCount = CountLightEntries();
+    LightEntryPosition = static_cast<std::int16_t>(LightEntryCount);
+    EditedLight = static_cast<std::int16_t>(n);
     LightList[LightCount] = static_cast<std::int16_t>(n);
+    ObjectName[n] = DefaultLightName(n);
 }
 
-void SetDefaultCloudLayer(int k) {
-    if (CloudLayerTable.size() < 10) CloudLayerTable.resize(10);
-    if (k < 0 || k > 9) return;
-    CloudLayerRecord c{};
-    c.Random = 1;
-    c.Frequency = 1;
-    c.Height = k == 0 ? 0.5 : 0.5 + 0.1 * k;
-    c.Transparency = k == 0 ? 0 : 0.3;
-    c.ColorR = c.ColorG = c.ColorB = 1;
-    c.Ambient = 0.35;
-    c.Density = 1.3;
-    c.Crispness = 0.2;
-    c.Turbulence = 0.2;
-    c.Velocity = 0.15;
-    c.Step = 0.14;
-    c.Vsc = 0.3;
-    CloudLayerTable[k] = c;
+void FitLightGizmoToHalo(int n) {
+    const LightRecord& light = LightRecordTable[n];
+    const double width = ObjectBox(1, n) - ObjectBox(0, n);
+    if (!(width > 0)) return;
+    const double s = std::max(2.0 * light.Radius, 2.0 * light.HaloRadius) / width;
+    if (s == 1) return;
+    const double c[3] = {ObjectCenter(n, 0), ObjectCenter(n, 1), ObjectCenter(n, 2)};
+    for (int b = 0; b < 6; ++b) ObjectBox(b, n) = ScaledAbout(ObjectBox(b, n), c[b / 2], s);
+    for (int a = 0; a < 3; ++a) {
+        ObjectOrientedBox(n, 0, a) = ScaledAbout(ObjectOrientedBox(n, 0, a), c[a], s);
+        for (int e = 1; e <= 3; ++e) ObjectOrientedBox(n, e, a) *= s;
+    }
+    for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
+        PointX[p] = ScaledAbout(PointX[p], c[0], s);
+        PointY[p] = ScaledAbout(PointY[p], c[1], s);
+        PointZ[p] = ScaledAbout(PointZ[p], c[2], s);
+    }
 }
-
-void CreateBackgroundObject() {
-    const int n = AppendObjectWithoutGeometry(KindBackground, "BACKGRND");
-    if (n == 0) return;
-    BackgroundObject = static_cast<std::int16_t>(n);
-    if (StarTypeTable.size() < 4) StarTypeTable.resize(4);
-    BackgroundType = 2;
-    SkyCloudsOn = 1;
-    CloudLayerLast = 0;
-    SetDefaultCloudLayer(0);
-    ColorRangeMode = 1;
-    AtmosphereOn = 1;
-    BackgroundBitmapFile = "SUNSET.JPG";
-    // A reader rebuilds the cloud tables once it has read the layers.
-    if (!CreatingFromFile) BuildCloudDensityTables();
-}
-
-void FitLightGizmoToHalo(int) {}  // lights have no gizmo mesh yet

@@ -33,17 +33,17 @@ inline double HazeColorR = 230 / 255.0, HazeColorG = 230 / 255.0, HazeColorB = 2
 inline std::int16_t GroundFogOn = 0, GroundFogAnimOn = 0, GroundFogGroundHeightOn = 0, GroundFogVolumetricOn = 0;
 inline double GroundFogDensity = 0.5, GroundFogHeight = 150, GroundFogGroundHeight = 100, GroundFogDiffusion = 0.25,
               GroundFogVolQuality = 0.7, GroundFogVolScale = 0.25, GroundFogVolThinOut = 0.25,
-              GroundFogVolTurbulence = 0.1, GroundFogVelocity = 1;
+              GroundFogVolTurbulence = 0.1, GroundFogVelocity = 0.3;
 inline std::int16_t GroundFogVolIterate = 2, GroundFogAnimMode = 0;  // mode 0 rise, 1 wind drift, 2 both
 // Sun distortion, rainbows, precipitation, star field.
-inline std::int16_t SunDistortionOn = 0;
-inline double SunDistortionAngle = 0, SunDistortionFilter = 0;
+inline std::int16_t SunDistortionOn = 1;
+inline double SunDistortionAngle = 0.25, SunDistortionFilter = 1;
 inline std::int16_t RainbowOn = 0, Rainbow2On = 0;
-inline double RainbowIntensity = 0.5, RainbowCaustic = 0.5, RainbowHeight = 0, Rainbow2Intensity = 0.3;
+inline double RainbowIntensity = 0.2, RainbowCaustic = 0.5, RainbowHeight = 55, Rainbow2Intensity = 0.35;
 inline std::int32_t PrecipitationOn = 0, PrecipitationType = 0, PrecipitationCount = 30000;  // type 0 rain, 1 snow
 inline double PrecipitationVelocity = 0.35, PrecipitationIntensity = 0.7, PrecipitationTransparency = 0.6,
               PrecipitationWindFactor = 0.2, PrecipitationTurbulence = 0.1;
 // Radius and half height of the cylinder around the camera that holds the rain or snow.
-inline double PrecipitationRange = 500;
+inline double PrecipitationRadius = 500;
 inline std::int16_t StarFieldOn = 0, StarFieldMoveOn = 0;
-inline double StarFieldRandom = 1, StarFieldVelocity = 1, StarFieldIntensity = 1;
+inline double StarFieldRandom = 1, StarFieldVelocity = 0.3, StarFieldIntensity = 1;

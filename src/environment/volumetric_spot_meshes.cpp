@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
+#include "environment/gizmo_profile.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
@@ -17,41 +19,77 @@ namespace {
 constexpr double kConeLength = 100000;
 constexpr double kWidestCone = 179.9;
 
-// The light's mesh is a gizmo-sized range: at least one ring and 2N - 4 facets, so that a
-// rewrite stays inside the light's own part of the pools.
-bool HasSpotMeshRange(int n) {
-    const std::int32_t points = ObjectPointCount[n];
-    return points >= 4 && ObjectFacetCount[n] == 2 * points - 4;
-}
-
-void SetPoint(std::int32_t p, double x, double y, double z) {
-    PointX[p] = x, PointY[p] = y, PointZ[p] = z;
-}
+void SetPoint(std::int32_t p, double x, double y, double z) { PointX[p] = x, PointY[p] = y, PointZ[p] = z; }
 
 void SetFacet(std::int32_t f, std::int32_t a, std::int32_t b, std::int32_t c) {
     FacetCornerA[f] = a, FacetCornerB[f] = b, FacetCornerC[f] = c;
 }
 
-bool IsVolumetricSpot(int n) {
-    return LightOn[n] == 1 && LightKind[n] == 3 && LightRecordTable[n].Volumetric != 0;
+bool IsVolumetricSpot(int n) { return LightOn[n] == 1 && LightKind[n] == 3 && LightRecordTable[n].Volumetric != 0; }
+
+// A light that carries its cone: its mesh range and the flags its gizmo's facets had.
+struct SwappedSpot {
+    int object = 0;
+    std::int32_t firstPoint = 0, pointCount = 0, firstFacet = 0;
+    std::vector<std::uint8_t> edgeFlags, flatFlags;
+};
+
+// The lights the last build gave their cones, until the gizmos are built back. The build and
+// the restore go by this record, not by the settings, so that a light whose settings changed
+// during the render, or a render that was stopped, still gets its gizmo back.
+std::vector<SwappedSpot> SwappedSpots;
+bool ConesBuilt = false;
+
+SwappedSpot Remember(int n) {
+    SwappedSpot s{n, ObjectFirstPoint[n], ObjectPointCount[n], ObjectFirstFacet[n], {}, {}};
+    const std::int32_t facets = ObjectFacetCount[n];
+    s.edgeFlags.assign(FacetEdgeFlags.begin() + s.firstFacet, FacetEdgeFlags.begin() + s.firstFacet + facets);
+    s.flatFlags.assign(FacetFlatFlag.begin() + s.firstFacet, FacetFlatFlag.begin() + s.firstFacet + facets);
+    return s;
+}
+
+// The light still owns the mesh range it had when its cone was built.
+bool StillOwnsRange(const SwappedSpot& s) {
+    const int n = s.object;
+    return n >= 1 && n <= ObjectCount && ObjectFirstPoint[n] == s.firstPoint && ObjectPointCount[n] == s.pointCount &&
+           ObjectFirstFacet[n] == s.firstFacet && ObjectFacetCount[n] == static_cast<std::int32_t>(s.edgeFlags.size());
+}
+
+void BuildCones() {
+    if (ConesBuilt) return;  // the cones stand until the gizmos are built back
+    if (ShadeMode != 2 || VolumetricSpotlightOn == 0 || (AutostereoRender & 1) != 0) return;
+    SwappedSpots.clear();
+    for (int k = 1; k <= LightCount; ++k) {
+        const int n = LightList[k];
+        if (!IsVolumetricSpot(n) || !HasLightGizmoRange(n)) continue;
+        SwappedSpots.push_back(Remember(n));
+        BuildSpotConeMesh(n);
+    }
+    ConesBuilt = true;
+}
+
+void RestoreGizmos() {
+    for (const SwappedSpot& s : SwappedSpots) {
+        if (!StillOwnsRange(s)) continue;
+        RestoreSpotGizmoMesh(s.object);
+        std::copy(s.edgeFlags.begin(), s.edgeFlags.end(), FacetEdgeFlags.begin() + s.firstFacet);
+        std::copy(s.flatFlags.begin(), s.flatFlags.end(), FacetFlatFlag.begin() + s.firstFacet);
+    }
+    SwappedSpots.clear();
+    ConesBuilt = false;
 }
 
 }  // namespace
 
 void PrepareVolumetricSpotMeshes(int mode) {
-    if (ShadeMode != 2 || VolumetricSpotlightOn == 0 || (AutostereoRender & 1) != 0) return;
-    for (int k = 1; k <= LightCount; ++k) {
-        const int n = LightList[k];
-        if (!IsVolumetricSpot(n)) continue;
-        if (mode == 0)
-            BuildSpotConeMesh(n);
-        else
-            RestoreSpotGizmoMesh(n);
-    }
+    if (mode == 0)
+        BuildCones();
+    else
+        RestoreGizmos();
 }
 
 void BuildSpotConeMesh(int n) {
-    if (!HasSpotMeshRange(n)) return;
+    if (!HasLightGizmoRange(n)) return;
     const std::int32_t count = ObjectPointCount[n], p = ObjectFirstPoint[n], f0 = ObjectFirstFacet[n];
     const double angle = std::min(SpotAngle[n], kWidestCone);
     const double radius = kConeLength * std::tan(angle / 2 * DegreesToRadians);
@@ -87,37 +125,6 @@ void BuildSpotConeMesh(int n) {
 }
 
 void RestoreSpotGizmoMesh(int n) {
-    if (!HasSpotMeshRange(n)) return;
-    const std::int32_t count = ObjectPointCount[n], p = ObjectFirstPoint[n];
-    const std::int32_t steps = count / 4 - 1;
     const LightRecord& light = LightRecordTable[n];
-    const double r = std::max(light.HaloRadius, light.Radius);
-    const double cx = ObjectCenter(n, 0), cy = ObjectCenter(n, 1), cz = ObjectCenter(n, 2);
-
-    for (std::int32_t k = 0; k <= steps; ++k) {
-        const double y = steps == 0 ? cy + r : cy + r - k * 2 * r / steps;
-        const std::int32_t q = p + 4 * k;
-        SetPoint(q, cx - r, y, cz - r);
-        SetPoint(q + 1, cx - r, y, cz + r);
-        SetPoint(q + 2, cx + r, y, cz + r);
-        SetPoint(q + 3, cx + r, y, cz - r);
-    }
-
-    std::int32_t f = ObjectFirstFacet[n];
-    SetFacet(f++, p, p + 1, p + 2);
-    SetFacet(f++, p, p + 2, p + 3);
-    for (std::int32_t k = 1; k <= steps; ++k)
-        for (std::int32_t j = 1; j <= 4; ++j) {
-            const std::int32_t q = p + 4 * k + j - 1;
-            if (j < 4) {
-                SetFacet(f++, q - 4, q, q + 1);
-                SetFacet(f++, q - 4, q + 1, q - 3);
-            } else {
-                SetFacet(f++, q - 4, q, q - 3);
-                SetFacet(f++, q - 4, q - 3, q - 7);
-            }
-        }
-    const std::int32_t e = ObjectLastPoint[n];
-    SetFacet(f++, e - 3, e - 1, e - 2);
-    SetFacet(f, e - 3, e, e - 1);
+    LayLightGizmoBox(n, std::max(light.HaloRadius, light.Radius));
 }

@@ -87,7 +87,7 @@ struct CloudLayerRecord {
 
 // One kind of star of the sky.
 struct StarTypeRecord {
-    std::int16_t On;
+    std::int32_t On;
     std::int32_t Count;
     double ColorR;
     double ColorG;

@@ -3,7 +3,7 @@
 // and stars; and the conversions of older files.
 #include "animation/track_services.h"
 #include "environment/light_defaults.h"
-#include "environment/light_objects.h"
+#include "environment/background_model.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "model/key_tables.h"

@@ -1,5 +1,6 @@
 #include "project/default_scene.h"
 
+#include "environment/background_model.h"
 #include "environment/light_objects.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"

@@ -3,9 +3,11 @@
 #include "animation/animation_commands.h"
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
+#include "environment/background_model.h"
 #include "environment/light_defaults.h"
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
+#include "environment/sky_values.h"
 #include "materials/library_settings.h"
 #include "meshops/skin_services.h"
 #include "model/capacity.h"
@@ -222,6 +224,16 @@ bool GrowForRead(const ReadReserve& r) {
 void RestoreFrames(std::int32_t frame, std::int32_t remembered) {
     CurrentFrame = frame;
     RememberedFrame = remembered;
+}
+
+// After a file of the older form that kept its star field, switched on, in a block of its own,
+// a background hidden in the current group is shown, with a plain black sky under the stars.
+void ShowLegacyStarField() {
+    if (!LegacyStarFieldRead || StarFieldOn != 1) return;
+    const int n = BackgroundObject;
+    if (n < 1 || n > ObjectCount || ObjectVisible(ObjectGroup, n) == 1) return;
+    ObjectVisible(ObjectGroup, n) = 1;
+    ResetBackgroundEffects();
 }
 
 void CreateMissingSingletons() {
@@ -539,6 +551,7 @@ bool LoadSceneFile() {
             if (AnimEndFrame < AnimFrameCount) AnimEndFrame = AnimFrameCount;
             SceneModified = 1;
         }
+        ShowLegacyStarField();
         LegacyStarFieldRead = 0;
     }
     MessageState = 0;

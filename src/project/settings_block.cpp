@@ -255,6 +255,7 @@ bool ReadSpecialKey(const std::string& key) {
         AnimEndFrame = std::max(ReadIntLine(), 1);
     } else if (key == ">STARFIELD_ON") {
         StarFieldOn = 1;
+        LegacyStarFieldRead = 1;  // the older star field: the background created later keeps it
     } else {
         return false;
     }

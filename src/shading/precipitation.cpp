@@ -129,7 +129,7 @@ Vec StoredPosition(std::int32_t k) {
 }
 
 void MoveParticle(std::int32_t k, bool fresh, const Vec& b, double tau) {
-    const double r = PrecipitationRange;
+    const double r = PrecipitationRadius;
     Vec p;
     if (fresh) {
         p = CylinderPoint(r);
@@ -247,7 +247,7 @@ void DrawPrecipitation() {
     const std::int32_t savedViewport = CurrentViewport;
     CurrentViewport = 0;  // the render picture
     const double q = PrecipitationThinning();
-    const double r = PrecipitationRange;
+    const double r = PrecipitationRadius;
     const std::int32_t last = PrecipitationParticles.Upper(0);
     std::int32_t selected = 0;
     for (std::int32_t j = 1, count = CandidateCount(); j <= count; ++j) {

@@ -1,6 +1,6 @@
 #pragma once
 // Rain and snow: particles kept in world space in an upright cylinder around the camera
-// (radius and half height PrecipitationRange), moved per frame by the fall speed, the wind
+// (radius and half height PrecipitationRadius), moved per frame by the fall speed, the wind
 // along cloud layer 0's direction and a noise turbulence, and drawn over the finished picture
 // (view slot 0) as fading streaks (rain) or soft sprites (snow).
 //

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "animation/camera_background_keys.h"
-#include "environment/light_objects.h"
+#include "environment/background_model.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "key_scene.h"

@@ -11,6 +11,7 @@
 #include "animation/animation_state.h"
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "environment/background_model.h"
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
 #include "model/key_tables.h"

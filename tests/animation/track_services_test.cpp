@@ -8,6 +8,7 @@
 #include "animation/animation_state.h"
 #include "animation/key_capture.h"
 #include "animation/track_services.h"
+#include "environment/background_model.h"
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"

@@ -8,6 +8,7 @@
 
 #include "animation/track_services.h"
 #include "environment/light_defaults.h"
+#include "generators/generator_defaults.h"
 #include "meshops/skin_services.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
@@ -23,6 +24,7 @@
 #include "render/render_services.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
+#include "viewport/viewport_defaults.h"
 #include "ui/messages.h"
 
 namespace test_scene {
@@ -31,6 +33,9 @@ using Point = std::array<double, 3>;
 using Facet = std::array<int, 3>;  // corners relative to the object, from 1
 
 inline void FreshScene() {
+    // Lights and the background build their gizmos with the extruder and its cap triangulation.
+    SetGeneratorDefaults();
+    DimViewportWorkTables();
     DimSceneTables();
     DimObjectColumns();
     ClearTreeRows();

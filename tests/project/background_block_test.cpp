@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ TEST_F(BackgroundBlockTest, ASkyWithCloudsFogsRainbowsRainAndStarsRoundTrips) {
         SCOPED_TRACE(undoForm ? "undo form" : "normal form");
         ClearScene();
         CreateDefaultSceneObjects();
+        // The file keeps colours in bytes: star colours a byte holds exactly.
+        for (StarTypeRecord& s : StarTypeTable) s.ColorR = s.ColorG = 230 / 255.0;
         BackgroundType = 2;
         CloudLayerLast = 2;
         for (int l = 0; l <= 2; ++l) {
@@ -170,7 +173,7 @@ TEST_F(BackgroundBlockTest, OlderBackgroundsAreConverted) {
         {"a colour ratio of 0", "5", {">BKG_COLORRATIO", "0", ">BKG_COLOR1", "0;0;0", ">BKG_COLOR2", "2;2;2", ">BKG_COLOR3", "4;4;4"},
          [] { return std::vector<double>{double(BackgroundColorMap.Entries[1].Position)}; }, {50}},
         {"a star type outside the table", "10.05", {">BKG_SKY", ">BKG_SF_TYPE", "7", ">BKG_SF_TNO", "99", ">BKG_SF_TCOLD", "0.15"},
-         [] { return std::vector<double>{double(StarTypeTable[3].Count)}; }, {0}},
+         [] { return std::vector<double>{double(StarTypeTable[3].Count)}; }, {1000}},  // type 3 keeps its default
         {"a star colour deviation", "10.05", {">BKG_SKY", ">BKG_SF_TYPE", "1", ">BKG_SF_TCOLD", "0.15"},
          [] { return std::vector<double>{StarTypeTable[1].ColorDeviation}; }, {0.15}},
     };
@@ -238,6 +241,61 @@ TEST_F(BackgroundBlockTest, AnOldStarFieldBlockFillsTheStarTypes) {
     EXPECT_EQ(StarTypeTable[2].ColorDeviation, 0);  // without its switch the deviation is 0
     EXPECT_DOUBLE_EQ(StarTypeTable[3].ColorDeviation, 0.3);
     EXPECT_NE(StarTypeTable[3].Count, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A file of the older form keeps its star field in a block of its own and its switch among the
+// settings. Read with the stars on while the background is hidden, the background is shown
+// with a plain black sky and the stars as read; otherwise the background stays as read.
+TEST_F(BackgroundBlockTest, OlderStarFieldShowsAHiddenBackgroundOverBlack) {
+    const std::string stars =
+        ">BEGIN_OBJECT_STARFIELD\n\r>STARFIELD_RANDOM\n\r0.5\n\r>STARFIELD_TYPE\n\r2\n\r>STARFIELD_TYPE_ON\n\r"
+        ">STARFIELD_NO\n\r700\n\r>END_OBJECT_STARFIELD\n\r";
+    const std::string switchOn = ">SETTING\n\r>STARFIELD_ON\n\r>END_SETTING\n\r";
+    const std::string shown =
+        ">BEGIN_OBJECT_BACKGROUND\n\r>BKG_SKYCLOUDS\n\r>OBJECT_SELECTION\n\r1\n\r1\n\r1\n\r1\n\r"
+        "1\n\r1\n\r1\n\r1\n\r>END_OBJECT_BACKGROUND\n\r";
+    const std::string hidden = ">BEGIN_OBJECT_BACKGROUND\n\r>BKG_SKYCLOUDS\n\r>END_OBJECT_BACKGROUND\n\r";
+    const std::string newer = ">BEGIN_OBJECT_BACKGROUND\n\r>BKG_SKYCLOUDS\n\r>BKG_SF_ON\n\r>END_OBJECT_BACKGROUND\n\r";
+    struct Case {
+        const char* what;
+        std::string body;
+        bool reset;
+        int visible;  // the background in the current group afterwards
+    } cases[] = {
+        {"older star field on, no background block", switchOn + stars, true, 1},
+        {"older star field on, background hidden", switchOn + hidden + stars, true, 1},
+        {"older star field off", stars, false, 0},
+        {"older star field on, background shown", switchOn + shown + stars, false, 1},
+        {"star field of the newer form", newer, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::FreshProjectScene(true);
+        StarFieldOn = 0;
+        Load("BRVK3D-QV-BIN010\n\rVERSION\n\r10.05\n\rDATE\n\rx\n\rOBJECTS\n\r1\n\rPOINTS\n\r0\n\r" + c.body +
+             ">EOF\n\r");
+        EXPECT_EQ(QueuedSections(), "");
+        ASSERT_GE(BackgroundObject, 1);
+        EXPECT_EQ(ObjectVisible(ObjectGroup, BackgroundObject), c.visible);
+        EXPECT_EQ(StarFieldOn, c.body == stars ? 0 : 1);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&BackgroundColorMap);
+        if (c.reset) {
+            EXPECT_EQ(BackgroundType, 1);
+            EXPECT_EQ(SkyCloudsOn, 0);
+            EXPECT_EQ(AtmosphereOn, 0);
+            const std::uint8_t black[4] = {1, 0, 0, 0};
+            for (int b = 0; b < 4; ++b) EXPECT_EQ(bytes[b], black[b]) << "colour-map byte " << b;
+            EXPECT_EQ(StarFieldRandom, 0.5);
+            EXPECT_EQ(StarTypeTable[2].Count, 700);
+        } else {
+            EXPECT_EQ(BackgroundType, 2);
+            EXPECT_EQ(bytes[0], 3) << "the three entries of a new background's map";
+        }
+    }
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(LightBlockTest, EachKindWritesItsOwnRows) {
     const std::string sun = block("PARALLEL");
     EXPECT_NE(sun.find(">LIGHT_DIRECTION"), std::string::npos);
     EXPECT_EQ(sun.find(">LIGHT_POSITION"), std::string::npos);
-    const std::string lamp = block("POINT");
+    const std::string lamp = block("LAMP");
     for (const char* key : {">LIGHT_POSITION", ">LIGHT_AXIS", ">LIGHT_SUPAXES"}) EXPECT_NE(lamp.find(key), std::string::npos) << key;
     EXPECT_EQ(lamp.find(">SPOT_RANGE"), std::string::npos);
     const std::string spotBlock = block("SPOT");

@@ -239,6 +239,8 @@ TEST_F(SettingsBlockTest, ReadingRules) {
     };
     auto scale = [](const char* zoom) { return FileOf("10.05", {">WINDOW_SCALE", zoom}); };
     const std::vector<std::string> sky = {">BEGIN_OBJECT_BACKGROUND", ">NAME", "BACKGRND", ">END_OBJECT_BACKGROUND"};
+    const std::vector<std::string> starrySky = {">BEGIN_OBJECT_BACKGROUND", ">NAME", "BACKGRND", ">BKG_SKY", ">BKG_SF_ON",
+                                                ">END_OBJECT_BACKGROUND"};
     const Case cases[] = {
         {"a zoom between two entries takes the larger", scale("1.3"), [] { return Zoom; }, 1.5},
         {"a zoom on an entry keeps it", scale("1"), [] { return Zoom; }, 1},
@@ -248,7 +250,9 @@ TEST_F(SettingsBlockTest, ReadingRules) {
         {"shade mode 2 stays", FileOf("10.05", {">SHADEMODE", "2"}), [] { return double(ShadeMode); }, 2},
         {"10.02 without the star switch has no stars", FileOf("10.02", {}, sky), [] { return double(StarFieldOn); }, 0},
         {"10.02 with it has them", FileOf("10.02", {">STARFIELD_ON"}, sky), [] { return double(StarFieldOn); }, 1},
-        {"10.03 leaves them to the background", FileOf("10.03", {}, sky), [] { return double(StarFieldOn); }, 1},
+        {"10.03 leaves them to the background", FileOf("10.03", {}, starrySky), [] { return double(StarFieldOn); }, 1},
+        {"... which has them off unless it switches them on", FileOf("10.03", {}, sky),
+         [] { return double(StarFieldOn); }, 0},
         {"the group shows in the chooser", FileOf("10.05", {">OBJECT_GROUP", "6"}),
          [] { return double(plat::GetListIndex(SetCombo)); }, 5},
         {"group 12 is the last group", FileOf("10.05", {">OBJECT_GROUP", "12"}), [] { return double(ObjectGroup); }, 8},

@@ -50,7 +50,7 @@ protected:
         PrecipitationTurbulence = 0.1;
         PrecipitationIntensity = 0.7;
         PrecipitationTransparency = 0.6;
-        PrecipitationRange = 500;
+        PrecipitationRadius = 500;
         CurrentFrame = 0;
         SetRenderPicture(W, H);
         FillNoiseOffsetsAndFlakeMasks();

@@ -23,6 +23,8 @@ protected:
         GeometryTest::SetUp();
         ShadeMode = 2, VolumetricSpotlightOn = 1, AutostereoRender = 0;
     }
+    // No cones left standing for the next test.
+    void TearDown() override { PrepareVolumetricSpotMeshes(1); }
     static int VolumetricSpot(V centre, double a1, double a2, double angle) {
         const int n = AddLight(3, centre, a1, a2, angle);
         LightRecordTable[n].Volumetric = 1;
@@ -79,6 +81,7 @@ TEST_F(SpotConeMesh, ConeOpensFromTheLightAlongItsDirection) {
             EXPECT_EQ(FacetEdgeFlags[f], 0);
             EXPECT_EQ(FacetFlatFlag[f], 0);
         }
+        PrepareVolumetricSpotMeshes(1);
     }
 }
 
@@ -98,9 +101,12 @@ TEST_F(SpotConeMesh, OnlyVolumetricSpotsThatAreOnOfARayTracedRenderChange) {
         const char* what;
         int on, kind, volumetric, shadeMode, volumetricOn, autostereo;
     } cases[] = {
-        {"light off", 0, 3, 1, 2, 1, 0},       {"not volumetric", 1, 3, 0, 2, 1, 0},
-        {"a point light", 1, 2, 1, 2, 1, 0},   {"scan-line renderer", 1, 3, 1, 1, 1, 0},
-        {"volumetric light off", 1, 3, 1, 2, 0, 0}, {"autostereogram", 1, 3, 1, 2, 1, 1},
+        {"light off", 0, 3, 1, 2, 1, 0},
+        {"not volumetric", 1, 3, 0, 2, 1, 0},
+        {"a point light", 1, 2, 1, 2, 1, 0},
+        {"scan-line renderer", 1, 3, 1, 1, 1, 0},
+        {"volumetric light off", 1, 3, 1, 2, 0, 0},
+        {"autostereogram", 1, 3, 1, 2, 1, 1},
     };
     for (const Case& c : cases) {
         test_scene::FreshScene();
@@ -114,8 +120,7 @@ TEST_F(SpotConeMesh, OnlyVolumetricSpotsThatAreOnOfARayTracedRenderChange) {
         for (std::int32_t q = ObjectFirstPoint[n]; q <= ObjectLastPoint[n]; ++q) PointX[q] = -7;
         PrepareVolumetricSpotMeshes(0);
         PrepareVolumetricSpotMeshes(1);
-        for (std::int32_t q = ObjectFirstPoint[n]; q <= ObjectLastPoint[n]; ++q)
-            EXPECT_EQ(PointX[q], -7) << c.what;
+        for (std::int32_t q = ObjectFirstPoint[n]; q <= ObjectLastPoint[n]; ++q) EXPECT_EQ(PointX[q], -7) << c.what;
     }
 }
 
@@ -154,6 +159,56 @@ TEST_F(SpotConeMesh, ALightWithoutAGizmoRangeIsLeftAlone) {
         PrepareVolumetricSpotMeshes(1);
         for (std::int32_t q = ObjectFirstPoint[n]; q <= ObjectLastPoint[n]; ++q) EXPECT_EQ(PointX[q], 0) << c.what;
     }
+}
+
+// The gizmos come back exactly for the lights that got cones, whatever changed in between.
+TEST_F(SpotConeMesh, GizmosComeBackForExactlyTheLightsThatGotCones) {
+    struct Case {
+        const char* what;
+        void (*between)(int n);  // what happens between the two calls
+    } cases[] = {
+        {"nothing", [](int) {}},
+        {"the renderer changed", [](int) { ShadeMode = 1; }},
+        {"volumetric light switched off", [](int) { VolumetricSpotlightOn = 0; }},
+        {"autostereogram chosen", [](int) { AutostereoRender = 1; }},
+        {"the light switched off", [](int n) { LightOn[n] = 0; }},
+        {"the light made plain", [](int n) { LightRecordTable[n].Volumetric = 0; }},
+        {"a second build", [](int) { PrepareVolumetricSpotMeshes(0); }},
+    };
+    for (const Case& c : cases) {
+        test_scene::FreshScene();
+        ShadeMode = 2, VolumetricSpotlightOn = 1, AutostereoRender = 0;
+        const int n = VolumetricSpot({100, 200, 300}, 10, 20, 40);
+        LightRecordTable[n].Radius = 6, LightRecordTable[n].HaloRadius = 8;
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+            FacetEdgeFlags[f] = static_cast<std::uint8_t>(f % 8), FacetFlatFlag[f] = static_cast<std::uint8_t>(f % 2);
+        PrepareVolumetricSpotMeshes(0);
+        const std::int32_t p = ObjectFirstPoint[n];
+        ASSERT_NEAR(PointX[p + 1], 100 + 1e5 * std::cos(10 * Deg) * std::cos(20 * Deg), 1e-6) << c.what;
+        c.between(n);
+        PrepareVolumetricSpotMeshes(1);
+        for (std::int32_t q = p; q <= ObjectLastPoint[n]; ++q) {
+            EXPECT_LE(std::abs(PointX[q] - 100), 8) << c.what;
+            EXPECT_LE(std::abs(PointY[q] - 200), 8) << c.what;
+            EXPECT_LE(std::abs(PointZ[q] - 300), 8) << c.what;
+        }
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+            EXPECT_EQ(FacetEdgeFlags[f], f % 8) << c.what << " facet " << f;
+            EXPECT_EQ(FacetFlatFlag[f], f % 2) << c.what << " facet " << f;
+        }
+        ShadeMode = 2, VolumetricSpotlightOn = 1, AutostereoRender = 0;
+        LightOn[n] = 1, LightRecordTable[n].Volumetric = 1;
+        for (std::int32_t q = p; q <= ObjectLastPoint[n]; ++q) PointX[q] = -7;
+        PrepareVolumetricSpotMeshes(1);  // no cones stand: nothing to do
+        EXPECT_EQ(PointX[p], -7) << c.what;
+    }
+}
+
+TEST_F(SpotConeMesh, RestoreWithoutBuildChangesNothing) {
+    const int n = VolumetricSpot({5, 5, 5}, 0, 0, 40);
+    for (std::int32_t q = ObjectFirstPoint[n]; q <= ObjectLastPoint[n]; ++q) PointX[q] = -7;
+    PrepareVolumetricSpotMeshes(1);
+    for (std::int32_t q = ObjectFirstPoint[n]; q <= ObjectLastPoint[n]; ++q) EXPECT_EQ(PointX[q], -7);
 }
 
 }  // namespace
