@@ -313,4 +313,31 @@ TEST_F(HierarchyPassTest, SkippedObjectsKeepTheirPreviousState) {
     }
 }
 
+// The bounds after a pass, from the present points: box, centre and, for meshes, the camera and
+// lights, the axis-aligned oriented box; a sphere keeps the oriented box the pass carried.
+TEST_F(HierarchyPassTest, MovedObjectsGetTheirBoundsFromTheirPoints) {
+    const int camera = ObjectAt({0, -20, 0}, 0, KindCamera);
+    const int sphere = ObjectAt({0, 40, 0}, 0, KindSphere);
+    const double box[4][3] = {{-1, 41, -1}, {0, -2, 0}, {2, 0, 0}, {0, 0, 2}};
+    for (int e = 0; e < 4; ++e)
+        for (int a = 0; a < 3; ++a) ObjectOrientedBox(sphere, e, a) = box[e][a];
+    TakeBases();
+    TurnKey(parent, 90);
+    MoveKey(camera, {5, 0, 0});
+    Evaluate(11);
+    for (int n : {parent, camera, sphere}) RefreshMovedObjectBounds(n);
+    // The parent's points (1, 0, 0), (0, 2, 0), (0, 0, 3), (-1, -1, -1) turned by 90 degrees.
+    const double want[6] = {-2, 1, -1, 1, -1, 3};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(ObjectBox(i, parent), want[i], Tol) << "box value " << i;
+    const Vec rows[4] = {{-2, 1, -1}, {0, -2, 0}, {3, 0, 0}, {0, 0, 4}};
+    for (int e = 0; e < 4; ++e)
+        ExpectVec({ObjectOrientedBox(parent, e, 0), ObjectOrientedBox(parent, e, 1), ObjectOrientedBox(parent, e, 2)},
+                  rows[e], Tol, "oriented box row");
+    ExpectVec({ObjectCenter(parent, 0), ObjectCenter(parent, 1), ObjectCenter(parent, 2)}, {-0.5, 0, 1}, Tol, "centre");
+    ExpectVec({CameraPositionX, CameraPositionY, CameraPositionZ}, {5, -19.5, 1}, Tol, "camera position");
+    for (int e = 0; e < 4; ++e)
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(ObjectOrientedBox(sphere, e, a), box[e][a]) << "sphere row " << e;
+    EXPECT_EQ(ObjectBox(3, sphere), 42);
+}
+
 }  // namespace
