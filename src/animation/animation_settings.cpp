@@ -6,6 +6,8 @@
 #include "animation/track_services.h"
 #include "model/scene_objects.h"
 
+std::int32_t AnimationFrameRate() { return std::max<std::int32_t>(1, AnimFramesPerSecond); }
+
 void InitParticleSystem(int slot) {
     if (slot < 0 || slot >= ParticleSlots || slot >= static_cast<int>(ParticleSystemName.size())) return;
     const std::size_t n = static_cast<std::size_t>(slot);

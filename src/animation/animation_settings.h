@@ -10,6 +10,9 @@
 
 inline std::int32_t RememberedFrame = 0;
 inline std::int32_t AnimFramesPerSecond = 0;
+// The frame rate as every division by it takes it: AnimFramesPerSecond, at least 1 (a scene
+// file may hold 0 or less).
+std::int32_t AnimationFrameRate();
 inline std::int32_t AnimStartFrame = 0;
 inline std::int32_t AnimEndFrame = 0;
 inline std::int16_t AnimFrameCount = 0;

@@ -1,12 +1,17 @@
 #include "animation/key_recording.h"
 
+#include <cmath>
+
 #include "animation/animation_state.h"
 #include "animation/key_capture.h"
+#include "animation/key_placement.h"
 #include "animation/track_services.h"
 #include "model/call_record.h"
 #include "model/capacity.h"
+#include "model/frame.h"
 #include "model/key_tables.h"
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
 #include "shell/dialog_windows.h"
 
 namespace {
@@ -73,4 +78,26 @@ void SetKeyAtCurrentFrame(int32_t n, int32_t trackMask, bool explicitKey) {
 
 void EvaluateAnimation() { RecordStandInCall("EvaluateAnimation", ToolEvaluation ? 1 : 0); }
 
-void ApplyParentScales(int, double&, double&, double&) {}
+void ApplyParentScales(int n, double& x, double& y, double& z) {
+    const int row = TreeRowOfObject(n);
+    if (CurrentFrame == 0 || row < 1 || TreeRowState[row].depth == 0) return;
+    constexpr double Tiny = 1e-9;
+    for (int r = ParentRowOf(row); r >= 1; r = ParentRowOf(r)) {
+        const int p = TreeObjectAt[r];
+        if (!IsTrackAllowed(p, 2) || p - 1 > KeyScale.Upper(1) || KeyScale.Empty()) continue;
+        const double rest[3] = {KeyScale(0, p - 1, 0), KeyScale(0, p - 1, 1), KeyScale(0, p - 1, 2)};
+        if (!(rest[0] > Tiny && rest[1] > Tiny && rest[2] > Tiny)) continue;
+        double now[3];
+        InterpolateScaleKey(p, now[0], now[1], now[2]);
+        if (!(now[0] > Tiny && now[1] > Tiny && now[2] > Tiny)) continue;
+        if (std::fabs(now[0] - rest[0]) <= Tiny && std::fabs(now[1] - rest[1]) <= Tiny &&
+            std::fabs(now[2] - rest[2]) <= Tiny)
+            continue;
+        Matrix3 m;
+        BuildObjectAxisScaleMatrix(p, rest[0] / now[0], rest[1] / now[1], rest[2] / now[2], m);
+        const double v[3] = {x, y, z};
+        x = m(1, 1) * v[0] + m(1, 2) * v[1] + m(1, 3) * v[2];
+        y = m(2, 1) * v[0] + m(2, 2) * v[1] + m(2, 3) * v[2];
+        z = m(3, 1) * v[0] + m(3, 2) * v[1] + m(3, 3) * v[2];
+    }
+}

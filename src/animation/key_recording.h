@@ -22,6 +22,8 @@ bool EditorVetoesTrack(int32_t trackMask, int t);
 // the tracks.
 void EvaluateAnimation();
 // While CurrentFrame is not 0, maps the move (x, y, z) of object n through the inverse of its
-// ancestors' animated scales.
-// Stand-in: leaves the vector unchanged; lacks the key interpolation that gives the scales.
+// ancestors' animated scales: for each ancestor, from the parent up, whose scale key at the
+// frame differs from its rest lengths (all of them above 1e-9), the vector is scaled along the
+// ancestor's present axes by rest length / present length. A top-level object's move, and any
+// move at frame 0, stays as it is.
 void ApplyParentScales(int n, double& x, double& y, double& z);

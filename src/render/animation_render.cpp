@@ -284,7 +284,7 @@ std::string ComposePlaybackCaption() {
 
 void StartPlaybackOfRender(const RenderMemo& memo) {
     if (memo.single || FrameCacheFrameCount <= 1) return;
-    CachedFramesPerSecond = AnimFramesPerSecond > 0 ? AnimFramesPerSecond : 25;
+    CachedFramesPerSecond = AnimationFrameRate();
     CachedFrameInterval = 1.0 / CachedFramesPerSecond;
     PlaybackCaption = ComposePlaybackCaption();
     StartPlayback();

@@ -454,7 +454,7 @@ void ApplyBitmapLayers(int material) {
 
 }  // namespace
 
-double FrameRateFactor() { return 25.0 / std::max<std::int32_t>(1, AnimFramesPerSecond); }
+double FrameRateFactor() { return 25.0 / AnimationFrameRate(); }
 
 void ShadePoint(std::int16_t object, double distance) {
     PointFeatures features;

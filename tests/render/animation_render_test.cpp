@@ -333,6 +333,8 @@ TEST_F(AnimationRenderTest, ThePlaybackCaption) {
         {"scene.qvo", 640, 480, 6, 25, "scene.avi | 640 x 480 | 6 Frames (0.24s)"},
         {"my.scene.qvo", 8, 6, 10, 4, "my.scene.avi | 8 x 6 | 10 Frames (2.50s)"},
         {"scene", 8, 6, 3, 30, "avi | 8 x 6 | 3 Frames (0.10s)"},
+        // A rate of 0 from a scene file plays one frame a second, as every division takes it.
+        {"zero.qvo", 8, 6, 3, 0, "zero.avi | 8 x 6 | 3 Frames (3.00s)"},
     };
     for (const Case& c : cases) {
         ProjectName = c.project;
