@@ -16,6 +16,8 @@
 #include "generators/profile_drawing.h"
 #include "generators/profile_editor.h"
 #include "generators/profile_panel.h"
+#include "generators/profile_tools.h"
+#include "model/call_record.h"
 #include "model/scene_tables.h"
 #include "platform/ui/message_box.h"
 #include "project/project_state.h"
@@ -364,6 +366,55 @@ TEST_F(ProfileEditorTest, TheCloseBoxAsksToSaveAndEndsTheProgram) {
     const int code = RunUntilEnd();
     EXPECT_NE(code, -1);  // the program ended
     EXPECT_TRUE(BoxShown("The scene has changed."));
+}
+
+TEST_F(ProfileEditorTest, TheToolCommandsReachTheirToolsOrAreRefused) {
+    ThenChoose(kObjectsMenu, CommandExtrude);
+    ThenChoose(kEditorMenu, 102);  // the helix sweep needs a contour of 3 points
+    ThenCheck([&] {
+        EXPECT_TRUE(BoxShown("The profile has too few points for this command."));
+        EXPECT_FALSE(Called("RunProfileToolDialog(1)"));
+        boxes_.clear();
+    });
+    ThenDrawSquare();
+    ThenChoose(kEditorMenu, 102);
+    ThenChoose(kEditorMenu, 103);  // the tube along the path
+    ThenCheck([&] {
+        EXPECT_TRUE(Called("RunProfileToolDialog(1)"));
+        EXPECT_TRUE(Called("RunProfileToolDialog(3)"));
+        EXPECT_EQ(ProfileToolMode, 0);
+        EXPECT_TRUE(boxes_.empty());
+    });
+    ThenPanelClick(14);
+    ThenDraw(-10, -10);
+    ThenDraw(-10, 10);
+    ThenDraw(10, 10);
+    ThenChoose(kEditorMenu, 103);  // not with two contours
+    ThenCheck([&] { EXPECT_TRUE(BoxShown("This command needs one single contour")); });
+    ThenChoose(kEditorMenu, 105);
+
+    ThenChoose(kObjectsMenu, CommandLathe);
+    ThenPanelClick(13);  // clear all
+    ThenChoose(kEditorMenu, 108);
+    ThenChoose(kEditorMenu, 102);
+    ThenCheck([&] {
+        EXPECT_TRUE(Called("RunEllipseSpringDialog(0)"));  // the ellipse
+        EXPECT_TRUE(Called("RunEllipseSpringDialog(1)"));  // the spring
+        StandInCalls.clear();
+    });
+    ThenDraw(20, -40);
+    ThenDraw(45, 0);
+    ThenDraw(20, 40);
+    ThenChoose(kEditorMenu, 108);  // the ellipse replaces the profile: only an empty one
+    ThenChoose(kEditorMenu, 104);
+    ThenCheck([&] {
+        EXPECT_TRUE(BoxShown("Please clear the profile before using this command."));
+        EXPECT_FALSE(Called("RunEllipseSpringDialog(0)"));
+        EXPECT_TRUE(Called("RunLatheToolDialog"));
+    });
+    ThenChoose(kEditorMenu, 105);
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
 }
 
 }  // namespace
