@@ -1,6 +1,7 @@
 // Writes the seeds of the fuzzing corpora with the program's own writers: fuzz_seed DIR makes
-// DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, and
-// DIR/raw with RAW exports of the seed scenes and a few hand-made RAW files.
+// DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, DIR/raw
+// with RAW exports of the seed scenes and a few hand-made RAW files, and DIR/tmp with profile
+// templates.
 #include "animation/animation_settings.h"
 #include "animation/particle_tables.h"
 #include "animation/track_services.h"
@@ -10,6 +11,9 @@
 #include "environment/sky_values.h"
 #include "exchange/raw_file.h"
 #include "generators/generator_defaults.h"
+#include "generators/generator_settings.h"
+#include "generators/profile_buffers.h"
+#include "generators/template_file.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/light_records.h"
@@ -237,6 +241,51 @@ bool WriteRawFiles(const std::filesystem::path& folder) {
     return true;
 }
 
+// Profile templates of one, two and three contours, with spline points and an empty work
+// contour, as the template writer writes them.
+bool WriteTemplates(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    SetGeneratorDefaults();
+    struct P {
+        double x, y;
+        std::uint8_t kind, steps;
+    };
+    using Contour = std::vector<P>;
+    const Contour square = {{0, 0, 0, 0}, {0, 40, 0, 0}, {40, 40, 0, 0}, {40, 0, 0, 0}};
+    const Contour curve = {{-50, -20, 1, 5}, {-50, 20, 0, 0}, {50, 30, 1, 9}, {60, -25, 1, 3}};
+    const Contour hole = {{10, 10, 0, 0}, {30, 10, 1, 4}, {20, 30, 0, 0}};
+    const struct {
+        const char* name;
+        std::vector<Contour> contours;
+        int current;
+    } kTemplates[] = {{"square.tmp", {square}, 0},
+                      {"curve_and_hole.tmp", {curve, hole}, 1},
+                      {"three.tmp", {square, hole, curve}, 0},
+                      {"new_contour.tmp", {square, {}}, 1}};
+    for (const auto& t : kTemplates) {
+        int w = 1;
+        for (std::size_t c = 0; c < t.contours.size(); ++c) {
+            ContourFirstPoint[c] = static_cast<std::int16_t>(w);
+            for (const P& p : t.contours[c]) {
+                TemplateX[w] = p.x, TemplateY[w] = p.y, TemplateLineFlags[w] = p.kind, TemplateSplineFlags[w] = p.steps;
+                ++w;
+            }
+            ContourLastPoint[c] = static_cast<std::int16_t>(w - 1);
+        }
+        TemplatePointCount = w - 1;
+        ContourCount = static_cast<std::int16_t>(t.contours.size() - 1);
+        CurrentContour = static_cast<std::int16_t>(t.current);
+        ProfilePointCount = LoadWorkContour(true);
+        WriteFailed = 0;
+        WriteBudget = 1 << 20;
+        if (!OpenFileForWriting((folder / t.name).string(), 1)) return false;
+        WriteTemplateLines();
+        CloseFileChannel(1);
+        if (WriteFailed) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,6 +316,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteRawFiles(root / "raw")) {
         std::fprintf(stderr, "fuzz_seed: cannot write the RAW seeds\n");
+        return 1;
+    }
+    if (!WriteTemplates(root / "tmp")) {
+        std::fprintf(stderr, "fuzz_seed: cannot write the template seeds\n");
         return 1;
     }
     return 0;

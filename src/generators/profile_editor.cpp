@@ -1,7 +1,22 @@
 // The profile editor as the main mode loop runs it.
 #include "generators/profile_editor.h"
 
+#include "generators/builder_state.h"
+#include "generators/generator_settings.h"
+#include "generators/profile_buffers.h"
+#include "generators/profile_commands.h"
+#include "generators/profile_panel.h"
+#include "generators/profile_points.h"
+#include "generators/profile_staging.h"
 #include "model/call_record.h"
+#include "model/object_naming.h"
+#include "model/scene_tables.h"
+#include "model/sub_selection.h"
+#include "project/undo_stack.h"
+#include "ui/tooltips.h"
+#include "ui/draw_pointer.h"
+#include "ui/language_text.h"
+#include "viewport/viewport_draw.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
@@ -14,6 +29,7 @@
 #include "shell/splash_about.h"
 #include "shell/viewport_events.h"
 #include "shell/viewport_layout.h"
+#include "shell/viewport_mouse.h"
 #include "shell/viewport_redraw.h"
 #include "shell/viewport_windows.h"
 #include "ui/control_tables.h"
@@ -22,9 +38,11 @@
 
 namespace {
 
-constexpr int kProfileEditorHelpTopic = 105;
-constexpr int kBackToTheScene = 105;  // menu item and tool-bar button 1018
-int ActiveSlotBeforeEditor = 0;
+constexpr int kExtrusionHelpTopic = 22;
+constexpr int kLatheHelpTopic = 29;
+constexpr int kExtrusionUndoText = 56;  // common texts "Extrusion" and "Lathe"
+constexpr int kLatheUndoText = 57;
+int SavedActiveViewportSlot = 0;
 
 void StorePlacement(int slot) {
     ViewportRecord& r = ViewportRecordTable[slot];
@@ -37,30 +55,72 @@ void StorePlacement(int slot) {
     r.Height = rect.Height();
 }
 
-// The menu commands the editor's own loop carries out. True when the editor is left.
-bool RunProfileCommand(int id) {
-    switch (id) {
-        case CommandExitProfileEditor:
-            ExitProgram();
-            return false;
-        case 92:
-            ShowHelpTopic(CommandHelp, 0);
-            return false;
-        case 106:
-            RunAboutWindow(1);
-            return false;
-        case kBackToTheScene:
-            return true;
-        default:
-            RecordStandInCall("ProfileEditorCommand", id);
-            return false;  // templates, helix, tube, ...
+// The panel command that a menu command of the editor's menu bars or tool bar stands for; 0 for
+// the commands the loop carries out itself or ignores.
+int PanelCommandOfMenu(int id) {
+    struct Entry {
+        int menu, panel;
+    };
+    static constexpr Entry kTable[] = {{100, kProfileSaveTemplate}, {101, kProfileLoadTemplate},
+                                       {105, kProfileLeaveCommand}, {108, 108},
+                                       {102, 112},                  {104, 113},
+                                       {103, 114}};
+    for (const Entry& e : kTable)
+        if (e.menu == id) return e.panel;
+    return 0;
+}
+
+// A waiting menu command: the few the editor acts on, as panel commands or at once.
+void TakeMenuCommand() {
+    if (!MenuCommandWaiting) return;
+    MenuCommandWaiting = 0;
+    CommandFromMenu = 0;
+    const int id = PendingCommand;
+    PendingCommand = 0;
+    if (id == CommandExitProfileEditor) {
+        ExitProgram();
+    } else if (id == CommandHelp) {
+        ShowHelpTopic(CommandHelp, 0);
+    } else if (id == 106) {
+        RunAboutWindow(1);
+    } else if (const int panel = PanelCommandOfMenu(id); panel != 0) {
+        DialogLoopState = DialogCommandPending;
+        DialogCommand = static_cast<std::int16_t>(panel);
     }
+}
+
+// The first turn: the profile window shown with the focus, the buttons that the profile and the
+// build values rule out disabled, the point fields.
+void FirstTurn() {
+    if (plat::WindowExists(ProfileWindowHandle)) {
+        plat::ShowWindow(ProfileWindowHandle, true);
+        plat::SetFocus(ProfileWindowHandle);
+    }
+    EnableProfileButtons();
+    ShowProfilePointFields();
+}
+
+void HandleKeys() {
+    if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::Delete) ClearProfile();
+    if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::F1)
+        ShowHelpTopic(1, LatheMode != 0 ? kLatheHelpTopic : kExtrusionHelpTopic);
+    if (KeyMessage == plat::kMsgChar) HandleControlKeys(MainWindow, DialogLoopState, DialogCommand);
+}
+
+void ClearProfileCounts() {
+    ProfileCurrentPoint = 0;
+    ProfilePointCount = 0;
+    TemplatePointCount = 0;
+    ContourCount = 0;
+    CurrentContour = 0;
+    ContourFirstPoint[0] = 1;
+    ContourLastPoint[0] = 0;
 }
 
 }  // namespace
 
 void EnterProfileEditorWindow() {
-    ActiveSlotBeforeEditor = ViewportIndexOfWindow(ActiveViewportWindow);
+    SavedActiveViewportSlot = ViewportIndexOfWindow(ActiveViewportWindow);
     // The first maximised window is brought back to its normal size first; it is remembered as
     // maximised.
     int maximised = 0;
@@ -84,39 +144,86 @@ void EnterProfileEditorWindow() {
     const plat::Rect area = plat::GetClientRect(MainClientWindow);
     p.rect = {0, 0, area.Width(), area.Height()};
     p.name = "Win_3";
-    p.background = plat::Rgb(255, 255, 255);
+    p.background = plat::Rgb(ViewportBackgroundRed, ViewportBackgroundGreen, ViewportBackgroundBlue);
     ProfileWindowHandle = plat::CreateWindow(p);
     BindProfileWindowEvents(ProfileWindowHandle);
     RemakeProfileBackBuffer();
 }
 
 void RunProfileEditor() {
-    bool first = true;
-    for (;;) {
-        KeyMessage = 0;
-        KeyCode = 0;
+    DialogModified = 0;
+    SpecialCursorShown = 0;
+    plat::AcceptFiles(MainWindow, false);
+    ClearProfileCounts();
+    LoadModeProfile();
+    BuildProfilePanel(1);
+    RunProfileEditorLoop();
+    BuildProfilePanel(0);
+    StoreModeProfile();
+    SetMousePointer(0);
+    SpecialCursorShown = 0;
+    FreeProfileBitmaps();
+    ExtrudeBevelFront = ExtrudeBevelBack = 0;
+    if (DialogModified) {
+        SelectSingleObject(ObjectCount);
+        // Every viewport is drawn anew when the restored windows paint.
+        SetAllViewportsDirty(true);
+        PushUndoStep(CommonText[LatheMode != 0 ? kLatheUndoText : kExtrusionUndoText]);
+    }
+    plat::AcceptFiles(MainWindow, true);
+}
+
+void RunProfileEditorLoop() {
+    for (bool first = true;; first = false) {
+        DialogLoopState = 0;
+        DialogCommand = 0;
+        if (!KeepKeyEvent) {
+            KeyMessage = 0;
+            KeyCode = 0;
+        }
         ShowQueuedMessages();
-        if (first || MenuCommandWaiting)
+        if (first || ControlPressActive || TooltipPending || PlaybackPlaying || MenuCommandWaiting)
             plat::DoEvents();
         else
             plat::WaitEvents();
-        first = false;
         HandleRenderWindowEvents();
-        if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::F1) ShowHelpTopic(1, kProfileEditorHelpTopic);
-        // The editor's tool bar: a button sends its command.
-        if (PollControls(MainWindow) && ControlCommand >= 1000 && ControlCommand <= 1099 &&
-            ToolButtonCommand[ControlCommand] != 0) {
-            PendingCommand = ToolButtonCommand[ControlCommand];
-            MenuCommandWaiting = 255;
+        if (PollControls(MainWindow)) {
+            if (ControlCommand > 999) {
+                // A button of the editor's tool bar stands for its menu command.
+                if (ControlCommand <= 1099 && ToolButtonCommand[ControlCommand] != 0) {
+                    PendingCommand = ToolButtonCommand[ControlCommand];
+                    MenuCommandWaiting = 255;
+                }
+            } else {
+                DialogLoopState = DialogCommandPending;
+                DialogCommand = ControlCommand;
+            }
         }
-        if (!MenuCommandWaiting) continue;
-        MenuCommandWaiting = 0;
-        CommandFromMenu = 0;
-        const int id = PendingCommand;
-        PendingCommand = 0;
-        if (RunProfileCommand(id)) break;
+        if (first) FirstTurn();
+        TakeMenuCommand();
+        UpdateProfileCursor();
+        HandleKeys();
+        if (DialogLoopState != DialogCommandPending) continue;
+        HandleProfileCommand();
+        if (DialogLoopState == 0) break;
     }
-    FreeProfileBitmaps();
+}
+
+void UpdateProfileCursor() {
+    const plat::Point screen = plat::CursorPos();
+    bool cross = false;
+    if (plat::WindowExists(ProfileWindowHandle) && plat::WindowFromPoint(screen.x, screen.y) == ProfileWindowHandle) {
+        const plat::Point c = plat::ScreenToClient(ProfileWindowHandle, screen);
+        MouseX = static_cast<std::int16_t>(c.x);
+        MouseY = static_cast<std::int16_t>(c.y);
+        cross = LatheMode == 0 || c.x >= ProfileOriginX;
+    } else {
+        MouseX = static_cast<std::int16_t>(screen.x);
+        MouseY = static_cast<std::int16_t>(screen.y);
+    }
+    if (cross == (SpecialCursorShown != 0)) return;
+    SetMousePointer(cross ? 3 : 0);
+    SpecialCursorShown = cross ? 255 : 0;
 }
 
 void RestoreViewportWindows() {
@@ -132,13 +239,22 @@ void RestoreViewportWindows() {
     for (int s = 1; s <= ViewportCount; ++s) {
         const ViewportRecord& r = ViewportRecordTable[s];
         if (r.State == 2) plat::SetShowState(r.Window, plat::ShowState::Minimized);
-        if (r.State == 1) plat::SetShowState(r.Window, plat::ShowState::Maximized);
+    }
+    for (int s = 1; s <= ViewportCount; ++s) {
+        const ViewportRecord& r = ViewportRecordTable[s];
+        if (r.State != 1) continue;
+        plat::SetShowState(r.Window, plat::ShowState::Maximized);
+        break;
     }
     ViewportsReopening = 0;
+    if (SavedActiveViewportSlot >= 1 && SavedActiveViewportSlot <= ViewportCount) {
+        ActiveViewportWindow = ViewportRecordTable[SavedActiveViewportSlot].Window;
+        plat::BringToTop(ActiveViewportWindow);
+    } else {
+        BringTopViewportToFront();
+    }
     ViewportWindowsOpening = 0;
-    const int active =
-        ActiveSlotBeforeEditor >= 1 && ActiveSlotBeforeEditor <= ViewportCount ? ActiveSlotBeforeEditor : ViewportCount;
-    if (active >= 1) ActiveViewportWindow = ViewportRecordTable[active].Window;
+    for (int s = 1; s <= ViewportCount; ++s) plat::InvalidateRect(ViewportRecordTable[s].Window, nullptr, false);
 }
 
 void RemakeProfileBackBuffer() {
