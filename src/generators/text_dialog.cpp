@@ -125,7 +125,6 @@ void StepsChanged(bool fromField) {
     if (fromField) FieldValue = typed;
     if (TakeValue(TextSplineSteps, typed, kStepsMin, kStepsMax)) {
         SetSliderValue(Slots.stepsSlider, TextSplineSteps);
-        SetFieldText(Slots.stepsField, std::to_string(TextSplineSteps));
         FontRenderFrame_Paint();
     }
     SetFieldText(Slots.stepsField, std::to_string(TextSplineSteps));

@@ -186,6 +186,14 @@ TEST_F(TextObjectTest, PolygonsAreWalkedByTheirByteCounts) {
     ReadGlyphPolygons(buffer);
     EXPECT_EQ(GlyphLastContour, 0);
     EXPECT_EQ(GlyphPointCount, 4);
+
+    // A record that claims more points than its polygon holds ends the polygon there.
+    ClearChars();
+    std::vector<std::uint8_t> lying = Encode({outer});
+    lying[16 + 2] = 200;  // the line record's point count
+    ReadGlyphPolygons(lying);
+    ASSERT_EQ(GlyphLastContour, 0);
+    ExpectPoints(ContourPoints(0), {{0, 0}});
 }
 
 // The glyph tables start at 100 rows and grow with the points.
