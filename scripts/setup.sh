@@ -3,7 +3,7 @@
 # scripts/setup.sh [--tests | --fuzz]
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ ccache pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
-          fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libosmesa6-dev libgtest-dev libgmock-dev
+          fonts-dejavu-core fonts-liberation2 libpng-dev libjpeg62-turbo-dev libosmesa6-dev libgtest-dev libgmock-dev
           xdg-utils)
 if [ "${1:-}" = "--tests" ]; then
   PACKAGES+=(imagemagick ffmpeg assimp-utils)  # independent readers of what the program writes

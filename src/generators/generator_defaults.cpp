@@ -85,6 +85,11 @@ void SetGeneratorEditorDefaults() {
     TextFontHeight = -(plat::GetSystemMetric(plat::Metric::PixelsPerInch) * 24 / 72);
     TextFontWeight = 400;
     TextFontFace = "Arial";
+    TextFontItalic = 0;
+    TextSplineSteps = 3;
+    TextBevelPercent = 10;
+    TextBevelFront = TextBevelBack = 0;
+    TextShowPoints = 1;
 
     NurbsMaxSubdivision = 15;
 

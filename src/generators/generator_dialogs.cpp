@@ -3,7 +3,6 @@
 #include "model/call_record.h"
 
 void RunGroundPlaneDialog() { RecordStandInCall("RunGroundPlaneDialog"); }
-void RunTextObjectDialog() { RecordStandInCall("RunTextObjectDialog"); }
 void RunNurbsDialog() { RecordStandInCall("RunNurbsDialog"); }
 void RunFormulaDialog() { RecordStandInCall("RunFormulaDialog"); }
 void RunLandscapeEditor() { RecordStandInCall("RunLandscapeEditor"); }

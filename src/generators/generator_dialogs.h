@@ -1,9 +1,10 @@
 #pragma once
 // The generator dialogs and the patch-surface commands as the menus reach them.
 // Stand-in: each records its call (model/call_record.h); lacks the dialogs and the generators.
+// The 3-D text dialog is built (generators/text_dialog.h).
+#include "generators/text_dialog.h"
 
 void RunGroundPlaneDialog();
-void RunTextObjectDialog();
 void RunNurbsDialog();
 void RunFormulaDialog();
 void RunLandscapeEditor();

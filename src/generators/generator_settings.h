@@ -42,6 +42,11 @@ inline std::int32_t TextFontPointSize = 0;
 inline std::int32_t TextFontHeight = 0;  // pixels, negated as a font record stores it
 inline std::int32_t TextFontWeight = 0;
 inline std::string TextFontFace;
+inline std::uint8_t TextFontItalic = 0;                     // the chooser's italic style
+inline std::int32_t TextSplineSteps = 3;                    // sample points per quadratic outline segment, 1..9
+inline std::int32_t TextBevelPercent = 10;                  // depth of each bevel in percent of the text depth, 1..25
+inline std::int16_t TextBevelFront = 0, TextBevelBack = 0;  // bevels at the front and back face
+inline std::int16_t TextShowPoints = 1;                     // the preview marks every outline point
 
 // Patch surfaces.
 inline std::int16_t NurbsMaxSubdivision = 0;
