@@ -5,7 +5,6 @@
 void RunGroundPlaneDialog() { RecordStandInCall("RunGroundPlaneDialog"); }
 void RunTextObjectDialog() { RecordStandInCall("RunTextObjectDialog"); }
 void RunNurbsDialog() { RecordStandInCall("RunNurbsDialog"); }
-void RunFormulaDialog() { RecordStandInCall("RunFormulaDialog"); }
 void RunLandscapeEditor() { RecordStandInCall("RunLandscapeEditor"); }
 void SetNurbsSubdivision(int step) { RecordStandInCall("SetNurbsSubdivision", step); }
 void ConvertNurbsToMesh() { RecordStandInCall("ConvertNurbsToMesh"); }

@@ -1,3 +1,3 @@
 #include "generators/generator_settings.h"
 
-void ClearFormula() {}
+
