@@ -124,6 +124,14 @@ inline void CheckBuild(std::uint8_t shape) {
             if (c < ObjectFirstPoint[n] || c > ObjectLastPoint[n]) return Fail("a corner outside the object");
 }
 
+// A digit and an operator: long formulas of many numbers come quickly.
+inline void PressNumberAndOperator(std::uint8_t b) {
+    static const int digits[] = {25, 21, 22, 23, 17, 18, 19, 13, 14, 15};
+    static const int operators[] = {24, 28, 20, 16, 27};
+    AppendFormulaToken(digits[b % 10]);
+    AppendFormulaToken(operators[b / 10 % 5]);
+}
+
 // One input: a fresh formula and scene, then one action per byte.
 inline void Run(const std::uint8_t* data, std::size_t size) {
     Prepare();
@@ -148,8 +156,10 @@ inline void Run(const std::uint8_t* data, std::size_t size) {
             CheckBuild(next), ++i;
         else if (action <= 44)
             CheckEvaluation((next % 64) * 7.5 - 240, (b >> 6) * 90.0 - (next >> 6) * 0.001), ++i;
-        else
+        else if (action <= 54)
             AppendFormulaToken(b % 29);  // most bytes are keys, as a user presses them
+        else
+            PressNumberAndOperator(b);
         QueuedMessageCount = 0;
         CheckText();
     }
