@@ -44,13 +44,13 @@ Timing Time(int runs, const std::function<void()>& work) {
     return {ms[ms.size() / 2], ms.front()};
 }
 
-// sin(x)*cos(z)+sqr(abs(x*z))/100-(x-z)^2/1000+log(x*x+z*z+1)*2: 15 operators and 5
+// sin(x)*cos(z)+sqr(abs(x*z))/100-(x-z)^2/1000+log(x*x+z*z+1)*2-x: 15 operators and 5
 // functions, as the keys of the keypad enter it.
 const std::vector<int> kKeys = {
-    3,  11, 10, 20, 4,  12, 10,                              // sin(x)*cos(z)
-    24, 2,  7,  11, 20, 12, 10, 10, 16, 21, 25, 25,          // +sqr(abs(x*z))/100
-    28, 9,  11, 28, 12, 10, 27, 22, 16, 21, 25, 25, 25,      // -(x-z)^2/1000
-    24, 0,  11, 20, 11, 24, 12, 20, 12, 24, 21, 10, 20, 22,  // +log(x*x+z*z+1)*2
+    3,  11, 10, 20, 4,  12, 10,                                      // sin(x)*cos(z)
+    24, 2,  7,  11, 20, 12, 10, 10, 16, 21, 25, 25,                  // +sqr(abs(x*z))/100
+    28, 9,  11, 28, 12, 10, 27, 22, 16, 21, 25, 25, 25,              // -(x-z)^2/1000
+    24, 0,  11, 20, 11, 24, 12, 20, 12, 24, 21, 10, 20, 22, 28, 11,  // +log(x*x+z*z+1)*2-x
 };
 
 }  // namespace
