@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "generators/builder_state.h"
+#include "generators/formula_input.h"
+#include "generators/formula_surface.h"
 #include "generators/generator_settings.h"
 #include "generators/landscape_state.h"
 #include "generators/lathe_builder.h"
@@ -79,6 +81,7 @@ void DimGeneratorWorkTables() { DimVector(CalculatorRegister, 100); }
 
 void SetGeneratorEditorDefaults() {
     ClearFormula();
+    SetFormulaSurfaceDefaults();
 
     TextObjectString = "abc";
     TextFontPointSize = 24;

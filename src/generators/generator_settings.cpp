@@ -1,3 +1,1 @@
 #include "generators/generator_settings.h"
-
-void ClearFormula() {}

@@ -1,7 +1,6 @@
 #pragma once
 // Values of the object generators that start-up sets: profile editor,
 // extrusion and lathe, 3-D text, patch surfaces, landscapes.
-// Stand-in: the generators are not built yet; ClearFormula only resets the values kept here.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,7 +33,9 @@ inline std::vector<std::int16_t> TemplateCopyContourFirst, TemplateCopyContourLa
 inline std::vector<std::int16_t> ExtrudeModeContourFirst, ExtrudeModeContourLast;    // [0..300]
 inline std::vector<std::int16_t> LatheModeContourFirst, LatheModeContourLast;        // [0..300]
 inline ProfileModeRecord ExtrudeModeState, LatheModeState;                           // [0..11]
-inline std::vector<double> CalculatorRegister;                                       // [0..100]
+// The formula's value registers (generators/formula_input.h): 1 x, 2 z, 11..29 the numbers,
+// 30..99 the intermediate results.
+inline std::vector<double> CalculatorRegister;  // [0..100]
 
 // 3-D text.
 inline std::string TextObjectString;
@@ -54,8 +55,6 @@ inline std::int16_t NurbsMaxSubdivision = 0;
 // Landscapes: the undo files of the landscape editor (its state: generators/landscape_state.h).
 inline std::vector<std::string> LandscapeUndoFiles;  // [0..10]
 
-// Empties the formula texts and the formula's state.
-void ClearFormula();
 // The landscape editor's overlay and brush state over its preview.
 inline std::uint8_t BrushOutlineShown = 0;
 inline std::uint8_t HeightReadoutShown = 0;

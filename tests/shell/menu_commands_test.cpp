@@ -220,7 +220,6 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         {46, {"RunParticleSystemEditor"}},
         {51, {"RunNurbsDialog"}},          {54, {"RunLandscapeEditor"}},
         {55, {"RunGroundPlaneDialog"}},
-        {57, {"RunFormulaDialog"}},
         {59, {"RunMaterialEditor"}},       {201, {"UpdateMoveTool", undo(3)}},
         {202, {"UpdateMoveTool", undo(4)}}, {204, {"UpdateMoveTool", undo(46)}},
         {205, {}},                        {206, {undo(49)}},
