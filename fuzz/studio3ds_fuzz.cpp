@@ -93,12 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const int replace : {1, 0}) {
         ClearUndoStack();
         const std::uint64_t before = SceneSignature();
+        const int steps = UndoStepCount;
         const int first = ObjectCount + 1;
         ReplaceScene = static_cast<std::uint8_t>(replace);
         CurrentFilePath = FuzzInputPath(".3ds");
         QueuedMessageCount = 0;
         Import3dsFile();
-        if (UndoStepCount == 0 && SceneSignature() != before) __builtin_trap();
+        if (UndoStepCount == steps && SceneSignature() != before) __builtin_trap();
         if (FileOpen != 0 || SelectionReadMode != 0) __builtin_trap();
         CheckScene(replace ? 1 : first);
     }

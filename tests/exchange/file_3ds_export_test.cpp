@@ -9,6 +9,7 @@
 #include "../external_tools.h"
 #include "chunks_3ds.h"
 #include "environment/light_objects.h"
+#include "exchange/export_lines.h"
 #include "exchange/file_3ds.h"
 #include "exchange_fixture.h"
 #include "model/object_columns.h"
@@ -234,6 +235,28 @@ TEST_F(Export3ds, ReadBackGivesTheSamePointsEdgesMaterialsAndLights) {
     }
     EXPECT_EQ(SpotAngle[spotBack], 50);
     EXPECT_NEAR(LightRecordTable[spotBack].SpotInterpolation, 0.4, 1e-6);
+}
+
+TEST_F(Export3ds, BytesAreWrittenOnlyWhileMoreThanAHundredBytesOfBudgetRemain) {
+    struct Case {
+        std::int32_t budget;
+        bool written;
+        std::int32_t after;
+    } cases[] = {{111, true, 101}, {110, false, 100}, {50, false, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        CurrentFilePath = File("bytes.3ds");
+        fs::remove(CurrentFilePath);
+        ASSERT_TRUE(BeginExportFile());
+        WriteBudget = c.budget;
+        Write3dsBytes("0123456789", 10);
+        EXPECT_EQ(WriteFailed == 0, c.written);
+        EXPECT_EQ(WriteBudget, c.after);
+        EndExportFile();
+        EXPECT_EQ(fs::exists(CurrentFilePath), c.written);
+        if (c.written) EXPECT_EQ(ReadAll(CurrentFilePath), "0123456789");
+        QueuedMessageCount = 0;
+    }
 }
 
 TEST_F(Export3ds, AFailedExportLeavesTheOlderFileByteForByte) {
