@@ -112,7 +112,7 @@ private:
     }
 
     // The text from p up to its NUL byte, which must lie before end; p moves behind the NUL.
-    bool Name(std::size_t& p, std::size_t end, std::string& text) {
+    bool ReadZeroTerminatedText(std::size_t& p, std::size_t end, std::string& text) {
         const auto* start = b_.data() + p;
         const void* nul = std::memchr(start, 0, end - p);
         if (!nul) {
@@ -126,7 +126,7 @@ private:
     }
 
     // The first sub-chunk of a colour chunk; the colour as it was for another kind.
-    void ColorChunk(std::size_t begin, std::size_t end, Color& c) {
+    void Read3dsColorChunk(std::size_t begin, std::size_t end, Color& c) {
         bool first = true;
         Sub(begin, end, [&](std::uint16_t chunk, std::size_t a, std::size_t e) {
             if (!first) return;
@@ -144,7 +144,7 @@ private:
         }
     }
     // The first sub-chunk of a percentage chunk: 0 for another kind, -1 when there is none.
-    double PercentChunk(std::size_t begin, std::size_t end) {
+    double Read3dsPercentChunk(std::size_t begin, std::size_t end) {
         double value = -1;
         bool first = true;
         Sub(begin, end, [&](std::uint16_t chunk, std::size_t a, std::size_t e) {
@@ -198,13 +198,13 @@ private:
             case id::Ambient:
                 return AmbientLight(a, e);
             case id::DirectLight:
-                return DirectLight(a, e);
+                return Read3dsDirectLight(a, e);
             case id::MaterialName:
                 return MaterialName(a, e);
             case id::MaterialDiffuse:
             case id::MaterialSpecular: {
                 Color c;
-                ColorChunk(a, e, c);
+                Read3dsColorChunk(a, e, c);
                 if (materials.empty()) return;  // values before the first name are passed over
                 Color& into = chunk == id::MaterialDiffuse ? materials.back().diffuse : materials.back().specular;
                 if (c.r > -1) into = c;
@@ -214,7 +214,7 @@ private:
             case id::MaterialShineStrength:
             case id::MaterialTransparency:
             case id::MaterialSelfIllum: {
-                const double v = PercentChunk(a, e);
+                const double v = Read3dsPercentChunk(a, e);
                 if (materials.empty() || v == -1) return;
                 const int k = chunk == id::MaterialTransparency    ? 0
                               : chunk == id::MaterialShininess     ? 1
@@ -230,12 +230,12 @@ private:
 
     void NamedObject(std::size_t a, std::size_t e) {
         std::string name;
-        if (!Name(a, e, name)) return;
+        if (!ReadZeroTerminatedText(a, e, name)) return;
         ++objects;
         objectPoints_ = 0;
         maxCorner_ = -1;
         groupRead_ = false;
-        if (build_) BeginObject(name);
+        if (build_) Begin3dsObject(name);
         if (stop_) return;
         Children(a, e, id::NamedObject);
         if (maxCorner_ >= objectPoints_) Fail(Problem::Damaged);
@@ -293,7 +293,7 @@ private:
 
     void MaterialGroup(std::size_t a, std::size_t e) {
         std::string name;
-        if (!Name(a, e, name)) return;
+        if (!ReadZeroTerminatedText(a, e, name)) return;
         if (e - a < 2) return Fail(Problem::Damaged);
         if (std::uint64_t{U16(a)} * 2 > e - a - 2) return Fail(Problem::Damaged);
         if (groupRead_) return;
@@ -316,7 +316,7 @@ private:
 
     void AmbientLight(std::size_t a, std::size_t e) {
         Color c;
-        ColorChunk(a, e, c);
+        Read3dsColorChunk(a, e, c);
         if (!build_ || c.r <= -1) return;
         for (int n = 1; n <= ObjectCount; ++n)
             if (ObjectKind[n] == KindLight && LightKind[n] == 0) {
@@ -328,7 +328,7 @@ private:
             }
     }
 
-    void DirectLight(std::size_t a, std::size_t e) {
+    void Read3dsDirectLight(std::size_t a, std::size_t e) {
         if (e - a < 12) return Fail(Problem::Damaged);
         ++lights;
         Light l;
@@ -359,10 +359,10 @@ private:
 
     void MaterialName(std::size_t a, std::size_t e) {
         Material m;
-        if (Name(a, e, m.name)) materials.push_back(m);
+        if (ReadZeroTerminatedText(a, e, m.name)) materials.push_back(m);
     }
 
-    void BeginObject(const std::string& name);
+    void Begin3dsObject(const std::string& name);
     static void ApplyMaterial(const Material& m, int o);
 
     const std::vector<std::uint8_t>& b_;
@@ -381,7 +381,7 @@ void DropEmpty3dsObject() {
     --NextTreeOrderKey;
 }
 
-void Walk::BeginObject(const std::string& name) {
+void Walk::Begin3dsObject(const std::string& name) {
     DropEmpty3dsObject();
     if (ObjectCount >= MaxObjects) {
         stop_ = true;
@@ -476,6 +476,23 @@ bool ReadWholeFile(std::vector<std::uint8_t>& bytes) {
     return !std::ferror(f);
 }
 
+// The main chunk's length; 0 when the file ends inside its header.
+std::uint32_t MainChunkLength(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 6) return 0;
+    return static_cast<std::uint32_t>(bytes[2] | (bytes[3] << 8) | (bytes[4] << 16)) |
+           (static_cast<std::uint32_t>(bytes[5]) << 24);
+}
+
+// Checks the whole file and counts its named objects, points, faces and lights.
+Walk PreScan3dsFile(const std::vector<std::uint8_t>& bytes, std::uint32_t mainLength) {
+    Walk scan(bytes, false);
+    if (mainLength < 6 || mainLength > bytes.size())
+        scan.problem = Problem::Damaged;
+    else
+        scan.Run(6, mainLength);
+    return scan;
+}
+
 }  // namespace
 
 double ScaleImported3dsObjects(int a, int b) {
@@ -526,15 +543,8 @@ void Import3dsFile() {
     if (bytes.size() < 2 || (bytes[0] | (bytes[1] << 8)) != chunk3ds::Main)
         return QueueWrongFileMessage(Studio3dsFileKind, path);
 
-    Walk scan(bytes, false);
-    const std::uint32_t mainLength = bytes.size() < 6
-                                         ? 0
-                                         : static_cast<std::uint32_t>(bytes[2] | (bytes[3] << 8) | (bytes[4] << 16)) |
-                                               (static_cast<std::uint32_t>(bytes[5]) << 24);
-    if (mainLength < 6 || mainLength > bytes.size())
-        scan.problem = Problem::Damaged;
-    else
-        scan.Run(6, mainLength);
+    const std::uint32_t mainLength = MainChunkLength(bytes);
+    const Walk scan = PreScan3dsFile(bytes, mainLength);
     if (scan.problem != Problem::None)
         return scan.problem == Problem::NotFinite ? QueueFileNotReadMessage(path, FileValueNotNumber)
                                                   : QueueDamagedFileMessage(path);
