@@ -1,8 +1,11 @@
-// Times the RAW import: writes a seeded RAW file of 100,000 triangles (a displaced sphere, every
-// triangle with corners of its own, as other programs write RAW files), imports it into an empty
-// scene with point merging on and off, and prints the milliseconds and the points each import
-// made. Goal: under 2 s with merging on. Exits with 1 when an import does not give the mesh
-// back (merging on: one point per grid point of the sphere; off: three per triangle).
+// Times the RAW and 3DS imports. RAW: writes a seeded RAW file of 100,000 triangles (a displaced
+// sphere, every triangle with corners of its own, as other programs write RAW files), imports it
+// into an empty scene with point merging on and off, and prints the milliseconds and the points
+// each import made. Goal: under 2 s with merging on. 3DS: the same sphere as one mesh of shared
+// points written by our exporter (in parts of at most 65,535 facets), opened and merged into the
+// opened scene. Goal: under 1 s each. Exits with 1 when an import does not give the mesh back
+// (RAW merging on: one point per grid point of the sphere; off: three per triangle; 3DS: every
+// facet).
 #include <unistd.h>
 #include <chrono>
 #include <cmath>
@@ -13,6 +16,7 @@
 
 #include "../tests/model/object_scene.h"
 #include "exchange/dxf/import_points.h"
+#include "exchange/file_3ds.h"
 #include "exchange/raw_file.h"
 #include "project/default_scene.h"
 #include "project/line_layer.h"
@@ -67,6 +71,56 @@ int WriteSphere(const std::string& path) {
     return triangles;
 }
 
+// The sphere as one mesh of shared points, written by the 3DS exporter; returns its facets.
+int Write3dsSphere(const std::string& path) {
+    const std::vector<P> points = SpherePoints();
+    std::vector<test_scene::Point> grid;
+    for (const P& p : points) grid.push_back({p.x, p.y, p.z});
+    std::vector<test_scene::Facet> facets;
+    auto at = [](int r, int s) { return r * kSegments + (s % kSegments) + 1; };
+    for (int r = 0; r + 1 < kRings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            facets.push_back({at(r, s), at(r + 1, s), at(r + 1, s + 1)});
+            facets.push_back({at(r, s), at(r + 1, s + 1), at(r, s + 1)});
+        }
+    test_scene::FreshScene();
+    ClearScene();
+    CreateDefaultSceneObjects();
+    test_scene::AddObject(grid, facets, KindMesh, "Displaced Sphere");
+    CurrentFilePath = path;
+    Export3dsFile(1);
+    return WriteFailed ? 0 : static_cast<int>(facets.size());
+}
+
+// The facets of the objects after `base`.
+std::int64_t FacetsAfter(int base) {
+    std::int64_t facets = 0;
+    for (int n = base + 1; n <= ObjectCount; ++n) facets += ObjectFacetCount[n];
+    return facets;
+}
+
+int Time3ds(const std::string& file, int triangles) {
+    int failures = 0;
+    test_scene::FreshScene();
+    ClearScene();
+    CreateDefaultSceneObjects();
+    for (const int replace : {1, 0}) {
+        const int base = replace ? 4 : ObjectCount;
+        ReplaceScene = static_cast<std::uint8_t>(replace);
+        CurrentFilePath = file;
+        const auto start = std::chrono::steady_clock::now();
+        Import3dsFile();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const std::int64_t facets = FacetsAfter(base);
+        const bool whole = facets == triangles;
+        std::printf("3DS %-5s  %8.0f ms  %d objects, %6lld facets%s\n", replace ? "open" : "merge", ms,
+                    ObjectCount - base, static_cast<long long>(facets),
+                    whole ? "" : "  (the mesh did not come back whole)");
+        failures += whole ? 0 : 1;
+    }
+    return failures;
+}
+
 }  // namespace
 
 int main() {
@@ -98,6 +152,10 @@ int main() {
                     whole ? "" : "  (the mesh did not come back whole)");
         failures += whole ? 0 : 1;
     }
+    const std::string file3ds = (dir / "sphere.3ds").string();
+    const int triangles3ds = Write3dsSphere(file3ds);
+    std::printf("3DS file: %d triangles, %.1f MB\n", triangles3ds, fs::file_size(file3ds) / 1e6);
+    failures += Time3ds(file3ds, triangles3ds);
     ClearUndoStack();
     std::error_code ec;
     fs::remove_all(dir, ec);

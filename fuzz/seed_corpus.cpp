@@ -1,7 +1,9 @@
 // Writes the seeds of the fuzzing corpora with the program's own writers: fuzz_seed DIR makes
 // DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, DIR/raw
-// with RAW exports of the seed scenes and a few hand-made RAW files, and DIR/tmp with profile
-// templates.
+// with RAW exports of the seed scenes and a few hand-made RAW files, DIR/tmp with profile
+// templates, and DIR/3ds with 3DS exports of the seed scenes and a few files of the chunk writer
+// of the tests.
+#include "../tests/exchange/chunks_3ds.h"
 #include "animation/animation_settings.h"
 #include "animation/particle_tables.h"
 #include "animation/track_services.h"
@@ -9,6 +11,7 @@
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
+#include "exchange/file_3ds.h"
 #include "exchange/raw_file.h"
 #include "generators/generator_defaults.h"
 #include "generators/generator_settings.h"
@@ -286,6 +289,39 @@ bool WriteTemplates(const std::filesystem::path& folder) {
     return true;
 }
 
+// The 3DS exports of the seed scenes, and files of lights, materials and hidden edges.
+bool Write3dsFiles(const std::filesystem::path& folder) {
+    using namespace chunks3ds;
+    std::filesystem::create_directories(folder);
+    for (const int scene : {0, 1, 2, 6}) {
+        BuildScene(scene);
+        CurrentFilePath = (folder / ("own_scene" + std::to_string(scene) + ".3ds")).string();
+        Export3dsFile(1);
+        if (WriteFailed) return false;
+    }
+    const std::string material = Material(
+        "Red", Chunk(0xA020, Color24(255, 0, 0)) + Chunk(0xA050, IntPercent(30)) + Chunk(0xA040, FloatPercent(0.5f)));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } kFiles[] = {
+        {"lights.3ds",
+         File3ds(Chunk(0x2100, ColorF(0.1f, 0.2f, 0.3f)) + Named("Lamp", Light({1, 2, 3}, Color24(9, 8, 7))) +
+                 Named("Spot", Light({0, 0, 0}, Spot({0, 5, 0}, 20, 40) + Chunk(0x4620, ""))))},
+        {"material.3ds", File3ds(material + Named("Tri", TriMesh(Group("Red", {0}) + Smooth({1}))))},
+        {"edges.3ds",
+         File3ds(Named("Quad", Mesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}, {0, 2, 3, 6}})) +
+                 Named("Cam", Chunk(0x4700, std::string(32, '\0'))))},
+    };
+    for (const auto& file : kFiles) {
+        std::FILE* out = std::fopen((folder / file.name).c_str(), "wb");
+        if (!out) return false;
+        std::fwrite(file.bytes.data(), 1, file.bytes.size(), out);
+        std::fclose(out);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,6 +356,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteTemplates(root / "tmp")) {
         std::fprintf(stderr, "fuzz_seed: cannot write the template seeds\n");
+        return 1;
+    }
+    if (!Write3dsFiles(root / "3ds")) {
+        std::fprintf(stderr, "fuzz_seed: cannot write the 3DS seeds\n");
         return 1;
     }
     return 0;

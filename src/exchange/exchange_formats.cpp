@@ -5,8 +5,6 @@
 
 // Stand-ins until these exchange formats exist: the call is recorded.
 void RunDxfImportDialog() { RecordStandInCall("RunDxfImportDialog", ReplaceScene); }
-void Import3dsFile() { RecordStandInCall("Import3dsFile", ReplaceScene); }
 void ExportDxfFile(int which) { RecordStandInCall("ExportDxfFile", which); }
-void Export3dsFile(int which) { RecordStandInCall("Export3dsFile", which); }
 void ExportDirectXFile(int which) { RecordStandInCall("ExportDirectXFile", which); }
 void RunVrmlExportDialog() { RecordStandInCall("RunVrmlExportDialog"); }

@@ -78,8 +78,7 @@ bool Import(Format f) {
         case Format::Raw:
             return RunRawImportDialog();
         case Format::Studio3ds:
-            Import3dsFile();
-            return true;
+            return Import3dsFile();
         default:
             return false;
     }

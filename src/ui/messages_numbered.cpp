@@ -101,7 +101,7 @@ void QueueWorldLimitMessage() {
 }
 
 void QueueWrongFileMessage(int kind) {
-    const MessageLines L(142, 6);
+    const MessageLines L(142, 7);
     std::string s = L[1];
     switch (kind) {
         case 0: s += L[2]; break;
@@ -109,6 +109,7 @@ void QueueWrongFileMessage(int kind) {
         case 10: s += L[4]; break;
         case 15: s += L[5]; break;
         case 20: s += L[6]; break;
+        case 21: s += L[7]; break;
         default: break;
     }
     Raise(s + "|");
@@ -120,7 +121,7 @@ void QueueFileErrorMessage() {
 }
 
 void QueueWrongFileMessage(int kind, const std::string& name) {
-    const MessageLines L(142, 6);
+    const MessageLines L(142, 7);
     std::string s = NamedLine(name) + L[1];
     switch (kind) {
         case 0:
@@ -137,6 +138,9 @@ void QueueWrongFileMessage(int kind, const std::string& name) {
             break;
         case 20:
             s += L[6];
+            break;
+        case 21:
+            s += L[7];
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "../exchange/chunks_3ds.h"
 #include "app/startup.h"
 #include "app/startup_defaults.h"
 #include "materials/library_defaults.h"
@@ -214,8 +215,9 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     plat::HeadlessHost host(1023, 768);
     plat::SetFreeMemoryOverride(1ull << 32);
     TempDir dir;
-    // A model: its import adds to the start scene checked below (the importer is a stand-in).
-    const std::string file = dir.File("my scene.3ds", true);
+    // A model: an empty 3DS file, whose open gives the start scene again.
+    const std::string file = dir.File("my scene.3ds", false);
+    std::ofstream(file, std::ios::binary) << chunks3ds::File3ds("");
     std::string quoted = Quoted(file);
     char prog[] = "quorvane";
     char* argv[] = {prog, quoted.data()};
@@ -235,7 +237,6 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     EXPECT_EQ(DroppedFilePath, file);
     EXPECT_EQ(DroppedFilePending, 0);
     EXPECT_EQ(DroppedFileOpened, 255);
-    EXPECT_NE(std::find(StandInCalls.begin(), StandInCalls.end(), "Import3dsFile(1)"), StandInCalls.end());
     EXPECT_EQ(ProjectName, "my scene.3ds");
     ASSERT_FALSE(RecentProject.empty());
     EXPECT_EQ(RecentProject[0], file);
@@ -252,7 +253,7 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     EXPECT_EQ(ToolMode, 1);
     EXPECT_EQ(MoveToolKind, 2);
     EXPECT_EQ(OpenGLOn, 0);
-    EXPECT_TRUE(ProjectFilePath.ends_with("*.*"));
+    EXPECT_EQ(ProjectFilePath, file);  // the import names the file it read
 
     // The scene holds the camera, the background and two lights, unchanged.
     ASSERT_EQ(ObjectCount, 4);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "../exchange/chunks_3ds.h"
 #include "../shell/shell_fixture.h"
 #include "merge_dialog_driver.h"
 #include "model/call_record.h"
@@ -84,11 +85,13 @@ protected:
 };
 
 TEST_F(FileCommandTest, OpeningAModelOverAnUnchangedSceneAsksNothingAndImportsInPlace) {
-    WriteBytes(File("ship.3ds"), "x");
+    WriteBytes(File("ship.3ds"), chunks3ds::File3ds(chunks3ds::Named("Hull", chunks3ds::TriMesh())));
+    AddMesh("mine");
     ThenTypeFileName(File("ship.3ds"));
     RunFileCommand(CommandOpenMerge[0]);
     EXPECT_TRUE(boxes_.empty());
-    EXPECT_TRUE(Called("Import3dsFile(1)"));  // replacing the scene
+    EXPECT_EQ(ObjectName[ObjectCount], "Hull");  // replacing the scene
+    EXPECT_EQ(ObjectCount, 5);
     EXPECT_NE(SceneNeedsFileName, 0);
     EXPECT_EQ(ProjectName, "ship.3ds");
     // So the next Save asks for a name.
@@ -144,6 +147,67 @@ TEST_F(FileCommandTest, MergingAProjectOverAChangedSceneAsksNothingAndShowsTheOp
     EXPECT_NE(ProjectName, "part.qvo");
 }
 
+TEST_F(FileCommandTest, AModelFileThatIsRefusedDoesNotBecomeTheProject) {
+    // A 3DS file whose first chunk is cut short, and one that is no 3DS file at all.
+    const std::string cut = chunks3ds::File3ds(chunks3ds::Named("Hull", chunks3ds::TriMesh())).substr(0, 20);
+    for (const std::string& bytes : {cut, std::string("plain text, not a model\n")}) {
+        SCOPED_TRACE(bytes.size());
+        WriteBytes(File("broken.3ds"), bytes);
+        AddMesh("mine");
+        ProjectName = "mine.qvo";
+        const int objects = ObjectCount;
+        const std::vector<std::string> recent = RecentProject;
+        ThenTypeFileName(File("broken.3ds"));
+        RunFileCommand(CommandOpenMerge[0]);
+        EXPECT_EQ(ObjectCount, objects);
+        EXPECT_EQ(ObjectName[ObjectCount], "mine");
+        EXPECT_EQ(ProjectName, "mine.qvo");
+        EXPECT_EQ(RecentProject, recent);
+    }
+}
+
+TEST_F(FileCommandTest, A3dsFileOpensMergesAndUndoesAndSaveAsWritesOne) {
+    ObjectName[1] = "my camera";  // a change of the user's, with its step
+    PushUndoStep("renamed");
+    const std::string start = SaveScene("start.qvo");
+    const std::string model = chunks3ds::File3ds(chunks3ds::Named("Hull", chunks3ds::TriMesh()) +
+                                                 chunks3ds::Named("Mast", chunks3ds::TriMesh()));
+    WriteBytes(File("ship.3ds"), model);
+    auto sceneNow = [&] { return ReadBytes(SaveScene("now.qvo")); };
+    const std::string before = ReadBytes(start);
+    struct Case {
+        int command;
+        std::size_t step;
+        int objects;
+    } cases[] = {{CommandOpenMerge[0], 78, 6}, {CommandOpenMerge[1], 43, 8}};
+    ASSERT_EQ(ObjectCount, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const std::string was = sceneNow();
+        ThenTypeFileName(File("ship.3ds"));
+        RunFileCommand(c.command);
+        EXPECT_TRUE(boxes_.empty());
+        ASSERT_EQ(ObjectCount, c.objects);
+        EXPECT_EQ(ObjectName[ObjectCount], "Mast");
+        EXPECT_EQ(UndoStepName[UndoPosition], CommonText[c.step]);
+        StepUndo(-1);
+        EXPECT_TRUE(sceneNow() == was);
+        EXPECT_EQ(ObjectName[1], c.step == 78 ? "my camera" : "CAMERA");
+        StepUndo(1);
+        EXPECT_EQ(ObjectName[ObjectCount], "Mast");
+    }
+    EXPECT_NE(before, sceneNow());
+
+    SceneNeedsFileName = 255;
+    ThenTypeFileName(File("x.3ds"));
+    RunFileCommand(CommandSaveAs);
+    const std::string written = ReadBytes(File("x.3ds"));
+    ASSERT_GE(written.size(), 6u);
+    EXPECT_EQ(written.substr(0, 2), "MM");
+    EXPECT_EQ(chunks3ds::Get32(written, 2), written.size());
+    EXPECT_NE(written.find(std::string("Mast\0", 5)), std::string::npos);
+}
+
 TEST_F(FileCommandTest, SaveRewritesTheRecentProjectWithoutADialog) {
     WriteBytes(File("known.qvo"), "old");
     RecentProject[0] = File("known.qvo");
@@ -159,8 +223,9 @@ TEST_F(FileCommandTest, SavesGoByTheTextAfterTheLastDot) {
         int command;
         const char* call;  // "" none
     } cases[] = {
-        {"scene.x", CommandSaveAs, "ExportDirectXFile(1)"}, {"group.x", CommandSaveGroup, "ExportDirectXFile(2)"},
-        {"scene.3ds", CommandSaveAs, "Export3dsFile(1)"},   {"group.dxf", CommandSaveGroup, "ExportDxfFile(2)"},
+        {"scene.x", CommandSaveAs, "ExportDirectXFile(1)"},
+        {"group.x", CommandSaveGroup, "ExportDirectXFile(2)"},
+        {"group.dxf", CommandSaveGroup, "ExportDxfFile(2)"},
         {"scene.wrl", CommandSaveAs, "RunVrmlExportDialog"},
         {"notes.txt", CommandSaveAs, ""},
     };

@@ -84,7 +84,7 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {139, 1},
     {140, 3},
     {141, 2},
-    {142, 6},
+    {142, 7},
     {143, 10},
     {144, 3},
     {145, 5},
