@@ -9,8 +9,10 @@
 #include "generators/mesh_primitives.h"
 #include "model/model_hooks.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
+#include "platform/ui/controls_list.h"
 #include "platform/ui/keys.h"
 #include "project/file_commands.h"
 #include "project/project_state.h"
@@ -403,6 +405,192 @@ TEST_F(MoveToolTest, DraggingInTheViewToolPans) {
     }
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+// The objects face by frame: at frame 0 the parents group, the texture-layer button and the
+// point, facet and axis levels; while animating the keys group instead.
+TEST_F(MoveToolTest, TheObjectsFaceFollowsTheFrame) {
+    auto hidden = [](int slot) { return slot > 0 && ControlDetailTable[slot].Hidden != 0; };
+    for (int frame : {5, 0}) {
+        Then([this, frame] {
+            ClickTool(1004);
+            CurrentFrame = frame;
+        });
+        Then([this] { ClickTool(1003); });
+        Then([&, frame] {
+            const bool animating = frame != 0;
+            EXPECT_EQ(hidden(TextureModeButton), animating) << frame;
+            for (int id : {4, 8, 18, 54, 55}) EXPECT_EQ(hidden(MovePanelSlot[id]), animating) << frame << " " << id;
+            for (int id : {57, 58}) EXPECT_EQ(hidden(MovePanelSlot[id]), !animating) << frame << " " << id;
+            EXPECT_FALSE(hidden(MovePanelSlot[7])) << frame;
+        });
+    }
+    Then([] { CurrentFrame = 0; });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+// Three bitmap layers give four entries, and an index left over from another object comes down
+// to the last layer; the missing picture is reported once and its size stays 100 x 100. A fire
+// object or the camera has no texture to edit.
+TEST_F(MoveToolTest, TheTextureLayerListFollowsTheCurrentObject) {
+    int n = 0;
+    Then([&] {
+        n = Box(2, 2, 2);
+        SurfaceRecordTable[n].BitmapLayerCount = 3;
+        for (int k = 0; k < 3; ++k) BitmapLayerFile(k, n) = "missing" + std::to_string(k) + ".bmp";
+        TextureLayerIndex = 5;
+        TextureLayerPictureWidth = 7;
+        boxes_.clear();
+        ClickPanel(2);
+    });
+    Then([&] {
+        ASSERT_EQ(TextureMode, 1);
+        EXPECT_EQ(plat::ListCount(d2h10Combo), 4);
+        EXPECT_EQ(TextureLayerIndex, 3);
+        EXPECT_EQ(plat::GetListIndex(d2h10Combo), 3);
+        EXPECT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(TextureLayerPictureWidth, 100);
+        EXPECT_NE(ControlEnabled[MovePanelSlot[23]], 0);
+        ObjectRecordTable[n].IsFire = 1;
+        ToolStateDirty = 255;
+        UpdateMoveTool();
+        Rest();
+    });
+    Then([&] {
+        EXPECT_FALSE(plat::IsInputEnabled(d2h10Combo));
+        EXPECT_EQ(plat::ListCount(d2h10Combo), 1);
+        for (int id : {23, 25, 31, 27}) EXPECT_EQ(ControlEnabled[MovePanelSlot[id]], 0) << id;
+        ObjectRecordTable[n].IsFire = 0;
+        SelectHierarchy(2, 0, CameraObject);
+        ToolStateDirty = 255;
+        UpdateMoveTool();
+        Rest();
+    });
+    Then([&] {
+        EXPECT_FALSE(plat::IsInputEnabled(d2h10Combo));
+        EXPECT_EQ(ControlEnabled[MovePanelSlot[27]], 0);
+        ClickPanel(1);
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+// With the layer's own axes one arrow moves the origin by the layer's stored axis vector, and the
+// release turn records "Move texture layer".
+TEST_F(MoveToolTest, AnArrowMovesTheTextureOriginByTheLayersAxis) {
+    int n = 0;
+    Then([&] {
+        n = Box(2, 2, 2);
+        TextureLayerIndex = 0;
+        for (int a = 0; a < 3; ++a) TextureLayerFrames(0, n, 0, a) = 1.0 + a;
+        const double axis[3] = {0.25, 3.0, -0.5};
+        for (int a = 0; a < 3; ++a) TextureLayerFrames(0, n, 1, a) = axis[a];
+        ClickPanel(2);
+    });
+    Then([&] { ClickPanel(21); });
+    Then([&] {
+        ASSERT_EQ(ObjectAxesMode, 1);
+        ClickUpArrow(23);
+    });
+    Then([&] {
+        EXPECT_NEAR(TextureLayerFrames(0, n, 0, 0), 1.25, 1e-12);
+        EXPECT_NEAR(TextureLayerFrames(0, n, 0, 1), 5.0, 1e-12);
+        EXPECT_NEAR(TextureLayerFrames(0, n, 0, 2), 2.5, 1e-12);
+        EXPECT_EQ(UndoStepName[UndoPosition], Common(7));
+        ClickPanel(1);
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+// Entering the texture face clears a point selection of the current group.
+TEST_F(MoveToolTest, TexturesClearAPointSelection) {
+    Then([&] {
+        const int n = Box(2, 2, 2);
+        ClickPanel(8);
+        PointSelectionBits[ObjectFirstPoint[n]] = 1;
+        ObjectSubSelectionBits[n] = 1;
+        HasSubSelection = 1;
+    });
+    Then([&] { ClickPanel(2); });
+    Then([&] {
+        EXPECT_EQ(HasSubSelection, 0);
+        EXPECT_EQ(PointSelectionBits[ObjectFirstPoint[ObjectCount]], 0);
+        ClickPanel(1);
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+// The view tool puts texture mode aside and gives it back only when left at frame 0.
+TEST_F(MoveToolTest, LeavingTheViewToolRestoresTextureModeAtFrameZero) {
+    for (int frame : {0, 5}) {
+        Then([this] {
+            Box(2, 2, 2);
+            ClickPanel(2);
+        });
+        Then([this] { ClickTool(1006); });
+        Then([this, frame] {
+            EXPECT_EQ(TextureMode, 0);
+            CurrentFrame = frame;
+            ClickTool(1004);
+        });
+        Then([frame] {
+            EXPECT_EQ(TextureMode, frame == 0 ? 1 : 0) << frame;
+            TextureMode = 0;
+            CurrentFrame = 0;
+        });
+        Then([this] { ClickTool(1003); });
+    }
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+// The tool bar's lists: a zoom entry sets Zoom from its number; another object group gets a
+// current object and is recorded as a selection step.
+TEST_F(MoveToolTest, ToolBarListsSetZoomAndGroup) {
+    auto choose = [this](plat::WindowId combo, int index) {
+        const plat::Rect r = plat::GetClientRect(combo);
+        const plat::Point at = OnScreen(combo, r.Width() / 2, r.Height() / 2);
+        host_->Click(at.x, at.y);
+        return index;
+    };
+    auto pick = [this](plat::WindowId combo, int index) {
+        const plat::WindowId list = plat::ComboListWindow(combo);
+        ASSERT_NE(list, 0);
+        const plat::Rect r = plat::ListItemRect(combo, index);
+        const plat::Point p = OnScreen(list, r.left + 5, (r.top + r.bottom) / 2);
+        host_->Click(p.x, p.y);
+        Rest();
+    };
+    int entry = 0;
+    Then([&] {
+        plat::ListAddItem(ZoomCombo, "250%");
+        entry = choose(ZoomCombo, plat::ListCount(ZoomCombo) - 1);
+    });
+    Then([&] { pick(ZoomCombo, entry); });
+    Then([&] {
+        EXPECT_DOUBLE_EQ(Zoom, 2.5);
+        // A mesh selected in group 2 only.
+        const auto nameBox = ModelHooks.RunObjectNameBox;
+        ModelHooks.RunObjectNameBox = nullptr;
+        CreateBox(2, 2, 2);
+        ModelHooks.RunObjectNameBox = nameBox;
+        ObjectSelected(2, ObjectCount) = 1;
+        ObjectVisible(2, ObjectCount) = 1;
+        CurrentObject[2] = 0;
+        entry = choose(SetCombo, 1);
+    });
+    Then([&] { pick(SetCombo, entry); });
+    Then([&] {
+        EXPECT_EQ(ObjectGroup, 2);
+        EXPECT_EQ(CurrentObject[2], ObjectCount);
+        EXPECT_EQ(UndoStepName[UndoPosition], Common(77));
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+    ObjectGroup = 1;
 }
 
 }  // namespace
