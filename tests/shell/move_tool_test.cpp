@@ -2,11 +2,14 @@
 // commands and undo steps, and panning the plane views by dragging.
 #include "staged_shell_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "animation/animation_settings.h"
 #include "animation/track_services.h"
 #include "generators/mesh_primitives.h"
+#include "model/call_record.h"
 #include "model/model_hooks.h"
 #include "model/object_columns.h"
 #include "model/scene_objects.h"
@@ -30,6 +33,7 @@
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "ui/control_tables.h"
+#include "ui/draw_pointer.h"
 #include "ui/language_text.h"
 
 namespace shell_test {
@@ -591,6 +595,79 @@ TEST_F(MoveToolTest, ToolBarListsSetZoomAndGroup) {
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
     ObjectGroup = 1;
+}
+
+// The bottom bar's frame steps: clamped to 1..9999, each change one step of its own.
+TEST_F(MoveToolTest, FrameStepsOfTheBottomBar) {
+    struct Case {
+        int from, command, to;
+        bool recorded;
+    } cases[] = {{0, 1104, 1, true}, {3, 1102, 1, true}, {9995, 1105, 9999, true}, {1, 1103, 1, false}};
+    int steps = 0;
+    for (const Case& c : cases) {
+        Then([&, c] {
+            CurrentFrame = c.from;
+            AnimFrameCount = 100;
+            steps = UndoStepCount;
+            ClickTool(c.command);
+        });
+        Then([&, c] {
+            EXPECT_EQ(CurrentFrame, c.to) << c.command;
+            EXPECT_EQ(UndoStepCount, steps + (c.recorded ? 1 : 0)) << c.command;
+            if (c.recorded) EXPECT_EQ(UndoStepName[UndoPosition], Common(59)) << c.command;
+            if (c.to > 100) EXPECT_EQ(AnimFrameCount, c.to);
+        });
+    }
+    Then([] {
+        CurrentFrame = 0;
+        AnimFrameCount = 0;
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+// The cross over a viewport, the arrow elsewhere.
+TEST_F(MoveToolTest, ThePointerIsTheCrossOverTheViewports) {
+    Then([this] { ClickTool(1006); });
+    Then([this] {
+        const plat::Rect r = plat::GetClientRect(ViewWindow(1));
+        const plat::Point p = OnScreen(ViewWindow(1), r.Width() / 2, r.Height() / 2);
+        host_->MouseMove(p.x, p.y);
+    });
+    Then([this] {
+        EXPECT_NE(SpecialCursorShown, 0);
+        Rest();
+    });
+    Then([] { EXPECT_EQ(SpecialCursorShown, 0); });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+// "+" steps the last point pick like a wheel notch, but not while a mouse button is down.
+TEST_F(MoveToolTest, PlusStepsThePickOnlyWithoutAButtonDown) {
+    auto steps = [] {
+        return static_cast<int>(std::count(StandInCalls.begin(), StandInCalls.end(), "PickNearestPoint(1)"));
+    };
+    Then([] {
+        LastPickReplacing = 1;
+        LastPickedPoint = 1;
+        StandInCalls.clear();
+    });
+    Then([this] { host_->Type("+"); });
+    Then([&, this] {
+        EXPECT_EQ(steps(), 1);
+        const plat::Point p = OnScreen(MainWindow, 4, plat::GetClientRect(MainWindow).bottom - 4);
+        host_->MouseDown(1, p.x, p.y);
+        host_->Type("+");
+    });
+    Then([&, this] {
+        EXPECT_EQ(steps(), 1);
+        const plat::Point p = OnScreen(MainWindow, 4, plat::GetClientRect(MainWindow).bottom - 4);
+        host_->MouseUp(1, p.x, p.y);
+        LastPickedPoint = 0;
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
 }
 
 }  // namespace
