@@ -3,9 +3,9 @@
 #include "model/call_record.h"
 #include "tools/tool_loop.h"
 
-void RunMeshEditTool() { RunToolLoop(7, 107); }
-void RunDeformerTool() { RunToolLoop(9, 109); }
-void RunBonesTool() { RunToolLoop(10, 110); }
+void RunMeshEditTool() { RunPanelLessTool(7); }
+void RunDeformerTool() { RunPanelLessTool(9); }
+void RunBonesTool() { RunPanelLessTool(10); }
 
 void UpdateMeshEditTool() { RecordStandInCall("UpdateMeshEditTool"); }
 void UpdateDeformerTool() { RecordStandInCall("UpdateDeformerTool"); }

@@ -3,13 +3,52 @@
 #include <cstdlib>
 #include <string>
 
+#include "meshops/mesh_tools.h"
 #include "model/scene_tables.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"
+#include "project/undo_stack.h"
 #include "shell/main_window.h"
 #include "shell/tool_bars.h"
+#include "shell/tool_mode.h"
+#include "shell/tree_selection.h"
 #include "shell/viewport_redraw.h"
+#include "tools/tool_services.h"
 #include "tools/tool_settings.h"
+#include "tools/tool_state.h"
+#include "ui/language_text.h"
+
+namespace {
+
+// The running tool's panel after the group changed.
+void RefreshRunningTool() {
+    ToolStateDirty = 255;
+    switch (ToolMode) {
+        case 1:
+        case 2:
+            UpdateMoveTool();
+            break;
+        case 3:
+            UpdateScaleTool();
+            break;
+        case 4:
+            UpdateRotateTool();
+            break;
+        case 7:
+            UpdateMeshEditTool();
+            break;
+        case 9:
+            UpdateDeformerTool();
+            break;
+        case 10:
+            UpdateBonesTool();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
 
 void ZoomCombo_Click() {
     const std::string text = plat::GetListText(ZoomCombo);
@@ -23,6 +62,11 @@ void SetCombo_Click() {
     const int index = plat::GetListIndex(SetCombo);
     if (index < 0) return;
     ObjectGroup = index + 1;
+    EnsureCurrentObject(0);
+    UpdateSubSelectionFlag();
     SetAllViewportsDirty(true);
+    RefreshRunningTool();
+    if (ActiveViewportWindow) plat::SetFocus(ActiveViewportWindow);
     RedrawAllViewports();
+    PushUndoStep(CommonText.size() > 77 ? CommonText[77] : std::string());
 }

@@ -4,6 +4,6 @@
 // Zoom = the chosen entry's number / 100; the focus goes back to the active viewport and the
 // plane views are drawn again.
 void ZoomCombo_Click();
-// ObjectGroup = the chosen index + 1; every view is marked and drawn again.
-// Stand-in part: the running tool does not refresh its panel yet.
+// ObjectGroup = the chosen index + 1; the group gets a current object, the running tool's panel
+// follows, every view is drawn again and the change is recorded as a selection step.
 void SetCombo_Click();

@@ -4,6 +4,8 @@
 #include "model/call_record.h"
 #include "model/object_naming.h"
 #include "shell/viewport_mouse.h"
+#include "tools/tool_settings.h"
+#include "tools/view_pan.h"
 #include "ui/language_text.h"
 
 void FollowDragContract() {
@@ -14,7 +16,12 @@ void FollowDragContract() {
     DragInProgress = 255;
 }
 
-void DragInMoveTool(plat::WindowId) {
+void DragInMoveTool(plat::WindowId window) {
+    if (MoveToolKind == 1) {
+        PanViewByMouse(window);
+        DragInProgress = 255;
+        return;
+    }
     RecordStandInCall("DragInMoveTool");
     if (!ClickInMode) FollowDragContract();
 }
@@ -56,7 +63,5 @@ void PickNearestPointAdd(int, double, double) { RecordPick("PickNearestPointAdd"
 void PickNearestFacet(bool, int, double, double) { RecordPick("PickNearestFacet"); }
 void PickNearestFacetAdd(int, double, double) { RecordPick("PickNearestFacetAdd"); }
 
-void PanViewByMouse(plat::WindowId) { RecordStandInCall("PanViewByMouse", AxisLockMode); }
 void DrawScaleRubberBox(plat::WindowId) { RecordStandInCall("DrawScaleRubberBox"); }
-void ApplyPendingOffset() { RecordStandInCall("ApplyPendingOffset"); }
 void SetCameraKeys(int mask) { RecordStandInCall("SetCameraKeys", mask); }

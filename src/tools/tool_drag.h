@@ -1,7 +1,7 @@
 #pragma once
 // The interactive tools as the viewport mouse routing reaches them: the drag handlers of the
 // move (and view), scale and rotate tools and of the camera, the picks of objects, points and
-// facets, the pan of the plane views, and the tools' state that the
+// facets, and the tools' state that the
 // routing reads (ObjectAxisEdit and RubberBoxDrawn are in tools/tool_state.h). The gesture
 // flags the handlers read and set are the routing's (shell/viewport_mouse.h).
 // Stand-in: each routine records its call (model/call_record.h); the drag handlers keep only
@@ -12,6 +12,8 @@
 #include "tools/selection_box.h"  // PointSelectionActive, ShowSelectionCoordinates
 
 inline std::int16_t AxisLockMode = 0;  // 1 horizontal only, 2 vertical only, else both
+// The mouse position of a drag's previous step (client pixels of its viewport window).
+inline std::int16_t DragPreviousX = 0, DragPreviousY = 0;
 
 // What the last point or facet pick recorded: a replacing (1) or adding (0) pick, its second
 // argument, the view type it was made in and a facet pick's two view-plane coordinates.
@@ -26,6 +28,8 @@ inline std::uint8_t PickStepByWheel = 0;
 
 // Drag handlers: called on every move of a drag in a plane view (and once with ClickInMode for
 // a click at point or facet level), MouseX and MouseY set to the cursor.
+// The view tool's drag pans the plane views (tools/view_pan.h); the move tool's keeps only the
+// routing's contract until the move drag is built.
 void DragInMoveTool(plat::WindowId window);  // also the view tool
 void DragInScaleTool(plat::WindowId window);
 void DragInRotateTool(plat::WindowId window);
@@ -45,11 +49,7 @@ void PickNearestPointAdd(int argument, double u, double v);
 void PickNearestFacet(bool toggle, int argument, double u, double v);
 void PickNearestFacetAdd(int argument, double u, double v);
 
-// Moves the centre of the plane views by the cursor's movement since the last call / Zoom.
-void PanViewByMouse(plat::WindowId window);
 // The scale and rotate tools' rubber box or centre marker at a press without keys.
 void DrawScaleRubberBox(plat::WindowId window);
-// Applies the offset a move drag accumulated (texture layer or selection) and redraws.
-void ApplyPendingOffset();
 // Keys at the current frame for the camera in the tracks of the mask (8: the lens).
 void SetCameraKeys(int mask);

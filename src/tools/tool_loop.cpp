@@ -1,9 +1,11 @@
-// The loop the modelling tools share: a turn of the dialog loop protocol on the main window,
-// with the tool bars, shortcut keys, menu commands and the requests they leave.
+// The loop every tool mode runs, and the loops of the modes whose panels are not built yet.
 #include "tools/tool_loop.h"
 
 #include "animation/animation_commands.h"
+#include "meshops/mesh_tools.h"
 #include "model/program_paths.h"
+#include "model/scene_tables.h"
+#include "model/sub_selection.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "project/file_commands.h"
@@ -18,53 +20,52 @@
 #include "shell/menu_commands.h"
 #include "shell/shell_state.h"
 #include "shell/tool_mode.h"
+#include "shell/viewport_events.h"
+#include "shell/viewport_layout.h"
+#include "shell/viewport_mouse.h"
 #include "shell/viewport_redraw.h"
-#include "tools/tool_settings.h"
+#include "tools/selection_box.h"
+#include "tools/tool_choices.h"
+#include "tools/tool_services.h"
+#include "tools/tool_state.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
+#include "ui/draw_pointer.h"
 #include "ui/messages.h"
 #include "ui/tooltips.h"
 
 namespace {
-
-// Help contexts of the tool modes' panels.
-int HelpTopicOfMode(int mode) { return 100 + mode; }
-
-bool IsBottomBarCommand(int id) { return (id >= 1100 && id <= 1119) || id == 1150 || id == 1195 || id == 1196; }
 
 void PostCommand(int id) {
     PendingCommand = id;
     MenuCommandWaiting = 255;
 }
 
-// A control of the tool bars reported: top-bar buttons become commands, the bottom bar's go to
-// the frame commands.
-void HandleToolBarReport(int command) {
-    if (command >= 1000 && command <= 1099) {
-        const int id = ToolButtonCommand[command];
-        if (id != 0) PostCommand(id);
-    } else if (IsBottomBarCommand(command)) {
-        RunFrameCommand(command);
-    }
+void Synthesise(int id) {
+    ToolLoopEvent = DialogCommandPending;
+    ToolLoopCommand = static_cast<std::int16_t>(id);
 }
 
-void HandleKeys(int helpTopic) {
-    if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::F1) ShowHelpTopic(1, helpTopic);
+// The render keys act only when no panel control takes the letter.
+bool IsRenderKey(int c) { return c == 's' || c == 'f' || c == 'S' || c == 'F'; }
+
+void HandleKeys(const ToolLoopSpec& spec) {
+    if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::F1) ShowHelpTopic(1, spec.helpTopic);
     if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::Delete) DeleteSelectionConfirmed();
-    if (KeyMessage == plat::kMsgChar && !MenuCommandWaiting) {
+    if (KeyMessage == plat::kMsgChar && !IsRenderKey(KeyCode)) {
         const int id = ShortcutCommand(KeyCode);
         if (id != 0) PostCommand(id);
     }
 }
 
-void OpenCommandLineFile(int mode) {
-    if ((mode != 1 && mode != 2) || !DroppedFilePending) return;
+void OpenPendingFile() {
+    if (!DroppedFilePending) return;
     RunFileCommand(CommandOpenMerge[0]);
     DroppedFilePending = 0;
     DroppedFileOpened = 255;
 }
 
-void ActOnRequests() {
+void ActOnRequests(const ToolLoopSpec& spec) {
     if (RenderRequested) {
         RenderRequested = 0;
         RunRenderCommand(RenderCommandKind);
@@ -77,48 +78,170 @@ void ActOnRequests() {
         RedoRequested = 0;
         if (UndoPosition < UndoStepCount) StepUndo(1);
     }
+    if (SceneChanged || DroppedFileOpened) {
+        if (SceneReloaded) {
+            Synthesise(1196);
+        } else if (spec.refresh) {
+            ToolStateDirty = 255;
+            spec.refresh();
+        }
+        SceneChanged = 0;
+        DroppedFileOpened = 0;
+    }
+    if (TextureLayersChanged) {
+        TextureLayersChanged = 0;
+        if (spec.texturePanel && TextureMode == 1 && spec.refresh) {
+            ToolStateDirty = 255;
+            spec.refresh();
+        }
+    }
+    if (AnimationEditorClosed) {
+        AnimationEditorClosed = 0;
+        if (spec.refresh) {
+            ToolStateDirty = 255;
+            spec.refresh();
+        }
+    }
+    if (ModeSwitchRequested) Synthesise(spec.endCommand);
+}
+
+// A letter no shortcut took: the panel's control marked with it, else the render keys, "+" and
+// "-" as wheel notches with the middle button.
+void RouteCharacter(const ToolLoopSpec& spec) {
+    HandleControlKeys(MainWindow, ToolLoopEvent, ToolLoopCommand);
+    if (ToolLoopEvent != 0) return;
+    if ((KeyCode == '+' || KeyCode == '-') && spec.plusMinus && plat::MouseButtons() == 0) {
+        ViewportMouseWheel(ActiveViewportWindow, 16 /* the middle button */, KeyCode == '+' ? 120 : -120);
+        return;
+    }
+    const int kind = KeyCode == 'S' ? 802 : KeyCode == 'F' ? 803 : KeyCode == 's' ? 841 : KeyCode == 'f' ? 843 : 0;
+    if (kind == 0) return;
+    RenderCommandKind = kind;
+    RunRenderCommand(RenderCommandKind);
 }
 
 }  // namespace
 
-bool RunToolLoopTurn(int mode, int helpTopic, bool first) {
+bool RunToolLoopTurn(const ToolLoopSpec& spec, bool first) {
+    ToolLoopEvent = 0;
+    ToolLoopCommand = 0;
     if (!KeepKeyEvent) {
         KeyMessage = 0;
         KeyCode = 0;
     }
     ShowQueuedMessages();
-    if (first) {
-        if (!SkipFirstRedraw) RedrawAllViewports();
-        SkipFirstRedraw = 0;
-        OpenCommandLineFile(mode);
-    }
     if (!first && !ControlPressActive && !PlaybackPlaying && !TooltipPending && !MenuCommandWaiting)
         plat::WaitEvents();
     else
         plat::DoEvents();
+    if (spec.dragGate && DragInProgress) return true;
     HandleRenderWindowEvents();
-    if (PollControls(MainWindow)) HandleToolBarReport(ControlCommand);
-    HandleKeys(helpTopic);
-    if (MenuCommandWaiting) {
-        const int id = PendingCommand;
-        MenuCommandWaiting = 0;
-        PendingCommand = 0;
-        RunMenuCommand(id);  // it reads and clears CommandFromMenu
+    if (PollControls(MainWindow)) Synthesise(ControlCommand);
+    if (first) {
+        if (spec.firstTurn) spec.firstTurn();
+        if (!SkipFirstRedraw) RedrawPlaneViewports();
+        SkipFirstRedraw = 0;
+        if (spec.opensPendingFile) OpenPendingFile();
     }
-    ActOnRequests();
-    if (ModeSwitchRequested) {
-        ModeSwitchRequested = 0;
-        return false;
+    HandleKeys(spec);
+    if (spec.release) spec.release();
+    if (spec.crossPointer && spec.crossPointer()) SetViewCursor(3);
+    if (ToolLoopEvent == DialogCommandPending && ToolLoopCommand >= 1000 && ToolLoopCommand <= 1099) {
+        const int id = ToolButtonCommand[static_cast<std::size_t>(ToolLoopCommand)];
+        if (id != 0) PostCommand(id);
     }
-    return ToolMode == mode;
+    if (MenuCommandWaiting || DroppedFileOpened) {
+        ToolLoopEvent = 0;
+        if (MenuCommandWaiting) {
+            const int id = PendingCommand;
+            MenuCommandWaiting = 0;
+            PendingCommand = 0;
+            RunMenuCommand(id);
+        }
+        ActOnRequests(spec);
+    } else if (KeyMessage == plat::kMsgChar) {
+        RouteCharacter(spec);
+    }
+    if (ToolLoopCommand != 0 && ToolLoopEvent == DialogCommandPending && spec.handler) {
+        spec.handler(ToolLoopCommand);
+        if (ToolLoopEvent == 0) return false;
+    }
+    return true;
 }
 
-void RunToolLoop(int mode, int helpTopic) {
+void RunToolLoop(const ToolLoopSpec& spec) {
+    ModeSwitchRequested = 0;
     bool first = true;
-    while (RunToolLoopTurn(mode, helpTopic, first)) first = false;
+    while (RunToolLoopTurn(spec, first)) first = false;
 }
 
-void RunMoveTool() { RunToolLoop(MoveToolKind == 1 ? 2 : 1, HelpTopicOfMode(MoveToolKind == 1 ? 2 : 1)); }
-void RunScaleTool() { RunToolLoop(3, HelpTopicOfMode(3)); }
-void RunRotateTool() { RunToolLoop(4, HelpTopicOfMode(4)); }
-void RunCameraTool() { RunToolLoop(6, HelpTopicOfMode(6)); }
+void SetViewCursor(int pointer) {
+    const plat::Point p = plat::CursorPos();
+    const plat::WindowId under = plat::WindowFromPoint(p.x, p.y);
+    bool overViewport = false;
+    for (int s = 1; s <= ViewportCount && !overViewport; ++s)
+        overViewport = under != 0 && under == ViewportRecordTable[static_cast<std::size_t>(s)].Window;
+    if (overViewport) {
+        if (SpecialCursorShown) return;
+        SpecialCursorShown = 255;
+        SetMousePointer(pointer);
+    } else if (SpecialCursorShown) {
+        SpecialCursorShown = 0;
+        SetMousePointer(0);
+    }
+}
+
+namespace {
+
+// Help topic, end command, gates and refresh of the tools that have no panel yet.
+struct PanelLessRow {
+    int mode, helpTopic, endCommand;
+    bool dragGate, plusMinus;
+    void (*refresh)();
+};
+
+constexpr PanelLessRow PanelLessRows[] = {
+    {3, 20, 101, true, true, UpdateScaleTool},      {4, 21, 101, true, true, UpdateRotateTool},
+    {6, 46, 111, false, false, UpdateOrbitButtons}, {7, 59, 111, true, true, UpdateMeshEditTool},
+    {9, 80, 111, false, false, UpdateDeformerTool}, {10, 630, 111, false, false, UpdateBonesTool},
+};
+
+bool TransformPointer() { return ObjectCount > 0 && (SelectionExists == 1 || HasSubSelection == 1); }
+
+}  // namespace
+
+ToolLoopSpec PanelLessToolSpec(int mode) {
+    ToolLoopSpec spec;
+    for (const PanelLessRow& row : PanelLessRows) {
+        if (row.mode != mode) continue;
+        spec.helpTopic = row.helpTopic;
+        spec.endCommand = row.endCommand;
+        spec.dragGate = row.dragGate;
+        spec.plusMinus = row.plusMinus;
+        spec.texturePanel = mode == 3 || mode == 4;
+        spec.refresh = row.refresh;
+    }
+    // The scale and rotate tools show the cross while there is something to transform, the
+    // bones tool always; the camera never; the mesh editor and the deformer decide with their
+    // panels.
+    if (mode == 3 || mode == 4) spec.crossPointer = TransformPointer;
+    if (mode == 10) spec.crossPointer = [] { return true; };
+    const int end = spec.endCommand;
+    spec.handler = [end](int id) {
+        if (id == end) {
+            ToolLoopEvent = 0;
+        } else if ((id >= 1100 && id <= 1150) || id == 1195 || id == 1196) {
+            RunFrameCommand(id);
+        }
+    };
+    return spec;
+}
+
+void RunPanelLessTool(int mode) {
+    RestoreToolState();
+    RunToolLoop(PanelLessToolSpec(mode));
+}
+
+void RunScaleTool() { RunPanelLessTool(3); }
+void RunRotateTool() { RunPanelLessTool(4); }
+void RunCameraTool() { RunPanelLessTool(6); }

@@ -1,16 +1,47 @@
 #pragma once
-// The runners of the tool modes move, view, scale, rotate and camera: each builds its panel,
-// runs its modal loop and returns when another tool mode was chosen.
-// Stand-in: one shared loop without panels or viewport dragging; it keeps the runners' contract
-// (tool-bar clicks, shortcut keys, menu commands, the bottom bar, F1, Del, requests, mode switch).
+// The loop every tool mode runs until another mode is chosen: the queued messages, waiting or
+// polling, the render window's turn, the panel's controls, F1, Del and the shortcut keys, the
+// pending undo step, the tool-bar and menu commands and the flags the dispatcher leaves, and the
+// tool's own command handler. What differs by tool stands in its ToolLoopSpec.
+#include <cstdint>
+#include <functional>
 
-void RunMoveTool();    // mode 1 (MoveToolKind 2) and mode 2 (MoveToolKind 1)
-void RunScaleTool();   // mode 3
-void RunRotateTool();  // mode 4
-void RunCameraTool();  // mode 6
+// The loop's event code (273: a command waits in ToolLoopCommand; 0: none). A handler that sets
+// it to 0 ends the loop.
+inline std::int16_t ToolLoopEvent = 0;
+inline std::int16_t ToolLoopCommand = 0;
 
-// The loop the runners share: runs turns until ToolMode no longer holds `mode`. `helpTopic` is
-// the context the F1 key opens.
-void RunToolLoop(int mode, int helpTopic);
-// One turn of it; first is true on the first turn. Returns false when the loop ends.
-bool RunToolLoopTurn(int mode, int helpTopic, bool first);
+struct ToolLoopSpec {
+    int helpTopic = 0;
+    int endCommand = 111;                // synthesised when another tool mode was chosen
+    bool dragGate = true;                // a running viewport drag leaves the turn to the mouse procedures
+    bool plusMinus = true;               // "+" and "-" act as wheel notches with the middle button
+    bool opensPendingFile = false;       // the first turn opens the file named on the command line
+    bool texturePanel = false;           // refreshes when the texture layers changed while in texture mode
+    std::function<bool()> crossPointer;  // the cross over the viewports while this holds
+    std::function<void()> firstTurn;     // refreshes the fields and buttons
+    std::function<void()> release;       // the pending change once no mouse button is down
+    std::function<void()> refresh;       // after outside changes
+    std::function<void(int)> handler;    // the command switch
+};
+
+// Runs turns until the handler ends the loop.
+void RunToolLoop(const ToolLoopSpec& spec);
+// One turn; first is true on the first turn. False when the handler ended the loop.
+bool RunToolLoopTurn(const ToolLoopSpec& spec, bool first);
+
+// The loop of a tool mode whose panel is not built yet (3 scale, 4 rotate, 6 camera, 7 mesh
+// editing, 9 deformer, 10 bones): the protocol with its help topic, end command and gates, the
+// frame commands, and no panel.
+ToolLoopSpec PanelLessToolSpec(int mode);
+void RunPanelLessTool(int mode);
+
+void RunMoveTool();      // mode 1 (MoveToolKind 2) and mode 2 (MoveToolKind 1)
+void RunMoveToolLoop();  // the loop of both faces, until HandleMoveToolCommand ends it
+void RunScaleTool();     // mode 3
+void RunRotateTool();    // mode 4
+void RunCameraTool();    // mode 6
+
+// Shows the pointer (a SetMousePointer code) while the cursor is over a viewport window, the
+// arrow elsewhere; changes it only when it crosses.
+void SetViewCursor(int pointer);

@@ -276,7 +276,6 @@ void ApplyMoveToSelectionBox(bool keepBox) {
     ClearPendingMove();
 }
 
-void UpdateMoveTool() { RecordStandInCall("UpdateMoveTool"); }
 void UpdateScaleTool() { RecordStandInCall("UpdateScaleTool"); }
 void UpdateRotateTool() { RecordStandInCall("UpdateRotateTool"); }
 void UpdateOrbitButtons() { RecordStandInCall("UpdateOrbitButtons"); }

@@ -12,6 +12,10 @@ inline int16_t TextureMode = 0;     // 1: the transform tools act on a texture l
 // The scene or the selection changed under the tools; their loops refresh their panels.
 inline uint8_t ToolStateDirty = 0;
 inline uint8_t SceneChanged = 0;
+// The material pages changed the texture layers of an object; the animation editor closed. The
+// tool loops refresh their panels and clear them.
+inline uint8_t TextureLayersChanged = 0;
+inline uint8_t AnimationEditorClosed = 0;
 // The scene was read anew at another frame; the tool loops reset instead of refreshing.
 inline uint8_t SceneReloaded = 0;
 inline uint8_t SceneReloadedTool = 0;

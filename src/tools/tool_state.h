@@ -104,9 +104,11 @@ inline bool MovePanelRefreshSuppressed = false;
 // +-WorldLimit; with MoveToolKind 1 moves the view centre onto the box's centre, each
 // coordinate limited to +-WorldLimit. The pending offset is clear afterwards.
 void ApplyMoveToSelectionBox(bool keepBox = false);
-// The panels of the move (or view), scale, rotate and camera tools after the selection changed.
-// Stand-in: each records its call (model/call_record.h); lacks the panels.
+// The move or view tool's panel after outside changes, when ToolStateDirty is set (clears it;
+// tools/move_tool.cpp).
 void UpdateMoveTool();
+// The panels of the scale, rotate and camera tools after the selection changed.
+// Stand-in: each records its call (model/call_record.h); lacks the panels.
 void UpdateScaleTool();
 void UpdateRotateTool();
 void UpdateOrbitButtons();

@@ -236,7 +236,7 @@ TEST_F(StartUpMemoryTest, TheChainRunsToTheMainLoopAndBuildsTheStartScene) {
     // The first tool mode opened the command-line file with the open command.
     EXPECT_EQ(DroppedFilePath, file);
     EXPECT_EQ(DroppedFilePending, 0);
-    EXPECT_EQ(DroppedFileOpened, 255);
+    EXPECT_EQ(DroppedFileOpened, 0);  // the same turn refreshed the tool through it
     EXPECT_EQ(ProjectName, "my scene.3ds");
     ASSERT_FALSE(RecentProject.empty());
     EXPECT_EQ(RecentProject[0], file);

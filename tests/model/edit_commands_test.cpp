@@ -43,6 +43,8 @@ protected:
             return spec.results[static_cast<std::size_t>(answer_)];
         });
         ToolMode = 1;
+        MoveToolKind = 2;
+        MoveDeltaX = 1;  // dropped by the move tool's refresh
         Win4DialogId = 0;
         DialogModified = 0;
         TreeChanged = 0;
@@ -64,9 +66,8 @@ protected:
 
     void Select(int o, bool on = true) { ObjectSelected(1, o) = on ? 1 : 0; }
     void Show(int o, bool on = true) { ObjectVisible(1, o) = on ? 1 : 0; }
-    bool Redrawn() const {
-        return std::find(StandInCalls.begin(), StandInCalls.end(), "UpdateMoveTool") != StandInCalls.end();
-    }
+    // The move tool's refresh ran: it dropped the pending offset the fixture left.
+    bool Redrawn() const { return MoveDeltaX == 0; }
     // The newest undo step carries the common text's name (the stack starts empty each test).
     bool Recorded(int text) const { return UndoStepCount > 0 && UndoStepName[UndoStepCount] == CommonText[text]; }
 
@@ -237,6 +238,7 @@ TEST_F(EditCommands, BooleanJoinsThePartsOnlyWhenNoMeshDisappeared) {
     EXPECT_TRUE(Redrawn());
 
     StandInCalls.clear();
+    MoveDeltaX = 1;
     BooleanStepObserver = [](const std::string& step) {
         if (step != "KeepIntersectionFacets") return;
         RemoveTreeRow(TreeRowOfObject(2));

@@ -101,8 +101,10 @@ TEST_F(SelectionSnapshotTest, TheSelectionComesBackWithGroupsAndCurrentObjects) 
     CurrentObject[5] = 0;
     CurrentObject[3] = a;
     ClearSubSelections(false);
+    MoveDeltaX = 1;  // dropped by the move tool's refresh
     Read(ReadSelectionSnapshot);
     EXPECT_EQ(UndoFileFailed, 0);
+    EXPECT_EQ(MoveDeltaX, 0);
     EXPECT_EQ(ObjectGroup, 2);
     EXPECT_EQ(ObjectSelected(2, a), 1);
     EXPECT_EQ(ObjectVisible(2, b), 0);
@@ -112,7 +114,7 @@ TEST_F(SelectionSnapshotTest, TheSelectionComesBackWithGroupsAndCurrentObjects) 
     EXPECT_EQ(CurrentObject[3], 0);  // a group without a current object is row 0
     EXPECT_TRUE(PointsOfBSelected());
     EXPECT_NE(HasSubSelection, 0);
-    EXPECT_EQ(ToolStateDirty, 1);
+    EXPECT_EQ(ToolStateDirty, 0);  // set, and taken by the move tool's refresh
 }
 
 TEST_F(SelectionSnapshotTest, AGroupWithoutCurrentObjectIsRowZeroAndRowsFollowTheTree) {

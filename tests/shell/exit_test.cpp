@@ -207,10 +207,10 @@ TEST_F(ExitTest, TheHelpOpensThePageOfItsTopicOrTheStartPage) {
     Then([&] {
         EXPECT_EQ(LastHelpPage, ProgramFolderPath + "help\\250.html");
         LastHelpPage.clear();
-        host_->KeyDown(plat::vk::F1);  // the move tool's help key: a topic without a page
+        host_->KeyDown(plat::vk::F1);  // the move tool's help key: its own page
         host_->KeyUp(plat::vk::F1);
     });
-    Then([&] { EXPECT_EQ(LastHelpPage, ProgramFolderPath + "help\\index.html"); });
+    Then([&] { EXPECT_EQ(LastHelpPage, ProgramFolderPath + "help\\18.html"); });
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
     EXPECT_TRUE(plat::IsRegularFile(ProgramFolderPath + "help\\250.html"));

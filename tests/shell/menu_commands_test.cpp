@@ -12,11 +12,12 @@
 #include "meshops/skin_services.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
+#include "opener_fixture.h"
 #include "platform/sys/desktop.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
-#include "project/project_state.h"
 #include "project/project_file.h"
+#include "project/project_state.h"
 #include "project/undo_history.h"
 #include "project/undo_stack.h"
 #include "render/render_settings.h"
@@ -28,11 +29,10 @@
 #include "shell/tool_mode.h"
 #include "shell/viewport_redraw.h"
 #include "shell/viewport_windows.h"
-#include "ui/buttons.h"
 #include "shell/web_links.h"
-#include "opener_fixture.h"
 #include "staged_shell_fixture.h"
 #include "tools/tool_state.h"
+#include "ui/buttons.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
@@ -235,9 +235,13 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
     for (const Case& c : cases) {
         StandInCalls.clear();
         const int steps = UndoStepCount;
+        // The move tool's refresh drops a pending offset: that shows it ran.
+        MoveDeltaX = 1;
         RunMenuCommand(c.id);
         // The step an edit records joins the calls as "undo <line>".
         std::vector<std::string> calls = StandInCalls;
+        if (MoveDeltaX == 0) calls.insert(calls.begin(), "UpdateMoveTool");
+        MoveDeltaX = 0;
         if (UndoStepCount == steps + 1)
             for (int line = 0; line < static_cast<int>(CommonText.size()); ++line)
                 if (UndoStepName[UndoStepCount] == CommonText[line]) calls.push_back(undo(line));

@@ -303,11 +303,12 @@ TEST_F(ToolBarTest, ChoosingFromTheListsSetsZoomGroupAndSnapMode) {
         plat::SetFocus(ZoomCombo);
         host_->Key(plat::vk::Down);  // 100% -> 200%
     });
-    Then([this] {
-        plat::SetFocus(SetCombo);
-        host_->Key(plat::vk::Down);
-        host_->Key(plat::vk::Down);  // S0 -> S2
-    });
+    // Each choice gives the focus back to the viewport: the second step takes the list again.
+    for (int step = 0; step < 2; ++step)
+        Then([this] {
+            plat::SetFocus(SetCombo);
+            host_->Key(plat::vk::Down);  // S0 -> S1 -> S2
+        });
     Then([this] {
         plat::SetFocus(VPSnapCombo);
         host_->Key(plat::vk::Down);  // entry 1

@@ -52,8 +52,8 @@ TEST_F(ToolLoopTest, ButtonsKeysAndRequestsReachTheirRoutines) {
         EXPECT_EQ(RenderRunning, 0);
         plat::SetFocus(MainWindow);
     });
-    Then(click(1100));  // the bottom bar's first button
-    Then([&] { EXPECT_EQ(StandInCalls.back(), "RunFrameCommand(1100)"); });
+    Then(click(1110));  // the bottom bar's loop-mode button reaches the frame commands
+    Then([&] { EXPECT_EQ(StandInCalls.back(), "RunFrameCommand(1110)"); });
     // Del asks and deletes the selected parallel light of the start-up scene.
     int objects = 0;
     Then([&] {

@@ -21,6 +21,7 @@
 #include "tools/camera_services.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_settings.h"
+#include "tools/tool_state.h"
 #include "viewport/viewport_draw.h"
 
 namespace shell_test {
@@ -170,11 +171,12 @@ TEST_F(ViewportEventsTest, HeldKeysAndButtonsStopTheWheelButTheMiddleButtonSteps
         LastPickedFacet = s.facet;
         LastPickViewType = 2;
         StandInCalls.clear();
+        MoveDeltaX = 1;
         host_->MouseDown(plat::kMiddleButton, At(kPlane, 30, 30).x, At(kPlane, 30, 30).y);
         Wheel(kPlane, s.delta);
         Release(kPlane, 30, 30, plat::kMiddleButton);
         EXPECT_TRUE(Called(s.call));
-        EXPECT_TRUE(Called("UpdateMoveTool"));
+        EXPECT_EQ(MoveDeltaX, 0);  // the move tool's refresh dropped the pending offset
         EXPECT_EQ(PickViewType, 2);
         EXPECT_EQ(PickStepByWheel, 0);
         EXPECT_EQ(Zoom, 1.0);

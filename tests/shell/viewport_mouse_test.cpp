@@ -20,6 +20,7 @@
 #include "shell/viewport_redraw.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_services.h"
+#include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "viewport/viewport_draw.h"
 
@@ -241,8 +242,20 @@ TEST_F(ViewportMouseTest, BothButtonsPanThePlaneViewsAndRecordOneViewStep) {
         Press(c.slot, 40, 40, c.second);
         EXPECT_NE(TwoButtonPan, 0);
         EXPECT_EQ(ObjectDragPending, 0);  // the left press's gesture is dropped
+        Zoom = 1;
+        ViewPanX = ViewPanY = ViewPanZ = 0;
+        const int view = ViewportRecordTable[static_cast<std::size_t>(c.slot)].ViewType;
+        // The first move takes the start; the two after it pan 20 pixels right and 10 down.
         for (int k = 1; k <= 3; ++k) MoveTo(c.slot, 40 + 10 * k, 40 + 5 * k);
-        EXPECT_EQ(CallCount("PanViewByMouse(3)"), c.pans ? 3 : 0);
+        if (c.pans) {
+            ASSERT_EQ(view, 1);  // the front view: x to the right, y up
+            EXPECT_DOUBLE_EQ(ViewPanX, -20);
+            EXPECT_DOUBLE_EQ(ViewPanY, 10);
+        } else {
+            EXPECT_EQ(ViewPanX, 0);
+            EXPECT_EQ(ViewPanY, 0);
+        }
+        EXPECT_EQ(ViewPanZ, 0);
         EXPECT_EQ(AxisLockMode, 0);  // put back after each pan step
         Release(c.slot, 70, 55, c.releasedFirst);
         Release(c.slot, 70, 55, c.releasedFirst == L ? R : L);
