@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "environment/background_model.h"
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
 #include "exchange/dxf/import_points.h"
