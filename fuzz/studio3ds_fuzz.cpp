@@ -5,6 +5,7 @@
 // a tree row. A read that was refused (no undo step) must leave the scene exactly as it was.
 #include "exchange/file_3ds.h"
 #include "fuzz_input.h"
+#include "import_fuzz_scene.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -29,56 +30,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-void PrepareTables() {
-    static bool ready = false;
-    if (ready) return;
-    ready = true;
-    plat::SetTestClock(true);
-    TempFolderMode = 1;
-    TempFolder = FuzzWorkFolder();
-    plat::SetFreeMemoryOverride(std::uint64_t{512} << 20);
-    DimSceneTables();
-    DimObjectColumns();
-    ClearTreeRows();
-    EnsureMeshCapacity(-1, -1);
-    EnsureAnimationKeyCapacity(50, -1, 29, false);
-}
-
-void CheckScene(int firstImported) {
-    std::int32_t lastPoint = 0, lastFacet = 0;
-    for (int n = 1; n <= ObjectCount; ++n) {
-        const std::int32_t p0 = ObjectFirstPoint[n], p1 = ObjectLastPoint[n];
-        const std::int32_t f0 = ObjectFirstFacet[n], f1 = ObjectLastFacet[n];
-        if (p1 < p0 - 1 || f1 < f0 - 1) __builtin_trap();
-        if (p1 >= p0 && (p0 != lastPoint + 1 || p1 > PointPoolBound())) __builtin_trap();
-        if (f1 >= f0 && (f0 != lastFacet + 1 || f1 > FacetPoolBound())) __builtin_trap();
-        if (p1 >= p0) lastPoint = p1;
-        if (f1 >= f0) lastFacet = f1;
-        for (std::int32_t f = f0; f <= f1; ++f)
-            for (const std::int32_t c : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]})
-                if (c < p0 || c > p1) __builtin_trap();
-        if (n >= firstImported)
-            for (std::int32_t p = p0; p <= p1; ++p)
-                if (!std::isfinite(PointX[p]) || !std::isfinite(PointY[p]) || !std::isfinite(PointZ[p]))
-                    __builtin_trap();
-        if (TreeRowOfObject(n) < 1) __builtin_trap();
-    }
-}
-
-// What a refused read must leave as it was.
-std::uint64_t SceneSignature() {
-    std::uint64_t h = static_cast<std::uint64_t>(ObjectCount) * 1000003u + static_cast<std::uint64_t>(UndoStepCount);
-    for (int n = 1; n <= ObjectCount; ++n) {
-        h = h * 31 + static_cast<std::uint64_t>(ObjectLastPoint[n]) * 7 +
-            static_cast<std::uint64_t>(ObjectLastFacet[n]);
-        for (const char c : ObjectName[n]) h = h * 131 + static_cast<unsigned char>(c);
-    }
-    return h;
-}
-
-}  // namespace
+using fuzz_scene::CheckScene;
+using fuzz_scene::PrepareTables;
+using fuzz_scene::SceneSignature;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     PrepareTables();

@@ -7,7 +7,6 @@
 #include "animation/animation_settings.h"
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
-#include "meshops/mesh_tools.h"
 #include "model/call_record.h"
 #include "model/scene_tables.h"
 #include "platform/ui/controls_scroll.h"
@@ -64,33 +63,8 @@ void ShowFrameByDelta(int delta) {
     if (!IsProfileEditorMode(ToolMode)) {
         MoveToFrame(delta);
         SetAllViewportsDirty(true);
-        ToolStateDirty = 255;
-        switch (ToolMode) {
-            case 1:
-            case 2:
-                UpdateMoveTool();
-                break;
-            case 3:
-                UpdateScaleTool();
-                break;
-            case 4:
-                UpdateRotateTool();
-                break;
-            case 6:
-                UpdateOrbitButtons();
-                break;
-            case 7:
-                UpdateMeshEditTool();
-                break;
-            case 9:
-                UpdateDeformerTool();
-                break;
-            case 10:
-                UpdateBonesTool();
-                break;
-            default:
-                break;
-        }
+        ToolStateDirty = 255;  // also for the tools whose refresh does not set it
+        RefreshToolPanel();
         RedrawAllViewports();
     }
     if (FrameFieldControl > 0) SetFieldText(FrameFieldControl, std::to_string(CurrentFrame));

@@ -7,6 +7,7 @@
 #include "shell/shell_state.h"
 #include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
+#include "tools/tool_state.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 

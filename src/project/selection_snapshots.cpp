@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "animation/track_services.h"
-#include "meshops/mesh_tools.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
@@ -74,20 +73,6 @@ void ClearAllSubSelections() {
     if (!SelectionReadMode) ClearSubSelections(false);
     HasSubSelection = 0;
     UpdateSubSelectionFlag();
-}
-
-void RefreshToolPanel() {
-    switch (ToolMode) {
-        case 1:
-        case 2: UpdateMoveTool(); break;
-        case 3: UpdateScaleTool(); break;
-        case 4: UpdateRotateTool(); break;
-        case 6: UpdateOrbitButtons(); break;
-        case 7: UpdateMeshEditTool(); break;
-        case 9: UpdateDeformerTool(); break;
-        case 10: UpdateBonesTool(); break;
-        default: break;
-    }
 }
 
 // Writes magic, body and ">EOF" into CurrentFilePath in the undo form.

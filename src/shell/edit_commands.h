@@ -18,8 +18,6 @@ void ClearSelection();
 // Shows every geometric object and light; a shown object with a selected ancestor is selected.
 void SelectAllObjects();
 void HideSelectedObjects();
-// Sets ToolStateDirty and refreshes the running tool's panel (by ToolMode).
-void RefreshToolPanel();
 // After an edit: the object tree while its window is open, otherwise every view and the
 // running tool's panel.
 void RedrawAfterEdit();

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "meshops/mesh_tools.h"
 #include "model/scene_tables.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"
@@ -17,38 +16,6 @@
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "ui/language_text.h"
-
-namespace {
-
-// The running tool's panel after the group changed.
-void RefreshRunningTool() {
-    ToolStateDirty = 255;
-    switch (ToolMode) {
-        case 1:
-        case 2:
-            UpdateMoveTool();
-            break;
-        case 3:
-            UpdateScaleTool();
-            break;
-        case 4:
-            UpdateRotateTool();
-            break;
-        case 7:
-            UpdateMeshEditTool();
-            break;
-        case 9:
-            UpdateDeformerTool();
-            break;
-        case 10:
-            UpdateBonesTool();
-            break;
-        default:
-            break;
-    }
-}
-
-}  // namespace
 
 void ZoomCombo_Click() {
     const std::string text = plat::GetListText(ZoomCombo);
@@ -65,7 +32,7 @@ void SetCombo_Click() {
     EnsureCurrentObject(0);
     UpdateSubSelectionFlag();
     SetAllViewportsDirty(true);
-    RefreshRunningTool();
+    RefreshToolPanel();
     if (ActiveViewportWindow) plat::SetFocus(ActiveViewportWindow);
     RedrawAllViewports();
     PushUndoStep(CommonText.size() > 77 ? CommonText[77] : std::string());

@@ -112,3 +112,5 @@ void UpdateMoveTool();
 void UpdateScaleTool();
 void UpdateRotateTool();
 void UpdateOrbitButtons();
+// Sets ToolStateDirty and refreshes the running tool's panel (by ToolMode; tools/tool_refresh.cpp).
+void RefreshToolPanel();
