@@ -271,7 +271,7 @@ private:
             ColorMapRecord map = LandscapeColorMap;
             ReadColorMapLines(map, pending_);
             if (FileEndReached) return false;
-            LandscapeColorMap = map;
+            if (map.Entries[0].Position >= 1) LandscapeColorMap = map;  // an empty map keeps the current one
             return true;
         }
         for (const Parameter& p : kParameters)
