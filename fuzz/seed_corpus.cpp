@@ -1,5 +1,6 @@
 // Writes the seeds of the fuzzing corpora with the program's own writers: fuzz_seed DIR makes
-// DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, DIR/raw
+// DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, DIR/qvf
+// with landscapes, DIR/raw
 // with RAW exports of the seed scenes and a few hand-made RAW files, DIR/tmp with profile
 // templates, and DIR/3ds with 3DS exports of the seed scenes and a few files of the chunk writer
 // of the tests.
@@ -15,8 +16,12 @@
 #include "exchange/raw_file.h"
 #include "generators/generator_defaults.h"
 #include "generators/generator_settings.h"
+#include "generators/landscape_file.h"
+#include "generators/landscape_generation.h"
+#include "generators/landscape_state.h"
 #include "generators/profile_buffers.h"
 #include "generators/template_file.h"
+#include "model/builtin_tables.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/light_records.h"
@@ -322,6 +327,46 @@ bool Write3dsFiles(const std::filesystem::path& folder) {
     return true;
 }
 
+// Landscapes as the landscape file writer makes them: generated and painted, as library files
+// and as undo steps (without the brush limits), square and oblong, with and without a thumbnail.
+bool WriteLandscapes(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    FarDistance = 16777216;
+    WorldLimit = FarDistance / 2;
+    FillNoiseOctaveAmplitudes();
+    FillRandomTables();
+    FillBuiltinColorMaps();
+    const struct {
+        const char* name;
+        double width, depth;
+        int resolution;
+        bool painted, undoStep, picture;
+    } kLandscapes[] = {
+        {"hills.qvf", 10000, 4000, 25, false, false, true},     {"painted.qvf", 10000, 4000, 25, true, false, true},
+        {"undo_step.qvf", 3000, 3000, 30, false, true, true},   {"undo_painted.qvf", 3000, 5000, 26, true, true, true},
+        {"no_thumbnail.qvf", 800, 800, 25, true, false, false},
+    };
+    for (const auto& l : kLandscapes) {
+        SetLandscapeStartValues();
+        LandscapeWidth = l.width, LandscapeDepth = l.depth, LandscapeResolution = l.resolution;
+        ResizeLandscapeGrid();
+        LandscapeGridDX = l.width / (LandscapeGridX - 1), LandscapeGridDZ = l.depth / (LandscapeGridZ - 1);
+        LandscapeCrater = LandscapeTerrace = 1;
+        GenerateLandscapeHeights();
+        if (l.painted) LandscapeHeights(3, 2) += 250.5f;
+        LandscapeEdited = l.painted ? 1 : 0;
+        if (!l.picture) LandscapeImage.clear();
+        for (std::size_t p = 0; p < LandscapeImage.size(); ++p) LandscapeImage[p] = static_cast<std::uint8_t>(p * 7);
+        LandscapeUndoFlags = l.undoStep ? LandscapeUndoModeBit : 0;
+        CurrentFilePath = (folder / l.name).string();
+        bool written = false;
+        SaveLandscapeFile(written);
+        LandscapeUndoFlags = 0;
+        if (!written || WriteFailed) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -356,6 +401,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteTemplates(root / "tmp")) {
         std::fprintf(stderr, "fuzz_seed: cannot write the template seeds\n");
+        return 1;
+    }
+    if (!WriteLandscapes(root / "qvf")) {
+        std::fprintf(stderr, "fuzz_seed: cannot write the landscape seeds\n");
         return 1;
     }
     if (!Write3dsFiles(root / "3ds")) {

@@ -11,5 +11,4 @@ void InsertNurbsRowOrColumn(int command) { RecordStandInCall("InsertNurbsRowOrCo
 void DeleteNurbsRowOrColumn(int command) { RecordStandInCall("DeleteNurbsRowOrColumn", command); }
 void DrawLatheModePicture(int n) { RecordStandInCall("DrawLatheModePicture", n); }
 void SelectRecentLandscapeFolder(int k) { RecordStandInCall("SelectRecentLandscapeFolder", k); }
-void PushLandscapeUndo() { RecordStandInCall("PushLandscapeUndo"); }
 void ShowHeightUnderCursor(int, int, bool show) { RecordStandInCall("ShowHeightUnderCursor", show ? 1 : 0); }

@@ -15,8 +15,7 @@ void InsertNurbsRowOrColumn(int command);
 void DeleteNurbsRowOrColumn(int command);
 // The picture of lathe mode n (1..3) in PanelRect panel n of the dialog window.
 void DrawLatheModePicture(int n);
-// The landscape editor: its library's recent folder k, its undo of the last stroke and the
-// height readout under the cursor (its preview: generators/landscape_preview.h).
+// The landscape editor: its library's recent folder k and the height readout under the cursor
+// (its preview: generators/landscape_preview.h; its undo history: generators/landscape_undo.h).
 void SelectRecentLandscapeFolder(int k);
-void PushLandscapeUndo();
 void ShowHeightUnderCursor(int x, int y, bool show);

@@ -5,11 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "generators/landscape_generation.h"
 #include "generators/landscape_state.h"
 #include "model/builtin_tables.h"
 #include "model/program_paths.h"
+#include "model/scene_tables.h"
 #include "platform/image/imaging.h"
 #include "project/line_layer.h"
 #include "project/material_block.h"
@@ -149,7 +153,232 @@ void WriteHeightBlock() {
     for (int k = 1; k <= nz; ++k) WriteRawBytes(&LandscapeHeights(1, k), static_cast<std::size_t>(nx) * 4);
 }
 
+// ---- Reading ----
+
+// The landscape as it stood before a read, put back when the file is refused.
+struct LandscapeSnapshot {
+    std::vector<double> values;  // the table's parameters in its order (integers exactly)
+    std::int16_t gridX, gridZ, edited;
+    double box[6];
+    Table<float, 2> heights;
+    std::vector<std::uint8_t> image;
+    ColorMapRecord colorMap;
+};
+
+LandscapeSnapshot TakeSnapshot() {
+    LandscapeSnapshot s{};
+    for (const Parameter& p : kParameters) {
+        if (p.value == nullptr) continue;
+        s.values.push_back(p.kind == Field::Real ? *static_cast<double*>(p.value)
+                                                 : double(*static_cast<std::int32_t*>(p.value)));
+    }
+    s.gridX = LandscapeGridX, s.gridZ = LandscapeGridZ, s.edited = LandscapeEdited;
+    const double box[6] = {LandscapeMinX, LandscapeMinY, LandscapeMinZ, LandscapeMaxX, LandscapeMaxY, LandscapeMaxZ};
+    std::copy_n(box, 6, s.box);
+    s.heights = LandscapeHeights;
+    s.image = LandscapeImage;
+    s.colorMap = LandscapeColorMap;
+    return s;
+}
+
+void RestoreSnapshot(const LandscapeSnapshot& s) {
+    std::size_t n = 0;
+    for (const Parameter& p : kParameters) {
+        if (p.value == nullptr) continue;
+        if (p.kind == Field::Real)
+            *static_cast<double*>(p.value) = s.values[n++];
+        else
+            *static_cast<std::int32_t*>(p.value) = static_cast<std::int32_t>(s.values[n++]);
+    }
+    LandscapeGridX = s.gridX, LandscapeGridZ = s.gridZ, LandscapeEdited = s.edited;
+    LandscapeMinX = s.box[0], LandscapeMinY = s.box[1], LandscapeMinZ = s.box[2];
+    LandscapeMaxX = s.box[3], LandscapeMaxY = s.box[4], LandscapeMaxZ = s.box[5];
+    LandscapeHeights = s.heights;
+    LandscapeImage = s.image;
+    LandscapeColorMap = s.colorMap;
+}
+
+// The editor's range of a value read from a file (reals and counts; switches are 0 or 1).
+struct ValueRange {
+    const char* key;
+    double lo, hi;  // a bound of +-1e300 stands for +-WorldLimit
+};
+constexpr double kWorld = 1e300;
+const ValueRange kRanges[] = {
+    {">FORMATION", 0, 1},
+    {">WIDTH", 5, kWorld},
+    {">DEPTH", 5, kWorld},
+    {">RESOLUTION", 25, 1000},
+    {">HEIGHT", 0, kWorld},
+    {">GROUNDLEVEL", -kWorld, kWorld},
+    {">SCALE", 0.01, 1},
+    {">NOISEINIT", 0.01, 1},
+    {">ITERATION", 1, 10},
+    {">SMOOTHSLOPE", 0.01, 1},
+    {">RUGGEDNESS", 0, 1},
+    {">FLATBORDER_R", 0.01, 1},
+    {">CLIPHEIGHT", -kWorld, kWorld},
+    {">PLATEAUHEIGHT", -kWorld, kWorld},
+    {">DIVISION", 0, 4},
+    {">PEAKFILTER", 0.01, 1},
+    {">DUNESFILTER", 0.01, 1},
+    {">DUNESROWS", 1, 20},
+    {">DUNESTURB", 0, 1},
+    {">CRATERNO", 1, 1000},
+    {">CRATERSIZE", 0.01, 1},
+    {">CRACKSNO", 1, 200},
+    {">CRACKSLENGTH", 0.01, 1},
+    {">TERRACENO", 2, 100},
+    {">TERRACERATIO", 0, 1},
+    {">EDITYMAX", -kWorld, kWorld},
+    {">EDITYMIN", -kWorld, kWorld},
+};
+
+double ClampToRange(const char* key, double v) {
+    for (const ValueRange& r : kRanges) {
+        if (std::string_view(r.key) != key) continue;
+        const double world = WorldLimit;
+        const double lo = r.lo <= -kWorld ? -world : r.lo, hi = r.hi >= kWorld ? world : r.hi;
+        return std::clamp(v, lo, std::max(lo, hi));
+    }
+    return v;
+}
+
+class LandscapeReader {
+public:
+    explicit LandscapeReader(bool undoStep) : undoStep_(undoStep) {}
+
+    // Reads the lines after the magic; true when the file's own ">EOF" was read and nothing in it
+    // was damaged.
+    bool Read() {
+        while (true) {
+            std::string key = pending_.empty() ? ReadFileLine() : std::exchange(pending_, {});
+            if (FileEndReached) return false;
+            if (key == ">EOF") return !FileDamageFound;
+            if (!ReadKey(key)) return false;
+        }
+    }
+
+private:
+    bool ReadKey(const std::string& key) {
+        if (key == ">THUMBNAIL_RGB") return SkipThumbnail();
+        if (key == ">EDITED") {
+            LandscapeEdited = ReadIntLine() != 0 ? 1 : 0;
+            return !FileEndReached;
+        }
+        if (key == ">HEIGHTFIELD") return ReadHeights();
+        if (key == ">COLORMAP") {
+            ColorMapRecord map = LandscapeColorMap;
+            ReadColorMapLines(map, pending_);
+            if (FileEndReached) return false;
+            if (map.Entries[0].Position >= 1) LandscapeColorMap = map;  // an empty map keeps the current one
+            return true;
+        }
+        for (const Parameter& p : kParameters)
+            if (key == p.key) return ReadParameter(p);
+        return true;  // a line of no key (the version and date among them)
+    }
+
+    bool ReadParameter(const Parameter& p) {
+        switch (p.kind) {
+            case Field::Grid:
+                ReadFileLine();  // the grid follows the resolution, width and depth
+                return !FileEndReached;
+            case Field::Box: {
+                double b[6];
+                ReadRealTripleLine(b[0], b[1], b[2]);
+                ReadRealTripleLine(b[3], b[4], b[5]);
+                if (FileEndReached || !std::all_of(b, b + 6, [](double v) { return std::isfinite(v); })) return false;
+                LandscapeMinX = b[0], LandscapeMinY = b[1], LandscapeMinZ = b[2];
+                LandscapeMaxX = b[3], LandscapeMaxY = b[4], LandscapeMaxZ = b[5];
+                return true;
+            }
+            case Field::Switch:
+                *static_cast<std::int32_t*>(p.value) = ReadIntLine() != 0 ? 1 : 0;
+                return !FileEndReached;
+            case Field::Int: {
+                const auto v = static_cast<std::int32_t>(ClampToRange(p.key, ReadIntLine()));
+                if (FileEndReached) return false;
+                if (p.value == &LandscapeFormation && undoStep_) return true;
+                *static_cast<std::int32_t*>(p.value) = v;
+                if (p.value == &LandscapeResolution) ResizeLandscapeGrid();
+                return true;
+            }
+            case Field::Real: {
+                const double v = ReadRealLine();
+                if (FileEndReached || !std::isfinite(v)) return false;
+                *static_cast<double*>(p.value) = ClampToRange(p.key, v);
+                return true;
+            }
+        }
+        return true;
+    }
+
+    // The type line, the count and, at the grid's count, the heights; another count is passed
+    // over and the heights stay as they are.
+    bool ReadHeights() {
+        ReadFileLine();
+        const std::int32_t count = ReadIntLine();
+        if (FileEndReached || count < 0) return false;
+        const int nx = LandscapeGridX, nz = LandscapeGridZ;
+        if (count != nx * nz || LandscapeHeights.Upper(0) < nx || LandscapeHeights.Upper(1) < nz)
+            return SkipFileBytesChecked(std::int64_t{count} * 4);
+        if (std::int64_t{count} * 4 > FileBytesLeft()) return false;
+        std::vector<float> row(static_cast<std::size_t>(nx));
+        for (int k = 1; k <= nz; ++k) {
+            if (!ReadRawBytes(row.data(), row.size() * 4)) return false;
+            for (int i = 1; i <= nx; ++i) {
+                if (!std::isfinite(row[i - 1])) return false;
+                LandscapeHeights(i, k) = row[i - 1];
+            }
+        }
+        return true;
+    }
+
+    bool undoStep_;
+    std::string pending_;
+};
+
+// The editor's invariants between values, and the spacing of the grid.
+void KeepLandscapeInvariants() {
+    ResizeLandscapeGrid();
+    LandscapeGroundLevel = std::min(LandscapeGroundLevel, LandscapeHeight);
+    LandscapeClipHeight = std::min(LandscapeClipHeight, LandscapeHeight - 1);
+    LandscapePlateauHeight = std::clamp(LandscapePlateauHeight, LandscapeGroundLevel, LandscapeHeight);
+    LandscapeEditYMin = std::min(LandscapeEditYMin, LandscapeEditYMax);
+    LandscapeGridDX = LandscapeWidth / std::max(1, LandscapeGridX - 1);
+    LandscapeGridDZ = LandscapeDepth / std::max(1, LandscapeGridZ - 1);
+}
+
 }  // namespace
+
+bool ReadLandscapeFile(const std::string& path) {
+    const bool undoStep = LandscapeUndoMode();
+    if (!OpenFileForReading(path, 1)) {
+        if (!undoStep) QueueWrongFileMessage(-1, path);
+        return false;
+    }
+    const std::string magic = LandscapeFileMagic;
+    bool whole = ReadFileMagic(magic.size()) == magic && !FileEndReached;
+    LandscapeSnapshot before;
+    if (whole) {
+        before = TakeSnapshot();
+        if (!undoStep) ResetLandscapeParameters();
+        LandscapeEdited = 0;
+        whole = LandscapeReader(undoStep).Read();
+        if (whole)
+            KeepLandscapeInvariants();
+        else
+            RestoreSnapshot(before);
+    }
+    CloseFileChannel(1);
+    if (!whole) {
+        if (!undoStep) QueueWrongFileMessage(-1, path);
+        return false;
+    }
+    if (LandscapeEdited == 0) GenerateLandscapeHeights();
+    return true;
+}
 
 void SaveLandscapeFile(bool& written) {
     WriteFailed = 0;

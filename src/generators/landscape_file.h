@@ -4,6 +4,7 @@
 // brush has changed it, the height field as raw floats. Library files (".QVF") and the editor's
 // undo steps share the form; undo steps leave out the four brush limits.
 #include <cstdint>
+#include <string>
 
 inline constexpr const char* LandscapeFileMagic = "BRVK3D-QV-LANDSCAPE";
 inline constexpr int LandscapeThumbnailSize = 80;
@@ -21,3 +22,11 @@ inline bool LandscapeUndoMode() { return (LandscapeUndoFlags & LandscapeUndoMode
 // 143 and, for an undo step, sets the write-failed bit. A thumbnail that cannot be scaled is
 // left out with message 203.
 void SaveLandscapeFile(bool& written);
+
+// Reads the landscape file at `path` into the current landscape; in undo-step mode the formation
+// stays as it is, otherwise the parameters are reset first. The file is read into the landscape
+// only when it is whole: its own ">EOF" line read, every number finite. Values outside the
+// editor's ranges are clamped to them. A file of another kind or a damaged one changes nothing
+// and returns false; outside undo-step mode it queues message 142 naming the file. An unpainted
+// landscape is generated anew from the parameters read. File channel 1, closed in every case.
+bool ReadLandscapeFile(const std::string& path);

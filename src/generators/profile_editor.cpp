@@ -275,5 +275,3 @@ void FreeProfileBitmaps() {
     if (ProfileEditorBitmap) plat::DeleteObject(ProfileEditorBitmap);
     ProfileEditorBitmap = 0;
 }
-
-void DeleteLandscapeUndoFiles() { RecordStandInCall("DeleteLandscapeUndoFiles"); }

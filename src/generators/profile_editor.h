@@ -32,5 +32,3 @@ void RemakeProfileBackBuffer();
 void FreeProfileTracingPicture();
 // Frees the back buffer and the tracing picture.
 void FreeProfileBitmaps();
-// Deletes every landscape undo file (the end of the program).
-void DeleteLandscapeUndoFiles();

@@ -6,6 +6,7 @@
 #include "generators/generator_dialogs.h"
 #include "generators/generator_settings.h"
 #include "generators/landscape_preview.h"
+#include "generators/landscape_undo.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_editors.h"

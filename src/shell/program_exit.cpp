@@ -6,6 +6,7 @@
 #include "animation/animation_commands.h"
 #include "animation/animation_state.h"
 #include "animation/track_services.h"
+#include "generators/landscape_undo.h"
 #include "generators/profile_editor.h"
 #include "materials/library_settings.h"
 #include "meshops/skin_services.h"

@@ -9,6 +9,7 @@
 
 #include "generators/generator_settings.h"
 #include "generators/landscape_state.h"
+#include "generators/landscape_undo.h"
 #include "icon_fixture.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
@@ -227,7 +228,10 @@ TEST_F(DialogWindows, LandscapeEditorCleansUpWhenThePointerLeavesThePreview) {
     PreviewBuffer.clear();
     PreviewWidth = PreviewHeight = 0;
     LandscapeImage.clear();
-    EXPECT_EQ(StandInCalls, (std::vector<std::string>{"PushLandscapeUndo", "ShowHeightUnderCursor(0)"}));
+    EXPECT_EQ(StandInCalls, (std::vector<std::string>{"ShowHeightUnderCursor(0)"}));
+    EXPECT_EQ(LandscapeUndoCount, 1);  // the stroke became a step of the landscape's history
+    EXPECT_EQ(LandscapeUndoPosition, 1);
+    DeleteLandscapeUndoFiles();
     EXPECT_EQ(BrushOutlineShown, 0);
     EXPECT_EQ(LandscapeBrushActive, 0);
     EXPECT_EQ(HeightReadoutShown, 0);

@@ -4,6 +4,8 @@
 #include <unistd.h>
 #include <cstdio>
 
+#include "generators/generator_settings.h"
+#include "generators/landscape_undo.h"
 #include "generators/profile_editor.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
@@ -114,13 +116,18 @@ TEST_F(ExitTest, TheLayoutIsWrittenAtTheEndOnlyWhenAskedFor) {
         TearDown();
         SetUp();
         SaveViewports = static_cast<std::uint8_t>(save);
+        const std::string landscapeStep = plat::MakeTempFile(plat::SystemTempFolder(), "QV");
+        LandscapeUndoFiles.assign(11, "");
+        LandscapeUndoFiles[1] = landscapeStep;
+        LandscapeUndoCount = LandscapeUndoPosition = 1;
         ThenChoose(kFileMenu, CommandExit);
         EXPECT_EQ(RunUntilEnd(), 0);
         // Four viewport blocks when the layout is kept; no settings file was written otherwise.
         EXPECT_EQ(SettingsLineCount(">SET_VIEWPORT"), save ? 4 : 0) << save;
         EXPECT_EQ(SettingsLineCount(">EOF"), save ? 1 : 0) << save;
         EXPECT_EQ(UndoStepCount, 0);  // the snapshot files went with the stack
-        EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(), "DeleteLandscapeUndoFiles"), 1);
+        EXPECT_EQ(LandscapeUndoCount, 0);  // and the landscape's history with its file
+        EXPECT_FALSE(plat::FileExists(landscapeStep)) << landscapeStep;
     }
 }
 
