@@ -48,6 +48,14 @@
 
 namespace {
 
+// Writes the bytes as the whole file; false when it cannot be written.
+bool WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && whole;
+}
+
 struct Seed {
     const char* name;
     int width, height;
@@ -240,12 +248,8 @@ bool WriteRawFiles(const std::filesystem::path& folder) {
         {"numbers.raw", "N\n-1e3 .5 +2 1e-7 0x1 abc 9 9 9\n1e999 0 0 1 0 0 0 1 0\nnan 0 0 1 0 0 0 1 0\n"},
         {"names.raw", "Gr\xfc\xdf" "e\n0 0 0 1 0 0 0 1 0\n\xc3\xa9t\xc3\xa9\n0 0 0 1 0 0 0 1 0\n"},
     };
-    for (const auto& file : kFiles) {
-        std::FILE* out = std::fopen((folder / file.name).c_str(), "wb");
-        if (!out) return false;
-        std::fwrite(file.bytes.data(), 1, file.bytes.size(), out);
-        std::fclose(out);
-    }
+    for (const auto& file : kFiles)
+        if (!WriteBytes(folder / file.name, file.bytes)) return false;
     return true;
 }
 
@@ -318,12 +322,8 @@ bool Write3dsFiles(const std::filesystem::path& folder) {
          File3ds(Named("Quad", Mesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}, {0, 2, 3, 6}})) +
                  Named("Cam", Chunk(0x4700, std::string(32, '\0'))))},
     };
-    for (const auto& file : kFiles) {
-        std::FILE* out = std::fopen((folder / file.name).c_str(), "wb");
-        if (!out) return false;
-        std::fwrite(file.bytes.data(), 1, file.bytes.size(), out);
-        std::fclose(out);
-    }
+    for (const auto& file : kFiles)
+        if (!WriteBytes(folder / file.name, file.bytes)) return false;
     return true;
 }
 

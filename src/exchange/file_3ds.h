@@ -32,9 +32,6 @@ bool Import3dsFile();
 // Whole objects a..b (new ones of an import) shrink by 10, 100 or 1000 when their farthest
 // coordinate lies beyond WorldLimit; returns the factor applied (1 when none).
 double ScaleImported3dsObjects(int a, int b);
-// Bounds, stored box and frame, repair and sub-selection reset of an imported object; its
-// facets keep their winding.
-void FinishImported3dsObject(int n);
 
 // Writes the file at CurrentFilePath: mode 1 every object, 2 the objects visible in the
 // current object group. Meshes of more than 65,535 points or facets go out as several named

@@ -14,8 +14,8 @@
 #include "environment/sky_tables.h"
 #include "exchange/dxf/import_points.h"
 #include "exchange/file_3ds.h"
+#include "exchange/import_objects.h"
 #include "exchange/import_services.h"
-#include "generators/generator_services.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/object_bounds.h"
@@ -389,18 +389,7 @@ void Walk::Begin3dsObject(const std::string& name) {
         QueueOutOfMemoryMessage();
         return;
     }
-    const int n = ++ObjectCount;
-    ObjectName[n] = plat::CharSubstr(plat::TextFromStored(name), 0, kNameLength);
-    ObjectFirstFacet[n] = n == 1 ? 1 : ObjectLastFacet[n - 1] + 1;
-    ObjectLastFacet[n] = ObjectFirstFacet[n] - 1;
-    ObjectFacetCount[n] = 0;
-    ObjectFirstPoint[n] = n == 1 ? 1 : ObjectLastPoint[n - 1] + 1;
-    ObjectLastPoint[n] = ObjectFirstPoint[n] - 1;
-    ObjectPointCount[n] = 0;
-    ObjectTwoSided[n] = true;
-    ObjectRowCount[n] = 0;
-    NewObjectKind = KindMesh;
-    InitNewObject(NewObjectByImporter);
+    BeginImportedMeshObject(plat::CharSubstr(plat::TextFromStored(name), 0, kNameLength));
 }
 
 void Walk::ApplyMaterial(const Material& m, int o) {
@@ -521,16 +510,6 @@ double ScaleImported3dsObjects(int a, int b) {
     return k;
 }
 
-void FinishImported3dsObject(int n) {
-    ComputeObjectBounds(n, false);
-    const int count = ObjectCount;
-    ObjectCount = n;  // the box routine stores into the newest object
-    StoreObjectBoundingBox();
-    ObjectCount = count;
-    RemoveDegenerateFacets(n, false);
-    ClearObjectSubSelection(n);
-}
-
 bool Import3dsFile() {
     const bool opening = ReplaceScene % 2 == 1;
     const int frameBefore = CurrentFrame;
@@ -591,7 +570,7 @@ bool Import3dsFile() {
     if (ObjectCount > ImportBaseObjectCount) {
         f = ScaleImported3dsObjects(ImportBaseObjectCount + 1, ObjectCount);
         for (int n = ImportBaseObjectCount + 1; n <= ObjectCount; ++n) {
-            FinishImported3dsObject(n);
+            FinishImportedObject(n, false);  // the file's winding is kept
             ResetObjectTracks(n);
             ObjectVisible(ObjectGroup, n) = 1;
         }

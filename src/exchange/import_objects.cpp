@@ -5,6 +5,7 @@
 #include "exchange/import_services.h"
 #include "generators/generator_services.h"
 #include "model/object_bounds.h"
+#include "model/object_defaults.h"
 #include "model/pool_tables.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
@@ -49,14 +50,30 @@ void ScaleObjectsToViewports(int a, int b) {
     }
 }
 
-void FinishImportedObject(int n) {
+int BeginImportedMeshObject(const std::string& name) {
+    const int n = ++ObjectCount;
+    ObjectName[n] = name;
+    ObjectFirstFacet[n] = n == 1 ? 1 : ObjectLastFacet[n - 1] + 1;
+    ObjectLastFacet[n] = ObjectFirstFacet[n] - 1;
+    ObjectFacetCount[n] = 0;
+    ObjectFirstPoint[n] = n == 1 ? 1 : ObjectLastPoint[n - 1] + 1;
+    ObjectLastPoint[n] = ObjectFirstPoint[n] - 1;
+    ObjectPointCount[n] = 0;
+    ObjectTwoSided[n] = true;
+    ObjectRowCount[n] = 0;
+    NewObjectKind = KindMesh;
+    InitNewObject(NewObjectByImporter);
+    return n;
+}
+
+void FinishImportedObject(int n, bool orientFacets) {
     ComputeObjectBounds(n, false);
     const int count = ObjectCount;
     ObjectCount = n;  // the box routine stores into the newest object
     StoreObjectBoundingBox();
     ObjectCount = count;
     RemoveDegenerateFacets(n, false);
-    OrientImportedFacets(n);
+    if (orientFacets) OrientImportedFacets(n);
     ClearObjectSubSelection(n);
 }
 

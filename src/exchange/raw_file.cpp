@@ -122,21 +122,10 @@ std::string ObjectNameText(std::string_view text) {
 }
 
 void StartRawObject(const std::string& name) {
-    const int n = ++ObjectCount;
-    ObjectName[n] = name;
+    const int n = BeginImportedMeshObject(name);
     const std::string count = std::to_string(n - ImportBaseObjectCount);
     ShowImportStatus((LanguageCode == "D" ? "Lese Elemente für Objekt(" : "Reading Elements For Object(") + count +
                      "): " + name);
-    ObjectFirstFacet[n] = n == 1 ? 1 : ObjectLastFacet[n - 1] + 1;
-    ObjectLastFacet[n] = ObjectFirstFacet[n] - 1;
-    ObjectFacetCount[n] = 0;
-    ObjectFirstPoint[n] = n == 1 ? 1 : ObjectLastPoint[n - 1] + 1;
-    ObjectLastPoint[n] = ObjectFirstPoint[n] - 1;
-    ObjectPointCount[n] = 0;
-    ObjectTwoSided[n] = true;
-    ObjectRowCount[n] = 0;
-    NewObjectKind = KindMesh;
-    InitNewObject(NewObjectByImporter);
 }
 
 // The object being read is dropped when it holds fewer than two points or no facet.
