@@ -31,6 +31,9 @@
 #include "shell/viewport_mouse.h"
 #include "shell/viewport_redraw.h"
 #include "tools/camera_services.h"
+#include "tools/pick_state.h"
+#include "tools/rubber_band.h"
+#include "tools/sub_element_pick.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
@@ -55,7 +58,14 @@ void BindCommon(plat::WindowId window) {
     });
     plat::Bind(window, plat::EventKind::Resize, [window](plat::Event&) { ResizeViewport(window); });
     plat::Bind(window, plat::EventKind::MouseMove, [window](plat::Event& e) {
+        // A rubber band polls the cursor itself.
+        if (RubberBandRunning) return;
         ViewportMouseMove(window, e.shift, static_cast<float>(e.x), static_cast<float>(e.y));
+        // The release that came while a band ran ends the gesture now.
+        if (RubberBandReleasePending) {
+            RubberBandReleasePending = 0;
+            ViewportMouseUp(window);
+        }
     });
 }
 
@@ -117,18 +127,19 @@ void WheelPickStep(int delta) {
                           (ToolMode == 10 && SkinMode == 1 && SkinEditKind > 0);
     if (!pickMode || (LastPickedPoint == 0 && LastPickedFacet == 0)) return;
     PickViewType = LastPickViewType;
-    PickStepDirection = static_cast<std::int16_t>(delta > 0 ? 1 : delta < 0 ? -1 : 0);
+    WheelStepDirection = delta > 0 ? 1 : delta < 0 ? -1 : 0;
     PickStepByWheel = 255;
-    if (LastPickReplacing == 1) {
+    const int s = LastPickDepthSign;
+    if (LastPickSelects == 1) {
         if (LastPickedPoint != 0)
-            PickNearestPoint(true, LastPickArgument, 0, 0);
+            PickNearestPoint(255, s, 0, 0);
         else
-            PickNearestFacet(true, LastPickArgument, LastPickFacetU, LastPickFacetV);
+            PickNearestFacet(255, s, LastPickU, LastPickV);
     } else {
         if (LastPickedPoint != 0)
-            PickNearestPointAdd(LastPickArgument, 0, 0);
+            DeselectNearestPoint(s, 0, 0);
         else
-            PickNearestFacetAdd(LastPickArgument, LastPickFacetU, LastPickFacetV);
+            DeselectNearestFacet(s, LastPickU, LastPickV);
     }
     PickStepByWheel = 0;
     if (!DialogModified) return;
@@ -168,7 +179,10 @@ void BindViewportWindowEvents(plat::WindowId window) {
         ViewportHasFocus = 0;
         // A message box or another window took the focus mid-gesture: the gesture ends as if
         // the left button had been released.
-        if (ObjectDragPending || SubObjectDragPending) ViewportMouseUp(window);
+        if (RubberBandRunning)
+            RubberBandReleasePending = 255;
+        else if (ObjectDragPending || SubObjectDragPending)
+            ViewportMouseUp(window);
     });
     plat::Bind(window, plat::EventKind::MouseDown, [window](plat::Event& e) {
         if (!ViewportHasFocus) plat::SetFocus(window);
@@ -176,6 +190,11 @@ void BindViewportWindowEvents(plat::WindowId window) {
     });
     plat::Bind(window, plat::EventKind::MouseUp, [window](plat::Event& e) {
         ReleaseMouseCapture();
+        if (RubberBandRunning) {
+            // The band ends with the buttons; the release is handled after it.
+            if (e.button == plat::kLeftButton) RubberBandReleasePending = 255;
+            return;
+        }
         if (e.button == plat::kLeftButton) ViewportMouseUp(window);
         if (e.button == plat::kRightButton) ShowViewportContextMenu(window);
     });

@@ -19,6 +19,7 @@
 #include "shell/viewport_layout.h"
 #include "shell/viewport_redraw.h"
 #include "tools/move_commands.h"
+#include "tools/object_pick.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"

@@ -1,12 +1,48 @@
-// Stand-ins of the tools' drag handlers, and picks (see tools/tool_drag.h).
+// Stand-ins of the tools' drag handlers (see tools/tool_drag.h).
 #include "tools/tool_drag.h"
 
 #include "model/call_record.h"
 #include "model/object_naming.h"
+#include "project/undo_stack.h"
 #include "shell/viewport_mouse.h"
+#include "shell/viewport_redraw.h"
+#include "tools/move_panel.h"
+#include "tools/rubber_band.h"
+#include "tools/tool_services.h"
 #include "tools/tool_settings.h"
+#include "tools/tool_state.h"
 #include "tools/view_pan.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_settings.h"
+
+namespace {
+
+constexpr int kSelectionStepText = 77;
+
+// The move tool's click or band at point or facet level: the points or facets picked, one undo
+// step when the selection changed, the selection box and the panel following it.
+void PickInMoveTool(plat::WindowId window) {
+    SuppressViewOverlay = 255;
+    RedrawPlaneViewports();
+    SuppressViewOverlay = 0;
+    DragSelectionRect(window, SelectionLevel);
+    MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0;
+    if (DialogModified) {
+        PushUndoStep(CommonText.size() > kSelectionStepText ? CommonText[kSelectionStepText] : std::string());
+        UpdateSelectionBox();
+        OffsetSelectionBox();
+        ShowSelectionCoordinates(3);
+        UpdateMoveToolButtons();
+    }
+    if (AnyViewportDirty())
+        MarkAndRedrawPlaneViewports();
+    else
+        RedrawPlaneViewports();
+    // A band has been dragged: its release is no click.
+    if (!ClickInMode) DragInProgress = 255;
+}
+
+}  // namespace
 
 void FollowDragContract() {
     if (DragFirstStep) {
@@ -23,6 +59,10 @@ void DragInMoveTool(plat::WindowId window) {
         return;
     }
     RecordStandInCall("DragInMoveTool");
+    if ((!ObjectDragPending || !SelectionExists) && (ClickInMode || SubObjectDragPending) && TextureMode == 0) {
+        PickInMoveTool(window);
+        return;
+    }
     if (!ClickInMode) FollowDragContract();
 }
 
@@ -45,23 +85,6 @@ void DragCamera(plat::WindowId) {
     UndoCaption = CommonText.size() > 19 ? CommonText[19] : std::string();
     UndoCaptionPending = 255;
 }
-
-void PickObjectsAtCursor(plat::WindowId) { RecordStandInCall("PickObjectsAtCursor", SelectionModifier); }
-
-namespace {
-
-// The picks record their step direction (0 for a pick at the cursor) and report a change.
-void RecordPick(const char* name) {
-    RecordStandInCall(name, PickStepByWheel ? PickStepDirection : 0);
-    DialogModified = 255;
-}
-
-}  // namespace
-
-void PickNearestPoint(bool, int, double, double) { RecordPick("PickNearestPoint"); }
-void PickNearestPointAdd(int, double, double) { RecordPick("PickNearestPointAdd"); }
-void PickNearestFacet(bool, int, double, double) { RecordPick("PickNearestFacet"); }
-void PickNearestFacetAdd(int, double, double) { RecordPick("PickNearestFacetAdd"); }
 
 void DrawScaleRubberBox(plat::WindowId) { RecordStandInCall("DrawScaleRubberBox"); }
 void SetCameraKeys(int mask) { RecordStandInCall("SetCameraKeys", mask); }

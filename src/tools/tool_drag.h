@@ -1,11 +1,12 @@
 #pragma once
 // The interactive tools as the viewport mouse routing reaches them: the drag handlers of the
-// move (and view), scale and rotate tools and of the camera, the picks of objects, points and
-// facets, and the tools' state that the
+// move (and view), scale and rotate tools and of the camera, and the tools' state that the
 // routing reads (ObjectAxisEdit and RubberBoxDrawn are in tools/tool_state.h). The gesture
-// flags the handlers read and set are the routing's (shell/viewport_mouse.h).
+// flags the handlers read and set are the routing's (shell/viewport_mouse.h). The picks of
+// objects, points and facets are tools/object_pick.h and tools/sub_element_pick.h.
 // Stand-in: each routine records its call (model/call_record.h); the drag handlers keep only
-// their contract with the routing (the first step taken, then DragInProgress); lacks the tools.
+// their contract with the routing (the first step taken, then DragInProgress), and the move
+// tool's picks its points or facets by click and band; lacks the tools.
 #include <cstdint>
 
 #include "platform/ui/ui_types.h"
@@ -15,21 +16,11 @@ inline std::int16_t AxisLockMode = 0;  // 1 horizontal only, 2 vertical only, el
 // The mouse position of a drag's previous step (client pixels of its viewport window).
 inline std::int16_t DragPreviousX = 0, DragPreviousY = 0;
 
-// What the last point or facet pick recorded: a replacing (1) or adding (0) pick, its second
-// argument, the view type it was made in and a facet pick's two view-plane coordinates.
-inline std::int16_t LastPickReplacing = 0;
-inline std::int16_t LastPickArgument = 0;
-inline std::int16_t LastPickViewType = 0;
-inline double LastPickFacetU = 0, LastPickFacetV = 0;
-// A wheel step of the picks: the next candidate along the view (+1 or -1) instead of the one
-// nearest to the cursor.
-inline std::int16_t PickStepDirection = 0;
-inline std::uint8_t PickStepByWheel = 0;
-
 // Drag handlers: called on every move of a drag in a plane view (and once with ClickInMode for
 // a click at point or facet level), MouseX and MouseY set to the cursor.
-// The view tool's drag pans the plane views (tools/view_pan.h); the move tool's keeps only the
-// routing's contract until the move drag is built.
+// The view tool's drag pans the plane views (tools/view_pan.h); the move tool's picks points or
+// facets by a click or a band (no object drag pending, or nothing selected) and otherwise keeps
+// only the routing's contract until the move drag is built.
 void DragInMoveTool(plat::WindowId window);  // also the view tool
 void DragInScaleTool(plat::WindowId window);
 void DragInRotateTool(plat::WindowId window);
@@ -38,16 +29,6 @@ void DragCamera(plat::WindowId window);
 // The least every drag handler does: the call that finds DragFirstStep takes its start values
 // and clears it; a later one has moved something and sets DragInProgress.
 void FollowDragContract();
-
-// Picks the objects under MouseX, MouseY and changes the selection by SelectionModifier; while
-// DragInProgress is set with modifier 1 or 4, a rubber band.
-void PickObjectsAtCursor(plat::WindowId window);
-// The point and facet picks; toggle: a replacing pick. With PickStepByWheel they step along
-// the view from the last picked item.
-void PickNearestPoint(bool toggle, int argument, double u, double v);
-void PickNearestPointAdd(int argument, double u, double v);
-void PickNearestFacet(bool toggle, int argument, double u, double v);
-void PickNearestFacetAdd(int argument, double u, double v);
 
 // The scale and rotate tools' rubber box or centre marker at a press without keys.
 void DrawScaleRubberBox(plat::WindowId window);

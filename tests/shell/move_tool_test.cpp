@@ -26,6 +26,7 @@
 #include "shell/tree_clicks.h"
 #include "shell/tree_selection.h"
 #include "tools/move_panel.h"
+#include "tools/pick_state.h"
 #include "tools/selection_box.h"
 #include "tools/tool_choices.h"
 #include "tools/tool_drag.h"
@@ -643,25 +644,25 @@ TEST_F(MoveToolTest, ThePointerIsTheCrossOverTheViewports) {
     EXPECT_EQ(RunUntilEnd(), -1);
 }
 
-// "+" steps the last point pick like a wheel notch, but not while a mouse button is down.
+// "+" steps the last point pick like a wheel notch, but not while a mouse button is down. A step
+// looks at the view of the pick it continues.
 TEST_F(MoveToolTest, PlusStepsThePickOnlyWithoutAButtonDown) {
-    auto steps = [] {
-        return static_cast<int>(std::count(StandInCalls.begin(), StandInCalls.end(), "PickNearestPoint(1)"));
-    };
     Then([] {
-        LastPickReplacing = 1;
+        LastPickSelects = 1;
         LastPickedPoint = 1;
-        StandInCalls.clear();
+        LastPickViewType = 3;
+        PickViewType = 0;
     });
     Then([this] { host_->Type("+"); });
-    Then([&, this] {
-        EXPECT_EQ(steps(), 1);
+    Then([this] {
+        EXPECT_EQ(PickViewType, 3);
+        PickViewType = 0;
         const plat::Point p = OnScreen(MainWindow, 4, plat::GetClientRect(MainWindow).bottom - 4);
         host_->MouseDown(1, p.x, p.y);
         host_->Type("+");
     });
-    Then([&, this] {
-        EXPECT_EQ(steps(), 1);
+    Then([this] {
+        EXPECT_EQ(PickViewType, 0);
         const plat::Point p = OnScreen(MainWindow, 4, plat::GetClientRect(MainWindow).bottom - 4);
         host_->MouseUp(1, p.x, p.y);
         LastPickedPoint = 0;

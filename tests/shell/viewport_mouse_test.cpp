@@ -18,6 +18,7 @@
 #include "shell/command_ids.h"
 #include "shell/viewport_mouse.h"
 #include "shell/viewport_redraw.h"
+#include "tools/rubber_band.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
@@ -117,14 +118,17 @@ TEST_F(ViewportMouseTest, AClickPicksWithoutAnUndoStep) {
     const int steps = UndoPosition;
     for (int keys : {0, kCtrl}) {
         StandInCalls.clear();
+        PickViewType = 0;
         Press(kPlane, 40, 40, plat::kLeftButton, keys);
         Release(kPlane, 40, 40, plat::kLeftButton, keys);
-        EXPECT_EQ(StandInCalls, std::vector<std::string>{"PickObjectsAtCursor(" + std::to_string(keys ? 4 : 0) + ")"});
+        EXPECT_EQ(PickViewType, ViewportRecordTable[kPlane].ViewType);  // the pick looked at the view
+        EXPECT_FALSE(Called("DragInMoveTool"));
     }
     EXPECT_EQ(UndoPosition, steps);
     // At point level with a point selection a click goes to the tool's handler instead.
     Use({.level = 1});
     StandInCalls.clear();
+    HasSubSelection = 0;
     Press(kPlane, 40, 40);
     Release(kPlane, 40, 40);
     EXPECT_EQ(StandInCalls, std::vector<std::string>{"DragInMoveTool"});
@@ -134,6 +138,7 @@ TEST_F(ViewportMouseTest, AClickPicksWithoutAnUndoStep) {
 TEST_F(ViewportMouseTest, AMoveDragDrawnAsBoxesRedrawsOnceAndRecordsItsStep) {
     ShowAsBox = 1;
     const int steps = UndoPosition;
+    PickViewType = 9;
     Press(kPlane, 40, 40);
     for (int k = 1; k <= 3; ++k) MoveTo(kPlane, 40 + 10 * k, 40);
     const long renders = ViewportRenderCount;
@@ -142,7 +147,7 @@ TEST_F(ViewportMouseTest, AMoveDragDrawnAsBoxesRedrawsOnceAndRecordsItsStep) {
     EXPECT_EQ(UndoPosition, steps + 1);
     EXPECT_EQ(TopStep(), Common(6));
     EXPECT_EQ(CallCount("DragInMoveTool"), 3);
-    EXPECT_FALSE(Called("PickObjectsAtCursor(0)"));
+    EXPECT_EQ(PickViewType, 9);  // no pick
 }
 
 TEST_F(ViewportMouseTest, EachDragNamesItsUndoStepByTheModesRow) {
@@ -236,6 +241,7 @@ TEST_F(ViewportMouseTest, BothButtonsPanThePlaneViewsAndRecordOneViewStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StandInCalls.clear();
+        PickViewType = 9;
         const int steps = UndoPosition;
         UndoStepName[static_cast<std::size_t>(steps)] = "before";
         Press(c.slot, 40, 40, c.first);
@@ -265,7 +271,7 @@ TEST_F(ViewportMouseTest, BothButtonsPanThePlaneViewsAndRecordOneViewStep) {
             EXPECT_EQ(TopStep(), Common(8));
         }
         // Neither release picked nor dragged anything.
-        EXPECT_FALSE(Called("PickObjectsAtCursor(0)"));
+        EXPECT_EQ(PickViewType, 9);
         EXPECT_FALSE(Called("DragInMoveTool"));
         EXPECT_FALSE(Called("DragCamera(0)"));
     }
@@ -297,15 +303,27 @@ TEST_F(ViewportMouseTest, MovesWaitWhileAMessageIsQueued) {
     Release(kPlane, 60, 40);
 }
 
+// The band runs from the first move until the release, which ends the gesture after it.
 TEST_F(ViewportMouseTest, ARubberBandRunsForShiftAndCtrlDrags) {
     for (int keys : {kShift, kCtrl}) {
         SCOPED_TRACE(keys);
         StandInCalls.clear();
         const int steps = UndoPosition;
-        DragIn(kPlane, keys);
-        // One pick starts the band at the first move; it runs until the release.
-        const std::string pick = "PickObjectsAtCursor(" + std::to_string(keys == kShift ? 1 : 4) + ")";
-        EXPECT_EQ(StandInCalls, std::vector<std::string>{pick});
+        PickRectUMin = PickRectUMax = 12345;
+        Hold(keys);
+        const plat::Point a = At(kPlane, 40, 40), b = At(kPlane, 70, 55);
+        host_->MouseDown(plat::kLeftButton, a.x, a.y);
+        host_->MouseMove(a.x + 10, a.y + 5);
+        host_->MouseMove(b.x, b.y);
+        host_->MouseUp(plat::kLeftButton, b.x, b.y);
+        Let(keys);
+        host_->RunUntilIdle();
+        shift_ = (shift_ + 20) % 100;
+        EXPECT_LT(PickRectUMin, PickRectUMax);  // the band from the press to the release
+        EXPECT_DOUBLE_EQ((PickRectUMax - PickRectUMin) * Zoom, 30);
+        EXPECT_FALSE(Called("DragInMoveTool"));
+        EXPECT_EQ(RubberBandRunning, 0);
+        EXPECT_EQ(ObjectDragPending, 0);
         EXPECT_EQ(UndoPosition, steps);
     }
 }
