@@ -15,6 +15,7 @@
 #include "builder_fixture.h"
 #include "generators/ellipse_spring.h"
 #include "generators/extrusion_builder.h"
+#include "generators/lathe_builder.h"
 #include "generators/profile_tools.h"
 #include "generators/tube_path.h"
 #include "platform/gfx/dc.h"
@@ -469,6 +470,55 @@ TEST_F(LatheModePictures, ArcsOfEachModeAndNothingElse) {
                 EXPECT_TRUE(onArc) << "stray pixel " << x << ", " << y;
             }
         EXPECT_GE(red, static_cast<int>(c.arcs.size()) * 13);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace builder_test;
+
+class ToolNameBox : public BuilderTest {};
+
+// While a tool builds, the new object's name box comes over the tool's dialog, and the switch is
+// back afterwards.
+TEST_F(ToolNameBox, ComesOverTheToolsDialog) {
+    struct Case {
+        std::string name;
+        void (*build)();
+    } cases[] = {
+        {"spring",
+         [] {
+             ProfileToolMode = 2;
+             CreateSpringObject();
+             ProfileToolMode = 0;
+         }},
+        {"tube",
+         [] {
+             profile_test::SetContours({{{0, 0}, {50, 0}, {100, 0}}});
+             ContourOpen = 1;
+             ProfileToolMode = 3;
+             BuildTubeAlongPath();
+             ProfileToolMode = 0;
+         }},
+        {"wave lathe",
+         [] {
+             profile_test::SetContours({{{10, 0}, {10, 4}, {14, 4}, {14, 0}}});
+             LatheWaveMode = 1;
+             LatheWaveFirstPoint = 1, LatheWaveLastPoint = 4;
+             CreateLatheObject();
+             LatheWaveMode = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.build();
+        ASSERT_EQ(ObjectCount, 1) << Queued();
+        ASSERT_EQ(NameBoxes.size(), 1u);
+        EXPECT_TRUE(NameBoxes[0].overDialog);
+        EXPECT_EQ(GeneratorDialogCreating, 0);
     }
 }
 
