@@ -23,6 +23,7 @@
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
+#include "ui/draw_pointer.h"
 #include "ui/labels.h"
 #include "ui/language_text.h"
 
@@ -98,9 +99,11 @@ void CreateFromEllipseDialog() {
             ProfileToolMode = 0;
         });
     } else {
+        SetMousePointer(2);
         MakeEllipseProfile();
         DrawProfileEditor();
         ShowProfilePointFields();
+        SetMousePointer(0);
     }
     DialogLoopState = 0;
 }
