@@ -65,7 +65,7 @@ std::vector<ToolField> ProfileToolRows() {
 int RowPitch() { return CharHeight + 8; }
 
 // The client height of a dialog with `rows` rows in its box and the button row under it.
-int ToolClientHeight(int rows) { return rows * RowPitch() + 3 * CharHeight + 22; }
+int ToolClientHeight(int rows) { return rows * RowPitch() + 5 * CharHeight / 2 + 18; }
 
 // The untitled box of `width` characters from x = cw, its rows, and the close and create
 // buttons (each `button` characters wide) under it at its two ends.
