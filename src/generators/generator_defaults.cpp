@@ -12,6 +12,7 @@
 #include "generators/profile_buffers.h"
 #include "generators/profile_drawing.h"
 #include "generators/profile_staging.h"
+#include "generators/profile_tools.h"
 #include "model/table.h"
 #include "platform/ui/metrics.h"
 
@@ -75,6 +76,7 @@ void SetGeneratorDefaults() {
     SpringStepsPerTurn = 16;
     HelixPitch = 50;
     ShapeRadiusA = ShapeRadiusB = 100;
+    SetProfileToolDefaults();
 }
 
 void DimGeneratorWorkTables() { DimVector(CalculatorRegister, 100); }

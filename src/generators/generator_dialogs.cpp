@@ -9,6 +9,5 @@ void SetNurbsSubdivision(int step) { RecordStandInCall("SetNurbsSubdivision", st
 void ConvertNurbsToMesh() { RecordStandInCall("ConvertNurbsToMesh"); }
 void InsertNurbsRowOrColumn(int command) { RecordStandInCall("InsertNurbsRowOrColumn", command); }
 void DeleteNurbsRowOrColumn(int command) { RecordStandInCall("DeleteNurbsRowOrColumn", command); }
-void DrawLatheModePicture(int n) { RecordStandInCall("DrawLatheModePicture", n); }
 void SelectRecentLandscapeFolder(int k) { RecordStandInCall("SelectRecentLandscapeFolder", k); }
 void ShowHeightUnderCursor(int, int, bool show) { RecordStandInCall("ShowHeightUnderCursor", show ? 1 : 0); }

@@ -13,8 +13,6 @@ void SetNurbsSubdivision(int step);
 void ConvertNurbsToMesh();
 void InsertNurbsRowOrColumn(int command);
 void DeleteNurbsRowOrColumn(int command);
-// The picture of lathe mode n (1..3) in PanelRect panel n of the dialog window.
-void DrawLatheModePicture(int n);
 // The landscape editor: its library's recent folder k and the height readout under the cursor
 // (its preview: generators/landscape_preview.h; its undo history: generators/landscape_undo.h).
 void SelectRecentLandscapeFolder(int k);

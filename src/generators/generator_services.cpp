@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "generators/builder_state.h"
+#include "generators/lathe_builder.h"
+#include "generators/profile_tools.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
@@ -57,7 +59,7 @@ void StoreObjectBoundingBox() {
 
 void FinishBuiltObject() {
     const std::uint8_t dialog = GeneratorDialogCreating;
-    if (GeneratorBuild) GeneratorDialogCreating = 1;
+    if (GeneratorBuild || ProfileToolMode || LatheWaveMode) GeneratorDialogCreating = 1;
     FinishNewObject();
     GeneratorDialogCreating = dialog;
 }

@@ -9,5 +9,6 @@
 void StoreObjectBoundingBox();
 
 // FinishNewObject for an object a builder has just made: while a generator dialog builds
-// (GeneratorBuild), the name box comes over the dialog's window.
+// (GeneratorBuild) or a profile tool does (ProfileToolMode, LatheWaveMode), the name box comes
+// over the dialog's window.
 void FinishBuiltObject();

@@ -7,6 +7,7 @@
 #include "generators/generator_settings.h"
 #include "generators/landscape_preview.h"
 #include "generators/landscape_undo.h"
+#include "generators/profile_tools.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_editors.h"

@@ -369,52 +369,61 @@ TEST_F(ProfileEditorTest, TheCloseBoxAsksToSaveAndEndsTheProgram) {
 }
 
 TEST_F(ProfileEditorTest, TheToolCommandsReachTheirToolsOrAreRefused) {
+    std::vector<std::string> titles;
+    auto noteAndClose = [this, &titles](int close) {
+        ThenCheck(
+            [&titles] { titles.push_back(DialogWindowHandle ? plat::GetTitle(DialogWindowHandle) : std::string()); });
+        ThenClick(&DialogWindowHandle, close);
+    };
     ThenChoose(kObjectsMenu, CommandExtrude);
     ThenChoose(kEditorMenu, 102);  // the helix sweep needs a contour of 3 points
     ThenCheck([&] {
         EXPECT_TRUE(BoxShown("The profile has too few points for this command."));
-        EXPECT_FALSE(Called("RunProfileToolDialog(1)"));
+        EXPECT_EQ(DialogWindowHandle, 0);
         boxes_.clear();
     });
     ThenDrawSquare();
     ThenChoose(kEditorMenu, 102);
+    noteAndClose(30);
     ThenChoose(kEditorMenu, 103);  // the tube along the path
+    noteAndClose(30);
     ThenCheck([&] {
-        EXPECT_TRUE(Called("RunProfileToolDialog(1)"));
-        EXPECT_TRUE(Called("RunProfileToolDialog(3)"));
         EXPECT_EQ(ProfileToolMode, 0);
         EXPECT_TRUE(boxes_.empty());
+        EXPECT_EQ(ToolMode, 5);
     });
     ThenPanelClick(14);
     ThenDraw(-10, -10);
     ThenDraw(-10, 10);
     ThenDraw(10, 10);
     ThenChoose(kEditorMenu, 103);  // not with two contours
-    ThenCheck([&] { EXPECT_TRUE(BoxShown("This command needs one single contour")); });
+    ThenCheck([&] {
+        EXPECT_TRUE(BoxShown("This command needs one single contour"));
+        EXPECT_EQ(DialogWindowHandle, 0);
+    });
     ThenChoose(kEditorMenu, 105);
 
     ThenChoose(kObjectsMenu, CommandLathe);
     ThenPanelClick(13);  // clear all
     ThenChoose(kEditorMenu, 108);
+    noteAndClose(26);
     ThenChoose(kEditorMenu, 102);
-    ThenCheck([&] {
-        EXPECT_TRUE(Called("RunEllipseSpringDialog(0)"));  // the ellipse
-        EXPECT_TRUE(Called("RunEllipseSpringDialog(1)"));  // the spring
-        StandInCalls.clear();
-    });
+    noteAndClose(26);
     ThenDraw(20, -40);
     ThenDraw(45, 0);
     ThenDraw(20, 40);
     ThenChoose(kEditorMenu, 108);  // the ellipse replaces the profile: only an empty one
-    ThenChoose(kEditorMenu, 104);
     ThenCheck([&] {
         EXPECT_TRUE(BoxShown("Please clear the profile before using this command."));
-        EXPECT_FALSE(Called("RunEllipseSpringDialog(0)"));
-        EXPECT_TRUE(Called("RunLatheToolDialog"));
+        EXPECT_EQ(DialogWindowHandle, 0);
     });
+    ThenChoose(kEditorMenu, 104);
+    noteAndClose(18);
     ThenChoose(kEditorMenu, 105);
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Sweep along a helix", "Tube along the path", "Ellipse", "Spring",
+                                                "Lathe with waves"}));
 }
 
 }  // namespace
