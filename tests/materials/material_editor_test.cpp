@@ -41,11 +41,23 @@ protected:
         ObjectName[n] = "mesh" + std::to_string(n);
         return n;
     }
-    // Rows from `first` on become children of the row above them, one level deeper than it.
+    // The rows of the children move right below the parent's row, one level deeper than it.
     static void NestRows(int parentObject, const std::vector<int>& children) {
-        const int parentRow = TreeRowOfObject(parentObject);
-        TreeRowState[parentRow].fold = 2;
-        for (int o : children) TreeRowState[TreeRowOfObject(o)].depth = TreeRowState[parentRow].depth + 1;
+        std::vector<int> order;
+        for (int r = 1; r <= ObjectCount; ++r) {
+            const int o = TreeObjectAt[r];
+            if (std::find(children.begin(), children.end(), o) != children.end()) continue;
+            order.push_back(o);
+            if (o == parentObject) order.insert(order.end(), children.begin(), children.end());
+        }
+        for (int r = 1; r <= ObjectCount; ++r) {
+            const int o = order[static_cast<std::size_t>(r - 1)];
+            const bool child = std::find(children.begin(), children.end(), o) != children.end();
+            TreeObjectAt[r] = static_cast<std::int16_t>(o);
+            TreeRowState[r].depth = child ? 1 : 0;
+            TreeRowState[r].key = r;
+            TreeRowState[r].fold = o == parentObject ? 1 : 0;
+        }
     }
     void Open() { RunMenuCommand(CommandMaterialEditor); }
     // The steps, then the close button, then the editor runs them.
@@ -192,6 +204,46 @@ TEST_F(MaterialEditorTest, TabRowsSwapOnlyForThePageOfTheOtherRow) {
     EXPECT_EQ(Count("BuildBitmapsPage"), 1);
     EXPECT_EQ(MaterialPage, 2);  // kept for the next opening
     MaterialPage = 0;
+}
+
+// ---- Preview settings and help ------------------------------------------------------------
+
+TEST_F(MaterialEditorTest, PreviewSettingsHelpAndTheRenderButton) {
+    CurrentObject[ObjectGroup] = AddMesh();
+    AutoPreview = 0;
+    PreviewQuality = 0;
+    PreviewSmall = 0;
+    LastHelpPage.clear();
+    StandInCalls.clear();
+    int frameWidth = 0, frameHeight = 0, rendersBeforeAuto = -1;
+    bool renderEnabledAfterAuto = true;
+    OpenWith([&] {
+        ThenClick(&DialogWindowHandle, 245);
+        ThenClick(&DialogWindowHandle, 7);
+        ThenCheck([&] {
+            const plat::Rect r = plat::GetClientRect(PreviewWindow);
+            frameWidth = r.Width();
+            frameHeight = r.Height();
+            rendersBeforeAuto = Count("RenderMaterialPreview");
+        });
+        ThenClick(&DialogWindowHandle, 89);
+        ThenCheck([&] { renderEnabledAfterAuto = ControlEnabled[Slot(88)] != 0; });
+        ThenKey(plat::vk::F1);
+    });
+    EXPECT_EQ(PreviewQuality, 2);
+    EXPECT_EQ(PreviewSmall, 1);
+    EXPECT_EQ(frameWidth, 160);
+    EXPECT_EQ(frameHeight, 120);
+    EXPECT_EQ(rendersBeforeAuto, 0);  // without auto render nothing renders
+    EXPECT_EQ(AutoPreview, 1);
+    EXPECT_FALSE(renderEnabledAfterAuto);
+    EXPECT_GE(Count("RenderMaterialPreview"), 1);
+    EXPECT_TRUE(SettingsWritten());
+    EXPECT_TRUE(HelpOpened(200)) << LastHelpPage;
+    EXPECT_TRUE(PreviewBuffer.empty());
+    AutoPreview = 0;
+    PreviewSmall = 0;
+    PreviewQuality = 0;
 }
 
 // ---- Choosing the edited object -----------------------------------------------------------
@@ -494,14 +546,13 @@ TEST_F(MaterialEditorTest, ShiftTakeLinksTheMeshesOfTheSubtreeOnly) {
     const int source = AddMesh();
     const int edited = AddMesh(), child = AddMesh(), fire = AddMesh(), helper = AddMesh();
     const int lamp = LightList[1];
-    // The lamp's row moves below the edited object: make the rows edited, child, lamp, fire, helper.
     ObjectRecordTable[fire].IsFire = 1;
     ObjectRecordTable[helper].HelperObject = 1;
     MaterialColor1R[source] = 0.25;
     MaterialColor1R[fire] = 0.6;
     MaterialColor1R[helper] = 0.7;
     BitmapLayerFile(0, lamp) = "lightmap.png";
-    NestRows(edited, {child, fire, helper});
+    NestRows(edited, {child, lamp, fire, helper});
     CurrentObject[ObjectGroup] = source;
     MaterialSourceObject = -1;
     bool referenceShown = false, tabsDisabled = false;
