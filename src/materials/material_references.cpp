@@ -82,7 +82,9 @@ void TakeMaterial() {
 
 void UnlinkMaterialReference() {
     const int edited = MaterialEditedObject();
-    CopyMaterial(edited, TexturePattern(edited, 0));
+    const int reference = TexturePattern(edited, 0);
+    // A reference outside the scene (only damage makes one) gives no copy.
+    if (reference >= 1 && reference <= ObjectCount && reference != edited) CopyMaterial(edited, reference);
     TexturePattern(edited, 0) = 0;
     DestroyMaterialReferencePage();
     BuildMaterialPage();

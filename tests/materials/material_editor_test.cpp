@@ -596,6 +596,21 @@ TEST_F(MaterialEditorTest, ShiftTakeLinksTheMeshesOfTheSubtreeOnly) {
     EXPECT_EQ(TexturePattern(child, 0), source);
 }
 
+TEST_F(MaterialEditorTest, UnlinkingADamagedReferenceKeepsTheMaterial) {
+    const int a = AddMesh();
+    CurrentObject[ObjectGroup] = a;
+    TexturePattern(a, 0) = 4000;  // beyond the objects: only a damaged file makes one
+    MaterialColor1R[a] = 0.3;
+    bool referencePage = false;
+    OpenWith([&] {
+        ThenCheck([&] { referencePage = Slot(252) != 0; });
+        ThenClick(&DialogWindowHandle, 252);
+    });
+    EXPECT_TRUE(referencePage);
+    EXPECT_EQ(TexturePattern(a, 0), 0);
+    EXPECT_DOUBLE_EQ(MaterialColor1R[a], 0.3);
+}
+
 TEST_F(MaterialEditorTest, TakeWithoutAMarkDoesNothing) {
     const int a = AddMesh(), b = AddMesh();
     CurrentObject[ObjectGroup] = b;
