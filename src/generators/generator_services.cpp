@@ -14,7 +14,7 @@
 
 void StoreObjectBoundingBox() {
     const int n = ObjectCount;
-    if (n < 1) return;
+    if (n < 0) return;  // 0: the material editor's scratch slot
     const double lo[3] = {BoxMinX, BoxMinY, BoxMinZ};
     const double hi[3] = {BoxMaxX, BoxMaxY, BoxMaxZ};
     double c[3];

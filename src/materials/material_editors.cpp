@@ -2,11 +2,8 @@
 
 #include "model/call_record.h"
 
-void RunMaterialEditor() { RecordStandInCall("RunMaterialEditor"); }
 void RunProjectLibrary() { RecordStandInCall("RunProjectLibrary"); }
 void SelectRecentProjectFolder(int k) { RecordStandInCall("SelectRecentProjectFolder", k); }
 void SelectRecentMaterialFolder(int k) { RecordStandInCall("SelectRecentMaterialFolder", k); }
 void SelectRecentColorMapFolder(int k) { RecordStandInCall("SelectRecentColorMapFolder", k); }
 void DrawColorRange() { RecordStandInCall("DrawColorRange"); }
-
-void SelectMaterialObject(int row) { RecordStandInCall("SelectMaterialObject", row); }

@@ -79,6 +79,7 @@ constexpr std::uint32_t C = ColumnCopied;
 constexpr std::uint32_t H = ColumnByHand;
 constexpr std::uint32_t D = ColumnDefaulted;
 constexpr std::uint32_t R = ColumnDerived;
+constexpr std::uint32_t Mat = ColumnMaterial;
 
 #define QV_VEC(name, roles) \
     ObjectColumn { #name, (roles), 0, &CopyVec<name>, &ResetVec<name>, &MarkVec<name>, &EqualVec<name> }
@@ -93,7 +94,7 @@ std::vector<ObjectColumn> BuildColumns() {
         // Scene model.
         QV_VEC(ObjectKind, M | C | D),
         QV_VEC(ObjectName, M | C | H),
-        QV_TAB(ObjectTexts, 1, M | C | D),
+        QV_TAB(ObjectTexts, 1, M | C | D | Mat),
         QV_VEC(ObjectFirstPoint, M | C | H),
         QV_VEC(ObjectLastPoint, M | C | H),
         QV_VEC(ObjectPointCount, M | C | H),
@@ -131,25 +132,25 @@ std::vector<ObjectColumn> BuildColumns() {
         QV_VEC(DeformerRecordTable, M | C | D),
 
         // Material.
-        QV_VEC(MaterialColor1R, M | C | D),
-        QV_VEC(MaterialColor1G, M | C | D),
-        QV_VEC(MaterialColor1B, M | C | D),
-        QV_VEC(MaterialColor2R, M | C | D),
-        QV_VEC(MaterialColor2G, M | C | D),
-        QV_VEC(MaterialColor2B, M | C | D),
-        QV_VEC(SurfaceRecordTable, M | C | D),
-        QV_VEC(TextureColorMap, M | C | D),
-        QV_VEC(TextureOn, M | C | D),
-        QV_VEC(HaloRecordTable, M | C | D),
-        QV_VEC(WaveRecordTable, M | C | D),
-        QV_TAB(TexturePattern, 0, M | C | D),
-        QV_TAB(TextureParams, 0, M | C | D),
-        QV_VEC(TextureScale, M | C | D),
-        QV_TAB(LandscapeLayerTable, 0, M | C | D),
-        QV_TAB(TextureLayerFrames, 1, M | C | H),
-        QV_TAB(BitmapLayerTable, 1, M | C),
-        QV_TAB(BitmapLayerFile, 1, M | C),
-        QV_TAB(BitmapLayerAlphaFile, 1, M | C),
+        QV_VEC(MaterialColor1R, M | C | D | Mat),
+        QV_VEC(MaterialColor1G, M | C | D | Mat),
+        QV_VEC(MaterialColor1B, M | C | D | Mat),
+        QV_VEC(MaterialColor2R, M | C | D | Mat),
+        QV_VEC(MaterialColor2G, M | C | D | Mat),
+        QV_VEC(MaterialColor2B, M | C | D | Mat),
+        QV_VEC(SurfaceRecordTable, M | C | D | Mat),
+        QV_VEC(TextureColorMap, M | C | D | Mat),
+        QV_VEC(TextureOn, M | C | D | Mat),
+        QV_VEC(HaloRecordTable, M | C | D | Mat),
+        QV_VEC(WaveRecordTable, M | C | D | Mat),
+        QV_TAB(TexturePattern, 0, M | C | D | Mat),
+        QV_TAB(TextureParams, 0, M | C | D | Mat),
+        QV_VEC(TextureScale, M | C | D | Mat),
+        QV_TAB(LandscapeLayerTable, 0, M | C | D | Mat),
+        QV_TAB(TextureLayerFrames, 1, M | C | H | Mat),
+        QV_TAB(BitmapLayerTable, 1, M | C | Mat),
+        QV_TAB(BitmapLayerFile, 1, M | C | Mat),
+        QV_TAB(BitmapLayerAlphaFile, 1, M | C | Mat),
 
         // Lights.
         QV_VEC(LightRecordTable, M | C | D),

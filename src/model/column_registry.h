@@ -24,6 +24,9 @@ enum ObjectColumnRole : std::uint32_t {
     ColumnDefaulted = 1u << 3,
     // Derived during a render or a tool operation: neither copied nor moved.
     ColumnDerived = 1u << 4,
+    // Part of an object's material: CopyMaterial, the material previews and the material
+    // library walk the columns with this role.
+    ColumnMaterial = 1u << 5,
 };
 
 struct ObjectColumn {

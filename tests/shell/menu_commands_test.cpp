@@ -220,7 +220,7 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         {46, {"RunParticleSystemEditor"}},
         {51, {"RunNurbsDialog"}},          {54, {"RunLandscapeEditor"}},
         {55, {"RunGroundPlaneDialog"}},
-        {59, {"RunMaterialEditor"}},       {201, {"UpdateMoveTool", undo(3)}},
+        {201, {"UpdateMoveTool", undo(3)}},
         {202, {"UpdateMoveTool", undo(4)}}, {204, {"UpdateMoveTool", undo(46)}},
         {205, {}},                        {206, {undo(49)}},
         {207, {"UpdateMoveTool", undo(48)}},
@@ -250,8 +250,9 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
     ClearUndoStack();
 }
 
-// The primitive commands open the primitive dialog of their kind; the helper command makes the
-// helper star (its name confirmed in the name box).
+// The primitive commands open the primitive dialog of their kind and the material editor command
+// the material editor; the helper command makes the helper star (its name confirmed in the name
+// box).
 TEST_F(DispatcherTest, PrimitiveCommandsOpenTheirDialogAndTheHelperCommandMakesTheStar) {
     for (int id : {121, 129, 130, 133}) {
         bool open = false;
@@ -269,6 +270,19 @@ TEST_F(DispatcherTest, PrimitiveCommandsOpenTheirDialogAndTheHelperCommandMakesT
         EXPECT_EQ(kind, id);
         EXPECT_EQ(DialogWindowHandle, 0) << id;
     }
+    // The material editor opens in Win_4 as its owner 13 and closes by its close box.
+    bool materialEditor = false;
+    Then([&, this] {
+        materialEditor = DialogWindowHandle != 0 && Win4DialogId == OwnerMaterialEditor;
+        const plat::Rect r = plat::GetWindowRect(DialogWindowHandle);
+        const int f = plat::GetSystemMetric(plat::Metric::FixedFrameWidth);
+        const int c = plat::GetSystemMetric(plat::Metric::CaptionHeight);
+        host_->Click(r.right - f - 2 - (c - 2) / 2, r.top + f + c / 2);
+    });
+    RunMenuCommand(CommandMaterialEditor);
+    EXPECT_TRUE(materialEditor);
+    EXPECT_EQ(DialogWindowHandle, 0);
+    EXPECT_EQ(Win4DialogId, 0);
     const int before = ObjectCount;
     Then([this] { host_->Key(plat::vk::Return, 13); });
     RunMenuCommand(CommandHelperObject);

@@ -1,0 +1,34 @@
+// Stand-ins of the material editor's pages and library (see material_page_stand_ins.h).
+#include "materials/material_page_stand_ins.h"
+
+#include "materials/object_options_block.h"
+#include "model/call_record.h"
+
+void RenderMaterialPreview() { RecordStandInCall("RenderMaterialPreview"); }
+
+void BuildSurfacePage() {
+    RecordStandInCall("BuildSurfacePage");
+    BuildObjectOptionsBlock();
+}
+void HandleSurfacePageCommand() { HandleObjectOptionsCommand(); }
+void RefreshSurfacePage() {}
+
+void BuildTexturePage() { RecordStandInCall("BuildTexturePage"); }
+void HandleTexturePageCommand() {}
+void RefreshTexturePage() {}
+void DestroyTexturePatternBlock() { RecordStandInCall("DestroyTexturePatternBlock"); }
+
+void BuildBitmapsPage() { RecordStandInCall("BuildBitmapsPage"); }
+void HandleBitmapsPageCommand() {}
+void RefreshBitmapsPage() {}
+
+void BuildLandscapeLayersPage() { RecordStandInCall("BuildLandscapeLayersPage"); }
+void HandleLandscapeLayerCommand() {}
+void RefreshLandscapeLayersPage() {}
+
+void BuildWavesPage() { RecordStandInCall("BuildWavesPage"); }
+void HandleWavesPageCommand() {}
+void RefreshWavesPage() {}
+
+void ScanMaterialLibrary() { RecordStandInCall("ScanMaterialLibrary"); }
+void RunMaterialLibraryCommand(int command) { RecordStandInCall("RunMaterialLibraryCommand", command); }
