@@ -5,6 +5,8 @@
 #include <map>
 
 #include "dxf_fixture.h"
+#include "generators/builder_state.h"
+#include "generators/profile_buffers.h"
 
 namespace exchange_test {
 namespace {
@@ -242,6 +244,37 @@ TEST_F(DxfEntities, SolidsAndTraces) {
                          {11, "3"},    {21, "0"},  {12, "2"},  {22, "1"},   {13, "2"}, {23, "1"}};
     n = ReadEntities({down});
     EXPECT_TRUE(SamePointSet(n, {{-2, 0, 0}, {-3, 0, 0}, {-2, 1, 0}}));
+}
+
+// The profile editor's own extrusion settings (bevels, twist, end scale, steps) neither shape an
+// imported solid nor are lost by the import.
+TEST_F(DxfEntities, SolidsIgnoreAndKeepTheEditorsExtrusionSettings) {
+    ExtrudeBevelFront = ExtrudeBevelBack = 1;
+    ExtrudeTwist = 30, PathScale = 0.5, ExtrudeSteps = 4, ExtrudeDepth = 7;
+    CapFront = 0, CapBack = 0;
+    const int n = ReadEntities({{{0, "SOLID"},
+                                 {39, "1"},
+                                 {10, "0"},
+                                 {20, "0"},
+                                 {11, "1"},
+                                 {21, "0"},
+                                 {12, "0"},
+                                 {22, "1"},
+                                 {13, "1"},
+                                 {23, "1"}}});
+    EXPECT_TRUE(
+        SamePointSet(n, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, -1}, {1, 0, -1}, {1, 1, -1}, {0, 1, -1}}));
+    EXPECT_EQ(ObjectFacetCount[n], 12);
+    EXPECT_EQ(ExtrudeBevelFront, 1);
+    EXPECT_EQ(ExtrudeBevelBack, 1);
+    EXPECT_EQ(ExtrudeTwist, 30);
+    EXPECT_EQ(PathScale, 0.5);
+    EXPECT_EQ(ExtrudeSteps, 4);
+    EXPECT_EQ(ExtrudeDepth, 7);
+    EXPECT_EQ(CapFront, 0);
+    EXPECT_EQ(CapBack, 0);
+    ExtrudeBevelFront = ExtrudeBevelBack = 0;
+    ExtrudeTwist = 0, PathScale = 1, ExtrudeSteps = 1, ExtrudeDepth = 10;
 }
 
 TEST_F(DxfEntities, InvisibleEdgesOfA3dFace) {
