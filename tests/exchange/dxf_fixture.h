@@ -3,16 +3,19 @@
 // into one new object the way the entity loop reads them (header, then the geometry reader).
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../external_tools.h"
 #include "exchange/dxf/dxf_entities.h"
+#include "exchange/dxf/dxf_entity_loop.h"
 #include "exchange/dxf/dxf_polyline.h"
 #include "exchange/dxf/dxf_reader.h"
 #include "exchange_fixture.h"
 #include "generators/generator_settings.h"
+#include "model/builtin_tables.h"
 #include "model/object_columns.h"
 #include "project/file_channels.h"
 
@@ -105,6 +108,58 @@ protected:
     int ReadEntities(const std::vector<Groups>& entities) {
         Open(DxfEntitiesFile(entities));
         return ReadOpenFile();
+    }
+
+    struct Made {
+        std::string name;
+        int colour;  // the IndexedColor entry of its material colour; -1 for none
+        int points, facets;
+        bool operator==(const Made&) const = default;
+    };
+    friend void PrintTo(const Made& m, std::ostream* os) {
+        *os << m.name << " colour " << m.colour << " " << m.points << " points " << m.facets << " facets";
+    }
+    static int ColourEntry(int n) {
+        for (int c = 1; c < 256; ++c)  // 0 shares its colour with 7
+            if (IndexedColor(c, 0) == MaterialColor1R[n] && IndexedColor(c, 1) == MaterialColor1G[n] &&
+                IndexedColor(c, 2) == MaterialColor1B[n] && MaterialColor2R[n] == MaterialColor1R[n])
+                return c;
+        return -1;
+    }
+    // Walks the sections as the import does (the layer table, then the entities) and makes the
+    // objects with the grouping; returns what it made.
+    std::vector<Made> Import(const std::string& bytes, int grouping) {
+        Open(bytes, "HOUSE.DXF");
+        DxfGrouping = static_cast<std::int16_t>(grouping);
+        DxfFileBaseName = "HOUSE";
+        for (;;) {
+            ReadDxfGroup();
+            if (DxfGroupValue == "EOF") break;
+            if (DxfGroupCode != 0) continue;
+            if (DxfGroupValue == "TABLE") {
+                ReadDxfGroup();
+                if (DxfGroupCode == 2 && DxfGroupValue == "LAYER") ReadDxfLayerTable();
+            } else if (DxfGroupValue == "SECTION") {
+                ReadDxfGroup();
+                if (DxfGroupCode != 2 || DxfGroupValue != "ENTITIES") continue;
+                DxfEntitiesStart = DxfFilePosition();
+                if (DxfLastLayer < 0) {
+                    DxfLastLayer = 0;
+                    ExchangeObjectName[0] = "0";
+                    ImportLayerColor[0] = 7;
+                }
+                ImportBaseObjectCount = ObjectCount;
+                BulkCreation = 1;
+                ImportDxfObjects();
+                BulkCreation = 0;
+                break;
+            }
+        }
+        CloseFileChannel(1);
+        std::vector<Made> out;
+        for (int n = ImportBaseObjectCount + 1; n <= ObjectCount; ++n)
+            out.push_back({ObjectName[n], ColourEntry(n), ObjectPointCount[n], ObjectFacetCount[n]});
+        return out;
     }
 
     // The object's points, in pool order.

@@ -97,11 +97,14 @@ void ReadDxfEntityHeader() {
             case 39:
                 DxfThickness = DxfGroupReal();
                 break;
-            case 62:
-                DxfEntityColor =
-                    static_cast<std::int16_t>(std::clamp<std::int32_t>(DxfGroupInt(), INT16_MIN, INT16_MAX));
+            case 62: {
+                // 256 is "by layer": as if no colour were given. Numbers outside the index are 7.
+                const std::int32_t colour = DxfGroupInt();
+                if (colour == 256) break;
+                DxfEntityColor = static_cast<std::int16_t>(colour >= 0 && colour <= 255 ? colour : 7);
                 DxfEntityColorGiven = true;
                 break;
+            }
             case 210:
                 DxfExtrusion[0] = DxfGroupReal();
                 break;

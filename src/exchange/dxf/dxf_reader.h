@@ -63,8 +63,8 @@ std::int32_t DxfGroupInt();
 bool IsDxfGeometryType(const std::string& name);
 // Behind an entity's code-0 group (DxfEntityType holding its name): sets DxfEntityStart, reads
 // its groups up to the next code-0 group into DxfEntityLayer (8), DxfThickness (39, its sign
-// changed), DxfEntityColor (62) and DxfExtrusion (210, 220, 230), and goes back to the start of
-// that code-0 group. The thickness, extrusion and colour mark start afresh for every entity.
+// changed), DxfEntityColor (62; 256, "by layer", counts as none given, other numbers outside
+// 0..255 as 7) and DxfExtrusion (210, 220, 230), and goes back to the start of that code-0 group. The thickness, extrusion and colour mark start afresh for every entity.
 void ReadDxfEntityHeader();
 
 // Reads the groups from the read position up to the next code-0 group (or the end of the file),
