@@ -17,6 +17,7 @@
 #include "fuzz_input.h"
 #include "generators/generator_defaults.h"
 #include "import_fuzz_scene.h"
+#include "model/builtin_tables.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
 #include "project/file_channels.h"
@@ -82,6 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_scene::PrepareTables();
     SetGeneratorDefaults();  // the profile tables the solids and polylines are built through
     DimViewportWorkTables();
+    ReadIndexedColors();  // the objects' colours
     return 0;
 }
 
