@@ -45,8 +45,6 @@ protected:
 
 TEST_F(DxfExport, TheLinesOfAOneTriangleScene) {
     Mesh("Tri", {{{{0, 0, 0}, {1, 0, 0}, {0, 1, 2.5}}}}, {4}, {1, 0, 0});
-    const std::string layer0 = "  0|LAYER|  2|     0| 70|     0| 62|     7|  6|CONTINUOUS";
-    (void)layer0;
     EXPECT_EQ(Export(1), header_ + Tables({" 70", "     2", "  0", "LAYER",      "  2", "     0",    " 70", "     0",
                                            " 62", "     7", "  6", "CONTINUOUS", "  0", "LAYER",     "  2", "TRI",
                                            " 70", "    64", " 62", "     1",     "  6", "CONTINUOUS"}) +
@@ -96,10 +94,9 @@ TEST_F(DxfExport, NearestColourIndex) {
 }
 
 TEST_F(DxfExport, EdgeFlagsAndTheGroupForm) {
-    const int shown = Mesh("A", {{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, {{{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}}, {3, 7});
+    Mesh("A", {{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, {{{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}}, {3, 7});
     const int hidden = Mesh("B", {{{{5, 0, 0}, {6, 0, 0}, {5, 1, 0}}}});
     ObjectVisible(ObjectGroup, hidden) = 0;
-    (void)shown;
     const std::string all = Export(1);
     EXPECT_NE(all.find(" 70\r\n     3\r\n"), std::string::npos);
     EXPECT_NE(all.find(" 70\r\n    15\r\n"), std::string::npos);
