@@ -2,8 +2,8 @@
 // DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, DIR/qvf
 // with landscapes, DIR/raw
 // with RAW exports of the seed scenes and a few hand-made RAW files, DIR/tmp with profile
-// templates, and DIR/3ds with 3DS exports of the seed scenes and a few files of the chunk writer
-// of the tests.
+// templates, DIR/3ds with 3DS exports of the seed scenes and a few files of the chunk writer
+// of the tests, and DIR/dxf with hand-made DXF files of every entity kind the importer reads.
 #include "../tests/exchange/chunks_3ds.h"
 #include "animation/animation_settings.h"
 #include "animation/particle_tables.h"
@@ -253,6 +253,97 @@ bool WriteRawFiles(const std::filesystem::path& folder) {
     return true;
 }
 
+// DXF files of release 12: a layer table, every entity kind the importer builds, polylines with
+// bulges, widths and meshes, at every line end, and a few damaged ones.
+bool WriteDxfFiles(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    auto groups = [](std::initializer_list<std::pair<int, const char*>> list, const char* end) {
+        std::string s;
+        for (const auto& [code, value] : list) s += std::to_string(code) + end + value + end;
+        return s;
+    };
+    const std::string layers =
+        groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},  {2, "LAYER"}, {5, "2"},          {70, "3"},
+                {0, "LAYER"},   {2, "0"},      {70, "0"},     {62, "7"},    {6, "CONTINUOUS"}, {0, "LAYER"},
+                {5, "10"},      {2, "WALLS"},  {62, "-3"},    {70, "64"},   {0, "LAYER"},      {2, "FROZEN"},
+                {70, "1"},      {62, "300"},   {0, "ENDTAB"}, {0, "ENDSEC"}},
+               "\n");
+    const std::string entities = groups(
+        {{0, "SECTION"},  {2, "ENTITIES"}, {0, "LINE"},   {8, "WALLS"},    {39, "2"},     {10, "0"},     {20, "0"},
+         {30, "0"},       {11, "10"},      {21, "0"},     {31, "0"},       {0, "CIRCLE"}, {8, "0"},      {62, "5"},
+         {10, "1"},       {20, "2"},       {30, "3"},     {40, "1"},       {39, "-1"},    {210, "0"},    {220, "0"},
+         {230, "-1"},     {0, "ARC"},      {39, "1"},     {10, "0"},       {20, "0"},     {40, "2"},     {50, "350"},
+         {51, "10"},      {0, "SOLID"},    {10, "0"},     {20, "0"},       {11, "1"},     {21, "0"},     {12, "0"},
+         {22, "1"},       {13, "1"},       {23, "1"},     {0, "TRACE"},    {39, "2"},     {30, "5"},     {10, "0"},
+         {20, "0"},       {11, "1"},       {21, "0"},     {12, "0"},       {22, "1"},     {13, "0"},     {23, "1"},
+         {0, "3DFACE"},   {10, "0"},       {20, "0"},     {30, "1"},       {11, "1"},     {21, "0"},     {31, "1"},
+         {12, "1"},       {22, "1"},       {32, "1"},     {13, "0"},       {23, "1"},     {33, "1"},     {70, "5"},
+         {0, "POLYLINE"}, {66, "1"},       {70, "1"},     {40, "1"},       {41, "1"},     {30, "2"},     {39, "3"},
+         {0, "VERTEX"},   {10, "0"},       {20, "0"},     {42, "1"},       {0, "VERTEX"}, {10, "4"},     {20, "0"},
+         {0, "VERTEX"},   {10, "4"},       {20, "4"},     {40, "2"},       {41, "0.05"},  {0, "VERTEX"}, {10, "0"},
+         {20, "4"},       {42, "-0.5"},    {0, "SEQEND"}, {0, "POLYLINE"}, {66, "1"},     {70, "49"},    {71, "2"},
+         {72, "3"},       {0, "VERTEX"},   {10, "0"},     {20, "0"},       {30, "1"},     {70, "64"},    {0, "VERTEX"},
+         {10, "0"},       {20, "1"},       {70, "64"},    {0, "VERTEX"},   {10, "0"},     {20, "2"},     {70, "64"},
+         {0, "VERTEX"},   {10, "1"},       {20, "0"},     {70, "64"},      {0, "VERTEX"}, {10, "9"},     {20, "9"},
+         {70, "80"},      {0, "VERTEX"},   {10, "1"},     {20, "1"},       {70, "64"},    {0, "VERTEX"}, {10, "1"},
+         {20, "2"},       {70, "64"},      {0, "SEQEND"}, {0, "POLYLINE"}, {66, "1"},     {70, "192"},   {0, "VERTEX"},
+         {10, "0"},       {20, "0"},       {70, "192"},   {0, "VERTEX"},   {10, "1"},     {20, "0"},     {70, "192"},
+         {0, "VERTEX"},   {10, "1"},       {20, "1"},     {70, "192"},     {0, "VERTEX"}, {10, "0"},     {20, "1"},
+         {70, "192"},     {0, "VERTEX"},   {70, "128"},   {71, "1"},       {72, "-2"},    {73, "3"},     {74, "4"},
+         {0, "VERTEX"},   {70, "128"},     {71, "1"},     {72, "3"},       {73, "0"},     {0, "SEQEND"}, {0, "POINT"},
+         {10, "1"},       {0, "ENDSEC"},   {0, "EOF"}},
+        "\n");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } kFiles[] = {
+        {"entities_lf.dxf", layers + entities},
+        {"entities_crlf.dxf", groups({{0, "SECTION"},
+                                      {2, "ENTITIES"},
+                                      {0, "LINE"},
+                                      {39, "1"},
+                                      {11, "1"},
+                                      {0, "CIRCLE"},
+                                      {10, "0"},
+                                      {20, "0"},
+                                      {40, "1"},
+                                      {0, "ENDSEC"},
+                                      {0, "EOF"}},
+                                     "\r\n")},
+        {"entities_cr.dxf", groups({{0, "SECTION"},
+                                    {2, "ENTITIES"},
+                                    {0, "3DFACE"},
+                                    {10, "0"},
+                                    {11, "1"},
+                                    {22, "1"},
+                                    {0, "ENDSEC"},
+                                    {0, "EOF"}},
+                                   "\r")},
+        {"damaged.dxf", groups({{0, "SECTION"},
+                                {2, "ENTITIES"},
+                                {0, "POLYLINE"},
+                                {70, "16"},
+                                {71, "30000"},
+                                {72, "30000"},
+                                {0, "VERTEX"},
+                                {10, "nan"},
+                                {0, "LINE"},
+                                {39, "1e999"},
+                                {10, "x"},
+                                {0, "ARC"},
+                                {39, "1"},
+                                {40, "1"},
+                                {10, "0"},
+                                {20, "0"},
+                                {50, "1e300"},
+                                {51, "-7"}},
+                               "\n")},
+    };
+    for (const auto& file : kFiles)
+        if (!WriteBytes(folder / file.name, file.bytes)) return false;
+    return true;
+}
+
 // Profile templates of one, two and three contours, with spline points and an empty work
 // contour, as the template writer writes them.
 bool WriteTemplates(const std::filesystem::path& folder) {
@@ -409,6 +500,10 @@ int main(int argc, char** argv) {
     }
     if (!Write3dsFiles(root / "3ds")) {
         std::fprintf(stderr, "fuzz_seed: cannot write the 3DS seeds\n");
+        return 1;
+    }
+    if (!WriteDxfFiles(root / "dxf")) {
+        std::fprintf(stderr, "fuzz_seed: cannot write the DXF seeds\n");
         return 1;
     }
     return 0;

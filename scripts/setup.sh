@@ -6,7 +6,7 @@ PACKAGES=(cmake ninja-build g++ ccache pkg-config libsdl2-dev libfreetype-dev li
           fonts-dejavu-core fonts-liberation2 libpng-dev libjpeg62-turbo-dev libosmesa6-dev libgtest-dev libgmock-dev
           xdg-utils)
 if [ "${1:-}" = "--tests" ]; then
-  PACKAGES+=(imagemagick ffmpeg assimp-utils)  # independent readers of what the program writes
+  PACKAGES+=(imagemagick ffmpeg assimp-utils python3-ezdxf)  # independent readers and writers of the files
 elif [ "${1:-}" = "--fuzz" ]; then  # clang with libFuzzer, for ./test --fuzz only
   PACKAGES+=(clang libclang-rt-14-dev)
 fi

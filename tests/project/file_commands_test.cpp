@@ -225,7 +225,7 @@ TEST_F(FileCommandTest, SavesGoByTheTextAfterTheLastDot) {
     } cases[] = {
         {"scene.x", CommandSaveAs, "ExportDirectXFile(1)"},
         {"group.x", CommandSaveGroup, "ExportDirectXFile(2)"},
-        {"group.dxf", CommandSaveGroup, "ExportDxfFile(2)"},
+        {"group.dxf", CommandSaveGroup, ""},  // written by the DXF export itself
         {"scene.wrl", CommandSaveAs, "RunVrmlExportDialog"},
         {"notes.txt", CommandSaveAs, ""},
     };
@@ -242,6 +242,7 @@ TEST_F(FileCommandTest, SavesGoByTheTextAfterTheLastDot) {
         EXPECT_EQ(exports, expected);
         EXPECT_NE(SceneNeedsFileName, 0);
     }
+    EXPECT_NE(ReadBytes(File("group.dxf")).find("AC1009"), std::string::npos);
 }
 
 TEST_F(FileCommandTest, OfSeveralDroppedFilesOnlyTheFirstOpensAndATextFileChangesNothing) {

@@ -1,0 +1,185 @@
+#include "exchange/dxf/dxf_entity_loop.h"
+
+#include <cstdint>
+
+#include "exchange/dxf/dxf_entities.h"
+#include "exchange/dxf/dxf_reader.h"
+#include "exchange/dxf/import_points.h"
+#include "exchange/import_objects.h"
+#include "exchange/import_services.h"
+#include "model/builtin_tables.h"
+#include "model/object_columns.h"
+#include "model/pool_tables.h"
+#include "model/program_paths.h"
+#include "model/scene_tables.h"
+#include "model/tree_rows.h"
+#include "platform/font/text_encoding.h"
+#include "platform/ui/events.h"
+#include "platform/ui/keys.h"
+#include "ui/dialog_loop.h"
+#include "ui/messages.h"
+#include "ui/vector_angles.h"
+
+namespace {
+
+constexpr int kByLayer = 0, kByColour = 1, kByEntity = 2;
+constexpr std::size_t kNameLength = 255;
+
+int LayerColour(int entry) { return ImportLayerColor[static_cast<std::size_t>(entry)]; }
+
+// Removes the newest object when this import made it and it holds fewer than two points or no facet.
+void RemoveEmptyDxfObject() {
+    const int n = ObjectCount;
+    if (n <= ImportBaseObjectCount) return;
+    if (ObjectPointCount[n] >= 2 && ObjectFacetCount[n] >= 1) return;
+    --ObjectCount;
+    --NextTreeOrderKey;
+}
+
+// The object of one layer or colour: made, filled by a pass, removed when empty. False at the
+// object limit (message 137).
+bool FillDxfObject() {
+    if (ObjectCount >= MaxObjects) {
+        QueueOutOfMemoryMessage();
+        return false;
+    }
+    BeginDxfObject();
+    ReadDxfEntities();
+    RemoveEmptyDxfObject();
+    return true;
+}
+
+bool EarlierEntryHasColour(int entry) {
+    for (int k = 0; k < entry; ++k)
+        if (LayerColour(k) == LayerColour(entry)) return true;
+    return false;
+}
+
+// The colour the entity counts under when grouping by colour or by entity: its own, added to the
+// table when new, or else its layer's (the last entry's for a layer not in the table); 0 is 7.
+void FixDxfEntityColour() {
+    int colour = -1;
+    if (DxfEntityColorGiven) {
+        colour = DxfEntityColor;
+        bool known = false;
+        for (int k = 0; k <= DxfLastLayer && !known; ++k) known = LayerColour(k) == colour;
+        if (!known && DxfLastLayer < DxfLayerLimit - 1) {
+            ++DxfLastLayer;
+            ExchangeObjectName[static_cast<std::size_t>(DxfLastLayer)].clear();
+            ImportLayerColor[static_cast<std::size_t>(DxfLastLayer)] = static_cast<std::int16_t>(colour);
+        }
+    } else {
+        for (int k = 0; k <= DxfLastLayer && colour < 0; ++k)
+            if (ExchangeObjectName[static_cast<std::size_t>(k)] == DxfEntityLayer) colour = LayerColour(k);
+        if (colour < 0) colour = DxfLastLayer >= 0 ? LayerColour(DxfLastLayer) : 7;
+    }
+    DxfEntityColor = static_cast<std::int16_t>(colour == 0 ? 7 : colour);
+}
+
+// Lets the window events through; true when Esc was typed.
+bool EscapeTyped() {
+    KeyMessage = 0;
+    KeyCode = 0;
+    plat::DoEvents();
+    return KeyMessage == plat::kMsgChar && KeyCode == 27;
+}
+
+// Reads groups up to the next entity of a geometry type, its header read; false at the end of
+// the section or the file, or on Esc.
+bool NextDxfEntity() {
+    for (;;) {
+        ReadDxfGroup();
+        if (EscapeTyped()) {
+            DxfGroupValue = "EOF";
+            DxfAbort = true;
+        }
+        if (DxfGroupValue == "ENDSEC" || DxfGroupValue == "EOF") return false;
+        if (DxfGroupCode == 0 && IsDxfGeometryType(DxfGroupValue)) {
+            DxfEntityType = DxfGroupValue;
+            ReadDxfEntityHeader();
+            return true;
+        }
+    }
+}
+
+std::string ObjectNameFor(int k) {
+    if (DxfGrouping == kByLayer) return plat::CharSubstr(plat::TextFromStored(DxfObjectLayer), 0, kNameLength);
+    const std::string base = plat::TextFromStored(DxfFileBaseName);
+    if (DxfGrouping == kByColour || DxfGrouping == kByEntity)
+        return plat::CharSubstr(base, 0, kNameLength - 3) + FormatSignedPadded(k, 3);
+    return plat::CharSubstr(base, 0, kNameLength);
+}
+
+}  // namespace
+
+void BeginDxfObject() {
+    const int k = ObjectCount + 1 - ImportBaseObjectCount;
+    const std::string name = ObjectNameFor(k);
+    const int n = BeginImportedMeshObject(name);
+    ShowImportStatus((LanguageCode == "D" ? "Lese Elemente für Objekt(" : "Reading Elements For Object(") +
+                     std::to_string(k) + "): " + name);
+    const int colour = DxfObjectColor >= 0 && DxfObjectColor <= 255 ? DxfObjectColor : 7;
+    MaterialColor1R[n] = MaterialColor2R[n] = IndexedColor(colour, 0);
+    MaterialColor1G[n] = MaterialColor2G[n] = IndexedColor(colour, 1);
+    MaterialColor1B[n] = MaterialColor2B[n] = IndexedColor(colour, 2);
+}
+
+bool DxfEntityBelongsToObject() {
+    switch (DxfGrouping) {
+        case kByLayer:
+            return DxfEntityLayer == DxfObjectLayer;
+        case kByColour:
+            return DxfEntityColor == DxfObjectColor;
+        case kByEntity:
+            if (ObjectCount >= MaxObjects) {
+                QueueOutOfMemoryMessage();
+                DxfAbort = true;
+                return false;
+            }
+            RemoveEmptyDxfObject();
+            DxfObjectColor = DxfEntityColor;
+            BeginDxfObject();
+            return true;
+        default:
+            return true;
+    }
+}
+
+void ReadDxfEntities() {
+    SeekDxfFile(DxfEntitiesStart);
+    while (!DxfAbort && NextDxfEntity()) {
+        if (DxfGrouping == kByColour || DxfGrouping == kByEntity) FixDxfEntityColour();
+        if (DxfEntityBelongsToObject()) ImportDxfEntity();
+    }
+}
+
+void ImportDxfObjects() {
+    DxfAbort = false;
+    ResetImportPointIndex();
+    switch (DxfGrouping) {
+        case kByLayer:
+            for (int entry = 0; entry <= DxfLastLayer && !DxfAbort; ++entry) {
+                DxfObjectLayer = ExchangeObjectName[static_cast<std::size_t>(entry)];
+                DxfObjectColor = LayerColour(entry);
+                if (!FillDxfObject()) break;
+            }
+            break;
+        case kByColour:
+            // A pass may append colours to the table: the bound is read anew for every entry.
+            for (int entry = 0; entry <= DxfLastLayer && !DxfAbort; ++entry) {
+                if (EarlierEntryHasColour(entry)) continue;
+                DxfObjectColor = LayerColour(entry);
+                if (!FillDxfObject()) break;
+            }
+            break;
+        case kByEntity:
+            ReadDxfEntities();
+            RemoveEmptyDxfObject();
+            break;
+        default:
+            DxfObjectColor = DxfLastLayer >= 0 ? LayerColour(0) : 7;
+            FillDxfObject();
+            break;
+    }
+    ResetImportPointIndex();
+}

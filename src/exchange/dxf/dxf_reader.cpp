@@ -1,0 +1,122 @@
+#include "exchange/dxf/dxf_reader.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "model/object_columns.h"
+#include "project/file_channels.h"
+#include "project/line_layer.h"
+#include "ui/vector_angles.h"
+
+namespace {
+
+std::FILE* DxfFile() { return FileChannelHandle[1]; }
+
+std::int16_t GroupCodeOf(const std::string& line) {
+    const std::int32_t code = RoundToInt32(ParseNumberText(line));
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(code, INT16_MIN, INT16_MAX));
+}
+
+// Stores a layer entry when the table has room; true once entry 4999 is stored.
+bool StoreLayer(const std::string& name, std::int32_t flags, std::int32_t colour) {
+    if (flags != 0 && flags != 64) return false;
+    if (DxfLastLayer >= DxfLayerLimit - 1) return true;
+    const auto entry = static_cast<std::size_t>(DxfLastLayer + 1);
+    if (entry >= ExchangeObjectName.size() || entry >= ImportLayerColor.size()) return true;
+    ++DxfLastLayer;
+    ExchangeObjectName[entry] = name;
+    ImportLayerColor[entry] = static_cast<std::int16_t>(std::clamp<std::int32_t>(colour, 0, 255));
+    return DxfLastLayer >= DxfLayerLimit - 1;
+}
+
+}  // namespace
+
+std::string ReadDxfLine() {
+    std::FILE* f = DxfFile();
+    if (!f) return "EOF";
+    std::string line;
+    int c;
+    while ((c = getc_unlocked(f)) != EOF && c != '\r' && c != '\n') line += static_cast<char>(c);
+    if (c == EOF) return "EOF";
+    const int d = getc_unlocked(f);
+    if (d == EOF) return "EOF";
+    const bool sameEnd = (c == '\r' && d == '\n') || (c == '\n' && d == '\r');
+    if (!sameEnd) std::ungetc(d, f);
+    return line;
+}
+
+void ReadDxfGroup() {
+    const std::string code = ReadDxfLine();
+    DxfGroupValue = ReadDxfLine();
+    DxfGroupCode = GroupCodeOf(code);
+}
+
+void ReadDxfLayerTable() {
+    do ReadDxfGroup();  // the table's own header groups
+    while (DxfGroupCode != 0);
+    std::string name;
+    std::int32_t flags = 0, colour = 0;
+    while (DxfGroupValue != "ENDTAB" && DxfGroupValue != "EOF") {
+        do {
+            ReadDxfGroup();
+            if (DxfGroupCode == 2) name = DxfGroupValue;
+            if (DxfGroupCode == 70) flags = DxfGroupInt();
+            if (DxfGroupCode == 62) colour = DxfGroupInt();
+        } while (DxfGroupCode != 0);
+        if (StoreLayer(name, flags, colour)) return;
+    }
+}
+
+std::int64_t DxfFilePosition() {
+    std::FILE* f = DxfFile();
+    return f ? static_cast<std::int64_t>(ftello(f)) : 0;
+}
+
+void SeekDxfFile(std::int64_t position) {
+    if (std::FILE* f = DxfFile()) fseeko(f, static_cast<off_t>(position), SEEK_SET);
+}
+
+double DxfGroupReal() { return ParseNumberText(DxfGroupValue); }
+std::int32_t DxfGroupInt() { return RoundToInt32(DxfGroupReal()); }
+
+bool IsDxfGeometryType(const std::string& name) {
+    static const char* const kTypes[] = {"LINE", "CIRCLE", "ARC", "TRACE", "SOLID", "POLYLINE", "3DFACE"};
+    return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return name == t; });
+}
+
+void ReadDxfEntityHeader() {
+    DxfEntityStart = DxfFilePosition();
+    DxfEntityColorGiven = false;
+    DxfThickness = 0;
+    DxfExtrusion = {0, 0, 1};
+    ReadDxfGroupsUpToNextEntity([] {
+        switch (DxfGroupCode) {
+            case 8:
+                DxfEntityLayer = DxfGroupValue;
+                break;
+            case 39:
+                DxfThickness = DxfGroupReal();
+                break;
+            case 62: {
+                // 256 is "by layer": as if no colour were given. Numbers outside the index are 7.
+                const std::int32_t colour = DxfGroupInt();
+                if (colour == 256) break;
+                DxfEntityColor = static_cast<std::int16_t>(colour >= 0 && colour <= 255 ? colour : 7);
+                DxfEntityColorGiven = true;
+                break;
+            }
+            case 210:
+                DxfExtrusion[0] = DxfGroupReal();
+                break;
+            case 220:
+                DxfExtrusion[1] = DxfGroupReal();
+                break;
+            case 230:
+                DxfExtrusion[2] = DxfGroupReal();
+                break;
+            default:
+                break;
+        }
+    });
+    if (DxfThickness != 0) DxfThickness = -DxfThickness;
+}
