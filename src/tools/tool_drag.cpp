@@ -65,3 +65,4 @@ void PickNearestFacetAdd(int, double, double) { RecordPick("PickNearestFacetAdd"
 
 void DrawScaleRubberBox(plat::WindowId) { RecordStandInCall("DrawScaleRubberBox"); }
 void SetCameraKeys(int mask) { RecordStandInCall("SetCameraKeys", mask); }
+void MoveCameraToPoint() { RecordStandInCall("MoveCameraToPoint"); }
