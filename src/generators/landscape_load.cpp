@@ -34,7 +34,9 @@ bool SelectedLibraryFile(std::string& name, std::string& path) {
     const int count = std::min(grid.ItemCount, static_cast<std::int32_t>(LibraryFileList.size()));
     if (grid.Selected < 1 || grid.Selected > count) return false;
     name = LibraryFileList[static_cast<std::size_t>(grid.Selected - 1)];
-    path = Lower(LandscapeLibraryFolder + LandscapeLibrarySubfolder + name + ".QVF");
+    // Only the file name is lower case: the folders keep their case on file systems that tell
+    // cases apart.
+    path = LandscapeLibraryFolder + LandscapeLibrarySubfolder + Lower(name + ".QVF");
     return true;
 }
 

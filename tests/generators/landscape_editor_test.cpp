@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,12 @@
 #include "environment/sky_values.h"
 #include "generators/generator_settings.h"
 #include "generators/landscape_editor.h"
+#include "generators/landscape_file.h"
+#include "generators/landscape_library.h"
 #include "generators/landscape_state.h"
 #include "generators/landscape_undo.h"
 #include "materials/color_range_editor.h"
+#include "materials/library_settings.h"
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
 #include "model/object_delete.h"
@@ -25,6 +30,7 @@
 #include "model/tree_rows.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/events.h"
+#include "project/line_layer.h"
 #include "project/project_state.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
@@ -59,6 +65,14 @@ protected:
     }
     plat::WindowId* Win() { return &DialogWindowHandle; }
     void ThenEsc() { ThenKey(plat::vk::Escape, 27); }
+    // A click on a button with a tip, then the pointer off it, so that the tip's times do not
+    // keep the loop polling.
+    void ThenClickTipped(int command) {
+        Then([this, command] {
+            ClickSlot(LandscapeControl(command));
+            host_->MouseMove(0, 0);
+        });
+    }
     // Opens the editor from the menu command and plays the steps queued before.
     void Open() { RunMenuCommand(CommandLandscape); }
     static std::string Field(int command) { return ControlValueText[LandscapeControl(command)]; }
@@ -222,10 +236,15 @@ TEST_F(LandscapeEditorTest, WidthTypedReshapesTheGridBeforeTheNextGeneration) {
 
 TEST_F(LandscapeEditorTest, UndoKeysActOnlyWhenTheirButtonIsEnabled) {
     int alone = 0, pushed = 0, undone = 0, duringStroke = 0;
+    // Undo and Redo enabled, after each step.
+    std::vector<std::pair<bool, bool>> buttons;
+    const auto look = [&] { buttons.push_back({Enabled(87), Enabled(88)}); };
+    ThenCheck(look);
     ThenKey('Z', 26);
     ThenCheck([&] { alone = LandscapeUndoPosition; });
     ThenClick(Win(), 7);  // the flat border off: a second step
     ThenCheck([&] { pushed = LandscapeUndoPosition; });
+    ThenCheck(look);
     Then([&] {
         LandscapeBrushActive = 1;  // a stroke runs: the keys wait
         host_->Key('Z', 26);
@@ -236,8 +255,14 @@ TEST_F(LandscapeEditorTest, UndoKeysActOnlyWhenTheirButtonIsEnabled) {
     });
     ThenKey('Z', 26);
     ThenCheck([&] { undone = LandscapeUndoPosition; });
+    ThenCheck(look);
+    ThenClickTipped(88);  // Redo
+    ThenCheck(look);
+    ThenClickTipped(87);  // Undo
     ThenEsc();
     Open();
+    using B = std::pair<bool, bool>;
+    EXPECT_EQ(buttons, (std::vector<B>{{false, false}, {true, false}, {false, true}, {true, false}}));
     EXPECT_EQ(alone, 1);
     EXPECT_EQ(pushed, 2);
     EXPECT_EQ(duringStroke, 2);
@@ -427,7 +452,7 @@ TEST_F(LandscapeEditorTest, AChangedColourMapIsRepaintedAndRecorded) {
                                            : nullptr;
         int before = 0, after = 0;
         ThenCheck([&] { before = LandscapeUndoCount; });
-        ThenClick(Win(), 31);
+        ThenClickTipped(31);
         ThenCheck([&] { after = LandscapeUndoCount; });
         ThenEsc();
         StandInCalls.clear();
@@ -511,6 +536,118 @@ TEST_F(LandscapeEditorTest, AClippedPlanetGetsItsSea) {
     for (int p = ObjectFirstPoint[sea]; p <= ObjectLastPoint[sea]; ++p) r = std::max(r, std::abs(PointY[p]));
     EXPECT_NEAR(r, LandscapeClipHeight + LandscapePlanetRadius, 1e-6 * r);
     EXPECT_EQ(BackgroundType, 1);
+}
+
+// Load: the library's selected file comes into the editor, and the undo history starts anew
+// with whatever the landscape then is.
+class LandscapeEditorLoad : public LandscapeEditorTest {
+protected:
+    void SetUp() override {
+        LandscapeEditorTest::SetUp();
+        folder_ = programDir_.string() + "/Lib Landscapes/";
+        std::filesystem::create_directories(folder_);
+        LandscapeLibraryFolder = folder_;
+        LandscapeLibrarySubfolder.clear();
+        CurrentLandscapeName.clear();
+    }
+    void TearDown() override {
+        LibraryLayouts[3].ItemCount = 0;
+        LibraryLayouts[3].Selected = 1;
+        LibraryFileList.clear();
+        LandscapeEditorTest::TearDown();
+    }
+    // A painted 25 x 25 landscape with one raised point saved as "hills.qvf", listed and
+    // selected in the library.
+    void SavePaintedLibraryFile() {
+        LandscapeResolution = 25;
+        ResizeLandscapeGrid();
+        LandscapeHeights.Fill(3);
+        LandscapeHeights(4, 5) = 777;
+        LandscapeEdited = 1;
+        LandscapeImage.assign(25 * 25 * 3, 90);
+        CurrentFilePath = folder_ + "hills.qvf";
+        bool written = false;
+        SaveLandscapeFile(written);
+        ASSERT_TRUE(written);
+        LibraryFileList = {"hills"};
+        LibraryLayouts[3].ItemCount = 1;
+        LibraryLayouts[3].Selected = 1;
+        // The editor starts from another landscape.
+        SetLandscapeStartValues();
+        LandscapeEdited = 0;
+    }
+    std::string folder_;
+};
+
+TEST_F(LandscapeEditorLoad, APaintedLandscapeOpensOnTheEditPage) {
+    SavePaintedLibraryFile();
+    int page = -1, steps = 0;
+    bool marker = false, editControls = false;
+    plat::CursorShape cursor = plat::CursorShape::Arrow;
+    ThenClick(Win(), 7);  // a step of its own before the load
+    ThenClick(Win(), 85);
+    ThenCheck([&] {
+        page = LandscapePage;
+        steps = LandscapeUndoCount;
+        marker = LandscapeEditedMarker > 0 && !ControlDetailTable[LandscapeEditedMarker].Hidden;
+        editControls = LandscapeControl(131) != 0 && LandscapeControl(100) == 0;
+        cursor = plat::GetWindowCursor(FracRenderFrame);
+    });
+    ThenEsc();
+    Open();
+    EXPECT_EQ(page, 2);
+    EXPECT_TRUE(editControls);
+    EXPECT_EQ(cursor, plat::CursorShape::Cross);
+    EXPECT_TRUE(marker);
+    EXPECT_EQ(steps, 1);  // the history starts again
+    EXPECT_EQ(LandscapeUndoPosition, 1);
+    EXPECT_EQ(CurrentLandscapeName, "hills");
+    EXPECT_EQ(LandscapeGridX, 25);
+    EXPECT_EQ(LandscapeHeights(4, 5), 777);  // read, not generated
+    EXPECT_EQ(LandscapeHeights(1, 1), 3);
+}
+
+TEST_F(LandscapeEditorLoad, NothingSelectedOrADamagedFileStillRestartsTheHistory) {
+    struct Case {
+        const char* what;
+        int itemCount;
+        std::string bytes;  // written over the file; empty: left as saved
+        bool message;
+    } cases[] = {
+        {"no file listed", 0, "", false},
+        {"a damaged file", 1, "BRVK3D-QV-LANDSCAPE\n\r>WIDTH\n\r", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavePaintedLibraryFile();
+        LibraryLayouts[3].ItemCount = c.itemCount;
+        if (!c.bytes.empty()) {
+            std::ofstream out(folder_ + "hills.qvf", std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        boxes_.clear();
+        int before = 0, after = 0, position = 0;
+        double width = 0;
+        ThenClick(Win(), 7);
+        ThenClick(Win(), 7);
+        ThenCheck([&] { before = LandscapeUndoCount; });
+        ThenClick(Win(), 85);
+        ThenCheck([&] {
+            after = LandscapeUndoCount, position = LandscapeUndoPosition;
+            width = LandscapeWidth;
+        });
+        ThenEsc();
+        Open();
+        EXPECT_GE(before, 3);
+        EXPECT_EQ(after, 1);
+        EXPECT_EQ(position, 1);
+        EXPECT_EQ(width, 10000);
+        EXPECT_EQ(LandscapePage, 0);
+        const std::string wrong = MessageSectionText(142, 1).substr(0, 15);
+        const bool shown = std::any_of(boxes_.begin(), boxes_.end(),
+                                       [&](const std::string& b) { return b.find(wrong) != std::string::npos; });
+        EXPECT_EQ(shown, c.message);
+    }
 }
 
 TEST_F(LandscapeEditorTest, AtTheObjectLimitNothingIsBuiltAndTheEditorStaysOpen) {
