@@ -366,7 +366,6 @@ void ShowLandscapePage(int page) {
     if (tab > 0 && ControlValue[tab] != 1) SetOptionButton(tab, 1);
     if (FracRenderFrame)
         plat::SetWindowCursor(FracRenderFrame, page == 2 ? plat::CursorShape::Cross : plat::CursorShape::Arrow);
-    if (DialogWindowHandle) plat::InvalidateRect(DialogWindowHandle, nullptr);
 }
 
 void dfracObParts_Click() {

@@ -61,6 +61,10 @@ int Remember(int slot) {
     return slot;
 }
 
+int RowPitch() { return CharHeight + 4; }
+int PageRight() { return 29 * CharWidth; }
+int FirstRow() { return LandscapePageAreaTop + CharHeight; }
+
 void RemovePage() {
     for (const int slot : PageSlots)
         if (ControlWindow(slot) == DialogWindowHandle) DestroyControl(slot);
@@ -68,12 +72,13 @@ void RemovePage() {
     if (dfracObParts && plat::WindowExists(dfracObParts)) plat::DestroyWindow(dfracObParts);
     dfracObParts = 0;
     LandscapeCountsLabel = 0;
-    if (DialogWindowHandle) plat::InvalidateRect(DialogWindowHandle, nullptr);
+    // The page area is painted again; the rest of the window (the preview's legend) stays.
+    if (DialogWindowHandle) {
+        const plat::Rect area{CharWidth, LandscapePageAreaTop, PageRight(),
+                              plat::GetClientRect(DialogWindowHandle).bottom};
+        plat::InvalidateRect(DialogWindowHandle, &area);
+    }
 }
-
-int RowPitch() { return CharHeight + 4; }
-int PageRight() { return 29 * CharWidth; }
-int FirstRow() { return LandscapePageAreaTop + CharHeight; }
 
 int CheckBox(int command, int x, int y, const std::string& caption, std::int32_t on, int more = 0) {
     return Remember(CreateButton(DialogWindowHandle, command, x, y, 0, CharHeight, caption,
@@ -113,11 +118,14 @@ void SpinRow(int command, int x, int y, const std::string& caption, double value
                                LandscapeNumberText(value), step));
 }
 
+// Where a spin field starts right of the switch in its row.
+int SpinLeftOf(int slot) { return std::max(11 * CharWidth, ControlRight[slot] + CharWidth / 2 + 1); }
+
 // A spin field with a check box in its row, left of it.
 void SwitchedSpinRow(int check, std::int32_t on, const std::string& checkCaption, int spin,
                      const std::string& spinCaption, double value, int y) {
-    CheckBox(check, 2 * CharWidth, y + 2, checkCaption, on, ButtonLabelBoxCaption);
-    SpinRow(spin, 11 * CharWidth, y, spinCaption, value, 10);
+    const int box = CheckBox(check, 2 * CharWidth, y + 2, checkCaption, on, ButtonLabelBoxCaption);
+    SpinRow(spin, SpinLeftOf(box), y, spinCaption, value, 10);
 }
 
 const std::string& Line(int k) { return LanguageLine[static_cast<std::size_t>(k)]; }
@@ -252,8 +260,8 @@ void CreateEditPage() {
     y += h + 4;
     option(62, 2, 16);
     y += h + 4;
-    option(68, 3, 18, ButtonLabelBoxCaption);
-    SpinRow(67, 11 * c, y, Line(17), LandscapeBrushTargetHeight, 10);
+    const int towards = option(68, 3, 18, ButtonLabelBoxCaption);
+    SpinRow(67, SpinLeftOf(towards), y, Line(17), LandscapeBrushTargetHeight, 10);
     y += RowPitch();
     option(69, 4, 19);
     y += h + 4;
