@@ -4,7 +4,6 @@
 
 void RunGroundPlaneDialog() { RecordStandInCall("RunGroundPlaneDialog"); }
 void RunNurbsDialog() { RecordStandInCall("RunNurbsDialog"); }
-void RunLandscapeEditor() { RecordStandInCall("RunLandscapeEditor"); }
 void SetNurbsSubdivision(int step) { RecordStandInCall("SetNurbsSubdivision", step); }
 void ConvertNurbsToMesh() { RecordStandInCall("ConvertNurbsToMesh"); }
 void InsertNurbsRowOrColumn(int command) { RecordStandInCall("InsertNurbsRowOrColumn", command); }

@@ -7,7 +7,6 @@
 void RunGroundPlaneDialog();
 void RunNurbsDialog();
 void RunFormulaDialog();
-void RunLandscapeEditor();
 // The patch-surface commands of the viewport context menu on the current object.
 void SetNurbsSubdivision(int step);
 void ConvertNurbsToMesh();

@@ -30,3 +30,11 @@ void SaveLandscapeFile(bool& written);
 // and returns false; outside undo-step mode it queues message 142 naming the file. An unpainted
 // landscape is generated anew from the parameters read. File channel 1, closed in every case.
 bool ReadLandscapeFile(const std::string& path);
+
+// Loads a landscape into the editor: in undo-step mode the step at CurrentFilePath, otherwise
+// the file selected in the landscape library (nothing when none is selected), which becomes
+// CurrentLandscapeName. While the editor window exists its page, counts, colour-map bar,
+// edited marker and preview follow; a painted library landscape opens the edit page. Outside
+// undo-step mode the undo history then starts anew with the landscape as it is, whether or not
+// the file could be read.
+void LoadLandscapeFile();

@@ -79,7 +79,7 @@ void StepLandscapeUndo(int direction) {
         LandscapeUndoPosition += direction;
         CurrentFilePath = StepPath(LandscapeUndoPosition);
         LandscapeUndoFlags = LandscapeUndoModeBit;
-        ReadLandscapeFile(CurrentFilePath);
+        LoadLandscapeFile();
         LandscapeUndoFlags = 0;
     }
     UpdateLandscapeUndoButtons();

@@ -26,6 +26,8 @@ struct LibraryLayout {
     std::int32_t Rows = 0;
     std::int32_t Columns = 0;
     std::int32_t FirstShown = 0;
+    std::int32_t ItemCount = 0;  // files listed
+    std::int32_t Selected = 1;   // the chosen file, 1-based
 };
 // Index: 0 projects, 1 materials, 2 backgrounds, 3 landscapes, 4 colour maps.
 inline std::vector<LibraryLayout> LibraryLayouts = std::vector<LibraryLayout>(5);

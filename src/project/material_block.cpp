@@ -176,9 +176,10 @@ void ReadColorMapLines(ColorMapRecord& map, std::string& pending) {
         e.Position = static_cast<std::uint8_t>(i == 0 ? count : std::clamp<long>(std::lround(ReadRealLine() * 100.0), 0, 255));
         std::int32_t r, g, b;
         ReadIntTripleLine(r, g, b);
-        e.Red = static_cast<std::uint8_t>(r);
-        e.Green = static_cast<std::uint8_t>(g);
-        e.Blue = static_cast<std::uint8_t>(b);
+        // A channel outside 0..255 in the file is held at the nearest end, not wrapped.
+        e.Red = static_cast<std::uint8_t>(std::clamp(r, 0, 255));
+        e.Green = static_cast<std::uint8_t>(std::clamp(g, 0, 255));
+        e.Blue = static_cast<std::uint8_t>(std::clamp(b, 0, 255));
     }
 }
 

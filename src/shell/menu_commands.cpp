@@ -12,6 +12,7 @@
 #include "generators/analytic_primitives.h"
 #include "generators/generator_dialogs.h"
 #include "generators/generator_settings.h"
+#include "generators/landscape_editor.h"
 #include "generators/picture_loaders.h"
 #include "generators/primitive_dialog.h"
 #include "generators/profile_editor.h"

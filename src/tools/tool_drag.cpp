@@ -88,3 +88,4 @@ void DragCamera(plat::WindowId) {
 
 void DrawScaleRubberBox(plat::WindowId) { RecordStandInCall("DrawScaleRubberBox"); }
 void SetCameraKeys(int mask) { RecordStandInCall("SetCameraKeys", mask); }
+void MoveCameraToPoint() { RecordStandInCall("MoveCameraToPoint"); }

@@ -34,3 +34,6 @@ void FollowDragContract();
 void DrawScaleRubberBox(plat::WindowId window);
 // Keys at the current frame for the camera in the tracks of the mask (8: the lens).
 void SetCameraKeys(int mask);
+// Moves the camera object to CameraPositionX, Y, Z and updates the camera tool's fields.
+// Stand-in: records its call.
+void MoveCameraToPoint();

@@ -466,6 +466,15 @@ TEST_F(LandscapeFileRead, ValuesAsTheEditorHoldsThem) {
              EXPECT_EQ(LandscapeColorMap.Entries[29].Position, 29);
              EXPECT_EQ(LandscapeColorMap.Entries[29].Blue, 87);
          }},
+        {"colours outside 0..255 held at the ends", false,
+         [](const std::string& t) { return WithColorMap(t, ">COLORMAP\n\r2\n\r300;-5;7\n\r0.5\n\r-5;300;1000\n\r"); },
+         [] {
+             const auto& e = LandscapeColorMap.Entries;
+             EXPECT_EQ(e[0].Position, 2);
+             EXPECT_EQ(
+                 std::vector<int>({e[0].Red, e[0].Green, e[0].Blue, e[1].Position, e[1].Red, e[1].Green, e[1].Blue}),
+                 std::vector<int>({255, 0, 7, 50, 0, 255, 255}));
+         }},
         {"no colours keep the current map", false,
          [](const std::string& t) { return WithColorMap(t, ColorMapBlock(0)); },
          [] { EXPECT_EQ(LandscapeColorMap.Entries[0].Position, 2); }},

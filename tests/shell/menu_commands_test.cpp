@@ -218,7 +218,7 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         {42, {"RunLightEditor"}},          {43, {"RunBackgroundEditor"}},
         {45, {"RunAnimationEditor"}},
         {46, {"RunParticleSystemEditor"}},
-        {51, {"RunNurbsDialog"}},          {54, {"RunLandscapeEditor"}},
+        {51, {"RunNurbsDialog"}},
         {55, {"RunGroundPlaneDialog"}},
         {201, {"UpdateMoveTool", undo(3)}},
         {202, {"UpdateMoveTool", undo(4)}}, {204, {"UpdateMoveTool", undo(46)}},
