@@ -6,5 +6,4 @@
 // Stand-ins until these exchange formats exist: the call is recorded.
 void RunDxfImportDialog() { RecordStandInCall("RunDxfImportDialog", ReplaceScene); }
 void ExportDxfFile(int which) { RecordStandInCall("ExportDxfFile", which); }
-void ExportDirectXFile(int which) { RecordStandInCall("ExportDirectXFile", which); }
 void RunVrmlExportDialog() { RecordStandInCall("RunVrmlExportDialog"); }
