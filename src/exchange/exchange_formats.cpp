@@ -6,4 +6,3 @@
 // Stand-ins until these exchange formats exist: the call is recorded.
 void RunDxfImportDialog() { RecordStandInCall("RunDxfImportDialog", ReplaceScene); }
 void ExportDxfFile(int which) { RecordStandInCall("ExportDxfFile", which); }
-void RunVrmlExportDialog() { RecordStandInCall("RunVrmlExportDialog"); }

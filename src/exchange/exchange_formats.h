@@ -3,14 +3,14 @@
 // commands reach them. Each reads or writes CurrentFilePath; an importer replaces the scene when
 // ReplaceScene is set and adds to it otherwise. Exporters take 1 (all objects) or 2 (the objects
 // visible in the current object group).
-// Stand-in: the DXF and VRML ones record their call (model/call_record.h; the importer with
-// ReplaceScene); lacks their readers and writers. RAW files: raw_import_dialog.h and
-// raw_file.h; 3DS files: file_3ds.h; DirectX files: directx_file.h.
+// Stand-in: the DXF ones record their call (model/call_record.h; the importer with
+// ReplaceScene); lacks their reader and writer. RAW files: raw_import_dialog.h and raw_file.h;
+// 3DS files: file_3ds.h; DirectX files: directx_file.h; VRML files: vrml_export_dialog.h.
 #include "exchange/directx_file.h"       // ExportDirectXFile
 #include "exchange/file_3ds.h"           // Import3dsFile, Export3dsFile
 #include "exchange/raw_file.h"           // ExportRawFile
 #include "exchange/raw_import_dialog.h"  // RunRawImportDialog
+#include "exchange/vrml_export_dialog.h"  // RunVrmlExportDialog
 
 void RunDxfImportDialog();
 void ExportDxfFile(int which);
-void RunVrmlExportDialog();
