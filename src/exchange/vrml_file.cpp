@@ -249,8 +249,9 @@ void WriteVrmlFaceSet(int o, bool textured, int mark, bool solid) {
 }
 
 void WriteVrmlAppearance(int o, bool textured, int layer) {
+    // The layers are those the shading sampled: the material owner's.
     const int m = ExportMaterialOwner(o);
-    const SurfaceRecord& s = SurfaceRecordTable[m];
+    const SurfaceRecord& s = SurfaceRecordTable[o];
     const BitmapLayerRecord& bitmap = BitmapLayerTable(layer, m);
     WriteExportLine("appearance Appearance {");
     if (textured) {
@@ -261,14 +262,14 @@ void WriteVrmlAppearance(int o, bool textured, int layer) {
     WriteExportLine("material Material {");
     WriteExportLine("diffuseColor " + (textured
                                            ? std::string("1.0 1.0 1.0")
-                                           : Triple(MaterialColor1R[m], MaterialColor1G[m], MaterialColor1B[m], 3)));
+                                           : Triple(MaterialColor1R[o], MaterialColor1G[o], MaterialColor1B[o], 3)));
     WriteExportLine("ambientIntensity " + N(VrmlAmbientIntensity, 3));
     // A textured Shape glows as its layer does, an untextured one as its material does.
     const bool gleams = textured ? bitmap.GleamOn != 0 : s.GleamOn != 0;
     const double gleaming = textured ? bitmap.Gleaming : s.Gleaming;
     if (gleams)
-        WriteExportLine("emissiveColor " + Triple(MaterialColor1R[m] * gleaming, MaterialColor1G[m] * gleaming,
-                                                  MaterialColor1B[m] * gleaming, 3));
+        WriteExportLine("emissiveColor " + Triple(MaterialColor1R[o] * gleaming, MaterialColor1G[o] * gleaming,
+                                                  MaterialColor1B[o] * gleaming, 3));
     if (s.Reflection > 0) {
         WriteExportLine("specularColor " +
                         (textured ? std::string("1.0 1.0 1.0") : Triple(s.SpecularR, s.SpecularG, s.SpecularB, 3)));

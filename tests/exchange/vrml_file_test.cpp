@@ -221,6 +221,30 @@ TEST_F(VrmlExport, AFullyTexturedObjectIsOneTexturedShape) {
     EXPECT_FALSE(Has(lines, "solid TRUE"));
 }
 
+TEST_F(VrmlExport, ATextureNamesThePictureTheShadingSampled) {
+    WritePicture("pic.bmp");
+    WritePicture("mine.bmp");
+    const int owner = AddSquare("Owner");
+    AddColorLayer(owner, 0, "pic.bmp");
+    const int user = AddSquare("User");
+    AddColorLayer(user, 0, "mine.bmp");
+    TexturePattern(user, 0) = static_cast<std::int16_t>(owner);  // its points take the owner's layers
+    const std::vector<std::string> lines = Export();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "url \"pic.bmp\""), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "url \"mine.bmp\""), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "solid FALSE"), 2);
+}
+
+TEST_F(VrmlExport, AnUntexturedShapeGlowsAsItsMaterialDoes) {
+    const int n = AddSquare("Glow");
+    SurfaceRecordTable[n].GleamOn = 1;
+    SurfaceRecordTable[n].Gleaming = 0.5f;
+    SurfaceRecordTable[n].Reflection = 0.5f;
+    SurfaceRecordTable[n].Shininess = 0.25f;
+    EXPECT_EQ(After(Export(), "ambientIntensity 0", 3),
+              (std::vector<std::string>{"emissiveColor 0.5 0.25 0.125", "specularColor 1 1 1", "shininess 0.25"}));
+}
+
 TEST_F(VrmlExport, ALinkedObjectStandsInAnAnchor) {
     const int n = AddSquare("Square");
     ObjectTexts(0, n) = "http://example.org/a\"b";
