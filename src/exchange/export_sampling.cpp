@@ -33,7 +33,10 @@ std::string ExportNumberText(double x, int places) {
     return std::string(buf, r.ptr);
 }
 
-int ExportMaterialOwner(int o) { return MaterialSource(o); }
+int ExportMaterialOwner(int o) {
+    const int m = MaterialSource(o);
+    return m >= 1 && m <= ObjectCount ? m : o;  // a reference past the last object names nothing
+}
 
 bool ExportColorLayer(int m, int j) {
     if (j < 0 || j >= std::min<int>(SurfaceRecordTable[m].BitmapLayerCount, kLayerLimit)) return false;

@@ -9,7 +9,8 @@
 // number, "0" for minus zero and for a value that is not finite.
 std::string ExportNumberText(double x, int places);
 
-// The object whose material the point shading takes for o's points (shading/point_shading.h).
+// The object whose material the point shading takes for o's points (shading/point_shading.h);
+// o itself for a reference past the last object.
 int ExportMaterialOwner(int o);
 
 // Whether bitmap layer j of object m is on and maps colour (the layers whose pictures give

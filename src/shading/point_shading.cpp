@@ -79,7 +79,7 @@ void ResetHitState(PointFeatures& features) {
 
 int MaterialSource(int object) {
     const int reference = TexturePattern(object, 0);
-    if (reference > 0 && reference <= ObjectCount && reference < static_cast<int>(TextureOn.size()) &&
+    if (reference > 0 && reference < static_cast<int>(TextureOn.size()) &&
         ObjectVisible(ObjectGroup, reference) == 1)
         return reference;
     return object;

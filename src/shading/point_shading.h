@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // The object whose material shades the object's points: the object its material refers to
-// when that one exists and is visible in the current object group, else the object itself.
+// when that one is visible in the current object group, else the object itself.
 int MaterialSource(int object);
 
 // `distance` is the length of the viewing path to the point, or -1 where none
