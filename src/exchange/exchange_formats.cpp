@@ -5,5 +5,3 @@
 
 // Stand-ins until these exchange formats exist: the call is recorded.
 void RunDxfImportDialog() { RecordStandInCall("RunDxfImportDialog", ReplaceScene); }
-void ExportDirectXFile(int which) { RecordStandInCall("ExportDirectXFile", which); }
-void RunVrmlExportDialog() { RecordStandInCall("RunVrmlExportDialog"); }

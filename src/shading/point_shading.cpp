@@ -75,6 +75,8 @@ void ResetHitState(PointFeatures& features) {
     features = PointFeatures{};
 }
 
+}  // namespace
+
 int MaterialSource(int object) {
     const int reference = TexturePattern(object, 0);
     if (reference > 0 && reference < static_cast<int>(TextureOn.size()) &&
@@ -82,6 +84,8 @@ int MaterialSource(int object) {
         return reference;
     return object;
 }
+
+namespace {
 
 // The corners of the shaded facet carried over to the source object of a
 // particle copy; returns the point holding the copy's brightness.

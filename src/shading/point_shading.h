@@ -7,6 +7,10 @@
 // and leaves everything in the shared state.
 #include <cstdint>
 
+// The object whose material shades the object's points: the object its material refers to
+// when that one is visible in the current object group, else the object itself.
+int MaterialSource(int object);
+
 // `distance` is the length of the viewing path to the point, or -1 where none
 // is known (no distance fading then).
 void ShadePoint(std::int16_t object, double distance);

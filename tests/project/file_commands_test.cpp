@@ -222,19 +222,25 @@ TEST_F(FileCommandTest, SavesGoByTheTextAfterTheLastDot) {
         const char* name;
         int command;
         const char* call;  // "" none
+        const char* firstLine;  // of the file written; "" none
     } cases[] = {
-        {"scene.x", CommandSaveAs, "ExportDirectXFile(1)"},
-        {"group.x", CommandSaveGroup, "ExportDirectXFile(2)"},
-        {"group.dxf", CommandSaveGroup, ""},  // written by the DXF export itself
-        {"scene.wrl", CommandSaveAs, "RunVrmlExportDialog"},
-        {"notes.txt", CommandSaveAs, ""},
+        {"scene.x", CommandSaveAs, "", "xof 0302txt 0064"},
+        {"group.x", CommandSaveGroup, "", "xof 0302txt 0064"},
+        {"group.dxf", CommandSaveGroup, "", "  0"},  // written by the DXF export itself
+        {"scene.wrl", CommandSaveAs, "", "#VRML V2.0 utf8"},
+        {"notes.txt", CommandSaveAs, "", ""},
     };
+    AddMesh("mine");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SceneNeedsFileName = 255;  // as the dispatcher leaves it before Save As and Save Group
         StandInCalls.clear();
         ThenTypeFileName(File(c.name));
+        if (std::string(c.name).ends_with(".wrl"))  // Export in its dialog
+            Then([this] { host_->Key(plat::vk::Return, 13); });
         RunFileCommand(c.command);
+        const std::string written = ReadBytes(File(c.name));
+        EXPECT_EQ(written.substr(0, written.find('\r')), c.firstLine);
         const std::vector<std::string> expected = *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{};
         std::vector<std::string> exports;
         for (const std::string& call : StandInCalls)
