@@ -83,8 +83,11 @@ void EvaluateValueTracks() {
         if (AnimationRenderActive && RenderRelevantObject[n] == 0) continue;
         if (CurrentFrame == 0) {
             RestoreAnimationBase(n);
-            RefreshDerivedAngles(n);
+            // The camera's base holds its angles exactly as they were modelled; deriving them
+            // again from its frame would only add rounding to the modelling state.
+            if (ObjectKind[n] != KindCamera) RefreshDerivedAngles(n);
         }
+        if (CurrentFrame == 0 && KeepModelledValues) continue;
         for (int t : {1, 3, 5, 6})
             if (IsTrackAllowed(n, t)) InterpolateValueTrack(n, t);
     }

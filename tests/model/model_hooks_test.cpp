@@ -87,7 +87,7 @@ TEST_F(ModelHooksWired, CopyAndDeletionShowTheRestGeometryOfDeformedObjects) {
         RestCopyStored[deformed] = 1;
         for (int32_t p = ObjectFirstPoint[deformed]; p <= ObjectLastPoint[deformed]; ++p) RestPointX[p] = 100 + p;
         ShowDeformations = 1;
-        CurrentFrame = 1;  // the frame evaluation afterwards leaves the current points alone
+        CurrentFrame = 0;  // evaluated again at frame 0, the scene on show keeps its points
         Select(other);
         DuplicateOrDeleteSelection(mode);
         for (int32_t p = ObjectFirstPoint[deformed]; p <= ObjectLastPoint[deformed]; ++p)
