@@ -1,8 +1,10 @@
 #pragma once
-// The animation editor, the particle-system editor and the bottom tool bar's frame commands.
-// Stand-in: the editors record their call (model/call_record.h); they lack the editors and
-// playback.
+// The animation editor and the particle-system editor. (The bottom tool bar's frame commands are
+// in animation/frame_navigation.h.)
+// Stand-in: the editors record their call (model/call_record.h); they lack the editors.
 #include <cstdint>
+
+#include "animation/frame_navigation.h"
 
 #include "platform/ui/ui_types.h"
 
@@ -13,17 +15,6 @@ inline int AnimAnchorRow = 0;
 
 void RunAnimationEditor();
 void RunParticleSystemEditor();
-// The bottom bar's buttons 1100..1119, the frame field 1150 and the mode buttons 1195, 1196.
-// The steps (1100, 1102..1105, 1107, 1150) move the frame within 1..9999, bring the running tool
-// to it and record their own undo step; 1195 goes to frame 0 remembering the frame it left, 1196
-// goes back to it; both leave the undo step to the tool.
-// Stand-in part: the key steps (1101, 1106), playback and the forced tracks (1108..1119) record
-// their call (model/call_record.h); the frame is brought about through the EvaluateAnimation
-// stand-in.
-void RunFrameCommand(int id);
-// Sets range, page and tick step of the bottom bar's frame slider for AnimFrameCount and shows
-// CurrentFrame on it.
-void UpdateFrameSlider();
 // Redraws the animation editor's key sheet after the tree frame scrolled or its rows changed.
 void DrawDopeSheet();
 // The animation editor's panels and borders in its window, a press in its window outside its

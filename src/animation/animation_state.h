@@ -1,6 +1,6 @@
 #pragma once
-// State of the animation that the scene model and the tools read and set.
-// Stand-in: holds the values only; lacks the key options' buttons that set them.
+// State of the animation that the scene model and the tools read and set; the key options and
+// the play mode are switched by the bottom bar (animation/frame_navigation.h).
 // (CurrentFrame is in animation/track_services.h.)
 
 #include <cstdint>
@@ -21,6 +21,9 @@ inline int32_t KeyCaptureOptions = 0;
 // ObjectDirty are handled (and re-deformed with ToolEvaluationRedeform).
 inline bool ToolEvaluation = false;
 inline bool ToolEvaluationRedeform = false;
+// Set while frame 0 is evaluated again (EvaluateModellingState): the evaluation returns the
+// objects to their bases but leaves the values of the tracks 1, 3, 5 and 6 as they are.
+inline bool KeepModelledValues = false;
 
 // The key clipboard's temporary file and whether it holds copied keys.
 inline std::string KeyClipboardFile;

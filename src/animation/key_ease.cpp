@@ -9,20 +9,14 @@
 #include "render/angle_difference.h"
 #include "ui/vector_angles.h"
 
-namespace {
-
-// Whether the key tables hold row r (object - 1) of track t, with its frames and eases.
 bool HasKeyRow(int r, int t) {
     return r >= 0 && t >= 0 && r <= TrackKeyCount.Upper(0) && t <= TrackKeyCount.Upper(1) && r <= KeyFrame.Upper(1) &&
            t <= KeyFrame.Upper(2) && r <= KeyAcceleration.Upper(1) && t <= KeyAcceleration.Upper(2);
 }
 
-// The last key of row r's track t that the tables hold.
 int LastKey(int r, int t) {
     return std::clamp<int>(TrackKeyCount(r, t), 0, std::min(KeyFrame.Upper(0), KeyAcceleration.Upper(0)));
 }
-
-}  // namespace
 
 double EaseFraction(bool reset, double e, double g, int t, int span) {
     if (span == 0) return 1;

@@ -32,6 +32,11 @@ inline EaseCurve EaseCoefficients;
 double EaseFraction(bool reset, double e, double g, int t, int span);
 
 // The two keys of a track that bracket a frame: `earlier` and `later` are key slots.
+// Whether the key tables hold row r (object - 1) of track t, with its frames and eases.
+bool HasKeyRow(int r, int t);
+// The last key of row r's track t that the tables hold.
+int LastKey(int r, int t);
+
 struct KeySpan {
     int earlier = 0;
     int later = 0;

@@ -6,7 +6,6 @@
 #include "animation/key_capture.h"
 #include "animation/key_placement.h"
 #include "animation/track_services.h"
-#include "model/call_record.h"
 #include "model/capacity.h"
 #include "model/frame.h"
 #include "model/key_tables.h"
@@ -75,8 +74,6 @@ void SetKeyAtCurrentFrame(int32_t n, int32_t trackMask, bool explicitKey) {
         if (t == 3 || t == 6) CoupleFrameOneKey(n, t);
     }
 }
-
-void EvaluateAnimation() { RecordStandInCall("EvaluateAnimation", ToolEvaluation ? 1 : 0); }
 
 void ApplyParentScales(int n, double& x, double& y, double& z) {
     const int row = TreeRowOfObject(n);

@@ -17,9 +17,15 @@ int FindKeySlot(int r, int t);
 // Whether a change with this mask leaves track t alone: the light editor (mask 8) and the
 // material editor (mask 64) key only their own track while they are open.
 bool EditorVetoesTrack(int32_t trackMask, int t);
-// Brings the scene to CurrentFrame.
-// Stand-in: records its call with ToolEvaluation (model/call_record.h); lacks the evaluation of
-// the tracks.
+// Brings the scene to CurrentFrame, in this order: SkinUpdatePending cleared; with
+// ShowDeformations the deformed objects released (a tool's evaluation releases only the dirty
+// ones and keeps ObjectDirty); above frame 0 the hierarchy pass; unless a tool evaluates, every
+// object in tree order back to its animation base at frame 0 and its joint-angle, light/camera/
+// background, deformer and material tracks interpolated (while an animation renders, objects
+// that are not render-relevant keep their values); above frame 0 the boxes of the dirty objects
+// refreshed, light gizmos fitted and derived angles refreshed; at frame 0 every object marked
+// dirty; the deformations applied; and an animated focus distance set to the focus object's
+// distance from the camera, rounded. Defined in animation_evaluation.cpp.
 void EvaluateAnimation();
 // While CurrentFrame is not 0, maps the move (x, y, z) of object n through the inverse of its
 // ancestors' animated scales: for each ancestor, from the parent up, whose scale key at the

@@ -24,20 +24,18 @@ bool NeedsRoom(int n, int t) {
     return KeyFrame(FindKeySlot(r, t), r, t) != CurrentFrame;
 }
 
-// A hidden object below a selected ancestor moves with it (not the background and the lights
-// without a place, which do not move).
+void EnsureKeyRoomForRows(int first, int last, int32_t mask) {
+    for (int row = first; row <= last && KeyCapacityOk; ++row) EnsureKeyRoomForObject(TreeObjectAt[row], mask);
+}
+
+}  // namespace
+
 bool FollowsSelectedAncestor(int n) {
     const int group = ObjectGroup;
     if (ObjectSelected(group, n) == 1 || ObjectVisible(group, n) != 0) return false;
     if (ObjectKind[n] == KindBackground || (ObjectKind[n] == KindLight && LightKind[n] < 2)) return false;
     return HasSelectedAncestor(n);
 }
-
-void EnsureKeyRoomForRows(int first, int last, int32_t mask) {
-    for (int row = first; row <= last && KeyCapacityOk; ++row) EnsureKeyRoomForObject(TreeObjectAt[row], mask);
-}
-
-}  // namespace
 
 void EnsureKeyRoomForObject(int n, int32_t mask) {
     KeyCapacityOk = 1;

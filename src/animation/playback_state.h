@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in: the flag of the animation played in the viewports; lacks the play loop.
+// Set while the bottom bar's play loop shows frames in a viewport (animation/playback_loop.cpp).
 #include <cstdint>
 
 inline std::uint8_t AnimPlaying = 0;

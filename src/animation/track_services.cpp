@@ -148,9 +148,3 @@ void CopyKeyData(int source, int target, int from, int to, int t) {
             break;
     }
 }
-
-void StepFrame(int delta) {
-    CurrentFrame = std::clamp(CurrentFrame + delta, 0, 9999);
-    if (CurrentFrame != 0) return;
-    for (int row = 1; row <= ObjectCount; ++row) RestoreAnimationBase(TreeObjectAt[row]);
-}

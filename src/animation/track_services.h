@@ -4,7 +4,6 @@
 // making room for the keys a change is about to record, and each object's animation base (its
 // modelling state at frame 0). (The particle systems' reference objects are in
 // model/scene_objects.h.)
-// Stand-in: StepFrame only brings back the animation bases at frame 0; lacks key interpolation.
 #include <cstdint>
 #include <vector>
 
@@ -45,8 +44,13 @@ void EnsureKeyRoomForHierarchy(int n, int32_t mask);
 // Objects below a selected ancestor count only with `followers`, ForceTrackChildren or
 // ForceTrackTree. Succeeds at once while points or facets are selected.
 void EnsureKeyRoomForSelection(int32_t mask, bool followers);
+// A hidden object below a selected ancestor that moves with it (not the background and the
+// lights without a place, which do not move): it counts with the selection's keys.
+bool FollowsSelectedAncestor(int n);
 
-// Moves CurrentFrame by delta and evaluates the animation there; 0 evaluates again.
+// Moves CurrentFrame by delta and evaluates the animation there; 0 evaluates again. A frame
+// below 0 or above 9999 is refused (nothing changes); a frame beyond AnimFrameCount lengthens
+// the animation (AnimFrameCount and AnimEndFrame). In animation/frame_navigation.cpp.
 void StepFrame(int delta);
 // Stores object n's present geometry (its rest points, oriented box and centre when deformed)
 // and its frames as its animation base, and the camera's angles; nothing for the background

@@ -14,6 +14,7 @@
 #include "animation/key_recording.h"
 #include "animation/particle_simulation.h"
 #include "animation/particle_tables.h"
+#include "animation/frame_navigation.h"
 #include "animation/track_services.h"
 #include "environment/active_lights.h"
 #include "environment/sky_values.h"
@@ -301,6 +302,12 @@ void RenderPreparedRange(RenderMemo& memo) {
     }
     SelectRenderRelevantObjects();
     memo.frame = CurrentFrame;
+    // At frame 0 the scene on show is the modelling state, from which every frame is rebuilt;
+    // evaluated there first, every render starts from the same state.
+    if (CurrentFrame == 0) {
+        StoreAllAnimationBases();
+        EvaluateModellingState();
+    }
     memo.start = AnimStartFrame;
     memo.end = AnimEndFrame;
     DisplayEndFrame = AnimEndFrame;

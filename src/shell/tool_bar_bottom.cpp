@@ -9,6 +9,7 @@
 #include "animation/animation_state.h"
 #include "animation/track_services.h"
 #include "platform/ui/controls_scroll.h"
+#include "platform/ui/events.h"
 #include "platform/ui/window.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
@@ -107,6 +108,7 @@ void CreateBottomBar(const BottomLayout& b) {
     spec.name = "NaviFrameSlider";
     NaviFrameSlider = plat::CreateSlider(spec);
     plat::SetSliderRange(NaviFrameSlider, 1, std::max<int>(AnimFrameCount, 100));
+    plat::Bind(NaviFrameSlider, plat::EventKind::Scroll, [](plat::Event&) { NaviFrameSlider_Scroll(); });
 
     for (int row = 1; row <= 8; ++row)
         CreateBarButton(kFirstRowButton + row - 1, RowX(b, row), b.buttonTop, 22, ButtonImage, 0, false,

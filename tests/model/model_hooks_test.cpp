@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "animation/track_services.h"
 #include "model/call_record.h"
 #include "model/key_tables.h"
 #include "model/object_delete.h"
@@ -87,7 +88,8 @@ TEST_F(ModelHooksWired, CopyAndDeletionShowTheRestGeometryOfDeformedObjects) {
         RestCopyStored[deformed] = 1;
         for (int32_t p = ObjectFirstPoint[deformed]; p <= ObjectLastPoint[deformed]; ++p) RestPointX[p] = 100 + p;
         ShowDeformations = 1;
-        CurrentFrame = 1;  // the frame evaluation afterwards leaves the current points alone
+        StoreAllAnimationBases();  // a deformed object's base is its rest geometry
+        CurrentFrame = 0;
         Select(other);
         DuplicateOrDeleteSelection(mode);
         for (int32_t p = ObjectFirstPoint[deformed]; p <= ObjectLastPoint[deformed]; ++p)

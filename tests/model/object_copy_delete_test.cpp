@@ -387,8 +387,11 @@ TEST_F(ObjectLife, RandomDuplicationsAndDeletionsKeepTheSceneConsistent) {
             const std::string key = baseXOfName.count(ObjectName[n]) ? ObjectName[n] : ObjectName[n].substr(1);
             ASSERT_TRUE(baseXOfName.count(key)) << ObjectName[n];
             EXPECT_EQ(BasePointX[ObjectFirstPoint[n]], baseXOfName[key]) << ObjectName[n];
+            // The base and rest sets stay apart; the current points are the evaluation's, rebuilt
+            // from the base at frame 1.
             if (ObjectName[n][0] == 't') {
-                EXPECT_TRUE(PointSetsStayApart(n)) << ObjectName[n];
+                for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p)
+                    EXPECT_EQ(RestPointX[p] - BasePointX[p], RestOffset - BaseOffset) << ObjectName[n];
             }
         }
     }

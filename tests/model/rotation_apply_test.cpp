@@ -121,13 +121,19 @@ TEST_F(ApplyRotationTest, AtFrameThreeOnlyTheFrameTurnsAndAKeyIsRecorded) {
     ObjectSelected(1, sibling) = 0;
     auto points = Points(n);
     auto frame = Frame(n);
+    // The rest keys and the modelling state, as the program keeps them when it leaves frame 0.
+    for (int o = 1; o <= ObjectCount; ++o) ResetObjectTracks(o);
+    StoreAllAnimationBases();
     CurrentFrame = 3;
     RotationKeyFieldEnabled = false;
     RotationGizmoRedrawPending = false;
     SetAngles(90, 0, 0);
     ApplyRotation();
+    // The key turns the frame; the evaluation rebuilds the points from the base, turned with it
+    // about the centre (10, 0, 0), which lies on the turn's axis.
     auto after = Points(n);
-    for (size_t i = 0; i < points.size(); ++i) ExpectNear(after[i], points[i], 0, "points wait for the evaluation");
+    for (size_t i = 0; i < points.size(); ++i)
+        ExpectNear(after[i], Turned(points[i], {0, 0, 0}, {90, 0, 0}), 1e-9, "points turned by the evaluation");
     auto turnedFrame = Frame(n);
     for (int p = 0; p <= 6; ++p) ExpectNear(turnedFrame[p], Turned(frame[p], {0, 0, 0}, {90, 0, 0}), 1e-9, "frame");
     EXPECT_EQ(TrackKeyCount(n - 1, 1), 1);

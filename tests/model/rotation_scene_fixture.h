@@ -36,7 +36,8 @@ protected:
         DimSceneTables();
         DimObjectColumns();
         ClearTreeRows();
-        for (auto* pool : {&PointX, &PointY, &PointZ, &RestPointX, &RestPointY, &RestPointZ}) pool->assign(201, 0.0);
+        for (auto* pool : {&PointX, &PointY, &PointZ, &RestPointX, &RestPointY, &RestPointZ, &BasePointX, &BasePointY, &BasePointZ})
+            pool->assign(201, 0.0);
         PointSelectionBits.assign(201, 0);
         for (auto* pool : {&FacetCornerA, &FacetCornerB, &FacetCornerC}) pool->assign(11, 0);
         for (auto* pool : {&FacetEdgeFlags, &FacetFlatFlag, &FacetSelectionBits}) pool->assign(11, 0);

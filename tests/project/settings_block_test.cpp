@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "environment/sky_values.h"
 #include "model/call_record.h"
 #include "model/scene_objects.h"
+#include "model/scene_tables.h"
 #include "platform/host/headless.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"
@@ -24,6 +26,7 @@
 #include "shell/tool_bars.h"
 #include "shell/tool_mode.h"
 #include "tools/selection_box.h"
+#include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "ui/control_tables.h"
@@ -160,6 +163,12 @@ TEST_F(SettingsBlockTest, EverySettingComesBackFromAFile) {
     qvtest::FreshProjectScene(true);
     Load();
     EXPECT_EQ(QueuedSections(), "");
+    // At frame 7 the animated focus follows its object: its distance from the camera, rounded.
+    const int f = DepthOfFocusObject;
+    const double dx = ObjectCenter(f, 0) - CameraPositionX, dy = ObjectCenter(f, 1) - CameraPositionY,
+                 dz = ObjectCenter(f, 2) - CameraPositionZ;
+    EXPECT_EQ(DepthOfFocus, std::round(std::sqrt(dx * dx + dy * dy + dz * dz)));
+    DepthOfFocus = 250;  // what the file holds
     EXPECT_EQ(RenderSettings(), render);
     EXPECT_EQ(SharedSettings(), shared);
     EXPECT_EQ(ObjectGroup, 3);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "animation/animation_settings.h"
+#include "animation/frame_navigation.h"
 #include "animation/track_services.h"
 #include "generators/mesh_primitives.h"
 #include "model/call_record.h"
@@ -603,12 +604,13 @@ TEST_F(MoveToolTest, FrameStepsOfTheBottomBar) {
     struct Case {
         int from, command, to;
         bool recorded;
-    } cases[] = {{0, 1104, 1, true}, {3, 1102, 1, true}, {9995, 1105, 9999, true}, {1, 1103, 1, false}};
+    } cases[] = {{1, 1104, 2, true}, {3, 1102, 1, true}, {9995, 1105, 9999, true}, {1, 1103, 1, false}};
     int steps = 0;
     for (const Case& c : cases) {
         Then([&, c] {
             CurrentFrame = c.from;
             AnimFrameCount = 100;
+            UpdateFrameSlider();  // the bar's buttons work above frame 0
             steps = UndoStepCount;
             ClickTool(c.command);
         });

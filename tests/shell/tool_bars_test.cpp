@@ -42,7 +42,8 @@ protected:
     int Width(int button) { return ControlRight[Slot(button)] - ControlLeft[Slot(button)] + 1; }
     void ClickButton(int button) {
         const int s = Slot(button);
-        const plat::Point p = OnScreen(MainWindow, (ControlLeft[s] + ControlRight[s]) / 2, (ControlTop[s] + ControlBottom[s]) / 2);
+        const plat::Point p =
+            OnScreen(MainWindow, (ControlLeft[s] + ControlRight[s]) / 2, (ControlTop[s] + ControlBottom[s]) / 2);
         host_->Click(p.x, p.y);
         host_->MouseMove(600, 1000);
     }
@@ -151,23 +152,31 @@ TEST_F(ToolBarTest, TheSliderTakesTheSpareWidthAndTheGroupsFollowOnResize) {
 }
 
 TEST_F(ToolBarTest, LoopButtonsExcludeEachOtherWhileTheOthersSwitchAlone) {
+    // The bar's buttons work in the animation, above frame 0.
+    Then([this] {
+        const int s = AnimModeButton;
+        const plat::Point p =
+            OnScreen(MainWindow, (ControlLeft[s] + ControlRight[s]) / 2, (ControlTop[s] + ControlBottom[s]) / 2);
+        host_->Click(p.x, p.y);
+        host_->MouseMove(600, 1000);
+    });
     Then([this] { ClickButton(1110); });
     Then([this] { ClickButton(1111); });
-    Then([this] { ClickButton(1108); });
-    Then([this] { ClickButton(1109); });
     Then([this] { ClickButton(1113); });
     Then([this] { ClickButton(1115); });
     ThenStop();
     ASSERT_EQ(RunUntilEnd(), -1);
+    EXPECT_GT(CurrentFrame, 0);
     EXPECT_EQ(ControlValue[Slot(1110)], 0);
     EXPECT_EQ(ControlValue[Slot(1111)], 1);
-    EXPECT_EQ(ControlValue[Slot(1108)], 1);
-    EXPECT_EQ(ControlValue[Slot(1109)], 1);
     EXPECT_EQ(ControlValue[Slot(1113)], 1);
     EXPECT_EQ(ControlValue[Slot(1115)], 1);
-    // The bottom bar's buttons go to the frame commands.
-    for (const char* call : {"RunFrameCommand(1110)", "RunFrameCommand(1111)", "RunFrameCommand(1115)"})
-        EXPECT_NE(std::find(StandInCalls.begin(), StandInCalls.end(), call), StandInCalls.end()) << call;
+    // The bottom bar's buttons reach the frame commands.
+    EXPECT_EQ(PlaybackLoopMode, 2);
+    EXPECT_EQ(ForceTracks, 1 | 2);
+    PlaybackLoopMode = 0;
+    ForceTracks = 0;
+    CurrentFrame = 0;
 }
 
 TEST_F(ToolBarTest, KeyOptionsStartFromTheirSettings) {

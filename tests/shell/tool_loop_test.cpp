@@ -10,6 +10,8 @@
 #include "project/project_state.h"
 #include "project/scene_clear.h"
 #include "animation/animation_settings.h"
+#include "animation/animation_state.h"
+#include "animation/frame_navigation.h"
 #include "render/frame_cache.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
@@ -52,8 +54,14 @@ TEST_F(ToolLoopTest, ButtonsKeysAndRequestsReachTheirRoutines) {
         EXPECT_EQ(RenderRunning, 0);
         plat::SetFocus(MainWindow);
     });
-    Then(click(1110));  // the bottom bar's loop-mode button reaches the frame commands
-    Then([&] { EXPECT_EQ(StandInCalls.back(), "RunFrameCommand(1110)"); });
+    // The bottom bar's loop-mode button reaches the frame commands (its buttons work above frame 0).
+    Then([&] { RunFrameCommand(1196); });
+    Then(click(1110));
+    Then([&] {
+        EXPECT_EQ(PlaybackLoopMode, 1);
+        PlaybackLoopMode = 0;
+        RunFrameCommand(1195);
+    });
     // Del asks and deletes the selected parallel light of the start-up scene.
     int objects = 0;
     Then([&] {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "../model/rotation_scene_fixture.h"
+#include "animation/track_services.h"
 #include "model/call_record.h"
 #include "model/nurbs_record.h"
 #include "platform/sys/memory.h"
@@ -177,19 +178,26 @@ TEST_F(SelectionMoveTest, TheCameraCarriesTheCameraPosition) {
     ExpectNear({CameraPositionX, CameraPositionY, CameraPositionZ}, {1, 2, -97}, 0);
 }
 
-TEST_F(SelectionMoveTest, AboveFrameZeroOnlyTheTopMoversFrameMovesAndTheAnimationIsEvaluated) {
+TEST_F(SelectionMoveTest, AboveFrameZeroOnlyTheTopMoverIsKeyedAndTheAnimationCarriesItsChild) {
     const int p = Cube({0, 0, 0}, {1, 1, 1}, 0);
-    const int child = Cube({0, 0, 0}, {1, 1, 1}, 1);  // visible, not selected: stays
+    const int child = Cube({0, 0, 0}, {1, 1, 1}, 1);  // visible, not selected: not keyed itself
     for (int k = 0; k < 13; ++k) TextureLayerFrames(k, p, 0, 0) = 3;
+    // The rest keys and the modelling state, as the program keeps them at frame 0.
+    for (int n = 1; n <= ObjectCount; ++n) ResetObjectTracks(n);
+    StoreAllAnimationBases();
     Select(p);
     CurrentFrame = 5;
     MoveRelativeOn = 1;
     Move(10, 0, 0);
+    // The move becomes a key at frame 5 and the evaluation brings the hierarchy to it: the
+    // parent's points follow its frame, the child is carried with its parent.
     EXPECT_EQ(FrameCentre(p).x, 10.5);
-    EXPECT_EQ(PointX[ObjectFirstPoint[p]], 0) << "the geometry is the evaluation's";
-    EXPECT_EQ(FrameCentre(child).x, 0.5);
+    EXPECT_EQ(PointX[ObjectFirstPoint[p]], 10) << "the geometry is the evaluation's";
+    EXPECT_EQ(PointX[ObjectFirstPoint[p] + 1], 11);
+    EXPECT_EQ(FrameCentre(child).x, 10.5);
+    EXPECT_EQ(PointX[ObjectFirstPoint[child]], 10);
+    EXPECT_EQ(TrackKeyCount(child - 1, 0), 0) << "the child has no key of its own";
     EXPECT_EQ(TextureOrigin(0, p).x, 3);
-    EXPECT_EQ(Calls("EvaluateAnimation(1)"), 1) << "evaluated as the tools' evaluation";
     EXPECT_FALSE(ToolEvaluation);
     EXPECT_EQ(KeyCaptureOptions, 1) << "later keys shift with the top mover's key";
     EXPECT_EQ(ObjectDirty[child], 1) << "the whole hierarchy is evaluated";
@@ -207,7 +215,6 @@ TEST_F(SelectionMoveTest, RefusedKeyRoomMovesNothingAndDropsTheOffset) {
     EXPECT_EQ(PointX[ObjectFirstPoint[a]], 0);
     EXPECT_EQ(FrameCentre(a).x, 0.5);
     EXPECT_EQ(MoveDeltaX, 0);
-    EXPECT_EQ(Calls("EvaluateAnimation(1)"), 0);
 }
 
 TEST_F(SelectionMoveTest, MovingOntoTheViewCentreStopsAtTheWorldLimit) {
