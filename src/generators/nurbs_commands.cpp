@@ -150,7 +150,9 @@ void RebuildPatch(int n, const PatchEdit& e) {
     const NurbsCounts c = NurbsMeshCounts(e.columns, e.rows, e.resolution, NurbsRecordTable[n].Closed == 1);
     const std::int64_t dP = c.points - ObjectPointCount[n], dF = c.facets - ObjectFacetCount[n];
     constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max() / 2;
+    // The record counts in 16 bits and the pools in 32: beyond either there is no room.
     const bool room =
+        e.columns <= std::numeric_limits<std::int16_t>::max() && e.rows <= std::numeric_limits<std::int16_t>::max() &&
         ObjectLastPoint[ObjectCount] + dP < kMost && ObjectLastFacet[ObjectCount] + dF < kMost &&
         ((dP <= 0 && dF <= 0) || EnsureMeshCapacity(static_cast<std::int32_t>(std::max<std::int64_t>(dP, 0)),
                                                     static_cast<std::int32_t>(std::max<std::int64_t>(dF, 0))));

@@ -533,6 +533,17 @@ TEST_F(NurbsCommandTest, RefusedGrowthChangesNothing) {
     EXPECT_EQ(NurbsRecordTable[patch].Rows, 4);
     EXPECT_TRUE(AfterKept());
     EXPECT_EQ(UndoStepCount, steps);
+
+    // A patch as wide as its record can count gets no further column.
+    ClearScene();
+    MakeScene(32767, 3, 0, false);
+    boxes_.clear();
+    RunMenuCommand(241);
+    ShowQueuedMessages();
+    EXPECT_TRUE(BoxStarts(boxes_, "Not enough memory for further"));
+    EXPECT_EQ(NurbsRecordTable[patch].Columns, 32767);
+    EXPECT_EQ(ObjectPointCount[patch], 32767 * 3);
+    EXPECT_EQ(UndoStepCount, steps);
 }
 
 TEST_F(NurbsCommandTest, DamagedOrClosedPatchesAreLeftAsTheyAre) {
