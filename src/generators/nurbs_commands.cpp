@@ -113,7 +113,7 @@ void RestoreControlPoints(int n, const PatchEdit& e, int oldColumns, int oldRows
         }
 }
 
-// Steps 2..10 of every rebuild once room is there: the new ranges, the later objects moved,
+// The body of every rebuild once room is there: the new ranges, the later objects moved,
 // the control points back in their new places, the points between them, the facets, the box.
 void ReshapePatch(int n, const PatchEdit& e, const NurbsCounts& c) {
     const NurbsRecord old = NurbsRecordTable[n];
