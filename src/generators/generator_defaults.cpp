@@ -97,6 +97,9 @@ void SetGeneratorEditorDefaults() {
     TextShowPoints = 1;
 
     NurbsMaxSubdivision = 15;
+    NurbsDialogColumns = NurbsDialogRows = 4;
+    NurbsDialogResolution = 2;
+    NurbsDialogClosed = 0;
 
     SetLandscapeStartValues();
     DimVector(LandscapeUndoFiles, 10);

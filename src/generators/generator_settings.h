@@ -51,6 +51,11 @@ inline std::int16_t TextShowPoints = 1;                     // the preview marks
 
 // Patch surfaces.
 inline std::int16_t NurbsMaxSubdivision = 0;
+// The patch dialog's settings, kept while the program runs.
+inline std::int16_t NurbsDialogColumns = 4;     // U, 3..20
+inline std::int16_t NurbsDialogRows = 4;        // V, 3..20
+inline std::int16_t NurbsDialogResolution = 2;  // s, 0..NurbsMaxSubdivision
+inline std::uint8_t NurbsDialogClosed = 0;      // 1: closed along U
 
 // Landscapes: the undo files of the landscape editor (its state: generators/landscape_state.h).
 inline std::vector<std::string> LandscapeUndoFiles;  // [0..10]

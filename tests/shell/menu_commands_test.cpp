@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -218,18 +219,14 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         {42, {"RunLightEditor"}},          {43, {"RunBackgroundEditor"}},
         {45, {"RunAnimationEditor"}},
         {46, {"RunParticleSystemEditor"}},
-        {51, {"RunNurbsDialog"}},
-        {55, {"RunGroundPlaneDialog"}},
         {201, {"UpdateMoveTool", undo(3)}},
         {202, {"UpdateMoveTool", undo(4)}}, {204, {"UpdateMoveTool", undo(46)}},
         {205, {}},                        {206, {undo(49)}},
         {207, {"UpdateMoveTool", undo(48)}},
         {211, {"UpdateMoveTool", undo(45)}}, {213, {"UpdateMoveTool", undo(45)}},
         {220, {"RunBooleanCommand(220)"}}, {225, {"RunBooleanCommand(225)"}},
-        {233, {"ConvertNurbsToMesh"}},     {240, {"InsertNurbsRowOrColumn(240)"}},
-        {243, {"InsertNurbsRowOrColumn(243)"}}, {244, {"DeleteNurbsRowOrColumn(244)"}},
-        {247, {"DeleteNurbsRowOrColumn(247)"}}, {252, {"SetNurbsSubdivision(0)"}},
-        {267, {"SetNurbsSubdivision(15)"}}, {268, {}},
+        // The patch commands leave an object that is no patch alone.
+        {233, {}}, {240, {}}, {243, {}}, {244, {}}, {247, {}}, {252, {}}, {267, {}}, {268, {}},
         {1, {}}, {12, {}}, {91, {}}, {94, {}}, {199, {}}, {1000, {}}, {-5, {}},
     };
     for (const Case& c : cases) {
@@ -290,6 +287,25 @@ TEST_F(DispatcherTest, PrimitiveCommandsOpenTheirDialogAndTheHelperCommandMakesT
     EXPECT_EQ(ObjectName[ObjectCount], "Group");
     EXPECT_EQ(ObjectRecordTable[ObjectCount].HelperObject, 1);
     ClearUndoStack();
+}
+
+// The patch and ground-plane commands open their dialogs; the close box leaves them.
+TEST_F(DispatcherTest, PatchAndGroundPlaneCommandsOpenTheirDialogs) {
+    const int objects = ObjectCount;
+    for (const auto& [id, title] : {std::pair{51, "Patch surface"}, std::pair{55, "Ground plane"}}) {
+        std::string shown;
+        Then([&, this] {
+            shown = plat::GetTitle(DialogWindowHandle);
+            const plat::Rect r = plat::GetWindowRect(DialogWindowHandle);
+            const int f = plat::GetSystemMetric(plat::Metric::FixedFrameWidth);
+            const int c = plat::GetSystemMetric(plat::Metric::CaptionHeight);
+            host_->Click(r.right - f - 2 - (c - 2) / 2, r.top + f + c / 2);
+        });
+        RunMenuCommand(id);
+        EXPECT_EQ(shown, title) << id;
+        EXPECT_EQ(DialogWindowHandle, 0) << id;
+    }
+    EXPECT_EQ(ObjectCount, objects);
 }
 
 // The render window shows the picture start-up made (black) until a render fills it; Esc in it

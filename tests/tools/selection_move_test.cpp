@@ -6,7 +6,9 @@
 
 #include "../model/rotation_scene_fixture.h"
 #include "animation/track_services.h"
+#include "generators/nurbs_patch.h"
 #include "model/call_record.h"
+#include "model/capacity.h"
 #include "model/nurbs_record.h"
 #include "platform/sys/memory.h"
 #include "shell/tool_mode.h"
@@ -155,18 +157,31 @@ TEST_F(SelectionMoveTest, ADeformedObjectMovesItsRestCopyAndIsDeformedAgain) {
     EXPECT_EQ(GeometryMoved, 1) << "the deformation is applied again";
 }
 
-TEST_F(SelectionMoveTest, TwoMovedControlPointsTessellateThePatchOnce) {
-    const int patch = AddObject(KindPatch, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}, {0.5, 0.5, 0});
-    NurbsRecordTable[patch] = NurbsRecord{2, 2, 0, 0};
+TEST_F(SelectionMoveTest, MovedControlPointsReshapeThePatchBetweenThem) {
+    // A 2 x 2 patch with one point between neighbouring control points: mesh points 0, 2, 6
+    // and 8 are its corners, 4 its middle.
+    std::vector<Vec> points;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) points.push_back({a / 2.0, b / 2.0, 0});
+    const int patch = AddObject(KindPatch, points, {0.5, 0.5, 0});
+    NurbsRecordTable[patch] = NurbsRecord{2, 2, 1, 0};
+    ASSERT_TRUE(EnsureMeshCapacity(0, 8));
+    ObjectFirstFacet[patch] = ObjectLastFacet[patch - 1] + 1;
+    ObjectFacetCount[patch] = 8;
+    ObjectLastFacet[patch] = ObjectFirstFacet[patch] + 7;
+    WriteNurbsFacets(patch);
+    const int32_t first = ObjectFirstPoint[patch];
     Select(patch);
     HasSubSelection = 1;
     ObjectSubSelectionBits[patch] = 1;
-    PointSelectionBits[ObjectFirstPoint[patch]] = 1;
-    PointSelectionBits[ObjectFirstPoint[patch] + 3] = 1;
+    PointSelectionBits[first] = 1;
+    PointSelectionBits[first + 8] = 1;
     Move(0, 0, 4);
-    EXPECT_EQ(Calls("TessellateNurbsPatch(" + std::to_string(patch) + ")"), 1);
-    EXPECT_EQ(PointZ[ObjectFirstPoint[patch] + 3], 4);
-    EXPECT_EQ(PointZ[ObjectFirstPoint[patch] + 1], 0);
+    EXPECT_EQ(PointZ[first + 8], 4);
+    EXPECT_EQ(PointZ[first + 2], 0);
+    // Between a corner at 4 and one at 0 the surface passes halfway, and so does the middle.
+    EXPECT_DOUBLE_EQ(PointZ[first + 1], 2);
+    EXPECT_DOUBLE_EQ(PointZ[first + 4], 2);
     EXPECT_EQ(ObjectBox(5, patch), 4);
 }
 
