@@ -263,7 +263,13 @@ void ApplyAnimatedScale(int r, int n) {
 }
 
 void RefreshMovedObjectBounds(int n) {
-    ComputeObjectBounds(n, false);
+    if (ObjectPointCount[n] <= 0) {
+        // Nothing to bound (a camera without its gizmo): the object stands at its frame's centre.
+        ResetBoxAccumulators();
+        GrowBoxAccumulators(ObjectFrame(n, 6, 0), ObjectFrame(n, 6, 1), ObjectFrame(n, 6, 2));
+    } else {
+        ComputeObjectBounds(n, false);
+    }
     const int kind = ObjectKind[n];
     if (kind == KindMesh || kind == KindPatch || kind > KindLastGeometric) {
         const double rows[4][3] = {{BoxMinX, BoxMaxY, BoxMinZ},

@@ -67,6 +67,24 @@ TEST_F(AnimationEvaluationTest, KeyedObjectsMoveBetweenFramesWithTheirParents) {
     }
 }
 
+// An object without points (the camera before its gizmo exists) has nothing to bound: a moved
+// frame puts it at its frame's centre, never where the object bounded before it stood.
+TEST_F(AnimationEvaluationTest, AnObjectWithoutPointsStandsAtItsFrameCentre) {
+    const int far = ObjectAt({100, 100, 100}, 0);
+    const int bare = test_scene::AddObject({}, {});
+    const Vec c{5, 0, 0};
+    PlaceFrame(bare, c);
+    PlaceReference(bare, c);
+    for (int i = 0; i < 3; ++i) ObjectCenter(bare, i) = c[i];
+    TakeBases();
+    MoveKey(far, {1, 0, 0});
+    MoveKey(bare, {10, 0, 0});
+    EvaluateAt(11);
+    ExpectVec({ObjectCenter(bare, 0), ObjectCenter(bare, 1), ObjectCenter(bare, 2)}, {15, 0, 0}, 1e-9, "centre");
+    EXPECT_NEAR(ObjectBox(0, bare), 15, 1e-9);
+    EXPECT_NEAR(ObjectBox(1, bare), 15, 1e-9);
+}
+
 TEST_F(AnimationEvaluationTest, ALightTakesItsKeyedValuesFrameByFrame) {
     const int n = KeyedLight();
     TakeBases();

@@ -14,12 +14,14 @@
 #include "../shell/dialog_fixture.h"
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "generators/generator_services.h"
 #include "generators/generator_settings.h"
 #include "generators/nurbs_dialog.h"
 #include "generators/nurbs_patch.h"
 #include "meshops/skin_services.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
+#include "model/object_bounds.h"
 #include "model/object_columns.h"
 #include "model/object_delete.h"
 #include "model/scene_tables.h"
@@ -484,35 +486,42 @@ TEST_F(NurbsCommandTest, SkinListsFollowTheRowsAndColumns) {
     }
 }
 
-// Above frame 0 the rebuild goes to frame 0 and evaluates the scene there, and afterwards
-// stores the new geometry as the animation base and evaluates the frame again; at frame 0 it
-// evaluates nothing.
+// Above frame 0 the rebuild goes to frame 0, reshapes the patch there, stores the new geometry
+// as the animation base and shows the frame again; at frame 0 it only reshapes.
 TEST_F(NurbsCommandTest, AboveFrameZeroTheEditIsMadeAtFrameZero) {
     MakeScene(4, 4, 2, false);
-    auto baseApart = [this] {
-        for (int32_t p = ObjectFirstPoint[patch]; p <= ObjectLastPoint[patch]; ++p) BasePointX[p] = PointX[p] + 1000;
+    // The later object gets the frame and rest keys a modelled object has, so that its frames
+    // show it where it stands.
+    ResetBoxAccumulators();
+    for (int32_t p = ObjectFirstPoint[after]; p <= ObjectLastPoint[after]; ++p)
+        GrowBoxAccumulators(PointX[p], PointY[p], PointZ[p]);
+    StoreObjectBoundingBox();
+    ResetObjectTracks(after);
+    StoreAllAnimationBases();
+    // What frame 5 showed before the edit: the control points moved away from the base, as a
+    // stale picture of the frame would hold them.
+    auto shownApart = [this] {
+        for (int32_t p = ObjectFirstPoint[patch]; p <= ObjectLastPoint[patch]; ++p) PointX[p] += 1000;
     };
-    auto baseStored = [this] {
+    auto shownIsBase = [this] {
         for (int32_t p = ObjectFirstPoint[patch]; p <= ObjectLastPoint[patch]; ++p)
             if (std::fabs(BasePointX[p] - PointX[p]) > 1e-6) return false;
         return true;
     };
-    auto evaluations = [] { return std::count(StandInCalls.begin(), StandInCalls.end(), "EvaluateAnimation(0)"); };
-    baseApart();
+    const double firstX = PointX[ObjectFirstPoint[patch]];  // a control point: kept by the reshape
     CurrentFrame = 5;
-    StandInCalls.clear();
+    shownApart();
     RunMenuCommand(252 + 3);
     EXPECT_EQ(CurrentFrame, 5);
+    EXPECT_NEAR(PointX[ObjectFirstPoint[patch]], firstX, 1e-6);
     EXPECT_EQ(ObjectPointCount[patch], 13 * 13);
-    EXPECT_EQ(evaluations(), 2);
-    EXPECT_TRUE(baseStored());
+    EXPECT_TRUE(shownIsBase());
     EXPECT_TRUE(AfterKept());
 
     CurrentFrame = 0;
-    StandInCalls.clear();
     RunMenuCommand(242);
     EXPECT_EQ(NurbsRecordTable[patch].Rows, 5);
-    EXPECT_EQ(evaluations(), 0);
+    EXPECT_EQ(CurrentFrame, 0);
 }
 
 TEST_F(NurbsCommandTest, RefusedGrowthChangesNothing) {

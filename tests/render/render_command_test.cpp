@@ -14,12 +14,15 @@
 #include "../model/object_scene.h"
 #include "../shell/staged_shell_fixture.h"
 #include "animation/animation_settings.h"
+#include "animation/track_services.h"
 #include "environment/light_defaults.h"
 #include "environment/sky_values.h"
+#include "generators/generator_services.h"
 #include "materials/material_editor_state.h"
 #include "model/key_tables.h"
 #include "model/matrix.h"
 #include "model/matrix_inverse.h"
+#include "model/object_bounds.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/program_paths.h"
@@ -115,6 +118,11 @@ protected:
         ObjectRecordTable[bone_].BoneKind = 1;
         helper_ = InFront(0, 500);
         ObjectRecordTable[helper_].HelperObject = 1;
+        // Rest keys and animation bases as a modelled scene holds them, so that every frame
+        // shows the scene as it stands.
+        for (int n = 1; n <= ObjectCount; ++n)
+            if (n != CameraObject) ResetObjectTracks(n);
+        StoreAllAnimationBases();
         RenderFlags[1] = 0;
         AnimStartFrame = 1, AnimEndFrame = 20;
         CurrentFrame = 0;
@@ -136,11 +144,17 @@ protected:
         }
         const int n = test_scene::AddObject(pts, test_scene::CubeFacets());
         ObjectVisible(ObjectGroup, n) = 1;
+        ResetBoxAccumulators();
+        for (const auto& w : pts) GrowBoxAccumulators(w[0], w[1], w[2]);
+        StoreObjectBoundingBox();  // its centre and frame, as the generators give them
         return n;
     }
     int AddLamp() {
-        const int n = test_scene::AddObject({{0, 0, 0}}, {}, KindLight);
-        for (int a = 0; a < 3; ++a) ObjectCenter(n, a) = ObjectCenter(fire_, a);
+        const double c[3] = {ObjectCenter(fire_, 0), ObjectCenter(fire_, 1), ObjectCenter(fire_, 2)};
+        const int n = test_scene::AddObject({{c[0], c[1], c[2]}}, {}, KindLight);
+        ResetBoxAccumulators();
+        GrowBoxAccumulators(c[0], c[1], c[2]);
+        StoreObjectBoundingBox();
         LightKind[n] = 2;
         LightRecordTable[n].ColorR = LightRecordTable[n].ColorG = LightRecordTable[n].ColorB = 0.5f;
         LightList[++LightCount] = static_cast<std::int16_t>(n);
