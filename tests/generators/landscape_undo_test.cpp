@@ -137,6 +137,22 @@ TEST_F(LandscapeUndo, AFullDiskLeavesTheHistoryEmpty) {
     EXPECT_EQ(LandscapeUndoPosition, 1);
 }
 
+// One failed write clears the history to make room, and the retry becomes its first step.
+TEST_F(LandscapeUndo, OneFailedWriteRestartsTheHistoryWithTheRetry) {
+    Push(1);
+    Push(2);
+    plat::SetWriteFailureOnce(100);
+    Push(3);
+    EXPECT_EQ(LandscapeUndoCount, 1);
+    EXPECT_EQ(LandscapeUndoPosition, 1);
+    EXPECT_EQ(FilesInFolder(), 1u);
+    LandscapeHeights(2, 3) = 0;
+    Push(4);
+    StepLandscapeUndo(-1);  // back to the retried step
+    EXPECT_EQ(LandscapeUndoPosition, 1);
+    EXPECT_FLOAT_EQ(LandscapeHeights(2, 3), 3);
+}
+
 TEST_F(LandscapeUndo, DeletingTheHistoryRemovesEveryFile) {
     for (int h = 1; h <= 3; ++h) Push(static_cast<float>(h));
     StepLandscapeUndo(-1);

@@ -11,6 +11,7 @@ namespace plat {
 namespace {
 
 std::int64_t gWriteFailureAfter = -1;  // bytes still allowed before writes fail; -1 off
+bool gWriteFailureOnce = false;        // the switch goes off after its first failure
 bool gCloseFailure = false;
 
 std::string FolderOf(const std::string& nativePath) {
@@ -25,7 +26,14 @@ std::string NameOf(const std::string& nativePath) {
 
 }  // namespace
 
-void SetWriteFailureAfter(std::int64_t bytes) { gWriteFailureAfter = bytes; }
+void SetWriteFailureAfter(std::int64_t bytes) {
+    gWriteFailureAfter = bytes;
+    gWriteFailureOnce = false;
+}
+void SetWriteFailureOnce(std::int64_t bytes) {
+    gWriteFailureAfter = bytes;
+    gWriteFailureOnce = true;
+}
 void SetCloseFailure(bool fail) { gCloseFailure = fail; }
 
 FileProblem ProblemOfError(int code) {
@@ -99,6 +107,10 @@ bool ReplacingFile::Write(const void* data, std::size_t n) {
     errno = 0;
     std::size_t written = allowed ? std::fwrite(data, 1, allowed, file_) : 0;
     if (written != n) Fail(written != allowed ? errno : ENOSPC);
+    if (allowed != n && gWriteFailureOnce) {
+        gWriteFailureAfter = -1;
+        gWriteFailureOnce = false;
+    }
     return !failed_;
 }
 

@@ -51,6 +51,9 @@ std::string SystemErrorText(int code);
 // For tests: writes fail once `bytes` bytes have been written in total since the call, as on a
 // full disk; negative switches it off.
 void SetWriteFailureAfter(std::int64_t bytes);
+// For tests: as SetWriteFailureAfter, but only the first write that fails fails; the switch is
+// off after it (a full disk that got room again).
+void SetWriteFailureOnce(std::int64_t bytes);
 // For tests: closing a written file fails (data lost at the last moment).
 void SetCloseFailure(bool fail);
 
