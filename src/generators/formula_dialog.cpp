@@ -10,6 +10,7 @@
 #include "generators/formula_input.h"
 #include "generators/formula_surface.h"
 #include "generators/generator_dialogs.h"
+#include "generators/generator_services.h"
 #include "model/capacity.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
@@ -41,7 +42,6 @@ constexpr int kSection = 73;
 constexpr int kPositionSlot = 16;
 constexpr std::int16_t kDialogId = 16;  // the owner id of window 4 while the dialog is open
 constexpr int kHelpTopic = 33;
-constexpr int kNewObjectText = 54;
 constexpr int kShownLength = 50;
 constexpr int kRadians = 29, kDegrees = 30, kClear = 31;
 constexpr int kGridX = 32, kGridZ = 35, kStart = 38, kStep = 41, kFitView = 44;
@@ -229,12 +229,5 @@ void RunFormulaDialog() {
     FormulaDisplayLabel = GridXSlot = GridZSlot = StartSlot = StepSlot = FitSlot = 0;
 
     if (!DialogModified) return;
-    const int n = ObjectCount;
-    TreeChanged = 1;
-    SelectSingleObject(n);
-    SetAllViewportsDirty(true);
-    ToolStateDirty = 1;
-    SceneChanged = 1;
-    if (AnyViewportDirty()) PostPaintToDirtyViewports();
-    PushUndoStep(CommonText[kNewObjectText] + ObjectName[n]);
+    AnnounceNewObject(ObjectName[ObjectCount]);
 }

@@ -11,6 +11,12 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
+#include "model/sub_selection.h"
+#include "model/tree_rows.h"
+#include "project/undo_stack.h"
+#include "shell/viewport_redraw.h"
+#include "tools/tool_services.h"
+#include "ui/language_text.h"
 
 void StoreObjectBoundingBox() {
     const int n = ObjectCount;
@@ -62,4 +68,15 @@ void FinishBuiltObject() {
     if (GeneratorBuild || ProfileToolMode || LatheWaveMode) GeneratorDialogCreating = 1;
     FinishNewObject();
     GeneratorDialogCreating = dialog;
+}
+
+void AnnounceNewObject(const std::string& name) {
+    constexpr int kNewObjectText = 54;
+    TreeChanged = 1;
+    SelectSingleObject(ObjectCount);
+    SetAllViewportsDirty(true);
+    ToolStateDirty = 1;
+    SceneChanged = 1;
+    if (AnyViewportDirty()) PostPaintToDirtyViewports();
+    PushUndoStep(CommonText[kNewObjectText] + name);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // What the rest of the program asks of the object generators.
 
 // Gives object ObjectCount the box of the box accumulators, their centre as its centre, an
@@ -12,3 +13,7 @@ void StoreObjectBoundingBox();
 // (GeneratorBuild) or a profile tool does (ProfileToolMode, LatheWaveMode), the name box comes
 // over the dialog's window.
 void FinishBuiltObject();
+
+// After a generator dialog made object ObjectCount: selects it alone, marks the tree and every
+// viewport for redrawing, and records one undo step captioned "new object" and `name`.
+void AnnounceNewObject(const std::string& name);

@@ -9,6 +9,7 @@
 
 #include "environment/ground_plane.h"
 #include "generators/analytic_primitives.h"
+#include "generators/generator_services.h"
 #include "model/capacity.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr int kSection = 75;
 constexpr int kPositionSlot = 44;
 constexpr int kHelpTopic = 56;
-constexpr int kNewObjectText = 54;
 constexpr int kHeightField = 46, kLowest = 48, kCreate = 49, kClose = 50;
 constexpr int kPlanePoints = 7;
 
@@ -156,12 +156,5 @@ void RunGroundPlaneDialog() {
     HeightSlot = 0;
 
     if (!DialogModified) return;
-    const int n = ObjectCount;
-    TreeChanged = 1;
-    SelectSingleObject(n);
-    SetAllViewportsDirty(true);
-    ToolStateDirty = 1;
-    SceneChanged = 1;
-    if (AnyViewportDirty()) PostPaintToDirtyViewports();
-    PushUndoStep(CommonText[kNewObjectText] + UndoCaption);
+    AnnounceNewObject(UndoCaption);
 }

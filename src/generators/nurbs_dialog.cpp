@@ -44,7 +44,6 @@ constexpr int kSection = 238;
 constexpr int kPositionSlot = 50;
 constexpr std::int16_t kDialogId = 50;
 constexpr int kHelpTopic = 91;
-constexpr int kNewObjectText = 54;
 constexpr int kColumns = 1, kRows = 2, kOpen = 5, kClosed = 6, kClose = 10, kCreate = 11;
 constexpr int kSlider = 14, kSubdivisionField = 15;
 constexpr int kMinCount = 3, kMaxCount = 20;
@@ -275,12 +274,5 @@ void RunNurbsDialog() {
     ColumnsSlot = RowsSlot = SliderSlot = FieldSlot = PointsLabel = FacetsLabel = 0;
 
     if (!DialogModified) return;
-    const int n = ObjectCount;
-    TreeChanged = 1;
-    SelectSingleObject(n);
-    SetAllViewportsDirty(true);
-    ToolStateDirty = 1;
-    SceneChanged = 1;
-    if (AnyViewportDirty()) PostPaintToDirtyViewports();
-    PushUndoStep(CommonText[kNewObjectText] + ObjectName[n]);
+    AnnounceNewObject(ObjectName[ObjectCount]);
 }
