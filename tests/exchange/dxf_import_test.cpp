@@ -6,6 +6,7 @@
 #include "exchange/dxf/dxf_import_dialog.h"
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
+#include "platform/ui/keys.h"
 #include "project/file_commands.h"
 #include "shell/command_ids.h"
 #include "ui/control_tables.h"
@@ -244,6 +245,41 @@ TEST_F(DxfImport, AnOpenStartsAtFrameZeroWithOneStepAndAMergeKeepsTheFrame) {
             for (int n = 1; n <= 4; ++n) EXPECT_GT(ObjectKind[n], KindLastGeometric) << n;
         }
     }
+}
+
+TEST_F(DxfImport, EscDuringALargeFileStopsTheImportKeepsWhatWasReadAndPushesTheStep) {
+    std::vector<Groups> faces;
+    for (int k = 0; k < 20000; ++k)
+        faces.push_back({{0, "3DFACE"},
+                         {8, "0"},
+                         {10, Num(k)},
+                         {20, "0"},
+                         {30, "0"},
+                         {11, Num(k + 1)},
+                         {21, "0"},
+                         {31, "0"},
+                         {12, Num(k)},
+                         {22, "1"},
+                         {32, "0"},
+                         {13, Num(k)},
+                         {23, "1"},
+                         {33, "0"}});
+    const std::string path = Write("large.dxf", DxfText(Join({Entities(faces)})));
+    DxfGrouping = 3;
+    const int steps = UndoStepCount, objects = ObjectCount;
+    ThenTypeFileName(path);
+    Then([this] {
+        ClickSlot(SlotOf(DialogWindowHandle, DxfImportCommand));
+        host_->Key(plat::vk::Escape, 27);  // typed while the file is read
+    });
+    RunFileCommand(CommandOpenMerge[kMerge]);
+    EXPECT_TRUE(DxfAbort);
+    EXPECT_EQ(DialogWindowHandle, 0);
+    EXPECT_EQ(UndoStepCount, steps + 1);
+    EXPECT_EQ(UndoStepName[UndoPosition], CommonText[43]);
+    std::int32_t facets = 0;
+    for (int n = objects + 1; n <= ObjectCount; ++n) facets += ObjectFacetCount[n];
+    EXPECT_LT(facets, 20000);
 }
 
 TEST_F(DxfImport, BaseNames) {
