@@ -108,7 +108,7 @@ void BuildFileBox(plat::WindowId w) {
     const int top = 15 * ch + 20;
     CreateGroupBox(w, cw, top, 53 * cw, 4 * ch, Line(13) + AbbreviatePath(path, kPathLength), 0, GroupBoxFrame);
     ImportStatusLabel = CreateLabel(w, 2 * cw, top + ch + ch / 2, std::string(51, '_'));
-    ImportHintLabel = CreateLabel(w, 2 * cw, top + 3 * ch, std::string(50, ' '));
+    ImportHintLabel = CreateLabel(w, 2 * cw, top + 5 * ch / 2 + 2, std::string(50, ' '));  // clear of the frame
 }
 
 void ImportOrRefuse() {
