@@ -1,16 +1,17 @@
 // A libFuzzer target for the DXF reader: any bytes are read as a DXF file group by group, each
 // LAYER table through the layer reader and each entity of a geometry type through its header
-// and geometry reader into one open object; then once more through the entity loop, with the
-// layer table and the ENTITIES section found as the import finds them. The input's first byte
-// chooses the options (circle segments, the line thickness, merging, the grouping). After each input the
-// layer table must hold at most 5000 entries of colours 0..255 and the scene's tables must hold
-// together: every object's point and facet ranges inside the pools and in order, every facet
-// corner inside its own object, every object on a tree row.
+// and geometry reader into one open object; then through the whole import, opened and merged.
+// The input's first byte chooses the options (circle segments, the line thickness, merging, the
+// grouping). After each input the layer table must hold at most 5000 entries of colours 0..255,
+// the scene's tables must hold together (every object's point and facet ranges inside the pools
+// and in order, every facet corner inside its own object, every object on a tree row), and a
+// refused file must leave the scene as it was.
 #include <cstddef>
 #include <cstdint>
 
 #include "exchange/dxf/dxf_entities.h"
 #include "exchange/dxf/dxf_entity_loop.h"
+#include "exchange/dxf/dxf_import.h"
 #include "exchange/dxf/dxf_reader.h"
 #include "exchange/dxf/import_points.h"
 #include "exchange/import_objects.h"
@@ -20,8 +21,10 @@
 #include "model/builtin_tables.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
+#include "project/default_scene.h"
 #include "project/file_channels.h"
 #include "project/line_layer.h"
+#include "project/project_file.h"
 #include "project/scene_clear.h"
 #include "project/undo_stack.h"
 #include "ui/messages.h"
@@ -48,31 +51,6 @@ void ReadDxfInput() {
             DxfEntityType = DxfGroupValue;
             ReadDxfEntityHeader();
             ImportDxfEntity();
-        }
-    }
-}
-
-// The sections as the import walks them: the LAYER table, then the objects of the ENTITIES
-// section (a default layer 0 when the file has none).
-void ImportDxfSections() {
-    for (;;) {
-        ReadDxfGroup();
-        if (DxfGroupValue == "EOF") return;
-        if (DxfGroupCode != 0) continue;
-        if (DxfGroupValue == "TABLE") {
-            ReadDxfGroup();
-            if (DxfGroupCode == 2 && DxfGroupValue == "LAYER") ReadDxfLayerTable();
-        } else if (DxfGroupValue == "SECTION") {
-            ReadDxfGroup();
-            if (DxfGroupCode != 2 || DxfGroupValue != "ENTITIES") continue;
-            DxfEntitiesStart = DxfFilePosition();
-            if (DxfLastLayer < 0) {
-                DxfLastLayer = 0;
-                ExchangeObjectName[0] = "0";
-                ImportLayerColor[0] = 7;
-            }
-            ImportDxfObjects();
-            return;
         }
     }
 }
@@ -116,20 +94,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_scene::CheckScene(ObjectCount + 1);
     if (ObjectCount != first) __builtin_trap();
 
+    // The whole import, opened (replacing the scene) and merged into what the open left; a
+    // refused file must leave the scene exactly as it was.
     DxfGrouping = static_cast<std::int16_t>((choice >> 6) & 3);
-    DxfFileBaseName = "FUZZ";
-    DxfAbort = false;
-    DxfLastLayer = -1;
-    if (!OpenFileForReading(FuzzInputPath(".dxf"), 1)) return 0;
-    ImportBaseObjectCount = ObjectCount;
-    BulkCreation = 1;
-    ImportDxfSections();
-    BulkCreation = 0;
-    CloseFileChannel(1);
-    CheckLayerTable();
-    fuzz_scene::CheckScene(ObjectCount + 1);
-    for (int n = ImportBaseObjectCount + 1; n <= ObjectCount; ++n)
-        if (ObjectPointCount[n] < 2 || ObjectFacetCount[n] < 1) __builtin_trap();  // empty objects go
-    ResetImportPointIndex();
+    ClearScene();
+    CreateDefaultSceneObjects();
+    for (const int replace : {1, 0}) {
+        ClearUndoStack();
+        const std::uint64_t before = fuzz_scene::SceneSignature();
+        ReplaceScene = static_cast<std::uint8_t>(replace);
+        CurrentFilePath = FuzzInputPath(".dxf");
+        QueuedMessageCount = 0;
+        if (!ImportDxfFile() && fuzz_scene::SceneSignature() != before) __builtin_trap();
+        CheckLayerTable();
+        fuzz_scene::CheckScene(ObjectCount + 1);
+    }
+    ClearUndoStack();
+    ReplaceScene = 1;
     return 0;
 }

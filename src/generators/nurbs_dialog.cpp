@@ -223,7 +223,7 @@ void HandleNurbsDialogCommand() {
             if (FieldValue != NurbsDialogResolution) SetResolution(FieldValue);
             break;
         case kSubdivisionField: {
-            const double v = std::clamp(FieldValue, 0.0, double{NurbsMaxSubdivision});
+            const double v = std::clamp(FieldValue, 0.0, static_cast<double>(NurbsMaxSubdivision));
             if (v != NurbsDialogResolution) SetResolution(v);
             SetFieldText(FieldSlot, std::to_string(NurbsDialogResolution));
             break;

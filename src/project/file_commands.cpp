@@ -14,9 +14,9 @@
 #include "project/path_checks.h"
 #include "project/project_file.h"
 #include "project/project_state.h"
+#include "render/render_window.h"
 #include "shell/command_ids.h"
 #include "shell/main_window.h"
-#include "render/render_window.h"
 #include "shell/shell_state.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
@@ -73,8 +73,7 @@ bool FileToRead(const std::string& path) { return CheckFilePath(path, false, fal
 bool Import(Format f) {
     switch (f) {
         case Format::Dxf:
-            RunDxfImportDialog();
-            return true;
+            return RunDxfImportDialog();
         case Format::Raw:
             return RunRawImportDialog();
         case Format::Studio3ds:
@@ -106,12 +105,23 @@ void Save(std::int32_t id) {
             if (chosen && !WriteFailed && WrittenFileSize > 0) MakeCurrentProject(path);
             if (which == 2) SceneNeedsFileName = 1;
             return;
-        case Format::Dxf: ExportDxfFile(which); break;
-        case Format::Raw: ExportRawFile(which); break;
-        case Format::Studio3ds: Export3dsFile(which); break;
-        case Format::Vrml: RunVrmlExportDialog(); break;
-        case Format::DirectX: ExportDirectXFile(which); break;
-        case Format::None: return;
+        case Format::Dxf:
+            ExportDxfFile(which);
+            break;
+        case Format::Raw:
+            ExportRawFile(which);
+            break;
+        case Format::Studio3ds:
+            Export3dsFile(which);
+            break;
+        case Format::Vrml:
+            RunVrmlExportDialog();
+            break;
+        case Format::DirectX:
+            ExportDirectXFile(which);
+            break;
+        case Format::None:
+            return;
     }
     if (chosen) MakeCurrentProject(path);
     SceneNeedsFileName = 1;
