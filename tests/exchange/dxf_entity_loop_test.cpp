@@ -68,8 +68,11 @@ TEST_F(DxfEntityLoop, Groupings) {
          M{{"HOUSE001", 7, 4, 2}, {"HOUSE002", 3, 4, 2}}},
         {"all in one takes the base name and layer 0's colour", 3,
          DxfFile({Layer("A", 4), Layer("B", 2)}, {ThickLine("A", 0), ThickLine("B", 10, 1)}), M{{"HOUSE", 4, 8, 4}}},
-        {"no layer table: everything on 0 of colour 7", 0, DxfFile({}, {ThickLine("X", 0), ThickLine("0", 10)}),
-         M{{"0", 7, 4, 2}}},
+        {"no layer table: layer 0 and each layer the entities name, white", 0,
+         DxfFile({}, {ThickLine("X", 0), ThickLine("0", 10), ThickLine("X", 20, 3)}),
+         M{{"0", 7, 4, 2}, {"X", 7, 8, 4}}},
+        {"by layer: a layer missing from the table comes after the table's", 0,
+         DxfFile({Layer("A", 1)}, {ThickLine("Z", 0), ThickLine("A", 10)}), M{{"A", 1, 4, 2}, {"Z", 7, 4, 2}}},
         {"INSERT, POINT and TEXT change nothing", 2,
          DxfFile({}, {{{0, "INSERT"}, {2, "B"}, {10, "1"}}, {{0, "POINT"}, {10, "1"}}, {{0, "TEXT"}, {1, "x"}}}), M{}},
     };

@@ -76,6 +76,17 @@ void FixDxfEntityColour() {
     DxfEntityColor = static_cast<std::int16_t>(colour == 0 ? 7 : colour);
 }
 
+// An entity on a layer the table does not name adds that layer, white, so that grouping by layer
+// gives it an object of its own instead of passing it over.
+void AddUnknownDxfLayer() {
+    for (int k = 0; k <= DxfLastLayer; ++k)
+        if (ExchangeObjectName[static_cast<std::size_t>(k)] == DxfEntityLayer) return;
+    if (DxfLastLayer >= DxfLayerLimit - 1) return;
+    ++DxfLastLayer;
+    ExchangeObjectName[static_cast<std::size_t>(DxfLastLayer)] = DxfEntityLayer;
+    ImportLayerColor[static_cast<std::size_t>(DxfLastLayer)] = 7;
+}
+
 // Lets the window events through; true when Esc was typed.
 bool EscapeTyped() {
     KeyMessage = 0;
@@ -149,6 +160,7 @@ void ReadDxfEntities() {
     SeekDxfFile(DxfEntitiesStart);
     while (!DxfAbort && NextDxfEntity()) {
         if (DxfGrouping == kByColour || DxfGrouping == kByEntity) FixDxfEntityColour();
+        if (DxfGrouping == kByLayer) AddUnknownDxfLayer();
         if (DxfEntityBelongsToObject()) ImportDxfEntity();
     }
 }
@@ -158,6 +170,7 @@ void ImportDxfObjects() {
     ResetImportPointIndex();
     switch (DxfGrouping) {
         case kByLayer:
+            // A pass may append layers to the table: the bound is read anew for every entry.
             for (int entry = 0; entry <= DxfLastLayer && !DxfAbort; ++entry) {
                 DxfObjectLayer = ExchangeObjectName[static_cast<std::size_t>(entry)];
                 DxfObjectColor = LayerColour(entry);
