@@ -5,7 +5,9 @@
 // points written by our exporter (in parts of at most 65,535 facets), opened and merged into the
 // opened scene. Goal: under 1 s each. Exits with 1 when an import does not give the mesh back
 // (RAW merging on: one point per grid point of the sphere; off: three per triangle; 3DS: every
-// facet).
+// facet). DXF: the same sphere as 100,000 3DFACEs, once on one layer and once spread over 20
+// layers of 5 colours, each opened with merging on, grouped by layer and by colour. Goal: a few
+// seconds each; exits with 1 when a facet is missing.
 #include <unistd.h>
 #include <chrono>
 #include <cmath>
@@ -15,9 +17,12 @@
 #include <string>
 
 #include "../tests/model/object_scene.h"
+#include "exchange/dxf/dxf_import.h"
+#include "exchange/dxf/dxf_reader.h"
 #include "exchange/dxf/import_points.h"
 #include "exchange/file_3ds.h"
 #include "exchange/raw_file.h"
+#include "model/builtin_tables.h"
 #include "project/default_scene.h"
 #include "project/line_layer.h"
 #include "project/project_file.h"
@@ -121,6 +126,62 @@ int Time3ds(const std::string& file, int triangles) {
     return failures;
 }
 
+// The sphere as 3DFACEs (the third corner repeated as the fourth), on `layers` layers of colours
+// 1..5 in turn; returns the faces written.
+int WriteDxfSphere(const std::string& path, int layers) {
+    const std::vector<P> points = SpherePoints();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    std::fputs("  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLAYER\r\n", f);
+    for (int k = 0; k < layers; ++k)
+        std::fprintf(f, "  0\r\nLAYER\r\n  2\r\nL%d\r\n 70\r\n0\r\n 62\r\n%d\r\n  6\r\nCONTINUOUS\r\n", k, k % 5 + 1);
+    std::fputs("  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n", f);
+    auto at = [&](int r, int s) { return points[static_cast<std::size_t>(r * kSegments + (s % kSegments))]; };
+    int faces = 0;
+    auto face = [&](const P& a, const P& b, const P& c) {
+        std::fprintf(f, "  0\r\n3DFACE\r\n  8\r\nL%d\r\n", faces % layers);
+        const P corners[4] = {a, b, c, c};
+        for (int i = 0; i < 4; ++i)
+            std::fprintf(f, " 1%d\r\n%s\r\n 2%d\r\n%s\r\n 3%d\r\n%s\r\n", i, FormatRealText(corners[i].x).c_str(), i,
+                         FormatRealText(corners[i].y).c_str(), i, FormatRealText(corners[i].z).c_str());
+        ++faces;
+    };
+    for (int r = 0; r + 1 < kRings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            face(at(r, s), at(r + 1, s), at(r + 1, s + 1));
+            face(at(r, s), at(r + 1, s + 1), at(r, s + 1));
+        }
+    std::fputs("  0\r\nENDSEC\r\n  0\r\nEOF\r\n", f);
+    std::fclose(f);
+    return faces;
+}
+
+int TimeDxf(const std::string& file, int faces, int layers) {
+    int failures = 0;
+    for (const int grouping : {0, 1}) {
+        test_scene::FreshScene();
+        ClearScene();
+        CreateDefaultSceneObjects();
+        ImportMergePoints = 1;
+        ImportMergeTolerance = 0.0001;
+        ImportScaleToWindow = 0;
+        DxfGrouping = static_cast<std::int16_t>(grouping);
+        ReplaceScene = 1;
+        CurrentFilePath = file;
+        const int base = 4;
+        const auto start = std::chrono::steady_clock::now();
+        ImportDxfFile();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const std::int64_t facets = FacetsAfter(base);
+        const bool whole = facets == faces;
+        std::printf("DXF %2d layers by %-6s %8.0f ms  %d objects, %6lld facets%s\n", layers,
+                    grouping == 0 ? "layer" : "colour", ms, ObjectCount - base, static_cast<long long>(facets),
+                    whole ? "" : "  (the mesh did not come back whole)");
+        failures += whole ? 0 : 1;
+    }
+    return failures;
+}
+
 }  // namespace
 
 int main() {
@@ -156,6 +217,13 @@ int main() {
     const int triangles3ds = Write3dsSphere(file3ds);
     std::printf("3DS file: %d triangles, %.1f MB\n", triangles3ds, fs::file_size(file3ds) / 1e6);
     failures += Time3ds(file3ds, triangles3ds);
+    ReadIndexedColors();  // the colours of the layers, as the program reads them at start
+    for (const int layers : {1, 20}) {
+        const std::string dxf = (dir / ("sphere" + std::to_string(layers) + ".dxf")).string();
+        const int faces = WriteDxfSphere(dxf, layers);
+        std::printf("DXF file: %d faces on %d layers, %.1f MB\n", faces, layers, fs::file_size(dxf) / 1e6);
+        failures += TimeDxf(dxf, faces, layers);
+    }
     ClearUndoStack();
     std::error_code ec;
     fs::remove_all(dir, ec);
