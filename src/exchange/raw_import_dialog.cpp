@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kPathLength = 42;  // characters of the path shown
 
-int gMergeBox = 0, gToleranceField = 0, gNormalsBox = 0, gScaleBox = 0;
+ImportOptionSlots gOptions;  // the option controls of the open dialog
 
 bool Opening() { return ReplaceScene % 2 == 1; }
 
@@ -43,21 +43,6 @@ int CheckBox(plat::WindowId w, int command, int x, int y, int line, bool on) {
                         ButtonCheckBox | (on ? ButtonCreatedOn : 0), 0, "", "");
 }
 
-int SlotOfCommand(int command) {
-    switch (command) {
-        case ImportMergeCommand:
-            return gMergeBox;
-        case ImportToleranceCommand:
-            return gToleranceField;
-        case ImportNormalsCommand:
-            return gNormalsBox;
-        case ImportScaleCommand:
-            return gScaleBox;
-        default:
-            return 0;
-    }
-}
-
 bool gFileRead = false;  // the last Import click read the file
 
 }  // namespace
@@ -68,11 +53,11 @@ void BuildRawImportDialog() {
     CreateGroupBox(w, cw, ch, 53 * cw, 5 * ch, "", 0, GroupBoxFrame);
     const int left = 3 * cw, right = 29 * cw;
     const int row1 = 2 * ch, row2 = row1 + ch + ch / 2 + 4;
-    gMergeBox = CheckBox(w, ImportMergeCommand, left, row1, 2, ImportMergePoints != 0);
-    gNormalsBox = CheckBox(w, ImportNormalsCommand, right, row1, 4, AdjustNormalsOn != 0);
-    gToleranceField =
+    gOptions.merge = CheckBox(w, ImportMergeCommand, left, row1, 2, ImportMergePoints != 0);
+    gOptions.normals = CheckBox(w, ImportNormalsCommand, right, row1, 4, AdjustNormalsOn != 0);
+    gOptions.tolerance =
         CreateSpinFieldAt(w, ImportToleranceCommand, 0, 7, left, row2, 24 * cw, LanguageLine[3], ToleranceText(), 0.01);
-    gScaleBox = CheckBox(w, ImportScaleCommand, right, row2 + 3, 5, ImportScaleToWindow != 0);
+    gOptions.scale = CheckBox(w, ImportScaleCommand, right, row2 + 3, 5, ImportScaleToWindow != 0);
 
     std::string path = CurrentFilePath;
     std::replace(path.begin(), path.end(), '\\', '/');  // shown as this system writes paths
@@ -89,7 +74,7 @@ void BuildRawImportDialog() {
 void HandleRawImportCommand() {
     if (DialogLoopState != DialogCommandPending) return;
     const int command = DialogCommand;
-    if (HandleImportOptionCommand(command, SlotOfCommand(command))) return;
+    if (HandleImportOptionCommand(command, gOptions.Of(command))) return;
     if (command == RawImportCommand) {
         if (Opening() || ObjectCount < MaxObjects)
             gFileRead = ImportRawFile();
@@ -125,7 +110,7 @@ bool RunRawImportDialog() {
     ReleaseMainWindow();
     DestroyWindowControls(w);
     ImportStatusLabel = 0;
-    gMergeBox = gToleranceField = gNormalsBox = gScaleBox = 0;
+    gOptions = {};
     CloseDialogWindow(4, RawImportPositionSlot);
     return gFileRead;
 }

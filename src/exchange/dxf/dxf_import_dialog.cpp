@@ -32,7 +32,7 @@ constexpr int kWindow = 4;       // the first dialog window
 constexpr int kPathLength = 42;  // characters of the path shown
 constexpr double kThicknessMin = 0.01, kThicknessMax = 999.99;
 
-int gMergeBox = 0, gToleranceField = 0, gNormalsBox = 0, gScaleBox = 0;
+ImportOptionSlots gOptions;  // the option controls of the open dialog
 int gThicknessBox = 0, gThicknessField = 0, gSegmentsField = 0;
 bool gFileRead = false;  // the last Import click read the file
 
@@ -49,21 +49,6 @@ const std::string& Line(int k) { return LanguageLine[static_cast<std::size_t>(k)
 int CheckBox(plat::WindowId w, int command, int x, int y, int line, bool on) {
     return CreateButton(w, command, x, y, 0, CharHeight, Line(line), ButtonCheckBox | (on ? ButtonCreatedOn : 0), 0, "",
                         "");
-}
-
-int SlotOfCommand(int command) {
-    switch (command) {
-        case ImportMergeCommand:
-            return gMergeBox;
-        case ImportToleranceCommand:
-            return gToleranceField;
-        case ImportNormalsCommand:
-            return gNormalsBox;
-        case ImportScaleCommand:
-            return gScaleBox;
-        default:
-            return 0;
-    }
 }
 
 void BuildGroupingBox(plat::WindowId w) {
@@ -89,13 +74,13 @@ void BuildOptionsBox(plat::WindowId w) {
     gThicknessField =
         CreateSpinFieldAt(w, DxfThicknessCommand, 0, 7, right, row, width, Line(7), Fixed(DxfLineThickness, 2), 1);
     row += step;
-    gMergeBox = CheckBox(w, ImportMergeCommand, left, row, 8, ImportMergePoints != 0);
-    gToleranceField = CreateSpinFieldAt(w, ImportToleranceCommand, 0, 7, right, row, width, Line(9),
+    gOptions.merge = CheckBox(w, ImportMergeCommand, left, row, 8, ImportMergePoints != 0);
+    gOptions.tolerance = CreateSpinFieldAt(w, ImportToleranceCommand, 0, 7, right, row, width, Line(9),
                                         Fixed(ImportMergeTolerance, 5), 0.01);
     row += step;
-    gNormalsBox = CheckBox(w, ImportNormalsCommand, left, row, 10, AdjustNormalsOn != 0);
+    gOptions.normals = CheckBox(w, ImportNormalsCommand, left, row, 10, AdjustNormalsOn != 0);
     row += step;
-    gScaleBox = CheckBox(w, ImportScaleCommand, left, row, 11, ImportScaleToWindow != 0);
+    gOptions.scale = CheckBox(w, ImportScaleCommand, left, row, 11, ImportScaleToWindow != 0);
     row += step;
     gSegmentsField = CreateSpinFieldAt(w, DxfCircleSegmentsCommand, 0, 3, left, row, width, Line(12),
                                        std::to_string(DxfCircleSegments), 1);
@@ -145,7 +130,7 @@ void BuildDxfImportDialog() {
 void HandleDxfImportCommand() {
     if (DialogLoopState != DialogCommandPending) return;
     const int command = DialogCommand;
-    if (HandleImportOptionCommand(command, SlotOfCommand(command))) return;
+    if (HandleImportOptionCommand(command, gOptions.Of(command))) return;
     if (command >= DxfGroupingCommand && command < DxfGroupingCommand + 4) {
         DxfGrouping = static_cast<std::int16_t>(command - DxfGroupingCommand);
     } else if (command == DxfCircleSegmentsCommand) {
@@ -182,7 +167,7 @@ bool RunDxfImportDialog() {
     ReleaseMainWindow();
     DestroyWindowControls(w);
     ImportStatusLabel = ImportHintLabel = 0;
-    gMergeBox = gToleranceField = gNormalsBox = gScaleBox = 0;
+    gOptions = {};
     gThicknessBox = gThicknessField = gSegmentsField = 0;
     CloseDialogWindow(kWindow, DxfImportPositionSlot);
     return gFileRead;

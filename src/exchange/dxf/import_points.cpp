@@ -215,3 +215,18 @@ bool HandleImportOptionCommand(int command, int controlSlot) {
             return false;
     }
 }
+
+int ImportOptionSlots::Of(int command) const {
+    switch (command) {
+        case ImportMergeCommand:
+            return merge;
+        case ImportToleranceCommand:
+            return tolerance;
+        case ImportNormalsCommand:
+            return normals;
+        case ImportScaleCommand:
+            return scale;
+        default:
+            return 0;
+    }
+}

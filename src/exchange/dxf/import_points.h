@@ -40,3 +40,10 @@ void ScaleImportToWindow();
 // FieldValue); true when the command was one of them. The typed tolerance is clamped to
 // 0..9.99999 and written back into the field with five decimals.
 bool HandleImportOptionCommand(int command, int controlSlot);
+
+// The control slots an import dialog made for the four options, 0 where none.
+struct ImportOptionSlots {
+    int merge = 0, tolerance = 0, normals = 0, scale = 0;
+    // The slot of the option control that sends `command`; 0 for any other command.
+    int Of(int command) const;
+};
