@@ -3,7 +3,8 @@
 // with landscapes, DIR/raw
 // with RAW exports of the seed scenes and a few hand-made RAW files, DIR/tmp with profile
 // templates, DIR/3ds with 3DS exports of the seed scenes and a few files of the chunk writer
-// of the tests, and DIR/dxf with hand-made DXF files of every entity kind the importer reads.
+// of the tests, and DIR/dxf with hand-made DXF files of every entity kind the importer reads
+// and DXF exports of the seed scenes.
 #include "../tests/exchange/chunks_3ds.h"
 #include "animation/animation_settings.h"
 #include "animation/particle_tables.h"
@@ -12,6 +13,7 @@
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
+#include "exchange/dxf/dxf_export.h"
 #include "exchange/file_3ds.h"
 #include "exchange/raw_file.h"
 #include "generators/generator_defaults.h"
@@ -341,6 +343,12 @@ bool WriteDxfFiles(const std::filesystem::path& folder) {
     };
     for (const auto& file : kFiles)
         if (!WriteBytes(folder / file.name, file.bytes)) return false;
+    for (const int scene : {1, 2, 6}) {  // our own exports of the scenes with meshes
+        BuildScene(scene);
+        CurrentFilePath = (folder / ("own_scene" + std::to_string(scene) + ".dxf")).string();
+        ExportDxfFile(1);
+        if (WriteFailed) return false;
+    }
     return true;
 }
 

@@ -1,6 +1,6 @@
 // DXF files written at test time by an independent library (ezdxf, release 12: LF line ends,
-// handles in every entity), one per entity kind, read into the points and facets worked out by
-// hand from what the script asks for.
+// handles in every entity, coloured layers), one per entity kind, opened from the File menu into
+// the points and facets worked out by hand from what the script asks for.
 #include "dxf_fixture.h"
 
 namespace exchange_test {
@@ -42,8 +42,9 @@ TEST_F(DxfFromEzdxf, EveryEntityKind) {
         const char* file;
         std::vector<Point> points;  // as a set
         int facets;
+        const char* layer = "0";
     } cases[] = {
-        {"line", {{0, 0, 0}, {0, 0, -2}, {10, 0, -2}, {10, 0, 0}}, 2},
+        {"line", {{0, 0, 0}, {0, 0, -2}, {10, 0, -2}, {10, 0, 0}}, 2, "WALLS"},
         {"circle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}, 4},
         {"arc", {{2 * c350, 2 * s350, 0}, {2 * c10, 2 * s10, 0}, {2 * c350, 2 * s350, -1}, {2 * c10, 2 * s10, -1}}, 2},
         {"solid", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 2},
@@ -67,15 +68,25 @@ TEST_F(DxfFromEzdxf, EveryEntityKind) {
          12},
         {"polyface", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 2},
     };
+    // Each file opened from the File menu, an object per layer, not scaled to the viewports: the
+    // layer holding the entity gives the one object, the empty layer none.
     DxfCircleSegments = 4;
+    DxfGrouping = 0;
+    ImportScaleToWindow = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        Open(ReadAll(File(std::string(c.file) + ".dxf")), std::string(c.file) + "_copy.dxf");
-        const int n = ReadOpenFile();
+        ImportThroughDialog(File(std::string(c.file) + ".dxf"), 0);
+        const int n = ObjectCount;
+        EXPECT_EQ(ObjectName[n], c.layer);
+        int layerObjects = 0;
+        for (int k = 1; k <= ObjectCount; ++k) layerObjects += ObjectName[k] == "0" || ObjectName[k] == "WALLS";
+        EXPECT_EQ(layerObjects, 1);
         EXPECT_TRUE(SamePointSet(n, c.points, 1e-9)) << ::testing::PrintToString(PointsOf(n));
         EXPECT_EQ(ObjectFacetCount[n], c.facets);
         EXPECT_TRUE(CornersInside(n));
     }
+    DxfGrouping = 1;
+    ImportScaleToWindow = 1;
     // The entity's header: its layer and colour as the entity loop reads them.
     Open(ReadAll(File("circle.dxf")), "circle_header.dxf");
     do ReadDxfGroup();

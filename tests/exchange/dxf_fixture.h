@@ -11,6 +11,7 @@
 #include "../external_tools.h"
 #include "exchange/dxf/dxf_entities.h"
 #include "exchange/dxf/dxf_entity_loop.h"
+#include "exchange/dxf/dxf_import_dialog.h"
 #include "exchange/dxf/dxf_polyline.h"
 #include "exchange/dxf/dxf_reader.h"
 #include "exchange_fixture.h"
@@ -18,6 +19,7 @@
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
 #include "project/file_channels.h"
+#include "project/file_commands.h"
 
 namespace exchange_test {
 
@@ -81,6 +83,12 @@ protected:
         DxfLineThickness = 1;
         DxfAbort = false;
         ExchangeTest::TearDown();
+    }
+    // Opens (which 0) or merges (1) the file through the File menu and the import dialog's button.
+    void ImportThroughDialog(const std::string& path, int which) {
+        ThenTypeFileName(path);
+        ThenClick(&DialogWindowHandle, DxfImportCommand);
+        RunFileCommand(CommandOpenMerge[which]);
     }
     void Open(const std::string& bytes, const std::string& name = "test.dxf") {
         ASSERT_TRUE(OpenFileForReading(Write(name, bytes), 1));

@@ -59,12 +59,6 @@ protected:
         DxfGrouping = 1;
         DxfTest::TearDown();
     }
-    // The file opened (or merged) through the File menu and the dialog's import button.
-    void ImportThroughDialog(const std::string& path, int which) {
-        ThenTypeFileName(path);
-        ThenClick(&DialogWindowHandle, DxfImportCommand);
-        RunFileCommand(CommandOpenMerge[which]);
-    }
     static std::string Text(int k) {
         ReadLanguageSection(DxfImportSection, 0, 16);
         return LanguageLine[static_cast<std::size_t>(k)];
