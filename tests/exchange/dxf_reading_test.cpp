@@ -1,6 +1,8 @@
 // DXF reading: lines and groups at every kind of line end, the layer table in release 12 order
 // and with the further groups current tools write, and layers of a file an independent library
 // wrote.
+#include <functional>
+
 #include "dxf_fixture.h"
 
 namespace exchange_test {
@@ -76,6 +78,55 @@ TEST_F(DxfLines, PositionsComeBack) {
     SeekDxfFile(behind);
     ReadDxfGroup();
     EXPECT_EQ(DxfGroupValue, "A");
+}
+
+// An entity's header is read up to the next entity, whose code-0 group is given back: reading
+// on, asking the position, seeking, reading lines and opening another file must all behave as if
+// the reader had gone back in the file.
+TEST_F(DxfLines, AGroupGivenBackIsReadAgainUntilTheFileMoves) {
+    const std::string bytes = DxfText({{0, "LINE"}, {8, "A"}, {0, "CIRCLE"}, {8, "B"}, {0, "EOF"}}, "\n");
+    struct Case {
+        const char* what;
+        std::function<void()> then;
+        std::vector<Group> next;  // the groups read after it
+    } cases[] = {
+        {"reading on", [] {}, {{0, "CIRCLE"}, {8, "B"}}},
+        {"a seek to the position the reader reports", [] { SeekDxfFile(DxfFilePosition()); }, {{0, "CIRCLE"}, {8, "B"}}},
+        {"a seek back to the start", [] { SeekDxfFile(0); }, {{0, "LINE"}, {8, "A"}}},
+        {"a seek behind the given-back group",
+         [] {
+             const std::int64_t at = DxfFilePosition();
+             ReadDxfGroup();
+             const std::int64_t behind = DxfFilePosition();
+             SeekDxfFile(at);
+             SeekDxfFile(behind);
+         },
+         {{8, "B"}, {0, "EOF"}}},
+        // The line reader starts at the given-back group; the groups read on are out of step.
+        {"a line read", [] { EXPECT_EQ(ReadDxfLine(), "  0"); }, {{0, "  8"}, {0, "  0"}}},
+        {"another file on the channel",
+         [this] {
+             CloseFileChannel(1);
+             Open(DxfText({{0, "ARC"}, {0, "EOF"}}, "\n"), "other.dxf");
+         },
+         {{0, "ARC"}, {0, "EOF"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(bytes);
+        ReadDxfGroup();  // LINE
+        DxfEntityType = DxfGroupValue;
+        ReadDxfEntityHeader();
+        EXPECT_EQ(DxfEntityLayer, "A");
+        c.then();
+        std::vector<Group> got;
+        for (std::size_t i = 0; i < c.next.size(); ++i) {
+            ReadDxfGroup();
+            got.push_back({DxfGroupCode, DxfGroupValue});
+        }
+        EXPECT_EQ(got, c.next);
+        CloseFileChannel(1);
+    }
 }
 
 class DxfLayers : public DxfTest {

@@ -14,6 +14,7 @@
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/font/text_encoding.h"
+#include "platform/sys/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "ui/dialog_loop.h"
@@ -87,8 +88,27 @@ void AddUnknownDxfLayer() {
     ImportLayerColor[static_cast<std::size_t>(DxfLastLayer)] = 7;
 }
 
-// Lets the window events through; true when Esc was typed.
+// The window events are let through while the entities are read: at the first group of an
+// import, then whenever 40 ms have passed (the clock read every 64 groups), and every 65,536
+// groups whatever the clock says. A pass over a large file reads millions of groups, and a
+// window's events and repaint after each of them would cost far more than the reading.
+constexpr std::int64_t kEventsEveryMs = 40;
+constexpr int kGroupsPerClockRead = 64;
+constexpr int kGroupsPerEventsAtMost = 65536;
+int groupsSinceEvents = 0;
+std::int64_t eventsTicks = 0;
+bool eventsDue = true;
+
+// Lets the window events through when they are due; true when Esc was typed.
 bool EscapeTyped() {
+    ++groupsSinceEvents;
+    if (!eventsDue && groupsSinceEvents % kGroupsPerClockRead != 0) return false;
+    const std::int64_t now = plat::TickCount();
+    if (!eventsDue && now - eventsTicks < kEventsEveryMs && groupsSinceEvents < kGroupsPerEventsAtMost)
+        return false;
+    eventsDue = false;
+    groupsSinceEvents = 0;
+    eventsTicks = now;
     KeyMessage = 0;
     KeyCode = 0;
     plat::DoEvents();
@@ -167,6 +187,7 @@ void ReadDxfEntities() {
 
 void ImportDxfObjects() {
     DxfAbort = false;
+    eventsDue = true;
     ResetImportPointIndex();
     switch (DxfGrouping) {
         case kByLayer:

@@ -33,7 +33,7 @@ VertexStep NextVertex() {
     if (DxfGroupValue == "EOF" || DxfAbort) return VertexStep::End;
     if (DxfGroupCode != 0) return VertexStep::Other;
     if (DxfGroupValue == "SEQEND") {
-        SeekDxfFile(position);
+        GiveBackDxfGroup(position);
         return VertexStep::End;
     }
     return DxfGroupValue == "VERTEX" ? VertexStep::Vertex : VertexStep::Other;

@@ -12,7 +12,34 @@ namespace {
 
 std::FILE* DxfFile() { return FileChannelHandle[1]; }
 
+// The group last given back: the next read takes it again without going back in the file, as
+// long as the file still stands where it was left behind that group.
+struct GivenBack {
+    std::FILE* file = nullptr;  // nullptr: none
+    std::int64_t start = 0;     // where the group begins
+    std::int64_t end = 0;       // where the file stands behind it
+    std::int16_t code = 0;
+    std::string value;
+};
+GivenBack givenBack;
+
+bool HasGivenBackGroup() {
+    std::FILE* f = DxfFile();
+    if (!givenBack.file) return false;
+    if (f == givenBack.file && static_cast<std::int64_t>(ftello(f)) == givenBack.end) return true;
+    givenBack.file = nullptr;  // another file, or the file was moved behind the reader's back
+    return false;
+}
+
 std::int16_t GroupCodeOf(const std::string& line) {
+    // Nearly every code line is a short whole number after blanks: read it at once.
+    std::size_t i = line.find_first_not_of(" \t");
+    int code4 = 0;
+    const std::size_t first = i;
+    while (i < line.size() && i - first < 4 && line[i] >= '0' && line[i] <= '9') code4 = code4 * 10 + (line[i++] - '0');
+    const bool more = i < line.size() && ((line[i] >= '0' && line[i] <= '9') || line[i] == '.' || line[i] == 'e' ||
+                                          line[i] == 'E');
+    if (first != std::string::npos && i > first && !more) return static_cast<std::int16_t>(code4);
     const std::int32_t code = RoundToInt32(ParseNumberText(line));
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(code, INT16_MIN, INT16_MAX));
 }
@@ -34,6 +61,10 @@ bool StoreLayer(const std::string& name, std::int32_t flags, std::int32_t colour
 std::string ReadDxfLine() {
     std::FILE* f = DxfFile();
     if (!f) return "EOF";
+    if (HasGivenBackGroup()) {  // its lines are read again
+        fseeko(f, static_cast<off_t>(givenBack.start), SEEK_SET);
+        givenBack.file = nullptr;
+    }
     std::string line;
     int c;
     while ((c = getc_unlocked(f)) != EOF && c != '\r' && c != '\n') line += static_cast<char>(c);
@@ -46,6 +77,12 @@ std::string ReadDxfLine() {
 }
 
 void ReadDxfGroup() {
+    if (HasGivenBackGroup()) {
+        DxfGroupCode = givenBack.code;
+        DxfGroupValue = givenBack.value;
+        givenBack.file = nullptr;
+        return;
+    }
     const std::string code = ReadDxfLine();
     DxfGroupValue = ReadDxfLine();
     DxfGroupCode = GroupCodeOf(code);
@@ -67,12 +104,24 @@ void ReadDxfLayerTable() {
     }
 }
 
+void GiveBackDxfGroup(std::int64_t start) {
+    std::FILE* f = DxfFile();
+    if (!f) return;
+    givenBack = {f, start, static_cast<std::int64_t>(ftello(f)), DxfGroupCode, DxfGroupValue};
+}
+
 std::int64_t DxfFilePosition() {
     std::FILE* f = DxfFile();
+    if (HasGivenBackGroup()) return givenBack.start;
     return f ? static_cast<std::int64_t>(ftello(f)) : 0;
 }
 
 void SeekDxfFile(std::int64_t position) {
+    if (HasGivenBackGroup()) {
+        if (position == givenBack.start) return;  // the group given back is read next anyway
+        givenBack.file = nullptr;
+        if (position == givenBack.end) return;  // the file already stands there
+    }
     if (std::FILE* f = DxfFile()) fseeko(f, static_cast<off_t>(position), SEEK_SET);
 }
 

@@ -54,6 +54,10 @@ void ReadDxfLayerTable();
 // The read position of the DXF file and a return to a position taken before.
 std::int64_t DxfFilePosition();
 void SeekDxfFile(std::int64_t position);
+// Gives the group just read, which began at `start`, back to the file: the next read returns it
+// again, and the read position is `start`, without going back in the file (a seek costs far
+// more than reading on when the entity loop looks ahead at every entity's end).
+void GiveBackDxfGroup(std::int64_t start);
 // The value of the current group as a real (0 when it is no number) and as a whole number
 // (rounded, limited to 32 bits).
 double DxfGroupReal();
@@ -75,7 +79,7 @@ void ReadDxfGroupsUpToNextEntity(Take&& take) {
         const std::int64_t position = DxfFilePosition();
         ReadDxfGroup();
         if (DxfGroupCode == 0) {
-            SeekDxfFile(position);
+            GiveBackDxfGroup(position);
             return;
         }
         take();
