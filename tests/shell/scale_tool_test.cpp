@@ -39,6 +39,8 @@ class ScaleToolTest : public StagedShellTest {
 protected:
     void SetUp() override {
         StagedShellTest::SetUp();
+        // A fresh program holds no point or facet selection (the flag outlives a test's start).
+        HasSubSelection = 0;
         TextureMode = 0;
         SelectionLevel = 0;
         ObjectAxesMode = 0;
@@ -150,7 +152,10 @@ TEST_F(ScaleToolTest, AppliedFactorScalesAboutTheCentreAsOneUndoStep) {
         ClickPanel(63);
     });
     Then([&] {
-        EXPECT_NEAR(MinX(n), 5 + 2 * (-5 - 5), 1e-9);
+        EXPECT_NEAR(MinX(n), 5 + 2 * (-5 - 5), 1e-9)
+            << "frame " << CurrentFrame << ", axes " << ObjectAxesMode << ", sub-selection " << HasSubSelection
+            << ", selection " << SelectionExists << ", key room " << int(KeyCapacityOk) << ", boxes "
+            << (boxes_.empty() ? std::string() : boxes_.front());
         EXPECT_NEAR(Extent(n, 0), 20, 1e-9);
         EXPECT_NEAR(Extent(n, 1), 4, 1e-9);
         EXPECT_NEAR(Extent(n, 2), 6, 1e-9);
