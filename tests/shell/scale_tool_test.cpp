@@ -353,6 +353,42 @@ TEST_F(ScaleToolTest, AtAFrameTheToolWorksInObjectAxes) {
     EXPECT_EQ(RunUntilEnd(), -1);
 }
 
+// Entering animation brings the tool to objects and object axes with one step; going back to
+// modelling records its own.
+TEST_F(ScaleToolTest, AnimationButtonsResetTheToolAndRecordTheirSteps) {
+    Then([this] {
+        Made([] { CreateBox(2, 2, 2); });
+        ClickTool(1004);
+    });
+    Then([this] { ClickPanel(8); });
+    Then([this] {
+        ASSERT_EQ(SelectionLevel, 1);
+        ASSERT_EQ(ObjectAxesMode, 0);
+        const plat::Point p = ControlCentre(AnimModeButton);
+        host_->Click(p.x, p.y);
+        Rest();
+    });
+    Then([this] {
+        EXPECT_NE(CurrentFrame, 0);
+        EXPECT_EQ(SelectionLevel, 0);
+        EXPECT_EQ(ObjectAxesMode, 1);
+        EXPECT_EQ(ScaleSavedAxesMode, 1);
+        EXPECT_TRUE(Pressed(13));
+        EXPECT_TRUE(Pressed(7));
+        EXPECT_EQ(UndoStepName[UndoPosition], Common(72));
+        const plat::Point p = ControlCentre(ModelModeButton);
+        host_->Click(p.x, p.y);
+        Rest();
+    });
+    Then([] {
+        EXPECT_EQ(CurrentFrame, 0);
+        EXPECT_EQ(UndoStepName[UndoPosition], Common(71));
+        EXPECT_FALSE(Hidden(12)) << "the modelling look is back";
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
 // The centre-kind picture of object axes only shows; the keys keep what the key group says.
 TEST_F(ScaleToolTest, TheObjectAxesCentreIndicatorChangesNothing) {
     Then([this] {
