@@ -253,8 +253,9 @@ void ChoosePivot(int n, bool ancestor, bool& firstOfPass) {
         return;
     }
     if (HasSubSelection != 0) {
+        // The current object's axes; without one, the first object's own.
         const int c = CurrentOfGroup();
-        if (first && c != 0) BuildAxisMatrix(c);
+        if (first) BuildAxisMatrix(c != 0 ? c : n);
         return;
     }
     if (!ancestor) BuildAxisMatrix(n);
