@@ -10,3 +10,5 @@
 // sphere all three, a disc X and Y, a closed or open cylinder and a tube X and Z. Any other kind
 // is false.
 bool KeepsAnalyticShapeUnderMatrix(int n);
+// The same test for the scale along the world axes by ScaleFactorX, ScaleFactorY, ScaleFactorZ.
+bool KeepsAnalyticShapeUnderScale(int n);

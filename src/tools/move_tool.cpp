@@ -153,7 +153,7 @@ void RestoreToolState() {
         {1, 0, &MoveSavedAxesMode, &MoveSavedWorldLock, &MoveSavedObjectLock},
         {1, 1, &MoveTextureSavedAxesMode, &MoveTextureSavedWorldLock, &MoveTextureSavedObjectLock},
         {2, -1, nullptr, &ViewSavedLock, nullptr},
-        {3, 0, &ScaleSavedAxesMode, &ScaleSavedWorldLock, &AxesColorIndex},
+        {3, 0, &ScaleSavedAxesMode, &ScaleSavedWorldLock, &ScaleAxisChoice},
         {4, 0, &RotateSavedAxesMode, &RotateSavedWorldLock, &RotateSavedObjectLock},
         {4, 1, &RotateTextureSavedAxesMode, &RotateTextureSavedWorldLock, &RotateTextureSavedObjectLock},
         {7, -1, nullptr, &MeshEditSavedLock, nullptr},

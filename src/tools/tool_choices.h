@@ -12,7 +12,8 @@ inline std::int32_t MoveTextureSavedAxesMode = 0;
 inline std::int16_t MoveTextureSavedWorldLock = 0, MoveTextureSavedObjectLock = 0;
 // The view tool keeps only its world lock.
 inline std::int16_t ViewSavedLock = 0;
-// The scale tool: its world lock starts at the uniform lock (its object lock is AxesColorIndex).
+// The scale tool: its world lock starts at the uniform lock (its object lock is ScaleAxisChoice,
+// tools/tool_state.h).
 inline std::int32_t ScaleSavedAxesMode = 0;
 inline std::int16_t ScaleSavedWorldLock = 3;
 // The rotate tool, for objects and for texture layers.

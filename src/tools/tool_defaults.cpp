@@ -1,8 +1,9 @@
 #include "tools/tool_defaults.h"
 
 #include "tools/tool_settings.h"
+#include "tools/tool_state.h"
 
-void InitToolSessionState() { AxesColorIndex = 3; }
+void InitToolSessionState() { ScaleAxisChoice = 3; }
 
 void DimToolWorkTables() { DimVector(IkStack, 95); }
 

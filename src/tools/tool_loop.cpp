@@ -201,9 +201,9 @@ struct PanelLessRow {
 };
 
 constexpr PanelLessRow PanelLessRows[] = {
-    {3, 20, 101, true, true, UpdateScaleTool},      {4, 21, 101, true, true, UpdateRotateTool},
-    {6, 46, 111, false, false, UpdateOrbitButtons}, {7, 59, 111, true, true, UpdateMeshEditTool},
-    {9, 80, 111, false, false, UpdateDeformerTool}, {10, 630, 111, false, false, UpdateBonesTool},
+    {4, 21, 101, true, true, UpdateRotateTool},    {6, 46, 111, false, false, UpdateOrbitButtons},
+    {7, 59, 111, true, true, UpdateMeshEditTool},  {9, 80, 111, false, false, UpdateDeformerTool},
+    {10, 630, 111, false, false, UpdateBonesTool},
 };
 
 bool TransformPointer() { return ObjectCount > 0 && (SelectionExists == 1 || HasSubSelection == 1); }
@@ -218,13 +218,12 @@ ToolLoopSpec PanelLessToolSpec(int mode) {
         spec.endCommand = row.endCommand;
         spec.dragGate = row.dragGate;
         spec.plusMinus = row.plusMinus;
-        spec.texturePanel = mode == 3 || mode == 4;
+        spec.texturePanel = mode == 4;
         spec.refresh = row.refresh;
     }
-    // The scale and rotate tools show the cross while there is something to transform, the
-    // bones tool always; the camera never; the mesh editor and the deformer decide with their
-    // panels.
-    if (mode == 3 || mode == 4) spec.crossPointer = TransformPointer;
+    // The rotate tool shows the cross while there is something to transform, the bones tool
+    // always; the camera never; the mesh editor and the deformer decide with their panels.
+    if (mode == 4) spec.crossPointer = TransformPointer;
     if (mode == 10) spec.crossPointer = [] { return true; };
     const int end = spec.endCommand;
     spec.handler = [end](int id) {
@@ -242,6 +241,5 @@ void RunPanelLessTool(int mode) {
     RunToolLoop(PanelLessToolSpec(mode));
 }
 
-void RunScaleTool() { RunPanelLessTool(3); }
 void RunRotateTool() { RunPanelLessTool(4); }
 void RunCameraTool() { RunPanelLessTool(6); }

@@ -276,6 +276,5 @@ void ApplyMoveToSelectionBox(bool keepBox) {
     ClearPendingMove();
 }
 
-void UpdateScaleTool() { RecordStandInCall("UpdateScaleTool"); }
 void UpdateRotateTool() { RecordStandInCall("UpdateRotateTool"); }
 void UpdateOrbitButtons() { RecordStandInCall("UpdateOrbitButtons"); }

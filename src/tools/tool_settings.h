@@ -8,7 +8,6 @@
 
 inline std::int16_t MoveToolKind = 0;  // 2 move tool, 1 view tool
 inline std::int16_t PickViewType = 0;
-inline std::int16_t AxesColorIndex = 0;
 inline double ScaleFactorX = 0, ScaleFactorY = 0, ScaleFactorZ = 0;
 inline double CoordMapping = 0;
 inline double ViewPanX = 0, ViewPanY = 0, ViewPanZ = 0;

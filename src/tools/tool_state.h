@@ -60,7 +60,8 @@ inline bool KeepSelectionBoxOrientation = false;
 // 0-3 and 0-4.
 inline double SelectionBoxCorners[8][3] = {};
 inline double SelectionBoxExtent[3] = {};
-// The axes the scale tool works along (0 x, 1 y, 2 z, 3 all, 4 y and z, 5 x and z, 6 x and y)
+// The scale tool's lock in object axes, which the views mark on the selected objects (0 x,
+// 1 y, 2 z, 3 all, 4 y and z, 5 x and z, 6 x and y; RestoreToolState reads it)
 // and the axis the rotate tool turns about (0 x, 1 y, 2 z).
 inline int16_t ScaleAxisChoice = 3;
 inline int16_t RotateAxisChoice = 0;
@@ -107,9 +108,11 @@ void ApplyMoveToSelectionBox(bool keepBox = false);
 // The move or view tool's panel after outside changes, when ToolStateDirty is set (clears it;
 // tools/move_tool.cpp).
 void UpdateMoveTool();
-// The panels of the scale, rotate and camera tools after the selection changed.
-// Stand-in: each records its call (model/call_record.h); lacks the panels.
+// The scale tool's panel after outside changes, when ToolStateDirty is set (clears it;
+// tools/scale_tool.cpp).
 void UpdateScaleTool();
+// The panels of the rotate and camera tools after the selection changed.
+// Stand-in: each records its call (model/call_record.h); lacks the panels.
 void UpdateRotateTool();
 void UpdateOrbitButtons();
 // Sets ToolStateDirty and refreshes the running tool's panel (by ToolMode; tools/tool_refresh.cpp).

@@ -15,7 +15,7 @@ void DistinctChoices(int axes) {
     MoveSavedAxesMode = axes, MoveSavedWorldLock = 11, MoveSavedObjectLock = 12;
     MoveTextureSavedAxesMode = axes, MoveTextureSavedWorldLock = 21, MoveTextureSavedObjectLock = 22;
     ViewSavedLock = 31;
-    ScaleSavedAxesMode = axes, ScaleSavedWorldLock = 41, AxesColorIndex = 42;
+    ScaleSavedAxesMode = axes, ScaleSavedWorldLock = 41, ScaleAxisChoice = 42;
     RotateSavedAxesMode = axes, RotateSavedWorldLock = 51, RotateSavedObjectLock = 52;
     RotateTextureSavedAxesMode = axes, RotateTextureSavedWorldLock = 61, RotateTextureSavedObjectLock = 62;
     MeshEditSavedLock = 71, BonesSavedLock = 81;
@@ -58,7 +58,7 @@ TEST(RestoreToolState, EachModeTakesItsOwnRow) {
     TextureMode = 0;
     ObjectAxesMode = 0;
     AxisLockMode = 0;
-    AxesColorIndex = 3;
+    ScaleAxisChoice = 3;
 }
 
 }  // namespace
