@@ -5,6 +5,7 @@
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_page_stand_ins.h"
+#include "materials/surface_page.h"
 #include "materials/material_references.h"
 #include "materials/object_options_block.h"
 #include "model/object_columns.h"
