@@ -2,6 +2,7 @@
 // settings and camera, the still render into PreviewBuffer, and everything put back.
 #include "materials/material_preview.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -127,6 +128,44 @@ void PutLayersBack(int shape, const std::vector<int>& aside) {
     for (int k : aside) BitmapLayerTable(k, shape).On = 1;
 }
 
+// The user's geometry as the render found it. A render moves the visible objects into camera
+// space and back, which changes their coordinates by rounding; the whole scene's preview puts
+// them back exactly, so that previewing leaves no trace.
+struct SceneGeometry {
+    std::vector<double> x, y, z, frames, centres;
+};
+
+SceneGeometry KeepSceneGeometry() {
+    SceneGeometry g;
+    const std::int32_t last = ObjectCount > 0 ? ObjectLastPoint[ObjectCount] : 0;
+    if (last >= 1) {
+        g.x.assign(PointX.begin() + 1, PointX.begin() + last + 1);
+        g.y.assign(PointY.begin() + 1, PointY.begin() + last + 1);
+        g.z.assign(PointZ.begin() + 1, PointZ.begin() + last + 1);
+    }
+    for (int n = 1; n <= ObjectCount; ++n) {
+        for (int p = 0; p < 7; ++p)
+            for (int a = 0; a < 3; ++a) g.frames.push_back(ObjectFrame(n, p, a));
+        for (int a = 0; a < 3; ++a) g.centres.insert(g.centres.end(), {ObjectCenter(n, a), ObjectRestCenter(n, a)});
+    }
+    return g;
+}
+
+void PutSceneGeometryBack(const SceneGeometry& g) {
+    std::copy(g.x.begin(), g.x.end(), PointX.begin() + 1);
+    std::copy(g.y.begin(), g.y.end(), PointY.begin() + 1);
+    std::copy(g.z.begin(), g.z.end(), PointZ.begin() + 1);
+    std::size_t f = 0, c = 0;
+    for (int n = 1; n <= ObjectCount; ++n) {
+        for (int p = 0; p < 7; ++p)
+            for (int a = 0; a < 3; ++a) ObjectFrame(n, p, a) = g.frames[f++];
+        for (int a = 0; a < 3; ++a) {
+            ObjectCenter(n, a) = g.centres[c++];
+            ObjectRestCenter(n, a) = g.centres[c++];
+        }
+    }
+}
+
 // The still render of the camera view into PreviewBuffer, its rows drawn into PreviewWindow.
 void RenderIntoPreviewBuffer() {
     EditorPreviewRender = 1;
@@ -181,7 +220,13 @@ void RenderMaterialPreview() {
         ambient = ShowOnlyThePreview();
         aside = SetMissingLayersAside(PreviewShapeObject);
     }
-    RenderIntoPreviewBuffer();
+    if (SceneOnly()) {
+        const SceneGeometry kept = KeepSceneGeometry();
+        RenderIntoPreviewBuffer();
+        PutSceneGeometryBack(kept);
+    } else {
+        RenderIntoPreviewBuffer();
+    }
     PutLayersBack(PreviewShapeObject, aside);
     if (fitted) FitObjectForPreview(edited, 0, fit);
     SavePreviewRenderState(1);
