@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -18,12 +19,15 @@
 #include "environment/ground_plane.h"
 #include "environment/light_objects.h"
 #include "environment/sky_values.h"
+#include "generators/generator_services.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_preview.h"
+#include "meshops/deform_pipeline.h"
+#include "model/tree_rows.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
@@ -40,6 +44,7 @@
 #include "shell/menu_commands.h"
 #include "shell/tool_mode.h"
 #include "shell/tree_window.h"
+#include "tools/tool_choices.h"
 #include "tools/camera_services.h"
 #include "tools/tool_services.h"
 
@@ -410,6 +415,303 @@ TEST_F(MaterialPreviewTest, NoPreviewAt4998Objects) {
     EXPECT_EQ(PreviewRenderCount, renders);
     EXPECT_EQ(objectsAfter, 4998);
     EXPECT_EQ(shown.rgb, std::vector<std::uint8_t>(240 * 180 * 3, 0));
+}
+
+// ---- The preview scene ------------------------------------------------------------------
+
+TEST_F(MaterialPreviewTest, SceneByMode) {
+    const int plane = test_scene::AddObject({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}}, {{1, 2, 3}}, KindPlane);
+    const int edited = MatteMesh(0.2, 0.4, 0.6);
+    ObjectRecordTable[edited].AreaLight = 1;
+    LightRecordTable[edited].ColorG = 0.5f;
+    struct Case {
+        int mode, current;
+        int added;             // objects made
+        const char* shape;     // the shape's name ("" none)
+        double shapeCentreY;   // where the shape stands
+        double ground;         // the grid plane's height
+    } const cases[] = {
+        {0, edited, 3, "PreviewSphere", 10, -50},  {1, edited, 3, "PreviewCube", 0, -50},
+        {2, edited, 3, "PreviewCylinder", 5.1, -50}, {3, edited, 2, "", 0, -50},
+        {3, plane, 2, "", 0, -75},                    {4, edited, 0, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.current));
+        PreviewObjectMode = static_cast<std::int16_t>(c.mode);
+        CurrentObject[ObjectGroup] = c.current;
+        AutoPreview = 0;
+        int count = 0, countAfter = 0, shapeSeen = -1;
+        std::vector<std::string> names;
+        double planeY = 0, centreY = -1;
+        float lightG = 0, angle1 = 0, angle2 = 0;
+        bool red = false, area = false, reference = true, lightKind = false;
+        OpenWith([&] {
+            ThenCheck([&] {
+                count = ObjectCount;
+                ASSERT_TRUE(BuildPreviewScene());
+                for (int n = count + 1; n <= ObjectCount; ++n) names.push_back(ObjectName[n]);
+                if (PreviewPlaneObject) planeY = PointY[ObjectFirstPoint[PreviewPlaneObject]];
+                if (PreviewLightObject) {
+                    lightKind = ObjectKind[PreviewLightObject] == KindLight && LightKind[PreviewLightObject] == 1;
+                    angle1 = static_cast<float>(LightDirectionAngle1[PreviewLightObject]);
+                    angle2 = static_cast<float>(LightDirectionAngle2[PreviewLightObject]);
+                }
+                shapeSeen = PreviewShapeObject;
+                if (c.shape[0]) {
+                    const int s = PreviewShapeObject;
+                    centreY = ObjectCenter(s, 1);
+                    red = MaterialColor1B[s] == 0.6 && MaterialColor1G[s] == 0.4;
+                    area = ObjectRecordTable[s].AreaLight == 1;
+                    lightG = LightRecordTable[s].ColorG;
+                    reference = TexturePattern(s, 0) != 0;
+                }
+                RemovePreviewScene();
+                countAfter = ObjectCount;
+            });
+        });
+        EXPECT_EQ(countAfter, count);
+        ASSERT_EQ(static_cast<int>(names.size()), c.added);
+        if (c.added >= 2) {
+            EXPECT_EQ(names[0], "PreviewPlane");
+            EXPECT_EQ(names[1], "PreviewLight");
+            EXPECT_DOUBLE_EQ(planeY, c.ground);
+            EXPECT_TRUE(lightKind);
+            EXPECT_EQ(angle1, -45);
+            EXPECT_EQ(angle2, 120);
+        }
+        if (c.shape[0]) {
+            EXPECT_EQ(names[2], c.shape);
+            EXPECT_NEAR(centreY, c.shapeCentreY, 1e-9);
+            EXPECT_TRUE(red);
+            EXPECT_TRUE(area);
+            EXPECT_EQ(lightG, 0.5f);
+            EXPECT_FALSE(reference);
+        } else if (c.mode == 3) {
+            EXPECT_EQ(shapeSeen, c.current);
+        }
+    }
+}
+
+// The picture with the material's only bitmap layer on but its picture missing is the picture
+// without the layer; the layer stays on, nothing is marked and no second render is asked for.
+TEST_F(MaterialPreviewTest, MissingLayerPictureSitsOutThePreviewOnly) {
+    const int n = MatteMesh(1, 0, 0);
+    SurfaceRecordTable[n].BitmapLayerCount = 1;
+    BitmapLayerFile(0, n) = "missing.bmp";
+    BitmapLayerTable(0, n).On = 0;
+    const Picture without = Pictures({})[0];
+    BitmapLayerTable(0, n).On = 1;
+    const std::int64_t renders = PreviewRenderCount;
+    Picture with;
+    bool pending = true;
+    std::uint8_t modified = 1;
+    OpenWith([&] {
+        ThenCheck([&] {
+            with = Copy();
+            pending = PendingPreviewUpdate != 0;
+            modified = SceneModified;
+        });
+    });
+    EXPECT_EQ(with.rgb, without.rgb);
+    EXPECT_EQ(BitmapLayerTable(0, n).On, 1);
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(modified, 0);
+    EXPECT_EQ(PreviewRenderCount, renders + 1);
+}
+
+// Mode 3 fits the edited object into the preview: a small cube far off shows at the centre, and
+// afterwards it and an object without extent are exactly as before.
+TEST_F(MaterialPreviewTest, FittedObjectsComeBackBitForBit) {
+    std::vector<test_scene::Point> cube = test_scene::CubePoints();
+    for (auto& p : cube)
+        for (int a = 0; a < 3; ++a) p[a] = p[a] * 10 + (a == 0 ? 1000 : 0);
+    const int far = test_scene::AddObject(cube, test_scene::CubeFacets());
+    BoxMinX = 1000, BoxMaxX = 1010, BoxMinY = BoxMinZ = 0, BoxMaxY = BoxMaxZ = 10;
+    StoreObjectBoundingBox();
+    MatteColour(far, 1, 0, 0);
+    const int flat = test_scene::AddObject({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {{1, 2, 3}});
+    BoxMinX = BoxMaxX = BoxMinY = BoxMaxY = BoxMinZ = BoxMaxZ = 5;
+    StoreObjectBoundingBox();
+    MatteColour(flat, 0, 1, 0);
+    PreviewObjectMode = 3;
+    AutoPreview = 0;
+    for (int n : {far, flat}) {
+        SCOPED_TRACE(n);
+        CurrentObject[ObjectGroup] = n;
+        std::vector<double> before, after;
+        Picture p;
+        OpenWith([&] {
+            ThenCheck([&] { before = test_scene::Geometry(n); });
+            ThenClickAndWait(RenderButton);
+            ThenCheck([&] {
+                after = test_scene::Geometry(n);
+                p = Copy();
+            });
+        });
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof(double)), 0)
+                << "coordinate " << i << " of " << after.size() << ": " << after[i] << " was " << before[i];
+        if (n == far) EXPECT_TRUE(Reddish(p.At(120, 100))) << "the fitted cube stands at the centre";
+    }
+}
+
+TEST_F(MaterialPreviewTest, ScratchObjectShowsOnlyPlaneAndLight) {
+    ASSERT_EQ(ObjectCount, LightCount + 2);
+    PreviewObjectMode = 0;
+    const Picture sphere = Pictures({})[0];
+    PreviewObjectMode = 3;
+    int shape = -1;
+    Picture alone;
+    OpenWith([&] {
+        ThenCheck([&] {
+            alone = Copy();
+            shape = PreviewShapeObject;
+        });
+    });
+    EXPECT_EQ(shape, 0);
+    EXPECT_NE(alone.At(120, 90), sphere.At(120, 90));
+    for (int y = 0; y < alone.height; y += 7)
+        for (int x = 0; x < alone.width; x += 7) {
+            const auto p = alone.At(x, y);
+            EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]) << x << "," << y << " is coloured";
+        }
+}
+
+// The whole scene is seen through the scene's own camera: turned away from the red object, it
+// shows none of it, where the preview camera would.
+TEST_F(MaterialPreviewTest, WholeSceneUsesTheSceneCamera) {
+    std::vector<test_scene::Point> cube = test_scene::CubePoints();
+    for (auto& p : cube)
+        for (int a = 0; a < 3; ++a) p[a] = p[a] * 400 - 200;
+    const int big = test_scene::AddObject(cube, test_scene::CubeFacets());
+    BoxMinX = BoxMinY = BoxMinZ = -200, BoxMaxX = BoxMaxY = BoxMaxZ = 200;
+    StoreObjectBoundingBox();
+    MatteColour(big, 1, 0, 0);
+    CurrentObject[ObjectGroup] = big;
+    CameraPositionX = 0, CameraPositionY = 0, CameraPositionZ = -1000;
+    CameraAngleX = CameraAngleY = CameraAngleZ = 0;
+    BuildCameraAxisMatrices();
+    PreviewObjectMode = 4;
+    const Picture facing = Pictures({})[0];
+    CameraAngleY = 180;
+    BuildCameraAxisMatrices();
+    const Picture away = Pictures({})[0];
+    EXPECT_TRUE(Reddish(facing.At(120, 90)));
+    int red = 0;
+    for (int y = 0; y < away.height; ++y)
+        for (int x = 0; x < away.width; ++x) red += Reddish(away.At(x, y));
+    EXPECT_EQ(red, 0);
+    EXPECT_EQ(CameraAngleY, 180);
+}
+
+// ---- Fitting ------------------------------------------------------------------------------
+
+// A box object of the size at the place, its box and frame stored.
+int BoxObject(double x0, double y0, double z0, double dx, double dy, double dz, int kind = KindMesh) {
+    std::vector<test_scene::Point> points = test_scene::CubePoints();
+    for (auto& p : points) p = {x0 + p[0] * dx, y0 + p[1] * dy, z0 + p[2] * dz};
+    const int n = test_scene::AddObject(points, test_scene::CubeFacets(), kind);
+    BoxMinX = x0, BoxMaxX = x0 + dx, BoxMinY = y0, BoxMaxY = y0 + dy, BoxMinZ = z0, BoxMaxZ = z0 + dz;
+    StoreObjectBoundingBox();
+    for (int b = 0; b < 6; ++b) ObjectRestBox(b, n) = ObjectBox(b, n);
+    for (int a = 0; a < 3; ++a) ObjectRestCenter(n, a) = ObjectCenter(n, a);
+    for (int e = 0; e < 4; ++e)
+        for (int a = 0; a < 3; ++a) ObjectRestOrientedBox(n, e, a) = ObjectOrientedBox(n, e, a);
+    return n;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// A fire object fits at 140 units, its lamp with the same scale a sixth of the fire's fitted
+// height below the ground's middle; both come back exactly, the lamp's scale too.
+TEST_F(MaterialPreviewTest, FireAndItsLampFitTogether) {
+    const int fire = BoxObject(100, 0, 0, 70, 35, 10);
+    ObjectRecordTable[fire].IsFire = 1;
+    const int lamp = BoxObject(130, 10, 0, 4, 4, 4, KindLight);
+    ObjectRecordTable[lamp].FireChild = 1;
+    LightRecordTable[lamp].GlobalScale = 1.5;
+    TreeRowState[lamp].depth = 1;  // the lamp's row hangs below the fire's
+    const std::vector<double> fireBefore = test_scene::Geometry(fire), lampBefore = test_scene::Geometry(lamp);
+    PreviewFitRecord f, l;
+    FitObjectForPreview(fire, 1, f);
+    EXPECT_DOUBLE_EQ(f.scale, 2);
+    EXPECT_DOUBLE_EQ(ObjectBox(1, fire) - ObjectBox(0, fire), 140);
+    EXPECT_DOUBLE_EQ(ObjectCenter(fire, 1), 0);
+    FitObjectForPreview(lamp, 1, l);
+    EXPECT_DOUBLE_EQ(l.scale, 2);
+    EXPECT_DOUBLE_EQ(LightRecordTable[lamp].GlobalScale, 3);
+    EXPECT_DOUBLE_EQ(ObjectCenter(lamp, 1), -70.0 / 6);
+    EXPECT_DOUBLE_EQ(ObjectBox(3, lamp) - ObjectBox(2, lamp), 8);
+    FitObjectForPreview(lamp, 0, l);
+    FitObjectForPreview(fire, 0, f);
+    EXPECT_TRUE(SameBits(test_scene::Geometry(fire), fireBefore));
+    EXPECT_TRUE(SameBits(test_scene::Geometry(lamp), lampBefore));
+    EXPECT_EQ(LightRecordTable[lamp].GlobalScale, 1.5);
+}
+
+// Ordinary objects: 120 units at their largest, standing on the ground at -50 (1 above it when
+// flat); an object without extent keeps its size.
+TEST_F(MaterialPreviewTest, FitScaleAndHeight) {
+    struct Case {
+        const char* name;
+        double dx, dy, dz;
+        double scale, centreY;
+    } const cases[] = {
+        {"tall", 10, 60, 20, 2, 10},           // y0 = 60 * 2 / 2 - 50
+        {"wide", 240, 30, 10, 0.5, -42.5},      // 30 * 0.5 / 2 - 50
+        {"flat", 100, 0, 100, 1.2, -49},        // half height 0, plus 1
+        {"a point", 0, 0, 0, 1, -49},           // no extent: scale 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = BoxObject(-300, 7, 40, c.dx, c.dy, c.dz);
+        const std::vector<double> before = test_scene::Geometry(n);
+        PreviewFitRecord r;
+        FitObjectForPreview(n, 1, r);
+        EXPECT_DOUBLE_EQ(r.scale, c.scale);
+        EXPECT_DOUBLE_EQ(ObjectCenter(n, 1), c.centreY);
+        EXPECT_DOUBLE_EQ(ObjectCenter(n, 0), 0);
+        for (double v : test_scene::Geometry(n)) ASSERT_TRUE(std::isfinite(v));
+        FitObjectForPreview(n, 0, r);
+        EXPECT_TRUE(SameBits(test_scene::Geometry(n), before));
+    }
+}
+
+// A deformed object is fitted through its rest points and deformed again from them; the other
+// objects' dirty marks are cleared; afterwards everything is as before.
+TEST_F(MaterialPreviewTest, DeformedObjectFitsThroughItsRestPoints) {
+    const int other = BoxObject(0, 0, 0, 5, 5, 5);
+    const int n = BoxObject(500, 0, 0, 20, 60, 20);
+    DeformerRecordTable[n].TwistAngle = 90;
+    ShowDeformations = 255;
+    for (int k = 1; k <= ObjectCount; ++k) ObjectDirty[k] = 1;
+    ApplyAllDeformations();
+    MarkDeformedObjects();
+    ASSERT_EQ(ObjectDeformed[n], 1);
+    ObjectDirty[other] = 1;
+    const std::vector<double> before = test_scene::Geometry(n);
+    PreviewFitRecord r;
+    FitObjectForPreview(n, 1, r);
+    EXPECT_TRUE(r.deformed);
+    EXPECT_DOUBLE_EQ(r.scale, 2);
+    EXPECT_DOUBLE_EQ(ObjectRestBox(3, n) - ObjectRestBox(2, n), 120);
+    EXPECT_DOUBLE_EQ(ObjectRestCenter(n, 1), 10);
+    EXPECT_EQ(ObjectDirty[other], 0);
+    // The current points are the twisted fitted rest points: inside the fitted box's turn, and
+    // not the rest points themselves.
+    double moved = 0;
+    for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
+        EXPECT_LE(std::hypot(PointX[p], PointZ[p]), std::hypot(20.0, 20.0) + 1e-6);
+        EXPECT_NEAR(PointY[p], RestPointY[p], 1e-6);
+        moved = std::max(moved, std::hypot(PointX[p] - RestPointX[p], PointZ[p] - RestPointZ[p]));
+    }
+    EXPECT_GT(moved, 10);
+    FitObjectForPreview(n, 0, r);
+    EXPECT_TRUE(SameBits(test_scene::Geometry(n), before));
+    ShowDeformations = 0;
 }
 
 }  // namespace
