@@ -399,10 +399,11 @@ int Swatch(int command, int x, int y) {
     return slot;
 }
 void SliderAndField(const Layout& l, int slider, int field, int y, double lo, double hi, double step, int style,
-                    const std::string& text, int charSet, int kind) {
+                    const std::string& text, int charSet, int kind, int maxLength = 4) {
     Remember(slider, CreateSlider(DialogWindowHandle, slider, l.slider, y, l.sliderWidth, CharHeight + 2, lo, hi, lo,
                                   step, static_cast<std::uint32_t>(style)));
-    Remember(field, CreateEditField(DialogWindowHandle, field, 0, 0, 4, 4, l.field, 0, y, "", text, kind, charSet));
+    Remember(field,
+             CreateEditField(DialogWindowHandle, field, 0, 0, maxLength, 4, l.field, 0, y, "", text, kind, charSet));
 }
 void Separator(const Layout& l, int& y) {
     CreateSeparator(DialogWindowHandle, l.left + CharWidth / 2, y + l.pitch / 4, 31 * CharWidth);
@@ -450,11 +451,11 @@ void BuildSurfacePage() {
     CheckButton(60, 12, l.slider + 6 * cw, y);
     y += l.pitch;
     CreateLabel(w, l.caption, y + 2, LanguageLine[13]);
-    SliderAndField(l, HaloSlider, HaloField, y, 1, HaloMargin, 1, 0, "1", 1, KindNumericField);
+    SliderAndField(l, HaloSlider, HaloField, y, 1, HaloMargin, 1, 0, "1", 1, KindNumericField, 3);
     y += l.pitch;
     Separator(l, y);
     CheckButton(329, 14, l.caption, y);
-    SliderAndField(l, SmoothSlider, SmoothField, y, 0.01, 1, 0.01, 1, "1.00", 0, KindTextField);
+    SliderAndField(l, SmoothSlider, SmoothField, y, 0.01, 1, 0.01, 1, "1.00", 0, KindTextField, 8);
     BuildObjectOptionsBlock();
 }
 

@@ -27,12 +27,12 @@
 #include "materials/material_editor_state.h"
 #include "materials/material_preview.h"
 #include "meshops/deform_pipeline.h"
-#include "model/tree_rows.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_objects.h"
+#include "model/tree_rows.h"
 #include "project/project_state.h"
 #include "project/tree_order.h"
 #include "project/undo_stack.h"
@@ -44,8 +44,8 @@
 #include "shell/menu_commands.h"
 #include "shell/tool_mode.h"
 #include "shell/tree_window.h"
-#include "tools/tool_choices.h"
 #include "tools/camera_services.h"
+#include "tools/tool_choices.h"
 #include "tools/tool_services.h"
 
 namespace {
@@ -426,14 +426,17 @@ TEST_F(MaterialPreviewTest, SceneByMode) {
     LightRecordTable[edited].ColorG = 0.5f;
     struct Case {
         int mode, current;
-        int added;             // objects made
-        const char* shape;     // the shape's name ("" none)
-        double shapeCentreY;   // where the shape stands
-        double ground;         // the grid plane's height
+        int added;            // objects made
+        const char* shape;    // the shape's name ("" none)
+        double shapeCentreY;  // where the shape stands
+        double ground;        // the grid plane's height
     } const cases[] = {
-        {0, edited, 3, "PreviewSphere", 10, -50},  {1, edited, 3, "PreviewCube", 0, -50},
-        {2, edited, 3, "PreviewCylinder", 5.1, -50}, {3, edited, 2, "", 0, -50},
-        {3, plane, 2, "", 0, -75},                    {4, edited, 0, "", 0, 0},
+        {0, edited, 3, "PreviewSphere", 10, -50},
+        {1, edited, 3, "PreviewCube", 0, -50},
+        {2, edited, 3, "PreviewCylinder", 5.1, -50},
+        {3, edited, 2, "", 0, -50},
+        {3, plane, 2, "", 0, -75},
+        {4, edited, 0, "", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.current));
@@ -660,10 +663,10 @@ TEST_F(MaterialPreviewTest, FitScaleAndHeight) {
         double dx, dy, dz;
         double scale, centreY;
     } const cases[] = {
-        {"tall", 10, 60, 20, 2, 10},           // y0 = 60 * 2 / 2 - 50
-        {"wide", 240, 30, 10, 0.5, -42.5},      // 30 * 0.5 / 2 - 50
-        {"flat", 100, 0, 100, 1.2, -49},        // half height 0, plus 1
-        {"a point", 0, 0, 0, 1, -49},           // no extent: scale 1
+        {"tall", 10, 60, 20, 2, 10},        // y0 = 60 * 2 / 2 - 50
+        {"wide", 240, 30, 10, 0.5, -42.5},  // 30 * 0.5 / 2 - 50
+        {"flat", 100, 0, 100, 1.2, -49},    // half height 0, plus 1
+        {"a point", 0, 0, 0, 1, -49},       // no extent: scale 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
