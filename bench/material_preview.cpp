@@ -76,6 +76,7 @@ int Run(int rounds) {
         RemovePreviewScene();
     });
     std::printf("preview scene built and removed: median %.2f ms, best %.2f ms\n", build.median, build.best);
+    const std::int16_t userQuality = PreviewQuality;  // the settings file is written at the end
     const double goals[4] = {500, 500, 500, 1500};
     int missed = 0;
     for (int q = 0; q <= 3; ++q) {
@@ -87,6 +88,7 @@ int Run(int rounds) {
         std::printf("quality %d: median %.1f ms, best %.1f ms (goal %.0f ms)%s\n", q, f.median, f.best, goals[q],
                     ok ? "" : " MISSED");
     }
+    PreviewQuality = userQuality;
     if (ObjectCount != objects) {
         std::printf("the scene kept preview objects\n");
         return 1;
