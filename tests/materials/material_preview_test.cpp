@@ -66,6 +66,21 @@ struct Picture {
     bool Same(const Picture& o, int x, int y) const { return At(x, y) == o.At(x, y); }
 };
 
+// Every coordinate of object n's geometry: points (current and rest), box, rest box, oriented
+// boxes, centres and frame.
+std::vector<double> Geometry(int n) {
+    std::vector<double> v;
+    for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p)
+        v.insert(v.end(), {PointX[p], PointY[p], PointZ[p], RestPointX[p], RestPointY[p], RestPointZ[p]});
+    for (int b = 0; b < 6; ++b) v.insert(v.end(), {ObjectBox(b, n), ObjectRestBox(b, n)});
+    for (int e = 0; e < 4; ++e)
+        for (int a = 0; a < 3; ++a) v.insert(v.end(), {ObjectOrientedBox(n, e, a), ObjectRestOrientedBox(n, e, a)});
+    for (int a = 0; a < 3; ++a) v.insert(v.end(), {ObjectCenter(n, a), ObjectRestCenter(n, a)});
+    for (int p = 0; p < 7; ++p)
+        for (int a = 0; a < 3; ++a) v.push_back(ObjectFrame(n, p, a));
+    return v;
+}
+
 Picture Copy() { return {PreviewWidth, PreviewHeight, PreviewBuffer}; }
 
 class MaterialPreviewTest : public shell_test::ShellDialogTest {
@@ -544,10 +559,10 @@ TEST_F(MaterialPreviewTest, FittedObjectsComeBackBitForBit) {
         std::vector<double> before, after;
         Picture p;
         OpenWith([&] {
-            ThenCheck([&] { before = test_scene::Geometry(n); });
+            ThenCheck([&] { before = Geometry(n); });
             ThenClickAndWait(RenderButton);
             ThenCheck([&] {
-                after = test_scene::Geometry(n);
+                after = Geometry(n);
                 p = Copy();
             });
         });
@@ -637,7 +652,7 @@ TEST_F(MaterialPreviewTest, FireAndItsLampFitTogether) {
     ObjectRecordTable[lamp].FireChild = 1;
     LightRecordTable[lamp].GlobalScale = 1.5;
     TreeRowState[lamp].depth = 1;  // the lamp's row hangs below the fire's
-    const std::vector<double> fireBefore = test_scene::Geometry(fire), lampBefore = test_scene::Geometry(lamp);
+    const std::vector<double> fireBefore = Geometry(fire), lampBefore = Geometry(lamp);
     PreviewFitRecord f, l;
     FitObjectForPreview(fire, 1, f);
     EXPECT_DOUBLE_EQ(f.scale, 2);
@@ -650,8 +665,8 @@ TEST_F(MaterialPreviewTest, FireAndItsLampFitTogether) {
     EXPECT_DOUBLE_EQ(ObjectBox(3, lamp) - ObjectBox(2, lamp), 8);
     FitObjectForPreview(lamp, 0, l);
     FitObjectForPreview(fire, 0, f);
-    EXPECT_TRUE(SameBits(test_scene::Geometry(fire), fireBefore));
-    EXPECT_TRUE(SameBits(test_scene::Geometry(lamp), lampBefore));
+    EXPECT_TRUE(SameBits(Geometry(fire), fireBefore));
+    EXPECT_TRUE(SameBits(Geometry(lamp), lampBefore));
     EXPECT_EQ(LightRecordTable[lamp].GlobalScale, 1.5);
 }
 
@@ -671,15 +686,15 @@ TEST_F(MaterialPreviewTest, FitScaleAndHeight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int n = BoxObject(-300, 7, 40, c.dx, c.dy, c.dz);
-        const std::vector<double> before = test_scene::Geometry(n);
+        const std::vector<double> before = Geometry(n);
         PreviewFitRecord r;
         FitObjectForPreview(n, 1, r);
         EXPECT_DOUBLE_EQ(r.scale, c.scale);
         EXPECT_DOUBLE_EQ(ObjectCenter(n, 1), c.centreY);
         EXPECT_DOUBLE_EQ(ObjectCenter(n, 0), 0);
-        for (double v : test_scene::Geometry(n)) ASSERT_TRUE(std::isfinite(v));
+        for (double v : Geometry(n)) ASSERT_TRUE(std::isfinite(v));
         FitObjectForPreview(n, 0, r);
-        EXPECT_TRUE(SameBits(test_scene::Geometry(n), before));
+        EXPECT_TRUE(SameBits(Geometry(n), before));
     }
 }
 
@@ -695,7 +710,7 @@ TEST_F(MaterialPreviewTest, DeformedObjectFitsThroughItsRestPoints) {
     MarkDeformedObjects();
     ASSERT_EQ(ObjectDeformed[n], 1);
     ObjectDirty[other] = 1;
-    const std::vector<double> before = test_scene::Geometry(n);
+    const std::vector<double> before = Geometry(n);
     PreviewFitRecord r;
     FitObjectForPreview(n, 1, r);
     EXPECT_TRUE(r.deformed);
@@ -713,7 +728,7 @@ TEST_F(MaterialPreviewTest, DeformedObjectFitsThroughItsRestPoints) {
     }
     EXPECT_GT(moved, 10);
     FitObjectForPreview(n, 0, r);
-    EXPECT_TRUE(SameBits(test_scene::Geometry(n), before));
+    EXPECT_TRUE(SameBits(Geometry(n), before));
     ShowDeformations = 0;
 }
 

@@ -146,19 +146,4 @@ inline bool PointSetsStayApart(int n) {
     return true;
 }
 
-// Every coordinate of object n's geometry: points (current and rest), box, rest box, oriented
-// boxes, centres and frame.
-inline std::vector<double> Geometry(int n) {
-    std::vector<double> v;
-    for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p)
-        v.insert(v.end(), {PointX[p], PointY[p], PointZ[p], RestPointX[p], RestPointY[p], RestPointZ[p]});
-    for (int b = 0; b < 6; ++b) v.insert(v.end(), {ObjectBox(b, n), ObjectRestBox(b, n)});
-    for (int e = 0; e < 4; ++e)
-        for (int a = 0; a < 3; ++a) v.insert(v.end(), {ObjectOrientedBox(n, e, a), ObjectRestOrientedBox(n, e, a)});
-    for (int a = 0; a < 3; ++a) v.insert(v.end(), {ObjectCenter(n, a), ObjectRestCenter(n, a)});
-    for (int p = 0; p < 7; ++p)
-        for (int a = 0; a < 3; ++a) v.push_back(ObjectFrame(n, p, a));
-    return v;
-}
-
 }  // namespace test_scene
