@@ -5,12 +5,15 @@
 // them the building and the removal of the preview scene. Goal on one core: qualities 0 to 2
 // under 0.5 s, quality 3 under 1.5 s, so that a change shows while the user waits; exits with 2
 // when a median misses its goal.
-// Run by hand: taskset -c 0 build/<dir>/bench_material_preview [rounds]
+// With a folder as the second argument the pictures of the four qualities are written there as
+// PPM files.
+// Run by hand: taskset -c 0 build/<dir>/bench_material_preview [rounds] [folder]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "bench_meshes.h"
@@ -58,7 +61,16 @@ void GiveBricks(int n) {
     s.BumpScale = 1;
 }
 
-int Run(int rounds) {
+// The preview picture as a PPM file.
+void WritePicture(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P6 %d %d 255\n", PreviewWidth, PreviewHeight);
+    std::fwrite(PreviewBuffer.data(), 1, PreviewBuffer.size(), f);
+    std::fclose(f);
+}
+
+int Run(int rounds, const std::string& folder) {
     const int n = bench::AddSphere(0, 0, 0, 50, 20, 20);
     GiveBricks(n);
     ListIndexWork = n;
@@ -83,6 +95,7 @@ int Run(int rounds) {
         PreviewQuality = static_cast<std::int16_t>(q);
         RenderMaterialPreview();  // the first render of a quality fills its caches
         const Figures f = Time(rounds, [] { RenderMaterialPreview(); });
+        if (!folder.empty()) WritePicture(folder + "/preview_quality" + std::to_string(q) + ".ppm");
         const bool ok = f.median < goals[q];
         missed += !ok;
         std::printf("quality %d: median %.1f ms, best %.1f ms (goal %.0f ms)%s\n", q, f.median, f.best, goals[q],
@@ -106,5 +119,6 @@ int Run(int rounds) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    return RunInHeadlessProgram(1280, 1024, [rounds] { return Run(rounds); });
+    const std::string folder = argc > 2 ? argv[2] : "";
+    return RunInHeadlessProgram(1280, 1024, [rounds, folder] { return Run(rounds, folder); });
 }
