@@ -7,6 +7,7 @@
 #include "materials/material_page_stand_ins.h"
 #include "materials/material_references.h"
 #include "materials/object_options_block.h"
+#include "materials/surface_page.h"
 #include "model/object_columns.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"

@@ -1,17 +1,7 @@
 // Stand-ins of the material editor's pages and library (see material_page_stand_ins.h).
 #include "materials/material_page_stand_ins.h"
 
-#include "materials/object_options_block.h"
 #include "model/call_record.h"
-
-void RenderMaterialPreview() { RecordStandInCall("RenderMaterialPreview"); }
-
-void BuildSurfacePage() {
-    RecordStandInCall("BuildSurfacePage");
-    BuildObjectOptionsBlock();
-}
-void HandleSurfacePageCommand() { HandleObjectOptionsCommand(); }
-void RefreshSurfacePage() {}
 
 void BuildTexturePage() { RecordStandInCall("BuildTexturePage"); }
 void HandleTexturePageCommand() {}

@@ -1,18 +1,9 @@
 #pragma once
-// The parts of the material editor that are not built yet: the preview render, the builders,
-// command handlers and refreshers of the surface, texture, bitmap-layer, landscape-layer and
-// waves pages, and the material library's commands.
-// Stand-in: each records its call (model/call_record.h) and does nothing else; the surface
-// page's builder creates the object options block and its handler passes every command to the
-// block, so that the block shows and works on the first page.
+// The parts of the material editor that are not built yet: the builders, command handlers and
+// refreshers of the texture, bitmap-layer, landscape-layer and waves pages, and the material
+// library's commands.
+// Stand-in: each records its call (model/call_record.h) and does nothing else.
 
-// Renders the preview of the edited material into PreviewBuffer. Stand-in.
-void RenderMaterialPreview();
-
-// Page 0: surface.
-void BuildSurfacePage();
-void HandleSurfacePageCommand();
-void RefreshSurfacePage();
 // Page 1: texture, and the block of the chosen pattern's values.
 void BuildTexturePage();
 void HandleTexturePageCommand();

@@ -23,13 +23,15 @@ namespace {
 
 void DrawPreviewRow(int row) {
     const int w = PreviewWidth, h = PreviewHeight;
-    if (w <= 0 || h <= 0 || PreviewBuffer.size() < std::size_t(w) * h * 3) return;
+    // While a preview renders, its picture is the render's ImageBuffer.
+    const std::vector<std::uint8_t>& pixels = PreviewBuffer.empty() ? ImageBuffer : PreviewBuffer;
+    if (w <= 0 || h <= 0 || pixels.size() < std::size_t(w) * h * 3) return;
     if (!plat::WindowExists(PreviewWindow)) return;
     plat::Dc& dc = plat::WindowDC(PreviewWindow);
     if (row < 0)
-        plat::ISDrawRGBCrop(&dc, PreviewBuffer.data(), w, h, 0, 0, 0, 0, w, h, 0);
+        plat::ISDrawRGBCrop(&dc, pixels.data(), w, h, 0, 0, 0, 0, w, h, 0);
     else if (row < h)
-        plat::ISDrawRGBCrop(&dc, PreviewBuffer.data(), w, h, 0, row, 0, row, w, 1, 0);
+        plat::ISDrawRGBCrop(&dc, pixels.data(), w, h, 0, row, 0, row, w, 1, 0);
 }
 
 // One direction of the placement: a picture larger than the area shows from the scroll position

@@ -14,6 +14,7 @@
 #include "materials/library_settings.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
+#include "materials/material_preview.h"
 #include "model/call_record.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
@@ -215,6 +216,7 @@ TEST_F(MaterialEditorTest, PreviewSettingsHelpAndTheRenderButton) {
     PreviewSmall = 0;
     LastHelpPage.clear();
     StandInCalls.clear();
+    const std::int64_t rendersAtStart = PreviewRenderCount;
     int frameWidth = 0, frameHeight = 0, rendersBeforeAuto = -1;
     bool renderEnabledAfterAuto = true;
     OpenWith([&] {
@@ -224,7 +226,7 @@ TEST_F(MaterialEditorTest, PreviewSettingsHelpAndTheRenderButton) {
             const plat::Rect r = plat::GetClientRect(PreviewWindow);
             frameWidth = r.Width();
             frameHeight = r.Height();
-            rendersBeforeAuto = Count("RenderMaterialPreview");
+            rendersBeforeAuto = static_cast<int>(PreviewRenderCount - rendersAtStart);
         });
         ThenClick(&DialogWindowHandle, 89);
         ThenCheck([&] { renderEnabledAfterAuto = ControlEnabled[Slot(88)] != 0; });
@@ -237,7 +239,7 @@ TEST_F(MaterialEditorTest, PreviewSettingsHelpAndTheRenderButton) {
     EXPECT_EQ(rendersBeforeAuto, 0);  // without auto render nothing renders
     EXPECT_EQ(AutoPreview, 1);
     EXPECT_FALSE(renderEnabledAfterAuto);
-    EXPECT_GE(Count("RenderMaterialPreview"), 1);
+    EXPECT_GE(PreviewRenderCount - rendersAtStart, 1);
     EXPECT_TRUE(SettingsWritten());
     EXPECT_TRUE(HelpOpened(200)) << LastHelpPage;
     EXPECT_TRUE(PreviewBuffer.empty());
@@ -262,7 +264,8 @@ TEST_F(MaterialEditorTest, ChoosingObjectsInTheTree) {
     struct Seen {
         int edited = -1, source = -1;
         bool takeEnabled = false, referencePage = false;
-        int surfaceBuilds = 0, textureBuilds = 0;
+        bool surfacePage = false;
+        int textureBuilds = 0;
         std::size_t calls = 0;
         std::string sourceBox;
     };
@@ -273,7 +276,7 @@ TEST_F(MaterialEditorTest, ChoosingObjectsInTheTree) {
         s.source = MaterialSourceObject;
         s.takeEnabled = ControlEnabled[Slot(50)] != 0;
         s.referencePage = Slot(252) != 0;
-        s.surfaceBuilds = Count("BuildSurfacePage");
+        s.surfacePage = Slot(94) != 0;
         s.textureBuilds = Count("BuildTexturePage");
         s.calls = StandInCalls.size();
         s.sourceBox = ControlCaption[MaterialEditorControls.sourceNameBox];
@@ -321,7 +324,8 @@ TEST_F(MaterialEditorTest, ChoosingObjectsInTheTree) {
     EXPECT_TRUE(seen[5].referencePage);
     EXPECT_EQ(seen[6].edited, b);
     EXPECT_FALSE(seen[6].referencePage);
-    EXPECT_EQ(seen[6].surfaceBuilds, seen[5].surfaceBuilds + 1);
+    EXPECT_FALSE(seen[5].surfacePage);
+    EXPECT_TRUE(seen[6].surfacePage);
     EXPECT_EQ(seen[7].edited, a);
     EXPECT_EQ(seen[7].textureBuilds, 1);
     EXPECT_EQ(seen[8].edited, c);
@@ -519,13 +523,12 @@ TEST_F(MaterialEditorTest, AnchorTextsAreStoredAsTyped) {
     MaterialPage = 0;
     AutoPreview = 1;
     std::string shownUrl;
-    std::size_t renders = 0;
+    std::int64_t renders = 0;
     OpenWith([&] {
         ThenClick(&DialogWindowHandle, 58);
         ThenCheck([&] {
             EXPECT_EQ(ControlValueText[Slot(230)], "old text");
-            renders =
-                static_cast<std::size_t>(std::count(StandInCalls.begin(), StandInCalls.end(), "RenderMaterialPreview"));
+            renders = PreviewRenderCount;
         });
         ThenType(&DialogWindowHandle, 229, "http://example.org/a b");
         ThenType(&DialogWindowHandle, 230, "");
@@ -534,8 +537,7 @@ TEST_F(MaterialEditorTest, AnchorTextsAreStoredAsTyped) {
     EXPECT_EQ(ObjectTexts(0, a), "http://example.org/a b");
     EXPECT_EQ(ObjectTexts(1, a), "");
     EXPECT_EQ(shownUrl, "http://example.org/a b");
-    EXPECT_EQ(static_cast<std::size_t>(std::count(StandInCalls.begin(), StandInCalls.end(), "RenderMaterialPreview")),
-              renders);
+    EXPECT_EQ(PreviewRenderCount, renders);
     AutoPreview = 0;
     MaterialPage = 0;
 }
