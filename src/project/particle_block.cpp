@@ -125,8 +125,10 @@ struct ReadColumn {
     void operator()(Switch c) const { (*c.flags)[s] = 1; }
 };
 
+// Slot 0, the editor's template, may be written (a particle-system file of it); blocks are read
+// into slots 1.. only.
 bool SlotExists(int s) {
-    return s >= 1 && s < ParticleSlots && s < static_cast<int>(ParticleSystemName.size()) &&
+    return s >= 0 && s < ParticleSlots && s < static_cast<int>(ParticleSystemName.size()) &&
            s < static_cast<int>(ParticleRefObject.size());
 }
 

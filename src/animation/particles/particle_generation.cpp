@@ -24,7 +24,6 @@
 #include "render/program_random.h"
 #include "render/render_settings.h"
 #include "tools/tool_state.h"
-#include "ui/messages.h"
 
 namespace {
 
@@ -180,7 +179,6 @@ void GenerateParticleStep(int s) {
             BuildParticleCopies(s, p, m, frame);
             SetParticleObjectBounds(p);
         }
-        MessageState = 0;
     }
     DuplicateMode = duplicateMode;
 }

@@ -243,6 +243,19 @@ TEST_F(ParticleFileTest, ASavedSystemHasTheExactBytesAndReadsBackWithoutItsRefer
     EXPECT_EQ(QueuedMessageCount, 0);
 }
 
+// With no system yet the editor shows slot 0, the template of the first system; it saves too.
+TEST_F(ParticleFileTest, TheTemplateSlotSavesAsASystem) {
+    SmokeSystem(0);
+    ParticleSystemCount = 0;
+    Save(0, Path("template.ptl"));
+    EXPECT_NE(ReadBytes(Path("template.ptl")).find(Lines(SmokeBlock())), std::string::npos);
+    ASSERT_TRUE(ReadParticleSystemFile(Path("template.ptl")));
+    ASSERT_EQ(ParticleSystemCount, 1);
+    std::vector<std::string> expected = SystemValues(0);
+    expected[2] = "ref=0";
+    EXPECT_EQ(SystemValues(1), expected);
+}
+
 TEST_F(ParticleFileTest, BlocksAreAppendedWhileSlotsLast) {
     const auto first = Block({">PARTICLESYSTEM_NAME", "First", ">PARTICLE_STARTFRAME", "0"});
     const auto second = Block({">PARTICLESYSTEM_NAME", "Second", ">PARTICLE_NO", "4"});
