@@ -2,12 +2,13 @@
 // DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, DIR/qvf
 // with landscapes, DIR/raw
 // with RAW exports of the seed scenes and a few hand-made RAW files, DIR/tmp with profile
-// templates, DIR/3ds with 3DS exports of the seed scenes and a few files of the chunk writer
-// of the tests, and DIR/dxf with hand-made DXF files of every entity kind the importer reads
-// and DXF exports of the seed scenes.
+// templates, DIR/ptl with particle-system files, DIR/3ds with 3DS exports of the seed scenes and
+// a few files of the chunk writer of the tests, and DIR/dxf with hand-made DXF files of every
+// entity kind the importer reads and DXF exports of the seed scenes.
 #include "../tests/exchange/chunks_3ds.h"
 #include "animation/animation_settings.h"
 #include "animation/particle_tables.h"
+#include "animation/particles/particle_system_file.h"
 #include "animation/track_services.h"
 #include "environment/light_defaults.h"
 #include "environment/light_objects.h"
@@ -34,6 +35,7 @@
 #include "platform/image/imaging.h"
 #include "project/default_scene.h"
 #include "project/line_layer.h"
+#include "project/particle_block.h"
 #include "project/project_file.h"
 #include "project/scene_clear.h"
 #include "raytrace/raytrace_settings.h"
@@ -397,6 +399,44 @@ bool WriteTemplates(const std::filesystem::path& folder) {
     return true;
 }
 
+// Particle-system files as the editor saves them: the defaults, a system with every switch on
+// and values of its own, and a file of two systems.
+bool WriteParticleSystems(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    ParticleSystemName.assign(100, "");
+    ParticleSystemCount = 2;
+    InitParticleSystem(1);
+    InitParticleSystem(2);
+    ParticleSystemName[2] = "Sparks";
+    ParticleNo[2] = 25, ParticleNoVar[2] = 5, ParticleGenEveryNFrame[2] = 3, ParticleGenOverNFrame[2] = 2;
+    ParticleLifetime[2] = 30, ParticleLifetimeVar[2] = 10, ParticleRandom[2] = 0.37;
+    ParticleGenPosition[2] = {4, 0, 2}, ParticleGenRotate[2] = {45, 90, 12.5}, ParticleVVectorAngle[2] = 20;
+    ParticleVVectorVelocity[2] = 12.5, ParticleRotation[2] = {3, 0, 1.5}, ParticleAcceleration[2] = -9.8;
+    for (auto* flag : {&ParticleAlignToVVector, &ParticleAddObjectMovement, &ParticleTurbulenceOn, &ParticleWhirlwindOn,
+                       &ParticleIntensityDecreaseOn, &ParticleIntensityPulseOn, &ParticleCollisionTestOn})
+        (*flag)[2] = 1;
+    const struct {
+        const char* name;
+        std::vector<int> systems;
+    } kFiles[] = {{"defaults.ptl", {1}}, {"sparks.ptl", {2}}, {"two.ptl", {1, 2}}};
+    for (const auto& f : kFiles) {
+        WriteFailed = 0;
+        WriteBudget = 1 << 20;
+        if (!OpenFileForWriting((folder / f.name).string(), 1)) return false;
+        if (f.systems.size() == 1) {
+            WriteParticleSystemFileLines(f.systems[0]);
+        } else {
+            for (const char* line : {ParticleSystemFileMagic, "VERSION", "10.05", "DATE", "15.12.2026"}) WriteFileLine(line);
+            for (int s : f.systems) WriteParticleSystemBlock(-1, s);
+            WriteFileLine(">EOF");
+        }
+        CloseFileChannel(1);
+        if (WriteFailed) return false;
+    }
+    ParticleSystemCount = 0;
+    return true;
+}
+
 // The 3DS exports of the seed scenes, and files of lights, materials and hidden edges.
 bool Write3dsFiles(const std::filesystem::path& folder) {
     using namespace chunks3ds;
@@ -500,6 +540,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteTemplates(root / "tmp")) {
         std::fprintf(stderr, "fuzz_seed: cannot write the template seeds\n");
+        return 1;
+    }
+    if (!WriteParticleSystems(root / "ptl")) {
+        std::fprintf(stderr, "fuzz_seed: cannot write the particle-system seeds\n");
         return 1;
     }
     if (!WriteLandscapes(root / "qvf")) {

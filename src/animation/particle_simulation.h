@@ -1,22 +1,29 @@
 #pragma once
-// One frame of the particle systems during an animation render: new particles, their movement,
-// the sources' motion, and the removal of live particles afterwards.
-// Stand-in: the simulation is not built yet; the frame steps make no particles and only record
-// their call with CurrentFrame (model/call_record.h); DeleteParticle drops the entry but lacks
-// the removal of the particle's object.
+// One frame of the particle systems during an animation render, in the order the render driver
+// calls them: the reference objects' movement handed to their particles, the particles moved,
+// new particles made, the reference objects' frames stored; and the removal of a particle object.
+// GenerateParticles is built in animation/particles/particle_generation.cpp, the bookkeeping in
+// animation/particles/particle_bookkeeping.cpp.
+// Stand-in: MoveParticles (motion, forces and collisions) is not built yet; it moves nothing and
+// only records its call with CurrentFrame (model/call_record.h).
 #include <cstdint>
 #include <vector>
 
 #include "animation/particle_tables.h"
 
-// Per system, the run state of a render: the next frame that generates particles and the
-// number generated so far.
+// Per system, the run state of a render: the frame of its next generation step (-1 for none)
+// and the further frames on which the current step generates again.
 inline std::vector<std::int32_t> ParticleNextFrame = std::vector<std::int32_t>(ParticleSlots);
 inline std::vector<std::int32_t> ParticleGenCount = std::vector<std::int32_t>(ParticleSlots);
 
+// Decides for every system whether it generates at CurrentFrame and makes its step.
 void GenerateParticles();
 void MoveParticles();
+// Writes trailer points 1..4 of every particle object whose system follows its reference
+// object: the reference's offset and the columns of its turn and scale since the stored frame.
 void AddSourceMovementToParticles();
+// Stores the frame (centre and axis vectors) of every system's reference object.
 void StoreParticleSourceFrames();
-// Removes live particle n (1..LiveParticleCount).
+// Deletes the particle object of LiveParticle row n (1..LiveParticleCount) with its tree row and
+// the row; the later rows move up, their objects' numbers and loaded pictures down by one.
 void DeleteParticle(int n);

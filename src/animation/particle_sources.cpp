@@ -17,9 +17,13 @@ std::int16_t IsParticleSourceObject(std::int32_t object) {
 bool ParticleSourceAtOrAfterRow(int r) {
     if (!(ParticlesActive & 1)) return false;
     const int last = std::min<int>(ParticleSystemCount, static_cast<int>(ParticleRefObject.size()) - 1);
+    // A system without a reference object has row 0, within the first subtree: then every
+    // object is evaluated.
+    const int firstSubtreeEnd = LastRowOfSubtree(0);
     for (int k = 1; k <= last; ++k) {
         const int ref = ParticleRefObject[k];
-        if (ref > 0 && ref <= ObjectCount && TreeRowOfObject(ref) >= r) return true;
+        const int row = ref > 0 && ref <= ObjectCount ? TreeRowOfObject(ref) : 0;
+        if (row >= r || row <= firstSubtreeEnd) return true;
     }
     return false;
 }

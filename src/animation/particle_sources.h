@@ -6,5 +6,6 @@
 // 1..ParticleSystemCount, else 0.
 std::int16_t IsParticleSourceObject(std::int32_t object);
 // True when the current render generates particles (ParticlesActive) and the reference object of
-// some particle system 1..ParticleSystemCount sits at tree row r or later.
+// some particle system 1..ParticleSystemCount sits at tree row r or later, or within the subtree
+// of row 0 (a system without a reference object counts as row 0, so every row answers true).
 bool ParticleSourceAtOrAfterRow(int r);

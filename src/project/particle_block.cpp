@@ -1,12 +1,14 @@
 #include "project/particle_block.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "animation/animation_settings.h"
 #include "animation/particle_tables.h"
+#include "animation/particles/particle_limits.h"
 #include "animation/track_services.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
@@ -116,14 +118,17 @@ struct ReadColumn {
             (*c)[s] = ReadRealLine();
         else if constexpr (std::is_same_v<T, ParticleTriple>)
             ReadRealTripleLine((*c)[s][0], (*c)[s][1], (*c)[s][2]);
-        else
-            (*c)[s] = static_cast<T>(ReadIntLine());
+        else  // a number beyond the field's type keeps its sign and reads as the type's limit
+            (*c)[s] = static_cast<T>(std::clamp<std::int32_t>(ReadIntLine(), std::numeric_limits<T>::min(),
+                                                              std::numeric_limits<T>::max()));
     }
     void operator()(Switch c) const { (*c.flags)[s] = 1; }
 };
 
+// Slot 0, the editor's template, may be written (a particle-system file of it); blocks are read
+// into slots 1.. only.
 bool SlotExists(int s) {
-    return s >= 1 && s < ParticleSlots && s < static_cast<int>(ParticleSystemName.size()) &&
+    return s >= 0 && s < ParticleSlots && s < static_cast<int>(ParticleSystemName.size()) &&
            s < static_cast<int>(ParticleRefObject.size());
 }
 
@@ -172,4 +177,5 @@ void ReadParticleSystemBlock() {
         }
     }
     ParticleStartFrame[slot] = std::max(ParticleStartFrame[slot], 1);
+    ClampParticleSystem(s);  // values from outside are brought into the editor's ranges
 }

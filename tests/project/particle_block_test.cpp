@@ -56,31 +56,32 @@ std::vector<double> SystemValues(int s) {
     return v;
 }
 
-// Gives system s values of its own; `on` sets every switch, else none.
+// Gives system s values of its own, each within the range the editor allows (a read brings
+// every value into it); `on` sets every switch, else none.
 void FillSystem(int s, bool on) {
-    double x = s * 100;
-    auto next = [&x] { return x += 0.375; };
     ParticleSystemName[s] = "system " + std::to_string(s);
     ParticleSystemText[s] = "sparks, " + std::to_string(s) + " of them";
     ParticleNo[s] = 1000 + s, ParticleNoVar[s] = 10 + s, ParticleStartFrame[s] = 3 + s, ParticleEndFrame[s] = 90 + s;
     ParticleGenEveryNFrame[s] = 2 + s, ParticleGenEveryNFrameVar[s] = s,
-    ParticleGenOverNFrame[s] = static_cast<std::int16_t>(7 + s);
-    ParticleGenOverNFrameVar[s] = static_cast<std::int16_t>(-s), ParticleLifetime[s] = 40 + s,
+    ParticleGenOverNFrame[s] = static_cast<std::int16_t>(1 + s);
+    ParticleGenOverNFrameVar[s] = static_cast<std::int16_t>(s), ParticleLifetime[s] = 40 + s,
     ParticleLifetimeVar[s] = 4 + s;
-    ParticleRandom[s] = next(), ParticleGenScale[s] = next(), ParticleGenScaleVar[s] = next();
-    ParticleVVectorAxis[s] = static_cast<std::uint8_t>(s), ParticleVVectorAngle[s] = static_cast<std::int16_t>(-30 * s);
-    ParticleVVectorVelocity[s] = next(), ParticleVVectorVelocityVar[s] = next();
-    ParticleAcceleration[s] = -next(), ParticleAccelerationVar[s] = next(),
-    ParticleAVector[s] = static_cast<std::uint8_t>(2 + s);
-    ParticleFriction[s] = next(), ParticleTurbulenceStrength[s] = next(),
-    ParticleWhirlwindOrientation[s] = static_cast<std::uint8_t>(s);
-    ParticleWhirlInnerVelocity[s] = next(), ParticleWhirlInnerVelocityVar[s] = next();
-    ParticleWhirlOuterVelocity[s] = next(), ParticleWhirlOuterVelocityVar[s] = next();
-    ParticleIntensityDecrease[s] = next(), ParticleIntensityDecreaseVar[s] = next();
-    ParticleCollisionTestMode[s] = static_cast<std::uint8_t>(s), ParticleReflexion[s] = next(),
-    ParticleReflexionVar[s] = next();
-    for (auto* t : {&ParticleGenPosition, &ParticleGenRotate, &ParticleRotation, &ParticleRotationVar})
-        for (double& c : (*t)[s]) c = next() - 200;
+    ParticleRandom[s] = 0.25 + 0.125 * s, ParticleGenScale[s] = 1.5 + 0.25 * s, ParticleGenScaleVar[s] = 0.125 * s;
+    ParticleVVectorAxis[s] = static_cast<std::uint8_t>(s), ParticleVVectorAngle[s] = static_cast<std::int16_t>(30 * s);
+    ParticleVVectorVelocity[s] = 10.5 + s, ParticleVVectorVelocityVar[s] = 0.25 * s;
+    ParticleAcceleration[s] = -(2.5 + s), ParticleAccelerationVar[s] = 0.5 * s,
+    ParticleAVector[s] = static_cast<std::uint8_t>(s);
+    ParticleFriction[s] = 0.0625 * s, ParticleTurbulenceStrength[s] = 0.125 + 0.25 * s,
+    ParticleWhirlwindOrientation[s] = static_cast<std::uint8_t>(s - 1);
+    ParticleWhirlInnerVelocity[s] = 20.5 + s, ParticleWhirlInnerVelocityVar[s] = 0.75 * s;
+    ParticleWhirlOuterVelocity[s] = 30.25 + s, ParticleWhirlOuterVelocityVar[s] = 1.25 * s;
+    ParticleIntensityDecrease[s] = 0.0625 * s, ParticleIntensityDecreaseVar[s] = 0.0078125 * s;
+    ParticleCollisionTestMode[s] = static_cast<std::uint8_t>(s - 1), ParticleReflexion[s] = 0.5 + s,
+    ParticleReflexionVar[s] = 0.125 * s;
+    for (int k = 0; k < 3; ++k) {
+        ParticleGenPosition[s][k] = 5 * s + k, ParticleGenRotate[s][k] = 10.5 * s + k;
+        ParticleRotation[s][k] = 1.5 * s + k, ParticleRotationVar[s][k] = 0.5 * s + 0.25 * k;
+    }
     for (auto* flag : {&ParticleAlignToVVector, &ParticleAddObjectMovement, &ParticleTurbulenceOn, &ParticleWhirlwindOn,
                        &ParticleIntensityDecreaseOn, &ParticleIntensityPulseOn, &ParticleCollisionTestOn})
         (*flag)[s] = on;

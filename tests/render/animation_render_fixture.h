@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "../model/object_scene.h"
+#include "animation/animation_settings.h"
 #include "animation/particle_simulation.h"
 #include "animation/particle_tables.h"
 #include "app/startup_defaults.h"
@@ -36,6 +37,9 @@ protected:
         test_scene::FreshScene();
         InitViewportColors();
         DimWorkTables();
+        DimVector(ParticleSeed, 99);  // the particle tables start-up sizes
+        DimVector(ParticleSystemName, 99);
+        LiveParticle.Dim(MaxObjects, 2);
         ViewportRecordTable.assign(11, ViewportRecord{});
         ShadeMode = 1, ShadeConstReal = 1, ObjectTextureOn = 1, ShadowOn = 0;
         AutostereoRender = QuickRenderMode = 0;
@@ -131,6 +135,7 @@ protected:
     static void OneParticleSystem(int start, int end) {
         ParticleSystemCount = 1;
         ParticleRefObject[1] = 0;
+        ParticleNo[1] = 1, ParticleNoVar[1] = 0;
         ParticleStartFrame[1] = start, ParticleEndFrame[1] = end;
         ParticleGenEveryNFrame[1] = 3, ParticleGenEveryNFrameVar[1] = 1;
         ParticleLifetime[1] = 7, ParticleLifetimeVar[1] = 2;

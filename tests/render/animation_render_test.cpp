@@ -132,6 +132,9 @@ TEST_F(AnimationRenderTest, EverythingComesBackAfterAFullRunAndAfterAStop) {
         SetKeys(shown, 5, {4});
         SetKeys(hidden, 0, {4, 8});
         OneParticleSystem(2, 9);
+        ParticleRefObject[1] = static_cast<std::int16_t>(shown);
+        const int objects = ObjectCount;
+        int most = 0;
         ParticleSystemOn = c.particles ? 1 : 0;
         const auto savedVelocity = ParticleVVectorVelocity;
         const auto savedRotation = ParticleRotation;
@@ -153,7 +156,7 @@ TEST_F(AnimationRenderTest, EverythingComesBackAfterAFullRunAndAfterAStop) {
             EXPECT_DOUBLE_EQ(ParticleAcceleration[1], 9.87654321 / (f * f));
             EXPECT_EQ(ParticleLifetime[1], 7 * static_cast<int>(f));
             EXPECT_TRUE(FrameLoopActive);
-            if (c.particles) LiveParticleCount = 2;  // the frame made particles
+            most = std::max(most, LiveParticleCount);
             if (c.stopAt && CurrentFrame == (c.stopAt - 1) * F + 1) CancelMark = "Q";
         };
         Render(1, 10);
@@ -173,12 +176,9 @@ TEST_F(AnimationRenderTest, EverythingComesBackAfterAFullRunAndAfterAStop) {
         EXPECT_EQ(ParticleStartFrame, savedStart);
         EXPECT_EQ(ParticleLifetime, savedLifetime);
         EXPECT_EQ(LiveParticleCount, 0);
-        if (c.particles) {
-            // The last live particle goes first.
-            const std::vector<std::string> deletes = Calls("DeleteParticle");
-            EXPECT_EQ(std::vector<std::string>(deletes.end() - 2, deletes.end()),
-                      (std::vector<std::string>{"DeleteParticle(2)", "DeleteParticle(1)"}));
-        }
+        // The frames made particle objects; none is left.
+        EXPECT_EQ(most > 0, c.particles);
+        EXPECT_EQ(ObjectCount, objects);
         EXPECT_FALSE(ParticlesActive);
         EXPECT_EQ(ObjectTextureOn, 1);
         EXPECT_FALSE(FrameLoopActive);

@@ -254,6 +254,8 @@ TEST_F(MotionBlurTest, KeysRangeAndParticlesComeBackExactly) {
         SetKeys(shown, 5, {4});
         SetKeys(hidden, 0, {4, 8});
         OneParticleSystem(2, 9);
+        // Copying the shown mesh: the objects behind it in the tree are not evaluated for it.
+        ParticleRefObject[1] = static_cast<std::int16_t>(shown);
         ParticleSystemOn = c.particles ? 1 : 0;
         const auto velocity = ParticleVVectorVelocity, acceleration = ParticleAcceleration;
         const auto turbulence = ParticleTurbulenceStrength;
