@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // The parts of the material editor that are not built yet: the preview render, the builders,
 // command handlers and refreshers of the surface, texture, bitmap-layer, landscape-layer and
 // waves pages, and the material library's commands.
@@ -31,7 +33,7 @@ void BuildWavesPage();
 void HandleWavesPageCommand();
 void RefreshWavesPage();
 
-// The material library: the scan and grid of the first turn, and the commands 52 (save), 53
-// (load), 195 (delete), 317 (choose the root) and 318 (recent roots).
-void ScanMaterialLibrary();
+// The material library: the commands 52 (save), 53 (load; also a double-click on the grid) and
+// 195 (delete), and the thumbnail reader of the grid (leaves the cell black).
 void RunMaterialLibraryCommand(int command);
+void ReadMaterialThumbnail(const std::string& path, int item);
