@@ -17,6 +17,7 @@
 #include "model/call_record.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/controls_scroll.h"
+#include "platform/sys/memory.h"
 #include "platform/ui/menu.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
@@ -108,6 +109,21 @@ TEST_F(LibraryBrowserTest, RegularFilesListInLowerCaseAndTheMixedCaseFileIsTheOn
     EXPECT_TRUE(plat::IsRegularFile(MaterialLibraryRoot + "wood.mat"));
     EXPECT_TRUE(plat::DeleteFile(MaterialLibraryRoot + "wood.mat"));
     EXPECT_FALSE(fs::exists(lib_ / "Wood.MAT"));
+}
+
+TEST_F(LibraryBrowserTest, AnAtlasThatCannotBeHadListsNothingAndSaysMemoryIsShort) {
+    Files(25);  // an atlas of 800 x 180 pixels: 432000 bytes
+    boxes_.clear();
+    plat::SetFreeMemoryOverride(400000);
+    Run([] {});
+    plat::SetFreeMemoryOverride(1ull << 32);
+    EXPECT_EQ(MaterialGrid.ItemCount, 0);
+    EXPECT_TRUE(LibraryFileList.empty());
+    int memoryBoxes = 0;
+    for (const std::string& b : boxes_) memoryBoxes += b.find("memory is short") != std::string::npos;
+    EXPECT_EQ(memoryBoxes, 1);
+    Run([] {});
+    EXPECT_EQ(MaterialGrid.ItemCount, 25) << "with the memory back the folder lists again";
 }
 
 TEST_F(LibraryBrowserTest, HitsMissTheGapsAndADoubleClickOnTheFourthRowsCaptionLoadsThatItem) {
