@@ -251,4 +251,41 @@ TEST_F(ColorRangeEditorTest, ADoubleClickOnALibraryStripLoadsThatMap) {
     EXPECT_EQ(ColorMapLibraryName, "red");
 }
 
+TEST_F(ColorRangeEditorTest, SavingSelectsTheSavedMapAndDeletingAsksAndRemovesTheMixedCaseFile) {
+    ColorMapRecord red{};
+    red.Entries[0] = {1, 255, 0, 0};
+    ASSERT_TRUE(WriteColorMapFile(ColorMapLibraryRoot + "Red.QVC", red));
+    for (const char* name : {"a", "b", "c"}) ASSERT_TRUE(WriteColorMapFile(ColorMapLibraryRoot + name + ".qvc", red));
+    SetMap({{0, 1, 2, 3}, {100, 4, 5, 6}});
+    std::vector<std::string> afterSave;
+    int selectedAfterSave = -1, selectedAfterDelete = -1;
+    Edit([&] {
+        Then([this] { AnswerFolderChooser((programDir_ / "maps" / "Sunset.qvc").string()); });
+        ThenClick(&Win8Handle, 13);
+        ThenCheck([&] {
+            fileDialogAnswer_.reset();
+            afterSave = ColorMapFileList;
+            selectedAfterSave = ColorMapGrid.SelectedItem;
+            ColorMapGrid.SelectedItem = 4;  // "red"
+        });
+        Then([this] { answers_.push_back(plat::kIdYes); });
+        ThenClick(&Win8Handle, 15);
+        ThenCheck([&] { selectedAfterDelete = ColorMapGrid.SelectedItem; });
+        Then([this] { host_->Key(plat::vk::F1); });
+        ThenCheck([] {});
+    });
+    EXPECT_EQ(afterSave, (std::vector<std::string>{"a", "b", "c", "red", "sunset"}));
+    EXPECT_EQ(selectedAfterSave, 5);
+    EXPECT_EQ(ColorMapLibraryName, "Sunset");
+    ColorMapRecord saved{};
+    ASSERT_EQ(ReadColorMapFile((programDir_ / "maps" / "Sunset.qvc").string(), saved), ColorMapFileRead::Read);
+    EXPECT_EQ(std::memcmp(&saved, &Map(), 8), 0);
+    EXPECT_FALSE(fs::exists(programDir_ / "maps" / "Red.QVC"));
+    EXPECT_EQ(selectedAfterDelete, 3);
+    EXPECT_EQ(ColorMapFileList, (std::vector<std::string>{"a", "b", "c", "sunset"}));
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_NE(boxes_.back().find("red.qvc"), std::string::npos) << boxes_.back();
+    EXPECT_TRUE(HelpOpened(99));
+}
+
 }  // namespace
