@@ -507,7 +507,12 @@ void ShowRecentFoldersMenu(int library, int buttonSlot) {
     const plat::MenuId menu = plat::CreatePopupMenu();
     const int count = std::clamp(LibraryFolderCountOf(library), 1, LibraryFolderCapacity);
     // Menu commands start at 1 (0 means none chosen); the window hears the entry's index.
-    for (int e = 0; e < count; ++e) plat::AppendMenuItem(menu, 0, e + 1, LibraryFolders(e, library));
+    for (int e = 0; e < count; ++e) {
+        std::string text = LibraryFolders(e, library);  // "&" would mark an accelerator
+        for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 2))
+            text.insert(at, "&");
+        plat::AppendMenuItem(menu, 0, e + 1, text);
+    }
     const auto s = static_cast<std::size_t>(buttonSlot);
     const plat::Point at = plat::ClientToScreen(w, {ControlLeft[s], ControlBottom[s] + 1});
     const int chosen = plat::TrackPopupMenu(menu, at.x, at.y, w);

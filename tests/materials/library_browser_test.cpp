@@ -15,9 +15,9 @@
 #include "materials/library_browser.h"
 #include "materials/library_settings.h"
 #include "model/call_record.h"
+#include "platform/sys/memory.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/controls_scroll.h"
-#include "platform/sys/memory.h"
 #include "platform/ui/menu.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
@@ -100,11 +100,12 @@ TEST_F(LibraryBrowserTest, TheAtlasHasOneRowMoreThanItsFullRowsAndTheBarShowsFro
 TEST_F(LibraryBrowserTest, RegularFilesListInLowerCaseAndTheMixedCaseFileIsTheOneFound) {
     Touch(lib_, "Wood.MAT");
     Touch(lib_, "a.mat");
+    Touch(lib_, "\xC3\x84pfel.MAT");  // "Äpfel": only ASCII letters are lowered
     Touch(lib_, "notes.txt");
     fs::create_directories(lib_ / "x.mat");
     Run([] {});
-    ASSERT_EQ(LibraryFileList, (std::vector<std::string>{"a", "wood"}));
-    EXPECT_EQ(MaterialGrid.ItemCount, 2);
+    ASSERT_EQ(LibraryFileList, (std::vector<std::string>{"a", "wood", "\xC3\x84pfel"}));
+    EXPECT_EQ(MaterialGrid.ItemCount, 3);
     // The path built from the listed name reaches the file that is there in another case.
     EXPECT_TRUE(plat::IsRegularFile(MaterialLibraryRoot + "wood.mat"));
     EXPECT_TRUE(plat::DeleteFile(MaterialLibraryRoot + "wood.mat"));
