@@ -14,6 +14,7 @@
 #include "materials/color_map_file.h"
 #include "materials/library_browser.h"
 #include "materials/library_settings.h"
+#include "materials/material_editor_state.h"
 #include "model/call_record.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/controls_list.h"
@@ -187,6 +188,48 @@ TEST_F(LibraryBrowserTest, TheWheelStopsAtTheFirstRowAndScrollsFromTheAtlasAfter
     EXPECT_EQ(topAfterDown, 1);
     EXPECT_EQ(before, 0u);  // black cells: the material reader is not there yet
     EXPECT_EQ(after, 0u);
+}
+
+TEST_F(LibraryBrowserTest, TheScrollBarMovesTheRowsAndAPreviewRenderLeavesTheGridAlone) {
+    Files(25);  // 9 rows of cells, 6 shown: the bar runs over 0..3
+    int afterArrow = -1, afterDrag = -1, selectedWhileRendering = -1, topWhileRendering = -1;
+    const auto bar = [this](int x, int yFromBottom) {
+        const plat::Rect c = plat::GetClientRect(ScrollBar());
+        return plat::ClientToScreen(ScrollBar(), {x, c.bottom - yFromBottom});
+    };
+    Run([&] {
+        Then([&] {
+            const plat::Point p = bar(5, 4);  // the down arrow
+            host_->Click(p.x, p.y);
+            host_->MouseMove(0, 0);
+        });
+        ThenCheck([&] { afterArrow = MaterialGrid.TopRow; });
+        Then([&] {
+            const plat::Rect t = plat::ScrollThumbRect(ScrollBar());
+            const plat::Point from = plat::ClientToScreen(ScrollBar(), {t.left + 3, (t.top + t.bottom) / 2});
+            const plat::Point to = bar(5, 1);
+            host_->Drag(from.x, from.y, to.x, to.y + 40, 8);
+            host_->MouseMove(0, 0);
+        });
+        ThenCheck([&] {
+            afterDrag = MaterialGrid.TopRow;
+            EditorPreviewRender = 1;
+        });
+        ThenFrameClick(10 + 5, 5 + 5);
+        Then([&] {
+            const plat::Point p = plat::ClientToScreen(Frame(), {50, 50});
+            host_->Wheel(120, p.x, p.y);
+        });
+        ThenCheck([&] {
+            selectedWhileRendering = MaterialGrid.SelectedItem;
+            topWhileRendering = MaterialGrid.TopRow;
+            EditorPreviewRender = 0;
+        });
+    });
+    EXPECT_EQ(afterArrow, 1);
+    EXPECT_EQ(afterDrag, 3);
+    EXPECT_EQ(selectedWhileRendering, 1);
+    EXPECT_EQ(topWhileRendering, 3);
 }
 
 TEST_F(LibraryBrowserTest, ASelectedAndAnUnselectedCellAreDrawnWithTheirShadowsAndAPlaceAfterTheLastIsCleared) {
