@@ -1,6 +1,6 @@
 // Writes the seeds of the fuzzing corpora with the program's own writers: fuzz_seed DIR makes
 // DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, DIR/qvf
-// with landscapes, DIR/raw
+// with landscapes, DIR/qvc with colour maps, DIR/raw
 // with RAW exports of the seed scenes and a few hand-made RAW files, DIR/tmp with profile
 // templates, DIR/ptl with particle-system files, DIR/3ds with 3DS exports of the seed scenes and
 // a few files of the chunk writer of the tests, and DIR/dxf with hand-made DXF files of every
@@ -24,6 +24,7 @@
 #include "generators/landscape_state.h"
 #include "generators/profile_buffers.h"
 #include "generators/template_file.h"
+#include "materials/color_map_file.h"
 #include "model/builtin_tables.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
@@ -46,8 +47,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -468,6 +471,35 @@ bool Write3dsFiles(const std::filesystem::path& folder) {
 
 // Landscapes as the landscape file writer makes them: generated and painted, as library files
 // and as undo steps (without the brush limits), square and oblong, with and without a thumbnail.
+// Colour maps as the colour-map file writer makes them: one entry, black to white, thirty
+// entries; and the damaged forms of the tests (cut, no block, a wrong magic).
+bool WriteColorMaps(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    ColorMapRecord one{}, two{}, full{};
+    one.Entries[0] = {1, 200, 100, 50};
+    two.Entries[0] = {2, 0, 0, 0};
+    two.Entries[1] = {100, 255, 255, 255};
+    full.Entries[0] = {30, 10, 20, 30};
+    for (int k = 1; k < 30; ++k)
+        full.Entries[k] = {static_cast<std::uint8_t>(k * 3 + 1), static_cast<std::uint8_t>(k * 8), 99,
+                           static_cast<std::uint8_t>(255 - k)};
+    const std::pair<const char*, const ColorMapRecord*> maps[] = {{"one", &one}, {"two", &two}, {"full", &full}};
+    for (const auto& [name, map] : maps)
+        if (!WriteColorMapFile((folder / (std::string(name) + ".qvc")).string(), *map)) return false;
+    const std::pair<const char*, const char*> damaged[] = {
+        {"cut.qvc", "BRVK3D-QV-COLORMAP\n\r>COLORMAP\n\r3\n\r0;0;0\n\r0.5\n\r"},
+        {"noblock.qvc", "BRVK3D-QV-COLORMAP\n\rVERSION\n\r1\n\r>EOF\n\r"},
+        {"magic.qvc", "BRVK3D-QV-COLORMAQ\n\r>COLORMAP\n\r1\n\r1;2;3\n\r>EOF\n\r"},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        std::ofstream out(folder / name, std::ios::binary);
+        out << bytes;
+        if (!out) return false;
+    }
+    return true;
+}
+
 bool WriteLandscapes(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     FarDistance = 16777216;
@@ -548,6 +580,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteLandscapes(root / "qvf")) {
         std::fprintf(stderr, "fuzz_seed: cannot write the landscape seeds\n");
+        return 1;
+    }
+    if (!WriteColorMaps(root / "qvc")) {
+        std::fprintf(stderr, "fuzz_seed: cannot write the colour-map seeds\n");
         return 1;
     }
     if (!Write3dsFiles(root / "3ds")) {

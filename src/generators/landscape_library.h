@@ -6,7 +6,7 @@
 
 // The library's selection: the subfolder shown ("name\" or empty for the root) and the name of
 // the landscape last loaded or saved. The listed files and the selected one are the
-// landscape entry of LibraryLayouts (materials/library_settings.h).
+// LandscapeGrid (materials/library_settings.h).
 inline std::string LandscapeLibrarySubfolder;
 inline std::string CurrentLandscapeName;
 

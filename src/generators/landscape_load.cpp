@@ -30,10 +30,10 @@ std::string Lower(std::string s) {
 
 // The path of the library's selected file; false when none is selected.
 bool SelectedLibraryFile(std::string& name, std::string& path) {
-    const LibraryLayout& grid = LibraryLayouts[kLandscapeLibrary];
+    const ThumbnailGrid& grid = LandscapeGrid;
     const int count = std::min(grid.ItemCount, static_cast<std::int32_t>(LibraryFileList.size()));
-    if (grid.Selected < 1 || grid.Selected > count) return false;
-    name = LibraryFileList[static_cast<std::size_t>(grid.Selected - 1)];
+    if (grid.SelectedItem < 1 || grid.SelectedItem > count) return false;
+    name = LibraryFileList[static_cast<std::size_t>(grid.SelectedItem - 1)];
     // Only the file name is lower case: the folders keep their case on file systems that tell
     // cases apart.
     path = LandscapeLibraryFolder + LandscapeLibrarySubfolder + Lower(name + ".QVF");

@@ -5,14 +5,13 @@
 
 namespace {
 
-void SetLibrary(int index, int thumbWidth, int thumbHeight, int rows, int columns) {
-    LibraryLayout& l = LibraryLayouts[index];
-    l.OpenFolder.clear();
-    l.ThumbWidth = thumbWidth;
-    l.ThumbHeight = thumbHeight;
-    l.Rows = rows;
-    l.Columns = columns;
-    l.FirstShown = 1;
+void SetGrid(ThumbnailGrid& grid, int thumbWidth, int thumbHeight, int rows, int columns) {
+    grid = ThumbnailGrid{};
+    grid.ThumbWidth = thumbWidth;
+    grid.ThumbHeight = thumbHeight;
+    grid.VisibleRows = rows;
+    grid.Columns = columns;
+    grid.SelectedItem = 1;
 }
 
 }  // namespace
@@ -34,11 +33,18 @@ void SetLibraryDefaults(const std::string& folder) {
 
     ThumbnailWidth = 80;
     ThumbnailHeight = 60;
-    SetLibrary(0, ThumbnailWidth, ThumbnailHeight, ScreenHeight > 1024 ? 6 : 5, 3);  // projects
-    SetLibrary(1, 80, 60, 6, 3);                                                     // materials
-    SetLibrary(2, 80, 60, 6, 3);                                                     // backgrounds
-    SetLibrary(3, 80, 80, 4, 3);                                                     // landscapes
-    SetLibrary(4, 100, 24, 5, 3);                                                    // colour maps
+    SetGrid(ProjectGrid, ThumbnailWidth, ThumbnailHeight, ScreenHeight > 1024 ? 6 : 5, 3);
+    SetGrid(MaterialGrid, 80, 60, 6, 3);
+    SetGrid(BackgroundGrid, 80, 60, 6, 3);
+    SetGrid(LandscapeGrid, 80, 80, 4, 3);
+    SetGrid(ColorMapGrid, 100, 24, 5, 3);
+    ProjectLibrarySubfolder.clear();
+    MaterialLibrarySubfolder.clear();
+    BackgroundLibrarySubfolder.clear();
+    ColorMapLibrarySubfolder.clear();
+    MaterialLibraryName.clear();
+    BackgroundLibraryName.clear();
+    ColorMapLibraryName.clear();
 
     LibraryFolders.Dim(7, 4);
     LibraryFolders(0, 0) = ProjectLibraryRoot;
@@ -46,7 +52,8 @@ void SetLibraryDefaults(const std::string& folder) {
     LibraryFolders(0, 2) = BackgroundLibraryRoot;
     LibraryFolders(0, 3) = LandscapeLibraryFolder;
     LibraryFolders(0, 4) = ColorMapLibraryRoot;
-    LibraryFolderCount.assign(5, 1);
-    LibraryFileList.assign(1, std::string());
+    for (int library = 0; library < 5; ++library) LibraryFolderCountOf(library) = 1;
+    LibraryFileList.clear();
+    ColorMapFileList.clear();
     ProjectThumbnail.assign(80 * 60 * 3, 0);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generators/generator_services.h"
+#include "materials/library_browser.h"
 #include "materials/library_settings.h"
 #include "materials/material_copy.h"
 #include "materials/material_editor_state.h"
@@ -64,15 +65,16 @@ const std::string& Line(int n) { return Lines[static_cast<std::size_t>(n)]; }
 
 // The window toolkit's controls of the library strip.
 plat::WindowId ThumbFrame = 0, ThumbScroll = 0, FolderCombo = 0;
+int RecentRootsButton = 0;
 
 int Metric(plat::Metric m) { return plat::GetSystemMetric(m); }
 int Cw() { return CharWidth; }
 int Ch() { return CharHeight; }
 int K() { return CharHeight / 2; }
 
-const LibraryLayout& Grid() { return LibraryLayouts[1]; }
+const ThumbnailGrid& Grid() { return MaterialGrid; }
 int StripWidth() {
-    const LibraryLayout& g = Grid();
+    const ThumbnailGrid& g = Grid();
     return g.Columns * g.ThumbWidth + 10 * (g.Columns + 1) + Metric(plat::Metric::VScrollWidth) + 4;
 }
 int InnerWidth() { return 36 * Cw() + 244 + StripWidth() - 4; }
@@ -167,26 +169,26 @@ void BuildTabs(plat::WindowId w) {
 void BuildLibraryStrip(plat::WindowId w) {
     const int cw = Cw(), h = Ch(), k = K(), U = MaterialLeftColumnHeight(), S = StripWidth();
     const int V = Metric(plat::Metric::VScrollWidth);
-    const LibraryLayout& g = Grid();
+    const ThumbnailGrid& g = Grid();
     const int x = 37 * cw + 240;
     CreateGroupBox(w, x, k, S, U, "", 0, GroupBoxFrame);
-    const int gridHeight = g.Rows * (g.ThumbHeight + h + 7) + 10;
+    const int gridWidth = ThumbnailFrameWidth(g), gridHeight = ThumbnailFrameHeight(g);
     plat::ControlSpec spec;
     spec.parent = w;
-    spec.rect = {x + 2, k + 4, x + 2 + S - V - 4, k + 4 + gridHeight};
+    spec.rect = {x + 2, k + 4, x + 2 + gridWidth, k + 4 + gridHeight};
     spec.name = "dMatThumbFrame";
-    ThumbFrame = plat::CreateFrame(spec, plat::Rgb(255, 255, 255), true);
-    spec.rect = {x + 2 + S - V - 4, k + 4, x + 2 + S - 2, k + 4 + gridHeight};
+    ThumbFrame = plat::CreateFrame(spec, UiColor(UiFaceLightRgb), false);
+    spec.rect = {x + 2 + gridWidth, k + 5, x + 2 + gridWidth + V + 2, k + 3 + gridHeight};
     spec.name = "dMatThumbScroll";
+    spec.visible = false;
     ThumbScroll = plat::CreateScrollBar(spec, true);
     int y = k + 4 + gridHeight + 4;
     int slot = CreateButton(w, 317, x + 2, y, 28, 28, "", ButtonImage, 0, "b35.bmp", "db35.bmp");
     ControlTooltip[static_cast<std::size_t>(slot)] = Line(24);
-    slot = CreateButton(w, 318, x + 32, y, 13, 28, "", ButtonImage, 0, "b41.bmp", "db41.bmp");
-    ControlTooltip[static_cast<std::size_t>(slot)] = Line(25);
-    std::string root = MaterialLibraryRoot;
-    const int rootLabel = CreateLabel(w, x + 48, y + 7, root);
-    FitFieldText(rootLabel, root);
+    RecentRootsButton = CreateButton(w, 318, x + 32, y, 13, 28, "", ButtonImage, 0, "b41.bmp", "db41.bmp");
+    ControlTooltip[static_cast<std::size_t>(RecentRootsButton)] = Line(25);
+    const int rootLabel = CreateDimLabel(w, x + 48, y + (28 - h) / 2, MaterialLibraryRoot);
+    ControlRight[static_cast<std::size_t>(rootLabel)] = x + 2 + gridWidth + V + 2;
     y += 28 + 4;
     const int subLabel = CreateLabel(w, x + cw, y + 3, Line(26));
     FolderCombo =
@@ -198,6 +200,8 @@ void BuildLibraryStrip(plat::WindowId w) {
         static const int commands[3] = {52, 53, 195};
         CreateButton(w, commands[i], x + cw + i * (bw + cw), y, bw, h + 4, Line(27 + i), 0, 0, "", "");
     }
+    AttachLibraryControls(MaterialLibrary, ThumbFrame, ThumbScroll, FolderCombo, rootLabel);
+    FillMaterialFolderCombo();
 }
 
 void DestroyToolkitControls() {
@@ -257,6 +261,8 @@ void FirstTurn(plat::WindowId w) {
     plat::ShowWindow(w, true);
     plat::DoEvents();
     ScanMaterialLibrary();
+    UpdateMaterialThumbScroll();
+    DrawThumbnailGrid(MaterialGrid, MaterialLibrary);
     if (AutoPreview) RenderMaterialPreview();
     if (AusBoxVScroll && plat::IsVisible(AusBoxVScroll)) DrawObjectTree();
 }
@@ -355,9 +361,13 @@ void HandleMaterialEditorCommand() {
         case 52:
         case 53:
         case 195:
-        case 317:
-        case 318:
             RunMaterialLibraryCommand(command);
+            break;
+        case 317:
+            ChooseMaterialLibraryRoot();
+            break;
+        case 318:
+            ShowRecentFoldersMenu(MaterialLibrary, RecentRootsButton);
             break;
         case 54:
             MaterialEditorEvent = 0;
@@ -506,6 +516,8 @@ void RunMaterialEditor() {
     CurrentBitmapLayer = 0;
     SyncReferencedMaterials();
 
+    DetachLibraryControls(MaterialLibrary);
+    RecentRootsButton = 0;
     DestroyToolkitControls();
     CloseDialogWindow(4, PositionSlot);
     Win4DialogId = OwnerMaterialEditor;

@@ -4,6 +4,3 @@
 
 void RunProjectLibrary() { RecordStandInCall("RunProjectLibrary"); }
 void SelectRecentProjectFolder(int k) { RecordStandInCall("SelectRecentProjectFolder", k); }
-void SelectRecentMaterialFolder(int k) { RecordStandInCall("SelectRecentMaterialFolder", k); }
-void SelectRecentColorMapFolder(int k) { RecordStandInCall("SelectRecentColorMapFolder", k); }
-void DrawColorRange() { RecordStandInCall("DrawColorRange"); }

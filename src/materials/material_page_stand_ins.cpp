@@ -20,5 +20,5 @@ void BuildWavesPage() { RecordStandInCall("BuildWavesPage"); }
 void HandleWavesPageCommand() {}
 void RefreshWavesPage() {}
 
-void ScanMaterialLibrary() { RecordStandInCall("ScanMaterialLibrary"); }
 void RunMaterialLibraryCommand(int command) { RecordStandInCall("RunMaterialLibraryCommand", command); }
+void ReadMaterialThumbnail(const std::string&, int item) { RecordStandInCall("ReadMaterialThumbnail", item); }

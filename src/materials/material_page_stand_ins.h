@@ -1,7 +1,9 @@
 #pragma once
+#include <string>
+
 // The parts of the material editor that are not built yet: the builders, command handlers and
-// refreshers of the texture, bitmap-layer, landscape-layer and waves pages, and the material
-// library's commands.
+// refreshers of the texture, bitmap-layer, landscape-layer and waves pages, the material
+// library's commands and its thumbnail reader.
 // Stand-in: each records its call (model/call_record.h) and does nothing else.
 
 // Page 1: texture, and the block of the chosen pattern's values.
@@ -22,7 +24,7 @@ void BuildWavesPage();
 void HandleWavesPageCommand();
 void RefreshWavesPage();
 
-// The material library: the scan and grid of the first turn, and the commands 52 (save), 53
-// (load), 195 (delete), 317 (choose the root) and 318 (recent roots).
-void ScanMaterialLibrary();
+// The material library: the commands 52 (save), 53 (load; also a double-click on the grid) and
+// 195 (delete), and the thumbnail reader of the grid (leaves the cell black).
 void RunMaterialLibraryCommand(int command);
+void ReadMaterialThumbnail(const std::string& path, int item);

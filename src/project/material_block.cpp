@@ -171,16 +171,33 @@ void ReadColorMapLines(ColorMapRecord& map, std::string& pending) {
     }
     const int count = std::min(ParseIntText(countLine), 30);
     if (count < 1) return;
+    ReadColorMapEntries(map, count, 0, 255);
+}
+
+bool ReadColorMapEntries(ColorMapRecord& map, int count, int lowestPosition, int highestPosition) {
+    bool whole = true;
     for (int i = 0; i < count; ++i) {
         ColorMapRecord::Entry& e = map.Entries[i];
-        e.Position = static_cast<std::uint8_t>(i == 0 ? count : std::clamp<long>(std::lround(ReadRealLine() * 100.0), 0, 255));
+        const bool damagedBefore = FileDamageFound;
+        FileDamageFound = false;
+        if (i == 0) {
+            e.Position = static_cast<std::uint8_t>(count);
+        } else {
+            double value = ReadRealLine() * 100.0;
+            if (!std::isfinite(value)) value = 0;
+            const long percent = std::lround(std::clamp(value, -1e6, 1e6));
+            e.Position = static_cast<std::uint8_t>(std::clamp<long>(percent, lowestPosition, highestPosition));
+        }
         std::int32_t r, g, b;
         ReadIntTripleLine(r, g, b);
         // A channel outside 0..255 in the file is held at the nearest end, not wrapped.
         e.Red = static_cast<std::uint8_t>(std::clamp(r, 0, 255));
         e.Green = static_cast<std::uint8_t>(std::clamp(g, 0, 255));
         e.Blue = static_cast<std::uint8_t>(std::clamp(b, 0, 255));
+        if (FileDamageFound || FileEndReached) whole = false;
+        FileDamageFound = FileDamageFound || damagedBefore;
     }
+    return whole;
 }
 
 void WriteTextureFrame(int n, int k) {

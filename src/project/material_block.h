@@ -24,6 +24,11 @@ void WriteColorMapLines(const ColorMapRecord& map);
 // Reads them; a count line that is a key line reads as an empty map and comes back in
 // `pending` for the caller to take as its next key.
 void ReadColorMapLines(ColorMapRecord& map, std::string& pending);
+// The entry lines of a colour map whose count line was read (count 1..30): the colour of entry 1,
+// then for each further entry its position line (the fraction x 100 rounded, held in
+// lowestPosition..highestPosition) and its colour line (each channel held in 0..255). Entry 1's
+// position byte takes the count. False when a line was missing, cut or no number.
+bool ReadColorMapEntries(ColorMapRecord& map, int count, int lowestPosition, int highestPosition);
 // The four lines of texture frame k of object n, its origin relative to the base centre.
 void WriteTextureFrame(int n, int k);
 void ReadTextureFrame(int n, int k);

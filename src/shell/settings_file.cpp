@@ -43,15 +43,19 @@ constexpr ColorKey kColorKeys[] = {
     {">COLOR_WINDOW", 4}, {">COLOR_SELECTEDPOINTEROBGRID", 6}, {">COLOR_SELECTEDFACETS", 7},
 };
 
-// The five folder lists, newest first, and the library root each list's first entry sets.
+// The five folder lists, newest first, their entry counts and the library root each list's
+// first entry sets.
 struct FolderListKey {
     const char* key;
     std::string* root;
+    std::int32_t* count;
 };
 const FolderListKey kFolderListKeys[] = {
-    {">PROVBPATHS", &ProjectLibraryRoot},    {">MATVBPATHS", &MaterialLibraryRoot},
-    {">BKGVBPATHS", &BackgroundLibraryRoot}, {">LSCVBPATHS", &LandscapeLibraryFolder},
-    {">COLVBPATHS", &ColorMapLibraryRoot},
+    {">PROVBPATHS", &ProjectLibraryRoot, &ProjectLibraryFolderCount},
+    {">MATVBPATHS", &MaterialLibraryRoot, &MaterialLibraryFolderCount},
+    {">BKGVBPATHS", &BackgroundLibraryRoot, &BackgroundLibraryFolderCount},
+    {">LSCVBPATHS", &LandscapeLibraryFolder, &LandscapeLibraryFolderCount},
+    {">COLVBPATHS", &ColorMapLibraryRoot, &ColorMapLibraryFolderCount},
 };
 
 // ---- writing ---------------------------------------------------------------------------------
@@ -63,7 +67,7 @@ void WriteTextKey(const char* key, const std::string& text) {
 
 void WriteFolderLists() {
     for (int lib = 0; lib < 5; ++lib) {
-        const int n = std::clamp(LibraryFolderCount[static_cast<std::size_t>(lib)], 0, kFolderListCapacity);
+        const int n = std::clamp(*kFolderListKeys[lib].count, 0, kFolderListCapacity);
         value_lines::WriteIntKey(kFolderListKeys[lib].key, n);
         for (int e = 0; e < n; ++e) WriteFileLine(LibraryFolders(e, lib));
     }
@@ -175,7 +179,7 @@ void ReadFolderList(int lib) {
         if (!ReadText(entries[taken])) break;
     if (taken < 1) return;
     for (int e = 0; e < taken; ++e) LibraryFolders(e, lib) = entries[e];
-    LibraryFolderCount[static_cast<std::size_t>(lib)] = taken;
+    *kFolderListKeys[lib].count = taken;
     *kFolderListKeys[lib].root = entries[0];
 }
 

@@ -120,14 +120,14 @@ TEST(ProgramPathsTest, LibraryDefaultsFollowTheFolderAndTheScreen) {
     EXPECT_EQ(LandscapeLibraryFolder, "/opt/qv/LANDSCAPES\\");
     EXPECT_EQ(LibraryFolders(0, 0), ProjectLibraryRoot);
     EXPECT_EQ(LibraryFolders(0, 4), ColorMapLibraryRoot);
-    EXPECT_EQ(LibraryFolderCount[3], 1);
-    EXPECT_EQ(LibraryLayouts[0].Rows, 5);
-    EXPECT_EQ(LibraryLayouts[3].ThumbHeight, 80);
-    EXPECT_EQ(LibraryLayouts[4].ThumbWidth, 100);
+    EXPECT_EQ(LibraryFolderCountOf(3), 1);
+    EXPECT_EQ(ProjectGrid.VisibleRows, 5);
+    EXPECT_EQ(LandscapeGrid.ThumbHeight, 80);
+    EXPECT_EQ(ColorMapGrid.ThumbWidth, 100);
     EXPECT_EQ(ProjectThumbnail.size(), 80u * 60u * 3u);
     ScreenHeight = 1200;
     SetLibraryDefaults("/opt/qv/");
-    EXPECT_EQ(LibraryLayouts[0].Rows, 6);
+    EXPECT_EQ(ProjectGrid.VisibleRows, 6);
     ScreenHeight = 1024;
 }
 

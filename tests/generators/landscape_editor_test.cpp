@@ -29,6 +29,7 @@
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/ui/controls_list.h"
+#include "platform/ui/dialogs_common.h"
 #include "platform/ui/events.h"
 #include "project/line_layer.h"
 #include "project/project_state.h"
@@ -43,6 +44,7 @@
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
+#include "ui/program_windows.h"
 #include "ui/sliders.h"
 
 namespace {
@@ -55,11 +57,9 @@ protected:
         LandscapeGenerated = 0;
         LandscapePage = 0;
         DeleteLandscapeUndoFiles();
-        ColorRangeEditorDouble = nullptr;
     }
     void TearDown() override {
         DeleteLandscapeUndoFiles();
-        ColorRangeEditorDouble = nullptr;
         plat::SetSystemMetricOverride(plat::Metric::VScrollWidth, std::nullopt);
         shell_test::ShellDialogTest::TearDown();
     }
@@ -445,20 +445,26 @@ TEST_F(LandscapeEditorTest, AChangedColourMapIsRepaintedAndRecorded) {
         int steps;
     } cases[] = {{false, 0}, {true, 1}};
     for (const Case& c : cases) {
-        ColorRangeEditorDouble = c.changes ? +[](ColorMapRecord& map) {
-            map.Entries[0].Red = static_cast<std::uint8_t>(map.Entries[0].Red + 1);
-            return true;
-        }
-                                           : nullptr;
         int before = 0, after = 0;
         ThenCheck([&] { before = LandscapeUndoCount; });
         ThenClickTipped(31);
+        if (c.changes) {
+            // In the colour-range editor: the swatch recolours entry 1 under the cursor.
+            ThenClick(&Win8Handle, 4);
+            Then([this] {
+                ASSERT_NE(plat::ActiveCommonDialog(), 0);
+                plat::SetFocus(plat::CommonDialogControl("Blue"));
+                host_->Type("77");
+                const plat::Point ok = plat::ClientToScreen(plat::CommonDialogControl("OK"), {10, 10});
+                host_->Click(ok.x, ok.y);
+                host_->MouseMove(0, 0);
+            });
+        }
+        ThenKey(plat::vk::Return, 13);  // closes the colour-range editor
         ThenCheck([&] { after = LandscapeUndoCount; });
         ThenEsc();
-        StandInCalls.clear();
         Open();
         EXPECT_EQ(after - before, c.steps);
-        EXPECT_TRUE(Called("RunColorRangeEditor"));
     }
 }
 
@@ -551,8 +557,8 @@ protected:
         CurrentLandscapeName.clear();
     }
     void TearDown() override {
-        LibraryLayouts[3].ItemCount = 0;
-        LibraryLayouts[3].Selected = 1;
+        LandscapeGrid.ItemCount = 0;
+        LandscapeGrid.SelectedItem = 1;
         LibraryFileList.clear();
         LandscapeEditorTest::TearDown();
     }
@@ -570,8 +576,8 @@ protected:
         SaveLandscapeFile(written);
         ASSERT_TRUE(written);
         LibraryFileList = {"hills"};
-        LibraryLayouts[3].ItemCount = 1;
-        LibraryLayouts[3].Selected = 1;
+        LandscapeGrid.ItemCount = 1;
+        LandscapeGrid.SelectedItem = 1;
         // The editor starts from another landscape.
         SetLandscapeStartValues();
         LandscapeEdited = 0;
@@ -620,7 +626,7 @@ TEST_F(LandscapeEditorLoad, NothingSelectedOrADamagedFileStillRestartsTheHistory
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SavePaintedLibraryFile();
-        LibraryLayouts[3].ItemCount = c.itemCount;
+        LandscapeGrid.ItemCount = c.itemCount;
         if (!c.bytes.empty()) {
             std::ofstream out(folder_ + "hills.qvf", std::ios::binary | std::ios::trunc);
             out << c.bytes;

@@ -15,6 +15,7 @@
 #include "materials/material_editor_state.h"
 #include "model/call_record.h"
 #include "model/object_columns.h"
+#include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
@@ -29,6 +30,7 @@
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/labels.h"
+#include "ui/messages.h"
 #include "ui/ui_palette.h"
 
 namespace {
@@ -186,17 +188,28 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
         std::int16_t owner;
         std::vector<std::string> calls;
     } cases[] = {
-        {8, OwnerColorRangeEditor, {"SelectRecentColorMapFolder(2)"}},
+        {8, OwnerColorRangeEditor, {}},  // the colour-map library's recent root 2 (below)
         {8, OwnerObjectInfo, {}},
         {8, 0, {}},
         {4, OwnerTreeWindow, {"RunProjectLibrary"}},  // the dispatcher: command 2 is the project library
         {4, OwnerAnimationEditor, {"HandleAnimEditorPopup(2)"}},
         {4, OwnerProjectLibrary, {"SelectRecentProjectFolder(2)"}},
         {4, OwnerBackgroundEditor, {"SelectRecentBackgroundFolder(2)"}},
-        {4, OwnerMaterialEditor, {"SelectRecentMaterialFolder(2)"}},
+        {4, OwnerMaterialEditor, {}},  // the material library's recent root 2 (below)
         {4, OwnerLandscapeEditor, {"SelectRecentLandscapeFolder(2)"}},
         {4, OwnerLightEditor, {}},
     };
+    // A recent root made current writes the settings file: none in this bare program.
+    const std::string settingsBefore = SettingsFile;
+    SettingsFile.clear();
+    LibraryFolders.Dim(7, 4);
+    for (int library : {MaterialLibrary, ColorMapLibrary}) {
+        LibraryFolderCountOf(library) = 3;
+        for (int e = 0; e < 3; ++e)
+            LibraryFolders(e, library) = "/lib" + std::to_string(library) + "/" + std::to_string(e) + "/";
+    }
+    MaterialLibraryRoot = LibraryFolders(0, MaterialLibrary);
+    ColorMapLibraryRoot = LibraryFolders(0, ColorMapLibrary);
     for (const auto& c : cases) {
         const plat::WindowId w = Open(c.number, c.owner);
         StandInCalls.clear();
@@ -204,6 +217,10 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
         EXPECT_EQ(StandInCalls, c.calls) << "Win_" << c.number << " owner " << c.owner;
         CloseSharedDialogWindow(c.number);
     }
+    EXPECT_EQ(MaterialLibraryRoot, "/lib1/2/");
+    EXPECT_EQ(ColorMapLibraryRoot, "/lib4/2/");
+    SettingsFile = settingsBefore;
+    QueuedMessageCount = 0;
 }
 
 // Moving over the landscape editor's window outside its preview ends the preview's mouse work:

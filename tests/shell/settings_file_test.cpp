@@ -126,7 +126,7 @@ void ScrambleKeptValues() {
     for (int c : {1, 2, 3, 4, 6, 7})
         for (int k = 1; k <= 3; ++k) ViewportColors(c, k) = 0.0;
     for (int lib = 0; lib < 5; ++lib) {
-        LibraryFolderCount[lib] = 1;
+        LibraryFolderCountOf(lib) = 1;
         for (int e = 0; e < 8; ++e) LibraryFolders(e, lib) = "x";
     }
     for (auto& p : RecentProject) p.clear();
@@ -146,7 +146,7 @@ TEST_F(SettingsFileTest, ASavedStateWithItsLayoutReadsBackWhole) {
     for (int c : {1, 2, 3, 4, 6, 7})
         for (int k = 1; k <= 3; ++k) ViewportColors(c, k) = colours[c][k - 1] / 255.0;
     for (int lib = 0; lib < 5; ++lib) {
-        LibraryFolderCount[lib] = lib + 2;  // 2 .. 6 entries
+        LibraryFolderCountOf(lib) = lib + 2;  // 2 .. 6 entries
         for (int e = 0; e < lib + 2; ++e) LibraryFolders(e, lib) = "/lib" + std::to_string(lib) + "/f" + std::to_string(e) + "/";
     }
     RecentProject.assign(10, "");
@@ -216,7 +216,7 @@ TEST_F(SettingsFileTest, ASavedStateWithItsLayoutReadsBackWhole) {
     EXPECT_EQ(ViewportBackgroundRed, 100);
     EXPECT_EQ(SelectedFacetsColorB, 255);
     for (int lib = 0; lib < 5; ++lib) {
-        ASSERT_EQ(LibraryFolderCount[lib], lib + 2);
+        ASSERT_EQ(LibraryFolderCountOf(lib), lib + 2);
         for (int e = 0; e < lib + 2; ++e)
             EXPECT_EQ(LibraryFolders(e, lib), "/lib" + std::to_string(lib) + "/f" + std::to_string(e) + "/");
     }
@@ -260,7 +260,7 @@ TEST_F(SettingsFileTest, TheFileHoldsItsLinesByteForByte) {
         for (int k = 1; k <= 3; ++k) ViewportColors(c, k) = colours[c][k - 1];
     const char* roots[5] = {"A\\", "B\\", "C\\", "D\\", "E\\"};
     for (int lib = 0; lib < 5; ++lib) {
-        LibraryFolderCount[lib] = 1;
+        LibraryFolderCountOf(lib) = 1;
         LibraryFolders(0, lib) = roots[lib];
     }
     RecentProject.assign(10, "");
@@ -384,18 +384,18 @@ TEST_F(SettingsFileTest, DamagedFilesStayWithinTheirTables) {
     const Case cases[] = {
         {"a folder list of twelve", longList + Lines({">VPGRIDW", "7", ">EOF"}),
          [] {
-             EXPECT_EQ(LibraryFolderCount[0], 8);
+             EXPECT_EQ(LibraryFolderCountOf(0), 8);
              EXPECT_EQ(LibraryFolders(7, 0), "/p7/");
              EXPECT_EQ(ProjectLibraryRoot, "/p0/");
              EXPECT_DOUBLE_EQ(GridStep, 7);  // the key after the list is still read
          }},
         {"an empty folder list", Lines({">MATVBPATHS", "0", ">EOF"}),
          [] {
-             EXPECT_EQ(LibraryFolderCount[1], 1);
+             EXPECT_EQ(LibraryFolderCountOf(1), 1);
              EXPECT_EQ(MaterialLibraryRoot, ProgramFolderPath + "MATERIAL\\");
          }},
-        {"recent projects up to 12", Lines({">PROPATHS", "12", ">PROJECTPATH11", "/x.qvo", ">PROJECTPATH10", "/ten.qvo",
-                                            ">EOF"}),
+        {"recent projects up to 12",
+         Lines({">PROPATHS", "12", ">PROJECTPATH11", "/x.qvo", ">PROJECTPATH10", "/ten.qvo", ">EOF"}),
          [] {
              EXPECT_EQ(RecentProjectMaxIndex, 5);
              EXPECT_EQ(RecentProject.size(), 10u);
