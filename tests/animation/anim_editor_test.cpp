@@ -611,6 +611,7 @@ TEST_F(DopeSheetTest, SelectionEdgesOnlyWhereTheyAreInView) {
     } const cases[] = {
         {"both edges", 1, 5, 7, {Xl(5), Xl(8)}},
         {"left of the view", 20, 5, 7, {}},
+        {"ending just left of the view", 20, 15, 17, {}},  // its end would fall in the name column
         {"right of the view", 1, 200, 210, {}},
         {"start left of the view", 20, 5, 25, {56 + 30}},
         {"end right of the view", 1, 90, 300, {56 + 89 * 5}},
