@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,6 +148,7 @@ TEST_F(AnimEditorTest, LayoutOverTwoFontSizes) {
         plat::Rect panel[3];  // inclusive edges
         plat::Rect tree, sheet, treeBar, frameBar;
         std::vector<Control> controls;
+        int closeCentreX, closeCentreY;  // the middle of the right column and of the Close frame
     };
     const Case cases[] = {
         {7,
@@ -174,7 +176,9 @@ TEST_F(AnimEditorTest, LayoutOverTwoFontSizes) {
           {19, 376, 430, 0, 0},
           {22, 376, 474, 0, 0},
           {71, 516, 430, 0, 0},
-          {76, 516, 469, 86, 0}}},
+          {76, 516, 469, 86, 0}},
+         699,
+         459},
         {8,
          16,
          886,
@@ -200,7 +204,9 @@ TEST_F(AnimEditorTest, LayoutOverTwoFontSizes) {
           {19, 426, 437, 0, 0},
           {22, 426, 487, 0, 0},
           {71, 586, 437, 0, 0},
-          {76, 586, 481, 102, 0}}},
+          {76, 586, 481, 102, 0}},
+         799,
+         490},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("CharWidth " + std::to_string(c.W));
@@ -242,6 +248,8 @@ TEST_F(AnimEditorTest, LayoutOverTwoFontSizes) {
         // bottom row's lower edge.
         const int close = Slot(100);
         EXPECT_EQ(ControlBottom[close] - ControlTop[close] + 1, 2 * c.H);
+        EXPECT_LE(std::abs(ControlLeft[close] + ControlRight[close] - 2 * c.closeCentreX), 1);
+        EXPECT_LE(std::abs(ControlTop[close] + ControlBottom[close] - 2 * c.closeCentreY), 1);
         CloseEditor();
     }
 }
@@ -713,8 +721,10 @@ TEST_F(DopeSheetTest, TreeWheelScrollsTheSheetRowsWithTheTree) {
 
 // ---- The window's panels --------------------------------------------------------------------------------
 
+// The window painted again whole, as when it is uncovered: panels, and the ruler still shown.
 TEST_F(DopeSheetTest, PanelsFillTitleRulerAndSplitter) {
-    DrawAnimEditorPanels(DialogWindowHandle);
+    plat::InvalidateRect(DialogWindowHandle, nullptr, true);
+    host_->RunUntilIdle();
     const auto& p0 = PanelRect[0];
     const auto& p2 = PanelRect[2];
     const plat::ColorRef caption = plat::GetSysColor(plat::SysColor::InactiveCaption);
@@ -724,6 +734,10 @@ TEST_F(DopeSheetTest, PanelsFillTitleRulerAndSplitter) {
     EXPECT_EQ(Dialog(p0[2] - 3, p0[1] + 3), Px(UiFaceRgb)) << "ruler";
     EXPECT_EQ(Dialog(p0[0], p0[1] + 3), Px(UiShadowRgb)) << "sunken border's left edge";
     EXPECT_EQ(Dialog(p2[0], p2[1] + 40), Px(UiHighlightRgb)) << "raised border's left edge";
+    const plat::Rect outer = plat::GetWindowRect(AnimBoxFrame), client = plat::GetClientRect(AnimBoxFrame);
+    const int x0 = AnimEditorSplitX + (outer.Width() - client.Width()) / 2 + 56;
+    EXPECT_EQ(Dialog(x0 + 25, p0[3]), Px(UiBlendColors[1])) << "the ruler's band";
+    EXPECT_EQ(Dialog(x0 + 50, p0[1] + 1), Px(0, 0, 0)) << "a long tick";
 }
 
 }  // namespace

@@ -361,6 +361,9 @@ void DrawAnimEditorPanels(plat::WindowId window) {
     DrawSunkenBorder(dc, AnimEditorSplitX, p0[1], p0[2], p0[3]);
     FillRectColor(dc, face, p2[0] + 1, p2[1] + 1, p2[2] - 1, p2[3] - 1);
     DrawRaisedBorder(dc, p2[0], p2[1], p2[2], p2[3]);
+    // The ruler lies on the bar just filled: a paint of the window would otherwise leave it blank
+    // until the sheet is next drawn.
+    DrawFrameRange();
 }
 
 void d35h51Scroll_HScrolling(int value) { Scrolled(value); }

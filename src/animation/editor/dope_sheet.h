@@ -11,7 +11,7 @@ void DrawDopeSheet();
 // numbers and the ticks.
 void DrawFrameRange();
 // Draws the title part and the ruler's background of the top bar and the splitter, with their
-// borders, into the editor's window.
+// borders, into the editor's window, and the ruler again over its background.
 void DrawAnimEditorPanels(plat::WindowId window);
 // The horizontal bar while its thumb is dragged and after a completed scroll: the first shown
 // frame follows it and the ruler and sheet are drawn again when it changed.
