@@ -319,6 +319,7 @@ void DestroyAnimEditorFrames() {
     if (AnimEditorSheetBitmap) plat::DeleteObject(AnimEditorSheetBitmap);
     AnimEditorSheetBitmap = 0;
     DestroyTreeFrame();
+    AnimEditorControls = AnimEditorControlSlots{};  // their slots go to other dialogs
 }
 
 void SetDopeSheetZoom() {

@@ -18,8 +18,8 @@ int AnimEditorClientHeight();
 void InitAnimEditorSelection();
 void InitAnimEditorTracks();
 void BuildAnimEditorLayout();
-// Removes the frames, the sheet's bitmap and the scroll bars that BuildAnimEditorLayout made
-// (the controls go with DestroyWindowControls).
+// Removes the frames, the sheet's bitmap and the scroll bars that BuildAnimEditorLayout made and
+// forgets the slots of its controls (the controls go with DestroyWindowControls).
 void DestroyAnimEditorFrames();
 
 // Pixels per frame, ruler step and visible frames from AnimEditorZoom, then the scroll range.
