@@ -6,8 +6,6 @@
 
 void RunAnimationEditor() { RecordStandInCall("RunAnimationEditor"); }
 void RunParticleSystemEditor() { RecordStandInCall("RunParticleSystemEditor"); }
-void DrawDopeSheet() { RecordStandInCall("DrawDopeSheet"); }
-void DrawAnimEditorPanels(plat::WindowId) { RecordStandInCall("DrawAnimEditorPanels"); }
 void HandleAnimEditorClick(int button) { RecordStandInCall("HandleAnimEditorClick", button); }
 void HandleAnimEditorPopup(int id) { RecordStandInCall("HandleAnimEditorPopup", id); }
 

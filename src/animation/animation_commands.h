@@ -4,6 +4,7 @@
 // Stand-in: the editors record their call (model/call_record.h); they lack the editors.
 #include <cstdint>
 
+#include "animation/editor/dope_sheet.h"  // DrawDopeSheet, DrawAnimEditorPanels
 #include "animation/frame_navigation.h"
 
 #include "platform/ui/ui_types.h"
@@ -15,11 +16,8 @@ inline int AnimAnchorRow = 0;
 
 void RunAnimationEditor();
 void RunParticleSystemEditor();
-// Redraws the animation editor's key sheet after the tree frame scrolled or its rows changed.
-void DrawDopeSheet();
-// The animation editor's panels and borders in its window, a press in its window outside its
-// frames (button: 1 left), and an item of its pop-up menu. Stand-in: each records its call.
-void DrawAnimEditorPanels(plat::WindowId window);
+// A press in the animation editor's window outside its frames (button: 1 left), and an item of
+// its pop-up menu. Stand-in: each records its call.
 void HandleAnimEditorClick(int button);
 void HandleAnimEditorPopup(int id);
 // The pointer shape over a dialog window outside its controls (client point x, y): the sizing

@@ -1,6 +1,7 @@
 #include "animation/animation_defaults.h"
 
 #include "animation/animation_settings.h"
+#include "animation/editor/anim_editor_state.h"
 #include "animation/track_services.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
@@ -18,6 +19,9 @@ void SetAnimationEditorDefaults() {
     AnimFrameCount = 1;
     AnimationRenderActive = 0;
     AnimEditorFirstFrame = 1;
+    AnimEditorZoom = 2;
+    KeyShiftFrames = 10;
+    PasteRepeatCount = 1;
     AnimUndoCapacity = 50;
     DimVector(AnimUndoFile, AnimUndoCapacity);
 

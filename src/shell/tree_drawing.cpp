@@ -239,6 +239,33 @@ void FocusBackInMaterialEditor() {
     if (Win4DialogId == OwnerMaterialEditor && FrameExists()) plat::SetFocus(TreeFrameWindow);
 }
 
+// The frame's bitmap of TreeFrameWidth x TreeFrameHeight, its font and the procedures of the
+// frame and its bars.
+void FinishTreeFrame() {
+    TreeFrameBitmap = plat::CreateCompatibleBitmap(TreeFrameWidth, TreeFrameHeight);
+    // Rows are measured in the frame's own context as in the drawing context: same font.
+    if (MainWindowDC) {
+        const plat::GdiHandle font = MainWindowDC->Selected(plat::GdiKind::Font);
+        if (font) plat::WindowDC(AusBoxFrame).Select(font);
+    }
+
+    using plat::EventKind;
+    plat::Bind(AusBoxFrame, EventKind::Paint, [](plat::Event&) { AusBoxFrame_Paint(); });
+    plat::Bind(AusBoxFrame, EventKind::MouseWheel, [](plat::Event& e) { AusBoxFrame_MouseWheel(e.delta); });
+    plat::Bind(AusBoxFrame, EventKind::MouseDown,
+               [](plat::Event& e) { AusBoxFrame_MouseDown(e.button, e.shift, e.x, e.y); });
+    plat::Bind(AusBoxFrame, EventKind::MouseUp,
+               [](plat::Event& e) { AusBoxFrame_MouseUp(e.button, e.shift, e.x, e.y); });
+    plat::Bind(AusBoxFrame, EventKind::MouseMove,
+               [](plat::Event& e) { AusBoxFrame_MouseMove(e.buttons, e.shift, e.x, e.y); });
+    plat::Bind(AusBoxFrame, EventKind::DblClick, [](plat::Event&) { AusBoxFrame_DblClick(); });
+    plat::Bind(AusBoxVScroll, EventKind::Scroll, [](plat::Event& e) { AusBoxVScroll_VScroll(e.value); });
+    plat::Bind(AusBoxVScroll, EventKind::Scrolling, [](plat::Event& e) { AusBoxVScroll_VScrolling(e.value); });
+    if (!AusBoxHScroll) return;
+    plat::Bind(AusBoxHScroll, EventKind::Scroll, [](plat::Event& e) { AusBoxHScroll_HScroll(e.value); });
+    plat::Bind(AusBoxHScroll, EventKind::Scrolling, [](plat::Event& e) { AusBoxHScroll_HScrolling(e.value); });
+}
+
 }  // namespace
 
 void CreateTreeFrame(plat::WindowId parent, int left, int top, int width, int height) {
@@ -264,26 +291,25 @@ void CreateTreeFrame(plat::WindowId parent, int left, int top, int width, int he
     const plat::Rect client = plat::GetClientRect(AusBoxFrame);
     TreeFrameWidth = static_cast<std::int16_t>(client.Width());
     TreeFrameHeight = static_cast<std::int16_t>(client.Height());
-    TreeFrameBitmap = plat::CreateCompatibleBitmap(TreeFrameWidth, TreeFrameHeight);
-    // Rows are measured in the frame's own context as in the drawing context: same font.
-    if (MainWindowDC) {
-        const plat::GdiHandle font = MainWindowDC->Selected(plat::GdiKind::Font);
-        if (font) plat::WindowDC(AusBoxFrame).Select(font);
-    }
+    FinishTreeFrame();
+}
 
-    using plat::EventKind;
-    plat::Bind(AusBoxFrame, EventKind::Paint, [](plat::Event&) { AusBoxFrame_Paint(); });
-    plat::Bind(AusBoxFrame, EventKind::MouseWheel, [](plat::Event& e) { AusBoxFrame_MouseWheel(e.delta); });
-    plat::Bind(AusBoxFrame, EventKind::MouseDown,
-               [](plat::Event& e) { AusBoxFrame_MouseDown(e.button, e.shift, e.x, e.y); });
-    plat::Bind(AusBoxFrame, EventKind::MouseUp, [](plat::Event& e) { AusBoxFrame_MouseUp(e.button, e.shift, e.x, e.y); });
-    plat::Bind(AusBoxFrame, EventKind::MouseMove,
-               [](plat::Event& e) { AusBoxFrame_MouseMove(e.buttons, e.shift, e.x, e.y); });
-    plat::Bind(AusBoxFrame, EventKind::DblClick, [](plat::Event&) { AusBoxFrame_DblClick(); });
-    plat::Bind(AusBoxVScroll, EventKind::Scroll, [](plat::Event& e) { AusBoxVScroll_VScroll(e.value); });
-    plat::Bind(AusBoxVScroll, EventKind::Scrolling, [](plat::Event& e) { AusBoxVScroll_VScrolling(e.value); });
-    plat::Bind(AusBoxHScroll, EventKind::Scroll, [](plat::Event& e) { AusBoxHScroll_HScroll(e.value); });
-    plat::Bind(AusBoxHScroll, EventKind::Scrolling, [](plat::Event& e) { AusBoxHScroll_HScrolling(e.value); });
+void CreateTreeFrameWithBar(plat::WindowId parent, const plat::Rect& frame, const plat::Rect& bar) {
+    DestroyTreeFrame();
+    plat::ControlSpec spec;
+    spec.parent = parent;
+    spec.rect = frame;
+    spec.name = "AusBoxFrame";
+    AusBoxFrame = TreeFrameWindow = plat::CreateFrame(spec, plat::Rgb(255, 255, 255), true);
+    if (!AusBoxFrame) return;
+    spec.rect = bar;
+    spec.name = "AusBoxVScroll";
+    spec.visible = false;
+    AusBoxVScroll = plat::CreateScrollBar(spec, true);
+    plat::SetScrollSteps(AusBoxVScroll, 1, 5);
+    TreeFrameWidth = static_cast<std::int16_t>(frame.Width());
+    TreeFrameHeight = static_cast<std::int16_t>(frame.Height());
+    FinishTreeFrame();
 }
 
 void DestroyTreeFrame() {

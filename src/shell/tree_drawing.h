@@ -49,6 +49,10 @@ inline TreeRect TreeDragRect;
 // and sets TreeFrameWidth and TreeFrameHeight. The host then sets TreeVisibleRows and calls
 // UpdateTreeScrollBar(TreeVisibleRows, 0) and MeasureTreeWidth.
 void CreateTreeFrame(plat::WindowId parent, int left, int top, int width, int height);
+// The animation editor's form: the frame at its outer rectangle, whose size TreeFrameWidth and
+// TreeFrameHeight and the bitmap take, the vertical bar at a rectangle of its own (beside the
+// editor's sheet) and no horizontal bar.
+void CreateTreeFrameWithBar(plat::WindowId parent, const plat::Rect& frame, const plat::Rect& bar);
 // Removes the frame and its bars and frees the bitmap.
 void DestroyTreeFrame();
 
