@@ -143,9 +143,7 @@ TEST_F(HeightBrushTest, ASquareReachesItsCornersACircleDoesNot) {
         double centre = 0, corner = 0, edge4 = 0, edge5 = 0;
         Paint(0, [&] {
             ThenApply(50, 50);
-            ThenCheck([&] {
-                centre = H(50, 50), corner = H(54, 54), edge4 = H(54, 50), edge5 = H(50, 55);
-            });
+            ThenCheck([&] { centre = H(50, 50), corner = H(54, 54), edge4 = H(54, 50), edge5 = H(50, 55); });
         });
         EXPECT_DOUBLE_EQ(centre, 10);
         EXPECT_DOUBLE_EQ(corner, c.corner);
@@ -180,8 +178,7 @@ TEST_F(HeightBrushTest, ModesAndLimitsOnOneApplication) {
              LandscapeEditYMin = -3;
          },
          -3},
-        {"without a limit the world limit holds", 1, 0, [] { LandscapeMaxY = 1e12; },
-         static_cast<double>(WorldLimit)},
+        {"without a limit the world limit holds", 1, 0, [] { LandscapeMaxY = 1e12; }, static_cast<double>(WorldLimit)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
