@@ -9,7 +9,6 @@
 #include "generators/text_dialog.h"
 
 void RunFormulaDialog();
-// The landscape editor: its library's recent folder k and the height readout under the cursor
-// (its preview: generators/landscape_preview.h; its undo history: generators/landscape_undo.h).
+// The landscape editor's library: its recent folder k (its preview: generators/landscape_preview.h;
+// its undo history: generators/landscape_undo.h; the height readout: generators/height_brush.h).
 void SelectRecentLandscapeFolder(int k);
-void ShowHeightUnderCursor(int x, int y, bool show);

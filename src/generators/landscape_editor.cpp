@@ -7,6 +7,7 @@
 
 #include "generators/generator_dialogs.h"
 #include "generators/generator_settings.h"
+#include "generators/height_brush.h"
 #include "generators/landscape_generation.h"
 #include "generators/landscape_library.h"
 #include "generators/landscape_pages.h"
@@ -71,6 +72,12 @@ void CreatePreviewFrame(int x, int y) {
     FracRenderFrame = MakeFrame("FracRenderFrame", {x, y, x + kPreviewSize, y + kPreviewSize}, 0);
     if (!FracRenderFrame) return;
     plat::Bind(FracRenderFrame, plat::EventKind::Paint, [](plat::Event&) { DrawLandscapePreview(false); });
+    plat::Bind(FracRenderFrame, plat::EventKind::MouseDown,
+               [](plat::Event& e) { FracRenderFrame_MouseDown(e.button, e.shift, e.x, e.y); });
+    plat::Bind(FracRenderFrame, plat::EventKind::MouseMove,
+               [](plat::Event& e) { FracRenderFrame_MouseMove(e.buttons, e.shift, e.x, e.y); });
+    plat::Bind(FracRenderFrame, plat::EventKind::MouseUp,
+               [](plat::Event& e) { FracRenderFrame_MouseUp(e.button, e.shift, e.x, e.y); });
     const plat::Rect client = plat::GetClientRect(FracRenderFrame);
     PreviewWindow = FracRenderFrame;
     PreviewWidth = client.right;
@@ -118,8 +125,8 @@ void BuildMiddleColumn(int bottomRow) {
     const int top = h / 2 + 6;
     CreatePreviewFrame(x, top);
     int y = top + kPreviewSize + h / 2;
-    CreateButton(w, 30, x, y, 0, h, LanguageLine[10], ButtonCheckBox | (LandscapePreviewShaded ? ButtonCreatedOn : 0),
-                 0, "", "");
+    LandscapeShadeCheck = CreateButton(w, 30, x, y, 0, h, LanguageLine[10],
+                                       ButtonCheckBox | (LandscapePreviewShaded ? ButtonCreatedOn : 0), 0, "", "");
     y += h + h / 2;
     CreateLabel(w, x, y, LanguageLine[11]);
     y += h + 2;
@@ -181,7 +188,7 @@ void ReleaseFrames() {
 
 void ForgetSlots() {
     LandscapeUndoButton = LandscapeRedoButton = 0;
-    LandscapeCountsLabel = LandscapeEditedMarker = LandscapeColorMapBar = 0;
+    LandscapeCountsLabel = LandscapeEditedMarker = LandscapeColorMapBar = LandscapeShadeCheck = 0;
 }
 
 // The first turn: show the window, the counts, the library, the first generation of the run

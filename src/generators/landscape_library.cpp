@@ -8,5 +8,3 @@ void ChooseLandscapeLibraryFolder() { RecordStandInCall("ChooseLandscapeLibraryF
 void ShowLandscapeRecentFolders() { RecordStandInCall("ShowRecentFoldersMenu", 3); }
 void SaveLandscapeToLibrary() { RecordStandInCall("SaveLandscapeToLibrary"); }
 void DeleteLandscapeLibraryFile() { RecordStandInCall("DeleteLandscapeLibraryFile"); }
-void ApplyHeightBrush(int x, int y) { RecordStandInCall("ApplyHeightBrush", x * 1000L + y); }
-void DrawBrushOutline(int x, int y) { RecordStandInCall("DrawBrushOutline", x * 1000L + y); }

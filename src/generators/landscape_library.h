@@ -1,7 +1,7 @@
 #pragma once
-// The landscape editor's library column and height brush as the editor reaches them.
+// The landscape editor's library column as the editor reaches it.
 // Stand-in: each routine records its call (model/call_record.h); lacks the library listing,
-// the thumbnails, the folder choices, saving and deleting, and the brush.
+// the thumbnails, the folder choices, saving and deleting.
 #include <string>
 
 // The library's selection: the subfolder shown ("name\" or empty for the root) and the name of
@@ -20,7 +20,3 @@ void ChooseLandscapeLibraryFolder();
 void ShowLandscapeRecentFolders();
 void SaveLandscapeToLibrary();
 void DeleteLandscapeLibraryFile();
-
-// The brush at (x, y) of the preview frame, and its outline there.
-void ApplyHeightBrush(int x, int y);
-void DrawBrushOutline(int x, int y);

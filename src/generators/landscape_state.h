@@ -85,6 +85,7 @@ inline std::int16_t LandscapePage = 0;  // the page shown: 0 basic, 1 effects, 2
 inline int LandscapeCountsLabel = 0;    // the basic page's counts label
 inline int LandscapeEditedMarker = 0;   // the label shown while LandscapeEdited is set
 inline int LandscapeColorMapBar = 0;    // the colour-map bar under the preview
+inline int LandscapeShadeCheck = 0;     // the preview-shading check box (the height readout's row)
 
 // Sets every parameter that has a reset value to it; leaves the resolution and grid, the ground
 // level, spacing and box, the division, the brush limits, LandscapeEdited, the colour map, the

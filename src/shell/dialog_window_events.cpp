@@ -4,6 +4,7 @@
 #include "animation/animation_commands.h"
 #include "environment/environment_editors.h"
 #include "generators/generator_dialogs.h"
+#include "generators/height_brush.h"
 #include "generators/generator_settings.h"
 #include "generators/landscape_preview.h"
 #include "generators/landscape_undo.h"

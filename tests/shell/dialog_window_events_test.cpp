@@ -236,7 +236,6 @@ TEST_F(DialogWindows, LandscapeEditorCleansUpWhenThePointerLeavesThePreview) {
     PreviewBuffer.assign(20 * 20 * 3, 0);
     for (std::size_t k = 0; k < PreviewBuffer.size(); ++k) PreviewBuffer[k] = static_cast<std::uint8_t>(k % 3 + 1);
     PreviewWindow = w;
-    StandInCalls.clear();
     const plat::Rect c = plat::GetClientAreaOnScreen(w);
     host_->MouseMove(c.left + 30, c.top + 30);
     host_->RunUntilIdle();
@@ -245,7 +244,6 @@ TEST_F(DialogWindows, LandscapeEditorCleansUpWhenThePointerLeavesThePreview) {
     PreviewBuffer.clear();
     PreviewWidth = PreviewHeight = 0;
     LandscapeImage.clear();
-    EXPECT_EQ(StandInCalls, (std::vector<std::string>{"ShowHeightUnderCursor(0)"}));
     EXPECT_EQ(LandscapeUndoCount, 1);  // the stroke became a step of the landscape's history
     EXPECT_EQ(LandscapeUndoPosition, 1);
     DeleteLandscapeUndoFiles();
