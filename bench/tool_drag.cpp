@@ -6,7 +6,8 @@
 // window system as a user's input is. Rows: objects and facets (every facet selected), each
 // with ShowAsBox off and on, and both again with every viewport shaded (shading 4).
 // Prints milliseconds per mouse move, redraw included (median and worst), and beside them the
-// redraw alone of the same viewports (DrawViewport on each), so that the drag's own share shows.
+// redraw alone of the same viewports (DrawViewport on each) with the difference, and the same
+// drag with drawing suspended: the drag's own work alone, which a loaded machine does not hide.
 // Goals on one core: every viewport redrawn in the default layout under 60 ms, every viewport
 // shaded under 100 ms, ShowAsBox under 10 ms (medians); the drag's own work under 5 ms more
 // than the redraw alone in every row.
@@ -158,6 +159,26 @@ double RedrawAlone(bool boxes, std::vector<std::vector<double>>& perView) {
     return all;
 }
 
+// A press at `origin`, moves of 3 pixels out and back and the release, handed to the window
+// system one by one; the milliseconds each move took, the first (which only takes the start)
+// left out.
+std::vector<double> DragGesture(plat::HeadlessHost& host, plat::Point origin, int moves) {
+    plat::Point at = origin;
+    host.MouseDown(plat::kLeftButton, at.x, at.y);
+    while (host.ScriptedInputLeft() > 0) plat::DoEvents();
+    std::vector<double> perMove;
+    for (int k = 0; k <= moves; ++k) {
+        at.x += k <= moves / 2 ? 3 : -3;  // out and back, so the mesh stays in view
+        host.MouseMove(at.x, at.y);
+        const auto start = Clock::now();
+        while (host.ScriptedInputLeft() > 0) plat::DoEvents();
+        if (k > 0) perMove.push_back(Ms(start));
+    }
+    host.MouseUp(plat::kLeftButton, at.x, at.y);
+    while (host.ScriptedInputLeft() > 0) plat::DoEvents();
+    return perMove;
+}
+
 struct Row {
     const char* name;
     int level;
@@ -194,7 +215,8 @@ int RunRows(plat::HeadlessHost& host, int moves) {
     std::printf("one mesh of %d points and %d facets; %d viewports, %d x %d screen, front view %d x %d at zoom %.3f\n",
                 ObjectPointCount[n], ObjectFacetCount[n], ViewportCount, kScreenWidth, kScreenHeight, front.Width(),
                 front.Height(), Zoom);
-    std::printf("%-34s %21s %21s %10s\n", "row", "per move: median/worst", "redraw alone: median", "drag share");
+    std::printf("%-34s %21s %21s %10s %11s\n", "row", "per move: median/worst", "redraw alone: median", "difference",
+                "drag alone");
 
     const Row rows[] = {
         {"objects, default layout", 0, false, false, 60},
@@ -215,31 +237,23 @@ int RunRows(plat::HeadlessHost& host, int moves) {
         RedrawAllViewports();
 
         const plat::WindowId window = ViewportRecordTable[plane].Window;
-        // Each row presses somewhere else, so that no press makes a double click with the last.
+        // Each gesture presses somewhere else, so that no press makes a double click with the last.
         const int index = static_cast<int>(&row - rows);
-        const plat::Point origin = plat::ClientToScreen(window, {front.Width() / 3 + 20 * index, front.Height() / 2});
-        plat::Point at = origin;
-        host.MouseDown(plat::kLeftButton, at.x, at.y);
-        while (host.ScriptedInputLeft() > 0) plat::DoEvents();
-        std::vector<double> perMove;
-        for (int k = 0; k <= moves; ++k) {
-            at.x += k <= moves / 2 ? 3 : -3;  // out and back, so the mesh stays in view
-            host.MouseMove(at.x, at.y);
-            const auto start = Clock::now();
-            while (host.ScriptedInputLeft() > 0) plat::DoEvents();
-            if (k > 0) perMove.push_back(Ms(start));  // the first move only takes the start
-        }
-        host.MouseUp(plat::kLeftButton, at.x, at.y);
-        while (host.ScriptedInputLeft() > 0) plat::DoEvents();
+        const plat::Point origin = plat::ClientToScreen(window, {front.Width() / 4 + 20 * index, front.Height() / 2});
+        const std::vector<double> perMove = DragGesture(host, origin, moves);
+        // The same gesture with drawing suspended: the drag's own work alone.
+        ViewportRedrawSuspended = true;
+        const std::vector<double> ownWork = DragGesture(host, {origin.x + 10, origin.y + 10}, moves);
+        ViewportRedrawSuspended = false;
 
         std::vector<double> alone;
         std::vector<std::vector<double>> perView(static_cast<std::size_t>(ViewportCount) + 1);
         for (int k = 0; k < moves; ++k) alone.push_back(RedrawAlone(row.box, perView));
-        const Figures drag = Summary(perMove), redraw = Summary(alone);
-        const double share = drag.median - redraw.median;
-        std::printf("%-34s %9.1f / %7.1f ms %15.1f ms %7.1f ms   goal: under %.0f ms, share under 5 ms\n", row.name,
-                    drag.median, drag.worst, redraw.median, share, row.goal);
-        missed += drag.median >= row.goal || share >= 5;
+        const Figures drag = Summary(perMove), redraw = Summary(alone), own = Summary(ownWork);
+        std::printf("%-34s %9.1f / %7.1f ms %15.1f ms %7.1f ms %8.2f ms   goal: under %.0f ms, drag under 5 ms\n",
+                    row.name, drag.median, drag.worst, redraw.median, drag.median - redraw.median, own.median,
+                    row.goal);
+        missed += drag.median >= row.goal || own.median >= 5;
         std::printf("%-34s", "  redraw alone by viewport:");
         for (int v = 1; v <= ViewportCount; ++v) {
             const ViewportRecord& r = ViewportRecordTable[static_cast<std::size_t>(v)];
