@@ -239,15 +239,48 @@ TEST_F(MoveDragTest, MovesStopAtTheWorldLimit) {
     EXPECT_DOUBLE_EQ(Origin(n)[0], base - limit);
 }
 
-TEST_F(MoveDragTest, ASnappedDragPutsTheReferencePointOnTheGrid) {
-    const int n = SelectedSquare(12, 7, 5);  // its centre is the reference point
-    SnapOn = 255;
-    SnapMode = 0;
-    GridStep = 100;
-    const P3 before = PointOf(n);
-    Drag({{40, -45}, {40, -45}});  // (52, 52) is near no line; (92, 97) is
-    ExpectNear(Minus(PointOf(n), before), {88, 93, 0});
-    EXPECT_EQ(TopStep(), Common(6));
+// Grid points 100 apart: (12, 7) dragged by (40, 45) is near no line; by (80, 90) it reaches
+// (92, 97), which snaps onto (100, 100). Each kind of drag snaps its own reference point.
+TEST_F(MoveDragTest, ASnappedDragPutsItsReferencePointOnTheGrid) {
+    struct Case {
+        const char* name;
+        int texture, axisEdit;
+        int caption;
+    };
+    const Case cases[] = {
+        {"objects: the box centre", 0, 0, 6},
+        {"texture layer: its origin", 1, 0, 7},
+        {"axis frame: its centre", 0, 1, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = SelectedSquare(12, 7, 5);
+        const double frame[3] = {ObjectFrame(n, 6, 0), ObjectFrame(n, 6, 1), ObjectFrame(n, 6, 2)};
+        for (int p = 0; p <= 6; ++p)
+            for (int k = 0; k < 3; ++k) ObjectFrame(n, p, k) += (k == 0 ? 12 : k == 1 ? 7 : 0) - frame[k];
+        for (int k = 0; k < 3; ++k) TextureLayerFrames(0, n, 0, k) = k == 0 ? 12 : k == 1 ? 7 : 0;
+        TextureMode = static_cast<std::int16_t>(c.texture);
+        ObjectAxisEdit = static_cast<std::int16_t>(c.axisEdit);
+        SnapOn = 255;
+        SnapMode = 0;
+        GridStep = 100;
+        const P3 before = PointOf(n);
+        Drag({{40, -45}, {40, -45}});
+        const P3 want{100, 100, 0};
+        if (c.texture) {
+            ExpectNear(Origin(n), want);
+            ExpectNear(PointOf(n), before);
+        } else if (c.axisEdit) {
+            ExpectNear(FrameCentre(n), want);
+            ExpectNear(PointOf(n), before);
+        } else {
+            ExpectNear(Minus(PointOf(n), before), {88, 93, 0});
+        }
+        EXPECT_EQ(TopStep(), Common(c.caption));
+        TextureMode = 0;
+        ObjectAxisEdit = 0;
+        ObjectVisible(ObjectGroup, n) = 0;
+    }
 }
 
 TEST_F(MoveDragTest, AtPointLevelAClickPicksAndADragMovesThePickedPoints) {
