@@ -1,25 +1,28 @@
-// The move tool's drag of a large selection with its redraw: the program runs headless from its
-// staged folder at 1280 x 1024 in its default viewport layout (three plane views in lines, the
-// camera view shaded with shading 4); once its first loop waits, one seeded mesh of 225 x 225
-// points (100,352 facets) is added in front of the camera and selected, and the move tool drags
-// it in the front view: a press, 100 mouse moves of 3 pixels and a release, handed to the
-// window system as a user's input is. Rows: objects and facets (every facet selected), each
-// with ShowAsBox off and on, and both again with every viewport shaded (shading 4).
+// The move tool's drag of a large selection with its redraw: the program runs headless from a
+// copy of its staged folder at 1280 x 1024 in its default viewport layout (three plane views in
+// lines, the camera view shaded with shading 4); once its first loop waits, one seeded mesh of
+// 225 x 225 points (100,352 facets) is added in front of the camera and selected, and the move
+// tool drags it in the front view: a press, 100 mouse moves of 3 pixels and a release, handed
+// to the window system as a user's input is. Rows: objects and facets (every facet selected),
+// each with ShowAsBox off and on, and both again with every viewport shaded (shading 4).
 // Prints milliseconds per mouse move, redraw included (median and worst), and beside them the
 // redraw alone of the same viewports (DrawViewport on each) with the difference, and the same
 // drag with drawing suspended: the drag's own work alone, which a loaded machine does not hide.
 // Goals on one core: every viewport redrawn in the default layout under 60 ms, every viewport
-// shaded under 100 ms, ShowAsBox under 10 ms (medians); the drag's own work under 5 ms more
-// than the redraw alone in every row.
+// shaded under 100 ms, ShowAsBox under 10 ms (medians); the drag's own work under 5 ms in
+// every row.
 // Run by hand: taskset -c 0 build/<dir>/bench_tool_drag [moves]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/startup.h"
 #include "bench_meshes.h"
@@ -266,11 +269,27 @@ int RunRows(plat::HeadlessHost& host, int moves) {
     return missed == 0 ? 0 : 2;
 }
 
+// A copy of the staged program folder without the executable: the program saves its settings
+// file when it closes, and the staged one must stay as the build wrote it.
+std::filesystem::path CopyOfStage() {
+    namespace fs = std::filesystem;
+    const fs::path from(QV_STAGE_DIR);
+    const fs::path to = fs::temp_directory_path() / ("qv_tool_drag_" + std::to_string(getpid()));
+    std::error_code error;
+    fs::create_directories(to, error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
+        if (entry.is_regular_file() && entry.path().filename() == "quorvane") continue;
+        fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive, error);
+    }
+    return to;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int moves = argc > 1 ? std::max(2, std::atoi(argv[1])) : 100;
-    plat::SetProgramFolderOverride(std::string(QV_STAGE_DIR));
+    const std::filesystem::path folder = CopyOfStage();
+    plat::SetProgramFolderOverride(folder.string() + "/");
     plat::HeadlessHost host(kScreenWidth, kScreenHeight);
     plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
         return spec.results.empty() ? std::optional<int>() : spec.results[spec.defaultButton];
@@ -287,6 +306,8 @@ int main(int argc, char** argv) {
     char* args[] = {prog};
     RunProgram(1, args);
     plat::SetMessageBoxHook(nullptr);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
     if (result < 0) std::printf("the program did not reach its first loop\n");
     return result < 0 ? 1 : result;
 }
