@@ -114,7 +114,7 @@ void RedrawAfterDrag() {
             all();
         else
             ApplyPendingOffset();
-    } else if (ToolMode == 1 && KinematicsMode != 0 && box) {
+    } else if (ToolMode == 1 && KinematicsMode != 0 && box && TextureMode == 0) {
         all();
         ShowSelectionCoordinates(3);
     } else if (ToolMode == 1 && TextureMode == 1) {

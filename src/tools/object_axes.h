@@ -8,6 +8,7 @@
 // along its own axis instead. Bones, fire objects, helper objects, lights and the camera keep
 // their axes (message 186 line 1), and the first axis move of an animated object after start
 // is stopped by message 263; both set DragRefused. A move records a position key.
-// A window given asks for the axis drag, which the move drag builds (stand-in: it records its
-// call, model/call_record.h).
+// With a window, the axis drag: a loop of its own until the mouse buttons are up, the frame
+// moved by each mouse step along the view plane or the object's own axes (AxisLockMode) and
+// snapped to the frame centre's snap target while snapping is on; never cut at the world limit.
 void MoveObjectAxes(plat::WindowId window, int field, double x, double y, double z);

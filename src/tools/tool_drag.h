@@ -5,8 +5,8 @@
 // flags the handlers read and set are the routing's (shell/viewport_mouse.h). The picks of
 // objects, points and facets are tools/object_pick.h and tools/sub_element_pick.h.
 // Stand-in: each routine records its call (model/call_record.h); the drag handlers keep only
-// their contract with the routing (the first step taken, then DragInProgress), and the move
-// tool's picks its points or facets by click and band; lacks the tools.
+// their contract with the routing (the first step taken, then DragInProgress); lacks the tools.
+// The move and view tools' handler is built (tools/move_drag.cpp).
 #include <cstdint>
 
 #include "platform/ui/ui_types.h"
@@ -19,8 +19,10 @@ inline std::int16_t DragPreviousX = 0, DragPreviousY = 0;
 // Drag handlers: called on every move of a drag in a plane view (and once with ClickInMode for
 // a click at point or facet level), MouseX and MouseY set to the cursor.
 // The view tool's drag pans the plane views (tools/view_pan.h); the move tool's picks points or
-// facets by a click or a band (no object drag pending, or nothing selected) and otherwise keeps
-// only the routing's contract until the move drag is built.
+// facets by a click or a band (no object drag pending, or nothing selected) and otherwise runs
+// the kinematics drags, moves the selection or texture layer (tools/move_drag.h) or the axis
+// frame (tools/object_axes.h). Sets DragInProgress on every call that does something, the
+// first included; DragFirstStep stays set until the first real step clears it.
 void DragInMoveTool(plat::WindowId window);  // also the view tool
 void DragInScaleTool(plat::WindowId window);
 void DragInRotateTool(plat::WindowId window);

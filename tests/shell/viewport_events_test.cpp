@@ -124,6 +124,7 @@ TEST_F(ViewportEventsTest, HeldKeysAndButtonsStopTheWheelButTheMiddleButtonSteps
     LastPickedPoint = 1;
     LastPickedFacet = 0;
     LastPickViewType = 2;
+    SelectionExists = 1;  // a left press that moves is a drag, not a click that picks
     struct Held {
         const char* name;
         int keys, button;
@@ -230,6 +231,7 @@ TEST_F(ViewportEventsTest, APaintWhileWindowsOpenDrawsNothingAndOneDuringARender
 }
 
 TEST_F(ViewportEventsTest, LosingTheFocusMidDragEndsTheDrag) {
+    SelectionExists = 1;  // something for the move tool to drag
     const int steps = UndoPosition;
     Press(kPlane, 40, 40);
     MoveTo(kPlane, 50, 45);

@@ -18,6 +18,7 @@
 #include "shell/command_ids.h"
 #include "shell/viewport_mouse.h"
 #include "shell/viewport_redraw.h"
+#include "tools/move_drag.h"
 #include "tools/rubber_band.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_services.h"
@@ -58,7 +59,10 @@ protected:
         DeformDragKind = 0;
         MeshEditPick = 0;
         MeshPointDragAllowed = 0;
-        SelectionExists = 0;
+        // Something to drag: a move of the move tool is a drag, not a click that picks.
+        SelectionExists = 1;
+        MoveToolKind = 2;
+        DragViewType = 0;  // the move drag's first step takes its view type
     }
     static void Use(const ToolSetting& t) {
         Rest();
@@ -122,16 +126,16 @@ TEST_F(ViewportMouseTest, AClickPicksWithoutAnUndoStep) {
         Press(kPlane, 40, 40, plat::kLeftButton, keys);
         Release(kPlane, 40, 40, plat::kLeftButton, keys);
         EXPECT_EQ(PickViewType, ViewportRecordTable[kPlane].ViewType);  // the pick looked at the view
-        EXPECT_FALSE(Called("DragInMoveTool"));
+        EXPECT_EQ(DragViewType, 0);                                     // the move tool saw no drag
     }
     EXPECT_EQ(UndoPosition, steps);
     // At point level with a point selection a click goes to the tool's handler instead.
     Use({.level = 1});
-    StandInCalls.clear();
+    PickViewType = 0;
     HasSubSelection = 0;
     Press(kPlane, 40, 40);
     Release(kPlane, 40, 40);
-    EXPECT_EQ(StandInCalls, std::vector<std::string>{"DragInMoveTool"});
+    EXPECT_EQ(PickViewType, ViewportRecordTable[kPlane].ViewType);  // the move tool's point pick
     EXPECT_EQ(UndoPosition, steps);
 }
 
@@ -146,8 +150,8 @@ TEST_F(ViewportMouseTest, AMoveDragDrawnAsBoxesRedrawsOnceAndRecordsItsStep) {
     EXPECT_EQ(ViewportRenderCount, renders + ViewportCount);  // every view drawn once
     EXPECT_EQ(UndoPosition, steps + 1);
     EXPECT_EQ(TopStep(), Common(6));
-    EXPECT_EQ(CallCount("DragInMoveTool"), 3);
-    EXPECT_EQ(PickViewType, 9);  // no pick
+    EXPECT_EQ(DragViewType, ViewportRecordTable[kPlane].ViewType);  // the move drag ran
+    EXPECT_EQ(PickViewType, 9);                                     // no pick
 }
 
 TEST_F(ViewportMouseTest, EachDragNamesItsUndoStepByTheModesRow) {
@@ -157,12 +161,13 @@ TEST_F(ViewportMouseTest, EachDragNamesItsUndoStepByTheModesRow) {
         int caption;  // common text; 0: no step
     };
     const Row rows[] = {
-        {"view tool", [] { ToolMode = 2; }, 8},
+        {"view tool", [] { ToolMode = 2; MoveToolKind = 1; }, 8},
         {"move, texture", [] { TextureMode = 1; }, 7},
         {"move, own axes", [] { ObjectAxisEdit = 1; }, 11},
         {"move", [] {}, 6},
-        {"move, kinematics 1", [] { KinematicsMode = 1; }, 69},
-        {"move, kinematics 2", [] { KinematicsMode = 2; }, 70},
+        // The kinematics drags refuse the gesture until they are built.
+        {"move, kinematics 1", [] { KinematicsMode = 1; }, 0},
+        {"move, kinematics 2", [] { KinematicsMode = 2; }, 0},
         {"scale", [] { ToolMode = 3; }, 9},
         {"scale, texture", [] { ToolMode = 3; TextureMode = 1; }, 10},
         {"scale, rubber box", [] { ToolMode = 3; RubberBoxDrawn = 1; }, 0},
@@ -272,24 +277,25 @@ TEST_F(ViewportMouseTest, BothButtonsPanThePlaneViewsAndRecordOneViewStep) {
         }
         // Neither release picked nor dragged anything.
         EXPECT_EQ(PickViewType, 9);
-        EXPECT_FALSE(Called("DragInMoveTool"));
+        EXPECT_EQ(DragViewType, 0);
         EXPECT_FALSE(Called("DragCamera(0)"));
     }
 }
 
 TEST_F(ViewportMouseTest, OnlyTheFirstMoveAtThePressPositionIsPassedOver) {
+    // The move drag's first step takes its view type: the probe of a call.
     Press(kPlane, 40, 40);
     MoveTo(kPlane, 40, 40);
-    EXPECT_EQ(CallCount("DragInMoveTool"), 0);
+    EXPECT_EQ(DragViewType, 0);
     MoveTo(kPlane, 40, 40);
-    EXPECT_EQ(CallCount("DragInMoveTool"), 1);
+    EXPECT_EQ(DragViewType, 1);
     Release(kPlane, 40, 40);
 
     // A first move elsewhere counts.
-    StandInCalls.clear();
+    DragViewType = 0;
     Press(kPlane, 40, 40);
     MoveTo(kPlane, 41, 40);
-    EXPECT_EQ(CallCount("DragInMoveTool"), 1);
+    EXPECT_EQ(DragViewType, 1);
     Release(kPlane, 41, 40);
 }
 
@@ -299,7 +305,7 @@ TEST_F(ViewportMouseTest, MovesWaitWhileAMessageIsQueued) {
     MoveTo(kPlane, 50, 40);
     MoveTo(kPlane, 60, 40);
     QueuedMessageCount = 0;
-    EXPECT_EQ(CallCount("DragInMoveTool"), 0);
+    EXPECT_EQ(DragViewType, 0);
     Release(kPlane, 60, 40);
 }
 
@@ -321,7 +327,7 @@ TEST_F(ViewportMouseTest, ARubberBandRunsForShiftAndCtrlDrags) {
         shift_ = (shift_ + 20) % 100;
         EXPECT_LT(PickRectUMin, PickRectUMax);  // the band from the press to the release
         EXPECT_DOUBLE_EQ((PickRectUMax - PickRectUMin) * Zoom, 30);
-        EXPECT_FALSE(Called("DragInMoveTool"));
+        EXPECT_EQ(DragViewType, 0);
         EXPECT_EQ(RubberBandRunning, 0);
         EXPECT_EQ(ObjectDragPending, 0);
         EXPECT_EQ(UndoPosition, steps);
