@@ -202,7 +202,7 @@ struct PanelLessRow {
 
 constexpr PanelLessRow PanelLessRows[] = {
     {3, 20, 101, true, true, UpdateScaleTool},      {4, 21, 101, true, true, UpdateRotateTool},
-    {6, 46, 111, false, false, UpdateOrbitButtons}, {7, 59, 111, true, true, UpdateMeshEditTool},
+    {7, 59, 111, true, true, UpdateMeshEditTool},
     {9, 80, 111, false, false, UpdateDeformerTool}, {10, 630, 111, false, false, UpdateBonesTool},
 };
 
@@ -222,8 +222,7 @@ ToolLoopSpec PanelLessToolSpec(int mode) {
         spec.refresh = row.refresh;
     }
     // The scale and rotate tools show the cross while there is something to transform, the
-    // bones tool always; the camera never; the mesh editor and the deformer decide with their
-    // panels.
+    // bones tool always; the mesh editor and the deformer decide with their panels.
     if (mode == 3 || mode == 4) spec.crossPointer = TransformPointer;
     if (mode == 10) spec.crossPointer = [] { return true; };
     const int end = spec.endCommand;
@@ -244,4 +243,3 @@ void RunPanelLessTool(int mode) {
 
 void RunScaleTool() { RunPanelLessTool(3); }
 void RunRotateTool() { RunPanelLessTool(4); }
-void RunCameraTool() { RunPanelLessTool(6); }

@@ -278,4 +278,3 @@ void ApplyMoveToSelectionBox(bool keepBox) {
 
 void UpdateScaleTool() { RecordStandInCall("UpdateScaleTool"); }
 void UpdateRotateTool() { RecordStandInCall("UpdateRotateTool"); }
-void UpdateOrbitButtons() { RecordStandInCall("UpdateOrbitButtons"); }

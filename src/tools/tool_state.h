@@ -107,10 +107,12 @@ void ApplyMoveToSelectionBox(bool keepBox = false);
 // The move or view tool's panel after outside changes, when ToolStateDirty is set (clears it;
 // tools/move_tool.cpp).
 void UpdateMoveTool();
-// The panels of the scale, rotate and camera tools after the selection changed.
+// The panels of the scale and rotate tools after the selection changed.
 // Stand-in: each records its call (model/call_record.h); lacks the panels.
 void UpdateScaleTool();
 void UpdateRotateTool();
+// The camera tool's aim and move buttons enabled exactly while something other than the camera
+// is selected, and its values shown (tools/camera_panel.cpp).
 void UpdateOrbitButtons();
 // Sets ToolStateDirty and refreshes the running tool's panel (by ToolMode; tools/tool_refresh.cpp).
 void RefreshToolPanel();
