@@ -18,6 +18,7 @@
 #include "shell/tool_mode.h"
 #include "shell/viewport_layout.h"
 #include "shell/viewport_redraw.h"
+#include "tools/camera_drag.h"
 #include "tools/move_commands.h"
 #include "tools/object_pick.h"
 #include "tools/tool_drag.h"
@@ -197,6 +198,11 @@ void FinishObjectDrag() {
 }
 
 }  // namespace
+
+void SetPendingUndoCaption(const std::string& caption) {
+    UndoCaption = caption;
+    UndoCaptionPending = 255;
+}
 
 void ViewportMouseDown(plat::WindowId window, int button, int shift, float x, float y) {
     const int slot = ViewportIndexOfWindow(window);

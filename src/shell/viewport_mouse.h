@@ -26,6 +26,10 @@ inline std::uint8_t RedrawDirtyOnRelease = 0;         // a handler drew boxes on
 inline std::uint8_t MagnetDragDone = 0;               // the mesh editor's magnet drag changed points
 inline std::uint8_t ClickInMode = 0;                  // a click at point or facet level goes to the handler
 
+// Names the undo step of a change in progress: the release of the drag (or the tool loop, once
+// no button is down) records it under this caption.
+void SetPendingUndoCaption(const std::string& caption);
+
 // A press, a move and a release in a viewport window (client coordinates; button 1 left,
 // 2 right; shift: 1 Shift, 2 Ctrl, 4 Alt). The release is the left button's, or the loss of
 // the focus during a gesture.

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "animation/track_services.h"
+#include "environment/gizmo_profile.h"
+#include "generators/extrusion_builder.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/rotation.h"
@@ -10,15 +12,13 @@
 #include "model/scene_tables.h"
 #include "project/tree_order.h"
 #include "render/render_settings.h"
-#include "shell/tool_bars.h"
+#include "shell/tool_mode.h"
+#include "tools/camera_tool.h"
 #include "tools/tool_state.h"
 #include "ui/vector_angles.h"
 #include "viewport/viewport_settings.h"
 
 void ResetCamera() {
-    const int n = AppendObjectWithoutGeometry(KindCamera, "CAMERA");
-    if (n == 0) return;
-    CameraObject = static_cast<std::int16_t>(n);
     CameraPositionX = 0;
     CameraPositionY = 100;
     CameraPositionZ = -1000;
@@ -28,12 +28,25 @@ void ResetCamera() {
         DepthOfFocusRange = 2.5;
     }
     // Tilted down so that the camera at height 100 looks at the origin.
-    CameraAngleX = WrapAngleDegrees(-(AngleOfVector(-CameraPositionZ, CameraPositionY) * RadiansToDegrees));
+    CameraAngleX = WrapAngleDegrees(-(AngleOfVector(1000, 100) * RadiansToDegrees));
     CameraAngleY = CameraAngleZ = 0;
     CameraZoom = 2000;
     CameraFocus = 100;
-    FocalFactor = CameraZoom * 0.01 * CameraFocus;
-    for (int a = 0; a < 3; ++a) ObjectCenter(n, a) = ObjectFrame(n, 6, a) = 0;
+    FocalFactor = 2000;
+    LatheMode = 0;
+    // The gizmo: a closed cube of side 30 about the origin, extruded from the square the work
+    // profile is left holding.
+    const KeptExtrusionSettings kept = KeepExtrusionSettings();
+    LoadGizmoProfile(1, 30);
+    const int before = ObjectCount;
+    NewObjectKind = KindCamera;
+    CreateExtrudedObject();
+    NewObjectKind = 0;
+    PutBackExtrusionSettings(kept);
+    if (ObjectCount == before) return;
+    const int n = ObjectCount;
+    ObjectName[n] = "CAMERA";
+    CameraObject = static_cast<std::int16_t>(n);
     SetCameraFrameFromAngles();
     for (int p = 0; p <= 6; ++p)
         for (int a = 0; a < 3; ++a) ObjectReferenceFrame(n, p, a) = ObjectFrame(n, p, a);
@@ -44,6 +57,4 @@ void ResetCamera() {
     BuildCameraAxisMatrices();
 }
 
-std::string CameraFocusText(double focus) { return GridStepText(focus); }
-
-void ShowCameraValues() {}  // the camera tool's bar is not built yet
+std::string CameraFocusText(double focus) { return CameraPanelNumber(focus, 0); }

@@ -33,16 +33,4 @@ void DragInRotateTool(plat::WindowId) {
     if (!ClickInMode) FollowDragContract();
 }
 
-void DragCamera(plat::WindowId) {
-    RecordStandInCall("DragCamera", SelectionModifier);
-    if (!ObjectDragPending) return;
-    const bool moved = !DragFirstStep;
-    FollowDragContract();
-    if (!moved) return;
-    UndoCaption = CommonText.size() > 19 ? CommonText[19] : std::string();
-    UndoCaptionPending = 255;
-}
-
 void DrawScaleRubberBox(plat::WindowId) { RecordStandInCall("DrawScaleRubberBox"); }
-void SetCameraKeys(int mask) { RecordStandInCall("SetCameraKeys", mask); }
-void MoveCameraToPoint() { RecordStandInCall("MoveCameraToPoint"); }

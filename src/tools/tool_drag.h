@@ -1,7 +1,7 @@
 #pragma once
 // The interactive tools as the viewport mouse routing reaches them: the drag handlers of the
-// move (and view), scale and rotate tools and of the camera, and the tools' state that the
-// routing reads (ObjectAxisEdit and RubberBoxDrawn are in tools/tool_state.h). The gesture
+// move (and view), scale and rotate tools (the camera's is tools/camera_drag.h), and the tools'
+// state that the routing reads (ObjectAxisEdit and RubberBoxDrawn are in tools/tool_state.h). The gesture
 // flags the handlers read and set are the routing's (shell/viewport_mouse.h). The picks of
 // objects, points and facets are tools/object_pick.h and tools/sub_element_pick.h.
 // Stand-in: each routine records its call (model/call_record.h); the drag handlers keep only
@@ -26,16 +26,9 @@ inline std::int16_t DragPreviousX = 0, DragPreviousY = 0;
 void DragInMoveTool(plat::WindowId window);  // also the view tool
 void DragInScaleTool(plat::WindowId window);
 void DragInRotateTool(plat::WindowId window);
-// The camera drag in a camera view, in any mode; names its undo step through UndoCaption.
-void DragCamera(plat::WindowId window);
 // The least every drag handler does: the call that finds DragFirstStep takes its start values
 // and clears it; a later one has moved something and sets DragInProgress.
 void FollowDragContract();
 
 // The scale and rotate tools' rubber box or centre marker at a press without keys.
 void DrawScaleRubberBox(plat::WindowId window);
-// Keys at the current frame for the camera in the tracks of the mask (8: the lens).
-void SetCameraKeys(int mask);
-// Moves the camera object to CameraPositionX, Y, Z and updates the camera tool's fields.
-// Stand-in: records its call.
-void MoveCameraToPoint();

@@ -201,9 +201,8 @@ struct PanelLessRow {
 };
 
 constexpr PanelLessRow PanelLessRows[] = {
-    {4, 21, 101, true, true, UpdateRotateTool},    {6, 46, 111, false, false, UpdateOrbitButtons},
-    {7, 59, 111, true, true, UpdateMeshEditTool},  {9, 80, 111, false, false, UpdateDeformerTool},
-    {10, 630, 111, false, false, UpdateBonesTool},
+    {4, 21, 101, true, true, UpdateRotateTool},     {7, 59, 111, true, true, UpdateMeshEditTool},
+    {9, 80, 111, false, false, UpdateDeformerTool}, {10, 630, 111, false, false, UpdateBonesTool},
 };
 
 bool TransformPointer() { return ObjectCount > 0 && (SelectionExists == 1 || HasSubSelection == 1); }
@@ -222,7 +221,7 @@ ToolLoopSpec PanelLessToolSpec(int mode) {
         spec.refresh = row.refresh;
     }
     // The rotate tool shows the cross while there is something to transform, the bones tool
-    // always; the camera never; the mesh editor and the deformer decide with their panels.
+    // always; the mesh editor and the deformer decide with their panels.
     if (mode == 4) spec.crossPointer = TransformPointer;
     if (mode == 10) spec.crossPointer = [] { return true; };
     const int end = spec.endCommand;
@@ -242,4 +241,3 @@ void RunPanelLessTool(int mode) {
 }
 
 void RunRotateTool() { RunPanelLessTool(4); }
-void RunCameraTool() { RunPanelLessTool(6); }

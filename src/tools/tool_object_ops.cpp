@@ -277,4 +277,3 @@ void ApplyMoveToSelectionBox(bool keepBox) {
 }
 
 void UpdateRotateTool() { RecordStandInCall("UpdateRotateTool"); }
-void UpdateOrbitButtons() { RecordStandInCall("UpdateOrbitButtons"); }

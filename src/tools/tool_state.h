@@ -111,9 +111,11 @@ void UpdateMoveTool();
 // The scale tool's panel after outside changes, when ToolStateDirty is set (clears it;
 // tools/scale_tool.cpp).
 void UpdateScaleTool();
-// The panels of the rotate and camera tools after the selection changed.
-// Stand-in: each records its call (model/call_record.h); lacks the panels.
+// The rotate tool's panel after the selection changed.
+// Stand-in: records its call (model/call_record.h); lacks the panel.
 void UpdateRotateTool();
+// The camera tool's aim and move buttons enabled exactly while something other than the camera
+// is selected, and its values shown (tools/camera_panel.cpp).
 void UpdateOrbitButtons();
 // Sets ToolStateDirty and refreshes the running tool's panel (by ToolMode; tools/tool_refresh.cpp).
 void RefreshToolPanel();

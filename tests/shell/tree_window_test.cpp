@@ -35,10 +35,11 @@ protected:
         TreeRowState[static_cast<std::size_t>(o)].depth = static_cast<std::int16_t>(depth);
         ObjectName[o] = name;
         ObjectKind[o] = KindMesh;
-        ObjectFirstPoint[o] = 1;
-        ObjectLastPoint[o] = 0;
-        ObjectFirstFacet[o] = 1;
-        ObjectLastFacet[o] = 0;
+        // No points and no facets, behind those of the objects before it.
+        ObjectFirstPoint[o] = ObjectLastPoint[o - 1] + 1;
+        ObjectLastPoint[o] = ObjectFirstPoint[o] - 1;
+        ObjectFirstFacet[o] = ObjectLastFacet[o - 1] + 1;
+        ObjectLastFacet[o] = ObjectFirstFacet[o] - 1;
         for (int g = 1; g <= 8; ++g) ObjectVisible(g, o) = 1;
         return o;
     }

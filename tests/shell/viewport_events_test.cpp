@@ -85,7 +85,7 @@ TEST_F(ViewportEventsTest, TheFocalLengthStaysWithinItsRangeAndEachNotchIsOneSte
     EXPECT_EQ(CameraFocus, 5000);
     EXPECT_EQ(TopStep(), Common(20));
     EXPECT_EQ(UndoPosition, steps + 1);
-    EXPECT_TRUE(Called("SetCameraKeys(8)"));
+    EXPECT_EQ(KeyCameraFocus(0), 5000);  // at frame 0 the lens's rest key follows
     Wheel(kCamera, kAway);
     EXPECT_EQ(CameraFocus, 1);
     EXPECT_EQ(TopStep(), Common(20));
@@ -106,12 +106,13 @@ TEST_F(ViewportEventsTest, ACameraNotchWithoutKeyRoomChangesNothing) {
     CurrentFrame = KeyCapacity + 5;
     plat::SetFreeMemoryOverride(0);
     const int steps = UndoPosition;
+    const int keys = TrackKeyCount(CameraObject - 1, 3);
     Wheel(kCamera, kAway);
     plat::SetFreeMemoryOverride(1ull << 32);
     CurrentFrame = 0;
     EXPECT_EQ(CameraFocus, 100);
     EXPECT_EQ(UndoPosition, steps);
-    EXPECT_FALSE(Called("SetCameraKeys(8)"));
+    EXPECT_EQ(TrackKeyCount(CameraObject - 1, 3), keys);
     EXPECT_EQ(KeyCapacityOk, 0);
     EXPECT_EQ(QueuedMessageCount, 1);  // the memory message
 }
@@ -138,6 +139,7 @@ TEST_F(ViewportEventsTest, HeldKeysAndButtonsStopTheWheelButTheMiddleButtonSteps
         SCOPED_TRACE(h.name);
         StandInCalls.clear();
         PickViewType = 0;
+        const double focus = CameraFocus;
         Hold(h.keys);
         if (h.button) Press(kPlane, 30, 30, h.button);
         Wheel(kPlane, kToward);
@@ -155,7 +157,7 @@ TEST_F(ViewportEventsTest, HeldKeysAndButtonsStopTheWheelButTheMiddleButtonSteps
         host_->RunUntilIdle();
         EXPECT_EQ(plat::GetListIndex(ZoomCombo), 9);
         EXPECT_EQ(Zoom, 1.0);
-        EXPECT_FALSE(Called("SetCameraKeys(8)"));
+        EXPECT_EQ(CameraFocus, focus);
         EXPECT_EQ(PickViewType, 0);  // no step was made
     }
 

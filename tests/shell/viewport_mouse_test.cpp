@@ -18,6 +18,7 @@
 #include "shell/command_ids.h"
 #include "shell/viewport_mouse.h"
 #include "shell/viewport_redraw.h"
+#include "tools/camera_services.h"
 #include "tools/move_drag.h"
 #include "tools/rubber_band.h"
 #include "tools/tool_drag.h"
@@ -222,9 +223,9 @@ TEST_F(ViewportMouseTest, TheCameraDragNamesItsOwnStepInEveryMode) {
         Rest();
         ToolMode = static_cast<std::int16_t>(mode);
         const int steps = UndoPosition;
-        StandInCalls.clear();
+        const double x = CameraPositionX;
         DragIn(kCamera);
-        EXPECT_EQ(CallCount("DragCamera(0)"), 3);
+        EXPECT_NE(CameraPositionX, x);  // the camera moved
         EXPECT_EQ(UndoPosition, steps + 1);
         EXPECT_EQ(TopStep(), Common(19));
     }
@@ -247,6 +248,7 @@ TEST_F(ViewportMouseTest, BothButtonsPanThePlaneViewsAndRecordOneViewStep) {
         SCOPED_TRACE(c.name);
         StandInCalls.clear();
         PickViewType = 9;
+        const double cameraX = CameraPositionX, cameraZ = CameraPositionZ;
         const int steps = UndoPosition;
         UndoStepName[static_cast<std::size_t>(steps)] = "before";
         Press(c.slot, 40, 40, c.first);
@@ -278,7 +280,8 @@ TEST_F(ViewportMouseTest, BothButtonsPanThePlaneViewsAndRecordOneViewStep) {
         // Neither release picked nor dragged anything.
         EXPECT_EQ(PickViewType, 9);
         EXPECT_EQ(DragViewType, 0);
-        EXPECT_FALSE(Called("DragCamera(0)"));
+        EXPECT_EQ(CameraPositionX, cameraX);
+        EXPECT_EQ(CameraPositionZ, cameraZ);
     }
 }
 
