@@ -2,6 +2,7 @@
 
 #include "animation/animation_commands.h"
 #include "animation/animation_settings.h"
+#include "animation/legacy_keys.h"
 #include "animation/track_services.h"
 #include "environment/background_model.h"
 #include "environment/light_defaults.h"
@@ -443,6 +444,7 @@ bool LoadSceneFile() {
     LegacyStarFieldRead = 0;
     FoldStatesRead = false;
     FrameShiftedOnLoad = 0;
+    ForgetLegacyKeyFrames();
     SavedFrameOnLoad = 0;
     CurrentFrame = 0;
     RememberedFrame = 1;
@@ -536,6 +538,7 @@ bool LoadSceneFile() {
         ObjectCountBeforeRead = ObjectCount;
         firstNew = ObjectCount + 1;
         ReadObjectList();
+        ForgetLegacyKeyFrames();
         if (!ReplaceScene) AddPlaceholderRows(placeholders);
         SortTreeAfterLoad();
         if (ReplaceScene) {

@@ -30,6 +30,8 @@ inline std::int32_t ReservePointCount = 0;     // POINTS of the header
 
 // What the block readers report.
 inline std::uint8_t AmbientLightRead = 0, CameraRead = 0, BackgroundRead = 0;
+// FrameShiftedOnLoad (KeysShiftedOnLoad): the conversion of an older file's keys moved keys one
+// frame later; the reader then moves the current, remembered and end frames too.
 inline std::uint8_t LegacyStarFieldRead = 0, FrameShiftedOnLoad = 0;
 inline std::int32_t SavedFrameOnLoad = 0;
 

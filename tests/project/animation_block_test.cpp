@@ -9,7 +9,6 @@
 #include "../model/object_scene.h"
 #include "animation/animation_settings.h"
 #include "animation/key_capture.h"
-#include "animation/legacy_keys.h"
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
@@ -419,49 +418,64 @@ TEST_F(AnimationBlockTest, ReadingRules) {
 
 namespace {
 
-// Files older than 10.05 hold one key list for all tracks.
+// Files older than 10.05 hold one key list for all tracks, each key with the object frame it
+// was stored with; the conversion that follows moves every key one frame later (once) and
+// merges the keys that change nothing.
 TEST_F(AnimationBlockTest, AnOlderKeyListFillsTracksZeroToFiveAndIsConvertedOnce) {
-    const std::vector<std::string> keys = Join({{">BEGIN_ANIMATION_DATA", ">KEY_NO", "3"},
-                                                Key(1, {">KEY_POS", "1;2;3", ">KEY_ACCELERATION", "0.25"}),
-                                                Key(5, {">KEY_POS", "4;5;6", ">KEY_ACCELERATION", "0.5",
-                                                        ">KEY_OBJECT_DATA", "1;0;0", "0;1;0", "0;0;1", "7;8;9"}),
-                                                Key(9, {">KEY_SCA", "2;2;2", ">KEY_OFF"}),
-                                                Key(20, {">KEY_DEFORM_DATA", "0.5", "45", "0"}),
-                                                {">END_ANIMATION_DATA"}});
+    auto frame = [](const char* origin) {
+        return std::vector<std::string>{">KEY_OBJECT_DATA", origin, "2;0;0", "0;2;0", "0;0;2"};
+    };
+    const std::vector<std::string> keys =
+        Join({{">BEGIN_ANIMATION_DATA", ">KEY_NO", "3"},
+              Key(0, Join({{">KEY_POS", "4;4;4", ">KEY_ACCELERATION", "0.25"}, frame("0;0;0")})),
+              Key(5, Join({{">KEY_ACCELERATION", "0.5"}, frame("7;8;9")})),
+              Key(9, Join({{">KEY_SCA", "3;3;3", ">KEY_OFF"}, frame("7;8;9")})),
+              Key(20, Join({{">KEY_DEFORM_DATA", "0.5", "45", "0"}, frame("1;2;3")})),
+              {">END_ANIMATION_DATA"}});
     LoadText(FileOf("10.04", Join({{">BEGIN_OBJECT", ">NAME", "old"}, keys, {">END_OBJECT"}})));
     EXPECT_EQ(QueuedSections(), "");
     const int n = Named("old"), r = n - 1;
     ASSERT_NE(n, 0);
-    for (int t = 0; t <= 5; ++t) {
-        SCOPED_TRACE("track " + std::to_string(t));
-        EXPECT_EQ(TrackKeyCount(r, t), 3);
-        const int frames[] = {1, 5, 9, 20};
-        for (int k = 0; k <= 3; ++k) EXPECT_EQ(KeyFrame(k, r, t), frames[k]);
-    }
+    auto frames = [r](int t) {
+        std::vector<int> f;
+        for (int k = 0; k <= TrackKeyCount(r, t); ++k) f.push_back(KeyFrame(k, r, t));
+        return f;
+    };
+    // Positions come from the stored frames (not from the old position lines), one frame later,
+    // with the rest key copied to frame 1.
+    EXPECT_EQ(frames(0), (std::vector<int>{0, 1, 6, 10, 21}));
+    const double positions[5][3] = {{0, 0, 0}, {0, 0, 0}, {7, 8, 9}, {7, 8, 9}, {1, 2, 3}};
+    for (int k = 0; k <= 4; ++k)
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(KeyPosition(k, r, a), positions[k][a]) << k << "," << a;
+    // The axes never turn nor change their length: rest keys only.
+    EXPECT_EQ(TrackKeyCount(r, 1), 0);
+    EXPECT_EQ(TrackKeyCount(r, 2), 0);
+    EXPECT_EQ(KeyScale(0, r, 0), 2);
+    EXPECT_EQ(TrackKeyCount(r, 3), 0);  // a mesh keys no light values
+    // Switched off at 9 (now 10) and on again at 20 (now 21).
+    EXPECT_EQ(frames(4), (std::vector<int>{0, 10, 21}));
+    EXPECT_EQ(KeyOff(1, r), 0);
+    EXPECT_EQ(KeyOff(2, r), 1);
+    // Deformed from 20 on; a curve scale of 0 reads 1.
+    EXPECT_EQ(frames(5), (std::vector<int>{0, 10, 21}));
+    EXPECT_EQ(KeyDeformData(2, r, 0), 0.5f);
+    EXPECT_EQ(KeyDeformData(2, r, 2), 1);
     EXPECT_EQ(TrackKeyCount(r, 6), 0);
-    EXPECT_EQ(KeyPosition(1, r, 2), 6);
-    EXPECT_EQ(KeyScale(2, r, 0), 2);
-    EXPECT_EQ(KeyOff(2, r), 0);
-    EXPECT_EQ(KeyOff(1, r), 1);
-    EXPECT_EQ(KeyDeformData(3, r, 2), 1);
-    // The old ease value is the ease out; the ease in follows the key before.
-    EXPECT_EQ(KeyAcceleration(0, r, 0, 1), 25);
-    EXPECT_EQ(KeyAcceleration(1, r, 0, 1), 50);
-    EXPECT_EQ(KeyAcceleration(1, r, 0, 0), KeyAcceleration(0, r, 0, 0));
-    EXPECT_EQ(LegacyKeyFrames(1, r, 3, 1), 8);
-    EXPECT_EQ(LegacyKeyFrames(1, r, 0, 0), 1);
-    EXPECT_EQ(std::count(StandInCalls.begin(), StandInCalls.end(),
-                         "ConvertLoadedKeys(" + std::to_string(n) + "," + std::to_string(n) + ")"),
-              1);
-    EXPECT_EQ(std::count_if(StandInCalls.begin(), StandInCalls.end(),
-                            [](const std::string& c) { return c.rfind("ConvertLoadedKeys", 0) == 0; }),
-              1);
+    // The old ease value is the ease out; the ease in follows the key before. The rest key
+    // itself starts without ease, its copy at frame 1 keeps what it had.
+    EXPECT_EQ(KeyAcceleration(0, r, 0, 1), 0);
+    EXPECT_EQ(KeyAcceleration(1, r, 0, 1), 25);
+    EXPECT_EQ(KeyAcceleration(2, r, 0, 1), 50);
+    EXPECT_EQ(KeyAcceleration(2, r, 0, 0), KeyAcceleration(1, r, 0, 0));
+    EXPECT_EQ(FrameShiftedOnLoad, 1);
 
-    StandInCalls.clear();
-    LoadText(NewestFile(Join({{">KEY_TRACK", "0", ">KEY_NO", "0"}, Key(0, {})})));
-    EXPECT_TRUE(StandInCalls.empty() ||
-                std::none_of(StandInCalls.begin(), StandInCalls.end(),
-                             [](const std::string& c) { return c.rfind("ConvertLoadedKeys", 0) == 0; }));
+    // A file of the newest form keeps its frames.
+    LoadText(NewestFile(Join({{">KEY_TRACK", "0", ">KEY_NO", "1"}, Key(0, {}), Key(5, {})})));
+    EXPECT_EQ(FrameShiftedOnLoad, 0);
+    const int m = Named("m");
+    ASSERT_NE(m, 0);
+    EXPECT_EQ(TrackKeyCount(m - 1, 0), 1);
+    EXPECT_EQ(KeyFrame(1, m - 1, 0), 5);
 }
 
 TEST_F(AnimationBlockTest, OlderLightAndCameraKeysComeInOneRun) {
@@ -512,9 +526,10 @@ TEST_F(AnimationBlockTest, OlderBackgroundKeysAreConverted) {
     struct Case {
         const char* name;
         std::string file;
-        std::vector<int> components;  // of key 1; -1 a cloud value of layer 0, -2.. entries of the colour map
+        std::vector<int> components;  // of key 2; -1 a cloud value of layer 0, -2.. entries of the colour map
         std::vector<double> expected;
     };
+    // The file's key at 10 is key 2 once the conversion has put a copy of the rest key at frame 1.
     const double kept = 0;  // a component the file's key did not fill, as the cleared scene left it
     const Case cases[] = {
         {"a run of version 7",
@@ -547,26 +562,26 @@ TEST_F(AnimationBlockTest, OlderBackgroundKeysAreConverted) {
         LoadText(c.file);
         EXPECT_EQ(QueuedSections(), "");
         for (std::size_t i = 0; i < c.components.size(); ++i)
-            EXPECT_DOUBLE_EQ(KeyBackgroundValues(1, c.components[i]), c.expected[i]) << "component " << c.components[i];
+            EXPECT_DOUBLE_EQ(KeyBackgroundValues(2, c.components[i]), c.expected[i]) << "component " << c.components[i];
     }
 
     // The run's cloud layer, colour map and the values taken from the still background.
     LoadText(sky("7", run));
-    EXPECT_EQ(KeyCloudLayers(1, 0, 0), 0.75);
-    EXPECT_EQ(KeyCloudLayers(1, 0, 1), 0.75);  // 1 - the old transparency
-    EXPECT_EQ(KeyCloudLayers(1, 0, 6), 1.3);   // the cloud key preset
-    EXPECT_EQ(KeyBackgroundValues(1, 7), AtmosphereDensity);
-    EXPECT_EQ(KeyBackgroundValues(1, 11), SunDistortionFilter);
+    EXPECT_EQ(KeyCloudLayers(2, 0, 0), 0.75);
+    EXPECT_EQ(KeyCloudLayers(2, 0, 1), 0.75);  // 1 - the old transparency
+    EXPECT_EQ(KeyCloudLayers(2, 0, 6), 1.3);   // the cloud key preset
+    EXPECT_EQ(KeyBackgroundValues(2, 7), AtmosphereDensity);
+    EXPECT_EQ(KeyBackgroundValues(2, 11), SunDistortionFilter);
     const int map[12] = {3, 255, 0, 0, 75, 0, 255, 0, 100, 0, 0, 255};
-    for (int b = 0; b < 12; ++b) EXPECT_EQ(KeyBackgroundColorMap(1, b), map[b]) << "byte " << b;
+    for (int b = 0; b < 12; ++b) EXPECT_EQ(KeyBackgroundColorMap(2, b), map[b]) << "byte " << b;
     for (const char* ratio : {"0", "1"}) {
         LoadText(
             sky("7", {">KEY_BACKGROUND_DATA", "255;0;0", "0;255;0", "12.5", "0.75", "0.25", "0.4", ratio, "0;0;255"}));
-        EXPECT_EQ(KeyBackgroundColorMap(1, 4), 50) << "ratio " << ratio;
+        EXPECT_EQ(KeyBackgroundColorMap(2, 4), 50) << "ratio " << ratio;
     }
     LoadText(sky("3", {">KEY_BACKGROUND_DATA", "255;0;0", "0;255;1", "1", "0.75", "0.25", "0.4", "2"}));
     const int mean[8] = {75, 127, 127, 0, 100, 0, 255, 1};  // B is the byte mean of A and B, C the old B
-    for (int b = 0; b < 8; ++b) EXPECT_EQ(KeyBackgroundColorMap(1, 4 + b), mean[b]) << "byte " << 4 + b;
+    for (int b = 0; b < 8; ++b) EXPECT_EQ(KeyBackgroundColorMap(2, 4 + b), mean[b]) << "byte " << 4 + b;
 }
 
 // A block read straight from a file of its own, the way the object readers call it.
@@ -598,9 +613,12 @@ TEST_F(AnimationBlockMendTest, CountsAndTracksOutsideTheTablesReadWithoutHarm) {
     EXPECT_EQ(TrackKeyCount(r, 0), 1);
     EXPECT_EQ(KeyFrame(1, r, 0), 7);
     EXPECT_EQ(TrackKeyCount(r, 2), 0);
-    ReadBlock(n, "10.04", Join({{">KEY_NO", "30000"}, Key(0, {}), Key(3, {})}));
-    for (int t = 0; t <= 5; ++t) EXPECT_EQ(TrackKeyCount(r, t), 1) << "track " << t;
-    EXPECT_EQ(TrackKeyCount(r, 6), 0);
+    // In the older form too: one key besides the rest key, and at most the copy of the rest key
+    // at frame 1 that the conversion adds when it moves the keys one frame later.
+    ReadBlock(n, "10.04", Join({{">KEY_NO", "30000"}, Key(0, {}), Key(3, {">KEY_OFF"})}));
+    for (int t = 0; t <= 6; ++t) EXPECT_LE(TrackKeyCount(r, t), 2) << "track " << t;
+    EXPECT_EQ(TrackKeyCount(r, 4), 1);
+    EXPECT_EQ(KeyFrame(1, r, 4), 4);
     // A track outside 0..6 is passed over with its keys.
     ReadBlock(n, "10.05",
               Join({{">KEY_TRACK", "9", ">KEY_NO", "2"},
