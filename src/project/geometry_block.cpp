@@ -231,6 +231,13 @@ void ReadPoints(int n) {
     ObjectRecordTable[n].Smooth = 0;
 }
 
+// A stored corner number moved by `shift`; a number that leaves the 32-bit range becomes -1,
+// which no object holds, so its facet is dropped with the other damaged ones.
+std::int32_t MovedCorner(std::int64_t corner, std::int64_t shift) {
+    const std::int64_t v = corner + shift;
+    return v < INT32_MIN || v > INT32_MAX ? -1 : static_cast<std::int32_t>(v);
+}
+
 void ReadFacets(int n) {
     const std::int32_t m = ObjectFacetCount[n], first = ObjectFirstFacet[n];
     const std::int32_t base = n > 1 ? ObjectLastPoint[n - 1] : 0;
@@ -239,11 +246,11 @@ void ReadFacets(int n) {
         if (!ReadElements(ReadBlockHead(), raw, static_cast<std::size_t>(m) * 14 + 4)) return;
         std::int32_t b;
         std::memcpy(&b, raw.data(), 4);
-        const std::int32_t shift = base - b;
+        const std::int64_t shift = std::int64_t{base} - b;
         auto corner = [&](int run, std::int32_t i) {
             std::int32_t v;
             std::memcpy(&v, raw.data() + 4 + (static_cast<std::size_t>(run) * m + i) * 4, 4);
-            return v + shift;
+            return MovedCorner(v, shift);
         };
         for (std::int32_t i = 0; i < m; ++i) {
             FacetCornerA[first + i] = corner(0, i);
@@ -256,18 +263,18 @@ void ReadFacets(int n) {
         std::vector<std::int32_t> c;
         if (!ReadElements(ReadBlockHead(), c, static_cast<std::size_t>(m) * 3)) return;
         for (std::int32_t i = 0; i < m; ++i) {
-            FacetCornerA[first + i] = c[3 * i] + base;
-            FacetCornerB[first + i] = c[3 * i + 1] + base;
-            FacetCornerC[first + i] = c[3 * i + 2] + base;
+            FacetCornerA[first + i] = MovedCorner(c[3 * i], base);
+            FacetCornerB[first + i] = MovedCorner(c[3 * i + 1], base);
+            FacetCornerC[first + i] = MovedCorner(c[3 * i + 2], base);
         }
     } else {
         for (std::int32_t i = 0; i < m && !FileEndReached; ++i) {
             std::int32_t a, b, c;
             std::uint8_t edges, flat;
             ReadFacetLine(a, b, c, edges, flat);
-            FacetCornerA[first + i] = a + base;
-            FacetCornerB[first + i] = b + base;
-            FacetCornerC[first + i] = c + base;
+            FacetCornerA[first + i] = MovedCorner(a, base);
+            FacetCornerB[first + i] = MovedCorner(b, base);
+            FacetCornerC[first + i] = MovedCorner(c, base);
             FacetEdgeFlags[first + i] = edges;
             FacetFlatFlag[first + i] = flat;
         }

@@ -175,6 +175,20 @@ TEST_F(ProjectFileTest, ARenderedPictureBecomesTheCentredThumbnail) {
     EXPECT_EQ(ReadBytes(Path("undo.tmp")).find("THUMBNAIL"), std::string::npos);
 }
 
+// A damaged undo form whose stored corner numbers lie far outside the 32-bit range once they
+// are moved to the object's points: its facets go, and no facet names a point of another object.
+TEST_F(ProjectFileTest, CornersFarOutsideTheirObjectAreDropped) {
+    UndoFormActive = true;
+    Load(std::string(QV_FIXTURES) + "/project/undo_corner_overflow.qvo");
+    UndoFormActive = false;
+    for (int n = 1; n <= ObjectCount; ++n)
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+            for (const std::int32_t c : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
+                EXPECT_GE(c, ObjectFirstPoint[n]) << "object " << n << " facet " << f;
+                EXPECT_LE(c, ObjectLastPoint[n]) << "object " << n << " facet " << f;
+            }
+}
+
 TEST_F(ProjectFileTest, AFailedSaveNeverTouchesTheOldFileAndSaysWhy) {
     struct Case {
         const char* name;
