@@ -68,11 +68,12 @@ inline std::vector<std::string> ColorMapFileList;
 
 // [entry 0..7, library 0..4]: the recently used roots, newest first; entry 0 is the root.
 inline Table<std::string, 2> LibraryFolders;
-inline std::int32_t ProjectLibraryFolderCount = 1;
-inline std::int32_t MaterialLibraryFolderCount = 1;
-inline std::int32_t BackgroundLibraryFolderCount = 1;
-inline std::int32_t LandscapeLibraryFolderCount = 1;
-inline std::int32_t ColorMapLibraryFolderCount = 1;
+// 0 until the start-up dimensions LibraryFolders and sets each to 1.
+inline std::int32_t ProjectLibraryFolderCount = 0;
+inline std::int32_t MaterialLibraryFolderCount = 0;
+inline std::int32_t BackgroundLibraryFolderCount = 0;
+inline std::int32_t LandscapeLibraryFolderCount = 0;
+inline std::int32_t ColorMapLibraryFolderCount = 0;
 inline constexpr int LibraryFolderCapacity = 8;
 // The entries in use of a library's recent list (1..8).
 inline std::int32_t& LibraryFolderCountOf(int library) {
