@@ -173,6 +173,7 @@ TEST_F(SheetMouseTest, TrackRowClicksSelectTracks) {
         Rows(o_[3], 0);
         AnimAnchorObject = AnimAnchorTrack = AnimAnchorRow = 0;
         for (const Click& k : c.clicks) ClickSheet(10, RowY(k.row), k.modifiers);
+        EXPECT_EQ(SelectionModifier, 0);  // the click's keys do not outlive it
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(ObjectRecordTable[o_[i]].ShownTrackMask, c.shown[i]) << "object " << i;
             EXPECT_EQ(AnimEditorRowObject[o_[i]], c.chosen[i]) << "object " << i;

@@ -46,6 +46,19 @@ std::int16_t ModifierOf(int shift) {
                                      ((shift & plat::kAltBit) ? 8 : 0));
 }
 
+// The modifier keys of a click while it is handled; the value before it afterwards (the editor's
+// loop records the keys for the object tree).
+class ClickModifier {
+public:
+    explicit ClickModifier(int shift) : kept_(SelectionModifier) { SelectionModifier = ModifierOf(shift); }
+    ~ClickModifier() { SelectionModifier = kept_; }
+    ClickModifier(const ClickModifier&) = delete;
+    ClickModifier& operator=(const ClickModifier&) = delete;
+
+private:
+    std::int16_t kept_;
+};
+
 const ObjectRecord& Record(int o) { return ObjectRecordTable[static_cast<std::size_t>(o)]; }
 
 // The row under the name column at y: the track row's object and track, or nothing.
@@ -181,10 +194,9 @@ void AnimBoxFrame_Paint() {
     if (AnimBoxFrame && plat::WindowExists(AnimBoxFrame)) DrawDopeSheet();
 }
 
-void AnimBoxFrame_MouseDown(int button, int shift, int x, int y) {
+void AnimBoxFrame_MouseDown(int button, int, int x, int y) {
     MouseX = static_cast<std::int16_t>(x);
     MouseY = static_cast<std::int16_t>(y);
-    SelectionModifier = ModifierOf(shift);
     KeyDragArmed = 0;
     if (button == plat::kLeftButton) KeyDragArmed = 255;
     if (button == plat::kRightButton) ShowAnimEditorPopup(true, 0);
@@ -209,7 +221,7 @@ void AnimBoxFrame_MouseUp(int button, int shift, int x, int y) {
     const bool armed = KeyDragArmed != 0;
     KeyDragArmed = 0;
     if (!armed || button != plat::kLeftButton) return;
-    SelectionModifier = ModifierOf(shift);
+    const ClickModifier keys(shift);
     if (x < AnimEditorSheetLeft)
         SelectTrackAt(y);
     else
@@ -307,7 +319,7 @@ void HandleAnimEditorClick(int button) {
     }
     const int x0 = AnimEditorSplitX + AnimEditorSheetBorder + AnimEditorSheetLeft;
     if (c.x >= x0 && c.x < p1[2] && c.y > p0[1] && c.y < p0[3]) {
-        SelectionModifier = ModifierOf(plat::ModifierState());
+        const ClickModifier keys(plat::ModifierState());
         SelectFrameByClick((c.x - x0) / Pixels() + AnimEditorFirstFrame);
     }
 }
