@@ -6,14 +6,9 @@
 
 void RunAnimationEditor() { RecordStandInCall("RunAnimationEditor"); }
 void RunParticleSystemEditor() { RecordStandInCall("RunParticleSystemEditor"); }
-void HandleAnimEditorClick(int button) { RecordStandInCall("HandleAnimEditorClick", button); }
-void HandleAnimEditorPopup(int id) { RecordStandInCall("HandleAnimEditorPopup", id); }
 
 int AnimEditorPointerShape(plat::WindowId window, int x, int y) {
     if (Win4DialogId != OwnerAnimationEditor || window != DialogWindowHandle || PanelRect.size() <= 2) return 0;
     const auto& p = PanelRect[2];
     return x >= p[0] && x <= p[2] && y >= p[1] && y <= p[3] ? 4 : 0;
 }
-
-void SelectAnimObjectRow(int row) { RecordStandInCall("SelectAnimObjectRow", row); }
-void SelectAnimObjectsFromScene() { RecordStandInCall("SelectAnimObjectsFromScene"); }

@@ -16,14 +16,17 @@ inline int AnimAnchorRow = 0;
 
 void RunAnimationEditor();
 void RunParticleSystemEditor();
-// A press in the animation editor's window outside its frames (button: 1 left), and an item of
-// its pop-up menu. Stand-in: each records its call.
+// A press in the animation editor's window outside its frames (button: 1 left): on the splitter
+// it drags it, on the ruler it selects a frame (animation/editor/sheet_mouse.cpp); and an item of
+// the editor's pop-up menu (animation/editor/key_operations.cpp).
 void HandleAnimEditorClick(int button);
 void HandleAnimEditorPopup(int id);
 // The pointer shape over a dialog window outside its controls (client point x, y): the sizing
 // arrows (4) over the animation editor's time line, panel 2; otherwise the arrow (0).
 int AnimEditorPointerShape(plat::WindowId window, int x, int y);
-// A click on tree row `row` of the editor's object column; the rows the selection rectangle
-// marked (ObjectMark) become the editor's chosen objects. Stand-in: each records its call.
+// A click on tree row `row` of the editor's object column (alone: the row's object with its
+// subtree; Ctrl toggles it; Shift the rows from the anchor row); the rows the selection
+// rectangle marked (ObjectMark, by row) become the editor's chosen objects, added with Ctrl
+// (animation/editor/anim_editor_selection.cpp).
 void SelectAnimObjectRow(int row);
 void SelectAnimObjectsFromScene();

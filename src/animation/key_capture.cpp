@@ -185,6 +185,10 @@ void CaptureMaterial(int n, int k) {
 
 }  // namespace
 
+void RecomputeRotationKeyTurn(int n, int k) {
+    if (k > 0) MatchKeyTurn(n - 1, k - 1, k);
+}
+
 std::uint32_t PackKeyColor(int red, int green, int blue) {
     auto byte = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
     return byte(red) + byte(green) * 256u + byte(blue) * 65536u;

@@ -26,6 +26,10 @@ void CaptureKeyState(int n, int k, int32_t trackMask, int t, bool explicitKey, b
 // that no rotation made takes a share of the later key's turn in proportion to the frames.
 // While RotationKeyAxisEdited is set key k keeps its stored axis and angle.
 void CaptureRotationKey(int n, int k, int32_t trackMask, bool explicitKey, bool newKey);
+// Row 3 and the angle of rotation key k of object n (k above 0): the turn that takes the axes
+// of key k - 1 onto those of key k; a key left without a predecessor after a deletion gets its
+// turn from the key now before it.
+void RecomputeRotationKeyTurn(int n, int k);
 // A new on/off key k takes the opposite state of key k - 1, and every later key is inverted,
 // so that the object switches at key k's frame and the later keys keep their alternation.
 void FlipOnOffKey(int n, int k);

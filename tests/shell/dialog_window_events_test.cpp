@@ -192,7 +192,7 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
         {8, OwnerObjectInfo, {}},
         {8, 0, {}},
         {4, OwnerTreeWindow, {"RunProjectLibrary"}},  // the dispatcher: command 2 is the project library
-        {4, OwnerAnimationEditor, {"HandleAnimEditorPopup(2)"}},
+        {4, OwnerAnimationEditor, {}},                // item 2 deletes the chosen tracks: none here (tests/animation)
         {4, OwnerProjectLibrary, {"SelectRecentProjectFolder(2)"}},
         {4, OwnerBackgroundEditor, {"SelectRecentBackgroundFolder(2)"}},
         {4, OwnerMaterialEditor, {}},  // the material library's recent root 2 (below)

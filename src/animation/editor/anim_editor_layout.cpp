@@ -10,6 +10,7 @@
 #include "animation/animation_settings.h"
 #include "animation/editor/anim_editor_state.h"
 #include "animation/editor/dope_sheet.h"
+#include "animation/editor/sheet_mouse.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/controls_basic.h"
 #include "platform/ui/controls_scroll.h"
@@ -101,7 +102,8 @@ void BuildFrames(plat::WindowId w) {
     if (AnimBoxFrame) {
         const plat::Rect outer = plat::GetWindowRect(AnimBoxFrame), client = plat::GetClientRect(AnimBoxFrame);
         AnimEditorSheetBorder = (outer.Width() - client.Width()) / 2;
-        plat::Bind(AnimBoxFrame, plat::EventKind::Paint, [](plat::Event&) { DrawDopeSheet(); });
+        plat::Bind(AnimBoxFrame, plat::EventKind::Paint, [](plat::Event&) { AnimBoxFrame_Paint(); });
+        BindAnimBoxFrameEvents();
     }
     AnimEditorSheetBitmap = plat::CreateCompatibleBitmap(AnimEditorSheetWidth, AnimEditorSheetHeight);
 
