@@ -12,11 +12,13 @@
 #include "../model/object_scene.h"
 #include "model/object_bounds.h"
 #include "model/object_columns.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
 #include "platform/ui/controls_list.h"
 #include "project/project_state.h"
+#include "project/tree_order.h"
 #include "project/undo_stack.h"
 #include "shell/tool_mode.h"
 #include "staged_shell_fixture.h"
@@ -198,7 +200,7 @@ TEST_F(DropTest, OnlyObjectsUnderTheFallingOneAreTried) {
             beside = Cube(1.4, 5, 0.2);   // next to it in x
             behind = Cube(0.3, 5, -1.5);  // next to it in z
             above = Cube(0.3, 12, 0.2);   // wholly above its top
-            other = Cube(5, 20, 5);       // selected too: falls, never stops the box
+            other = Cube(0.3, 5, 0.2);    // right under it, but selected too: never stops it
             Select({box, other});
         },
         [&] {
@@ -206,9 +208,9 @@ TEST_F(DropTest, OnlyObjectsUnderTheFallingOneAreTried) {
             for (const auto& [src, dst, direction] : CastPairs) tried.insert(direction == 1 ? dst : src);
             EXPECT_EQ(tried.count(ground), 1u);
             for (int n : {beside, behind, above, box, other}) EXPECT_EQ(tried.count(n), 0u) << n;
-            // Both fell by the box's fall onto the ground.
-            EXPECT_NEAR(Bottom(box), kGap, 1e-9);
-            EXPECT_NEAR(Bottom(other), 20 - 10 + kGap, 1e-9);
+            // Both fell by the other one's fall onto the ground.
+            EXPECT_NEAR(Bottom(other), kGap, 1e-9);
+            EXPECT_NEAR(Bottom(box), 10 - 5 + kGap, 1e-9);
         });
 }
 
@@ -283,6 +285,37 @@ TEST_F(DropTest, AFallStopsAtTheWorldLimit) {
             Select({box});
         },
         [&] { EXPECT_NEAR(Bottom(box), -static_cast<double>(WorldLimit), 1e-6); });
+}
+
+// The drop leaves world-space boxes in the ray tracer's tables; a click in the camera view right
+// after it still finds the object in front of the camera.
+TEST_F(DropTest, ACameraViewClickAfterADropStillPicks) {
+    int square = 0, box = 0, steps = 0;
+    Then([&] {
+        EmptyView();
+        // The camera at (400, 300, -500) looking along +z; a square across its view at z 0.
+        square = Shown({{350, 250, 0}, {450, 250, 0}, {450, 350, 0}, {350, 350, 0}}, {{1, 2, 3}, {1, 3, 4}});
+        box = Cube(2000, 10, 2000);  // nothing below it
+        Select({box});
+        steps = UndoPosition;
+    });
+    Then([this] { ClickDrop(); });
+    Then([&] {
+        EXPECT_EQ(UndoPosition, steps);
+        ObjectSelected(ObjectGroup, box) = 0;
+        CameraAngleX = CameraAngleY = CameraAngleZ = 0;
+        BuildCameraAxisMatrices();
+        CameraPositionX = 400, CameraPositionY = 300, CameraPositionZ = -500;
+        const plat::Rect c = plat::GetClientRect(ViewWindow(3));
+        const plat::Point p = OnScreen(ViewWindow(3), c.Width() / 2, c.Height() / 2);
+        host_->Click(p.x, p.y);
+    });
+    Then([&] {
+        EXPECT_NE(ObjectSelected(ObjectGroup, square), 0);
+        EXPECT_EQ(ObjectSelected(ObjectGroup, box), 0);
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
 }
 
 }  // namespace
