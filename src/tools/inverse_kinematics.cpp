@@ -117,7 +117,9 @@ void SolveInverseKinematicsStep(plat::WindowId window, const KinematicsRows& row
     BeginKinematicsSearch(saved);
     IkStackCount = 0;
     bool any = false;
-    for (int j = current; ContinuesChain(j) || j == current; j = ParentObjectOf(j)) {
+    // From the current object up while the ancestors are selected (or hidden below a selected one).
+    int j = current;
+    do {
         if (JointLocked[static_cast<std::size_t>(j)] == 0) {
             JointSearch s;
             s.best = best;
@@ -128,7 +130,8 @@ void SolveInverseKinematicsStep(plat::WindowId window, const KinematicsRows& row
                 any = true;
             }
         }
-    }
+        j = ParentObjectOf(j);
+    } while (ContinuesChain(j));
     if (any) ApplyInverseKinematicsResult(saved.current, rows, saved.axesMode);
     CurrentObject[static_cast<std::size_t>(ObjectGroup)] = saved.current;
     ObjectAxesMode = saved.axesMode;
