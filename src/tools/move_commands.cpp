@@ -513,5 +513,3 @@ void d2h10Combo_Click() {
     UpdateMoveToolButtons();
     RedrawPlaneViewports();
 }
-
-void DropSelection() {}

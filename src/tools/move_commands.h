@@ -17,6 +17,5 @@ void ApplyPendingOffset();
 // The drop list and the texture-layer list of the panel.
 void DropSelectionCombo_Click();
 void d2h10Combo_Click();
-// Lowers the selection onto the surfaces below it.
-// Stand-in: does nothing; the dropping is built with the kinematics.
+// Lowers the selection onto the surfaces below it (tools/drop_selection.cpp).
 void DropSelection();

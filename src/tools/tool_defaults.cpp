@@ -5,7 +5,7 @@
 
 void InitToolSessionState() { ScaleAxisChoice = 3; }
 
-void DimToolWorkTables() { DimVector(IkStack, 95); }
+void DimToolWorkTables() { DimVector(IkStack, 95, 0.0); }
 
 void SetToolClosingDefaults() {
     ScaleFactorX = ScaleFactorY = ScaleFactorZ = 1.0;

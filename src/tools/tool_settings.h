@@ -14,4 +14,7 @@ inline double ViewPanX = 0, ViewPanY = 0, ViewPanZ = 0;
 inline double Zoom = 0;
 inline double FocalWheelStep = 0;
 
-inline std::vector<std::int32_t> IkStack;  // [0..95]
+// The inverse kinematics' turns of one drag step: IkStackCount entries of 16 doubles (the
+// matrix row by row, the pivot, the three angles, the joint); grows, never shrinks.
+inline std::vector<double> IkStack;
+inline std::int32_t IkStackCount = 0;

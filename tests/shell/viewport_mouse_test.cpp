@@ -4,6 +4,8 @@
 // press position, and the profile editor's point drag.
 #include "viewport_input_fixture.h"
 
+#include "../model/object_scene.h"
+
 #include <functional>
 
 #include "generators/generator_settings.h"
@@ -14,6 +16,7 @@
 #include "meshops/skin_services.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
+#include "model/tree_rows.h"
 #include "platform/ui/window.h"
 #include "shell/command_ids.h"
 #include "shell/viewport_mouse.h"
@@ -64,6 +67,17 @@ protected:
         SelectionExists = 1;
         MoveToolKind = 2;
         DragViewType = 0;  // the move drag's first step takes its view type
+    }
+    // Two new triangles, the second hanging from the first, both selected and the child current:
+    // a joint the kinematics drags accept.
+    static void CurrentChildOfAPair() {
+        const int parent = test_scene::AddTriangle(0), child = test_scene::AddTriangle(2);
+        TreeRowState[static_cast<std::size_t>(TreeRowOfObject(child))].depth = 1;
+        for (int n : {parent, child}) {
+            ObjectVisible(ObjectGroup, n) = 1;
+            ObjectSelected(ObjectGroup, n) = 1;
+        }
+        CurrentObject[ObjectGroup] = child;
     }
     static void Use(const ToolSetting& t) {
         Rest();
@@ -166,9 +180,8 @@ TEST_F(ViewportMouseTest, EachDragNamesItsUndoStepByTheModesRow) {
         {"move, texture", [] { TextureMode = 1; }, 7},
         {"move, own axes", [] { ObjectAxisEdit = 1; }, 11},
         {"move", [] {}, 6},
-        // The kinematics drags refuse the gesture until they are built.
-        {"move, kinematics 1", [] { KinematicsMode = 1; }, 0},
-        {"move, kinematics 2", [] { KinematicsMode = 2; }, 0},
+        {"move, kinematics 1", [] { KinematicsMode = 1; CurrentChildOfAPair(); }, 69},
+        {"move, kinematics 2", [] { KinematicsMode = 2; CurrentChildOfAPair(); }, 70},
         {"scale", [] { ToolMode = 3; }, 9},
         {"scale, texture", [] { ToolMode = 3; TextureMode = 1; }, 10},
         {"scale, rubber box", [] { ToolMode = 3; RubberBoxDrawn = 1; }, 0},
