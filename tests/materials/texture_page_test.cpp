@@ -385,6 +385,49 @@ TEST_F(TexturePageTest, TheSamePatternAgainChangesNothing) {
     EXPECT_EQ(TexturePageBuildCount - builds, 1);
 }
 
+// The material-colour switch disables the colour-2 swatch (the gradient's colour-map button) and
+// rebuilds the page; switched off, the button is enabled again.
+TEST_F(TexturePageTest, TheMaterialColourSwitchRebuildsThePageAndDisablesTheColourButton) {
+    for (const int pattern : {1, 5}) {
+        SCOPED_TRACE(pattern);
+        const int n = Mesh(pattern);
+        SurfaceRecordTable[n].TextureUsesMaterialColor = 1;
+        const int button = pattern == 5 ? 260 : 163;
+        const long long builds = TexturePageBuildCount;
+        bool enabledBefore = true, enabledAfter = false;
+        long long buildsAfter = 0;
+        OpenWith([&] {
+            ThenCheck([&] { enabledBefore = ControlEnabled[Slot(button)] != 0; });
+            ThenClick(&DialogWindowHandle, 307);
+            ThenCheck([&] {
+                enabledAfter = ControlEnabled[Slot(button)] != 0;
+                buildsAfter = TexturePageBuildCount - builds;
+            });
+        });
+        EXPECT_FALSE(enabledBefore);
+        EXPECT_TRUE(enabledAfter);
+        EXPECT_EQ(SurfaceRecordTable[n].TextureUsesMaterialColor, 0);
+        EXPECT_EQ(buildsAfter, 2);
+    }
+}
+
+// The bump noise's stretches mark the scene even when the typed value is the stored one; the
+// noise seed does not.
+TEST_F(TexturePageTest, NoiseStretchesAlwaysMarkTheSceneTheSeedOnlyWhenItChanges) {
+    const int n = Mesh(1, 5);
+    SurfaceRecordTable[n].BumpNoiseScaleY = 0.5f;
+    TextureParams(n, 3) = 0.5;
+    std::vector<int> marked;
+    OpenWith([&] {
+        for (int field : {256, 172}) {
+            ThenCheck([] { SceneModified = 0; });
+            ThenType(&DialogWindowHandle, field, "0.5");
+            ThenCheck([&] { marked.push_back(SceneModified); });
+        }
+    });
+    EXPECT_EQ(marked, std::vector<int>({1, 0}));
+}
+
 // ---- Axis options ----------------------------------------------------------------------------------
 
 TEST_F(TexturePageTest, AxisOptionsStoreTheirCodesAndARoundedAxisShows) {
