@@ -8,6 +8,8 @@
 #include "materials/material_references.h"
 #include "materials/object_options_block.h"
 #include "materials/surface_page.h"
+#include "materials/texture_page.h"
+#include "materials/texture_pattern_block.h"
 #include "model/object_columns.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
@@ -101,6 +103,7 @@ void BuildMaterialPage() {
 void DestroyMaterialPage() {
     if (MaterialPage == 0) DestroyObjectOptionsBlock();
     if (MaterialPage == 1) DestroyTexturePatternBlock();
+    if (MaterialPage == 1) DestroyTexturePageLists();
     for (int slot : PageSlots)
         if (Alive(slot)) DestroyControl(slot);
     PageSlots.clear();

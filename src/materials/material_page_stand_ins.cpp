@@ -3,11 +3,6 @@
 
 #include "model/call_record.h"
 
-void BuildTexturePage() { RecordStandInCall("BuildTexturePage"); }
-void HandleTexturePageCommand() {}
-void RefreshTexturePage() {}
-void DestroyTexturePatternBlock() { RecordStandInCall("DestroyTexturePatternBlock"); }
-
 void BuildBitmapsPage() { RecordStandInCall("BuildBitmapsPage"); }
 void HandleBitmapsPageCommand() {}
 void RefreshBitmapsPage() {}

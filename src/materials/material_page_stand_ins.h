@@ -2,15 +2,10 @@
 #include <string>
 
 // The parts of the material editor that are not built yet: the builders, command handlers and
-// refreshers of the texture, bitmap-layer, landscape-layer and waves pages, the material
-// library's commands and its thumbnail reader.
+// refreshers of the bitmap-layer, landscape-layer and waves pages, the material library's
+// commands and its thumbnail reader.
 // Stand-in: each records its call (model/call_record.h) and does nothing else.
 
-// Page 1: texture, and the block of the chosen pattern's values.
-void BuildTexturePage();
-void HandleTexturePageCommand();
-void RefreshTexturePage();
-void DestroyTexturePatternBlock();
 // Page 2: bitmap layers.
 void BuildBitmapsPage();
 void HandleBitmapsPageCommand();

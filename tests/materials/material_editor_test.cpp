@@ -15,6 +15,7 @@
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_preview.h"
+#include "materials/texture_page_state.h"
 #include "model/call_record.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
@@ -270,6 +271,7 @@ TEST_F(MaterialEditorTest, ChoosingObjectsInTheTree) {
         std::string sourceBox;
     };
     std::vector<Seen> seen;
+    const long long buildsBefore = TexturePageBuildCount;
     const auto look = [&] {
         Seen s;
         s.edited = ListIndexWork;
@@ -277,7 +279,7 @@ TEST_F(MaterialEditorTest, ChoosingObjectsInTheTree) {
         s.takeEnabled = ControlEnabled[Slot(50)] != 0;
         s.referencePage = Slot(252) != 0;
         s.surfacePage = Slot(94) != 0;
-        s.textureBuilds = Count("BuildTexturePage");
+        s.textureBuilds = static_cast<int>(TexturePageBuildCount - buildsBefore);
         s.calls = StandInCalls.size();
         s.sourceBox = ControlCaption[MaterialEditorControls.sourceNameBox];
         PendingPreviewUpdate = 0;
