@@ -2,6 +2,7 @@
 // of the edited object in the tree and the page refresh.
 #include <vector>
 
+#include "materials/bitmaps_page.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_page_stand_ins.h"
@@ -101,6 +102,7 @@ void BuildMaterialPage() {
 void DestroyMaterialPage() {
     if (MaterialPage == 0) DestroyObjectOptionsBlock();
     if (MaterialPage == 1) DestroyTexturePatternBlock();
+    if (MaterialPage == 2) DestroyBitmapsPageWindows();
     for (int slot : PageSlots)
         if (Alive(slot)) DestroyControl(slot);
     PageSlots.clear();

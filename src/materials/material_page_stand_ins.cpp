@@ -8,10 +8,6 @@ void HandleTexturePageCommand() {}
 void RefreshTexturePage() {}
 void DestroyTexturePatternBlock() { RecordStandInCall("DestroyTexturePatternBlock"); }
 
-void BuildBitmapsPage() { RecordStandInCall("BuildBitmapsPage"); }
-void HandleBitmapsPageCommand() {}
-void RefreshBitmapsPage() {}
-
 void BuildLandscapeLayersPage() { RecordStandInCall("BuildLandscapeLayersPage"); }
 void HandleLandscapeLayerCommand() {}
 void RefreshLandscapeLayersPage() {}

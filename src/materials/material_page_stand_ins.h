@@ -2,7 +2,7 @@
 #include <string>
 
 // The parts of the material editor that are not built yet: the builders, command handlers and
-// refreshers of the texture, bitmap-layer, landscape-layer and waves pages, the material
+// refreshers of the texture, landscape-layer and waves pages, the material
 // library's commands and its thumbnail reader.
 // Stand-in: each records its call (model/call_record.h) and does nothing else.
 
@@ -11,10 +11,6 @@ void BuildTexturePage();
 void HandleTexturePageCommand();
 void RefreshTexturePage();
 void DestroyTexturePatternBlock();
-// Page 2: bitmap layers.
-void BuildBitmapsPage();
-void HandleBitmapsPageCommand();
-void RefreshBitmapsPage();
 // Page 4: landscape layers.
 void BuildLandscapeLayersPage();
 void HandleLandscapeLayerCommand();

@@ -197,12 +197,12 @@ TEST_F(MaterialEditorTest, TabRowsSwapOnlyForThePageOfTheOtherRow) {
             check(secondRow(true), true, "page 2");
             EXPECT_EQ(ControlValue[Slot(57)], 1);
             EXPECT_EQ(ControlValue[Slot(55)], 0);
+            EXPECT_NE(Slot(237), 0);  // the bitmaps page's insert button
         });
     });
     EXPECT_EQ(pageAfter258, 4);
     EXPECT_EQ(pageAfter57, 2);
     EXPECT_EQ(Count("BuildLandscapeLayersPage"), 1);
-    EXPECT_EQ(Count("BuildBitmapsPage"), 1);
     EXPECT_EQ(MaterialPage, 2);  // kept for the next opening
     MaterialPage = 0;
 }
