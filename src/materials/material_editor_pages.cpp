@@ -9,6 +9,7 @@
 #include "materials/material_references.h"
 #include "materials/object_options_block.h"
 #include "materials/surface_page.h"
+#include "materials/waves_page.h"
 #include "model/object_columns.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"

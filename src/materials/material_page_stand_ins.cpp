@@ -12,9 +12,5 @@ void BuildLandscapeLayersPage() { RecordStandInCall("BuildLandscapeLayersPage");
 void HandleLandscapeLayerCommand() {}
 void RefreshLandscapeLayersPage() {}
 
-void BuildWavesPage() { RecordStandInCall("BuildWavesPage"); }
-void HandleWavesPageCommand() {}
-void RefreshWavesPage() {}
-
 void RunMaterialLibraryCommand(int command) { RecordStandInCall("RunMaterialLibraryCommand", command); }
 void ReadMaterialThumbnail(const std::string&, int item) { RecordStandInCall("ReadMaterialThumbnail", item); }

@@ -2,7 +2,7 @@
 #include <string>
 
 // The parts of the material editor that are not built yet: the builders, command handlers and
-// refreshers of the texture, landscape-layer and waves pages, the material
+// refreshers of the texture and landscape-layer pages, the material
 // library's commands and its thumbnail reader.
 // Stand-in: each records its call (model/call_record.h) and does nothing else.
 
@@ -15,10 +15,6 @@ void DestroyTexturePatternBlock();
 void BuildLandscapeLayersPage();
 void HandleLandscapeLayerCommand();
 void RefreshLandscapeLayersPage();
-// Page 5: waves.
-void BuildWavesPage();
-void HandleWavesPageCommand();
-void RefreshWavesPage();
 
 // The material library: the commands 52 (save), 53 (load; also a double-click on the grid) and
 // 195 (delete), and the thumbnail reader of the grid (leaves the cell black).
