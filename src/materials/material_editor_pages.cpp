@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "materials/bitmaps_page.h"
+#include "materials/landscape_layers_page.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_page_stand_ins.h"
@@ -104,6 +105,7 @@ void DestroyMaterialPage() {
     if (MaterialPage == 0) DestroyObjectOptionsBlock();
     if (MaterialPage == 1) DestroyTexturePatternBlock();
     if (MaterialPage == 2) DestroyBitmapsPageWindows();
+    if (MaterialPage == 4) DestroyLandscapeLayersPageWindows();
     for (int slot : PageSlots)
         if (Alive(slot)) DestroyControl(slot);
     PageSlots.clear();

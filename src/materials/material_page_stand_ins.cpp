@@ -8,9 +8,5 @@ void HandleTexturePageCommand() {}
 void RefreshTexturePage() {}
 void DestroyTexturePatternBlock() { RecordStandInCall("DestroyTexturePatternBlock"); }
 
-void BuildLandscapeLayersPage() { RecordStandInCall("BuildLandscapeLayersPage"); }
-void HandleLandscapeLayerCommand() {}
-void RefreshLandscapeLayersPage() {}
-
 void RunMaterialLibraryCommand(int command) { RecordStandInCall("RunMaterialLibraryCommand", command); }
 void ReadMaterialThumbnail(const std::string&, int item) { RecordStandInCall("ReadMaterialThumbnail", item); }

@@ -2,7 +2,7 @@
 #include <string>
 
 // The parts of the material editor that are not built yet: the builders, command handlers and
-// refreshers of the texture and landscape-layer pages, the material
+// refreshers of the texture page, the material
 // library's commands and its thumbnail reader.
 // Stand-in: each records its call (model/call_record.h) and does nothing else.
 
@@ -11,10 +11,6 @@ void BuildTexturePage();
 void HandleTexturePageCommand();
 void RefreshTexturePage();
 void DestroyTexturePatternBlock();
-// Page 4: landscape layers.
-void BuildLandscapeLayersPage();
-void HandleLandscapeLayerCommand();
-void RefreshLandscapeLayersPage();
 
 // The material library: the commands 52 (save), 53 (load; also a double-click on the grid) and
 // 195 (delete), and the thumbnail reader of the grid (leaves the cell black).

@@ -189,6 +189,7 @@ TEST_F(MaterialEditorTest, TabRowsSwapOnlyForThePageOfTheOtherRow) {
             pageAfter258 = MaterialPage;
             check(firstRow(true), true, "page 4");
             check(secondRow(false), false, "page 4");
+            EXPECT_NE(Slot(267), 0);  // the landscape page's main switch
         });
         ThenClick(&DialogWindowHandle, 57);
         ThenCheck([&] {
@@ -202,7 +203,6 @@ TEST_F(MaterialEditorTest, TabRowsSwapOnlyForThePageOfTheOtherRow) {
     });
     EXPECT_EQ(pageAfter258, 4);
     EXPECT_EQ(pageAfter57, 2);
-    EXPECT_EQ(Count("BuildLandscapeLayersPage"), 1);
     EXPECT_EQ(MaterialPage, 2);  // kept for the next opening
     MaterialPage = 0;
 }
