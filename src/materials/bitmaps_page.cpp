@@ -394,8 +394,10 @@ void ShowLayer() {
     ShowSwitch(Alpha, colour ? b.AlphaOn : 0);
     ShowSwitch(TransparencyOff, colour ? b.TransparencyOff : 0);
     ShowSwitch(Gleam, colour ? b.GleamOn : 0);
-    if (Alive(Slot(AlphaButton)))
-        SetControlCaption(Slot(AlphaButton), BitmapLayerAlphaFile(CurrentBitmapLayer, Edited()));
+    if (Alive(Slot(AlphaButton))) {
+        std::string alpha = BitmapLayerAlphaFile(CurrentBitmapLayer, Edited());
+        FitFieldText(Slot(AlphaButton), alpha);  // a long name shortened to fit the button
+    }
     ShowGleaming();
     for (int command : {Mip, Bilinear, Tile, TileX, TileY, Sequence}) ShowSwitch(command, *SwitchByte(command));
     ShowText(TilesX, Format("%.0f", b.TilesX));

@@ -568,19 +568,26 @@ TEST_F(BitmapsPageTest, TheToolsHearOnlyOfTheProgramsCurrentObject) {
 
 // ---- Alpha picture ---------------------------------------------------------------------------
 
-TEST_F(BitmapsPageTest, TheAlphaPictureIsChosenOrKept) {
+TEST_F(BitmapsPageTest, TheAlphaPictureIsChosenShortenedToFitOrKept) {
     const int n = Mesh();
     Layers(n, 1);
-    std::string captionChosen, captionKept;
+    const std::string name = "a_picture_whose_name_is_far_too_long_for_its_button.bmp";
+    std::filesystem::copy_file(pictures_ / "green4x4.bmp", pictures_ / name);
+    std::string captionChosen, captionKept, captionLong;
     OpenWith([&] {
         ThenChoose(179, picture_);
         ThenCheck([&] { captionChosen = ControlCaption[Slot(179)]; });
         ThenChoose(179, "");
         ThenCheck([&] { captionKept = ControlCaption[Slot(179)]; });
+        ThenChoose(179, (pictures_ / name).string());
+        ThenCheck([&] { captionLong = ControlCaption[Slot(179)]; });
     });
-    EXPECT_EQ(BitmapLayerAlphaFile(0, n), "green4x4.bmp");
     EXPECT_EQ(captionChosen, "green4x4.bmp");
     EXPECT_EQ(captionKept, "green4x4.bmp");
+    EXPECT_EQ(BitmapLayerAlphaFile(0, n), name);
+    ASSERT_LT(captionLong.size(), name.size());
+    EXPECT_EQ(captionLong.substr(0, 6), "a_p...");
+    EXPECT_EQ(name.substr(name.size() - (captionLong.size() - 6)), captionLong.substr(6));
     EXPECT_EQ(SceneModified, 1);
 }
 
