@@ -18,6 +18,7 @@
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "platform/ui/controls_list.h"
+#include "platform/ui/dialogs_common.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "tools/tool_choices.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using Layer = LandscapeLayerRecord;
 constexpr int Close = 54, MaterialTrack = 6;
 constexpr int LayersOn = 267, LayerOn = 173, SlopeField = 199, IterationsField = 285, HeightField = 183,
               RandomScaleField = 276, HeightSlider = 181;
@@ -89,6 +91,25 @@ protected:
             host_->Drag(p.x, p.y, p.x, p.y, 1);
         });
     }
+    // A click on the swatch, then, in the colour dialog, red, green and blue typed and OK or
+    // Cancel.
+    void ThenChooseColour(int swatch, int r, int g, int b, bool confirm) {
+        ThenClick(&DialogWindowHandle, swatch);
+        Then([this, r, g, b, confirm] {
+            ASSERT_NE(plat::ActiveCommonDialog(), 0) << "the colour dialog did not open";
+            plat::SetFocus(plat::CommonDialogControl("Blue"));
+            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
+            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
+            host_->Type(std::to_string(r));
+            host_->Key(plat::vk::Tab);
+            host_->Type(std::to_string(g));
+            host_->Key(plat::vk::Tab);
+            host_->Type(std::to_string(b));
+            const plat::Point at =
+                plat::ClientToScreen(plat::CommonDialogControl(confirm ? "OK" : "Cancel"), plat::Point{10, 10});
+            host_->Click(at.x, at.y);
+        });
+    }
     std::int64_t last_ = 0;
 };
 
@@ -146,6 +167,32 @@ TEST_F(LandscapeLayersPageTest, AnimatedValuesRecordAMaterialKeyOthersNone) {
     }
     EXPECT_DOUBLE_EQ(LandscapeLayerTable(n, 0).Height, 0.5);
     EXPECT_FLOAT_EQ(LandscapeLayerTable(n, 0).RandomScale, 0.5f);
+}
+
+TEST_F(LandscapeLayersPageTest, AChosenColourIsStoredAndKeyedACancelledOneChangesNothing) {
+    const int n = Mesh();
+    LandscapeLayerIndex = 1;
+    CurrentFrame = 40;
+    Layer& l = LandscapeLayerTable(n, 1);
+    l.Color2R = l.Color2G = l.Color2B = 0.5f;
+    const int keys = Keys(n);
+    std::vector<float> afterCancel;
+    int keysAfterCancel = -1;
+    OpenWith([&] {
+        ThenChooseColour(272, 10, 20, 30, false);
+        ThenCheck([&] {
+            afterCancel = {l.Color2R, l.Color2G, l.Color2B};
+            keysAfterCancel = Keys(n);
+        });
+        ThenChooseColour(272, 255, 0, 51, true);
+    });
+    EXPECT_EQ(afterCancel, (std::vector<float>{0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(keysAfterCancel, keys);
+    EXPECT_FLOAT_EQ(l.Color2R, 1.0f);
+    EXPECT_FLOAT_EQ(l.Color2G, 0.0f);
+    EXPECT_FLOAT_EQ(l.Color2B, 0.2f);
+    EXPECT_EQ(Keys(n), keys + 1);
+    EXPECT_FLOAT_EQ(LandscapeLayerTable(n, 0).Color2R, 0.5f);  // another layer
 }
 
 TEST_F(LandscapeLayersPageTest, ASliderOnItsStoredValueRecordsNothing) {
