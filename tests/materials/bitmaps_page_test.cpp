@@ -25,6 +25,7 @@
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "platform/ui/controls_list.h"
+#include "platform/ui/dialogs_common.h"
 #include "project/file_dialogs.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
@@ -155,6 +156,26 @@ protected:
     }
     void ThenTurn() {
         Then([this] { host_->MouseMove(2, 2); });
+    }
+
+    // A click on the swatch, then, in the colour dialog, red, green and blue typed and OK or
+    // Cancel.
+    void ThenChooseColour(int swatch, int r, int g, int b, bool confirm) {
+        ThenClick(&DialogWindowHandle, swatch);
+        Then([this, r, g, b, confirm] {
+            ASSERT_NE(plat::ActiveCommonDialog(), 0) << "the colour dialog did not open";
+            plat::SetFocus(plat::CommonDialogControl("Blue"));
+            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
+            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
+            host_->Type(std::to_string(r));
+            host_->Key(plat::vk::Tab);
+            host_->Type(std::to_string(g));
+            host_->Key(plat::vk::Tab);
+            host_->Type(std::to_string(b));
+            const plat::Point at =
+                plat::ClientToScreen(plat::CommonDialogControl(confirm ? "OK" : "Cancel"), plat::Point{10, 10});
+            host_->Click(at.x, at.y);
+        });
     }
 
     std::filesystem::path pictures_;
@@ -531,6 +552,25 @@ TEST_F(BitmapsPageTest, EachSettingRendersThePreviewUnderItsCondition) {
         EXPECT_EQ(renders, c.renders ? 1 : 0);
         EXPECT_EQ(modified, 1);
     }
+}
+
+TEST_F(BitmapsPageTest, TheMaskColourIsChosenOrKept) {
+    const int n = Mesh();
+    Layers(n, 1);
+    BitmapLayerTable(0, n).MaskColor = 0x00FFFFFF;
+    std::int32_t afterCancel = 0;
+    std::uint8_t modifiedAfterCancel = 1;
+    OpenWith([&] {
+        ThenChooseColour(171, 10, 20, 30, false);
+        ThenCheck([&] {
+            afterCancel = BitmapLayerTable(0, n).MaskColor;
+            modifiedAfterCancel = SceneModified;
+        });
+        ThenChooseColour(171, 255, 0, 51, true);
+    });
+    EXPECT_EQ(afterCancel, 0x00FFFFFF);
+    EXPECT_EQ(modifiedAfterCancel, 0);
+    EXPECT_EQ(BitmapLayerTable(0, n).MaskColor, 0x003300FF);  // 0x00BBGGRR
 }
 
 // ---- The transform tools' notice -------------------------------------------------------------
