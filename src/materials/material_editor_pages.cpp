@@ -2,6 +2,8 @@
 // of the edited object in the tree and the page refresh.
 #include <vector>
 
+#include "materials/bitmaps_page.h"
+#include "materials/landscape_layers_page.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_page_stand_ins.h"
@@ -10,6 +12,7 @@
 #include "materials/surface_page.h"
 #include "materials/texture_page.h"
 #include "materials/texture_pattern_block.h"
+#include "materials/waves_page.h"
 #include "model/object_columns.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
@@ -104,6 +107,8 @@ void DestroyMaterialPage() {
     if (MaterialPage == 0) DestroyObjectOptionsBlock();
     if (MaterialPage == 1) DestroyTexturePatternBlock();
     if (MaterialPage == 1) DestroyTexturePageLists();
+    if (MaterialPage == 2) DestroyBitmapsPageWindows();
+    if (MaterialPage == 4) DestroyLandscapeLayersPageWindows();
     for (int slot : PageSlots)
         if (Alive(slot)) DestroyControl(slot);
     PageSlots.clear();

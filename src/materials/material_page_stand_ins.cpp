@@ -1,19 +1,7 @@
-// Stand-ins of the material editor's pages and library (see material_page_stand_ins.h).
+// Stand-ins of the material editor's library (see material_page_stand_ins.h).
 #include "materials/material_page_stand_ins.h"
 
 #include "model/call_record.h"
-
-void BuildBitmapsPage() { RecordStandInCall("BuildBitmapsPage"); }
-void HandleBitmapsPageCommand() {}
-void RefreshBitmapsPage() {}
-
-void BuildLandscapeLayersPage() { RecordStandInCall("BuildLandscapeLayersPage"); }
-void HandleLandscapeLayerCommand() {}
-void RefreshLandscapeLayersPage() {}
-
-void BuildWavesPage() { RecordStandInCall("BuildWavesPage"); }
-void HandleWavesPageCommand() {}
-void RefreshWavesPage() {}
 
 void RunMaterialLibraryCommand(int command) { RecordStandInCall("RunMaterialLibraryCommand", command); }
 void ReadMaterialThumbnail(const std::string&, int item) { RecordStandInCall("ReadMaterialThumbnail", item); }

@@ -1,23 +1,9 @@
 #pragma once
 #include <string>
 
-// The parts of the material editor that are not built yet: the builders, command handlers and
-// refreshers of the bitmap-layer, landscape-layer and waves pages, the material library's
-// commands and its thumbnail reader.
+// The part of the material editor that is not built yet: the material library's commands and
+// its thumbnail reader.
 // Stand-in: each records its call (model/call_record.h) and does nothing else.
-
-// Page 2: bitmap layers.
-void BuildBitmapsPage();
-void HandleBitmapsPageCommand();
-void RefreshBitmapsPage();
-// Page 4: landscape layers.
-void BuildLandscapeLayersPage();
-void HandleLandscapeLayerCommand();
-void RefreshLandscapeLayersPage();
-// Page 5: waves.
-void BuildWavesPage();
-void HandleWavesPageCommand();
-void RefreshWavesPage();
 
 // The material library: the commands 52 (save), 53 (load; also a double-click on the grid) and
 // 195 (delete), and the thumbnail reader of the grid (leaves the cell black).

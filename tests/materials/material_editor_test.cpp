@@ -190,6 +190,7 @@ TEST_F(MaterialEditorTest, TabRowsSwapOnlyForThePageOfTheOtherRow) {
             pageAfter258 = MaterialPage;
             check(firstRow(true), true, "page 4");
             check(secondRow(false), false, "page 4");
+            EXPECT_NE(Slot(267), 0);  // the landscape page's main switch
         });
         ThenClick(&DialogWindowHandle, 57);
         ThenCheck([&] {
@@ -198,12 +199,11 @@ TEST_F(MaterialEditorTest, TabRowsSwapOnlyForThePageOfTheOtherRow) {
             check(secondRow(true), true, "page 2");
             EXPECT_EQ(ControlValue[Slot(57)], 1);
             EXPECT_EQ(ControlValue[Slot(55)], 0);
+            EXPECT_NE(Slot(237), 0);  // the bitmaps page's insert button
         });
     });
     EXPECT_EQ(pageAfter258, 4);
     EXPECT_EQ(pageAfter57, 2);
-    EXPECT_EQ(Count("BuildLandscapeLayersPage"), 1);
-    EXPECT_EQ(Count("BuildBitmapsPage"), 1);
     EXPECT_EQ(MaterialPage, 2);  // kept for the next opening
     MaterialPage = 0;
 }
