@@ -23,11 +23,6 @@ void FollowDragContract() {
     DragInProgress = 255;
 }
 
-void DragInScaleTool(plat::WindowId) {
-    RecordStandInCall("DragInScaleTool");
-    if (!ClickInMode) FollowDragContract();
-}
-
 void DragInRotateTool(plat::WindowId) {
     RecordStandInCall("DragInRotateTool");
     if (!ClickInMode) FollowDragContract();
@@ -43,6 +38,5 @@ void DragCamera(plat::WindowId) {
     UndoCaptionPending = 255;
 }
 
-void DrawScaleRubberBox(plat::WindowId) { RecordStandInCall("DrawScaleRubberBox"); }
 void SetCameraKeys(int mask) { RecordStandInCall("SetCameraKeys", mask); }
 void MoveCameraToPoint() { RecordStandInCall("MoveCameraToPoint"); }

@@ -168,8 +168,8 @@ TEST_F(ViewportMouseTest, EachDragNamesItsUndoStepByTheModesRow) {
         // The kinematics drags refuse the gesture until they are built.
         {"move, kinematics 1", [] { KinematicsMode = 1; }, 0},
         {"move, kinematics 2", [] { KinematicsMode = 2; }, 0},
-        {"scale", [] { ToolMode = 3; }, 9},
-        {"scale, texture", [] { ToolMode = 3; TextureMode = 1; }, 10},
+        {"scale", [] { ToolMode = 3; SelectionExists = 1; }, 9},
+        {"scale, texture", [] { ToolMode = 3; TextureMode = 1; SelectionExists = 1; }, 10},
         {"scale, rubber box", [] { ToolMode = 3; RubberBoxDrawn = 1; }, 0},
         {"rotate, texture", [] { ToolMode = 4; TextureMode = 1; }, 14},
         {"rotate, own axes", [] { ToolMode = 4; ObjectAxisEdit = 1; CurrentObject[ObjectGroup] = 1; }, 15},
