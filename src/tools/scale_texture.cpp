@@ -293,7 +293,9 @@ void ShowTextureScale() {
 void EnableTextureScaleField() {
     const int slot = Slot(31);
     if (slot <= 0) return;
-    // A bitmap layer's field comes back with the selection as the procedural texture's does.
+    // A bitmap layer's fields are made enabled; without a selection the layer is the
+    // procedural texture's.
+    if (SelectionExists == 1 && BitmapLayer()) return;
     const bool on = SelectionExists == 1;
     if ((ControlEnabled[static_cast<std::size_t>(slot)] != 0) != on) EnableControl(slot, on);
 }
