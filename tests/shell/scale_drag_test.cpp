@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "meshops/mesh_edit_settings.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/scene_tables.h"
@@ -301,6 +302,26 @@ TEST_F(ScaleDragTest, TheCentreMarkerIsGrabbedWithinSixteenPixels) {
         ObjectAxesMode = 0;
         ScaleOwnCenters = 0;
     }
+}
+
+// The mesh editor's 3-D cursor is grabbed the same way, and its drag records no step either.
+TEST_F(ScaleDragTest, AGrabbedCursorRecordsNoStepInTheMeshEditor) {
+    Selected(Square(0, 0, 0, 5));
+    ToolMode = 7;
+    CurrentObjectOnly = 1;
+    MeshEditPick = 0;
+    SelectionLevel = 1;
+    PointSelectionActive = 1;
+    Cursor3dX = Cursor3dY = Cursor3dZ = 0;
+    const int steps = UndoPosition;
+    const plat::Point cursor = PlanePixel(0, 0);
+    Begin({cursor.x + 3, cursor.y - 3});
+    EXPECT_NE(RubberBoxDrawn, 0);
+    Move({20, 0});
+    End();
+    EXPECT_EQ(UndoPosition, steps);
+    CurrentObjectOnly = 0;
+    SelectionLevel = 0;
 }
 
 // With grid snapping (mode 0, step 10) the dragged centre lands on the grid point.
