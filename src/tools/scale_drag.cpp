@@ -169,6 +169,12 @@ bool ApplyCheckedStep(const double* step) {
     return applied;
 }
 
+// The drag has scaled nothing and will scale nothing: its factors read 1 again.
+void RefuseDrag() {
+    DragRefused = 255;
+    ScaleFactorX = ScaleFactorY = ScaleFactorZ = 1;
+}
+
 // The centre follows the mouse in the view's plane, snapped while snapping is on.
 void DragCentreMarker(plat::WindowId window) {
     double p[3] = {ToolCenterX, ToolCenterY, ToolCenterZ};
@@ -287,7 +293,7 @@ void DragScaleInWorldAxes(plat::WindowId window) {
     if (first || DragRefused) return;
     InteractiveRedraw = 255;
     // A first step without key room ends the drag's scaling: nothing later is keyed unchecked.
-    if (!ApplyCheckedStep(step) && firstScaling) DragRefused = 255;
+    if (!ApplyCheckedStep(step) && firstScaling) RefuseDrag();
     InteractiveRedraw = 0;
 }
 
@@ -314,7 +320,7 @@ void ApplyDragScaleStep(double fx, double fy, double fz) {
     if (DragFirstStep) {
         DragFirstStep = 0;
         // Without key room on the first step the drag scales nothing more.
-        if (!ApplyCheckedStep(step)) DragRefused = 255;
+        if (!ApplyCheckedStep(step)) RefuseDrag();
     } else if (!DragRefused) {
         const double running[3] = {ScaleFactorX, ScaleFactorY, ScaleFactorZ};
         ScaleFactorX = fx, ScaleFactorY = fy, ScaleFactorZ = fz;

@@ -398,6 +398,7 @@ TEST_F(ScaleDragTest, ADragWhoseFirstStepFoundNoKeyRoomChangesNothing) {
         for (int k = 0; k < 3; ++k) EXPECT_EQ(ObjectFrame(n, p, k), frame[3 * p + k]) << p << ", " << k;
     EXPECT_EQ(TrackKeyCount(n - 1, 2), keys);
     EXPECT_EQ(UndoPosition, steps);
+    for (int id : {31, 34, 37}) EXPECT_EQ(Field(id), "1.00") << id;
     QueuedMessageCount = 0;
     CurrentFrame = 0;
     TrackKeyCount(n - 1, 0) = 0;
