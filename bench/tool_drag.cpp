@@ -4,7 +4,9 @@
 // 225 x 225 points (100,352 facets) is added in front of the camera and selected, and the move
 // tool drags it in the front view: a press, 100 mouse moves of 3 pixels and a release, handed
 // to the window system as a user's input is. Rows: objects and facets (every facet selected),
-// each with ShowAsBox off and on, and both again with every viewport shaded (shading 4).
+// each with ShowAsBox off and on, and both again with every viewport shaded (shading 4); then
+// the scale tool's drag of the same objects along the world axes (lock 3) and along the mesh's
+// own axes.
 // Prints milliseconds per mouse move, redraw included (median and worst), and beside them the
 // redraw alone of the same viewports (DrawViewport on each) with the difference, and the same
 // drag with drawing suspended: the drag's own work alone, which a loaded machine does not hide.
@@ -40,6 +42,7 @@
 #include "shell/viewport_layout.h"
 #include "shell/viewport_redraw.h"
 #include "tools/selection_box.h"
+#include "tools/tool_drag.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "viewport/camera_space.h"
@@ -187,6 +190,8 @@ struct Row {
     int level;
     bool box, allShaded;
     double goal;
+    int tool = 1;        // 1 the move tool, 3 the scale tool
+    int objectAxes = 0;  // the scale tool: 0 world axes by one factor (lock 3), 1 the mesh's own axes
 };
 
 int RunRows(plat::HeadlessHost& host, int moves) {
@@ -228,6 +233,8 @@ int RunRows(plat::HeadlessHost& host, int moves) {
         {"facets, default layout, as boxes", 2, true, false, 10},
         {"objects, every view shaded 4", 0, false, true, 100},
         {"facets, every view shaded 4", 2, false, true, 100},
+        {"scale, world axes, lock 3", 0, false, false, 60, 3, 0},
+        {"scale, object axes, lock 3", 0, false, false, 60, 3, 1},
     };
     int missed = 0;
     for (const Row& row : rows) {
@@ -235,14 +242,19 @@ int RunRows(plat::HeadlessHost& host, int moves) {
         if (row.allShaded)
             for (int s = 1; s <= ViewportCount; ++s) ViewportRecordTable[static_cast<std::size_t>(s)].Shading = 4;
         ShowAsBox = row.box ? 1 : 0;
+        ToolMode = static_cast<std::int16_t>(row.tool);
+        ObjectAxesMode = static_cast<std::int16_t>(row.objectAxes);
+        AxisLockMode = static_cast<std::int16_t>(row.tool == 3 ? 3 : 0);
         SelectAll(n, row.level);
         SetAllViewportsDirty(true);
         RedrawAllViewports();
 
         const plat::WindowId window = ViewportRecordTable[plane].Window;
-        // Each gesture presses somewhere else, so that no press makes a double click with the last.
+        // Each gesture presses somewhere else, so that no press makes a double click with the last,
+        // and away from the view's centre, where the scale tool's centre marker is grabbed.
         const int index = static_cast<int>(&row - rows);
-        const plat::Point origin = plat::ClientToScreen(window, {front.Width() / 4 + 20 * index, front.Height() / 2});
+        const plat::Point origin =
+            plat::ClientToScreen(window, {front.Width() / 4 + 20 * (index % 4), front.Height() / 2 - 10 * index});
         const std::vector<double> perMove = DragGesture(host, origin, moves);
         // The same gesture with drawing suspended: the drag's own work alone.
         ViewportRedrawSuspended = true;

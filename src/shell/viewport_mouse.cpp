@@ -194,7 +194,8 @@ void FinishObjectDrag() {
         caption = Common(41);
         record = true;
     }
-    if (record && !DragRefused) PushUndoStep(caption);
+    // A drag of the centre marker changed no geometry: no step, in every tool.
+    if (record && !DragRefused && RubberBoxDrawn == 0) PushUndoStep(caption);
 }
 
 }  // namespace
@@ -243,7 +244,9 @@ void ViewportMouseDown(plat::WindowId window, int button, int shift, float x, fl
     DragInProgress = 0;
     StartGesture(PressLevel(), shift, InCameraView(slot));
     if (ObjectDragPending) BeginViewportDrag(window);
-    if (shift == 0 && (ToolMode == 3 || ToolMode == 4 || ToolMode == 7 || ToolMode == 10)) DrawScaleRubberBox(window);
+    // Only a plane view draws the centre marker that a press can grab.
+    const bool markerTool = ToolMode == 3 || ToolMode == 4 || ToolMode == 7 || ToolMode == 10;
+    if (shift == 0 && markerTool && IsPlaneView(slot)) DrawScaleRubberBox(window);
 }
 
 void BeginViewportDrag(plat::WindowId window) {

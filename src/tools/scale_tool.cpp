@@ -256,8 +256,6 @@ void RunScaleToolCommand(int id) {
             break;
         case 2:
             if (TextureMode == 0) SwitchScaleToTexture();
-            // While the texture face is not there the objects button stays the pressed one.
-            if (TextureMode == 0 && ObjectsModeButton > 0) SetOptionButton(ObjectsModeButton, 1);
             break;
         case 4:
         case 7:

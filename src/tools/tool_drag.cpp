@@ -23,14 +23,8 @@ void FollowDragContract() {
     DragInProgress = 255;
 }
 
-void DragInScaleTool(plat::WindowId) {
-    RecordStandInCall("DragInScaleTool");
-    if (!ClickInMode) FollowDragContract();
-}
-
 void DragInRotateTool(plat::WindowId) {
     RecordStandInCall("DragInRotateTool");
     if (!ClickInMode) FollowDragContract();
 }
 
-void DrawScaleRubberBox(plat::WindowId) { RecordStandInCall("DrawScaleRubberBox"); }

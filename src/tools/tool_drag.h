@@ -6,7 +6,8 @@
 // objects, points and facets are tools/object_pick.h and tools/sub_element_pick.h.
 // Stand-in: each routine records its call (model/call_record.h); the drag handlers keep only
 // their contract with the routing (the first step taken, then DragInProgress); lacks the tools.
-// The move and view tools' handler is built (tools/move_drag.cpp).
+// The move and view tools' handler is built (tools/move_drag.cpp), and the scale tool's with
+// the centre marker's grab (tools/scale_drag.cpp).
 #include <cstdint>
 
 #include "platform/ui/ui_types.h"
@@ -30,5 +31,7 @@ void DragInRotateTool(plat::WindowId window);
 // and clears it; a later one has moved something and sets DragInProgress.
 void FollowDragContract();
 
-// The scale and rotate tools' rubber box or centre marker at a press without keys.
+// At a press without keys in a plane view of the scale, rotate, mesh edit or bones tool: sets
+// RubberBoxDrawn when the press is within 16 pixels of the transform centre's marker (or the
+// 3-D cursor), which the drag then moves; while snapping, the marker is the snap reference.
 void DrawScaleRubberBox(plat::WindowId window);
