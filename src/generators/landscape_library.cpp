@@ -36,12 +36,15 @@ std::string NameOfPath(const std::string& path) {
     return dot == std::string::npos ? std::string() : file.substr(0, dot);
 }
 
-// The path of listed file n (1-based), in lower case as the library builds every path; the
-// platform's lookup finds the real names.
-std::string ListedFilePath(int n) {
-    return LowerAscii(LandscapeLibraryFolder + LandscapeLibrarySubfolder +
-                      LibraryFileList[static_cast<std::size_t>(n - 1)] + ".QVF");
+// A file of the library folder: its name in lower case (the platform's lookup finds a name in
+// another case); the folders keep their case, since on a file system that tells cases apart a
+// folder may stand beside a file whose name differs only in case.
+std::string LibraryPath(const std::string& file) {
+    return LandscapeLibraryFolder + LandscapeLibrarySubfolder + LowerAscii(file);
 }
+
+// The path of listed file n (1-based).
+std::string ListedFilePath(int n) { return LibraryPath(LibraryFileList[static_cast<std::size_t>(n - 1)] + ".QVF"); }
 
 bool SelectionListed() {
     const ThumbnailGrid& g = LandscapeGrid;
@@ -72,8 +75,6 @@ void CopyIntoCell(const std::vector<std::uint8_t>& rgb, int n) {
 }
 
 }  // namespace
-
-void ReadListedLandscapeThumbnail(const std::string& path, int n) { ReadLandscapeThumbnail(LowerAscii(path), n); }
 
 void AttachLandscapeLibrary(int rootLabel, int recentButton) {
     RecentButton = recentButton;
@@ -122,7 +123,7 @@ void SelectRecentLandscapeFolder(int k) { SelectRecentLibraryFolder(LandscapeLib
 
 void SaveLandscapeToLibrary() {
     const std::string savedPath = ProjectFilePath;
-    ProjectFilePath = LowerAscii(LandscapeLibraryFolder + LandscapeLibrarySubfolder + CurrentLandscapeName + ".QVF");
+    ProjectFilePath = LibraryPath(CurrentLandscapeName + ".QVF");
     ChooseLibraryFile(LibraryWindowNumber, 1, "QVF", MessageSectionText(SaveTitleSection, 1));
     ProjectFilePath = savedPath;
     const std::string path = CurrentFilePath;

@@ -32,8 +32,6 @@ void ListLandscapeFiles();
 // A file of another kind, a thumbnail of another size or one cut short leaves the cell as it
 // was (black); the reader stops at the end of the file.
 void ReadLandscapeThumbnail(const std::string& path, int n);
-// The reader as the listing calls it: the whole path in lower case first.
-void ReadListedLandscapeThumbnail(const std::string& path, int n);
 void UpdateLandscapeThumbScroll();
 
 // Commands 50, 51, 84 and 86 (85 is LoadLandscapeFile, generators/landscape_file.h).

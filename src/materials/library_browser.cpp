@@ -87,7 +87,7 @@ LibraryMember* Members() {
         material.remembersFolderPlace = true;
         members[BackgroundLibrary].previewGuardsAll = true;
         members[BackgroundLibrary].remembersFolderPlace = true;
-        members[LandscapeLibrary].readThumbnail = ReadListedLandscapeThumbnail;
+        members[LandscapeLibrary].readThumbnail = ReadLandscapeThumbnail;
         members[LandscapeLibrary].doubleClickAction = LoadLandscapeFile;
         LibraryMember& colors = members[ColorMapLibrary];
         colors.readThumbnail = DrawColorMapThumbnail;

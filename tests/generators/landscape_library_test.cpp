@@ -234,6 +234,23 @@ TEST_F(LandscapeLibraryTest, FilesWithoutAWholeThumbnailAreListedWithABlackCell)
     EXPECT_EQ(LandscapeWidth, width);
 }
 
+TEST_F(LandscapeLibraryTest, AFolderBesideAFileOfTheSameNameInAnotherCaseIsTheOneRead) {
+    const fs::path root = programDir_ / "Terrain";
+    std::ofstream(programDir_ / "terrain") << "not the folder";
+    WriteLandscape(root / "f01.qvf", 90);
+    LandscapeLibraryFolder = root.string() + "/";
+    Then([this] {
+        boxes_.clear();
+        answers_ = {plat::kIdYes};
+    });
+    ThenKeepAtlas();
+    ThenCommand(86);
+    Open();
+    EXPECT_EQ(CellShade(1), 90);
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_FALSE(fs::exists(root / "f01.qvf"));
+}
+
 TEST_F(LandscapeLibraryTest, AMissingRootListsNothingAndDisablesLoadAndDelete) {
     Landscapes(2);
     LandscapeLibraryFolder = (programDir_ / "gone").string() + "/";
