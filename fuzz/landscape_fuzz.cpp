@@ -2,6 +2,8 @@
 // an undo step into a small landscape. A file the reader refuses must leave the landscape as it
 // was; a file it takes must leave every value inside the editor's ranges, the grid that of the
 // resolution, the height field and picture of the grid's size and a colour map of 1..30 entries.
+// The same bytes go through the library's thumbnail reader into the last cell of an atlas: no
+// other pixel and not the atlas's size may change.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,7 +13,9 @@
 
 #include "fuzz_input.h"
 #include "generators/landscape_file.h"
+#include "generators/landscape_library.h"
 #include "generators/landscape_state.h"
+#include "materials/library_settings.h"
 #include "model/builtin_tables.h"
 #include "model/scene_tables.h"
 #include "ui/language_text.h"
@@ -95,6 +99,23 @@ void CheckTaken() {
             if (!std::isfinite(LandscapeHeights(i, k))) __builtin_trap();
 }
 
+// An atlas of 11 thumbnails (two rows of cells), every pixel 0; cell 11 is read into.
+void ReadThumbnailIntoAtlas() {
+    ThumbnailGrid& g = LandscapeGrid;
+    g.ThumbWidth = g.ThumbHeight = 80;
+    g.AtlasWidth = 800;
+    g.AtlasHeight = 160;
+    g.AtlasPixels.assign(800 * 160 * 3, 0);
+    ReadLandscapeThumbnail(FuzzInputPath(".qvf"), 11);
+    if (g.AtlasPixels.size() != 800 * 160 * 3 || g.AtlasWidth != 800 || g.AtlasHeight != 160) __builtin_trap();
+    for (std::size_t y = 0; y < 160; ++y)
+        for (std::size_t x = 0; x < 800; ++x) {
+            if (y >= 80 && x < 80) continue;  // cell 11
+            const std::uint8_t* p = &g.AtlasPixels[(y * 800 + x) * 3];
+            if (p[0] != 0 || p[1] != 0 || p[2] != 0) __builtin_trap();
+        }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -116,5 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     LandscapeUndoFlags = 0;
+    ReadThumbnailIntoAtlas();
     return 0;
 }

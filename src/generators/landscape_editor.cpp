@@ -160,11 +160,10 @@ void BuildRightColumn() {
     int y = top + thumbsHeight + h / 2;
     int b = CreateButton(w, 50, x, y, 28, 28, "", ButtonImage, 0, "b35.bmp", "db35.bmp");
     ControlTooltip[b] = LanguageLine[13];
-    b = CreateButton(w, 51, x + 29, y, 13, 28, "", ButtonImage, 0, "b41.bmp", "db41.bmp");
-    ControlTooltip[b] = LanguageLine[14];
-    std::string folder = LandscapeLibraryFolder;
-    const int folderLabel = CreateDimLabel(w, x + 46, y + (28 - h) / 2, folder);
-    FitFieldText(folderLabel, folder);
+    const int recent = CreateButton(w, 51, x + 29, y, 13, 28, "", ButtonImage, 0, "b41.bmp", "db41.bmp");
+    ControlTooltip[recent] = LanguageLine[14];
+    const int folderLabel = CreateDimLabel(w, x + 46, y + (28 - h) / 2, LandscapeLibraryFolder);
+    ControlRight[folderLabel] = x + frameWidth + ScrollWidth();
     y += std::max(h, 28) + h / 2;
     const int sub = CreateDimLabel(w, x, y + 4, LanguageLine[15]);
     const int listLeft = ControlRight[sub] + c;
@@ -174,6 +173,7 @@ void BuildRightColumn() {
     const int third = (frameWidth + ScrollWidth() - 2 * 4) / 3;
     for (int k = 0; k < 3; ++k)
         CreateButton(w, 84 + k, x + k * (third + 4), y, third, h + 8, LanguageLine[16 + k], 0, 0, "", "");
+    AttachLandscapeLibrary(folderLabel, recent);
 }
 
 void ReleaseFrames() {

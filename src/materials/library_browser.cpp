@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "generators/landscape_file.h"
 #include "generators/landscape_library.h"
 #include "materials/color_map_file.h"
 #include "materials/material_editor_state.h"
@@ -61,7 +62,7 @@ LibraryMember MakeMember(int library, ThumbnailGrid* grid, std::string* root, st
     return m;
 }
 
-// The table of members by library number. Projects, backgrounds and landscapes get their
+// The table of members by library number. Projects and backgrounds get their
 // thumbnail readers and double-click actions with their libraries.
 LibraryMember* Members() {
     static LibraryMember members[5] = {
@@ -72,7 +73,7 @@ LibraryMember* Members() {
         MakeMember(BackgroundLibrary, &BackgroundGrid, &BackgroundLibraryRoot, &BackgroundLibrarySubfolder,
                    &LibraryFileList, ".QVS", 4, 180, 181, {66, 67}),
         MakeMember(LandscapeLibrary, &LandscapeGrid, &LandscapeLibraryFolder, &LandscapeLibrarySubfolder,
-                   &LibraryFileList, ".QVF", 4, 50, 51, {}),
+                   &LibraryFileList, ".QVF", 4, 50, 51, {85, 86}),
         MakeMember(ColorMapLibrary, &ColorMapGrid, &ColorMapLibraryRoot, &ColorMapLibrarySubfolder, &ColorMapFileList,
                    ".QVC", 8, 16, 17, {14, 15}),
     };
@@ -86,6 +87,8 @@ LibraryMember* Members() {
         material.remembersFolderPlace = true;
         members[BackgroundLibrary].previewGuardsAll = true;
         members[BackgroundLibrary].remembersFolderPlace = true;
+        members[LandscapeLibrary].readThumbnail = ReadLandscapeThumbnail;
+        members[LandscapeLibrary].doubleClickAction = LoadLandscapeFile;
         LibraryMember& colors = members[ColorMapLibrary];
         colors.readThumbnail = DrawColorMapThumbnail;
         colors.doubleClickAction = LoadSelectedColorMap;

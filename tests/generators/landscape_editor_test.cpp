@@ -613,20 +613,20 @@ TEST_F(LandscapeEditorLoad, APaintedLandscapeOpensOnTheEditPage) {
     EXPECT_EQ(LandscapeHeights(1, 1), 3);
 }
 
-TEST_F(LandscapeEditorLoad, NothingSelectedOrADamagedFileStillRestartsTheHistory) {
+TEST_F(LandscapeEditorLoad, ADamagedFileStillRestartsTheHistoryAndAnEmptyFolderLoadsNothing) {
     struct Case {
         const char* what;
-        int itemCount;
+        bool listed;        // false: the folder holds no file, and Load is disabled
         std::string bytes;  // written over the file; empty: left as saved
         bool message;
     } cases[] = {
-        {"no file listed", 0, "", false},
-        {"a damaged file", 1, "BRVK3D-QV-LANDSCAPE\n\r>WIDTH\n\r", true},
+        {"no file listed", false, "", false},
+        {"a damaged file", true, "BRVK3D-QV-LANDSCAPE\n\r>WIDTH\n\r", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SavePaintedLibraryFile();
-        LandscapeGrid.ItemCount = c.itemCount;
+        if (!c.listed) std::filesystem::remove(folder_ + "hills.qvf");
         if (!c.bytes.empty()) {
             std::ofstream out(folder_ + "hills.qvf", std::ios::binary | std::ios::trunc);
             out << c.bytes;
@@ -645,8 +645,8 @@ TEST_F(LandscapeEditorLoad, NothingSelectedOrADamagedFileStillRestartsTheHistory
         ThenEsc();
         Open();
         EXPECT_GE(before, 3);
-        EXPECT_EQ(after, 1);
-        EXPECT_EQ(position, 1);
+        EXPECT_EQ(after, c.listed ? 1 : before);
+        EXPECT_EQ(position, c.listed ? 1 : before);
         EXPECT_EQ(width, 10000);
         EXPECT_EQ(LandscapePage, 0);
         const std::string wrong = MessageSectionText(142, 1).substr(0, 15);

@@ -195,21 +195,22 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
         {4, OwnerAnimationEditor, {}},                // item 2 deletes the chosen tracks: none here (tests/animation)
         {4, OwnerProjectLibrary, {"SelectRecentProjectFolder(2)"}},
         {4, OwnerBackgroundEditor, {"SelectRecentBackgroundFolder(2)"}},
-        {4, OwnerMaterialEditor, {}},  // the material library's recent root 2 (below)
-        {4, OwnerLandscapeEditor, {"SelectRecentLandscapeFolder(2)"}},
+        {4, OwnerMaterialEditor, {}},   // the material library's recent root 2 (below)
+        {4, OwnerLandscapeEditor, {}},  // the landscape library's recent root 2 (below)
         {4, OwnerLightEditor, {}},
     };
     // A recent root made current writes the settings file: none in this bare program.
     const std::string settingsBefore = SettingsFile;
     SettingsFile.clear();
     LibraryFolders.Dim(7, 4);
-    for (int library : {MaterialLibrary, ColorMapLibrary}) {
+    for (int library : {MaterialLibrary, LandscapeLibrary, ColorMapLibrary}) {
         LibraryFolderCountOf(library) = 3;
         for (int e = 0; e < 3; ++e)
             LibraryFolders(e, library) = "/lib" + std::to_string(library) + "/" + std::to_string(e) + "/";
     }
     MaterialLibraryRoot = LibraryFolders(0, MaterialLibrary);
     ColorMapLibraryRoot = LibraryFolders(0, ColorMapLibrary);
+    LandscapeLibraryFolder = LibraryFolders(0, LandscapeLibrary);
     for (const auto& c : cases) {
         const plat::WindowId w = Open(c.number, c.owner);
         StandInCalls.clear();
@@ -219,6 +220,7 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
     }
     EXPECT_EQ(MaterialLibraryRoot, "/lib1/2/");
     EXPECT_EQ(ColorMapLibraryRoot, "/lib4/2/");
+    EXPECT_EQ(LandscapeLibraryFolder, "/lib3/2/");
     SettingsFile = settingsBefore;
     QueuedMessageCount = 0;
 }
