@@ -7,11 +7,12 @@
 // with the reference cubes drifting. Prints milliseconds per frame for the move, the generation
 // and the whole step (every 10th frame, then the peak and the mean), with the live copies, points
 // and particle objects. Goal on one core: the whole step under 100 ms at the peak.
-// Run by hand: taskset -c 0 build/<dir>/bench_particle_run
+// Run by hand: taskset -c 0 build/<dir>/bench_particle_run [frames]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "animation/animation_settings.h"
 #include "animation/particle_simulation.h"
@@ -34,7 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int Systems = 99;
-constexpr int Frames = 120;
+int Frames = 120;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
@@ -126,7 +127,7 @@ int Measure() {
         const double whole = Ms(t0, t3);
         sumWhole += whole, sumMove += Ms(t0, t1), sumGenerate += Ms(t1, t2);
         if (whole > peakWhole) peakWhole = whole, peakFrame = CurrentFrame, peakCopies = copies;
-        if (CurrentFrame % 10 == 0 || CurrentFrame == 1)
+        if (CurrentFrame % 10 == 0 || CurrentFrame <= 3)
             std::printf("%5d %9.2f %12.2f %9.2f %8lld %9d %8d %5lld\n", CurrentFrame, Ms(t0, t1), Ms(t1, t2), whole,
                         copies, points, LiveParticleCount, ParticleCollisionRays - rays);
     }
@@ -141,4 +142,8 @@ int Measure() {
 
 }  // namespace
 
-int main() { return RunInHeadlessProgram(1280, 1024, Measure); }
+int main(int argc, char** argv) {
+    if (argc > 1) Frames = std::max(1, std::atoi(argv[1]));
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    return RunInHeadlessProgram(1280, 1024, Measure);
+}
