@@ -135,6 +135,22 @@ struct RemovedTotals {
     std::int32_t points = 0, facets = 0;
 };
 
+// Object p moved down unchanged by the points and facets removed before it.
+void LowerWholeObject(int p, const RemovedTotals& removed) {
+    if (removed.points == 0 && removed.facets == 0) return;
+    for (std::int32_t i = ObjectFirstPoint[p]; i <= ObjectLastPoint[p]; ++i) CopyPoint(i, i - removed.points);
+    for (std::int32_t f = ObjectFirstFacet[p]; f <= ObjectLastFacet[p]; ++f) {
+        const std::int32_t to = f - removed.facets;
+        FacetCornerA[to] = FacetCornerA[f] - removed.points;
+        FacetCornerB[to] = FacetCornerB[f] - removed.points;
+        FacetCornerC[to] = FacetCornerC[f] - removed.points;
+        FacetEdgeFlags[to] = FacetEdgeFlags[f];
+        FacetFlatFlag[to] = FacetFlatFlag[f];
+    }
+    ObjectFirstPoint[p] -= removed.points, ObjectLastPoint[p] -= removed.points;
+    ObjectFirstFacet[p] -= removed.facets, ObjectLastFacet[p] -= removed.facets;
+}
+
 // Moves every copy of LiveParticle row i and drops its dead copies; ranges, trailer and bounds
 // follow.
 void MoveParticleObject(int i, RemovedTotals& removed) {
@@ -143,9 +159,13 @@ void MoveParticleObject(int i, RemovedTotals& removed) {
     const std::int32_t trailer = ObjectLastPoint[p] - 4;
     // The object's own layout: the copy stride from its trailer, the facets shared evenly.
     const auto stride = static_cast<std::int32_t>(std::lround(PointY[trailer]));
-    if (stride <= ParticleStatePoints || (ObjectPointCount[p] - ParticleTrailerPointCount) % stride != 0) return;
-    const std::int32_t copies = (ObjectPointCount[p] - ParticleTrailerPointCount) / stride;
-    if (copies < 1 || ObjectFacetCount[p] % copies != 0) return;
+    const std::int32_t copies =
+        stride > ParticleStatePoints ? (ObjectPointCount[p] - ParticleTrailerPointCount) / stride : 0;
+    if (copies < 1 || copies * stride + ParticleTrailerPointCount != ObjectPointCount[p] ||
+        ObjectFacetCount[p] % copies != 0) {
+        LowerWholeObject(p, removed);  // a layout this code did not write: kept as it is, only moved down
+        return;
+    }
     const std::int32_t meshPoints = stride - ParticleStatePoints;
     const std::int32_t facets = ObjectFacetCount[p] / copies;
     ResetBoxAccumulators();

@@ -272,3 +272,32 @@ TEST_F(ParticleMotionTest, ALaterObjectMovesDownWhenAnEarlierOneLosesACopy) {
 
 }  // namespace
 }  // namespace particle_test
+
+namespace particle_test {
+namespace {
+
+TEST_F(ParticleMotionTest, AnObjectWithASpoiledTrailerIsOnlyMovedDown) {
+    const int p = MakeObject(3);
+    const int q = MakeObject(2);
+    SetState(p, 0, 0, {10, 0, 0});
+    SetState(p, 1, 0, {1, 0, 0});
+    SetState(p, 2, 0, {10, 0, 0});
+    SetState(q, 0, 5, {1, 0, 0});
+    SetState(q, 0, 0, {-1, 0.4, 0});
+    PointY[ObjectLastPoint[q] - 4] = 0;  // no stride
+    std::vector<Vec> points;
+    for (std::int32_t i = ObjectFirstPoint[q]; i <= ObjectLastPoint[q]; ++i) points.push_back(Point(i));
+    std::vector<std::int32_t> corners;
+    for (std::int32_t f = ObjectFirstFacet[q]; f <= ObjectLastFacet[q]; ++f)
+        corners.push_back(FacetCornerA[f] - ObjectFirstPoint[q]);
+    NextFrame();
+    EXPECT_EQ(ObjectFirstPoint[q], ObjectLastPoint[p] + 1);
+    EXPECT_EQ(ObjectFirstFacet[q], ObjectLastFacet[p] + 1);
+    for (std::int32_t i = ObjectFirstPoint[q]; i <= ObjectLastPoint[q]; ++i)
+        ExpectVec(Point(i), points[static_cast<std::size_t>(i - ObjectFirstPoint[q])], 0, "unchanged point");
+    for (std::int32_t f = ObjectFirstFacet[q]; f <= ObjectLastFacet[q]; ++f)
+        EXPECT_EQ(FacetCornerA[f] - ObjectFirstPoint[q], corners[static_cast<std::size_t>(f - ObjectFirstFacet[q])]);
+}
+
+}  // namespace
+}  // namespace particle_test
