@@ -2,10 +2,9 @@
 // One frame of the particle systems during an animation render, in the order the render driver
 // calls them: the reference objects' movement handed to their particles, the particles moved,
 // new particles made, the reference objects' frames stored; and the removal of a particle object.
-// GenerateParticles is built in animation/particles/particle_generation.cpp, the bookkeeping in
+// GenerateParticles is built in animation/particles/particle_generation.cpp, MoveParticles in
+// animation/particles/particle_motion.cpp, the bookkeeping in
 // animation/particles/particle_bookkeeping.cpp.
-// Stand-in: MoveParticles (motion, forces and collisions) is not built yet; it moves nothing and
-// only records its call with CurrentFrame (model/call_record.h).
 #include <cstdint>
 #include <vector>
 

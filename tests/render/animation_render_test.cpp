@@ -3,9 +3,11 @@
 // told apart: the range decisions, fields, the memory and particle checks, the pre-roll, a cache
 // that stops growing, the playback caption, the selection of the evaluated objects and what the
 // render puts back.
+#include "animation/track_services.h"
 #include "animation_render_fixture.h"
 #include "model/scene_objects.h"
 #include "raytrace/field_rows.h"
+#include "tools/tool_settings.h"
 
 namespace render_test {
 namespace {
@@ -265,17 +267,48 @@ TEST_F(AnimationRenderTest, DeformationKeysAwayFromNeutral) {
 }
 
 TEST_F(AnimationRenderTest, ParticlesArePreRolledFromTheirStartWithoutRendering) {
-    Mesh(true);
+    // One copy made at frame 1 that rises one unit a frame (0.25 x 100 / 25), every spread off.
+    const int reference = Mesh(true);
     ParticleSystemOn = 1;
     OneParticleSystem(1, 100);
+    ParticleRefObject[1] = static_cast<std::int16_t>(reference);
+    ParticleGenEveryNFrame[1] = 0, ParticleGenOverNFrame[1] = 0, ParticleLifetime[1] = 0;
+    ParticleVVectorAxis[1] = 1, ParticleVVectorAngle[1] = 0, ParticleAlignToVVector[1] = 0;
+    ParticleVVectorVelocity[1] = 0.25, ParticleVVectorVelocityVar[1] = 0;
+    ParticleGenPosition[1] = {0, 0, 0}, ParticleGenRotate[1] = {0, 0, 0};
+    ParticleGenScale[1] = 1, ParticleGenScaleVar[1] = 0;
+    ParticleRotation[1] = {0, 0, 0}, ParticleRotationVar[1] = {0, 0, 0};
+    ParticleAcceleration[1] = 0, ParticleAccelerationVar[1] = 0, ParticleFriction[1] = 0;
+    ParticleTurbulenceOn[1] = 0, ParticleWhirlwindOn[1] = 0, ParticleCollisionTestOn[1] = 0;
+    ParticleIntensityDecreaseOn[1] = 0, ParticleAddObjectMovement[1] = 0;
+    CoordMapping = 0.01;
+    // Its frame upright about (0.5, 0.5, 0): the copies rise along its y axis.
+    const double frame[7][3] = {{0, 0.5, 0},      {1, 0.5, 0},     {0.5, 0, 0},  {0.5, 1, 0},
+                                {0.5, 0.5, -0.5}, {0.5, 0.5, 0.5}, {0.5, 0.5, 0}};
+    for (int k = 0; k < 7; ++k)
+        for (int a = 0; a < 3; ++a)
+            ObjectFrame(reference, k, a) = ObjectBaseFrame(reference, k, a) = ObjectReferenceFrame(reference, k, a) =
+                ObjectBaseReferenceFrame(reference, k, a) = frame[k][a];
+    ResetObjectTracks(reference);  // its rest keys from the upright frame
+    StoreAnimationBase(reference);
+    // The copy's first point against the reference's, along the reference's y axis as the
+    // evaluation leaves it on the frame.
+    std::vector<double> risen;
+    onFrame_ = [&] {
+        if (LiveParticleCount != 1) return;
+        const std::int32_t c = ObjectFirstPoint[LiveParticle(1, 0)], r = ObjectFirstPoint[reference];
+        const double axis[3] = {ObjectFrame(reference, 3, 0) - ObjectFrame(reference, 2, 0),
+                                ObjectFrame(reference, 3, 1) - ObjectFrame(reference, 2, 1),
+                                ObjectFrame(reference, 3, 2) - ObjectFrame(reference, 2, 2)};
+        risen.push_back((PointX[c] - PointX[r]) * axis[0] + (PointY[c] - PointY[r]) * axis[1] +
+                        (PointZ[c] - PointZ[r]) * axis[2]);
+    };
     Render(10, 12);
-    std::vector<std::string> expected;
-    for (int f = 1; f <= 9; ++f) expected.push_back("MoveParticles(" + std::to_string(f) + ")");
-    for (int f = 10; f <= 12; ++f) {
-        expected.push_back("MoveParticles(" + std::to_string(f) + ")");
-        expected.push_back("Render(" + std::to_string(f) + ")");
-    }
-    EXPECT_EQ(Calls("MoveParticles"), expected);
+    CoordMapping = 0;
+    // Moved on frames 2..9 without rendering, then on each rendered frame before its picture.
+    EXPECT_EQ(passes_, (std::vector<int>{10, 11, 12}));
+    ASSERT_EQ(risen.size(), 3u);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(risen[static_cast<std::size_t>(k)], 9 + k, 1e-9) << "frame " << 10 + k;
     EXPECT_FALSE(PrecalculationActive);
     EXPECT_EQ(FrameCacheFrameCount, 3);
 }

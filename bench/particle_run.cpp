@@ -1,0 +1,149 @@
+// The particle simulation of an animation render without its pictures: the program runs headless
+// from its staged folder; once its first loop waits, 99 systems are set up, each on its own
+// 8-point cube: 20 copies (variation 5) every frame, lifetime 30 (variation 5), acceleration
+// downwards, friction, turbulence and the whirlwind; ten of them bounce in mode 0 off a reflector
+// floor plane and one in mode 1. Frames 1..120 run the render driver's particle steps
+// (AddSourceMovementToParticles, MoveParticles, GenerateParticles, StoreParticleSourceFrames)
+// with the reference cubes drifting. Prints milliseconds per frame for the move, the generation
+// and the whole step (every 10th frame, then the peak and the mean), with the live copies, points
+// and particle objects. Goal on one core: the whole step under 100 ms at the peak.
+// Run by hand: taskset -c 0 build/<dir>/bench_particle_run [frames]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "animation/animation_settings.h"
+#include "animation/particle_simulation.h"
+#include "animation/particle_tables.h"
+#include "animation/particles/particle_collision.h"
+#include "animation/track_services.h"
+#include "bench_program.h"
+#include "generators/analytic_primitives.h"
+#include "generators/mesh_primitives.h"
+#include "model/capacity.h"
+#include "model/model_hooks.h"
+#include "model/object_columns.h"
+#include "model/scene_objects.h"
+#include "model/scene_tables.h"
+#include "render/render_settings.h"
+#include "tools/tool_settings.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Systems = 99;
+int Frames = 120;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+void MoveFrame(int n, double dx, double dy, double dz) {
+    for (int p = 0; p <= 6; ++p) ObjectFrame(n, p, 0) += dx, ObjectFrame(n, p, 1) += dy, ObjectFrame(n, p, 2) += dz;
+}
+
+void SetUpSystem(int s, int cube) {
+    const auto n = static_cast<std::size_t>(s);
+    InitParticleSystem(s);
+    ParticleRefObject[n] = static_cast<std::int16_t>(cube);
+    ParticleNo[n] = 20, ParticleNoVar[n] = 5;
+    ParticleStartFrame[n] = 1, ParticleEndFrame[n] = Frames;
+    ParticleGenEveryNFrame[n] = 1, ParticleGenEveryNFrameVar[n] = 0;
+    ParticleGenOverNFrame[n] = 0, ParticleGenOverNFrameVar[n] = 0;
+    ParticleLifetime[n] = 30, ParticleLifetimeVar[n] = 5;
+    ParticleRandom[n] = 0.01 * s;
+    ParticleGenPosition[n] = {2, 2, 2};
+    ParticleGenScale[n] = 0.2, ParticleGenScaleVar[n] = 0.05;
+    ParticleVVectorAxis[n] = 1, ParticleVVectorAngle[n] = 30;
+    ParticleVVectorVelocity[n] = 0.2, ParticleVVectorVelocityVar[n] = 0.05;
+    ParticleRotation[n] = {10, 5, 0}, ParticleRotationVar[n] = {5, 5, 5};
+    ParticleAddObjectMovement[n] = 1;
+    ParticleAcceleration[n] = 0.5, ParticleAccelerationVar[n] = 0.1, ParticleAVector[n] = 2;
+    ParticleFriction[n] = 0.1;
+    ParticleTurbulenceOn[n] = 1, ParticleTurbulenceStrength[n] = 0.3;
+    ParticleWhirlwindOn[n] = 1, ParticleWhirlInnerVelocity[n] = 5, ParticleWhirlOuterVelocity[n] = 10;
+    ParticleCollisionTestOn[n] = s <= 11 ? 1 : 0;
+    ParticleCollisionTestMode[n] = s == 11 ? 1 : 0;
+    ParticleReflexion[n] = 0.6, ParticleReflexionVar[n] = 0.1;
+}
+
+int Measure() {
+    const auto nameBox = ModelHooks.RunObjectNameBox;
+    ModelHooks.RunObjectNameBox = nullptr;
+    EnsureMeshCapacity(4000, 4000);
+    int cubes[Systems + 1] = {};
+    for (int s = 1; s <= Systems; ++s) {
+        CreateBox(2, 2, 2);
+        cubes[s] = ObjectCount;
+        const double x = (s % 10) * 30.0 - 135, z = (s / 10) * 30.0 - 135;
+        for (std::int32_t i = ObjectFirstPoint[ObjectCount]; i <= ObjectLastPoint[ObjectCount]; ++i)
+            PointX[i] += x, PointY[i] += 20, PointZ[i] += z;
+        MoveFrame(ObjectCount, x, 20, z);
+        ObjectCenter(ObjectCount, 0) += x, ObjectCenter(ObjectCount, 1) += 20, ObjectCenter(ObjectCount, 2) += z;
+        for (int k = 0; k < 6; k += 2) ObjectBox(k, ObjectCount) += k == 0 ? x : k == 2 ? 20 : z;
+        for (int k = 1; k < 6; k += 2) ObjectBox(k, ObjectCount) += k == 1 ? x : k == 3 ? 20 : z;
+    }
+    EnsureMeshCapacity(400, 400);
+    CreateGridPlane(2, 2);
+    const int floor = ObjectCount;
+    ObjectRecordTable[floor].ParticleReflector = 1;
+    ModelHooks.RunObjectNameBox = nameBox;
+    const int sceneObjects = ObjectCount;
+    ParticleSystemCount = Systems;
+    for (int s = 1; s <= Systems; ++s) SetUpSystem(s, cubes[s]);
+    AnimFramesPerSecond = 25;
+    CoordMapping = 0.01;
+    AnimStartFrame = 1, AnimEndFrame = Frames;
+    ParticlesActive = 255;
+    std::fill(ParticleCopyFlag.begin(), ParticleCopyFlag.end(), std::uint8_t{0});
+    for (int s = 1; s <= Systems; ++s) {
+        ParticleSeed[static_cast<std::size_t>(s)] = static_cast<std::int32_t>(std::floor(ParticleRandom[s] * 1771875));
+        ParticleNextFrame[s] = ParticleStartFrame[s];
+        ParticleGenCount[s] = 0;
+    }
+    StoreParticleSourceFrames();
+    double peakWhole = 0, sumWhole = 0, sumMove = 0, sumGenerate = 0;
+    int peakFrame = 0;
+    long long peakCopies = 0;
+    std::printf("frame   move ms  generate ms  whole ms   copies    points  objects  rays\n");
+    for (CurrentFrame = 1; CurrentFrame <= Frames; ++CurrentFrame) {
+        for (int s = 1; s <= Systems; ++s) MoveFrame(cubes[s], 0.05 * std::sin(0.1 * CurrentFrame), 0, 0.05);
+        const long long rays = ParticleCollisionRays;
+        const auto t0 = Clock::now();
+        AddSourceMovementToParticles();
+        MoveParticles();
+        const auto t1 = Clock::now();
+        GenerateParticles();
+        const auto t2 = Clock::now();
+        StoreParticleSourceFrames();
+        const auto t3 = Clock::now();
+        long long copies = 0;
+        for (int i = 1; i <= LiveParticleCount; ++i) {
+            const int p = LiveParticle(i, 0);
+            copies += static_cast<long long>(PointX[ObjectLastPoint[p] - 4]);
+        }
+        const std::int32_t points = ObjectLastPoint[ObjectCount] - ObjectLastPoint[sceneObjects];
+        const double whole = Ms(t0, t3);
+        sumWhole += whole, sumMove += Ms(t0, t1), sumGenerate += Ms(t1, t2);
+        if (whole > peakWhole) peakWhole = whole, peakFrame = CurrentFrame, peakCopies = copies;
+        if (CurrentFrame % 10 == 0 || CurrentFrame <= 3)
+            std::printf("%5d %9.2f %12.2f %9.2f %8lld %9d %8d %5lld\n", CurrentFrame, Ms(t0, t1), Ms(t1, t2), whole,
+                        copies, points, LiveParticleCount, ParticleCollisionRays - rays);
+    }
+    std::printf("mean: move %.2f ms, generate %.2f ms, whole %.2f ms per frame\n", sumMove / Frames,
+                sumGenerate / Frames, sumWhole / Frames);
+    std::printf("peak: whole %.2f ms at frame %d with %lld copies (goal under 100 ms)\n", peakWhole, peakFrame,
+                peakCopies);
+    while (LiveParticleCount > 0) DeleteParticle(LiveParticleCount);
+    ParticlesActive = 0;
+    return ObjectCount == sceneObjects ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) Frames = std::max(1, std::atoi(argv[1]));
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    return RunInHeadlessProgram(1280, 1024, Measure);
+}
