@@ -258,24 +258,7 @@ void KeysTurn() {
 }
 
 bool LandscapeTurn(bool first) {
-    const plat::WindowId w = DialogWindowHandle;
-    DialogLoopState = 0;
-    DialogCommand = 0;
-    if (!KeepKeyEvent) {
-        KeyMessage = 0;
-        KeyCode = 0;
-    }
-    ShowQueuedMessages();
-    const bool playback = UiHooks.PlaybackRunning && UiHooks.PlaybackRunning();
-    if (!first && !ControlPressActive && PendingPressWindow != w && !playback && !TooltipPending)
-        plat::WaitEvents();
-    else
-        plat::DoEvents();
-    if (UiHooks.KeepRenderWindowGoing) UiHooks.KeepRenderWindowGoing();
-    if (PollControls(w)) {
-        DialogLoopState = DialogCommandPending;
-        DialogCommand = ControlCommand;
-    }
+    BeginDialogTurn(DialogWindowHandle, first, true, DialogLoopState);
     if (first) FirstTurn();
     RegenerateWhenReleased();
     BrushTurn();

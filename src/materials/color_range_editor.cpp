@@ -246,24 +246,7 @@ void RunColorRangeEditorLoop() {
     const plat::WindowId w = Win8Handle;
     bool first = true;
     for (;;) {
-        EditorState = 0;
-        DialogCommand = 0;
-        if (!KeepKeyEvent) {
-            KeyMessage = 0;
-            KeyCode = 0;
-        }
-        ShowQueuedMessages();
-        const bool playback = UiHooks.PlaybackRunning && UiHooks.PlaybackRunning();
-        if (!first && !ControlPressActive && !playback && !TooltipPending && PendingPressWindow != w)
-            plat::WaitEvents();
-        else
-            plat::DoEvents();
-        if (UiHooks.KeepRenderWindowGoing) UiHooks.KeepRenderWindowGoing();
-        if (!plat::WindowExists(w)) break;
-        if (PollControls(w)) {
-            EditorState = DialogCommandPending;
-            DialogCommand = ControlCommand;
-        }
+        if (!BeginDialogTurn(w, first, true, EditorState)) break;
         if (first) FirstTurn(w);
         first = false;
         TrackColorRangeMouse();

@@ -428,24 +428,7 @@ void RunMaterialEditorLoop() {
     const plat::WindowId w = DialogWindowHandle;
     bool first = true;
     for (;;) {
-        MaterialEditorEvent = 0;
-        DialogCommand = 0;
-        if (!KeepKeyEvent) {
-            KeyMessage = 0;
-            KeyCode = 0;
-        }
-        ShowQueuedMessages();
-        const bool playback = UiHooks.PlaybackRunning && UiHooks.PlaybackRunning();
-        if (!first && !ControlPressActive && !playback && !TooltipPending && PendingPressWindow != w)
-            plat::WaitEvents();
-        else
-            plat::DoEvents();
-        if (UiHooks.KeepRenderWindowGoing) UiHooks.KeepRenderWindowGoing();
-        if (!plat::WindowExists(w)) break;
-        if (PollControls(w)) {
-            MaterialEditorEvent = DialogCommandPending;
-            DialogCommand = ControlCommand;
-        }
+        if (!BeginDialogTurn(w, first, true, MaterialEditorEvent)) break;
         if (first) FirstTurn(w);
         first = false;
         if (PendingPreviewUpdate && plat::MouseButtons() == 0) {

@@ -281,15 +281,7 @@ void CentreButton() {
 
 // ---- frame commands ----------------------------------------------------------------------
 
-void ToModelling() {
-    if (CurrentFrame == 0) return;
-    RunFrameCommand(1195);
-    SetAllViewportsDirty(true);
-    ToolStateDirty = 255;
-    UpdateMoveTool();
-    RedrawAllViewports();
-    PushUndoStep(Common(71));
-}
+void ToModelling() { ReturnToModelling(UpdateMoveTool); }
 
 void ToAnimation() {
     if (CurrentFrame == 0 || SceneReloaded) {

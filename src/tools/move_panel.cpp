@@ -63,8 +63,6 @@ int Group(std::vector<int>& slots, int top, int height, const std::string& title
     return slot;
 }
 
-int Bottom(int group) { return group > 0 ? ControlBottom[group] : 0; }
-
 // An image option button; the disabled picture carries the prefix.
 void ImageOption(std::vector<int>& slots, int id, int x, int y, int w, int hgt, const std::string& picture,
                  const std::string& disabled, bool on, int group, const std::string& tooltip) {
@@ -94,18 +92,6 @@ void CoordinateFields(std::vector<int>& slots, int y, int tint) {
     MoveFieldX = static_cast<std::int16_t>(Slot(23));
     MoveFieldY = static_cast<std::int16_t>(Slot(25));
     MoveFieldZ = static_cast<std::int16_t>(Slot(31));
-}
-
-void Show(int slot, bool show) {
-    if (slot <= 0) return;
-    const bool hidden = ControlDetailTable[static_cast<std::size_t>(slot)].Hidden != 0;
-    if (show && hidden) ShowControl(slot);
-    if (!show && !hidden) HideControl(slot);
-}
-
-void Enable(int slot, bool on) {
-    if (slot <= 0 || (ControlEnabled[static_cast<std::size_t>(slot)] != 0) == on) return;
-    EnableControl(slot, on);
 }
 
 void SwitchOn(int id) {
@@ -157,10 +143,10 @@ void LockButtons(std::vector<int>& slots, int y, int worldOn, int objectOn, int 
 
 void HideLockButtons(bool objectAxes) {
     for (int id : {50, 51, 52}) {
-        if (objectAxes) Show(Slot(id), false);
+        if (objectAxes) ShowControlIfChanged(Slot(id), false);
     }
     for (int id : {40, 41, 42, 44, 45, 46})
-        if (!objectAxes) Show(Slot(id), false);
+        if (!objectAxes) ShowControlIfChanged(Slot(id), false);
 }
 
 void AxesButtons(std::vector<int>& slots, int y, int tip20, int tip21) {
@@ -191,7 +177,7 @@ void FrameControls() {
     if (ObjectsModeButton > 0)
         ControlTooltip[static_cast<std::size_t>(ObjectsModeButton)] = CurrentFrame != 0 ? Line(6) : Line(4);
     if (TextureModeButton > 0) ControlTooltip[static_cast<std::size_t>(TextureModeButton)] = Line(5);
-    if (CurrentFrame != 0) Show(TextureModeButton, false);
+    if (CurrentFrame != 0) ShowControlIfChanged(TextureModeButton, false);
 }
 
 void SetPanelTop() {
@@ -225,7 +211,7 @@ void ObjectsLevelGroup(int top) {
     for (const B& b : rows)
         ImageOption(ObjectsSlots, b.id, m.x0 + b.dx, row + b.dy, 28, 28, b.pic, b.off, b.on, group, Line(b.tip));
     if (CurrentFrame != 0)
-        for (int id : {4, 8, 18}) Show(Slot(id), false);
+        for (int id : {4, 8, 18}) ShowControlIfChanged(Slot(id), false);
 }
 
 // Groups B (parents, at frame 0) and C (keys, while animating) share one place.
@@ -246,7 +232,7 @@ int ParentsAndKeysGroups(int top) {
     ImageOption(ObjectsSlots, 58, m.x0 + 32, row, 28, 28, "moverel.bmp", "dmoverel.bmp", MoveRelativeOn == 1, group,
                 Line(13));
     if (CurrentFrame != 0)
-        for (int slot : {ParentsGroup, Slot(54), Slot(55), KeysGroup, Slot(57), Slot(58)}) Show(slot, false);
+        for (int slot : {ParentsGroup, Slot(54), Slot(55), KeysGroup, Slot(57), Slot(58)}) ShowControlIfChanged(slot, false);
     return top + height;
 }
 
@@ -286,7 +272,7 @@ int ReferenceGroupAt(int top) {
     ReferenceButtons(m.x0, yE);
     CoordinateFields(ObjectsSlots, yE + 51 + m.h / 2, 1);
     if (ObjectAxisEdit == 1)
-        for (int id : {32, 33, 34, 35, 36, 37, 38, 39, 43}) Enable(Slot(id), false);
+        for (int id : {32, 33, 34, 35, 36, 37, 38, 39, 43}) EnableControlIfChanged(Slot(id), false);
     return top + height;
 }
 
@@ -444,35 +430,35 @@ void ShowAxisEditCaptions(bool axisEdit) {
         SetControlCaption(CentreGroup, Line(axisEdit ? 30 : 29));
         InvalidateControl(MainWindow, CentreGroup);
     }
-    for (int id : {32, 33, 34, 35, 36, 37, 38, 39, 43}) Enable(Slot(id), !axisEdit);
+    for (int id : {32, 33, 34, 35, 36, 37, 38, 39, 43}) EnableControlIfChanged(Slot(id), !axisEdit);
 }
 
 void UpdateMoveToolButtons() {
     const int c = CurrentObjectOfGroup();
     if (MoveToolKind == 1) {
-        Enable(Slot(27), SelectionExists == 1);
+        EnableControlIfChanged(Slot(27), SelectionExists == 1);
         return;
     }
     if (TextureMode == 0) {
         const bool animating = CurrentFrame != 0;
-        Show(TextureModeButton, !animating);
+        ShowControlIfChanged(TextureModeButton, !animating);
         if (ObjectsModeButton > 0)
             ControlTooltip[static_cast<std::size_t>(ObjectsModeButton)] =
                 animating ? ObjectsModeTooltipAnimated : ObjectsModeTooltip;
-        for (int id : {4, 8, 18}) Show(Slot(id), !animating);
-        for (int slot : {ParentsGroup, Slot(54), Slot(55)}) Show(slot, !animating);
-        for (int slot : {KeysGroup, Slot(57), Slot(58)}) Show(slot, animating);
+        for (int id : {4, 8, 18}) ShowControlIfChanged(Slot(id), !animating);
+        for (int slot : {ParentsGroup, Slot(54), Slot(55)}) ShowControlIfChanged(slot, !animating);
+        for (int slot : {KeysGroup, Slot(57), Slot(58)}) ShowControlIfChanged(slot, animating);
         if (!animating) {
             if (KinematicsMode != 0 || SelectionLevel != 0 || ObjectAxisEdit == 1) {
                 if (MoveParentsAlone != 0) {
                     MoveParentsAlone = 0;
                     SwitchOn(54);
                 }
-                Enable(Slot(54), false);
-                Enable(Slot(55), false);
+                EnableControlIfChanged(Slot(54), false);
+                EnableControlIfChanged(Slot(55), false);
             } else {
-                Enable(Slot(54), true);
-                Enable(Slot(55), true);
+                EnableControlIfChanged(Slot(54), true);
+                EnableControlIfChanged(Slot(55), true);
             }
         }
     }
@@ -486,22 +472,22 @@ void UpdateMoveToolButtons() {
     }
     const bool disable21 =
         KinematicsMode != 0 || (c == 0 && somethingPicked && TextureMode != 1 && ObjectAxisEdit != 1);
-    Enable(Slot(21), !disable21);
+    EnableControlIfChanged(Slot(21), !disable21);
     if (ObjectAxesMode == 1 && !ObjectLockButtonsShown) {
         ObjectLockButtonsShown = 255;
-        for (int id : {50, 51, 52}) Show(Slot(id), false);
-        for (int id : {40, 41, 42, 44, 45, 46}) Show(Slot(id), true);
+        for (int id : {50, 51, 52}) ShowControlIfChanged(Slot(id), false);
+        for (int id : {40, 41, 42, 44, 45, 46}) ShowControlIfChanged(Slot(id), true);
     } else if (ObjectAxesMode == 0 && ObjectLockButtonsShown) {
         ObjectLockButtonsShown = 0;
-        for (int id : {40, 41, 42, 44, 45, 46}) Show(Slot(id), false);
-        for (int id : {50, 51, 52}) Show(Slot(id), true);
+        for (int id : {40, 41, 42, 44, 45, 46}) ShowControlIfChanged(Slot(id), false);
+        for (int id : {50, 51, 52}) ShowControlIfChanged(Slot(id), true);
     }
     if (TextureMode == 1) {
-        for (int id : {23, 25, 31, 27}) Enable(Slot(id), SelectionExists != 0);
+        for (int id : {23, 25, 31, 27}) EnableControlIfChanged(Slot(id), SelectionExists != 0);
     } else {
         const bool fields = SelectionExists == 1 && (ObjectAxisEdit != 1 || c != 0);
-        for (int id : {23, 25, 31, 27}) Enable(Slot(id), fields);
-        Enable(Slot(16), fields && ObjectAxisEdit == 0);
+        for (int id : {23, 25, 31, 27}) EnableControlIfChanged(Slot(id), fields);
+        EnableControlIfChanged(Slot(16), fields && ObjectAxisEdit == 0);
     }
 }
 

@@ -62,18 +62,6 @@ void ImageOption(int id, int x, int y, int w, int h, const std::string& picture,
     Keep(ObjectSlots, id, slot);
 }
 
-void Show(int slot, bool show) {
-    if (slot <= 0) return;
-    const bool hidden = ControlDetailTable[static_cast<std::size_t>(slot)].Hidden != 0;
-    if (show && hidden) ShowControl(slot);
-    if (!show && !hidden) HideControl(slot);
-}
-
-void Enable(int slot, bool on) {
-    if (slot <= 0 || (ControlEnabled[static_cast<std::size_t>(slot)] != 0) == on) return;
-    EnableControl(slot, on);
-}
-
 void PressOption(int id) {
     const int slot = Slot(id);
     if (slot > 0 && ControlValue[static_cast<std::size_t>(slot)] == 0) SetOptionButton(slot, 1);
@@ -112,7 +100,7 @@ void FrameControls() {
     if (ObjectsModeButton > 0)
         ControlTooltip[static_cast<std::size_t>(ObjectsModeButton)] = CurrentFrame != 0 ? Line(6) : Line(4);
     if (TextureModeButton > 0) ControlTooltip[static_cast<std::size_t>(TextureModeButton)] = Line(5);
-    if (CurrentFrame != 0) Show(TextureModeButton, false);
+    if (CurrentFrame != 0) ShowControlIfChanged(TextureModeButton, false);
 }
 
 // ---- the controls for objects ------------------------------------------------------------
@@ -150,8 +138,8 @@ int ChildrenAndKeyGroups(int top) {
         row, {{28, 0, "scaleabs.bmp", RelativeScaleKeys == 0, 9}, {29, 1, "scalerel.bmp", RelativeScaleKeys == 1, 10}});
     const bool animating = CurrentFrame > 0;
     for (int slot : {ChildrenGroup, Slot(25), Slot(26)})
-        if (animating) Show(slot, false);
-    for (int slot : {KeysGroup, Slot(28), Slot(29)}) Show(slot, false);
+        if (animating) ShowControlIfChanged(slot, false);
+    for (int slot : {KeysGroup, Slot(28), Slot(29)}) ShowControlIfChanged(slot, false);
     return top + height + 3;
 }
 
@@ -161,10 +149,10 @@ int CentreKindGroup(int top) {
     OptionRowAt(row, {{21, 0, "gsc1.bmp", ScaleOwnCenters == 0, 12}, {19, 1, "gsc2.bmp", ScaleOwnCenters == 1, 13}});
     OptionRowAt(row, {{CentreKindIndicator, 0, "gsc3.bmp", true, 14}});
     if (ObjectAxesMode == 1) {
-        Show(Slot(21), false);
-        Show(Slot(19), false);
+        ShowControlIfChanged(Slot(21), false);
+        ShowControlIfChanged(Slot(19), false);
     } else {
-        Show(Slot(CentreKindIndicator), false);
+        ShowControlIfChanged(Slot(CentreKindIndicator), false);
     }
     return top + height + 3;
 }
@@ -210,9 +198,9 @@ int AxesGroup(int top) {
     ObjectLockButtons(lockY);
     const bool objectAxes = ObjectAxesMode == 1;
     for (int id : {50, 51, 52, 53, 54})
-        if (objectAxes) Show(Slot(id), false);
+        if (objectAxes) ShowControlIfChanged(Slot(id), false);
     for (int id = 40; id <= 46; ++id)
-        if (!objectAxes) Show(Slot(id), false);
+        if (!objectAxes) ShowControlIfChanged(Slot(id), false);
     ObjectLockButtonsShown = objectAxes ? 255 : 0;
     return top + height + 3;
 }
@@ -358,48 +346,48 @@ void UpdateScaleToolButtons() {
     const bool objectLevel = SelectionLevel == 0;
     const bool objectAxes = ObjectAxesMode == 1;
     const int c = CurrentOfGroup();
-    Show(TextureModeButton, !animating);
+    ShowControlIfChanged(TextureModeButton, !animating);
     if (ObjectsModeButton > 0)
         ControlTooltip[static_cast<std::size_t>(ObjectsModeButton)] =
             animating ? ObjectsModeTooltipAnimated : ObjectsModeTooltip;
-    for (int id : {4, 8}) Show(Slot(id), !animating);
-    for (int slot : {ChildrenGroup, Slot(25), Slot(26)}) Show(slot, !animating);
+    for (int id : {4, 8}) ShowControlIfChanged(Slot(id), !animating);
+    for (int slot : {ChildrenGroup, Slot(25), Slot(26)}) ShowControlIfChanged(slot, !animating);
     if (!animating) {
         if (!objectLevel) {
             ScaleWithoutChildren = 0;
             PressOption(25);
         }
-        Enable(Slot(25), objectLevel);
-        Enable(Slot(26), objectLevel);
+        EnableControlIfChanged(Slot(25), objectLevel);
+        EnableControlIfChanged(Slot(26), objectLevel);
     }
-    for (int slot : {KeysGroup, Slot(28), Slot(29)}) Show(slot, animating);
+    for (int slot : {KeysGroup, Slot(28), Slot(29)}) ShowControlIfChanged(slot, animating);
     const int slot12 = Slot(12);
     const int x12 = slot12 > 0 ? ControlLeft[static_cast<std::size_t>(slot12)] : ToolPanelButtonX;
     PlaceAt(Slot(13), animating ? x12 : x12 + 32, AxesButtonY);
-    Show(slot12, !animating);
+    ShowControlIfChanged(slot12, !animating);
     KeepLockToShape(c);
     ShowScaleLockButtons();
-    Show(Slot(21), !objectAxes);
-    Show(Slot(19), !objectAxes);
-    Show(Slot(CentreKindIndicator), objectAxes);
+    ShowControlIfChanged(Slot(21), !objectAxes);
+    ShowControlIfChanged(Slot(19), !objectAxes);
+    ShowControlIfChanged(Slot(CentreKindIndicator), objectAxes);
     if (!objectAxes) {
         if (!objectLevel) {
             ScaleOwnCenters = 0;
             PressOption(21);
         }
-        Enable(Slot(19), objectLevel);
+        EnableControlIfChanged(Slot(19), objectLevel);
     }
     const bool selected = SelectionExists == 1;
-    for (int id : {66, 67, 68}) Enable(Slot(id), c != 0 && selected);
+    for (int id : {66, 67, 68}) EnableControlIfChanged(Slot(id), c != 0 && selected);
     const bool centres = !objectAxes && selected && ScaleOwnCenters == 0;
-    for (int id : {18, 20, 22}) Enable(Slot(id), centres);
-    Enable(Slot(63), selected);
+    for (int id : {18, 20, 22}) EnableControlIfChanged(Slot(id), centres);
+    EnableControlIfChanged(Slot(63), selected);
 }
 
 void ShowScaleLockButtons() {
     const bool objectAxes = ObjectAxesMode == 1;
     if (objectAxes == (ObjectLockButtonsShown != 0)) return;
     ObjectLockButtonsShown = objectAxes ? 255 : 0;
-    for (int id : {50, 51, 52, 53, 54}) Show(Slot(id), !objectAxes);
-    for (int id = 40; id <= 46; ++id) Show(Slot(id), objectAxes);
+    for (int id : {50, 51, 52, 53, 54}) ShowControlIfChanged(Slot(id), !objectAxes);
+    for (int id = 40; id <= 46; ++id) ShowControlIfChanged(Slot(id), objectAxes);
 }

@@ -130,15 +130,7 @@ void ApplyButton() {
     PushUndoStep(Common(9));
 }
 
-void ToModelling() {
-    if (CurrentFrame == 0) return;
-    RunFrameCommand(1195);
-    SetAllViewportsDirty(true);
-    ToolStateDirty = 255;
-    UpdateScaleTool();
-    RedrawAllViewports();
-    PushUndoStep(Common(71));
-}
+void ToModelling() { ReturnToModelling(UpdateScaleTool); }
 
 // Entering animation (or a scene read anew) brings the tool to objects, object level and
 // object axes.

@@ -1,8 +1,12 @@
 #include "tools/tool_services.h"
 
+#include "animation/frame_navigation.h"
+#include "animation/track_services.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
+#include "project/undo_stack.h"
 #include "shell/viewport_redraw.h"
+#include "ui/language_text.h"
 
 void ClearSubSelections(bool markViews) {
     if (HasSubSelection != 1) return;
@@ -15,4 +19,14 @@ void ClearSubSelections(bool markViews) {
     HasSubSelection = 0;
     LastPickedPoint = 0;
     LastPickedFacet = 0;
+}
+
+void ReturnToModelling(void (*updatePanel)()) {
+    if (CurrentFrame == 0) return;
+    RunFrameCommand(1195);
+    SetAllViewportsDirty(true);
+    ToolStateDirty = 255;
+    updatePanel();
+    RedrawAllViewports();
+    PushUndoStep(CommonText.size() > 71 ? CommonText[71] : std::string());
 }

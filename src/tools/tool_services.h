@@ -24,3 +24,8 @@ inline uint8_t SceneReloadedTool = 0;
 // every group), each such object setting ToolStateDirty and, with `markViews`, marking the plane
 // views dirty; then forgets the flag and the last picks. Otherwise nothing at all happens.
 void ClearSubSelections(bool markViews);
+
+// The transform tools' "to modelling" command: back to frame 0 with its undo step (common text
+// 71), every viewport marked and redrawn, the tool's panel refreshed by `updatePanel` after
+// ToolStateDirty is set. Nothing at frame 0.
+void ReturnToModelling(void (*updatePanel)());

@@ -126,6 +126,17 @@ void HideControl(int slot) { SetControlShown(slot, false); }
 
 void ShowControl(int slot) { SetControlShown(slot, true); }
 
+void ShowControlIfChanged(int slot, bool show) {
+    if (slot <= 0 || !ValidControlSlot(slot)) return;
+    const bool hidden = ControlDetailTable[static_cast<std::size_t>(slot)].Hidden != 0;
+    if (show == hidden) SetControlShown(slot, show);
+}
+
+void EnableControlIfChanged(int slot, bool enabled) {
+    if (slot <= 0 || !ValidControlSlot(slot) || (ControlEnabled[static_cast<std::size_t>(slot)] != 0) == enabled) return;
+    EnableControl(slot, enabled);
+}
+
 void SetControlColors(int slot, std::uint32_t backColor, std::int32_t textColor, bool repaint) {
     if (!ValidControlSlot(slot)) return;
     ControlDetailTable[slot].BackColor = backColor;

@@ -21,6 +21,10 @@ void InvalidateCheckBox(plat::WindowId window, int slot);
 void EnableControl(int slot, bool enabled);
 void HideControl(int slot);
 void ShowControl(int slot);
+// The same, touching (and repainting) the control only when its state changes; nothing for a
+// slot of 0 or less.
+void ShowControlIfChanged(int slot, bool show);
+void EnableControlIfChanged(int slot, bool enabled);
 // Background and text colour of a control (-1, 0xFFFFFFFF, = the default colours).
 void SetControlColors(int slot, std::uint32_t backColor, std::int32_t textColor, bool repaint);
 // The window of a registered slot; -1 when the slot is not registered.

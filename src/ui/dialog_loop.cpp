@@ -352,24 +352,30 @@ void HandleControlKeys(plat::WindowId window, std::int16_t& state, std::int16_t&
     }
 }
 
-bool RunDialogTurn(const DialogLoopSpec& spec, bool first) {
-    DialogLoopState = 0;
+bool BeginDialogTurn(plat::WindowId window, bool first, bool showMessages, std::int16_t& state) {
+    state = 0;
     DialogCommand = 0;
     if (!KeepKeyEvent) {
         KeyMessage = 0;
         KeyCode = 0;
     }
-    if (spec.showMessages) ShowQueuedMessages();
+    if (showMessages) ShowQueuedMessages();
     const bool playback = UiHooks.PlaybackRunning && UiHooks.PlaybackRunning();
-    if (!first && !ControlPressActive && PendingPressWindow != spec.window && !playback && !TooltipPending)
+    if (!first && !ControlPressActive && PendingPressWindow != window && !playback && !TooltipPending)
         plat::WaitEvents();
     else
         plat::DoEvents();
     if (UiHooks.KeepRenderWindowGoing) UiHooks.KeepRenderWindowGoing();
-    if (PollControls(spec.window)) {
-        DialogLoopState = DialogCommandPending;
+    if (!plat::WindowExists(window)) return false;
+    if (PollControls(window)) {
+        state = DialogCommandPending;
         DialogCommand = ControlCommand;
     }
+    return true;
+}
+
+bool RunDialogTurn(const DialogLoopSpec& spec, bool first) {
+    BeginDialogTurn(spec.window, first, spec.showMessages, DialogLoopState);
     if (first) {
         if (spec.prepare) spec.prepare();
         plat::ShowWindow(spec.window, true);

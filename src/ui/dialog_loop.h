@@ -65,6 +65,12 @@ struct DialogLoopSpec {
     std::function<void()> handler;
 };
 
+// The start every dialog loop's turn shares: `state` and DialogCommand cleared (the key too
+// unless KeepKeyEvent), the queued messages shown when asked, the events waited for (only let
+// through on the first turn, while a press or a tip runs or a playback plays), the render
+// window kept going, and a control's report taken into `state` (273) and DialogCommand. False
+// when the window no longer exists (nothing is polled then).
+bool BeginDialogTurn(plat::WindowId window, bool first, bool showMessages, std::int16_t& state);
 // One turn of a dialog loop; first is true on the first turn. Returns false when the loop ends.
 bool RunDialogTurn(const DialogLoopSpec& spec, bool first);
 // Runs turns until the handler ends the loop.
