@@ -8,6 +8,7 @@
 #include <string>
 
 #include "materials/color_map.h"
+#include "shell/custom_colour_dialog.h"
 #include "materials/color_range_editor.h"
 #include "materials/color_range_state.h"
 #include "platform/gfx/dc.h"
@@ -140,17 +141,9 @@ void RedrawBar() {
 
 // The colour dialog owned by Win_8 at the cursor's colour; false when it was not confirmed.
 bool ChooseColor(std::uint32_t& chosen) {
-    std::array<plat::ColorRef, 16> custom{};
-    for (std::size_t i = 0; i < custom.size() && i < CustomColorTable.size(); ++i) custom[i] = CustomColorTable[i];
-    plat::ColorDialogSpec spec;
-    spec.owner = Win8Handle;
-    spec.initial = ColorRangeCursorColor;
-    spec.fullOpen = true;
-    spec.customColors = &custom;
-    const plat::ColorDialogResult result = plat::RunColorDialog(spec);
-    for (std::size_t i = 0; i < custom.size() && i < CustomColorTable.size(); ++i) CustomColorTable[i] = custom[i];
-    if (!result.ok) return false;
-    chosen = result.color;
+    plat::ColorRef c = 0;
+    if (!ChooseColourKeepingCustoms(Win8Handle, ColorRangeCursorColor, c)) return false;
+    chosen = c;
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "materials/editor_colour_dialog.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
 #include "materials/object_options_block.h"
@@ -198,26 +199,11 @@ void SpecularFromColour1() {
     Surface().SpecularB = static_cast<float>(MaterialColor1B[n]);
 }
 
-// The colour dialog, fully open and owned by the editor window; true with the chosen colour.
-bool ChooseColour(plat::ColorRef initial, plat::ColorRef& chosen) {
-    std::array<plat::ColorRef, 16> custom{};
-    for (std::size_t i = 0; i < custom.size() && i < CustomColorTable.size(); ++i) custom[i] = CustomColorTable[i];
-    plat::ColorDialogSpec spec;
-    spec.owner = DialogWindowHandle;
-    spec.initial = initial;
-    spec.fullOpen = true;
-    spec.customColors = &custom;
-    const plat::ColorDialogResult result = plat::RunColorDialog(spec);
-    for (std::size_t i = 0; i < custom.size() && i < CustomColorTable.size(); ++i) CustomColorTable[i] = custom[i];
-    chosen = result.color;
-    return result.ok;
-}
-
 void ColourCommand(int command) {
     if (!KeyRoom()) return;
     const plat::ColorRef initial = command == 33 ? Colour1() : command == 30 ? Specular() : HaloColour();
     plat::ColorRef c = 0;
-    if (!ChooseColour(initial, c)) return;
+    if (!ChooseEditorColour(initial, c)) return;
     const bool linked = Surface().SpecularToDiffuse != 0;
     if (command == 59) {
         Halo().ColorR = static_cast<float>(plat::RedOf(c)) * (1.0f / 255);

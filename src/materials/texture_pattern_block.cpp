@@ -9,6 +9,7 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "materials/editor_colour_dialog.h"
 #include "materials/color_range_editor.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
@@ -212,21 +213,6 @@ plat::ColorRef Colour2() {
     return plat::Rgb(Byte(MaterialColor2R[n]), Byte(MaterialColor2G[n]), Byte(MaterialColor2B[n]));
 }
 
-// The colour dialog, fully open and owned by the editor window; true with the chosen colour.
-bool ChooseColour(plat::ColorRef initial, plat::ColorRef& chosen) {
-    std::array<plat::ColorRef, 16> custom{};
-    for (std::size_t i = 0; i < custom.size() && i < CustomColorTable.size(); ++i) custom[i] = CustomColorTable[i];
-    plat::ColorDialogSpec spec;
-    spec.owner = DialogWindowHandle;
-    spec.initial = initial;
-    spec.fullOpen = true;
-    spec.customColors = &custom;
-    const plat::ColorDialogResult result = plat::RunColorDialog(spec);
-    for (std::size_t i = 0; i < custom.size() && i < CustomColorTable.size(); ++i) CustomColorTable[i] = custom[i];
-    chosen = result.color;
-    return result.ok;
-}
-
 // Colour 2, a keyed change. A confirmed colour always marks the scene changed, so that it is part
 // of the editor's undo step and of the question about unsaved changes; the preview is asked for
 // only while the texture is on.
@@ -237,7 +223,7 @@ void Colour2Command() {
     if (!KeyCapacityOk) return;
     if (TexturePattern(n, 0) != 0) return;
     plat::ColorRef c = 0;
-    if (!ChooseColour(Colour2(), c)) return;
+    if (!ChooseEditorColour(Colour2(), c)) return;
     const auto i = static_cast<std::size_t>(n);
     MaterialColor2R[i] = plat::RedOf(c) / 255.0;
     MaterialColor2G[i] = plat::GreenOf(c) / 255.0;

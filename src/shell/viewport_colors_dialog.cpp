@@ -10,6 +10,7 @@
 #include "model/object_naming.h"  // DialogModified
 #include "platform/ui/dialogs_color.h"
 #include "platform/ui/window.h"
+#include "shell/custom_colour_dialog.h"
 #include "shell/dialog_window_open.h"
 #include "shell/dialog_windows.h"
 #include "shell/main_window.h"
@@ -63,19 +64,11 @@ void CopyColors(const Table<double, 2>& from, Table<double, 2>& to) {
 // The colour dialog for colour k, opened on it; a confirmed choice becomes the colour.
 void ChooseColor(int k) {
     EditedColorIndex = static_cast<std::int16_t>(k);
-    std::array<plat::ColorRef, 16> custom{};
-    for (std::size_t i = 0; i < custom.size() && i < CustomColorTable.size(); ++i) custom[i] = CustomColorTable[i];
-    plat::ColorDialogSpec spec;
-    spec.owner = DialogWindowHandle;
-    spec.initial = ColorOf(k);
-    spec.fullOpen = true;
-    spec.customColors = &custom;
-    const plat::ColorDialogResult chosen = plat::RunColorDialog(spec);
-    for (std::size_t i = 0; i < custom.size() && i < CustomColorTable.size(); ++i) CustomColorTable[i] = custom[i];
-    if (!chosen.ok) return;
-    ViewportColors(k, 1) = plat::RedOf(chosen.color) / 255.0;
-    ViewportColors(k, 2) = plat::GreenOf(chosen.color) / 255.0;
-    ViewportColors(k, 3) = plat::BlueOf(chosen.color) / 255.0;
+    plat::ColorRef chosen = 0;
+    if (!ChooseColourKeepingCustoms(DialogWindowHandle, ColorOf(k), chosen)) return;
+    ViewportColors(k, 1) = plat::RedOf(chosen) / 255.0;
+    ViewportColors(k, 2) = plat::GreenOf(chosen) / 255.0;
+    ViewportColors(k, 3) = plat::BlueOf(chosen) / 255.0;
     DialogModified = 1;
     UpdateColorSwatches(0);
 }
