@@ -82,10 +82,7 @@ void CloseGapAt(int from) {
     UndoStepKind[top] = UndoSnapshotFull;
 }
 
-std::string NewSnapshotName() {
-    const std::string folder = TempFolderMode == 0 ? plat::SystemTempFolder() : TempFolder;
-    return plat::MakeTempFile(folder, "QV");
-}
+std::string NewSnapshotName() { return MakeUndoTempFile("QV"); }
 
 void WriteSnapshot(UndoSnapshotKind kind) {
     switch (kind) {
@@ -134,6 +131,11 @@ void SetButton(int slot, int arrow, bool on, const std::string& tooltip) {
 }
 
 }  // namespace
+
+std::string MakeUndoTempFile(const std::string& prefix) {
+    const std::string folder = TempFolderMode == 0 ? plat::SystemTempFolder() : TempFolder;
+    return plat::MakeTempFile(folder, prefix);
+}
 
 std::int32_t UndoStepLimit() { return std::clamp<std::int32_t>(UndoMax, 6, kTableLast); }
 

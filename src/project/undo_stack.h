@@ -17,6 +17,9 @@
 enum UndoSnapshotKind : std::uint8_t { UndoSnapshotFull = 0, UndoSnapshotSelection = 1, UndoSnapshotViewCenter = 2 };
 inline std::vector<std::uint8_t> UndoStepKind;  // [0..99] the snapshot kind of each entry
 
+// A new unique temporary file whose name begins with the prefix, in TempFolder when
+// TempFolderMode is set, else in the system's temporary folder; "" when none can be made.
+std::string MakeUndoTempFile(const std::string& prefix);
 // Records a step named `caption` after a change.
 void PushUndoStep(const std::string& caption);
 // -1 undoes one step, +1 redoes one, 0 restores the entry at UndoPosition (after a jump).
