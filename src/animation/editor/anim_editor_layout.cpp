@@ -135,8 +135,12 @@ int BuildUndoAndClipboard(plat::WindowId w, const Column& c) {
     const int W = CharWidth, H = CharHeight, h = H / 2;
     const int undoHeight = H + h + 22;
     CreateGroupBox(w, c.x0, h, c.C, undoHeight, Line(11), 0, GroupBoxFrame);
-    Tip(CreateButton(w, 47, c.x0 + W, H + h + 2, 22, 20, "", ButtonImage, 0, "UNDO1816.BMP", "DUNDO1816.BMP"), 12);
-    Tip(CreateButton(w, 48, c.x0 + W + 24, H + h + 2, 22, 20, "", ButtonImage, 0, "REDO1816.BMP", "DREDO1816.BMP"), 13);
+    AnimEditorControls.undo =
+        CreateButton(w, 47, c.x0 + W, H + h + 2, 22, 20, "", ButtonImage, 0, "UNDO1816.BMP", "DUNDO1816.BMP");
+    Tip(AnimEditorControls.undo, 12);
+    AnimEditorControls.redo =
+        CreateButton(w, 48, c.x0 + W + 24, H + h + 2, 22, 20, "", ButtonImage, 0, "REDO1816.BMP", "DREDO1816.BMP");
+    Tip(AnimEditorControls.redo, 13);
 
     const int top = h + undoHeight + h;
     CreateGroupBox(w, c.x0, top, c.C, 4 * H + 4 * h + 26, Line(14), 0, GroupBoxFrame);
@@ -245,9 +249,9 @@ void BuildAnimationGroup(plat::WindowId w, int left, int U) {
         CreateSpinFieldAt(w, 10, 0, 5, left + W, U + S + H, Z + W, Line(52), std::to_string(AnimStartFrame), 1);
     AnimEditorControls.endField =
         CreateSpinFieldAt(w, 13, 0, 5, left + W, U + S + 2 * H + 4, Z + W, Line(53), std::to_string(AnimEndFrame), 1);
-    Tip(CreateSpinFieldAt(w, 16, 0, 5, left + W + Z + 2 * W, U + S + 2 * H + 4, Z - W, Line(54),
-                          std::to_string(AnimFramesPerSecond), 1),
-        55);
+    AnimEditorControls.rateField = CreateSpinFieldAt(w, 16, 0, 5, left + W + Z + 2 * W, U + S + 2 * H + 4, Z - W,
+                                                     Line(54), std::to_string(AnimFramesPerSecond), 1);
+    Tip(AnimEditorControls.rateField, 55);
 }
 
 void BuildBottomRow(plat::WindowId w) {
@@ -276,14 +280,14 @@ void BuildBottomRow(plat::WindowId w) {
     left += 19 * W + W;
     const int width = W + A + Sx() + 2 - left;
     CreateGroupBox(w, left, U, width, height, Line(61), 0, GroupBoxFrame);
-    CreateButton(w, 71, left + W, U + S, 0, H, Line(62), ButtonCheckBox | (MotionBlurOn ? ButtonCreatedOn : 0), 0, "",
-                 "");
-    Tip(CreateSpinFieldAt(w, 73, 0, 2, left + W, U + 2 * S, width - 5 * W, Line(63), std::to_string(MotionBlurFrames),
-                          1),
-        64);
-    Tip(CreateSpinFieldAt(w, 76, 0, 2, left + W, U + 2 * S + H + 4, width - 5 * W, Line(65),
-                          std::to_string(MotionBlurInbetweens), 1),
-        66);
+    AnimEditorControls.blurOn = CreateButton(w, 71, left + W, U + S, 0, H, Line(62),
+                                             ButtonCheckBox | (MotionBlurOn ? ButtonCreatedOn : 0), 0, "", "");
+    AnimEditorControls.blurFrames = CreateSpinFieldAt(w, 73, 0, 2, left + W, U + 2 * S, width - 5 * W, Line(63),
+                                                      std::to_string(MotionBlurFrames), 1);
+    Tip(AnimEditorControls.blurFrames, 64);
+    AnimEditorControls.blurInbetweens = CreateSpinFieldAt(w, 76, 0, 2, left + W, U + 2 * S + H + 4, width - 5 * W,
+                                                          Line(65), std::to_string(MotionBlurInbetweens), 1);
+    Tip(AnimEditorControls.blurInbetweens, 66);
 }
 
 }  // namespace

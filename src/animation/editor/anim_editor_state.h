@@ -70,5 +70,7 @@ struct AnimEditorControlSlots {
     int setKeys = 0, shift = 0;
     int easeIn = 0, easeOut = 0;
     int startField = 0, endField = 0;
+    int undo = 0, redo = 0;
+    int rateField = 0, blurOn = 0, blurFrames = 0, blurInbetweens = 0;
 };
 inline AnimEditorControlSlots AnimEditorControls;
