@@ -325,20 +325,22 @@ TEST_F(KeyClipboardTest, DamagedFilesChangeNothingOutOfPlace) {
         std::string from, to;
         std::vector<int> frames;
     };
+    // the target's key at 30 moves by the span (5) wherever the track block is taken
     const Case cases[] = {
-        {"span 0", ">FRAMENO\n\r5\n\r", ">FRAMENO\n\r0\n\r", {}},
-        {"span -4", ">FRAMENO\n\r5\n\r", ">FRAMENO\n\r-4\n\r", {}},
-        {"span 10^6", ">FRAMENO\n\r5\n\r", ">FRAMENO\n\r1000000\n\r", {}},
-        {"key count 10^6", ">KEY_NO\n\r1\n\r", ">KEY_NO\n\r1000000\n\r", {11}},
-        {"key count -3", ">KEY_NO\n\r1\n\r", ">KEY_NO\n\r-3\n\r", {}},
-        {"key hint 10^6", ">KEYMAX\n\r1\n\r", ">KEYMAX\n\r1000000\n\r", {}},
-        {"offset -3", ">KEY_FRAMEPOINTER\n\r1\n\r", ">KEY_FRAMEPOINTER\n\r-3\n\r", {}},
-        {"offset past the span", ">KEY_FRAMEPOINTER\n\r1\n\r", ">KEY_FRAMEPOINTER\n\r5\n\r", {}},
-        {"track 9", ">BEGIN_TRACK\n\r0\n\r", ">BEGIN_TRACK\n\r9\n\r", {}},
-        {"cut short", ">KEY_DATA", "", {}},
+        {"span 0", ">FRAMENO\n\r5\n\r", ">FRAMENO\n\r0\n\r", {30}},
+        {"span -4", ">FRAMENO\n\r5\n\r", ">FRAMENO\n\r-4\n\r", {30}},
+        {"span 10^6", ">FRAMENO\n\r5\n\r", ">FRAMENO\n\r1000000\n\r", {30}},
+        {"key count 10^6", ">KEY_NO\n\r1\n\r", ">KEY_NO\n\r1000000\n\r", {11, 35}},
+        {"key count -3", ">KEY_NO\n\r1\n\r", ">KEY_NO\n\r-3\n\r", {35}},
+        {"key hint 10^6", ">KEYMAX\n\r1\n\r", ">KEYMAX\n\r1000000\n\r", {30}},
+        {"offset -3", ">KEY_FRAMEPOINTER\n\r1\n\r", ">KEY_FRAMEPOINTER\n\r-3\n\r", {35}},
+        {"offset past the span", ">KEY_FRAMEPOINTER\n\r1\n\r", ">KEY_FRAMEPOINTER\n\r5\n\r", {35}},
+        {"track 9", ">BEGIN_TRACK\n\r0\n\r", ">BEGIN_TRACK\n\r9\n\r", {30}},
+        {"cut short", ">KEY_DATA", "", {35}},
     };
     for (const Case& c : cases) {
         ClearTracks(g);
+        Keys(g, 0, {30});
         std::string bytes = good;
         const std::size_t at = bytes.find(c.from);
         ASSERT_NE(at, std::string::npos) << c.name;
