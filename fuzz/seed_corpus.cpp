@@ -4,9 +4,14 @@
 // with RAW exports of the seed scenes and a few hand-made RAW files, DIR/tmp with profile
 // templates, DIR/ptl with particle-system files, DIR/3ds with 3DS exports of the seed scenes and
 // a few files of the chunk writer of the tests, and DIR/dxf with hand-made DXF files of every
-// entity kind the importer reads and DXF exports of the seed scenes.
+// entity kind the importer reads and DXF exports of the seed scenes, DIR/anmclp with key
+// clipboards and DIR/anmundo with an animation editor's undo step of a small keyed scene.
 #include "../tests/exchange/chunks_3ds.h"
 #include "animation/animation_settings.h"
+#include "animation/animation_state.h"
+#include "animation/editor/anim_editor_state.h"
+#include "animation/editor/anim_undo.h"
+#include "animation/editor/key_clipboard.h"
 #include "animation/particle_tables.h"
 #include "animation/particles/particle_system_file.h"
 #include "animation/track_services.h"
@@ -24,6 +29,7 @@
 #include "generators/landscape_state.h"
 #include "generators/profile_buffers.h"
 #include "generators/template_file.h"
+#include "key_files_fuzz_scene.h"
 #include "materials/color_map_file.h"
 #include "model/builtin_tables.h"
 #include "model/capacity.h"
@@ -50,6 +56,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -538,6 +545,32 @@ bool WriteLandscapes(const std::filesystem::path& folder) {
     return true;
 }
 
+// A clipboard of the keyed fuzz scene, absolute and relative, and one undo step of it.
+bool WriteKeyFiles(const std::filesystem::path& clipboards, const std::filesystem::path& steps) {
+    std::filesystem::create_directories(clipboards);
+    std::filesystem::create_directories(steps);
+    fuzz_keys::ResetScene();
+    for (int relative : {0, 255}) {
+        CopyPositionsRelative = CopyRotationsRelative = static_cast<std::uint8_t>(relative);
+        CurrentFrame = 1;
+        AnimRangeAnchorFrame = 40;
+        if (!CopyKeysToClipboard()) return false;
+        std::error_code error;
+        std::filesystem::copy_file(KeyClipboardFile, clipboards / (relative ? "relative.anmclp" : "absolute.anmclp"),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        std::filesystem::remove(KeyClipboardFile);
+        KeyClipboardFilled = 0;
+        if (error) return false;
+    }
+    PushAnimUndoStep();
+    if (AnimUndoCount != 1) return false;
+    std::error_code error;
+    std::filesystem::copy_file(AnimUndoFile[1], steps / "step.anmundo",
+                               std::filesystem::copy_options::overwrite_existing, error);
+    ClearAnimUndo();
+    return !error;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -592,6 +625,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDxfFiles(root / "dxf")) {
         std::fprintf(stderr, "fuzz_seed: cannot write the DXF seeds\n");
+        return 1;
+    }
+    if (!WriteKeyFiles(root / "anmclp", root / "anmundo")) {
+        std::fprintf(stderr, "fuzz_seed: cannot write the key clipboard and undo step seeds\n");
         return 1;
     }
     return 0;

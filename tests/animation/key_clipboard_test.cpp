@@ -358,6 +358,17 @@ TEST_F(KeyClipboardTest, DamagedFilesChangeNothingOutOfPlace) {
             }
         QueuedMessageCount = 0;
     }
+
+    // found by fuzzing: two keys of one block at the same offset would share a frame
+    std::string twice = good;
+    const std::size_t key = twice.find(">BEGIN_KEY"), end = twice.find(">END_TRACK");
+    twice.insert(end, twice.substr(key, end - key));
+    const std::string one = ">KEY_NO\n\r1\n\r";
+    twice.replace(twice.find(one), one.size(), ">KEY_NO\n\r2\n\r");
+    Spit(KeyClipboardFile, twice);
+    ClearTracks(g);
+    PasteAt({{g, 1}}, 10, 10, false);
+    EXPECT_EQ(FramesOf(g, 0), std::vector<int>{11});
 }
 
 }  // namespace

@@ -388,7 +388,7 @@ void PasteClipboardTrack(int, int target, int t, int span, bool cutFirst, bool p
         if (Frame(k, target, t) > AnimFrameCount) AnimFrameCount = static_cast<std::int16_t>(Frame(k, target, t));
     }
 
-    int first = 0, last = 0;
+    int first = 0, last = 0, lastOffset = -1;
     for (int i = 0; i < c; ++i) {
         const std::string begin = ReadFileLine();  // ">BEGIN_KEY"
         if (FileEndReached || begin == ">END_TRACK") break;
@@ -398,7 +398,9 @@ void PasteClipboardTrack(int, int target, int t, int span, bool cutFirst, bool p
         KeyValues read;
         ReadKeyValues(t, read);
         if (FileEndReached) break;
-        if (h < 0 || h >= span) continue;  // a key outside the copied span
+        // a key outside the copied span, or not after the key before it, is passed over
+        if (h < 0 || h >= span || h <= lastOffset) continue;
+        lastOffset = h;
         const int k = InsertKeySlot(target, t, I + h);
         if (k == 0) break;
         ReadClipboardKeyData(k, target, t, positionsRelative, rotationsRelative, read);
