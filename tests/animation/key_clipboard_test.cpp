@@ -44,6 +44,7 @@ protected:
 TEST_F(KeyClipboardTest, CopyWritesTheFileLineForLine) {
     const int o = obj_[0];
     ObjectName[o] = "Box";
+    LightKind[o] = 0;
     Keys(o, 0, {5});
     SetPosition(o, 1, 1.5, -2, 0.25);
     KeyAcceleration(1, o - 1, 0, 0) = 25;
@@ -72,6 +73,8 @@ TEST_F(KeyClipboardTest, CopyWritesTheFileLineForLine) {
                ">END_TRACK", ">EOF"});
     const std::string written = Slurp(KeyClipboardFile);
     EXPECT_EQ(WithoutDate(written), expected);
+    // the fuzzing corpus starts from this copy too
+    EXPECT_EQ(WithoutDate(Slurp(QV_FIXTURES "/animation/one_mesh.anmclp")), expected);
     EXPECT_EQ(std::filesystem::path(KeyClipboardFile).filename().string().rfind("QVCLP", 0), 0u);
     EXPECT_EQ(std::filesystem::path(KeyClipboardFile).parent_path(), dir_);
 }
