@@ -1,12 +1,11 @@
 #pragma once
-// What the mesh editor and the bones tool leave for the viewport overlays: the point the mesh
-// editor drags its selected points by, the start of a bone chain being begun, and the current
-// bone's end point.
-// Stand-in: the mesh editor's drag and the bones tool's chain building are not built yet; only
-// their state is here.
+// What the mesh editor and the bones tool leave for the viewport overlays: the mesh editor's
+// magnet centre, the start of a bone chain being begun, and the current bone's end point.
+// Stand-in: the bones tool's chain building is not built yet; only its state is here.
 #include <cstdint>
 
-// The cursor position in the view plane while the mesh editor drags points (world units).
+// The magnet centre of the mesh editor (world units): on the view centre at entry, at every
+// refresh and when the magnet page opens; a plain drag on that page moves it.
 inline double MeshDragPointX = 0, MeshDragPointY = 0, MeshDragPointZ = 0;
 // A new bone chain is being begun at the 3-D cursor; its first point.
 inline std::uint8_t BoneChainPending = 0;

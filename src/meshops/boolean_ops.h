@@ -11,6 +11,8 @@
 
 // Set by the progress form's Cancel button; the boolean commands test it between steps.
 inline std::uint8_t BooleanCancelRequested = 0;
+// Set while a boolean command runs: deleting its facets then leaves the meshes' sidedness alone.
+inline std::uint8_t BooleanInProgress = 0;
 // The split found room for its points and facets and opened the progress form.
 inline std::uint8_t BooleanSplitDone = 0;
 // The pop-up of the join and boolean commands (ids 220..225) while it exists; 0 when none.

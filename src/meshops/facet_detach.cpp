@@ -10,6 +10,7 @@
 #include "model/object_bounds.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
+#include "model/pool_moves.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
@@ -35,22 +36,6 @@ bool FacetDetached(std::int32_t f, std::uint8_t bit) {
 }
 
 std::int32_t PointsInUse() { return ObjectCount > 0 ? ObjectLastPoint[ObjectCount] : 0; }
-std::int32_t FacetsInUse() { return ObjectCount > 0 ? ObjectLastFacet[ObjectCount] : 0; }
-
-void MovePoint(std::int32_t from, std::int32_t to) {
-    PointX[to] = PointX[from], PointY[to] = PointY[from], PointZ[to] = PointZ[from];
-    RestPointX[to] = RestPointX[from], RestPointY[to] = RestPointY[from], RestPointZ[to] = RestPointZ[from];
-    BasePointX[to] = BasePointX[from], BasePointY[to] = BasePointY[from], BasePointZ[to] = BasePointZ[from];
-    PointSelectionBits[to] = PointSelectionBits[from];
-}
-
-void MoveFacet(std::int32_t from, std::int32_t to) {
-    FacetCornerA[to] = FacetCornerA[from], FacetCornerB[to] = FacetCornerB[from];
-    FacetCornerC[to] = FacetCornerC[from];
-    FacetEdgeFlags[to] = FacetEdgeFlags[from];
-    FacetFlatFlag[to] = FacetFlatFlag[from];
-    FacetSelectionBits[to] = FacetSelectionBits[from];
-}
 
 // Marks the corners of n's detached facets and copies those points, in order, into the work
 // coordinates; MeshWorkIndex[p] = the unmarked points of n up to and including p. Returns the
@@ -92,48 +77,15 @@ std::int32_t CollectDetachedFacets(int n, std::uint8_t bit) {
     return k;
 }
 
-// Removes the k marked facets from n and moves every later object's facets down over them.
-void CompactFacets(int n, std::int32_t k) {
-    std::int32_t to = ObjectFirstFacet[n];
-    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
-        if (!MeshMarkByte[f]) MoveFacet(f, to++);
-    ObjectFacetCount[n] -= k;
-    ObjectLastFacet[n] -= k;
-    if (n == ObjectCount) return;
-    for (std::int32_t f = ObjectFirstFacet[n + 1]; f <= ObjectLastFacet[ObjectCount]; ++f) MoveFacet(f, f - k);
-    for (int i = n + 1; i <= ObjectCount; ++i) ObjectFirstFacet[i] -= k, ObjectLastFacet[i] -= k;
-}
-
-// Removes n's selected points that no remaining facet uses, moves the later objects' points down
-// over them and renumbers every facet corner from n's first facet on.
+// Removes n's selected points that no remaining facet uses, moving the later objects' points down
+// over them and renumbering the corners.
 void RemoveFreedPoints(int n, std::uint8_t bit) {
     const std::int32_t first = ObjectFirstPoint[n], last = ObjectLastPoint[n];
     for (std::int32_t p = first; p <= last; ++p) MeshMarkByte[p] = 0;
     for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
         MeshMarkByte[FacetCornerA[f]] = MeshMarkByte[FacetCornerB[f]] = MeshMarkByte[FacetCornerC[f]] = 1;
-    std::int32_t removed = 0;
-    for (std::int32_t p = first; p <= last; ++p) {
-        if (PointSelected(p, bit) && !MeshMarkByte[p])
-            ++removed;
-        else if (removed > 0)
-            MovePoint(p, p - removed);
-        MeshWorkIndex[p] = removed;
-    }
-    ObjectPointCount[n] -= removed;
-    ObjectLastPoint[n] -= removed;
-    if (removed == 0) return;
-    if (n < ObjectCount) {
-        for (std::int32_t p = ObjectFirstPoint[n + 1]; p <= ObjectLastPoint[ObjectCount]; ++p) {
-            MovePoint(p, p - removed);
-            MeshWorkIndex[p] = removed;
-        }
-        for (int i = n + 1; i <= ObjectCount; ++i) ObjectFirstPoint[i] -= removed, ObjectLastPoint[i] -= removed;
-    }
-    for (std::int32_t f = ObjectFirstFacet[n]; f <= FacetsInUse(); ++f) {
-        FacetCornerA[f] -= MeshWorkIndex[FacetCornerA[f]];
-        FacetCornerB[f] -= MeshWorkIndex[FacetCornerB[f]];
-        FacetCornerC[f] -= MeshWorkIndex[FacetCornerC[f]];
-    }
+    for (std::int32_t p = first; p <= last; ++p) MeshMarkByte[p] = PointSelected(p, bit) && !MeshMarkByte[p] ? 1 : 0;
+    RemoveMarkedPoints(n);
 }
 
 // The new object from the work coordinates and the facet work columns.
@@ -183,7 +135,7 @@ void DetachFromObject(int n, std::uint8_t bit) {
     }
     const std::int32_t k = CollectDetachedFacets(n, bit);
     if (k != 0 && k != ObjectFacetCount[n]) {
-        CompactFacets(n, k);
+        RemoveMarkedFacets(n);
         ObjectSubSelectionBits[n] &= static_cast<std::uint8_t>(~bit);
         RemoveFreedPoints(n, bit);
         ObjectTwoSided[n] = true;

@@ -1,9 +1,9 @@
 #pragma once
 // The mesh editor, the deformer and the bones tool as the viewport mouse routing reaches them:
 // their drag handlers (the contract of tools/tool_drag.h) and the state the routing reads (the
-// bones tool's point assignment is meshops/skin_editing.h).
-// Stand-in: each routine records its call (model/call_record.h) and keeps only the drag
-// contract; lacks the tools.
+// bones tool's point assignment is meshops/skin_editing.h). The mesh editor's drag is built.
+// Stand-in for the deformer's and the bones tool's: each records its call
+// (model/call_record.h) and keeps only the drag contract; lacks the tools.
 #include <cstdint>
 
 #include "meshops/mesh_edit_settings.h"
@@ -12,7 +12,12 @@
 // (DeformerObject, the deformer's object, is in meshops/mesh_edit_settings.h.)
 inline std::int16_t DeformDragKind = 0;  // 0 bend, 1 twist, 2 curve
 
-// moving false: the start of a point drag at the press; true: a move or a click.
+// One step of a mouse action in a plane viewport in mode 7; moving false: the press that starts
+// a drag, true: a move or a click. With a drag pending at the points or facets level and a
+// selection (or the cursor page active), a plain drag moves the magnet centre (magnet page), the
+// grabbed 3-D cursor (cursor page) or extrudes (extrusion page); Alt applies the magnet under
+// the mouse. Otherwise a band or a click selects points or facets, recording the selection's
+// undo step when it changed.
 void DragInMeshEditTool(plat::WindowId window, bool moving);
 void DragInDeformerTool(plat::WindowId window);
 void DragInBonesTool(plat::WindowId window);

@@ -13,5 +13,7 @@ void DimMeshEditWorkTables() { DeformLattice.Dim(3, 3, 3, 2); }
 void SetMeshEditClosingDefaults() {
     MagnetRadius = 0.15;
     MeshEditPick = 0;
+    FacetExtrudeDepth = 25;
+    FacetExtrudeInset = 0;
     MeshPointDragAllowed = 0;
 }

@@ -1,15 +1,29 @@
 #pragma once
-// Values of the mesh editor and the bones tool that start-up sets.
-// Stand-in: the mesh editor and the bones tool are not built yet.
+// The state of the mesh editor (mode 7), of the bones tool and of the deformer that outlives
+// their visits. (The 3-D cursor and SelectionLevel are tools/tool_state.h, the drag lock
+// AxisLockMode tools/tool_drag.h with the editor's saved lock MeshEditSavedLock in
+// tools/tool_choices.h; the magnet centre is MeshDragPointX..Z of meshops/bones_tool_state.h.)
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "model/table.h"
 
+// Strength and reach of the magnet: within -1..1 and never 0.
 inline double MagnetRadius = 0;
+// The page of the mesh editor's panel: 0 extrusion, 1 3-D cursor, 2 magnet.
 inline std::int16_t MeshEditPick = 0;
+// Page 2 at frame 0 with a selection holding points or facets: the magnet and its centre drag.
 inline std::int16_t MeshPointDragAllowed = 0;
-inline std::int16_t CurrentObjectOnly = 0;  // the mesh editor acts on the current object only
+// Page 1 at the points level at frame 0 with the current object a selected plain mesh: the
+// cursor fields, the insert button and the cursor drag work, and picks act on that object only.
+inline std::int16_t CurrentObjectOnly = 0;
+// Depth and inset of an extrusion, within -999.99..999.99.
+inline double FacetExtrudeDepth = 25, FacetExtrudeInset = 0;
+// The mode the mesh editor and the bones tool go back to when left by the animation button.
+inline std::int16_t ReturnToolMode = 1;
+// The control slot of each command number of the mesh editor's panel (0: none).
+inline std::array<int, 50> MeshEditPanelSlot{};
 inline std::int32_t DeformerObject = 0;     // the object the deformer works on; 0 none
 inline std::int16_t CurrentSkinWeight = 0;  // the weight of the skin mode, 328..32767 (32767 = 1.0)
 inline std::int16_t SkinMode = 0;           // 0 bone mode, 1 skin mode

@@ -5,6 +5,7 @@
 #include "model/model_hooks.h"
 #include "model/object_columns.h"
 #include "model/object_copy.h"
+#include "model/pool_moves.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
@@ -46,33 +47,19 @@ void CompactAfter(int n) {
     const int32_t pointShift = ObjectPointCount[n];
     const int32_t facetShift = ObjectFacetCount[n];
 
-    // Points of the later objects, all three sets with their selection.
+    // Points of the later objects with every column, then their facets, whose corners follow
+    // their points.
     const int32_t pFirst = ObjectFirstPoint[n + 1];
     const int32_t pLast = ObjectLastPoint[ObjectCount];
-    for (int32_t p = pFirst; p <= pLast; ++p) {
-        const int32_t q = p - pointShift;
-        PointX[q] = PointX[p];
-        PointY[q] = PointY[p];
-        PointZ[q] = PointZ[p];
-        BasePointX[q] = BasePointX[p];
-        BasePointY[q] = BasePointY[p];
-        BasePointZ[q] = BasePointZ[p];
-        RestPointX[q] = RestPointX[p];
-        RestPointY[q] = RestPointY[p];
-        RestPointZ[q] = RestPointZ[p];
-        PointSelectionBits[q] = PointSelectionBits[p];
-    }
-    // Facets of the later objects; their corners follow their points.
+    for (int32_t p = pFirst; p <= pLast; ++p) MovePoolPoint(p, p - pointShift);
     const int32_t fFirst = ObjectFirstFacet[n + 1];
     const int32_t fLast = ObjectLastFacet[ObjectCount];
     for (int32_t f = fFirst; f <= fLast; ++f) {
         const int32_t g = f - facetShift;
-        FacetCornerA[g] = FacetCornerA[f] - pointShift;
-        FacetCornerB[g] = FacetCornerB[f] - pointShift;
-        FacetCornerC[g] = FacetCornerC[f] - pointShift;
-        FacetEdgeFlags[g] = FacetEdgeFlags[f];
-        FacetFlatFlag[g] = FacetFlatFlag[f];
-        FacetSelectionBits[g] = FacetSelectionBits[f];
+        MovePoolFacet(f, g);
+        FacetCornerA[g] -= pointShift;
+        FacetCornerB[g] -= pointShift;
+        FacetCornerC[g] -= pointShift;
     }
 
     for (int i = n + 1; i <= ObjectCount; ++i) MoveObjectSlot(i, i - 1);

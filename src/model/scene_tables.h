@@ -68,7 +68,7 @@ inline std::vector<std::int32_t> ObjectFirstPoint, ObjectLastPoint, ObjectPointC
 
 // ---- Facet pool (triangles; bound F) ----
 inline std::vector<std::int32_t> FacetCornerA, FacetCornerB, FacetCornerC;  // global point numbers
-inline std::vector<std::uint8_t> FacetEdgeFlags;      // bit 0 A-B, bit 1 B-C, bit 2 C-A real edges
+inline std::vector<std::uint8_t> FacetEdgeFlags;      // a set bit hides its edge: bit 0 A-B, bit 1 B-C, bit 2 C-A
 inline std::vector<std::uint8_t> FacetFlatFlag;       // 1: no part in smoothing
 inline std::vector<std::uint8_t> FacetSelectionBits;  // bit g-1: selected in group g
 

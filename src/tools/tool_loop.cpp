@@ -65,11 +65,14 @@ void OpenPendingFile() {
     DroppedFileOpened = 255;
 }
 
+void ServeRenderRequest() {
+    if (!RenderRequested) return;
+    RenderRequested = 0;
+    RunRenderCommand(RenderCommandKind);
+}
+
 void ActOnRequests(const ToolLoopSpec& spec) {
-    if (RenderRequested) {
-        RenderRequested = 0;
-        RunRenderCommand(RenderCommandKind);
-    }
+    if (!spec.undoBeforeRender) ServeRenderRequest();
     if (UndoRequested) {
         UndoRequested = 0;
         if (UndoPosition > 1) StepUndo(-1);
@@ -78,6 +81,7 @@ void ActOnRequests(const ToolLoopSpec& spec) {
         RedoRequested = 0;
         if (UndoPosition < UndoStepCount) StepUndo(1);
     }
+    if (spec.undoBeforeRender) ServeRenderRequest();
     if (SceneChanged || DroppedFileOpened) {
         if (SceneReloaded) {
             Synthesise(1196);

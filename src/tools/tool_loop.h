@@ -18,6 +18,7 @@ struct ToolLoopSpec {
     bool plusMinus = true;               // "+" and "-" act as wheel notches with the middle button
     bool opensPendingFile = false;       // the first turn opens the file named on the command line
     bool texturePanel = false;           // refreshes when the texture layers changed while in texture mode
+    bool undoBeforeRender = false;       // undo and redo are served before a render request
     std::function<bool()> crossPointer;  // the cross over the viewports while this holds
     std::function<void()> firstTurn;     // refreshes the fields and buttons
     std::function<void()> release;       // the pending change once no mouse button is down
