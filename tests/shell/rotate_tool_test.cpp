@@ -417,6 +417,26 @@ TEST_F(RotateToolTest, TheKeyAngleShowsTurnsAndTurnsTheObjectByTheDifference) {
         }
         EXPECT_EQ(UndoStepCount, steps + 1) << "one key-angle step once the mouse is up";
         EXPECT_EQ(UndoStepName[UndoPosition], Common(73));
+        // The spinner's up arrow held down while the mouse wanders on it: the key follows at
+        // once, and the release makes one step.
+        steps = UndoStepCount;
+        const ControlDetailRecord& d = ControlDetailTable[Slot(54)];
+        const plat::Point a =
+            OnScreen(MainWindow, (d.SpinnerLeft + d.SpinnerRight) / 2, (d.UpArrowTop + d.UpArrowBottom) / 2);
+        host_->MouseMove(a.x, a.y);
+        host_->MouseDown(plat::kLeftButton, a.x, a.y);
+        host_->MouseMove(a.x + 1, a.y);
+        host_->MouseMove(a.x, a.y);
+        host_->MouseUp(plat::kLeftButton, a.x, a.y);
+        Rest();
+    });
+    Then([&] {
+        const double degrees = KeyRotationAngle(RotationKeyIndex, n - 1) * 180 / Pi;
+        EXPECT_GE(degrees, 46 - 1e-9);
+        EXPECT_NEAR(degrees, std::round(degrees), 1e-9) << "whole steps of 1";
+        EXPECT_EQ(UndoStepCount, steps + 1) << "one step for the whole hold";
+        EXPECT_EQ(UndoStepName[UndoPosition], Common(73));
+        KeyRotationAngle(RotationKeyIndex, n - 1) = 45 * Pi / 180;
         ClickPanel(55);
     });
     Then([&] {
