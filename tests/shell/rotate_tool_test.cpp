@@ -452,6 +452,43 @@ TEST_F(RotateToolTest, TheKeyAngleShowsTurnsAndTurnsTheObjectByTheDifference) {
     EXPECT_EQ(RunUntilEnd(), -1);
 }
 
+// The animation button brings the tool to objects and own centres with one step; the model
+// button goes back with its own.
+TEST_F(RotateToolTest, AnimationButtonsResetTheToolAndRecordTheirSteps) {
+    Then([this] {
+        Made([] { CreateBox(2, 2, 2); });
+        ClickTool(1005);
+    });
+    Then([this] { ClickPanel(17); });
+    Then([this] {
+        ASSERT_EQ(ObjectAxisEdit, 1);
+        ASSERT_EQ(OwnCenters, 0);
+        const plat::Point p = ControlCentre(AnimModeButton);
+        host_->Click(p.x, p.y);
+        Rest();
+    });
+    Then([this] {
+        EXPECT_NE(CurrentFrame, 0);
+        EXPECT_EQ(ObjectAxisEdit, 0);
+        EXPECT_EQ(SelectionLevel, 0);
+        EXPECT_EQ(OwnCenters, 1);
+        EXPECT_TRUE(Pressed(7));
+        EXPECT_TRUE(Pressed(47));
+        EXPECT_TRUE(Hidden(17));
+        EXPECT_EQ(UndoStepName[UndoPosition], Common(72));
+        const plat::Point p = ControlCentre(ModelModeButton);
+        host_->Click(p.x, p.y);
+        Rest();
+    });
+    Then([this] {
+        EXPECT_EQ(CurrentFrame, 0);
+        EXPECT_EQ(UndoStepName[UndoPosition], Common(71));
+        EXPECT_FALSE(Hidden(17)) << "the modelling look is back";
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
 // A scene read anew while the tool runs: the tool resets to objects and own centres without an
 // undo step and without changing the frame.
 TEST_F(RotateToolTest, AReloadedSceneResetsTheToolWithoutAStep) {
