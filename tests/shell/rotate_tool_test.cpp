@@ -36,6 +36,7 @@
 #include "tools/tool_state.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
+#include "ui/messages.h"
 
 namespace shell_test {
 namespace {
@@ -484,6 +485,44 @@ TEST_F(RotateToolTest, AnimationButtonsResetTheToolAndRecordTheirSteps) {
         EXPECT_EQ(CurrentFrame, 0);
         EXPECT_EQ(UndoStepName[UndoPosition], Common(71));
         EXPECT_FALSE(Hidden(17)) << "the modelling look is back";
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+// A box of 20 x 20 reaches 10 units to the right of its centre, and 14.1 once turned 45
+// degrees about z. Standing 12 units left of the world limit, a key angle of 5 degrees fits and
+// one of 45 would carry it over: that turn is taken back and the key keeps its 5 degrees.
+TEST_F(RotateToolTest, AKeyAngleTurnUndoneAtTheWorldLimitKeepsTheOldAngle) {
+    int n = 0;
+    double kept = 0;
+    Then([&] {
+        n = Made([] { CreateBox(20, 20, 4); });
+        MoveObjectAtFrameZero(n, WorldLimit - 12, 0, 0);
+        StoreAnimationBase(n);
+        ClickTool(1005);
+    });
+    Then([&] {
+        CurrentFrame = 5;
+        ToolStateDirty = 255;
+        RefreshToolPanel();
+    });
+    ThenType(37, "5");
+    Then([&] { ClickPanel(63); });
+    Then([&] {
+        ASSERT_GE(RotationKeyIndex, 1);
+        ASSERT_TRUE(Enabled(54));
+        kept = KeyRotationAngle(RotationKeyIndex, n - 1);
+        ASSERT_NEAR(std::fabs(kept), 5 * Pi / 180, 1e-9);
+        ASSERT_LT(ObjectBox(1, n), WorldLimit);
+        QueuedMessageCount = 0;
+    });
+    ThenType(54, "45");  // 45 about the key axis, from 5 either way round: 14.1 to the right
+    Then([&] {
+        EXPECT_EQ(KeyRotationAngle(RotationKeyIndex, n - 1), kept);
+        EXPECT_LE(ObjectBox(1, n), WorldLimit);
+        EXPECT_FALSE(KeyAxisTurnUndone);
+        CurrentFrame = 0;
     });
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
