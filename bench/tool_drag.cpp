@@ -6,7 +6,8 @@
 // to the window system as a user's input is. Rows: objects and facets (every facet selected),
 // each with ShowAsBox off and on, and both again with every viewport shaded (shading 4); then
 // the scale tool's drag of the same objects along the world axes (lock 3) and along the mesh's
-// own axes.
+// own axes; the rotate tool's drag along the world axes (lock 0, every step the difference
+// between the new total turn and the one applied) and about the mesh's own X axis.
 // Prints milliseconds per mouse move, redraw included (median and worst), and beside them the
 // redraw alone of the same viewports (DrawViewport on each) with the difference, and the same
 // drag with drawing suspended: the drag's own work alone, which a loaded machine does not hide.
@@ -190,8 +191,8 @@ struct Row {
     int level;
     bool box, allShaded;
     double goal;
-    int tool = 1;        // 1 the move tool, 3 the scale tool
-    int objectAxes = 0;  // the scale tool: 0 world axes by one factor (lock 3), 1 the mesh's own axes
+    int tool = 1;        // 1 the move tool, 3 the scale tool, 4 the rotate tool
+    int objectAxes = 0;  // scale and rotate: 0 world axes, 1 the mesh's own axes
 };
 
 int RunRows(plat::HeadlessHost& host, int moves) {
@@ -235,6 +236,8 @@ int RunRows(plat::HeadlessHost& host, int moves) {
         {"facets, every view shaded 4", 2, false, true, 100},
         {"scale, world axes, lock 3", 0, false, false, 60, 3, 0},
         {"scale, object axes, lock 3", 0, false, false, 60, 3, 1},
+        {"rotate, world axes, lock 0", 0, false, false, 60, 4, 0},
+        {"rotate, object axes, lock 0", 0, false, false, 60, 4, 1},
     };
     int missed = 0;
     for (const Row& row : rows) {
@@ -244,7 +247,7 @@ int RunRows(plat::HeadlessHost& host, int moves) {
         ShowAsBox = row.box ? 1 : 0;
         ToolMode = static_cast<std::int16_t>(row.tool);
         ObjectAxesMode = static_cast<std::int16_t>(row.objectAxes);
-        AxisLockMode = static_cast<std::int16_t>(row.tool == 3 ? 3 : 0);
+        AxisLockMode = static_cast<std::int16_t>(row.tool == 3 ? 3 : 0);  // the rotate tool: lock 0
         SelectAll(n, row.level);
         SetAllViewportsDirty(true);
         RedrawAllViewports();

@@ -154,7 +154,7 @@ void RestoreToolState() {
         {1, 1, &MoveTextureSavedAxesMode, &MoveTextureSavedWorldLock, &MoveTextureSavedObjectLock},
         {2, -1, nullptr, &ViewSavedLock, nullptr},
         {3, 0, &ScaleSavedAxesMode, &ScaleSavedWorldLock, &ScaleAxisChoice},
-        {4, 0, &RotateSavedAxesMode, &RotateSavedWorldLock, &RotateSavedObjectLock},
+        {4, 0, &RotateSavedAxesMode, &RotateSavedWorldLock, &RotateAxisChoice},
         {4, 1, &RotateTextureSavedAxesMode, &RotateTextureSavedWorldLock, &RotateTextureSavedObjectLock},
         {7, -1, nullptr, &MeshEditSavedLock, nullptr},
         {10, -1, nullptr, &BonesSavedLock, nullptr},

@@ -175,10 +175,17 @@ void RefuseDrag() {
     ScaleFactorX = ScaleFactorY = ScaleFactorZ = 1;
 }
 
-// The centre follows the mouse in the view's plane, snapped while snapping is on.
-void DragCentreMarker(plat::WindowId window) {
+void RefreshScalePanelAfterPick() {
+    UpdateScaleToolButtons();
+    ShowToolCenterFields();
+    ShowSelectionSize();
+}
+
+}  // namespace
+
+void DragCenterMarker(plat::WindowId window, int part) {
     double p[3] = {ToolCenterX, ToolCenterY, ToolCenterZ};
-    MouseToViewPlane(window, 0, DragViewType, p[0], p[1], p[2]);
+    MouseToViewPlane(window, part, DragViewType, p[0], p[1], p[2]);
     if (SnapOn) {
         CurrentViewport = ViewportIndexOfWindow(window);
         SnapDragOffsetX = p[0] - SnapReferenceX;
@@ -192,17 +199,14 @@ void DragCentreMarker(plat::WindowId window) {
     RedrawPlaneViewports();
 }
 
-// A band (or a click) at the selection level picks; a changed selection is one step.
-void PickInScaleTool(plat::WindowId window) {
+void PickAtSelectionLevel(plat::WindowId window, void (*refreshPanel)()) {
     SuppressViewOverlay = 255;
     RedrawPlaneViewports();
     SuppressViewOverlay = 0;
     DragSelectionRect(window, SelectionLevel);
     if (DialogModified) {
         PushUndoStep(CommonText.size() > SelectionStepText ? CommonText[SelectionStepText] : std::string());
-        UpdateScaleToolButtons();
-        ShowToolCenterFields();
-        ShowSelectionSize();
+        refreshPanel();
     }
     SetMousePointer(3);
     if (AnyViewportDirty())
@@ -210,8 +214,6 @@ void PickInScaleTool(plat::WindowId window) {
     else
         RedrawPlaneViewports();
 }
-
-}  // namespace
 
 bool CenterMarkerPoint(double& x, double& y, double& z) {
     switch (ToolMode) {
@@ -259,14 +261,14 @@ void DragInScaleTool(plat::WindowId window) {
         if (TextureMode == 1)
             DragTextureScale();
         else if (RubberBoxDrawn != 0)
-            DragCentreMarker(window);
+            DragCenterMarker(window, 0);
         else if (ObjectAxesMode == 1 && Current() != 0)
             DragScaleInObjectAxes(window);
         else
             DragScaleInWorldAxes(window);
         DragInProgress = 255;
     } else if ((SubObjectDragPending || ClickInMode) && TextureMode == 0) {
-        PickInScaleTool(window);
+        PickAtSelectionLevel(window, RefreshScalePanelAfterPick);
         DragInProgress = 255;
     }
 }

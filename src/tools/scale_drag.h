@@ -24,3 +24,10 @@ void ApplyDragScaleStep(double fx, double fy, double fz);
 // the scale and rotate tools' object faces with world axes and one common centre, the 3-D
 // cursor in the mesh edit tool (current object only) and in the bones tool's bone mode.
 bool CenterMarkerPoint(double& x, double& y, double& z);
+// The centre marker's drag, shared with the rotate tool: the tool centre follows the mouse in
+// the view's plane (part 1 only its horizontal, 2 only its vertical coordinate, else both),
+// snapped while snapping is on; the centre fields and the plane views follow.
+void DragCenterMarker(plat::WindowId window, int part);
+// A band (or a click) at the selection level picks; a changed selection is one undo step
+// (common text 77), after which refreshPanel brings the tool's panel along.
+void PickAtSelectionLevel(plat::WindowId window, void (*refreshPanel)());

@@ -18,7 +18,8 @@ inline std::int32_t ScaleSavedAxesMode = 0;
 inline std::int16_t ScaleSavedWorldLock = 3;
 // The rotate tool, for objects and for texture layers.
 inline std::int32_t RotateSavedAxesMode = 0;
-inline std::int16_t RotateSavedWorldLock = 0, RotateSavedObjectLock = 0;
+// (Its object lock is RotateAxisChoice, tools/tool_state.h, which the views draw from.)
+inline std::int16_t RotateSavedWorldLock = 0;
 inline std::int32_t RotateTextureSavedAxesMode = 0;
 inline std::int16_t RotateTextureSavedWorldLock = 0, RotateTextureSavedObjectLock = 0;
 // The mesh editor and the bones tool keep one lock each.

@@ -22,9 +22,3 @@ void FollowDragContract() {
     }
     DragInProgress = 255;
 }
-
-void DragInRotateTool(plat::WindowId) {
-    RecordStandInCall("DragInRotateTool");
-    if (!ClickInMode) FollowDragContract();
-}
-

@@ -4,10 +4,8 @@
 // state that the routing reads (ObjectAxisEdit and RubberBoxDrawn are in tools/tool_state.h). The gesture
 // flags the handlers read and set are the routing's (shell/viewport_mouse.h). The picks of
 // objects, points and facets are tools/object_pick.h and tools/sub_element_pick.h.
-// Stand-in: each routine records its call (model/call_record.h); the drag handlers keep only
-// their contract with the routing (the first step taken, then DragInProgress); lacks the tools.
-// The move and view tools' handler is built (tools/move_drag.cpp), and the scale tool's with
-// the centre marker's grab (tools/scale_drag.cpp).
+// The move and view tools' handler is tools/move_drag.cpp, the scale tool's with the centre
+// marker's grab tools/scale_drag.cpp, the rotate tool's tools/rotate_drag.cpp.
 #include <cstdint>
 
 #include "platform/ui/ui_types.h"

@@ -205,11 +205,9 @@ struct PanelLessRow {
 };
 
 constexpr PanelLessRow PanelLessRows[] = {
-    {4, 21, 101, true, true, UpdateRotateTool},     {7, 59, 111, true, true, UpdateMeshEditTool},
-    {9, 80, 111, false, false, UpdateDeformerTool}, {10, 630, 111, false, false, UpdateBonesTool},
+    {9, 80, 111, false, false, UpdateDeformerTool},
+    {10, 630, 111, false, false, UpdateBonesTool},
 };
-
-bool TransformPointer() { return ObjectCount > 0 && (SelectionExists == 1 || HasSubSelection == 1); }
 
 }  // namespace
 
@@ -221,12 +219,9 @@ ToolLoopSpec PanelLessToolSpec(int mode) {
         spec.endCommand = row.endCommand;
         spec.dragGate = row.dragGate;
         spec.plusMinus = row.plusMinus;
-        spec.texturePanel = mode == 4;
         spec.refresh = row.refresh;
     }
-    // The rotate tool shows the cross while there is something to transform, the bones tool
-    // always; the mesh editor and the deformer decide with their panels.
-    if (mode == 4) spec.crossPointer = TransformPointer;
+    // The bones tool shows the cross always; the deformer decides with its panel.
     if (mode == 10) spec.crossPointer = [] { return true; };
     const int end = spec.endCommand;
     spec.handler = [end](int id) {
@@ -243,5 +238,3 @@ void RunPanelLessTool(int mode) {
     RestoreToolState();
     RunToolLoop(PanelLessToolSpec(mode));
 }
-
-void RunRotateTool() { RunPanelLessTool(4); }

@@ -31,16 +31,15 @@ void RunToolLoop(const ToolLoopSpec& spec);
 // One turn; first is true on the first turn. False when the handler ended the loop.
 bool RunToolLoopTurn(const ToolLoopSpec& spec, bool first);
 
-// The loop of a tool mode whose panel is not built yet (4 rotate, 7 mesh editing, 9 deformer,
-// 10 bones): the protocol with its help topic, end command and gates, the
-// frame commands, and no panel.
+// The loop of a tool mode whose panel is not built yet (9 deformer, 10 bones):
+// the protocol with its help topic, end command and gates, the frame commands, and no panel.
 ToolLoopSpec PanelLessToolSpec(int mode);
 void RunPanelLessTool(int mode);
 
 void RunMoveTool();      // mode 1 (MoveToolKind 2) and mode 2 (MoveToolKind 1)
 void RunMoveToolLoop();  // the loop of both faces, until HandleMoveToolCommand ends it
 void RunScaleTool();     // mode 3 (tools/scale_tool.cpp)
-void RunRotateTool();    // mode 4
+void RunRotateTool();    // mode 4 (tools/rotate_tool.cpp)
 void RunCameraTool();    // mode 6 (tools/camera_tool.cpp)
 
 // Shows the pointer (a SetMousePointer code) while the cursor is over a viewport window, the

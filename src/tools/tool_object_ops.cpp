@@ -8,7 +8,6 @@
 #include "animation/track_services.h"
 #include "generators/nurbs_patch.h"
 #include "meshops/deform_pipeline.h"
-#include "model/call_record.h"
 #include "model/object_bounds.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
@@ -275,5 +274,3 @@ void ApplyMoveToSelectionBox(bool keepBox) {
     MoveSelection(keepBox);
     ClearPendingMove();
 }
-
-void UpdateRotateTool() { RecordStandInCall("UpdateRotateTool"); }

@@ -111,8 +111,8 @@ void UpdateMoveTool();
 // The scale tool's panel after outside changes, when ToolStateDirty is set (clears it;
 // tools/scale_tool.cpp).
 void UpdateScaleTool();
-// The rotate tool's panel after the selection changed.
-// Stand-in: records its call (model/call_record.h); lacks the panel.
+// The rotate tool's panel after outside changes, when ToolStateDirty is set (clears it;
+// tools/rotate_tool.cpp).
 void UpdateRotateTool();
 // The camera tool's aim and move buttons enabled exactly while something other than the camera
 // is selected, and its values shown (tools/camera_panel.cpp).

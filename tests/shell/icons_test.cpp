@@ -46,6 +46,10 @@ std::vector<Expected> ExpectedPictures() {
     for (const char* k : {"obsel_ob", "obsel_cam", "obsel_bkg", "obsel_lgt", "obsel_pla", "obsel_f", "obsel_cyl",
                           "obsel_cle", "obsel_nurb", "obsel_fire", "obsel_bone", "obselarealgt", "obselhand"})
         v.push_back({std::string(k) + ".bmp", std::string("d") + k + ".bmp", 16, 16});
+    // The rotate panel's own pictures.
+    v.push_back({"ROT2.BMP", "DROT2.BMP", 24, 24});
+    for (const char* k : {"scale5", "grot1", "grot2", "grot3", "rotabs", "rotrel"})
+        v.push_back({std::string(k) + ".bmp", std::string("d") + k + ".bmp", 24, 24});
     // Menu pictures: any size, no mask.
     for (const char* k : {"Mbox", "MaSphere", "MaDisc", "MaCylClose", "MaCylOpen", "MaEllipsoid", "MaCone", "MaTCone",
                           "MaTorus", "MaHyperbo", "N_AddRowL", "N_AddRowR", "N_AddRowU", "N_AddRowD"})

@@ -16,7 +16,7 @@ void DistinctChoices(int axes) {
     MoveTextureSavedAxesMode = axes, MoveTextureSavedWorldLock = 21, MoveTextureSavedObjectLock = 22;
     ViewSavedLock = 31;
     ScaleSavedAxesMode = axes, ScaleSavedWorldLock = 41, ScaleAxisChoice = 42;
-    RotateSavedAxesMode = axes, RotateSavedWorldLock = 51, RotateSavedObjectLock = 52;
+    RotateSavedAxesMode = axes, RotateSavedWorldLock = 51, RotateAxisChoice = 52;
     RotateTextureSavedAxesMode = axes, RotateTextureSavedWorldLock = 61, RotateTextureSavedObjectLock = 62;
     MeshEditSavedLock = 71, BonesSavedLock = 81;
 }
