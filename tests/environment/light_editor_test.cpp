@@ -1,0 +1,237 @@
+// The light editor driven through its window in the headless program: the light it opens on,
+// the list with its on/off clicks, new lights, closing with its redraws and undo step, the page
+// commands with their clamps, keys and previews, the kinds' pages, the distance fit, the spot
+// turn and the preview settings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../model/object_scene.h"
+#include "../shell/dialog_fixture.h"
+#include "animation/track_services.h"
+#include "environment/light_editor.h"
+#include "environment/light_editor_state.h"
+#include "environment/light_objects.h"
+#include "environment/light_pages.h"
+#include "materials/library_settings.h"
+#include "materials/material_editor_state.h"
+#include "model/call_record.h"
+#include "model/capacity.h"
+#include "model/key_tables.h"
+#include "model/object_columns.h"
+#include "model/object_delete.h"
+#include "model/object_naming.h"
+#include "model/rotation.h"
+#include "model/scene_objects.h"
+#include "model/scene_tables.h"
+#include "model/tree_rows.h"
+#include "platform/sys/memory.h"
+#include "platform/ui/controls_list.h"
+#include "platform/ui/dialogs_common.h"
+#include "project/undo_stack.h"
+#include "shell/command_ids.h"
+#include "shell/menu_commands.h"
+#include "shell/viewport_layout.h"
+#include "tools/tool_choices.h"
+#include "ui/char_measures.h"
+#include "ui/control_tables.h"
+#include "ui/language_text.h"
+#include "ui/messages.h"
+#include "ui/program_windows.h"
+
+namespace {
+
+constexpr int Close = 100, LightTrack = 3;
+
+class LightEditorTest : public shell_test::ShellDialogTest {
+protected:
+    void SetUp() override {
+        ShellDialogTest::SetUp();
+        AutoPreview = 0;
+        PreviewSmall = 0;
+        PreviewQuality = 0;
+        LightPreviewMode = 0;
+        CurrentFrame = 0;
+        LightEntryPosition = 0;
+    }
+    void TearDown() override {
+        AutoPreview = 0;
+        PreviewSmall = 0;
+        LightPreviewMode = 0;
+        CurrentFrame = 0;
+        ShellDialogTest::TearDown();
+    }
+    // A new light of the kind, as the model makes it.
+    static int Light(int kind) {
+        CreateLightObject(kind);
+        return ObjectCount;
+    }
+    static int Mesh() { return test_scene::AddTriangle(4.0 * ObjectCount); }
+    // The light becomes the group's current object.
+    static void MakeCurrent(int n) { CurrentObject[static_cast<std::size_t>(ObjectGroup)] = n; }
+    void Open() { RunMenuCommand(CommandLightEditor); }
+    void OpenWith(const std::function<void()>& steps) {
+        steps();
+        ThenClick(&DialogWindowHandle, Close);
+        Open();
+    }
+    static int Slot(int command) { return SlotOf(DialogWindowHandle, command); }
+    static std::string Shown(int command) { return ControlValueText[Slot(command)]; }
+    static std::vector<std::string> Lines() {
+        std::vector<std::string> out;
+        for (int i = 0; i < plat::ListCount(d9listbox); ++i) out.push_back(plat::ListItem(d9listbox, i));
+        return out;
+    }
+    // A click on line i (0-based) of the light list.
+    void ThenClickLine(int i) {
+        Then([this, i] {
+            const plat::Rect r = plat::ListItemRect(d9listbox, i);
+            ASSERT_GT(r.Width(), 0) << "line " << i << " is not shown";
+            const plat::Point p = plat::ClientToScreen(d9listbox, {r.left + 4, (r.top + r.bottom) / 2});
+            host_->Click(p.x, p.y);
+        });
+    }
+    void ThenTurn() {
+        Then([this] { host_->MouseMove(2, 2); });
+    }
+    // The colour dialog answered with red, green and blue and OK.
+    void ThenAnswerColour(int r, int g, int b) {
+        Then([this, r, g, b] {
+            ASSERT_NE(plat::ActiveCommonDialog(), 0) << "the colour dialog did not open";
+            plat::SetFocus(plat::CommonDialogControl("Blue"));
+            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
+            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
+            host_->Type(std::to_string(r));
+            host_->Key(plat::vk::Tab);
+            host_->Type(std::to_string(g));
+            host_->Key(plat::vk::Tab);
+            host_->Type(std::to_string(b));
+            const plat::Point ok = plat::ClientToScreen(plat::CommonDialogControl("OK"), plat::Point{10, 10});
+            host_->Click(ok.x, ok.y);
+        });
+    }
+    static int Keys(int n) { return TrackKeyCount(n - 1, LightTrack); }
+    static double Width(int n) { return ObjectBox(1, n) - ObjectBox(0, n); }
+    // The entries in object order, as the list shows them.
+    static std::vector<int> Entries() {
+        std::vector<int> out;
+        for (int n = 1; n <= ObjectCount; ++n)
+            if (ObjectKind[n] == KindLight || ObjectRecordTable[n].AreaLight) out.push_back(n);
+        return out;
+    }
+    // Object `child`'s tree row moves right below `parent`'s, one level deeper.
+    static void Nest(int parent, int child) {
+        std::vector<int> order;
+        for (int r = 1; r <= ObjectCount; ++r) {
+            const int o = TreeObjectAt[r];
+            if (o == child) continue;
+            order.push_back(o);
+            if (o == parent) order.push_back(child);
+        }
+        for (int r = 1; r <= ObjectCount; ++r) {
+            const int o = order[static_cast<std::size_t>(r - 1)];
+            TreeObjectAt[r] = static_cast<std::int16_t>(o);
+            TreeRowState[r].depth = o == child ? 1 : 0;
+            TreeRowState[r].key = r;
+            TreeRowState[r].fold = o == parent ? 2 : 0;
+        }
+    }
+    // A fire object with its lamp in the row below it.
+    static std::pair<int, int> FireWithLamp() {
+        const int fire = Mesh();
+        ObjectRecordTable[fire].IsFire = 1;
+        const int lamp = Light(2);
+        ObjectRecordTable[lamp].FireChild = 1;
+        Nest(fire, lamp);
+        return {fire, lamp};
+    }
+};
+
+// ---- Opening -----------------------------------------------------------------------------------
+
+TEST_F(LightEditorTest, OpensOnTheCurrentLightOrTheRememberedPlace) {
+    const int lamp = Light(2), spot = Light(3);
+    const auto [fire, fireLamp] = FireWithLamp();
+    const int mesh = Mesh();
+    const std::vector<int> entries = Entries();
+    const auto position = [&](int n) {
+        return static_cast<int>(std::find(entries.begin(), entries.end(), n) - entries.begin()) + 1;
+    };
+    const int count = static_cast<int>(entries.size());
+    struct Case {
+        const char* name;
+        int current, position, edited;
+        int expected;
+    } const cases[] = {
+        {"a fire object current: its lamp", fire, 1, entries[0], fireLamp},
+        {"a light current", lamp, 1, entries[0], lamp},
+        {"the camera current: the remembered place", CameraObject, 2, entries[0], entries[1]},
+        {"a place beyond the count: the last entry", CameraObject, 99, entries[0], entries.back()},
+        {"no place, the edited light gone: the first entry", CameraObject, 0, mesh, entries[0]},
+        {"no place, the edited light still there: kept", CameraObject, 0, spot, spot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeCurrent(c.current);
+        LightEntryPosition = static_cast<std::int16_t>(c.position);
+        EditedLight = static_cast<std::int16_t>(c.edited);
+        int edited = -1, selected = -2, shownLines = 0;
+        bool lampPage = false;
+        OpenWith([&] {
+            ThenCheck([&] {
+                edited = EditedLight;
+                selected = plat::GetListIndex(d9listbox);
+                shownLines = plat::ListCount(d9listbox);
+                lampPage = Slot(52) != 0;
+            });
+        });
+        EXPECT_EQ(edited, c.expected);
+        EXPECT_EQ(selected, position(c.expected) - 1);
+        EXPECT_EQ(shownLines, count);
+        EXPECT_EQ(lampPage, LightKind[c.expected] >= 2);
+        EXPECT_EQ(LightEntryPosition, position(c.expected));
+        EXPECT_EQ(DialogWindowHandle, 0);
+        EXPECT_EQ(Win4DialogId, 0);
+    }
+}
+
+// Without any light only the new-light buttons and Close work; a new lamp then gets its page.
+TEST_F(LightEditorTest, WithoutLightsOnlyTheNewLightButtonsWork) {
+    while (LightCount > 0) {
+        const int n = LightList[1];
+        RemoveTreeRow(TreeRowOfObject(n));
+        DeleteObject(n);
+    }
+    EditedLight = 1;  // a stale number: now the camera or another object
+    LightEntryPosition = 1;
+    bool swatchesOff = false, switchOff = false, noPage = false, newEnabled = false;
+    int afterLamp = 0;
+    bool lampPage = false;
+    OpenWith([&] {
+        ThenCheck([&] {
+            swatchesOff = !ControlEnabled[Slot(41)] && !ControlEnabled[Slot(42)];
+            switchOff = !ControlEnabled[LightEditorControls.onOff];
+            noPage = Slot(52) == 0 && Slot(119) == 0 && Slot(23) == 0;
+            newEnabled = ControlEnabled[Slot(8)] && ControlEnabled[Slot(9)] && ControlEnabled[Slot(10)];
+        });
+        ThenClick(&DialogWindowHandle, 41);  // disabled: nothing opens
+        ThenClick(&DialogWindowHandle, 9);
+        ThenCheck([&] {
+            afterLamp = EditedLight;
+            lampPage = Slot(52) != 0 && ControlEnabled[Slot(41)] && ControlEnabled[LightEditorControls.onOff];
+        });
+    });
+    EXPECT_TRUE(swatchesOff);
+    EXPECT_TRUE(switchOff);
+    EXPECT_TRUE(noPage);
+    EXPECT_TRUE(newEnabled);
+    EXPECT_EQ(afterLamp, ObjectCount);
+    EXPECT_EQ(LightKind[ObjectCount], 2);
+    EXPECT_TRUE(lampPage);
+}
+
+}  // namespace
