@@ -32,10 +32,12 @@
 #include "platform/sys/memory.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/dialogs_common.h"
+#include "project/project_state.h"
 #include "project/undo_stack.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "shell/viewport_layout.h"
+#include "shell/viewport_redraw.h"
 #include "tools/tool_choices.h"
 #include "ui/char_measures.h"
 #include "ui/control_tables.h"
@@ -232,6 +234,165 @@ TEST_F(LightEditorTest, WithoutLightsOnlyTheNewLightButtonsWork) {
     EXPECT_EQ(afterLamp, ObjectCount);
     EXPECT_EQ(LightKind[ObjectCount], 2);
     EXPECT_TRUE(lampPage);
+}
+
+// ---- The list ------------------------------------------------------------------------------------
+
+TEST_F(LightEditorTest, AReClickedLineSwitchesTheLightOffAndOnAgain) {
+    const int mesh = Mesh();
+    const int lamp = Light(2);
+    ObjectName[lamp] = "desk";
+    for (int n = 1; n <= ObjectCount; ++n) ObjectSelected(ObjectGroup, n) = 0;
+    ObjectSelected(ObjectGroup, mesh) = 1;
+    ObjectSelected(ObjectGroup, lamp) = 1;
+    MakeCurrent(lamp);
+    const int line = static_cast<int>(Entries().size()) - 1;
+    std::string first, second;
+    int visibleOff = -1, selectedOff = -1, currentOff = -1, switchOff = -1, visibleOn = -1;
+    OpenWith([&] {
+        ThenClickLine(line);
+        ThenCheck([&] {
+            first = Lines()[static_cast<std::size_t>(line)];
+            visibleOff = ObjectVisible(ObjectGroup, lamp);
+            selectedOff = ObjectSelected(ObjectGroup, lamp);
+            currentOff = CurrentObject[static_cast<std::size_t>(ObjectGroup)];
+            switchOff = ControlValue[LightEditorControls.onOff];
+        });
+        ThenClickLine(line);
+        ThenCheck([&] {
+            second = Lines()[static_cast<std::size_t>(line)];
+            visibleOn = ObjectVisible(ObjectGroup, lamp);
+        });
+    });
+    EXPECT_EQ(first, "off - desk");
+    EXPECT_EQ(second, "on - desk");
+    EXPECT_EQ(visibleOff, 0);
+    EXPECT_EQ(selectedOff, 0);
+    EXPECT_EQ(currentOff, mesh);  // chosen again among the selected objects
+    EXPECT_EQ(switchOff, 0);
+    EXPECT_EQ(visibleOn, 1);
+}
+
+TEST_F(LightEditorTest, AFireLampTakesItsFireAlongAndAClickDuringAPreviewSnapsBack) {
+    const auto [fire, lamp] = FireWithLamp();
+    ObjectSelected(ObjectGroup, fire) = 1;
+    ObjectSelected(ObjectGroup, lamp) = 1;
+    MakeCurrent(fire);
+    const int line = static_cast<int>(Entries().size()) - 1;
+    int fireVisible = -1, fireSelected = -1, editedDuringRender = -1, lineDuringRender = -1;
+    OpenWith([&] {
+        ThenClickLine(line);
+        ThenCheck([&] {
+            fireVisible = ObjectVisible(ObjectGroup, fire);
+            fireSelected = ObjectSelected(ObjectGroup, fire);
+            EditorPreviewRender = 1;
+        });
+        ThenClickLine(0);
+        ThenCheck([&] {
+            editedDuringRender = EditedLight;
+            lineDuringRender = plat::GetListIndex(d9listbox);
+            EditorPreviewRender = 0;
+        });
+    });
+    EXPECT_EQ(fireVisible, 0);
+    EXPECT_EQ(fireSelected, 0);
+    EXPECT_EQ(editedDuringRender, lamp);
+    EXPECT_EQ(lineDuringRender, line);
+}
+
+// ---- New lights ----------------------------------------------------------------------------------
+
+TEST_F(LightEditorTest, ANewSpotIsTheLastLineWithItsPagesAndGizmo) {
+    CurrentFrame = 0;
+    int lines = 0, selected = -1;
+    bool spotPages = false;
+    OpenWith([&] {
+        ThenClick(&DialogWindowHandle, 10);
+        ThenCheck([&] {
+            lines = plat::ListCount(d9listbox);
+            selected = plat::GetListIndex(d9listbox);
+            spotPages = Slot(92) && Slot(65) && Slot(67) && Slot(5) && Slot(31) && Slot(35) && Slot(34) && Slot(37) &&
+                        Slot(119) && !Slot(14);
+        });
+    });
+    const int spot = ObjectCount;
+    ASSERT_EQ(LightKind[spot], 3);
+    EXPECT_EQ(lines, static_cast<int>(Entries().size()));
+    EXPECT_EQ(selected, lines - 1);
+    EXPECT_TRUE(spotPages);
+    EXPECT_NEAR(Width(spot), 60, 1e-9);
+    // The animation base holds the fitted gizmo.
+    const int p = ObjectFirstPoint[spot];
+    EXPECT_DOUBLE_EQ(BasePointX[p], PointX[p]);
+    EXPECT_DOUBLE_EQ(BasePointZ[p], PointZ[p]);
+}
+
+TEST_F(LightEditorTest, ANewLightAtTheObjectLimitChangesNothing) {
+    const int objects = ObjectCount;
+    std::vector<std::string> before, after;
+    int pageBefore = 0, pageAfter = 0;
+    OpenWith([&] {
+        ThenCheck([&] {
+            before = Lines();
+            pageBefore = Slot(14);
+            ObjectCount = MaxObjects;
+        });
+        ThenClick(&DialogWindowHandle, 9);
+        ThenCheck([&] {
+            ObjectCount = objects;
+            after = Lines();
+            pageAfter = Slot(14);
+        });
+        ThenTurn();
+    });
+    EXPECT_EQ(ObjectCount, objects);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(pageAfter, pageBefore);
+    const std::string text = MessageSectionText(137, 1);
+    EXPECT_TRUE(std::any_of(boxes_.begin(), boxes_.end(),
+                            [&](const std::string& b) { return b.find(text.substr(0, 20)) != std::string::npos; }));
+}
+
+// ---- Closing -------------------------------------------------------------------------------------
+
+TEST_F(LightEditorTest, CloseWithoutChangesKeepsTheUndoStackAndTheFlag) {
+    for (std::uint8_t flag : {0, 1}) {
+        SceneModified = flag;
+        const int steps = UndoStepCount;
+        OpenWith([] {});
+        EXPECT_EQ(UndoStepCount, steps);
+        EXPECT_EQ(SceneModified, flag);
+    }
+}
+
+TEST_F(LightEditorTest, CloseAfterANewLampSelectsItAloneAndMakesOneUndoStep) {
+    Mesh();
+    for (int n = 1; n <= ObjectCount; ++n) ObjectSelected(ObjectGroup, n) = 1;
+    SetAllViewportsDirty(false);
+    const int steps = UndoStepCount;
+    OpenWith([&] { ThenClick(&DialogWindowHandle, 9); });
+    const int lamp = ObjectCount;
+    ASSERT_EQ(LightKind[lamp], 2);
+    for (int n = 1; n <= ObjectCount; ++n) EXPECT_EQ(ObjectSelected(ObjectGroup, n), n == lamp ? 1 : 0) << n;
+    for (int v = 1; v <= ViewportCount; ++v) EXPECT_TRUE(ViewportDirty[v]) << "viewport " << v;
+    ASSERT_EQ(UndoStepCount, steps + 1);
+    EXPECT_EQ(UndoStepName[UndoStepCount], CommonText[55]);
+    EXPECT_EQ(CommonText[55], "Light editor");
+}
+
+// A colour change of a light that is on redraws only the viewports shaded above mode 2.
+TEST_F(LightEditorTest, AColourChangeRedrawsOnlyTheFullyShadedViewports) {
+    ASSERT_GE(ViewportCount, 2);
+    const int lamp = Light(2);
+    MakeCurrent(lamp);
+    for (int v = 1; v <= ViewportCount; ++v) ViewportRecordTable[v].Shading = static_cast<std::int16_t>(v % 2 ? 3 : 2);
+    OpenWith([&] {
+        ThenClick(&DialogWindowHandle, 41);
+        ThenAnswerColour(255, 0, 0);
+        ThenCheck([] { SetAllViewportsDirty(false); });
+    });
+    EXPECT_FLOAT_EQ(LightRecordTable[lamp].ColorG, 0.0f);
+    for (int v = 1; v <= ViewportCount; ++v) EXPECT_EQ(ViewportDirty[v], v % 2 == 1) << "viewport " << v;
 }
 
 }  // namespace
