@@ -16,6 +16,7 @@
 #include "environment/light_editor.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
+#include "environment/light_page_slots.h"
 #include "environment/light_pages.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
@@ -393,6 +394,171 @@ TEST_F(LightEditorTest, AColourChangeRedrawsOnlyTheFullyShadedViewports) {
     });
     EXPECT_FLOAT_EQ(LightRecordTable[lamp].ColorG, 0.0f);
     for (int v = 1; v <= ViewportCount; ++v) EXPECT_EQ(ViewportDirty[v], v % 2 == 1) << "viewport " << v;
+}
+
+// ---- Page commands -------------------------------------------------------------------------------
+
+TEST_F(LightEditorTest, TypedValuesAreClampedStoredAndShownAgain) {
+    const int spot = Light(3);
+    FitLightGizmoToHalo(spot);
+    MakeCurrent(spot);
+    const auto u = static_cast<std::size_t>(spot);
+    LightRecord& r = LightRecordTable[u];
+    BitmapLayerRecord& map = BitmapLayerTable(0, spot);
+    struct Case {
+        int field;
+        const char* typed;
+        std::function<double()> stored;
+        double expected;
+        const char* shown;
+    } const cases[] = {
+        {65, "200", [&] { return SpotAngle[u]; }, 180, "180.0"},
+        {65, "0", [&] { return SpotAngle[u]; }, 1, "1.0"},
+        {61, "190", [&] { return LightDirectionAngle1[u]; }, -170, "-170.0"},
+        {61, "-190", [&] { return LightDirectionAngle1[u]; }, 170, "170.0"},
+        {23, "100", [&] { return double(r.Radius); }, 100, "100"},
+        {23, "0", [&] { return double(r.Radius); }, 1, "1"},
+        {123, "200", [&] { return double(r.ShadowFeeler); }, 97, "97"},
+        {52, "0", [&] { return double(r.MaxDistance); }, 1, "1"},
+        {52, "200000", [&] { return double(r.MaxDistance); }, 100000, "100000"},
+        {67, "1.5", [&] { return double(r.SpotInterpolation); }, 1, "1.00"},
+        {119, "500", [&] { return double(r.PhotonCount); }, 1000, "1000"},
+        {120, "0", [&] { return double(r.PhotonEnergyCorrection); }, 0.1f, "0.10"},
+        {122, "1", [&] { return double(r.CausticPhotonFactor); }, 2, "2"},
+        {34, "0", [&] { return map.ScaleX; }, 1, "1"},
+    };
+    std::vector<double> stored;
+    std::vector<std::string> shown;
+    std::vector<double> widths;
+    OpenWith([&] {
+        for (const Case& c : cases) {
+            ThenType(&DialogWindowHandle, c.field, c.typed);
+            ThenCheck([&] {
+                stored.push_back(c.stored());
+                shown.push_back(Shown(c.field));
+                widths.push_back(Width(spot));
+            });
+        }
+    });
+    ASSERT_EQ(stored.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::to_string(cases[i].field) + " typed " + cases[i].typed);
+        EXPECT_NEAR(stored[i], cases[i].expected, 1e-6);
+        EXPECT_EQ(shown[i], cases[i].shown);
+    }
+    // The gizmo follows the radius: twice the larger of radius 100 and halo 30, then of 1 and 30.
+    EXPECT_NEAR(widths[4], 200, 1e-6);
+    EXPECT_NEAR(widths[5], 60, 1e-6);
+}
+
+TEST_F(LightEditorTest, TheSameAngleAgainStoresNothing) {
+    const int parallel = LightList[2];
+    MakeCurrent(parallel);
+    CurrentFrame = 40;
+    const int keys = Keys(parallel);
+    const double angle = LightDirectionAngle1[parallel];
+    std::uint8_t modified = 1;
+    std::string shown;
+    OpenWith([&] {
+        ThenType(&DialogWindowHandle, 61, std::to_string(angle + 360));
+        ThenCheck([&] {
+            modified = SceneModified;
+            shown = Shown(61);
+        });
+    });
+    EXPECT_EQ(modified, 0);
+    EXPECT_EQ(Keys(parallel), keys);
+    EXPECT_EQ(shown, LightOneDecimal(angle));
+}
+
+TEST_F(LightEditorTest, ALongLightMapNameShowsItsEnd) {
+    const int spot = Light(3);
+    MakeCurrent(spot);
+    BitmapLayerFile(0, spot) = "a_very_long_light_map.tga";  // 25 characters
+    std::string caption;
+    OpenWith([&] { ThenCheck([&] { caption = ControlCaption[Slot(35)]; }); });
+    EXPECT_EQ(caption, "...ng_light_map.tga");
+}
+
+// The shadow switch asks for a preview only while the preview shows more than the lens effects
+// and the light is on.
+TEST_F(LightEditorTest, TheShadowSwitchPreviewsOnlyInAModeThatShowsIt) {
+    const int lamp = Light(2);
+    MakeCurrent(lamp);
+    AutoPreview = 1;
+    struct Case {
+        int mode;
+        bool on;
+        int previews;
+    } const cases[] = {{0, true, 0}, {1, true, 1}, {1, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.on ? " on" : " off"));
+        LightPreviewMode = static_cast<std::int16_t>(c.mode);
+        ObjectVisible(ObjectGroup, lamp) = c.on ? 1 : 0;
+        int previews = -1;
+        OpenWith([&] {
+            ThenCheck([&] { StandInCalls.clear(); });
+            ThenClick(&DialogWindowHandle, 3);
+            ThenTurn();
+            ThenCheck([&] {
+                previews = static_cast<int>(std::count(StandInCalls.begin(), StandInCalls.end(), "UpdateLightPreview"));
+            });
+        });
+        EXPECT_EQ(previews, c.previews);
+    }
+    EXPECT_EQ(LightRecordTable[lamp].NoShadow, 1);  // switched three times
+}
+
+// ---- Keys ----------------------------------------------------------------------------------------
+
+TEST_F(LightEditorTest, AColourAtAFrameIsKeyedAndTheFeelerIsNot) {
+    const int lamp = Light(2);
+    MakeCurrent(lamp);
+    CurrentFrame = 40;
+    const int keys = Keys(lamp);
+    int keysAfterFeeler = -1;
+    OpenWith([&] {
+        ThenType(&DialogWindowHandle, 123, "8");
+        ThenCheck([&] { keysAfterFeeler = Keys(lamp); });
+        ThenClick(&DialogWindowHandle, 41);
+        ThenAnswerColour(0, 255, 0);
+    });
+    EXPECT_EQ(keysAfterFeeler, keys);
+    EXPECT_EQ(LightRecordTable[lamp].ShadowFeeler, 8);
+    ASSERT_EQ(Keys(lamp), keys + 1);
+    EXPECT_EQ(KeyFrame(Keys(lamp), lamp - 1, LightTrack), 40);
+    EXPECT_FLOAT_EQ(LightRecordTable[lamp].ColorR, 0.0f);
+    EXPECT_FLOAT_EQ(LightRecordTable[lamp].ColorG, 1.0f);
+    // The key holds the colour: moving away and back to frame 40 brings it again.
+    LightRecordTable[lamp].ColorG = 0.5f;
+    StepFrame(-1);
+    StepFrame(1);
+    EXPECT_FLOAT_EQ(LightRecordTable[lamp].ColorG, 1.0f);
+}
+
+TEST_F(LightEditorTest, WithoutKeyRoomNoColourDialogOpensAndTheRangeStays) {
+    const int lamp = Light(2);
+    MakeCurrent(lamp);
+    for (int k = 1; k < KeyCapacity; ++k) KeyFrame(k, lamp - 1, LightTrack) = k;
+    TrackKeyCount(lamp - 1, LightTrack) = static_cast<std::int16_t>(KeyCapacity - 1);
+    CurrentFrame = 500;
+    const int range = LightRecordTable[lamp].MaxDistance;
+    bool dialog = true;
+    std::string shown;
+    OpenWith([&] {
+        ThenCheck([] { plat::SetFreeMemoryOverride(MemoryReserve + 1000); });
+        ThenClick(&DialogWindowHandle, 41);
+        ThenCheck([&] { dialog = plat::ActiveCommonDialog() != 0; });
+        ThenType(&DialogWindowHandle, 52, "77");
+        ThenCheck([&] {
+            shown = Shown(52);
+            plat::SetFreeMemoryOverride(1ull << 32);
+        });
+    });
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(LightRecordTable[lamp].MaxDistance, range);
+    EXPECT_EQ(shown, std::to_string(range));
+    EXPECT_EQ(TrackKeyCount(lamp - 1, LightTrack), KeyCapacity - 1);
 }
 
 }  // namespace
