@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +42,7 @@
 #include "shell/menu_commands.h"
 #include "shell/viewport_layout.h"
 #include "shell/viewport_redraw.h"
+#include "tools/rotation_apply.h"
 #include "tools/tool_choices.h"
 #include "ui/char_measures.h"
 #include "ui/control_tables.h"
@@ -559,6 +563,295 @@ TEST_F(LightEditorTest, WithoutKeyRoomNoColourDialogOpensAndTheRangeStays) {
     EXPECT_EQ(LightRecordTable[lamp].MaxDistance, range);
     EXPECT_EQ(shown, std::to_string(range));
     EXPECT_EQ(TrackKeyCount(lamp - 1, LightTrack), KeyCapacity - 1);
+}
+
+// ---- Kinds ---------------------------------------------------------------------------------------
+
+TEST_F(LightEditorTest, TheSunSwitchTurnsTheGlowOnButNotOff) {
+    const int parallel = LightList[2];
+    LightRecordTable[parallel].IsSun = 0;
+    LightRecordTable[parallel].Visible = 0;
+    MakeCurrent(parallel);
+    int sunOn = -1, glowOn = -1;
+    OpenWith([&] {
+        ThenClick(&DialogWindowHandle, 14);
+        ThenCheck([&] {
+            sunOn = LightRecordTable[parallel].IsSun;
+            glowOn = LightRecordTable[parallel].Visible;
+        });
+        ThenClick(&DialogWindowHandle, 14);
+    });
+    EXPECT_EQ(sunOn, 1);
+    EXPECT_EQ(glowOn, 1);
+    EXPECT_EQ(LightRecordTable[parallel].IsSun, 0);
+    EXPECT_EQ(LightRecordTable[parallel].Visible, 1);
+}
+
+// A fan of `points` points: one centre and a ring.
+int Fan(int points) {
+    std::vector<test_scene::Point> p{{0, 0, 0}};
+    std::vector<test_scene::Facet> f;
+    for (int i = 1; i < points; ++i) {
+        const double a = 6.283185307179586 * i / (points - 1);
+        p.push_back({100 * std::cos(a), 0, 100 * std::sin(a)});
+        if (i > 1) f.push_back({1, i, i + 1});
+    }
+    return test_scene::AddObject(p, f);
+}
+
+TEST_F(LightEditorTest, AnAreaLightHasNoRadiusAndShowsItsPointsAsFeelers) {
+    struct Case {
+        int points;
+        const char* feeler;
+    } const cases[] = {{482, "200"}, {50, "50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        const int n = Fan(c.points);
+        ObjectRecordTable[n].AreaLight = 1;
+        MakeCurrent(n);
+        bool radius = true, feelerEnabled = true, twoSided = false, haloEnabled = true, lensEnabled = true;
+        std::string feeler;
+        OpenWith([&] {
+            ThenCheck([&] {
+                radius = Slot(23) != 0;
+                feeler = Shown(123);
+                feelerEnabled = ControlEnabled[Slot(123)] != 0;
+                twoSided = Slot(124) != 0;
+                haloEnabled = ControlEnabled[Slot(42)] != 0;
+                lensEnabled = ControlEnabled[LightEditorControls.lensFrame] != 0;
+            });
+            ThenClick(&DialogWindowHandle, 124);
+        });
+        EXPECT_FALSE(radius);
+        EXPECT_EQ(feeler, c.feeler);
+        EXPECT_FALSE(feelerEnabled);
+        EXPECT_TRUE(twoSided);
+        EXPECT_FALSE(haloEnabled);
+        EXPECT_FALSE(lensEnabled);
+        EXPECT_EQ(ObjectRecordTable[n].AreaLightTwoSided, 1);
+    }
+}
+
+TEST_F(LightEditorTest, AParallelLightsTileButtonIsDisabledAndOn) {
+    MakeCurrent(LightList[2]);
+    int tile = -1, enabled = -1;
+    bool projection = true, distance = true;
+    OpenWith([&] {
+        ThenCheck([&] {
+            tile = ControlValue[Slot(32)];
+            enabled = ControlEnabled[Slot(32)];
+            projection = Slot(26) != 0;
+            distance = Slot(34) != 0;
+        });
+    });
+    EXPECT_EQ(tile, 1);
+    EXPECT_EQ(enabled, 0);
+    EXPECT_FALSE(projection);
+    EXPECT_FALSE(distance);
+}
+
+// ---- The distance fit ----------------------------------------------------------------------------
+
+// A 24-bit picture of w x h pixels (w a multiple of 4).
+void WriteBmp(const std::string& path, int w, int h) {
+    std::vector<unsigned char> b(54 + static_cast<std::size_t>(w) * h * 3, 0);
+    const auto put32 = [&](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(at + i)] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(w));
+    put32(22, static_cast<std::uint32_t>(h));
+    b[26] = 1;
+    b[28] = 24;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+TEST_F(LightEditorTest, TheDistanceFitsThePictureIntoTheCone) {
+    const std::filesystem::path pictures = programDir_ / "pictures";
+    std::filesystem::create_directories(pictures);
+    WriteBmp((pictures / "wide.bmp").string(), 200, 100);
+    BitmapSearchPaths[0] = pictures.string() + "/*.*";
+    const int spot = Light(3);
+    MakeCurrent(spot);
+    // d / tan(cone / 2), d half the shorter side, or the half diagonal with projection; an
+    // unreadable picture counts as 100 x 100.
+    struct Case {
+        const char* file;
+        double cone;
+        int projection;
+        int expected;
+    } const cases[] = {
+        {"wide.bmp", 90, 0, 50}, {"wide.bmp", 90, 1, 112}, {"missing.bmp", 60, 0, 87}, {"missing.bmp", 60, 1, 122}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " projection " + std::to_string(c.projection));
+        BitmapLayerFile(0, spot) = c.file;
+        SpotAngle[spot] = c.cone;
+        BitmapLayerTable(0, spot).Projection = static_cast<std::uint8_t>(c.projection);
+        boxes_.clear();
+        std::string shown;
+        OpenWith([&] {
+            ThenClick(&DialogWindowHandle, 37);
+            ThenCheck([&] { shown = Shown(34); });
+            ThenTurn();
+        });
+        EXPECT_EQ(BitmapLayerTable(0, spot).ScaleX, c.expected);
+        EXPECT_EQ(shown, std::to_string(c.expected));
+        const std::string missing = MessageSectionText(155, 1).substr(0, 12);
+        const bool told = std::any_of(boxes_.begin(), boxes_.end(),
+                                      [&](const std::string& b) { return b.find(missing) != std::string::npos; });
+        EXPECT_EQ(told, std::string(c.file) != "wide.bmp");
+    }
+}
+
+// ---- The spot turn -------------------------------------------------------------------------------
+
+class SpotTurnTest : public LightEditorTest {
+protected:
+    // A spot with a one-point child at the offset (dx, 0, dz) from its centre.
+    void MakeSpotWithChild(double dx, double dz) {
+        spot_ = Light(3);
+        FitLightGizmoToHalo(spot_);
+        for (int a = 0; a < 3; ++a) centre_[a] = ObjectFrame(spot_, 6, a);
+        child_ = test_scene::AddObject({{centre_[0] + dx, centre_[1], centre_[2] + dz},
+                                        {centre_[0] + dx, centre_[1] + 1, centre_[2] + dz},
+                                        {centre_[0] + dx + 1, centre_[1], centre_[2] + dz}},
+                                       {{1, 2, 3}});
+        Nest(spot_, child_);
+        MakeCurrent(spot_);
+    }
+    std::array<double, 3> ChildOffset() const {
+        const int p = ObjectFirstPoint[child_];
+        return {PointX[p] - centre_[0], PointY[p] - centre_[1], PointZ[p] - centre_[2]};
+    }
+    int spot_ = 0, child_ = 0;
+    std::array<double, 3> centre_{};
+};
+
+double AngleBetween(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+    return std::acos(std::clamp(dot / (la * lb), -1.0, 1.0)) * 180 / 3.14159265358979323846;
+}
+
+TEST_F(SpotTurnTest, AngleTwoTurnsTheSpotWithItsChild) {
+    MakeSpotWithChild(100, 0);
+    ASSERT_EQ(LightDirectionAngle2[spot_], 90);
+    const std::array<double, 3> before = ChildOffset();
+    const std::array<double, 3> axisBefore{ObjectFrame(spot_, 1, 0) - centre_[0], ObjectFrame(spot_, 1, 1) - centre_[1],
+                                           ObjectFrame(spot_, 1, 2) - centre_[2]};
+    const int gizmoPoint = ObjectFirstPoint[spot_];
+    const std::array<double, 3> gizmoBefore{PointX[gizmoPoint] - centre_[0], PointY[gizmoPoint] - centre_[1],
+                                            PointZ[gizmoPoint] - centre_[2]};
+    OpenWith([&] { ThenType(&DialogWindowHandle, 63, "120"); });
+    EXPECT_EQ(LightDirectionAngle2[spot_], 120);
+    EXPECT_NEAR(AngleBetween(before, ChildOffset()), 30, 1e-6);
+    const std::array<double, 3> axisAfter{ObjectFrame(spot_, 1, 0) - centre_[0], ObjectFrame(spot_, 1, 1) - centre_[1],
+                                          ObjectFrame(spot_, 1, 2) - centre_[2]};
+    EXPECT_NEAR(AngleBetween(axisBefore, axisAfter), 30, 1e-6);
+    // A light's gizmo box turns about its own centre with the frame: its points keep their place.
+    const std::array<double, 3> gizmoAfter{PointX[gizmoPoint] - centre_[0], PointY[gizmoPoint] - centre_[1],
+                                           PointZ[gizmoPoint] - centre_[2]};
+    EXPECT_NEAR(AngleBetween(gizmoBefore, gizmoAfter), 0, 1e-6);
+    EXPECT_NEAR(ObjectFrame(spot_, 6, 0), centre_[0], 1e-9);
+    // The turned frame gives back the stored angles.
+    const double a1 = LightDirectionAngle1[spot_], a2 = LightDirectionAngle2[spot_];
+    DeriveLightAngles(spot_, 0);
+    EXPECT_NEAR(LightDirectionAngle1[spot_], a1, 1e-6);
+    EXPECT_NEAR(LightDirectionAngle2[spot_], a2, 1e-6);
+}
+
+TEST_F(SpotTurnTest, ATurnBeyondTheWorldLimitIsRefused) {
+    const double far = 0.9 * WorldLimit;
+    MakeSpotWithChild(far - centre_[0], far - centre_[2]);
+    const std::array<double, 3> before = ChildOffset();
+    std::string shown;
+    OpenWith([&] {
+        ThenType(&DialogWindowHandle, 63, "120");
+        ThenCheck([&] { shown = Shown(63); });
+        ThenTurn();
+    });
+    EXPECT_EQ(LightDirectionAngle2[spot_], 90);
+    EXPECT_EQ(shown, "90.0");
+    EXPECT_FALSE(LightTurnUndone);
+    EXPECT_NEAR(AngleBetween(before, ChildOffset()), 0, 1e-6);
+    const std::string text = MessageSectionText(141, 1);
+    EXPECT_TRUE(std::any_of(boxes_.begin(), boxes_.end(),
+                            [&](const std::string& b) { return b.find(text.substr(0, 20)) != std::string::npos; }));
+}
+
+// ---- Preview settings ----------------------------------------------------------------------------
+
+TEST_F(LightEditorTest, PreviewSettingsAreKeptAndWritten) {
+    int renderEnabled = -1;
+    plat::Rect afterOnce, afterTwice;
+    plat::Point placeOnce, placeTwice;
+    OpenWith([&] {
+        ThenClick(&DialogWindowHandle, 95);
+        ThenClick(&DialogWindowHandle, 22);
+        ThenCheck([&] { renderEnabled = ControlEnabled[Slot(21)]; });
+        ThenClick(&DialogWindowHandle, 62);
+        ThenCheck([&] { afterOnce = plat::GetClientRect(LightRenderFrame); });
+        ThenClick(&DialogWindowHandle, 62);
+        ThenCheck([&] {
+            afterTwice = plat::GetClientRect(LightRenderFrame);
+            placeTwice = plat::ClientToScreen(LightRenderFrame, {0, 0});
+            placeOnce = plat::ClientToScreen(DialogWindowHandle, {PreviewFrameLeft, PreviewFrameTop});
+        });
+        ThenKey(plat::vk::F1);
+    });
+    EXPECT_EQ(PreviewQuality, 2);
+    EXPECT_EQ(AutoPreview, 1);
+    EXPECT_EQ(renderEnabled, 0);
+    EXPECT_EQ(afterOnce.Width(), 160);
+    EXPECT_EQ(afterOnce.Height(), 120);
+    EXPECT_EQ(afterTwice.Width(), 240);
+    EXPECT_EQ(afterTwice.Height(), 180);
+    EXPECT_EQ(placeTwice.x, placeOnce.x);
+    EXPECT_EQ(placeTwice.y, placeOnce.y);
+    EXPECT_EQ(PreviewSmall, 0);
+    EXPECT_TRUE(SettingsWritten());
+    EXPECT_TRUE(HelpOpened(160)) << LastHelpPage;
+}
+
+// ---- End to end ----------------------------------------------------------------------------------
+
+TEST_F(LightEditorTest, KeyLOpensTheEditorWhoseRangeChangeIsOneUndoStep) {
+    const int lamp = Light(2);
+    MakeCurrent(CameraObject);
+    LightEntryPosition = 1;
+    const int range = LightRecordTable[lamp].MaxDistance;
+    const int line = static_cast<int>(Entries().size()) - 1;
+    int steps = -1;
+    bool opened = false;
+    Then([this, &steps] {
+        steps = UndoStepCount;
+        plat::SetFocus(ActiveViewportWindow);
+        host_->Type("L");
+    });
+    Then([&opened] { opened = DialogWindowHandle != 0 && Win4DialogId == OwnerLightEditor; });
+    ThenClickLine(line);
+    ThenType(&DialogWindowHandle, 52, "250");
+    ThenClick(&DialogWindowHandle, Close);
+    int closedRange = -1, stepsAfter = -1;
+    Then([&, this] {
+        closedRange = LightRecordTable[lamp].MaxDistance;
+        stepsAfter = UndoStepCount;
+        plat::SetFocus(ActiveViewportWindow);
+        host_->KeyWith(plat::kCtrlBit, 'Z');
+    });
+    Then([] {});
+    ThenStop();
+    ASSERT_EQ(RunUntilEnd(), -1);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(closedRange, 250);
+    EXPECT_EQ(stepsAfter, steps + 1);
+    EXPECT_EQ(LightRecordTable[lamp].MaxDistance, range);
 }
 
 }  // namespace
