@@ -107,7 +107,7 @@ int ParallelPage(Builder& b, int n) {
     const int cw = CharWidth, ch = CharHeight;
     const LightRecord& r = Record(n);
     const int top = DirectionRow(b, n, LightPageTop, false);
-    const int boxHeight = ch + 3 * b.pitch + 2 * ch;
+    const int boxHeight = ch + 3 * b.pitch + 3 * (ch - 2) + 4;
     b.Group(b.x, top, 33 * cw, boxHeight, Line(5));
     int y = top + ch + 2;
     b.Spin(23, b.x + 2 * cw, y, 29 * cw, Line(6), LightWhole(r.Radius), 1);
@@ -169,8 +169,8 @@ void LightMapPage(Builder& b, int n, int top, bool spot) {
     b.Group(b.x, top, 33 * cw, LightPageHeight - top, Line(40));
     int y = top + ch + 2;
     b.Check(31, b.x + cw, y, Line(41), m.On);
-    b.Check(13, b.x + 13 * cw, y, Line(47), m.BilinearOn);
-    if (spot) b.Check(26, b.x + 24 * cw, y, Line(46), m.Projection == 1);
+    b.Check(13, b.x + 11 * cw, y, Line(47), m.BilinearOn);
+    if (spot) b.Check(26, b.x + 21 * cw, y, Line(46), m.Projection == 1);
     y += b.pitch;
     b.Dim(b.x + cw, y + 3, Line(42));
     b.Push(35, b.x + 13 * cw, y, 19 * cw, LightMapButtonText(BitmapLayerFile(0, n)));
