@@ -819,6 +819,34 @@ TEST_F(LightEditorTest, PreviewSettingsAreKeptAndWritten) {
     EXPECT_TRUE(HelpOpened(160)) << LastHelpPage;
 }
 
+// A dial dragged over ten steps changes the angle at every step but asks for one preview, after
+// the release.
+TEST_F(LightEditorTest, ADialDragPreviewsOnceAtTheRelease) {
+    const int parallel = LightList[2];
+    MakeCurrent(parallel);
+    AutoPreview = 1;
+    LightPreviewMode = 1;
+    const double angle = LightDirectionAngle1[parallel];
+    int previews = -1;
+    OpenWith([&] {
+        ThenCheck([&] { StandInCalls.clear(); });
+        Then([this] {
+            const int slot = Slot(90);
+            const int cx = (ControlLeft[slot] + ControlRight[slot]) / 2;
+            const int cy = (ControlTop[slot] + ControlBottom[slot]) / 2;
+            const plat::Point from = SlotPoint(slot, cx + 12, cy - 12);
+            const plat::Point to = SlotPoint(slot, cx - 12, cy + 12);
+            host_->Drag(from.x, from.y, to.x, to.y, 10);
+        });
+        ThenTurn();
+        ThenCheck([&] {
+            previews = static_cast<int>(std::count(StandInCalls.begin(), StandInCalls.end(), "UpdateLightPreview"));
+        });
+    });
+    EXPECT_NE(LightDirectionAngle1[parallel], angle);
+    EXPECT_EQ(previews, 1);
+}
+
 // ---- End to end ----------------------------------------------------------------------------------
 
 TEST_F(LightEditorTest, KeyLOpensTheEditorWhoseRangeChangeIsOneUndoStep) {
