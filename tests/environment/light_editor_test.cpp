@@ -382,7 +382,7 @@ TEST_F(LightEditorTest, CloseAfterANewLampSelectsItAloneAndMakesOneUndoStep) {
     for (int v = 1; v <= ViewportCount; ++v) EXPECT_TRUE(ViewportDirty[v]) << "viewport " << v;
     ASSERT_EQ(UndoStepCount, steps + 1);
     EXPECT_EQ(UndoStepName[UndoStepCount], CommonText[55]);
-    EXPECT_EQ(CommonText[55], "Light editor");
+    EXPECT_EQ(CommonText[55], "Edit lights");
 }
 
 // A colour change of a light that is on redraws only the viewports shaded above mode 2.
