@@ -40,6 +40,7 @@
 #include "project/undo_stack.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
+#include "shell/shell_state.h"
 #include "shell/viewport_layout.h"
 #include "shell/viewport_redraw.h"
 #include "tools/rotation_apply.h"
@@ -513,6 +514,44 @@ TEST_F(LightEditorTest, TheShadowSwitchPreviewsOnlyInAModeThatShowsIt) {
     EXPECT_EQ(LightRecordTable[lamp].NoShadow, 1);  // switched three times
 }
 
+// Which changes ask for a preview: by the preview mode, whether the light is on and its glow.
+TEST_F(LightEditorTest, PreviewConditionsPerCommand) {
+    const int lamp = Light(2);
+    MakeCurrent(lamp);
+    AutoPreview = 1;
+    struct Case {
+        const char* name;
+        int command;
+        const char* typed;  // nullptr: a click
+        int mode;
+        bool on, glow;
+        int previews;
+    } const cases[] = {
+        {"range, mode 0", 52, "500", 0, true, false, 0},       {"range, mode 2, on", 52, "600", 2, true, false, 1},
+        {"range, mode 2, off", 52, "700", 2, false, false, 0}, {"radius without glow", 23, "5", 2, true, false, 0},
+        {"radius with glow", 23, "6", 0, true, true, 1},       {"feelers never", 123, "9", 2, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LightPreviewMode = static_cast<std::int16_t>(c.mode);
+        ObjectVisible(ObjectGroup, lamp) = c.on ? 1 : 0;
+        LightRecordTable[lamp].Visible = c.glow ? 1 : 0;
+        int previews = -1;
+        OpenWith([&] {
+            ThenCheck([&] { StandInCalls.clear(); });
+            if (c.typed)
+                ThenType(&DialogWindowHandle, c.command, c.typed);
+            else
+                ThenClick(&DialogWindowHandle, c.command);
+            ThenTurn();
+            ThenCheck([&] {
+                previews = static_cast<int>(std::count(StandInCalls.begin(), StandInCalls.end(), "UpdateLightPreview"));
+            });
+        });
+        EXPECT_EQ(previews, c.previews);
+    }
+}
+
 // ---- Keys ----------------------------------------------------------------------------------------
 
 TEST_F(LightEditorTest, AColourAtAFrameIsKeyedAndTheFeelerIsNot) {
@@ -855,6 +894,8 @@ TEST_F(LightEditorTest, KeyLOpensTheEditorWhoseRangeChangeIsOneUndoStep) {
     LightEntryPosition = 1;
     const int range = LightRecordTable[lamp].MaxDistance;
     const int line = static_cast<int>(Entries().size()) - 1;
+    DialogPosition(9, 0) = 70;
+    DialogPosition(9, 1) = 60;
     int steps = -1;
     bool opened = false;
     Then([this, &steps] {
@@ -862,7 +903,11 @@ TEST_F(LightEditorTest, KeyLOpensTheEditorWhoseRangeChangeIsOneUndoStep) {
         plat::SetFocus(ActiveViewportWindow);
         host_->Type("L");
     });
-    Then([&opened] { opened = DialogWindowHandle != 0 && Win4DialogId == OwnerLightEditor; });
+    plat::Rect placed;
+    Then([&opened, &placed] {
+        opened = DialogWindowHandle != 0 && Win4DialogId == OwnerLightEditor;
+        placed = plat::GetWindowRect(DialogWindowHandle);
+    });
     ThenClickLine(line);
     ThenType(&DialogWindowHandle, 52, "250");
     ThenClick(&DialogWindowHandle, Close);
@@ -877,6 +922,8 @@ TEST_F(LightEditorTest, KeyLOpensTheEditorWhoseRangeChangeIsOneUndoStep) {
     ThenStop();
     ASSERT_EQ(RunUntilEnd(), -1);
     EXPECT_TRUE(opened);
+    EXPECT_EQ(placed.left, 70);
+    EXPECT_EQ(placed.top, 60);
     EXPECT_EQ(closedRange, 250);
     EXPECT_EQ(stepsAfter, steps + 1);
     EXPECT_EQ(LightRecordTable[lamp].MaxDistance, range);
