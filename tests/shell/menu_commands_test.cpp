@@ -216,7 +216,7 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         std::vector<std::string> calls;
     } cases[] = {
         {2, {"RunProjectLibrary"}},
-        {42, {"RunLightEditor"}},          {43, {"RunBackgroundEditor"}},
+        {43, {"RunBackgroundEditor"}},
         {45, {"RunAnimationEditor"}},
         {46, {"RunParticleSystemEditor"}},
         {201, {"UpdateMoveTool", undo(3)}},
@@ -278,6 +278,19 @@ TEST_F(DispatcherTest, PrimitiveCommandsOpenTheirDialogAndTheHelperCommandMakesT
     });
     RunMenuCommand(CommandMaterialEditor);
     EXPECT_TRUE(materialEditor);
+    EXPECT_EQ(DialogWindowHandle, 0);
+    EXPECT_EQ(Win4DialogId, 0);
+    // The light editor (command 42) the same way, as its owner 9.
+    bool lightEditor = false;
+    Then([&, this] {
+        lightEditor = DialogWindowHandle != 0 && Win4DialogId == OwnerLightEditor;
+        const plat::Rect r = plat::GetWindowRect(DialogWindowHandle);
+        const int f = plat::GetSystemMetric(plat::Metric::FixedFrameWidth);
+        const int c = plat::GetSystemMetric(plat::Metric::CaptionHeight);
+        host_->Click(r.right - f - 2 - (c - 2) / 2, r.top + f + c / 2);
+    });
+    RunMenuCommand(42);
+    EXPECT_TRUE(lightEditor);
     EXPECT_EQ(DialogWindowHandle, 0);
     EXPECT_EQ(Win4DialogId, 0);
     const int before = ObjectCount;

@@ -23,6 +23,7 @@
 #include "staged_shell_fixture.h"
 #include "tools/tool_settings.h"
 #include "ui/control_tables.h"
+#include "ui/program_windows.h"
 
 namespace {
 
@@ -353,14 +354,23 @@ TEST(ShortcutTable, TypedCharactersBecomeCommands) {
 }
 
 TEST_F(ToolBarTest, ATypedShortcutOpensItsEditor) {
-    StandInCalls.clear();
+    bool opened = false;
     Then([this] {
         plat::SetFocus(ActiveViewportWindow);
         host_->Type("L");
     });
+    Then([&opened, this] {
+        opened = DialogWindowHandle != 0 && Win4DialogId == OwnerLightEditor;
+        const plat::Rect r = plat::GetWindowRect(DialogWindowHandle);
+        const int f = plat::GetSystemMetric(plat::Metric::FixedFrameWidth);
+        const int c = plat::GetSystemMetric(plat::Metric::CaptionHeight);
+        host_->Click(r.right - f - 2 - (c - 2) / 2, r.top + f + c / 2);
+    });
+    Then([] {});
     ThenStop();
     ASSERT_EQ(RunUntilEnd(), -1);
-    EXPECT_NE(std::find(StandInCalls.begin(), StandInCalls.end(), "RunLightEditor"), StandInCalls.end());
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(DialogWindowHandle, 0);
 }
 
 }  // namespace
