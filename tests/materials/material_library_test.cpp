@@ -390,7 +390,7 @@ TEST_F(MaterialLibraryTest, SavingOverAnExistingNameSelectsItInTheLastVisibleRow
     });
     EXPECT_EQ(selected, 24);
     EXPECT_EQ(top, 8 - 6) << "item 24 lies in row 8 of 9: the last of six visible rows";
-    EXPECT_GE(boxes_.size(), 1u) << "the dialog asked before replacing";
+    EXPECT_EQ(Boxes("already exists"), 1) << "the dialog asked before replacing";
     EXPECT_NE(Bytes(lib_ / "m123.mat").find("BRVK3D-MATERIAL"), std::string::npos);
 }
 

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(ProjectLibraryTest, OpensFromTheFileMenuAndADoubleClickOpensAProjectWithTheWindowStayingOpen) {
     Put(lib_ / "bent_column.qvo", BentColumn());
-    bool openAfter = false, bentAfter = false, enabled = false;
+    bool openAfter = false, bentAfter = false, enabled = false, help = false;
     int shadowPixel = -1;
     ThenChoose(0, CommandProjectLibrary);
     ThenCheck([&] {
@@ -96,8 +96,10 @@ TEST_F(ProjectLibraryTest, OpensFromTheFileMenuAndADoubleClickOpensAProjectWithT
         // The fixture keeps no thumbnail: its cell shows the shadow colour.
         shadowPixel = ProjectGrid.AtlasPixels.empty() ? -1 : ProjectGrid.AtlasPixels[0];
     });
+    ThenKey(plat::vk::F1);
     ThenClickItem(1, true);
     ThenCheck([&] {
+        help = HelpOpened(6);
         openAfter = DialogWindowHandle != 0 && Win4DialogId == OwnerProjectLibrary;
         bentAfter = HasObjectNamed("bent");
     });
@@ -105,6 +107,7 @@ TEST_F(ProjectLibraryTest, OpensFromTheFileMenuAndADoubleClickOpensAProjectWithT
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
     EXPECT_TRUE(enabled);
+    EXPECT_TRUE(help) << "F1 opens help topic 6";
     EXPECT_EQ(shadowPixel, UiShadowRgb.r);
     EXPECT_TRUE(bentAfter) << "the scene holds the project's object";
     EXPECT_TRUE(openAfter) << "the library stays open";
@@ -200,7 +203,10 @@ TEST_F(ProjectLibraryTest, SavingOverAnExistingNameSelectsItInTheLastVisibleRow)
     EXPECT_EQ(selected, 24);
     EXPECT_EQ(top, 8 - rows) << "item 24 lies in row 8: the last visible row";
     EXPECT_EQ(Bytes(lib_ / "p123.qvo").rfind("BRVK3D-QV-BIN010", 0), 0u);
-    EXPECT_GE(boxes_.size(), 1u) << "the dialog asked before replacing";
+    EXPECT_EQ(std::count_if(boxes_.begin(), boxes_.end(),
+                            [](const std::string& b) { return b.find("already exists") != std::string::npos; }),
+              1)
+        << "the dialog asked before replacing";
 }
 
 }  // namespace
