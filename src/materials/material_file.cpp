@@ -63,7 +63,7 @@ bool ReadMaterialLines(int n) {
         if (key.empty()) key = ReadFileLine();
         if (FileEndReached) return false;
         if (key == ">EOF") return !FileDamageFound;
-        if (key[0] != '>') {
+        if (key.empty() || key[0] != '>') {
             key.clear();
             continue;
         }
