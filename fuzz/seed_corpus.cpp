@@ -1,6 +1,6 @@
 // Writes the seeds of the fuzzing corpora with the program's own writers: fuzz_seed DIR makes
 // DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, DIR/qvf
-// with landscapes, DIR/qvc with colour maps, DIR/raw
+// with landscapes, DIR/qvc with colour maps, DIR/mat with materials, DIR/raw
 // with RAW exports of the seed scenes and a few hand-made RAW files, DIR/tmp with profile
 // templates, DIR/ptl with particle-system files, DIR/3ds with 3DS exports of the seed scenes and
 // a few files of the chunk writer of the tests, and DIR/dxf with hand-made DXF files of every
@@ -31,6 +31,8 @@
 #include "generators/template_file.h"
 #include "key_files_fuzz_scene.h"
 #include "materials/color_map_file.h"
+#include "materials/material_editor_state.h"
+#include "materials/material_file.h"
 #include "model/builtin_tables.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
@@ -571,6 +573,31 @@ bool WriteKeyFiles(const std::filesystem::path& clipboards, const std::filesyste
     return !error;
 }
 
+// Materials as the material file writer makes them: the materials of the seed scene's meshes,
+// each with a thumbnail of a small gradient preview, and the first once more without one.
+bool WriteMaterials(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    PreviewWidth = 24, PreviewHeight = 18;
+    PreviewBuffer.assign(24 * 18 * 3, 0);
+    for (std::size_t p = 0; p < PreviewBuffer.size(); ++p) PreviewBuffer[p] = static_cast<std::uint8_t>(p * 5);
+    int first = 0;
+    for (int n = 1; n <= ObjectCount; ++n) {
+        if (ObjectKind[n] > KindLastGeometric) continue;
+        if (first == 0) first = n;
+        CurrentFilePath = (folder / ("object" + std::to_string(n) + ".mat")).string();
+        bool saved = false;
+        SaveMaterialFile(n, saved);
+        if (!saved || WriteFailed) return false;
+    }
+    if (first == 0) return true;
+    PreviewWidth = 0;  // no preview: no thumbnail
+    CurrentFilePath = (folder / "no_thumbnail.mat").string();
+    bool saved = false;
+    SaveMaterialFile(first, saved);
+    return saved && !WriteFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -617,6 +644,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteColorMaps(root / "qvc")) {
         std::fprintf(stderr, "fuzz_seed: cannot write the colour-map seeds\n");
+        return 1;
+    }
+    if (!WriteMaterials(root / "mat")) {
+        std::fprintf(stderr, "fuzz_seed: cannot write the material seeds\n");
         return 1;
     }
     if (!Write3dsFiles(root / "3ds")) {

@@ -9,8 +9,10 @@
 #include "generators/landscape_file.h"
 #include "generators/landscape_library.h"
 #include "materials/color_map_file.h"
+#include "materials/library_thumbnails.h"
 #include "materials/material_editor_state.h"
-#include "materials/material_page_stand_ins.h"
+#include "materials/material_library.h"
+#include "materials/project_library.h"
 #include "model/program_paths.h"
 #include "platform/gfx/dc.h"
 #include "platform/image/image_dc.h"
@@ -27,6 +29,7 @@
 #include "project/file_dialogs.h"
 #include "project/line_layer.h"
 #include "project/path_checks.h"
+#include "shell/command_ids.h"
 #include "shell/dialog_windows.h"
 #include "shell/settings_file.h"
 #include "ui/char_measures.h"
@@ -42,8 +45,8 @@ namespace {
 constexpr int ScrollPage = 5;
 constexpr int RootTitleSection = 270;
 
-void LoadSelectedMaterial() { RunMaterialLibraryCommand(53); }
 void LoadSelectedColorMap() { LoadColorMapFile(); }
+void OpenSelectedProject() { OpenLibraryProject(CommandOpenMerge[0]); }
 
 LibraryMember MakeMember(int library, ThumbnailGrid* grid, std::string* root, std::string* subfolder,
                          std::vector<std::string>* names, const char* extension, int window, int browse, int recent,
@@ -62,8 +65,8 @@ LibraryMember MakeMember(int library, ThumbnailGrid* grid, std::string* root, st
     return m;
 }
 
-// The table of members by library number. Projects and backgrounds get their
-// thumbnail readers and double-click actions with their libraries.
+// The table of members by library number. Backgrounds get their thumbnail reader and
+// double-click action with their library.
 LibraryMember* Members() {
     static LibraryMember members[5] = {
         MakeMember(ProjectLibrary, &ProjectGrid, &ProjectLibraryRoot, &ProjectLibrarySubfolder, &LibraryFileList,
@@ -80,9 +83,11 @@ LibraryMember* Members() {
     static bool filled = false;
     if (!filled) {
         filled = true;
+        members[ProjectLibrary].readThumbnail = ReadProjectThumbnail;
+        members[ProjectLibrary].doubleClickAction = OpenSelectedProject;
         LibraryMember& material = members[MaterialLibrary];
         material.readThumbnail = ReadMaterialThumbnail;
-        material.doubleClickAction = LoadSelectedMaterial;
+        material.doubleClickAction = LoadMaterialOnDoubleClick;
         material.previewGuardsAll = true;
         material.remembersFolderPlace = true;
         members[BackgroundLibrary].previewGuardsAll = true;

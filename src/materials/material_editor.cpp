@@ -10,7 +10,7 @@
 #include "materials/library_settings.h"
 #include "materials/material_copy.h"
 #include "materials/material_editor_state.h"
-#include "materials/material_page_stand_ins.h"
+#include "materials/material_library.h"
 #include "materials/material_preview.h"
 #include "materials/material_references.h"
 #include "model/object_columns.h"

@@ -6,7 +6,6 @@
 #include "materials/landscape_layers_page.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
-#include "materials/material_page_stand_ins.h"
 #include "materials/material_references.h"
 #include "materials/object_options_block.h"
 #include "materials/surface_page.h"

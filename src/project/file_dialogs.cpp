@@ -171,9 +171,10 @@ void ChooseProjectLibraryFile(std::int16_t window, const std::string& caption) {
     const std::string stem = dot == std::string::npos ? ProjectName + "." : ProjectName.substr(0, dot + 1);
     const std::string start = ProjectLibraryRoot + ProjectLibrarySubfolder + stem + "qvo";
     ProjectFilePath = start;
-    // A save into the library may give a new name: the file need not exist.
+    // A save into the library may give a new name: the file need not exist. An existing one is
+    // replaced only when the user says so.
     ShowFileDialog(window, DialogKind::Save, caption, {{"Quorvane  (*.qvo)", "*.qvo"}}, "qvo", start,
-                   plat::kFilePathMustExist | plat::kFileHideReadOnly);
+                   plat::kFileOverwritePrompt | plat::kFilePathMustExist | plat::kFileHideReadOnly);
     if (!PathPasses(CurrentFilePath)) {
         ProjectLibraryFolder.clear();
         return;

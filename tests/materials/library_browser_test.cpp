@@ -151,14 +151,16 @@ TEST_F(LibraryBrowserTest, HitsMissTheGapsAndADoubleClickOnTheFourthRowsCaptionL
         });
         EXPECT_EQ(selected, c.selected ? c.selected : 2);
     }
-    StandInCalls.clear();
+    boxes_.clear();
     int selected = -1;
     Run([&] {
         ThenFrameClick(20, 5 + 3 * (h + t + 7) + h + t + 2, true);  // the caption's lowest row, fourth row
         ThenCheck([&] { selected = MaterialGrid.SelectedItem; });
     });
     EXPECT_EQ(selected, 10);
-    EXPECT_TRUE(Called("RunMaterialLibraryCommand(53)"));
+    // The load of item 10 ran: its file, no material file, was refused by name.
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("m109.mat"), std::string::npos) << boxes_[0];
 }
 
 TEST_F(LibraryBrowserTest, TheWheelStopsAtTheFirstRowAndScrollsFromTheAtlasAfterTheFilesAreGone) {

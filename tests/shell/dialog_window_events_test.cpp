@@ -191,9 +191,8 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
         {8, OwnerColorRangeEditor, {}},  // the colour-map library's recent root 2 (below)
         {8, OwnerObjectInfo, {}},
         {8, 0, {}},
-        {4, OwnerTreeWindow, {"RunProjectLibrary"}},  // the dispatcher: command 2 is the project library
-        {4, OwnerAnimationEditor, {}},                // item 2 deletes the chosen tracks: none here (tests/animation)
-        {4, OwnerProjectLibrary, {"SelectRecentProjectFolder(2)"}},
+        {4, OwnerAnimationEditor, {}},  // item 2 deletes the chosen tracks: none here (tests/animation)
+        {4, OwnerProjectLibrary, {}},   // the project library's recent root 2 (below)
         {4, OwnerBackgroundEditor, {"SelectRecentBackgroundFolder(2)"}},
         {4, OwnerMaterialEditor, {}},   // the material library's recent root 2 (below)
         {4, OwnerLandscapeEditor, {}},  // the landscape library's recent root 2 (below)
@@ -203,11 +202,12 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
     const std::string settingsBefore = SettingsFile;
     SettingsFile.clear();
     LibraryFolders.Dim(7, 4);
-    for (int library : {MaterialLibrary, LandscapeLibrary, ColorMapLibrary}) {
+    for (int library : {ProjectLibrary, MaterialLibrary, LandscapeLibrary, ColorMapLibrary}) {
         LibraryFolderCountOf(library) = 3;
         for (int e = 0; e < 3; ++e)
             LibraryFolders(e, library) = "/lib" + std::to_string(library) + "/" + std::to_string(e) + "/";
     }
+    ProjectLibraryRoot = LibraryFolders(0, ProjectLibrary);
     MaterialLibraryRoot = LibraryFolders(0, MaterialLibrary);
     ColorMapLibraryRoot = LibraryFolders(0, ColorMapLibrary);
     LandscapeLibraryFolder = LibraryFolders(0, LandscapeLibrary);
@@ -218,6 +218,7 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
         EXPECT_EQ(StandInCalls, c.calls) << "Win_" << c.number << " owner " << c.owner;
         CloseSharedDialogWindow(c.number);
     }
+    EXPECT_EQ(ProjectLibraryRoot, "/lib0/2/");
     EXPECT_EQ(MaterialLibraryRoot, "/lib1/2/");
     EXPECT_EQ(ColorMapLibraryRoot, "/lib4/2/");
     EXPECT_EQ(LandscapeLibraryFolder, "/lib3/2/");

@@ -215,7 +215,6 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         int id;
         std::vector<std::string> calls;
     } cases[] = {
-        {2, {"RunProjectLibrary"}},
         {43, {"RunBackgroundEditor"}},
         {45, {"RunAnimationEditor"}},
         {46, {"RunParticleSystemEditor"}},
