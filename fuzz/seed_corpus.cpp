@@ -357,6 +357,7 @@ bool WriteDxfFiles(const std::filesystem::path& folder) {
     };
     for (const auto& file : kFiles)
         if (!WriteBytes(folder / file.name, file.bytes)) return false;
+    ReadIndexedColors();  // the exporter picks each layer's colour from the indexed colours
     for (const int scene : {1, 2, 6}) {  // our own exports of the scenes with meshes
         BuildScene(scene);
         CurrentFilePath = (folder / ("own_scene" + std::to_string(scene) + ".dxf")).string();
