@@ -181,13 +181,13 @@ int BuildGenerationGroup(plat::WindowId w, int top) {
                                   {13, Every, 14, EveryVar, 19},
                                   {15, Over, 16, OverVar, 19},
                                   {17, Lifetime, 18, LifetimeVar, 19}};
-    int y = top + lh + h / 2;
+    int y = top + lh;
     for (const Pair& p : pairs) {
         CreateLabel(w, 2 * cw, y, Line(p.label));
-        y += lh + 2;
+        y += lh;
         SpinAt(w, p.left, 4, 2 * cw, y, Line(p.leftCaption), 1);
         SpinRight(w, p.right, 4, group, y, Line(p.rightCaption), 1);
-        y += lh + h + 6;
+        y += lh + h + 4;
     }
     return top + height;
 }
