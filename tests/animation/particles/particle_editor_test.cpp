@@ -22,6 +22,9 @@
 #include "platform/ui/window.h"
 #include "project/project_state.h"
 #include "project/undo_history.h"
+#include "render/animation_render.h"
+#include "render/render_command.h"
+#include "render/render_settings.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "shell/tree_drawing.h"
@@ -732,6 +735,83 @@ TEST_F(ParticleEditorTest, EnterAndEscCloseAndF1OpensItsHelp) {
         EXPECT_EQ(Win4DialogId, 0) << key;
         EXPECT_TRUE(HelpOpened(71)) << key;
     }
+}
+
+// ---- End to end --------------------------------------------------------------------------------
+
+// The menu opens the editor; a system made there with an emitter from the picker, 20 particles
+// and velocity 5 renders: through frames 1..10 the particles move away from the emitter along
+// its negative y axis (the default direction of flight), further at every frame.
+TEST_F(ParticleEditorTest, ASystemMadeInTheEditorRendersAlongTheEmittersNegativeY) {
+    // A unit cube; its y axis runs from point 0 to point 3.
+    const int emitter = test_scene::AddObject(test_scene::CubePoints(), test_scene::CubeFacets(), KindMesh, "Nozzle");
+    // Its axes as a generator leaves them: the world axes about the centre.
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < 3; ++k) {
+            const double c = 0.5, unit = a == k ? 1 : 0;
+            ObjectFrame(emitter, 2 * a, k) = ObjectBaseFrame(emitter, 2 * a, k) = c - unit;
+            ObjectFrame(emitter, 2 * a + 1, k) = ObjectBaseFrame(emitter, 2 * a + 1, k) = c + unit;
+            ObjectFrame(emitter, 6, k) = ObjectBaseFrame(emitter, 6, k) = c;
+        }
+    ParticleSystemOn = 1;
+    AnimStartFrame = 1;
+    AnimEndFrame = AnimFrameCount = 10;
+    struct Seen {
+        int frame;
+        double along, across;  // of the particles' mean, from the emitter's centre
+    };
+    std::vector<Seen> seen;
+    AnimationFrameRenderer = [&seen, emitter] {
+        // The scene is in camera space here: the emitter's -y is measured from its own points.
+        const int p0 = ObjectFirstPoint[emitter], p2 = p0 + 3;
+        double down[3] = {PointX[p0] - PointX[p2], PointY[p0] - PointY[p2], PointZ[p0] - PointZ[p2]};
+        const double len = std::sqrt(down[0] * down[0] + down[1] * down[1] + down[2] * down[2]);
+        double mean[3] = {0, 0, 0};
+        int corners = 0;
+        for (int n = 1; n <= ObjectCount; ++n) {
+            if (!ParticleCopyFlag[n]) continue;
+            for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+                for (const int p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
+                    mean[0] += PointX[p], mean[1] += PointY[p], mean[2] += PointZ[p];
+                    ++corners;
+                }
+        }
+        if (corners == 0 || len == 0) return;
+        double centre[3] = {0, 0, 0};
+        for (int p = ObjectFirstPoint[emitter]; p <= ObjectLastPoint[emitter]; ++p)
+            centre[0] += PointX[p], centre[1] += PointY[p], centre[2] += PointZ[p];
+        double d[3], along = 0;
+        for (int k = 0; k < 3; ++k) {
+            d[k] = mean[k] / corners - centre[k] / ObjectPointCount[emitter];
+            along += d[k] * down[k] / len;
+        }
+        double across = 0;
+        for (int k = 0; k < 3; ++k) across += std::pow(d[k] - along * down[k] / len, 2);
+        seen.push_back({CurrentFrame, along, std::sqrt(across)});
+    };
+    OpenWith([&] {
+        ThenClick(&DialogWindowHandle, New);
+        ThenClick(&DialogWindowHandle, Emitter);
+        ThenPickInTree(emitter, 34);
+        ThenType(&DialogWindowHandle, Count, "20");
+        ThenType(&DialogWindowHandle, End, "10");
+        ThenType(&DialogWindowHandle, 152, "5");
+    });
+    // The animation render that Render > Render animation leaves to the tool loop (803); its
+    // playback is not run here.
+    RunRenderCommand(803);
+    AnimationFrameRenderer = nullptr;
+    ParticleSystemOn = 0;
+    ASSERT_EQ(ParticleSystemCount, 1);
+    EXPECT_EQ(ParticleRefObject[1], emitter);
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_EQ(seen.back().frame, 10);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        SCOPED_TRACE(seen[i].frame);
+        EXPECT_GT(seen[i].along, seen[i - 1].along);             // further from the emitter every frame
+        EXPECT_LT(seen[i].across, 1e-6 + 0.01 * seen[i].along);  // and straight along -y
+    }
+    EXPECT_GT(seen.back().along, 20);
 }
 
 }  // namespace
