@@ -5,7 +5,6 @@
 #include "ui/program_windows.h"
 
 void RunAnimationEditor() { RecordStandInCall("RunAnimationEditor"); }
-void RunParticleSystemEditor() { RecordStandInCall("RunParticleSystemEditor"); }
 
 int AnimEditorPointerShape(plat::WindowId window, int x, int y) {
     if (Win4DialogId != OwnerAnimationEditor || window != DialogWindowHandle || PanelRect.size() <= 2) return 0;

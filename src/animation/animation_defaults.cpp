@@ -2,6 +2,7 @@
 
 #include "animation/animation_settings.h"
 #include "animation/editor/anim_editor_state.h"
+#include "animation/particles/particle_editor.h"
 #include "animation/track_services.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
@@ -37,4 +38,6 @@ void SetAnimationEditorDefaults() {
     ParticleDefaultNameText = LanguageLine[1];
     ParticleDefaultDescriptionText = LanguageLine[2];
     InitParticleSystem(0);
+    LastParticleSystem = 0;
+    ParticleEditorPage = 0;
 }
