@@ -6,7 +6,8 @@
 // (AddSourceMovementToParticles, MoveParticles, GenerateParticles, StoreParticleSourceFrames)
 // with the reference cubes drifting. Prints milliseconds per frame for the move, the generation
 // and the whole step (every 10th frame, then the peak and the mean), with the live copies, points
-// and particle objects. Goal on one core: the whole step under 100 ms at the peak.
+// and particle objects, and apart the frames on which the pools grew. Goal on one core: the whole
+// step under 100 ms at the peak.
 // Run by hand: taskset -c 0 build/<dir>/bench_particle_run [frames]
 #include <algorithm>
 #include <chrono>
@@ -106,10 +107,14 @@ int Measure() {
     double peakWhole = 0, sumWhole = 0, sumMove = 0, sumGenerate = 0;
     int peakFrame = 0;
     long long peakCopies = 0;
-    std::printf("frame   move ms  generate ms  whole ms   copies    points  objects  rays\n");
+    // Frames on which the pools grew, apart: their time is the growth's more than the step's.
+    double peakSteady = 0, growthTime = 0;
+    int steadyFrame = 0, growths = 0;
+    std::printf("frame   move ms  generate ms  whole ms   copies    points  objects  rays  pools\n");
     for (CurrentFrame = 1; CurrentFrame <= Frames; ++CurrentFrame) {
         for (int s = 1; s <= Systems; ++s) MoveFrame(cubes[s], 0.05 * std::sin(0.1 * CurrentFrame), 0, 0.05);
         const long long rays = ParticleCollisionRays;
+        const std::int32_t poolBefore = PointPoolBound(), facetPoolBefore = FacetPoolBound();
         const auto t0 = Clock::now();
         AddSourceMovementToParticles();
         MoveParticles();
@@ -127,14 +132,23 @@ int Measure() {
         const double whole = Ms(t0, t3);
         sumWhole += whole, sumMove += Ms(t0, t1), sumGenerate += Ms(t1, t2);
         if (whole > peakWhole) peakWhole = whole, peakFrame = CurrentFrame, peakCopies = copies;
-        if (CurrentFrame % 10 == 0 || CurrentFrame <= 3)
-            std::printf("%5d %9.2f %12.2f %9.2f %8lld %9d %8d %5lld\n", CurrentFrame, Ms(t0, t1), Ms(t1, t2), whole,
-                        copies, points, LiveParticleCount, ParticleCollisionRays - rays);
+        const bool grew = PointPoolBound() != poolBefore || FacetPoolBound() != facetPoolBefore;
+        if (grew)
+            ++growths, growthTime += whole;
+        else if (whole > peakSteady)
+            peakSteady = whole, steadyFrame = CurrentFrame;
+        if (CurrentFrame % 10 == 0 || CurrentFrame <= 3 || grew)
+            std::printf("%5d %9.2f %12.2f %9.2f %8lld %9d %8d %5lld  %s\n", CurrentFrame, Ms(t0, t1), Ms(t1, t2), whole,
+                        copies, points, LiveParticleCount, ParticleCollisionRays - rays, grew ? "grew" : "");
     }
     std::printf("mean: move %.2f ms, generate %.2f ms, whole %.2f ms per frame\n", sumMove / Frames,
                 sumGenerate / Frames, sumWhole / Frames);
     std::printf("peak: whole %.2f ms at frame %d with %lld copies (goal under 100 ms)\n", peakWhole, peakFrame,
                 peakCopies);
+    std::printf(
+        "pools grew on %d frames (%.2f ms together, the largest to %d points and %d facets); "
+        "peak of the other frames: %.2f ms at frame %d\n",
+        growths, growthTime, PointPoolBound(), FacetPoolBound(), peakSteady, steadyFrame);
     while (LiveParticleCount > 0) DeleteParticle(LiveParticleCount);
     ParticlesActive = 0;
     return ObjectCount == sceneObjects ? 0 : 3;

@@ -26,3 +26,6 @@ void StoreParticleSourceFrames();
 // Deletes the particle object of LiveParticle row n (1..LiveParticleCount) with its tree row and
 // the row; the later rows move up, their objects' numbers and loaded pictures down by one.
 void DeleteParticle(int n);
+// Deletes the particle objects of every LiveParticle row r with rows[r] set, as DeleteParticle
+// would row by row, moving the pools and the later objects down once.
+void DeleteParticleRows(const std::vector<std::uint8_t>& rows);

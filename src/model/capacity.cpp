@@ -179,6 +179,15 @@ void StageDerivedPoolTables(Staging& s, std::int32_t p, std::int32_t f) {
     s.Vector(MeshWorkIndex, std::max(m, 3 * f), 0);
 }
 
+// The growth of a pool in a particle run: the request and half the pool's use after it, at least
+// 1000, within the pools' limit.
+std::int32_t ParticleRunStep(std::int32_t request, std::int32_t used) {
+    request = std::max(request, 0);
+    const std::int64_t step = std::max<std::int64_t>(request + (std::int64_t{used} + request) / 2, 1000);
+    const std::int64_t limit = INT32_MAX / 8 - std::int64_t{used};
+    return static_cast<std::int32_t>(std::max<std::int64_t>(std::min(step, limit), request));
+}
+
 void QueueKeyMemoryMessage(std::int32_t messageMode) {
     if (messageMode == 0)
         QueueMessage157();
@@ -210,13 +219,18 @@ bool MeshGrowthFits(std::int32_t a, std::int32_t b) {
 
 bool EnsureMeshCapacity(std::int32_t a, std::int32_t b) {
     const bool reset = (a == -1);
+    if (reset) ParticleRunGrowth = 0;
     const std::int32_t usedP = PointsInUse();
     const std::int32_t usedF = FacetsInUse();
 
-    if (!reset && (BulkCreation || PointByPointEdit || PreviewSceneBuild)) {
+    if (!reset && (BulkCreation || PointByPointEdit || PreviewSceneBuild || ParticleRunGrowth)) {
         const bool room = std::int64_t{usedP} + a <= PointPoolBound() && std::int64_t{usedF} + b <= FacetPoolBound();
         if (room) return true;
-        if (BulkCreation) {
+        if (ParticleRunGrowth) {
+            // The large step where memory allows it, else the request alone.
+            const std::int32_t stepP = ParticleRunStep(a, usedP), stepF = ParticleRunStep(b, usedF);
+            if (MeshGrowthFits(stepP, stepF)) a = stepP, b = stepF;
+        } else if (BulkCreation) {
             a = std::max(a, 1000);
             b = std::max(b, 2000);
         } else if (PointByPointEdit) {

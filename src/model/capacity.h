@@ -9,6 +9,12 @@
 inline std::uint8_t BulkCreation = 0;      // importers
 inline std::uint8_t PointByPointEdit = 0;  // point and facet insertion of the mesh editor
 inline std::uint8_t PreviewSceneBuild = 0; // the material preview scene
+// Set while particle objects live in an animation render: each generation step appends to the
+// pools and each expired particle object gives its points back, so EnsureMeshCapacity tests for
+// room first, grows by half the pools' use at a time (where memory allows) and leaves the pools
+// as large as they are instead of fitting them. The particle code sets it with the first particle
+// object and clears it, fitting the pools once, when the last one goes; a reset clears it too.
+inline std::uint8_t ParticleRunGrowth = 0;
 
 inline constexpr std::int32_t FreeMemoryCapDefault = 2147483647;
 inline std::int32_t FreeMemoryCap = FreeMemoryCapDefault;
@@ -20,8 +26,9 @@ inline constexpr std::int64_t KeyBytes = 1392;          // key tables without an
 inline constexpr std::int64_t KeyObjectBytes = 375;     // key tables with an object index, per key and slot
 
 // Makes room for a more points and b more facets. (0, 0) fits the pools to
-// what is in use; (-1, x) resets them to 100 points and 200 facets, emptying
-// them. Returns false, with every table unchanged, when memory is short.
+// what is in use (not while ParticleRunGrowth is set); (-1, x) resets them to
+// 100 points and 200 facets, emptying them. Returns false, with every table
+// unchanged, when memory is short.
 bool EnsureMeshCapacity(std::int32_t a, std::int32_t b);
 // Whether free memory allows a growth by a points and b facets, the test EnsureMeshCapacity
 // makes before it grows; nothing is allocated.

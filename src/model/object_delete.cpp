@@ -1,5 +1,7 @@
 #include "model/object_delete.h"
 
+#include <algorithm>
+
 #include "model/capacity.h"
 #include "model/column_registry.h"
 #include "model/model_hooks.h"
@@ -71,7 +73,73 @@ void CompactAfter(int n) {
     }
 }
 
+// The objects behind the first doomed one move down in one pass, each by the points, facets and
+// slots of the doomed objects before it; the facets' corners follow their points.
+void CompactAround(int first, const std::vector<std::uint8_t>& doomed) {
+    int32_t pointShift = 0, facetShift = 0;
+    int slotShift = 0;
+    for (int i = first; i <= ObjectCount; ++i) {
+        if (i < static_cast<int>(doomed.size()) && doomed[i]) {
+            pointShift += ObjectPointCount[i];
+            facetShift += ObjectFacetCount[i];
+            ++slotShift;
+            continue;
+        }
+        for (int32_t p = ObjectFirstPoint[i]; p <= ObjectLastPoint[i]; ++p) {
+            const int32_t q = p - pointShift;
+            PointX[q] = PointX[p];
+            PointY[q] = PointY[p];
+            PointZ[q] = PointZ[p];
+            BasePointX[q] = BasePointX[p];
+            BasePointY[q] = BasePointY[p];
+            BasePointZ[q] = BasePointZ[p];
+            RestPointX[q] = RestPointX[p];
+            RestPointY[q] = RestPointY[p];
+            RestPointZ[q] = RestPointZ[p];
+            PointSelectionBits[q] = PointSelectionBits[p];
+        }
+        for (int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
+            const int32_t g = f - facetShift;
+            FacetCornerA[g] = FacetCornerA[f] - pointShift;
+            FacetCornerB[g] = FacetCornerB[f] - pointShift;
+            FacetCornerC[g] = FacetCornerC[f] - pointShift;
+            FacetEdgeFlags[g] = FacetEdgeFlags[f];
+            FacetFlatFlag[g] = FacetFlatFlag[f];
+            FacetSelectionBits[g] = FacetSelectionBits[f];
+        }
+        const int to = i - slotShift;
+        MoveObjectSlot(i, to);
+        ObjectFirstPoint[to] -= pointShift;
+        ObjectLastPoint[to] -= pointShift;
+        ObjectFirstFacet[to] -= facetShift;
+        ObjectLastFacet[to] -= facetShift;
+    }
+}
+
 }  // namespace
+
+void DeleteObjects(const std::vector<std::uint8_t>& doomed) {
+    const int count = ObjectCount;
+    const int top = std::min(count, static_cast<int>(doomed.size()) - 1);
+    int first = 0, gone = 0;
+    // The stored numbers and the other rooms' records follow each deletion from the highest
+    // down, as one deletion after another would leave them.
+    for (int n = top; n >= 1; --n) {
+        if (!doomed[n]) continue;
+        RenumberReferences(n);
+        if (ModelHooks.ObjectDeleted) ModelHooks.ObjectDeleted(n);
+        for (int g = 1; g <= ObjectGroupCount; ++g) Renumber(CurrentObject[g], n);
+        first = n;
+        ++gone;
+    }
+    if (gone == 0) return;
+    CompactAround(first, doomed);
+    for (int slot = count; slot > count - gone; --slot) {
+        ResetObjectSlot(slot, ColumnMoved);
+        ClearObjectKeys(slot - 1);
+    }
+    ObjectCount = count - gone;
+}
 
 void DeleteObject(int n) {
     if (n < 1 || n > ObjectCount) return;

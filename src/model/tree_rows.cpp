@@ -157,6 +157,22 @@ void RemoveTreeRow(int r) {
             if (TreeObjectAt[i] > c) TreeObjectAt[i] -= 1;
 }
 
+void RemoveTreeRowsOfObjects(const std::vector<std::uint8_t>& doomed) {
+    int last = RowsInUse();
+    for (int n = std::min<int>(ObjectCount, static_cast<int>(doomed.size()) - 1); n >= 1; --n) {
+        if (!doomed[n]) continue;
+        int r = 1;
+        while (r <= last && TreeObjectAt[r] != n) ++r;
+        if (r <= last) {
+            if (RemoveRowFrom(TreeRowState, TreeObjectAt, r, last)) NextTreeOrderKey -= 1;
+            if (!TreeDropLink)
+                for (int i = 1; i < last; ++i)
+                    if (TreeObjectAt[i] > n) TreeObjectAt[i] -= 1;
+        }
+        --last;  // the object count falls with each deletion, row or not
+    }
+}
+
 void RemoveDraggedRows(int r) {
     const int last = std::min(ObjectCount, TreeDragRowCapacity);
     if (r < 1 || r > last) return;

@@ -50,6 +50,9 @@ bool SubtreeHasVisibleObject(int r);
 // Changes.
 void AppendTreeRow();
 void RemoveTreeRow(int r);
+// Removes the rows of the objects n with doomed[n] set, as RemoveTreeRow would row by row from
+// the highest object down with the object count falling after each (DeleteObjects follows).
+void RemoveTreeRowsOfObjects(const std::vector<std::uint8_t>& doomed);
 void RemoveDraggedRows(int r);
 void OpenSubtree(int r);
 

@@ -338,10 +338,10 @@ void FindNearestHit() {
     if ((ParticleHitFlag & 1) == 0) HitDistance = NoHit;
     const int tested = CachedTry();
     const int group = ObjectGroup;
-    for (int n = 1; n <= ObjectCount; ++n) {
-        if (ObjectVisible(group, n) != 1) continue;
-        if ((PhotonPassActive & 1) != 0 && (n == CurrentLight || ObjectRecordTable[n].NoPhotonMap != 0)) continue;
-        if ((ParticleHitFlag & 1) != 0 && ObjectRecordTable[n].ParticleReflector == 0) continue;
+    auto search = [&](int n) {
+        if (ObjectVisible(group, n) != 1) return;
+        if ((PhotonPassActive & 1) != 0 && (n == CurrentLight || ObjectRecordTable[n].NoPhotonMap != 0)) return;
+        if ((ParticleHitFlag & 1) != 0 && ObjectRecordTable[n].ParticleReflector == 0) return;
         if (IsPlainMesh(n)) {
             SearchPlainMesh(n);
         } else if (n != tested) {
@@ -350,6 +350,12 @@ void FindNearestHit() {
             else
                 IntersectAnalyticObject(n);
         }
+    };
+    if ((ParticleHitFlag & 1) != 0 && ParticleReflectorsListed) {
+        for (const std::int32_t n : ParticleReflectorList)
+            if (n >= 1 && n <= ObjectCount) search(n);
+    } else {
+        for (int n = 1; n <= ObjectCount; ++n) search(n);
     }
     if (HitFound == 1) {
         HitObject = NearestHitObject;

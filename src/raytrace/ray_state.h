@@ -51,6 +51,11 @@ inline std::int16_t NearestHitMode = 0;
 // the volumetric spot lights, into HitCount.
 inline std::uint8_t PhotonPassActive = 0;
 inline std::uint8_t ParticleHitFlag = 0;
+// The reflectors of the current particle frame, listed by the particle code while
+// ParticleReflectorsListed is set: the hit search in the particle mode then walks this list
+// instead of every object (the particle objects behind the scene are never reflectors).
+inline std::vector<std::int32_t> ParticleReflectorList;
+inline std::uint8_t ParticleReflectorsListed = 0;
 inline std::uint8_t HitCountMode = 0;
 inline std::int32_t HitCount = 0;
 

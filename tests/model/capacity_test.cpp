@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         plat::SetFreeMemoryOverride(kPlenty);
         FreeMemoryCap = FreeMemoryCapDefault;
-        BulkCreation = PointByPointEdit = PreviewSceneBuild = 0;
+        BulkCreation = PointByPointEdit = PreviewSceneBuild = ParticleRunGrowth = 0;
         QueuedMessageCount = 0;
         DimSceneTables();
         ASSERT_TRUE(EnsureMeshCapacity(-1, -1));
@@ -28,7 +28,7 @@ protected:
     void TearDown() override {
         plat::SetFreeMemoryOverride(std::nullopt);
         FreeMemoryCap = FreeMemoryCapDefault;
-        BulkCreation = PointByPointEdit = PreviewSceneBuild = 0;
+        BulkCreation = PointByPointEdit = PreviewSceneBuild = ParticleRunGrowth = 0;
         QueuedMessageCount = 0;
     }
 
@@ -149,6 +149,54 @@ TEST_F(CapacityTest, PointByPointEditGrowsInSmallSteps) {
     ASSERT_TRUE(EnsureMeshCapacity(1, 0));
     EXPECT_EQ(PointPoolBound(), 200);
     EXPECT_EQ(FacetPoolBound(), 400);
+    ExpectPoolValuesKept();
+}
+
+// While particle objects live the pools take the request and half their use after it (at
+// least 1000) at a time, grow only when the request does not fit, and are not fitted to their
+// use; a reset ends the run.
+TEST_F(CapacityTest, AParticleRunGrowsInLargeStepsAndNeverFits) {
+    struct Step {
+        const char* what;
+        std::int32_t points, facets;  // requested
+        std::int32_t boundP, boundF;  // the pools' bounds afterwards
+    };
+    ASSERT_TRUE(EnsureMeshCapacity(2000, 600));
+    AddObject(2000, 600);  // in use: 2000 points, 600 facets, the pools full
+    ParticleRunGrowth = 1;
+    const Step steps[] = {
+        // 2000 + 400 + (2400 / 2) = 3600; 600 + 1000 (the least step: 600 + 300 is less).
+        {"grows", 400, 300, 3600, 1600},
+        {"room left: unchanged", 1000, 500, 3600, 1600},
+        {"fit request: unchanged", 0, 0, 3600, 1600},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(EnsureMeshCapacity(s.points, s.facets)) << s.what;
+        EXPECT_EQ(PointPoolBound(), s.boundP) << s.what;
+        EXPECT_EQ(FacetPoolBound(), s.boundF) << s.what;
+        ExpectPoolValuesKept();
+    }
+    const double* points = PointX.data();
+    ASSERT_TRUE(EnsureMeshCapacity(1600, 1000));  // exactly the room there is
+    EXPECT_EQ(PointX.data(), points);
+
+    ObjectCount = 0;
+    ASSERT_TRUE(EnsureMeshCapacity(-1, 0));
+    EXPECT_EQ(ParticleRunGrowth, 0);
+    AddObject(10, 12);
+    ASSERT_TRUE(EnsureMeshCapacity(0, 0));  // fitted again once the run is over
+    EXPECT_EQ(PointPoolBound(), 10);
+}
+
+// Short of memory for the large step, a particle run still gets the room it asked for.
+TEST_F(CapacityTest, AParticleRunShortOfMemoryGrowsByTheRequestAlone) {
+    AddObject(100, 200);
+    ParticleRunGrowth = 1;
+    // The request (1000, 0) fits; the step (1550, 1000) would need 73 a + 190 b + 58 max(a, b).
+    RefuseAbove(73 * 1550 + 190 * 1000 + 58 * 1550);
+    ASSERT_TRUE(EnsureMeshCapacity(1000, 0));
+    EXPECT_EQ(PointPoolBound(), 1100);
+    EXPECT_EQ(FacetPoolBound(), 200);
     ExpectPoolValuesKept();
 }
 

@@ -292,6 +292,113 @@ TEST_F(ObjectLife, StoredObjectNumbersAreRenumbered) {
     for (int r = 1; r <= ObjectCount; ++r) EXPECT_EQ(TreeObjectAt[r], r);
 }
 
+// ---- Several objects at once ----
+
+// Everything a deletion changes, read back for comparison: the pools in use, every range, the
+// tree rows, the stored object numbers, and for each slot the seed its moved columns carry.
+struct SceneState {
+    std::vector<double> values;
+    std::vector<std::string> names;
+    bool operator==(const SceneState&) const = default;
+};
+
+// The columns marked per object: those that move with their object, apart from the ranges and
+// the records the deletion itself reads.
+bool MarkedColumn(const ObjectColumn& c) {
+    static const std::set<std::string> byHand = {
+        "ObjectName",      "ObjectFirstPoint", "ObjectLastPoint",   "ObjectPointCount", "ObjectFirstFacet",
+        "ObjectLastFacet", "ObjectFacetCount", "ObjectRecordTable", "ObjectKind",       "TexturePattern"};
+    return (c.roles & ColumnMoved) && !byHand.count(c.name);
+}
+
+SceneState ReadSceneState(int slots) {
+    SceneState st;
+    auto& v = st.values;
+    v.push_back(ObjectCount);
+    for (int32_t p = 1; p <= ObjectLastPoint[ObjectCount]; ++p)
+        for (double x : {PointX[p], PointY[p], PointZ[p], BasePointX[p], RestPointZ[p], double(PointSelectionBits[p])})
+            v.push_back(x);
+    for (int32_t f = 1; f <= ObjectLastFacet[ObjectCount]; ++f)
+        for (int32_t x : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f], int32_t{FacetEdgeFlags[f]},
+                          int32_t{FacetFlatFlag[f]}, int32_t{FacetSelectionBits[f]}})
+            v.push_back(x);
+    const int spare = MaxObjects;
+    for (int n = 1; n <= slots; ++n) {
+        st.names.push_back(ObjectName[n]);
+        for (int32_t x :
+             {ObjectFirstPoint[n], ObjectLastPoint[n], ObjectPointCount[n], ObjectFirstFacet[n], ObjectLastFacet[n],
+              ObjectFacetCount[n], int32_t{TreeObjectAt[n]}, int32_t{TreeRowState[n].depth}, TreeRowState[n].key,
+              int32_t{TexturePattern(n, 0)}, int32_t{ObjectRecordTable[n].SkinObject}})
+            v.push_back(x);
+        for (const ObjectColumn& c : ObjectColumns()) {
+            if (!MarkedColumn(c)) continue;
+            int seed = -1;  // 0: a fresh slot
+            c.resetSlot(spare);
+            if (c.slotsEqual(n, spare)) seed = 0;
+            for (int k = 1; k <= slots && seed < 0; ++k) {
+                c.markSlot(spare, static_cast<std::uint8_t>(k));
+                if (c.slotsEqual(n, spare)) seed = k;
+            }
+            v.push_back(seed);
+        }
+    }
+    for (int i = 1; i <= 4; ++i) v.push_back(LightList[i]);
+    for (int g = 1; g <= ObjectGroupCount; ++g) v.push_back(CurrentObject[g]);
+    for (int x : {int{LightCount}, int{CameraObject}, int{BackgroundObject}, int{DepthOfFocusObject},
+                  int{ParticleRefObject[1]}, int{ParticleRefObject[2]}, int{NextTreeOrderKey}})
+        v.push_back(x);
+    return st;
+}
+
+// Seven objects of different sizes, a hierarchy in the tree, every moved column of object n
+// marked n, and object numbers stored everywhere a deletion renumbers them.
+void BuildDeletionScene() {
+    FreshScene();
+    for (int i = 1; i <= 7; ++i) {
+        std::vector<Point> points;
+        std::vector<Facet> facets;
+        for (int k = 0; k < i + 2; ++k) points.push_back({double(10 * i + k), double(i), double(k)});
+        for (int k = 1; k + 2 <= i + 2; ++k) facets.push_back({k, k + 1, k + 2});
+        const int n = AddObject(points, facets);
+        SeparatePointSets(n);
+        for (int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) PointSelectionBits[p] = uint8_t(n);
+        for (int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+            FacetEdgeFlags[f] = uint8_t(f % 8), FacetFlatFlag[f] = uint8_t(f % 2), FacetSelectionBits[f] = uint8_t(n);
+    }
+    for (const ObjectColumn& c : ObjectColumns())
+        if (MarkedColumn(c))
+            for (int n = 1; n <= 7; ++n) c.markSlot(n, static_cast<std::uint8_t>(n));
+    TreeRowState[3].depth = 1;  // object 3 a child of object 2
+    TreeRowState[2].fold = 1;
+    LightCount = 3, LightList[1] = 2, LightList[2] = 4, LightList[3] = 7;
+    CameraObject = 6, BackgroundObject = 7, DepthOfFocusObject = 5;
+    ParticleSystemCount = 2, ParticleRefObject[1] = 3, ParticleRefObject[2] = 6;
+    TexturePattern(1, 0) = 5, TexturePattern(6, 0) = 7;
+    ObjectRecordTable[5].BoneKind = 1, ObjectRecordTable[5].SkinObject = 7;
+    CurrentObject[1] = 4, CurrentObject[2] = 7;
+}
+
+// Deleting a set of objects in one pass leaves the scene exactly as deleting them one after
+// another does.
+TEST_F(ObjectLife, DeletingSeveralAtOnceLeavesWhatOneByOneLeaves) {
+    const std::vector<std::vector<int>> sets = {{2}, {7}, {1, 2}, {2, 4, 6}, {3, 5, 7}, {1, 2, 3, 4, 5, 6, 7}, {}};
+    for (const auto& set : sets) {
+        BuildDeletionScene();
+        for (auto it = set.rbegin(); it != set.rend(); ++it) Delete(*it);
+        const SceneState oneByOne = ReadSceneState(7);
+
+        BuildDeletionScene();
+        std::vector<std::uint8_t> doomed(8);
+        for (int n : set) doomed[n] = 1;
+        RemoveTreeRowsOfObjects(doomed);
+        DeleteObjects(doomed);
+        const SceneState atOnce = ReadSceneState(7);
+        EXPECT_EQ(ObjectCount, 7 - static_cast<int>(set.size()));
+        EXPECT_TRUE(atOnce == oneByOne) << "deleting " << ::testing::PrintToString(set);
+        EXPECT_EQ(atOnce.names, oneByOne.names);
+    }
+}
+
 TEST_F(ObjectLife, DeletingTheLastObjectTouchesNoOther) {
     AddTriangle(0, "a");
     AddTriangle(5, "b");

@@ -1,6 +1,8 @@
 // The bookkeeping around the particle objects of a render: deleting one with its row, and the
 // reference objects' movement from one simulated frame to the next.
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "animation/animation_settings.h"
 #include "animation/particle_simulation.h"
@@ -24,27 +26,53 @@ bool PicturesCover(int object) {
            LoadedBitmapHeight.Upper(1) >= object;
 }
 
-// The pictures loaded for the render and the particle mark of the objects behind p move down
-// one object with them; the slot emptied at the end holds none.
-void MoveRenderColumnsDown(int p) {
+// The pictures loaded for the render and the particle mark of every kept object from `first` on
+// move down by the doomed objects before it; the slots emptied at the end hold none.
+void MoveRenderColumnsDown(int first, const std::vector<std::uint8_t>& doomed, int gone) {
     const int last = ObjectCount;
-    if (PicturesCover(last)) {
-        for (int o = p; o < last; ++o)
-            for (int layer = 0; layer < kBitmapLayers; ++layer) {
-                LoadedBitmapPixels(layer, o) = LoadedBitmapPixels(layer, o + 1);
-                LoadedBitmapWidth(layer, o) = LoadedBitmapWidth(layer, o + 1);
-                LoadedBitmapHeight(layer, o) = LoadedBitmapHeight(layer, o + 1);
-            }
-        for (int layer = 0; layer < kBitmapLayers; ++layer) {
-            LoadedBitmapPixels(layer, last) = 0;
-            LoadedBitmapWidth(layer, last) = 0;
-            LoadedBitmapHeight(layer, last) = 0;
+    const bool pictures = PicturesCover(last);
+    const bool marks = static_cast<int>(ParticleCopyFlag.size()) > last;
+    int shift = 0;
+    for (int o = first; o <= last; ++o) {
+        if (doomed[o]) {
+            ++shift;
+            continue;
         }
+        if (pictures)
+            for (int layer = 0; layer < kBitmapLayers; ++layer) {
+                LoadedBitmapPixels(layer, o - shift) = LoadedBitmapPixels(layer, o);
+                LoadedBitmapWidth(layer, o - shift) = LoadedBitmapWidth(layer, o);
+                LoadedBitmapHeight(layer, o - shift) = LoadedBitmapHeight(layer, o);
+            }
+        if (marks) ParticleCopyFlag[o - shift] = ParticleCopyFlag[o];
     }
-    if (static_cast<int>(ParticleCopyFlag.size()) > last) {
-        for (int o = p; o < last; ++o) ParticleCopyFlag[o] = ParticleCopyFlag[o + 1];
-        ParticleCopyFlag[last] = 0;
+    for (int o = last; o > last - gone; --o) {
+        if (pictures)
+            for (int layer = 0; layer < kBitmapLayers; ++layer) {
+                LoadedBitmapPixels(layer, o) = 0;
+                LoadedBitmapWidth(layer, o) = 0;
+                LoadedBitmapHeight(layer, o) = 0;
+            }
+        if (marks) ParticleCopyFlag[o] = 0;
     }
+}
+
+// The LiveParticle rows not marked close up; their particle objects' numbers fall by the doomed
+// objects before them.
+void CloseParticleRows(const std::vector<std::uint8_t>& rows, const std::vector<std::uint8_t>& doomed) {
+    std::vector<int> below(doomed.size() + 1);  // below[o]: doomed objects before o
+    for (std::size_t o = 1; o < doomed.size(); ++o) below[o + 1] = below[o] + doomed[o];
+    int kept = 0;
+    for (int i = 1; i <= LiveParticleCount; ++i) {
+        if (i < static_cast<int>(rows.size()) && rows[i]) continue;
+        ++kept;
+        const int p = LiveParticle(i, 0);
+        const int lower = p < 1 ? 0 : below[std::min<std::size_t>(static_cast<std::size_t>(p), doomed.size())];
+        LiveParticle(kept, 0) = p - lower;
+        LiveParticle(kept, 1) = LiveParticle(i, 1);
+        LiveParticle(kept, 2) = LiveParticle(i, 2);
+    }
+    LiveParticleCount = kept;
 }
 
 bool HasObjectSlot(int g) { return g >= 0 && g <= ObjectCount && ParticleFrame.Upper(0) >= g; }
@@ -76,16 +104,29 @@ void MeasureSourceMovement(int g) {
 
 void DeleteParticle(int n) {
     if (n < 1 || n > LiveParticleCount) return;
-    const int p = LiveParticle(n, 0);
-    for (int i = 1; i <= LiveParticleCount; ++i)
-        if (LiveParticle(i, 0) > p) LiveParticle(i, 0) -= 1;
-    for (int i = n; i < LiveParticleCount; ++i)
-        for (int c = 0; c <= 2; ++c) LiveParticle(i, c) = LiveParticle(i + 1, c);
-    --LiveParticleCount;
-    if (p < 1 || p > ObjectCount) return;
-    MoveRenderColumnsDown(p);
-    RemoveTreeRow(TreeRowOfObject(p));
-    DeleteObject(p);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(n) + 1);
+    rows[static_cast<std::size_t>(n)] = 1;
+    DeleteParticleRows(rows);
+}
+
+void DeleteParticleRows(const std::vector<std::uint8_t>& rows) {
+    std::vector<std::uint8_t> doomed(static_cast<std::size_t>(ObjectCount) + 1);
+    int first = ObjectCount + 1, gone = 0;
+    for (int i = 1; i <= LiveParticleCount && i < static_cast<int>(rows.size()); ++i) {
+        const int p = LiveParticle(i, 0);
+        if (!rows[i] || p < 1 || p > ObjectCount || doomed[p]) continue;
+        doomed[p] = 1;
+        first = std::min(first, p);
+        ++gone;
+    }
+    CloseParticleRows(rows, doomed);
+    if (gone > 0) {
+        MoveRenderColumnsDown(first, doomed, gone);
+        RemoveTreeRowsOfObjects(doomed);
+        DeleteObjects(doomed);
+    }
+    // The pools keep their size while particle objects live; the last one fits them.
+    if (LiveParticleCount == 0) ParticleRunGrowth = 0;
     EnsureMeshCapacity(0, 0);
 }
 

@@ -95,9 +95,16 @@ void PrepareParticleReflectors(int mode) {
     if (mode != 0) {
         for (int n = 1; n <= ObjectCount; ++n)
             if (IsReflector(n) && ObjectKind[n] == KindPlane) TransformObjectPoints(n, 1);
+        ParticleReflectorsListed = 0;
+        ParticleReflectorList.clear();
         return;
     }
     ++ParticleReflectorPreparations;
+    // The rays of the frame's copies look only at these objects.
+    ParticleReflectorList.clear();
+    for (int n = 1; n <= ObjectCount; ++n)
+        if (IsReflector(n)) ParticleReflectorList.push_back(n);
+    ParticleReflectorsListed = 1;
     for (int n = 1; n <= ObjectCount; ++n) {
         if (!IsReflector(n)) continue;
         if (ObjectKind[n] == KindPlane)

@@ -87,13 +87,17 @@ void MarkParticleObject(int s, int g, int p) {
     ParticleCopyFlag[p] = 1;
 }
 
-// Room for m copies of n points and f facets, counted in 64 bits.
+// Room for m copies of n points and f facets, counted in 64 bits. From the first particle object
+// on, the pools grow in large steps and keep their size until the last one goes (DeleteParticle).
 bool ReserveParticleRoom(std::int64_t m, std::int64_t n, std::int64_t f) {
     const std::int64_t points = m * (n + ParticleStatePoints) + ParticleTrailerPointCount;
     const std::int64_t facets = m * f;
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max() / 8;
     if (points > limit || facets > limit) return false;
-    return EnsureMeshCapacity(static_cast<std::int32_t>(points), static_cast<std::int32_t>(facets));
+    ParticleRunGrowth = 1;
+    const bool room = EnsureMeshCapacity(static_cast<std::int32_t>(points), static_cast<std::int32_t>(facets));
+    if (!room && LiveParticleCount == 0) ParticleRunGrowth = 0;
+    return room;
 }
 
 // The copy's birth offset from the reference centre.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "animation/animation_settings.h"
 #include "animation/particle_simulation.h"
@@ -207,11 +208,13 @@ void MoveParticleObject(int i, RemovedTotals& removed) {
     SetParticleObjectBounds(p);
 }
 
-// Removes the particle objects whose time is over; true when a remaining one tests collisions.
+// Removes the particle objects whose time is over, all in one pass; true when a remaining one
+// tests collisions.
 bool RemoveExpiredParticleObjects() {
     bool collisions = false;
-    int i = 1;
-    while (i <= LiveParticleCount) {
+    std::vector<std::uint8_t> expired(static_cast<std::size_t>(LiveParticleCount) + 1);
+    bool any = false;
+    for (int i = 1; i <= LiveParticleCount; ++i) {
         const int s = LiveParticle(i, 2), p = LiveParticle(i, 0);
         // The first copy's state follows its mesh points, stride - 10 of them (the trailer's stride).
         const auto stride = static_cast<std::int32_t>(std::lround(PointY[ObjectLastPoint[p] - 4]));
@@ -220,12 +223,13 @@ bool RemoveExpiredParticleObjects() {
         const std::int32_t state = ObjectFirstPoint[p] + meshPoints;
         const auto t = static_cast<std::int32_t>(std::lround(PointX[state]));
         if (ParticleEndFrame[static_cast<std::size_t>(s)] < CurrentFrame || (t < 2 && t != -1)) {
-            DeleteParticle(i);
-            continue;
+            expired[static_cast<std::size_t>(i)] = 1;
+            any = true;
+        } else if (ParticleCollisionTestOn[static_cast<std::size_t>(s)]) {
+            collisions = true;
         }
-        if (ParticleCollisionTestOn[static_cast<std::size_t>(s)]) collisions = true;
-        ++i;
     }
+    if (any) DeleteParticleRows(expired);
     return collisions;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/capacity.h"
 #include "particle_motion_fixture.h"
 
 namespace particle_test {
@@ -250,6 +251,66 @@ TEST_F(ParticleMotionTest, ADeadMiddleCopyLeavesTheObjectCompact) {
     // The box now spans the two copies left.
     EXPECT_DOUBLE_EQ(ObjectBox(1, p), 6);
     EXPECT_EQ(CheckParticleObjects(), "");
+}
+
+// Six particle objects whose copies live 3, 5, 3, forever, 2 and 5 frames: on the third and the
+// fifth move two of them, apart in the list, go in the same removal; the others keep their
+// names, their places behind one another and their motion, and the pools keep their size until
+// the last one goes, which fits them to the scene.
+TEST_F(ParticleMotionTest, ObjectsExpiringTogetherGoAndThePoolsKeepTheirSize) {
+    const int lifetimes[6] = {3, 5, 3, -1, 2, 5};
+    for (int k = 0; k < 6; ++k) {
+        const int p = MakeObject(2);
+        for (int copy = 0; copy < 2; ++copy) {
+            SetState(p, copy, 0, {static_cast<double>(lifetimes[k]), 0.4, 0});
+            SetState(p, copy, 5, {1, 0, 0});
+        }
+    }
+    const std::int32_t bound = PointPoolBound(), facetBound = FacetPoolBound();
+    const std::vector<std::vector<std::string>> alive = {
+        {"POB_1", "POB_2", "POB_3", "POB_4", "POB_5", "POB_6"},  // POB_5 has 1 frame left
+        {"POB_1", "POB_2", "POB_3", "POB_4", "POB_6"},
+        {"POB_2", "POB_4", "POB_6"},  // POB_1 and POB_3 went together
+        {"POB_2", "POB_4", "POB_6"},
+        {"POB_4"},  // POB_2 and POB_6 went together
+    };
+    for (int move = 1; move <= 5; ++move) {
+        SCOPED_TRACE(move);
+        NextFrame();
+        std::vector<std::string> names;
+        for (int i = 1; i <= LiveParticleCount; ++i) names.push_back(ObjectName[LiveParticle(i, 0)]);
+        EXPECT_EQ(names, alive[static_cast<std::size_t>(move - 1)]);
+        EXPECT_EQ(CheckParticleObjects(), "");
+        EXPECT_EQ(PointPoolBound(), bound);
+        EXPECT_EQ(FacetPoolBound(), facetBound);
+    }
+    // The everlasting one moved 1.6 units along x on each of the five frames.
+    const int p = LiveParticle(1, 0);
+    EXPECT_NEAR(State(p, 1, 1)[0], 0.5 + 5 * 1.6, 1e-9);
+    EXPECT_EQ(p, cube_ + 1);
+    DeleteParticle(1);
+    EXPECT_EQ(PointPoolBound(), ObjectLastPoint[ObjectCount]);
+    EXPECT_EQ(FacetPoolBound(), ObjectLastFacet[ObjectCount]);
+}
+
+// Generating an object a frame for 40 frames grows the pools a few times in large steps, never
+// once per object, and never shrinks them while particles live.
+TEST_F(ParticleMotionTest, ARunGrowsThePoolsInLargeSteps) {
+    ParticleGenEveryNFrame[1] = 1;
+    ParticleNo[1] = 3;
+    ParticleSeed[1] = 99;
+    ParticleNextFrame[1] = 1;
+    int growths = 0;
+    std::int32_t bound = PointPoolBound();
+    for (CurrentFrame = 1; CurrentFrame <= 40; ++CurrentFrame) {
+        MoveParticles();
+        GenerateParticles();
+        ASSERT_GE(PointPoolBound(), bound) << "frame " << CurrentFrame;
+        if (PointPoolBound() != bound) ++growths, bound = PointPoolBound();
+    }
+    EXPECT_EQ(LiveParticleCount, 40);
+    EXPECT_GE(growths, 1);
+    EXPECT_LE(growths, 8);
 }
 
 TEST_F(ParticleMotionTest, ALaterObjectMovesDownWhenAnEarlierOneLosesACopy) {
