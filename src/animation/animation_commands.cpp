@@ -4,7 +4,6 @@
 #include "shell/dialog_windows.h"
 #include "ui/program_windows.h"
 
-void RunAnimationEditor() { RecordStandInCall("RunAnimationEditor"); }
 void RunParticleSystemEditor() { RecordStandInCall("RunParticleSystemEditor"); }
 
 int AnimEditorPointerShape(plat::WindowId window, int x, int y) {

@@ -1,7 +1,8 @@
 #pragma once
 // The animation editor and the particle-system editor. (The bottom tool bar's frame commands are
 // in animation/frame_navigation.h.)
-// Stand-in: the editors record their call (model/call_record.h); they lack the editors.
+// Stand-in: the particle-system editor records its call (model/call_record.h); the animation
+// editor is animation/editor/anim_editor_window.cpp.
 #include <cstdint>
 
 #include "animation/editor/dope_sheet.h"  // DrawDopeSheet, DrawAnimEditorPanels

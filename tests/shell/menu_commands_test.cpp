@@ -217,7 +217,6 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
     } cases[] = {
         {2, {"RunProjectLibrary"}},
         {42, {"RunLightEditor"}},          {43, {"RunBackgroundEditor"}},
-        {45, {"RunAnimationEditor"}},
         {46, {"RunParticleSystemEditor"}},
         {201, {"UpdateMoveTool", undo(3)}},
         {202, {"UpdateMoveTool", undo(4)}}, {204, {"UpdateMoveTool", undo(46)}},
