@@ -224,5 +224,46 @@ TEST_F(AnimEditorWindowTest, KeysSetAndUndoneInTheEditorAndTakenBackByTheSceneUn
     EXPECT_EQ(TrackKeyCount(o - 1, 0), 0);
 }
 
+TEST_F(AnimEditorWindowTest, KeyboardShortcuts) {
+    const int o = NewObject(), other = NewObject();
+    Arrange({{o, 0}, {other, 0}}, {o});
+    ObjectRecordTable[o].TrackMask = ObjectRecordTable[o].ShownTrackMask = 1;
+    ObjectRecordTable[o].TrackCount = 1;
+    AnimFrameCount = 30;
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::vector<int> frames;
+        bool clipboard;
+    } const cases[] = {
+        {"Del cuts the range", [this] { host_->Key(plat::vk::Delete); }, {5, 19}, false},
+        {"Ctrl+X copies and cuts", [this] { host_->KeyWith(plat::kCtrlBit, 'X', 24); }, {5, 19}, true},
+        {"Ctrl+C copies", [this] { host_->KeyWith(plat::kCtrlBit, 'C', 3); }, {5, 10, 20}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keys(o, 0, {5, 10, 20});
+        CurrentFrame = 10;
+        KeyClipboardFilled = 0;
+        const int steps = UndoStepCount;
+        InEditor([&] { Then(c.press); });
+        std::vector<int> frames;
+        for (int k = 1; k <= TrackKeyCount(o - 1, 0); ++k) frames.push_back(KeyFrame(k, o - 1, 0));
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(KeyClipboardFilled != 0, c.clipboard);
+        EXPECT_EQ(UndoStepCount, steps + 1);  // each changed the scene or the clipboard
+    }
+
+    bool all = false;
+    LastHelpPage.clear();
+    InEditor([&] {
+        ThenCtrlChar('A');
+        ThenCheck([&] { all = AnimEditorRowObject[o] == 1 && AnimEditorRowObject[other] == 1; });
+        ThenKey(plat::vk::F1);
+    });
+    EXPECT_TRUE(all);
+    EXPECT_TRUE(HelpOpened(180)) << LastHelpPage;
+}
+
 }  // namespace
 }  // namespace anim_editor_test
