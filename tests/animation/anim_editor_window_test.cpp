@@ -1,6 +1,7 @@
 // The animation editor run from the menu in the headless program: the clamps of its fields,
 // closing with or without a change, the render buttons, and keys set, undone and redone in the
 // editor and taken back as a whole by the scene's undo.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -263,6 +264,41 @@ TEST_F(AnimEditorWindowTest, KeyboardShortcuts) {
     });
     EXPECT_TRUE(all);
     EXPECT_TRUE(HelpOpened(180)) << LastHelpPage;
+}
+
+// A drag that only moves keys still counts as a change of the opening.
+TEST_F(AnimEditorWindowTest, AnOpeningWithOnlyAKeyDragRecordsOneSceneStep) {
+    const int o = NewObject();
+    Arrange({{o, 0}}, {o});
+    Keys(o, 0, {5, 10});
+    ObjectRecordTable[o].TrackMask = ObjectRecordTable[o].ShownTrackMask = 1;
+    ObjectRecordTable[o].TrackCount = 1;
+    AnimFrameCount = 30;
+    CurrentFrame = 10;
+    SceneModified = 0;
+    AnimationEditorClosed = 0;
+    const int steps = UndoStepCount;
+    const auto at = [](int f) {
+        const int y = 3 + std::max(CharHeight, 16) / 2;
+        return plat::ClientToScreen(AnimBoxFrame,
+                                    {AnimEditorSheetLeft + (f - AnimEditorFirstFrame) * AnimEditorFramePixels + 2, y});
+    };
+    InEditor([&] {
+        Then([&] {
+            plat::AdvanceTestClock(1000);
+            const plat::Point press = at(10), end = at(14);
+            host_->MouseDown(plat::kLeftButton, press.x, press.y);
+            host_->MouseMove(press.x + 1, press.y);
+            host_->MouseMove(end.x, end.y);
+            host_->MouseUp(plat::kLeftButton, end.x, end.y);
+        });
+    });
+    std::vector<int> frames;
+    for (int k = 1; k <= TrackKeyCount(o - 1, 0); ++k) frames.push_back(KeyFrame(k, o - 1, 0));
+    EXPECT_EQ(frames, (std::vector<int>{5, 14}));
+    EXPECT_EQ(UndoStepCount, steps + 1);
+    EXPECT_EQ(SceneModified, 1);
+    EXPECT_EQ(AnimationEditorClosed, 255);
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ TEST_F(AnimLengthTest, ParticleFramesScaleAndStayConsistent) {
 
 TEST_F(AnimLengthTest, TheFieldsShowTheLengthAsTimeAndClampEntries) {
     AnimFrameCount = 250;
+    LastHelpPage.clear();
     std::vector<std::string> opened, tenthsFive, tenthsZero;
     const auto fields = [&](std::vector<std::string>& out) {
         ThenCheck([&] {
@@ -199,8 +200,10 @@ TEST_F(AnimLengthTest, TheFieldsShowTheLengthAsTimeAndClampEntries) {
         fields(tenthsFive);
         ThenType(&Win8Handle, TenthsField, "0");
         fields(tenthsZero);
+        ThenKey(plat::vk::F1);
         ThenClick(&Win8Handle, Cancel);
     });
+    EXPECT_TRUE(HelpOpened(180)) << LastHelpPage;
     EXPECT_EQ(opened, (std::vector<std::string>{"250", "0", "10", "0"}));
     EXPECT_EQ(tenthsFive, (std::vector<std::string>{"262", "0", "10", "5"}));  // round(10.5 x 25)
     ASSERT_EQ(tenthsZero.size(), 4u);
