@@ -1,10 +1,7 @@
 #include "animation/animation_commands.h"
 
-#include "model/call_record.h"
 #include "shell/dialog_windows.h"
 #include "ui/program_windows.h"
-
-void RunAnimationEditor() { RecordStandInCall("RunAnimationEditor"); }
 
 int AnimEditorPointerShape(plat::WindowId window, int x, int y) {
     if (Win4DialogId != OwnerAnimationEditor || window != DialogWindowHandle || PanelRect.size() <= 2) return 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The animation editor and the particle-system editor. (The bottom tool bar's frame commands are
 // in animation/frame_navigation.h.)
-// Stand-in: the animation editor records its call (model/call_record.h). The particle-system
-// editor is animation/particles/particle_editor.cpp.
+// The particle-system editor is animation/particles/particle_editor.cpp, the animation editor
+// animation/editor/anim_editor_window.cpp.
 #include <cstdint>
 
 #include "animation/editor/dope_sheet.h"  // DrawDopeSheet, DrawAnimEditorPanels

@@ -1,7 +1,5 @@
 #pragma once
 // Animation and particle-system state that start-up sets.
-// Stand-in: the animation editor and playback are not built yet; only their
-// state is here.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -216,7 +216,6 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         std::vector<std::string> calls;
     } cases[] = {
         {43, {"RunBackgroundEditor"}},
-        {45, {"RunAnimationEditor"}},
         {201, {"UpdateMoveTool", undo(3)}},
         {202, {"UpdateMoveTool", undo(4)}}, {204, {"UpdateMoveTool", undo(46)}},
         {205, {}},                        {206, {undo(49)}},
