@@ -3,5 +3,3 @@
 #include "model/call_record.h"
 
 void RunLightEditor() { RecordStandInCall("RunLightEditor"); }
-void RunBackgroundEditor() { RecordStandInCall("RunBackgroundEditor"); }
-void SelectRecentBackgroundFolder(int k) { RecordStandInCall("SelectRecentBackgroundFolder", k); }

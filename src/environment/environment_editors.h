@@ -1,6 +1,6 @@
 #pragma once
 // The light and background editors as the menus reach them.
-// Stand-in: each records its call (model/call_record.h); lacks the editors.
+// Stand-in for the light editor: records its call (model/call_record.h); lacks the editor.
 #include <cstdint>
 
 // Set while the light editor draws its lens-effect preview: the star-ray fills then report no
@@ -8,6 +8,7 @@
 inline std::uint8_t LightEffectPreviewMode = 0;
 
 void RunLightEditor();
+// The background editor (environment/background_editor.cpp); the menu command records its call.
 void RunBackgroundEditor();
-// Makes recent folder k of the background library current. Stand-in: records its call.
+// Makes recent folder k of the background library current (environment/background_library.cpp).
 void SelectRecentBackgroundFolder(int k);
