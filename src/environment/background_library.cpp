@@ -243,7 +243,13 @@ void SaveBackgroundFile(bool& saved) {
         GroupSaveKey = -1;
         GroupSavePreviousRow = -1;
         const std::vector<std::uint8_t> thumb = PreviewThumbnail();
-        if (!thumb.empty()) WriteThumbnail(ThumbWidth, ThumbHeight, thumb);
+        // The thumbnail's raw bytes count against the budget like every line.
+        if (!thumb.empty()) {
+            const auto bytes = static_cast<std::int32_t>(thumb.size()) + 24;
+            if (WriteBudget < bytes) WriteFailed = 1;
+            WriteBudget -= bytes;
+            WriteThumbnail(ThumbWidth, ThumbHeight, thumb);
+        }
         WriteWithoutAnimation = 1;
         SaveBackgroundAnimation = BackgroundSaveAnimationOn;
         for (int n : objects) {
@@ -271,6 +277,8 @@ void LoadBackgroundFile() {
     if (CheckFilePath(path, false, false) != 1) return;
     BackgroundLibraryName = LibraryFileList[static_cast<std::size_t>(g.SelectedItem - 1)];
 
+    // Making the file's objects marks the dialog changed; only a changed light count may.
+    const std::uint8_t dialogModifiedBefore = DialogModified;
     const std::uint8_t replaceBefore = ReplaceScene;
     ReplaceScene = 0;
     MergeReplacesSingletons = 1;
@@ -278,6 +286,7 @@ void LoadBackgroundFile() {
     const bool read = LoadSceneFile();
     MergeReplacesSingletons = 0;
     ReplaceScene = replaceBefore;
+    DialogModified = dialogModifiedBefore;
     if (!read) return;  // refused with its message: scene, lights and panel stay
 
     const bool lightsAdded = LightCount > lightsBefore;

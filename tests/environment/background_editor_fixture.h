@@ -15,8 +15,10 @@
 #include "environment/sky_values.h"
 #include "materials/library_settings.h"
 #include "model/object_columns.h"
+#include "model/object_delete.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
+#include "model/tree_rows.h"
 #include "platform/ui/controls_list.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
@@ -34,6 +36,8 @@ protected:
         LibraryFolders(0, BackgroundLibrary) = BackgroundLibraryRoot;
         BackgroundGrid.SelectedItem = 1;
         ObjectVisible(ObjectGroup, BackgroundObject) = 1;  // the default scene's background is off
+        // The suns of a case are the ones it makes: the default scene's sun becomes a plain light.
+        for (int i = 1; i <= LightCount; ++i) LightRecordTable[LightList[i]].IsSun = 0;
     }
     void Open() { RunMenuCommand(CommandBackgroundColors[0]); }
     // The steps, then the close button, then the editor runs them.
@@ -73,6 +77,16 @@ protected:
         LightRecordTable[n].IsSun = 1;
         ObjectVisible(ObjectGroup, n) = visible ? 1 : 0;
         return n;
+    }
+    // The object of a name (0 when none), and an object taken out of the scene and the tree.
+    static int Named(const std::string& name) {
+        for (int n = 1; n <= ObjectCount; ++n)
+            if (ObjectName[n] == name) return n;
+        return 0;
+    }
+    static void RemoveObject(int n) {
+        RemoveTreeRow(TreeRowOfObject(n));
+        DeleteObject(n);
     }
     static std::string Library(const std::string& name) { return BackgroundLibraryRoot + name; }
     int BackgroundNumber() const { return BackgroundObject; }
