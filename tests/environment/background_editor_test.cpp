@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -483,6 +484,7 @@ TEST_F(Editor, APictureNameOf28CharactersShowsItsTailAndReachesLayer0) {
     const std::string name = "a_very_long_picture_name.jpg";
     ASSERT_EQ(name.size(), 28u);
     const std::string path = (library_ / name).string();
+    std::ofstream(path) << "picture";  // the picture dialog takes only a file that exists
     std::string caption;
     AnswerFolderChooser(path);
     OpenWith([&] {
@@ -502,7 +504,7 @@ TEST_F(Editor, AnAngleOf190IsStoredAsMinus170WithAKey) {
     std::string shown;
     OpenWith([&] {
         ThenType(&DialogWindowHandle, 11, "190");
-        ThenCheck([&] { shown = ControlCaption[Slot(11)]; });
+        ThenCheck([&] { shown = ControlValueText[Slot(11)]; });
     });
     EXPECT_DOUBLE_EQ(ColorRangeAngle, -170);
     EXPECT_EQ(shown, "-170.0");

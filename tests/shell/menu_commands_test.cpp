@@ -216,7 +216,8 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         std::vector<std::string> calls;
     } cases[] = {
         {2, {"RunProjectLibrary"}},
-        {42, {"RunLightEditor"}},          {43, {"RunBackgroundEditor"}},
+        {42, {"RunLightEditor"}},
+        {43, {"RunBackgroundEditor", "BuildSkyEditorPageContent(0)", "RemoveSkyEditorPage"}},
         {45, {"RunAnimationEditor"}},
         {46, {"RunParticleSystemEditor"}},
         {201, {"UpdateMoveTool", undo(3)}},
@@ -234,6 +235,13 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         const int steps = UndoStepCount;
         // The move tool's refresh drops a pending offset: that shows it ran.
         MoveDeltaX = 1;
+        if (c.id == 43)  // the background editor opens in Win_4 and closes by its close box
+            Then([this] {
+                const plat::Rect r = plat::GetWindowRect(DialogWindowHandle);
+                const int f = plat::GetSystemMetric(plat::Metric::FixedFrameWidth);
+                const int h = plat::GetSystemMetric(plat::Metric::CaptionHeight);
+                host_->Click(r.right - f - 2 - (h - 2) / 2, r.top + f + h / 2);
+            });
         RunMenuCommand(c.id);
         // The step an edit records joins the calls as "undo <line>".
         std::vector<std::string> calls = StandInCalls;
