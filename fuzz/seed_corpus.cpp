@@ -1,6 +1,7 @@
 // Writes the seeds of the fuzzing corpora with the program's own writers: fuzz_seed DIR makes
-// DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, DIR/qvf
-// with landscapes, DIR/qvc with colour maps, DIR/mat with materials, DIR/raw
+// DIR/bmp, DIR/jpg, DIR/png, DIR/pcx and DIR/tga with pictures, DIR/qvo with projects, DIR/qvs
+// with backgrounds, DIR/qvf with landscapes, DIR/qvc with colour maps, DIR/mat with materials,
+// DIR/raw
 // with RAW exports of the seed scenes and a few hand-made RAW files, DIR/tmp with profile
 // templates, DIR/ptl with particle-system files, DIR/3ds with 3DS exports of the seed scenes and
 // a few files of the chunk writer of the tests, and DIR/dxf with hand-made DXF files of every
@@ -15,6 +16,7 @@
 #include "animation/particle_tables.h"
 #include "animation/particles/particle_system_file.h"
 #include "animation/track_services.h"
+#include "environment/background_library.h"
 #include "environment/light_defaults.h"
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
@@ -243,6 +245,31 @@ bool WriteProjects(const std::filesystem::path& folder) {
             if (WriteFailed) return false;
         }
     }
+    return true;
+}
+
+// Backgrounds as the background library writes them: a colour range, a picture and a clouded
+// sky with a sun, with the thumbnail of a preview, and one without a thumbnail.
+bool WriteBackgrounds(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const struct {
+        int scene;
+        const char* name;
+        bool thumbnail;
+    } kBackgrounds[] = {{3, "range.qvs", true}, {4, "picture.qvs", true}, {5, "clouds.qvs", true},
+                        {5, "no_thumbnail.qvs", false}};
+    for (const auto& b : kBackgrounds) {
+        BuildScene(b.scene);
+        for (int i = 1; i <= LightCount; ++i) LightRecordTable[LightList[i]].IsSun = LightKind[LightList[i]] == 1;
+        PreviewWidth = 240, PreviewHeight = 180;
+        PreviewBuffer.assign(b.thumbnail ? 240 * 180 * 3 : 0, 0);
+        for (std::size_t p = 0; p < PreviewBuffer.size(); ++p) PreviewBuffer[p] = static_cast<std::uint8_t>(p / 97);
+        CurrentFilePath = (folder / b.name).string();
+        bool saved = false;
+        SaveBackgroundFile(saved);
+        if (!saved || WriteFailed) return false;
+    }
+    PreviewBuffer.clear();
     return true;
 }
 
@@ -625,6 +652,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteProjects(root / "qvo")) {
         std::fprintf(stderr, "fuzz_seed: cannot write the project seeds\n");
+        return 1;
+    }
+    if (!WriteBackgrounds(root / "qvs")) {
+        std::fprintf(stderr, "fuzz_seed: cannot write the background seeds\n");
         return 1;
     }
     if (!WriteRawFiles(root / "raw")) {

@@ -193,7 +193,7 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
         {8, 0, {}},
         {4, OwnerAnimationEditor, {}},  // item 2 deletes the chosen tracks: none here (tests/animation)
         {4, OwnerProjectLibrary, {}},   // the project library's recent root 2 (below)
-        {4, OwnerBackgroundEditor, {"SelectRecentBackgroundFolder(2)"}},
+        {4, OwnerBackgroundEditor, {}},  // the background library's recent root 2 (below)
         {4, OwnerMaterialEditor, {}},   // the material library's recent root 2 (below)
         {4, OwnerLandscapeEditor, {}},  // the landscape library's recent root 2 (below)
         {4, OwnerLightEditor, {}},
@@ -202,13 +202,14 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
     const std::string settingsBefore = SettingsFile;
     SettingsFile.clear();
     LibraryFolders.Dim(7, 4);
-    for (int library : {ProjectLibrary, MaterialLibrary, LandscapeLibrary, ColorMapLibrary}) {
+    for (int library : {ProjectLibrary, MaterialLibrary, BackgroundLibrary, LandscapeLibrary, ColorMapLibrary}) {
         LibraryFolderCountOf(library) = 3;
         for (int e = 0; e < 3; ++e)
             LibraryFolders(e, library) = "/lib" + std::to_string(library) + "/" + std::to_string(e) + "/";
     }
     ProjectLibraryRoot = LibraryFolders(0, ProjectLibrary);
     MaterialLibraryRoot = LibraryFolders(0, MaterialLibrary);
+    BackgroundLibraryRoot = LibraryFolders(0, BackgroundLibrary);
     ColorMapLibraryRoot = LibraryFolders(0, ColorMapLibrary);
     LandscapeLibraryFolder = LibraryFolders(0, LandscapeLibrary);
     for (const auto& c : cases) {
@@ -220,6 +221,7 @@ TEST_F(DialogWindows, MenuEventsGoToTheirOwner) {
     }
     EXPECT_EQ(ProjectLibraryRoot, "/lib0/2/");
     EXPECT_EQ(MaterialLibraryRoot, "/lib1/2/");
+    EXPECT_EQ(BackgroundLibraryRoot, "/lib2/2/");
     EXPECT_EQ(ColorMapLibraryRoot, "/lib4/2/");
     EXPECT_EQ(LandscapeLibraryFolder, "/lib3/2/");
     SettingsFile = settingsBefore;

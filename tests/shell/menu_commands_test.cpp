@@ -215,7 +215,7 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         int id;
         std::vector<std::string> calls;
     } cases[] = {
-        {43, {"RunBackgroundEditor"}},
+        {43, {"BuildSkyEditorPageContent(0)", "RemoveSkyEditorPage"}},  // the sky page of the editor
         {201, {"UpdateMoveTool", undo(3)}},
         {202, {"UpdateMoveTool", undo(4)}}, {204, {"UpdateMoveTool", undo(46)}},
         {205, {}},                        {206, {undo(49)}},
@@ -231,6 +231,13 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         const int steps = UndoStepCount;
         // The move tool's refresh drops a pending offset: that shows it ran.
         MoveDeltaX = 1;
+        if (c.id == 43)  // the background editor opens in Win_4 and closes by its close box
+            Then([this] {
+                const plat::Rect r = plat::GetWindowRect(DialogWindowHandle);
+                const int f = plat::GetSystemMetric(plat::Metric::FixedFrameWidth);
+                const int h = plat::GetSystemMetric(plat::Metric::CaptionHeight);
+                host_->Click(r.right - f - 2 - (h - 2) / 2, r.top + f + h / 2);
+            });
         RunMenuCommand(c.id);
         // The step an edit records joins the calls as "undo <line>".
         std::vector<std::string> calls = StandInCalls;

@@ -1,0 +1,83 @@
+// The shared rules of the background editor's pages.
+#include "environment/background_page_rules.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "animation/key_recording.h"
+#include "animation/track_services.h"
+#include "materials/material_editor_state.h"
+#include "model/scene_objects.h"
+#include "platform/ui/controls_list.h"
+#include "ui/dials.h"
+#include "ui/fields.h"
+#include "ui/sliders.h"
+#include "ui/vector_angles.h"
+
+namespace {
+
+constexpr int BackgroundTrackMask = 8;
+
+std::string Fixed(double x, int decimals, std::size_t width) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, x);
+    std::string s = text;
+    if (s == "-0" || s.rfind("-0.", 0) == 0) {
+        // No "-0.00" for a value that rounds to zero.
+        const bool zero = s.find_first_not_of("-0.") == std::string::npos;
+        if (zero) s.erase(0, 1);
+    }
+    return s.size() > width ? s.substr(0, width) : s;
+}
+
+bool Store(const SliderFieldValue& s, double v) {
+    if (v == *s.value) return false;
+    if (s.keyed) return ChangeBackgroundKeyed([&] { *s.value = v; });
+    *s.value = v;
+    return true;
+}
+
+}  // namespace
+
+bool ChangeBackgroundKeyed(const std::function<void()>& store) {
+    EnsureKeyRoomForObject(BackgroundObject, BackgroundTrackMask);
+    if (!KeyCapacityOk) return false;
+    store();
+    SetKeyAtCurrentFrame(BackgroundObject, BackgroundTrackMask, true);
+    return true;
+}
+
+std::string TwoDecimalsText(double x) { return Fixed(x, 2, 4); }
+std::string OneDecimalText(double x) { return Fixed(x, 1, 6); }
+std::string ThreeDecimalsText(double x) { return Fixed(x, 3, 5); }
+
+bool SliderMoved(const SliderFieldValue& s, double v) {
+    if (!Store(s, v)) return false;
+    if (s.sliderSlot) SetSliderValue(s.sliderSlot, *s.value);
+    if (s.fieldSlot) SetFieldText(s.fieldSlot, s.format(*s.value));
+    return true;
+}
+
+bool FieldTyped(const SliderFieldValue& s, double v) {
+    const bool stored = Store(s, std::clamp(v, s.low, s.high));
+    if (stored && s.sliderSlot) SetSliderValue(s.sliderSlot, *s.value);
+    if (s.fieldSlot) SetFieldText(s.fieldSlot, s.format(*s.value));
+    return stored;
+}
+
+bool AngleChanged(double& value, double typed, int dialSlot, int fieldSlot, int partHit) {
+    const double a = WrapAngleDegrees(typed);
+    bool stored = false;
+    if (a != value) {
+        stored = ChangeBackgroundKeyed([&] { value = a; });
+        if (stored && dialSlot) SetDialText(dialSlot, OneDecimalText(value));
+    }
+    if (fieldSlot && (stored || a != value || partHit == 3)) SetFieldText(fieldSlot, OneDecimalText(value));
+    return stored;
+}
+
+bool ComboClickRefused(plat::WindowId list, int storedEntry) {
+    if (!EditorPreviewRender) return false;
+    if (list) plat::SetListIndex(list, storedEntry);
+    return true;
+}

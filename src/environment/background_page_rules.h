@@ -1,0 +1,42 @@
+#pragma once
+// The rules every page of the background editor follows: keyed changes of the background's
+// animated values, sliders with numeric fields, angles with a dial and a spin field, the
+// display formats of values, and the drop-down lists that refuse a change while the preview
+// renders.
+#include <functional>
+#include <string>
+
+#include "platform/ui/ui_types.h"
+
+// Makes room for a key of the background's data track, then stores the value with `store` and
+// records the key at the current frame. False, with nothing stored, when there is no room.
+bool ChangeBackgroundKeyed(const std::function<void()>& store);
+
+// Display formats: fixed point with 2 decimals in at most 4 characters, 1 decimal in at most 6
+// and 3 decimals in at most 5, without leading blanks.
+std::string TwoDecimalsText(double x);
+std::string OneDecimalText(double x);
+std::string ThreeDecimalsText(double x);
+
+// A value edited by a slider and a numeric field.
+struct SliderFieldValue {
+    double* value = nullptr;
+    double low = 0, high = 1;
+    int sliderSlot = 0, fieldSlot = 0;
+    bool keyed = true;
+    std::string (*format)(double) = TwoDecimalsText;
+};
+// The slider moved to v: stored when it differs (keyed when the value is), the knob and the
+// field show it. True when stored.
+bool SliderMoved(const SliderFieldValue& s, double v);
+// The field typed v: clamped to the range, stored when it differs (the slider follows); the
+// field always shows the stored value. True when stored.
+bool FieldTyped(const SliderFieldValue& s, double v);
+
+// An angle turned on the dial or typed into the spin field: brought into -180..180, stored as a
+// keyed change when it differs, the dial shows it; the field shows the stored value with one
+// decimal (when unchanged only after typing into the value box, partHit 3). True when stored.
+bool AngleChanged(double& value, double typed, int dialSlot, int fieldSlot, int partHit);
+
+// While a preview renders a drop-down list's click puts its entry back and is refused (true).
+bool ComboClickRefused(plat::WindowId list, int storedEntry);
