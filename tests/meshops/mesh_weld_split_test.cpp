@@ -180,9 +180,10 @@ TEST_F(WeldSplit, WeldMergesWithinTheBoxToleranceAndKeepsFacetsSound) {
         // Points 1 and 3 coincide: the corner that would repeat keeps its own point.
         {"two coincident corners of one facet", {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}, {{1, 2, 3}}, 3},
         // 0.000016 is beyond 0 but within 0.000008, which itself merges into 0.
+        // A point that stays lies between them in the pool.
         {"a chain ends on a point that stays",
-         {{0, 0, 0}, {0.000008, 0, 0}, {0.000016, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-         {{1, 4, 5}, {2, 4, 5}, {3, 5, 4}},
+         {{0, 0, 0}, {1, 0, 0}, {0.000008, 0, 0}, {0.000016, 0, 0}, {0, 1, 0}},
+         {{1, 2, 5}, {3, 2, 5}, {4, 2, 5}},
          3},
         {"nothing to merge", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{1, 2, 3}, {2, 4, 3}}, 4},
     };
@@ -194,8 +195,15 @@ TEST_F(WeldSplit, WeldMergesWithinTheBoxToleranceAndKeepsFacetsSound) {
         AddTriangle(10);
         SelectOnly({1, 2, 3});
         const PoolCopy before = Snapshot();
+        std::vector<std::array<Point, 3>> corners;
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) corners.push_back(Tri(f));
         WeldCoincidentPoints(n, n, false);
         EXPECT_EQ(ObjectPointCount[n], c.pointsAfter);
+        // Every corner stays where it was, up to the welded distance.
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+            for (int k = 0; k < 3; ++k)
+                for (int axis = 0; axis < 3; ++axis)
+                    EXPECT_NEAR(Tri(f)[k][axis], corners[f - ObjectFirstFacet[n]][k][axis], 0.00002);
         EXPECT_EQ(PoolInvariantBroken(), "");
         for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
             EXPECT_NE(FacetCornerA[f], FacetCornerB[f]);
