@@ -17,8 +17,10 @@
 #include "meshops/mesh_join.h"
 #include "meshops/mesh_split.h"
 #include "meshops/mesh_weld.h"
+#include "meshops/skin_services.h"
 #include "model/capacity.h"
 #include "model/pool_tables.h"
+#include "model/skin_lists.h"
 #include "platform/host/headless.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/controls_basic.h"
@@ -110,6 +112,32 @@ bool AnyFacetsCross(int n, int m, double margin) {
                     return true;
         }
     return false;
+}
+
+// A sphere of radius 1 about c, `rings` x `segments`, facets wound outwards; with `rng` each
+// point's radius is bumped by up to 5 %.
+int AddUvSphere(double cx, double cy, double cz, int rings, int segments, std::mt19937* rng) {
+    std::uniform_real_distribution<double> bump(0.95, 1.05);
+    std::vector<Point> pts;
+    std::vector<Facet> facets;
+    pts.push_back({cx, cy + 1, cz});
+    for (int i = 1; i < rings; ++i)
+        for (int j = 0; j < segments; ++j) {
+            const double t = M_PI * i / rings, u = 2 * M_PI * j / segments, r = rng ? bump(*rng) : 1;
+            pts.push_back(
+                {cx + r * std::sin(t) * std::cos(u), cy + r * std::cos(t), cz + r * std::sin(t) * std::sin(u)});
+        }
+    pts.push_back({cx, cy - 1, cz});
+    const int last = static_cast<int>(pts.size());
+    auto ring = [&](int i, int j) { return 2 + (i - 1) * segments + j % segments; };
+    for (int j = 0; j < segments; ++j) facets.push_back({1, ring(1, j + 1), ring(1, j)});
+    for (int i = 1; i + 1 < rings; ++i)
+        for (int j = 0; j < segments; ++j) {
+            facets.push_back({ring(i, j), ring(i, j + 1), ring(i + 1, j + 1)});
+            facets.push_back({ring(i, j), ring(i + 1, j + 1), ring(i + 1, j)});
+        }
+    for (int j = 0; j < segments; ++j) facets.push_back({last, ring(rings - 1, j), ring(rings - 1, j + 1)});
+    return AddObject(pts, facets);
 }
 
 void SelectOnly(std::initializer_list<int> objects) {
@@ -256,13 +284,61 @@ TEST_F(WeldSplit, GridSearchFindsTheSameTargetsAsEveryPair) {
     EXPECT_GT(merged, 300);
 }
 
-TEST_F(WeldSplit, WeldingABoundSkinFreesItsBonesLists) {
+// A bone whose list names the skin's last point: after the weld removed that point, the bone has
+// no list, or one whose every entry names a point of the skin.
+TEST_F(WeldSplit, WeldingABoundSkinLeavesNoListNamingAGonePoint) {
     const int skin = AddObject({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}}, {{1, 2, 3}, {4, 3, 2}});
+    const int bone = AddObject({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{1, 2, 3}});
+    ObjectRecordTable[bone].BoneKind = 1;
+    ObjectRecordTable[bone].SkinObject = skin;
     ObjectRecordTable[skin].CarriesBones = 1;
+    const std::int32_t handle = AllocateSkinList(2);
+    (*SkinListData(handle))[0].pointOffset = 1;
+    (*SkinListData(handle))[1].pointOffset = 3;
+    ObjectRecordTable[bone].SkinListHandle = handle;
+    ObjectRecordTable[bone].SkinPointCount = 2;
     SelectOnly({skin});
     WeldCoincidentPoints(skin, skin, false);
     EXPECT_EQ(ObjectPointCount[skin], 3);
+    if (const auto* list = SkinListData(ObjectRecordTable[bone].SkinListHandle))
+        for (const SkinListEntry& e : *list) EXPECT_NE(SkinEntryPoint(skin, e), -1);
+    EXPECT_EQ(ObjectRecordTable[bone].SkinObject, skin);
     EXPECT_EQ(PoolInvariantBroken(), "");
+}
+
+// Twelve places, each taken by two or three of the mesh's 25 points (point i at place i mod 12).
+int AddDoubledMesh(double dz) {
+    std::vector<Point> pts;
+    for (int i = 0; i < 25; ++i) {
+        const double x = i % 12;
+        pts.push_back({x, std::fmod(x * x, 5), dz});
+    }
+    return AddObject(pts, {{1, 2, 3}, {13, 14, 15}, {25, 24, 23}});
+}
+
+// The weld on its own with progress: a Cancel during the first mesh's scan leaves both meshes as
+// they were; one during the second's leaves the first welded and the second as it was.
+TEST_F(WeldSplit, CancelInTheWeldStopsBeforeTheMeshBeingScanned) {
+    for (const int point : {1, 3}) {
+        SCOPED_TRACE(point);
+        FreshScene();
+        const int a = AddDoubledMesh(0), b = AddDoubledMesh(5);  // points 1..25 and 26..50
+        SelectOnly({a, b});
+        const PoolCopy before = Snapshot();
+        ShowBooleanProgress(225, a, b);
+        ClickCancelAt(point);  // progress points at points 10 and 20 of a, 30 and 40 of b
+        WeldCoincidentPoints(a, b, true);
+        EXPECT_TRUE(BooleanCancelRequested);
+        if (point == 1) {
+            EXPECT_TRUE(Snapshot() == before);
+        } else {
+            EXPECT_EQ(ObjectPointCount[a], 12);
+            EXPECT_EQ(ObjectPointCount[b], 25);
+        }
+        EXPECT_EQ(PoolInvariantBroken(), "");
+        HideBooleanProgress();
+        BooleanCancelRequested = 0;
+    }
 }
 
 // ---- split --------------------------------------------------------------------------------------
@@ -299,6 +375,19 @@ TEST_F(WeldSplit, CrossingCubesAreCutWithoutChangingTheirSurfaces) {
         EXPECT_LT(ObjectPointCount[a], points);
         EXPECT_EQ(PoolInvariantBroken(), "");
     }
+}
+
+// Facets of a sphere of radius 1 with 2,000 facets are small: their normals are far shorter than 1.
+TEST_F(WeldSplit, SmallFacetsOfCrossingSpheresAreCutEverywhere) {
+    const int a = AddUvSphere(0, 0, 0, 26, 40, {}), b = AddUvSphere(0.4, 0.3, 0.2, 26, 40, {});
+    ASSERT_EQ(ObjectFacetCount[a], 2000);
+    const double volume[2] = {SignedVolume(a), SignedVolume(b)};
+    SplitMeshesAlongIntersection(a, b);
+    ASSERT_TRUE(BooleanSplitDone);
+    EXPECT_FALSE(AnyFacetsCross(a, b, 1e-6));
+    EXPECT_NEAR(SignedVolume(a), volume[0], 1e-7 * std::fabs(volume[0]));
+    EXPECT_NEAR(SignedVolume(b), volume[1], 1e-7 * std::fabs(volume[1]));
+    EXPECT_EQ(PoolInvariantBroken(), "");
 }
 
 TEST_F(WeldSplit, MeshesThatOnlyTouchAreNotCutAndSay236) {
@@ -376,30 +465,7 @@ TEST_F(WeldSplit, AWorkFacetIsCutThroughACornerOnlyWhenTheLineCrossesTheOpposite
 // points and pieces in the same order.
 TEST_F(WeldSplit, BoxGridCutsAsEveryPairDoes) {
     std::mt19937 rng(7);
-    std::uniform_real_distribution<double> bump(0.95, 1.05);
-    auto sphere = [&](double cx, double cy, double cz) {
-        std::vector<Point> pts;
-        std::vector<Facet> facets;
-        const int rings = 12, segments = 16;
-        pts.push_back({cx, cy + 1, cz});
-        for (int i = 1; i < rings; ++i)
-            for (int j = 0; j < segments; ++j) {
-                const double t = M_PI * i / rings, u = 2 * M_PI * j / segments, r = bump(rng);
-                pts.push_back(
-                    {cx + r * std::sin(t) * std::cos(u), cy + r * std::cos(t), cz + r * std::sin(t) * std::sin(u)});
-            }
-        pts.push_back({cx, cy - 1, cz});
-        const int last = static_cast<int>(pts.size());
-        auto ring = [&](int i, int j) { return 2 + (i - 1) * segments + j % segments; };
-        for (int j = 0; j < segments; ++j) facets.push_back({1, ring(1, j + 1), ring(1, j)});
-        for (int i = 1; i + 1 < rings; ++i)
-            for (int j = 0; j < segments; ++j) {
-                facets.push_back({ring(i, j), ring(i, j + 1), ring(i + 1, j + 1)});
-                facets.push_back({ring(i, j), ring(i + 1, j + 1), ring(i + 1, j)});
-            }
-        for (int j = 0; j < segments; ++j) facets.push_back({last, ring(rings - 1, j), ring(rings - 1, j + 1)});
-        return AddObject(pts, facets);
-    };
+    auto sphere = [&](double cx, double cy, double cz) { return AddUvSphere(cx, cy, cz, 12, 16, &rng); };
     const int a = sphere(0, 0, 0), b = sphere(0.33, 0.2, 0.1);
     auto work = [](int n) {
         SplitWorkMesh m;
@@ -528,6 +594,48 @@ TEST_F(WeldSplit, SplitAndWeldFromTheFormShowTheirStepsAndEnableTheMainWindowAga
     CloseBooleanProgressForm();
     EXPECT_TRUE(BooleanSplitDone);  // kept for the split command's undo step
     EXPECT_TRUE(plat::IsEnabled(MainWindow));
+    EXPECT_EQ(PoolInvariantBroken(), "");
+}
+
+// No two points of mesh n lie within the weld's tolerance of each other.
+bool NoCoincidentPoints(int n) {
+    for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p)
+        for (std::int32_t q = p + 1; q <= ObjectLastPoint[n]; ++q)
+            if (std::fabs(PointX[p] - PointX[q]) < 0.00001 && std::fabs(PointY[p] - PointY[q]) < 0.00001 &&
+                std::fabs(PointZ[p] - PointZ[q]) < 0.00001)
+                return false;
+    return true;
+}
+
+// The split command and the join as the boolean command runs them: the form over the main window
+// while the split and its weld run, the main window enabled again, both meshes cut and welded;
+// then the join makes one mesh whose cut points are shared.
+TEST_F(WeldSplit, SplitCommandThenJoinInTheHeadlessProgram) {
+    const int a = AddCube({0, 0, 0}, 10, "Box"), b = AddCube({3.7, 4.1, 5.3}, 10, "Lid");
+    AddTriangle(50);
+    SelectOnly({a, b});
+    ShowBooleanProgress(225, a, b);
+    EXPECT_EQ(plat::GetOwner(plat::FindWindowByName("Boolprogress")), MainWindow);
+    EXPECT_FALSE(plat::IsEnabled(MainWindow));
+    SplitObjectsAtIntersection(a, b);
+    EXPECT_TRUE(BooleanSplitDone);
+    EXPECT_EQ(plat::FindWindowByName("Boolprogress"), 0u);
+    EXPECT_TRUE(plat::IsEnabled(MainWindow));
+    EXPECT_GT(ObjectFacetCount[a], 12);
+    EXPECT_GT(ObjectFacetCount[b], 12);
+    EXPECT_TRUE(NoCoincidentPoints(a));
+    EXPECT_TRUE(NoCoincidentPoints(b));
+    EXPECT_EQ(PoolInvariantBroken(), "");
+    const std::int32_t points = ObjectPointCount[a] + ObjectPointCount[b];
+    const std::int32_t facets = ObjectFacetCount[a] + ObjectFacetCount[b];
+    // The user keeps the offered name in the join's name box.
+    EditObjectNameInBox = [](const ObjectNameBox& box) { return box.name.empty() ? std::string("Joined") : box.name; };
+    JoinObjects(a, b);
+    EditObjectNameInBox = nullptr;
+    EXPECT_EQ(ObjectCount, 2);
+    EXPECT_EQ(ObjectFacetCount[a], facets);
+    EXPECT_LT(ObjectPointCount[a], points);  // the cut points along the crossing lines are shared
+    EXPECT_TRUE(NoCoincidentPoints(a));
     EXPECT_EQ(PoolInvariantBroken(), "");
 }
 
