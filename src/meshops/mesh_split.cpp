@@ -388,6 +388,10 @@ bool SplitWorkFacet(SplitWorkMesh& mesh, std::int32_t i, const SplitLine& line) 
 void SplitTwoMeshes(int a, int b) {
     BooleanSplitDone = 0;
     SplitPairsTested = 0;
+    if (a < 1 || b < 1 || a > ObjectCount || b > ObjectCount || a == b) {
+        HideBooleanProgress();
+        return;
+    }
     RestoreUndeformedPoints();
     SplitWorkMesh wa = CopyToWork(a), wb = CopyToWork(b);
     if (!RunPass(a, wb, true) || !RunPass(b, wa, false)) {

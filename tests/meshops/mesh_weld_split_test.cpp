@@ -151,6 +151,8 @@ protected:
         FreshScene();
         LanguageFilePath = ":gb";
         BuildLanguageIndex();
+        ReadLanguageSection(130, 1, 2);
+        StandardButtonText2 = LanguageLine[2];
         host_ = std::make_unique<plat::HeadlessHost>(1280, 1024);
         plat::SetFreeMemoryOverride(1ull << 30);
         FreeMemoryCap = FreeMemoryCapDefault;
@@ -578,7 +580,7 @@ TEST_F(WeldSplit, SplitAndWeldFromTheFormShowTheirStepsAndEnableTheMainWindowAga
     const plat::WindowId form = plat::FindWindowByName("Boolprogress");
     ASSERT_NE(form, 0u);
     EXPECT_EQ(plat::GetTitle(form), "Splitting \"Box\" and \"Lid\"");
-    EXPECT_EQ(plat::GetControlText(plat::FindWindowByName("Bool_Cancel")), StandardButtonText2);
+    EXPECT_EQ(plat::GetControlText(plat::FindWindowByName("Bool_Cancel")), "Cancel");
     const plat::Rect r = plat::GetWindowRect(form), owner = plat::GetClientAreaOnScreen(MainWindow);
     EXPECT_EQ(r.left, owner.left + 4 * CharWidth);
     EXPECT_EQ(r.top, owner.top + 3 * CharHeight);
