@@ -1,5 +1,9 @@
 #include "meshops/boolean_ops.h"
 
+#include "meshops/boolean_progress.h"
+#include "meshops/mesh_split.h"
+#include "meshops/mesh_weld.h"
+
 #include "model/call_record.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
@@ -20,25 +24,16 @@ void Step(const std::string& name) {
 
 }  // namespace
 
-void SplitMeshesAlongIntersection(int a, int b) {
-    BooleanCancelRequested = 0;
-    BooleanSplitDone = 255;
-    Step("SplitMeshesAlongIntersection(" + std::to_string(a) + "," + std::to_string(b) + ")");
-}
+void SplitMeshesAlongIntersection(int a, int b) { SplitTwoMeshes(a, b); }
 
-void WeldCoincidentPoints(int a, int b, bool progress) {
-    Step("WeldCoincidentPoints(" + std::to_string(a) + "," + std::to_string(b) + (progress ? ",progress)" : ")"));
-}
+void WeldCoincidentPoints(int a, int b, bool progress) { WeldSelectedMeshes(a, b, progress); }
 
 void ClassifyBooleanFacets(int, int) { Step("ClassifyBooleanFacets"); }
 void KeepUnionFacets(int, int) { Step("KeepUnionFacets"); }
 void KeepDifferenceFacets(int, int) { Step("KeepDifferenceFacets"); }
 void KeepIntersectionFacets(int, int) { Step("KeepIntersectionFacets"); }
 
-void CloseBooleanProgressForm() {
-    BooleanSplitDone = 0;
-    RecordStandInCall("CloseBooleanProgressForm");
-}
+void CloseBooleanProgressForm() { HideBooleanProgress(); }
 
 void Bool_Cancel_Click() { BooleanCancelRequested = 255; }
 

@@ -1,15 +1,16 @@
 #pragma once
 // The steps of the boolean operations on two meshes, their progress form with its Cancel button,
 // the welding of coincident points, and the pop-up of the join and boolean commands.
-// Stand-in: the steps record their calls (model/call_record.h) and change no mesh; lacks the
-// splitting, classifying and welding, and the progress form itself.
+// Stand-in: the classification and keeping steps record their calls (model/call_record.h) and
+// change no mesh; the split (meshops/mesh_split.h), the weld (meshops/mesh_weld.h) and the
+// progress form (meshops/boolean_progress.h) are built.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/ui/ui_types.h"
 
-// Set by the progress form's Cancel button; the boolean commands test it between steps.
+// Set by the progress form's Cancel button; the steps test it at their progress points.
 inline std::uint8_t BooleanCancelRequested = 0;
 // Set while a boolean command runs: deleting its facets then leaves the meshes' sidedness alone.
 inline std::uint8_t BooleanInProgress = 0;
@@ -22,11 +23,11 @@ inline plat::MenuId BooleanMenuHandle = 0;
 // user would between steps (press Cancel, or let a step remove a mesh).
 inline std::function<void(const std::string&)> BooleanStepObserver;
 
-// Splits the facets of both meshes along their intersection; opens the progress form and sets
-// BooleanSplitDone when it had room (clears BooleanCancelRequested then).
+// Splits the facets of both meshes along their intersection and sets BooleanSplitDone when both
+// were written back; hides the progress form when it finds nothing, has no room or is cancelled.
 void SplitMeshesAlongIntersection(int a, int b);
 // Merges coincident points within every selected mesh of the group; with progress it shows
-// them on the progress form, whose Cancel can set the request.
+// them on the progress form, whose Cancel ends the scan.
 void WeldCoincidentPoints(int a, int b, bool progress);
 void ClassifyBooleanFacets(int a, int b);
 void KeepUnionFacets(int a, int b);

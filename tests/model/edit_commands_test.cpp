@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "meshops/boolean_ops.h"
+#include "meshops/boolean_progress.h"
 #include "meshops/mesh_join.h"
 #include "model/call_record.h"
 #include "model/object_delete.h"
@@ -15,6 +16,7 @@
 #include "object_scene.h"
 #include "platform/host/headless.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
 #include "project/project_state.h"
 #include "project/undo_stack.h"
 #include "shell/dialog_windows.h"
@@ -24,6 +26,7 @@
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "ui/language_text.h"
+#include "ui/program_windows.h"
 #include "ui/standard_texts.h"
 
 using namespace test_scene;
@@ -204,49 +207,126 @@ TEST_F(EditCommands, WithTheTreeWindowOpenTheRedrawOnlyRefreshesTheTree) {
     EXPECT_NE(TreeChanged, 0);
 }
 
-// The boolean chain with the progress form's Cancel pressed after a step: the steps after it are
-// skipped, the form closes, and nothing is joined or redrawn.
-TEST_F(EditCommands, BooleanChainStopsAtTheCancelRequest) {
-    const struct {
-        const char* cancelAfter;
-        std::vector<std::string> steps;
-    } cases[] = {
-        {"SplitMeshesAlongIntersection(1,3)", {"SplitMeshesAlongIntersection(1,3)", "CloseBooleanProgressForm"}},
-        {"WeldCoincidentPoints(1,3,progress)",
-         {"SplitMeshesAlongIntersection(1,3)", "WeldCoincidentPoints(1,3,progress)", "CloseBooleanProgressForm"}},
-        {"ClassifyBooleanFacets",
-         {"SplitMeshesAlongIntersection(1,3)", "WeldCoincidentPoints(1,3,progress)", "ClassifyBooleanFacets",
-          "CloseBooleanProgressForm"}},
-    };
-    for (const auto& c : cases) {
-        StandInCalls.clear();
-        const std::string at = c.cancelAfter;
-        BooleanStepObserver = [at](const std::string& step) {
-            if (step == at) Bool_Cancel_Click();
-        };
-        BooleanDifference(1, 3);
-        EXPECT_EQ(StandInCalls, c.steps) << c.cancelAfter;
-        EXPECT_EQ(ObjectCount, 3) << c.cancelAfter;
+// Object n becomes an upright triangle through the plane of object 1 (the unit triangle at the
+// origin): its edge along z pierces object 1 at (0.25, 0.2, 0). Cut along x = 0.25, object 1 gives
+// three pieces with two new points and object n two pieces with one new point.
+void MakeCrossing(int n) {
+    const double at[3][3] = {{0.25, 0.2, -1}, {0.25, 0.2, 1}, {0.25, 0.6, 0}};
+    for (int k = 0; k < 3; ++k) {
+        const std::int32_t p = ObjectFirstPoint[n] + k;
+        PointX[p] = BasePointX[p] = RestPointX[p] = at[k][0];
+        PointY[p] = BasePointY[p] = RestPointY[p] = at[k][1];
+        PointZ[p] = BasePointZ[p] = RestPointZ[p] = at[k][2];
     }
 }
 
-// Without Cancel the two parts become one mesh, unless a step made one of them disappear.
-TEST_F(EditCommands, BooleanJoinsThePartsOnlyWhenNoMeshDisappeared) {
+// A square grid of `cells` x `cells` cells, two facets each, given by where its corner (i, j) lies.
+template <class Place>
+int AddGrid(int cells, Place place) {
+    std::vector<Point> pts;
+    std::vector<Facet> facets;
+    for (int i = 0; i <= cells; ++i)
+        for (int j = 0; j <= cells; ++j) pts.push_back(place(i, j));
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            const int p = i * (cells + 1) + j + 1;
+            facets.push_back({p, p + cells + 1, p + 1});
+            facets.push_back({p + 1, p + cells + 1, p + cells + 2});
+        }
+    return AddObject(pts, facets);
+}
+
+// The boolean chain with the progress form's Cancel clicked at a step's progress point, or pressed
+// after the classification: the steps after it are skipped, the form closes and its owner is
+// enabled, and nothing is joined.
+TEST_F(EditCommands, BooleanChainStopsAtTheCancelRequest) {
+    // Two crossing 3 x 3 grids with the small child triangle between them in the pools.
+    auto crossingGrids = [this] {
+        FreshScene();
+        AddGrid(3, [](int i, int j) { return Point{double(i), double(j), 0}; });
+        AddTriangle(5);
+        AddGrid(3, [](int i, int j) { return Point{i + 0.35, 1.3, j - 1.7}; });
+        Select(1);
+        Select(3);
+    };
+    crossingGrids();
+    MainWindow = [] {
+        plat::WindowParams p;
+        p.rect = {0, 0, 1000, 800};
+        return plat::CreateWindow(p);
+    }();
+    // The split's progress points: the facets of 1, then of 3, whose pool number ends in 0.
+    int splitPoints = 0;
+    for (int n : {1, 3})
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) splitPoints += f % 10 == 0;
+    ASSERT_GE(splitPoints, 2);
+    const struct {
+        const char* name;
+        int clickAt;  // the progress point of the click, from 1; 0: pressed through the step hook
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"at the split's first progress point", 1, {}},
+        {"at the split's last progress point", splitPoints, {}},
+        {"at the weld's first progress point", splitPoints + 1, {}},
+        {"after the classification", 0, {"ClassifyBooleanFacets"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        crossingGrids();
+        StandInCalls.clear();
+        BooleanCancelRequested = 0;
+        ShowBooleanProgress(222, 1, 3);
+        if (c.clickAt > 0) {
+            // Pressed now, released (clicked) at the chosen progress point: one input per point.
+            const plat::Point at = plat::ClientToScreen(plat::FindWindowByName("Bool_Cancel"), {10, 8});
+            host_->MouseMove(at.x, at.y);
+            host_->MouseDown(1, at.x, at.y);
+            host_->RunUntilIdle();
+            for (int i = 1; i < c.clickAt; ++i) host_->MouseMove(at.x, at.y);
+            host_->MouseUp(1, at.x, at.y);
+        } else {
+            BooleanStepObserver = [](const std::string& step) {
+                if (step == "ClassifyBooleanFacets") Bool_Cancel_Click();
+            };
+        }
+        const std::int32_t facets = ObjectFacetCount[1];
+        BooleanDifference(1, 3);
+        BooleanStepObserver = nullptr;
+        EXPECT_TRUE(BooleanCancelRequested);
+        EXPECT_EQ(StandInCalls, c.steps);
+        EXPECT_EQ(ObjectCount, 3);
+        if (c.clickAt > 0 && c.clickAt <= splitPoints)
+            EXPECT_EQ(ObjectFacetCount[1], facets);  // the split was abandoned
+        EXPECT_EQ(plat::FindWindowByName("Boolprogress"), 0u);
+        EXPECT_TRUE(plat::IsEnabled(MainWindow));
+    }
+    BooleanCancelRequested = 0;
+    MainWindow = 0;
+}
+
+// Without Cancel the two parts become one mesh: the cut triangle's five points and the cutting
+// triangle's four.
+TEST_F(EditCommands, BooleanJoinsTheCutParts) {
+    MakeCrossing(3);
     BooleanUnion(1, 3);
     EXPECT_EQ(ObjectCount, 2);
-    EXPECT_EQ(ObjectPointCount[1], 6);
+    EXPECT_EQ(ObjectPointCount[1], 9);
+    EXPECT_EQ(ObjectFacetCount[1], 5);
     EXPECT_TRUE(Redrawn());
+}
 
-    StandInCalls.clear();
-    MoveDeltaX = 1;
+// When a step makes one of the meshes disappear, the other is left alone.
+TEST_F(EditCommands, BooleanJoinsNothingWhenAMeshDisappeared) {
+    MakeCrossing(2);
     BooleanStepObserver = [](const std::string& step) {
         if (step != "KeepIntersectionFacets") return;
         RemoveTreeRow(TreeRowOfObject(2));
         DeleteObject(2);
     };
     BooleanIntersection(1, 2);
-    EXPECT_EQ(ObjectCount, 1);
-    EXPECT_EQ(ObjectPointCount[1], 6);
+    EXPECT_EQ(ObjectCount, 2);
+    EXPECT_EQ(ObjectPointCount[1], 5);
+    EXPECT_EQ(ObjectFacetCount[1], 3);
     EXPECT_TRUE(Redrawn());
 }
 

@@ -1,0 +1,416 @@
+#include "meshops/mesh_split.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+#include "meshops/boolean_ops.h"
+#include "meshops/boolean_progress.h"
+#include "meshops/deform_pipeline.h"
+#include "model/capacity.h"
+#include "model/matrix_inverse.h"
+#include "model/object_bounds.h"
+#include "model/pool_moves.h"
+#include "model/pool_tables.h"
+#include "model/scene_tables.h"
+#include "tools/tool_services.h"
+#include "ui/messages.h"
+
+namespace {
+
+SplitVec Sub(const SplitVec& p, const SplitVec& q) { return {p.x - q.x, p.y - q.y, p.z - q.z}; }
+SplitVec Add(const SplitVec& p, const SplitVec& q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
+SplitVec Scale(const SplitVec& p, double k) { return {p.x * k, p.y * k, p.z * k}; }
+double Dot(const SplitVec& p, const SplitVec& q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
+SplitVec Cross(const SplitVec& p, const SplitVec& q) {
+    return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
+}
+double Length(const SplitVec& p) { return std::sqrt(Dot(p, p)); }
+double Axis(const SplitVec& p, int k) { return k == 0 ? p.x : (k == 1 ? p.y : p.z); }
+
+constexpr double EdgeEnd = 0.0001;
+
+using Triangle = SplitTriangle;
+
+Triangle WorkTriangle(const SplitWorkMesh& m, std::int32_t i) {
+    const auto s = static_cast<std::size_t>(i);
+    Triangle t{{m.points[static_cast<std::size_t>(m.a[s])], m.points[static_cast<std::size_t>(m.b[s])],
+                m.points[static_cast<std::size_t>(m.c[s])]},
+               {}};
+    t.plane = TrianglePlane(t.p[0], t.p[1], t.p[2]);
+    return t;
+}
+
+// Whether two triangles cross: an edge of the first passes through the second, or else an edge
+// of the second through the first.
+bool TrianglesCross(const Triangle& ta, const Triangle& tb) {
+    for (int k = 0; k < 3; ++k)
+        if (SegmentCrossesTriangle(ta.p[k], Sub(ta.p[(k + 1) % 3], ta.p[k]), tb.p[0], tb.p[1], tb.p[2], tb.plane))
+            return true;
+    for (int k = 0; k < 3; ++k)
+        if (SegmentCrossesTriangle(tb.p[k], Sub(tb.p[(k + 1) % 3], tb.p[k]), ta.p[0], ta.p[1], ta.p[2], ta.plane))
+            return true;
+    return false;
+}
+
+// A triangle's box, padded by a margin for rounding: triangles whose padded boxes are apart
+// cannot cross, so their pair is not tested.
+struct Box {
+    double lo[3], hi[3];
+};
+
+Box PaddedBox(const Triangle& t) {
+    Box b;
+    for (int k = 0; k < 3; ++k) {
+        const double v0 = Axis(t.p[0], k), v1 = Axis(t.p[1], k), v2 = Axis(t.p[2], k);
+        b.lo[k] = std::min({v0, v1, v2}), b.hi[k] = std::max({v0, v1, v2});
+        const double margin = 1e-7 * (1 + std::max(std::fabs(b.lo[k]), std::fabs(b.hi[k])));
+        b.lo[k] -= margin, b.hi[k] += margin;
+    }
+    return b;
+}
+
+bool BoxesOverlap(const Box& s, const Box& t) {
+    for (int k = 0; k < 3; ++k)
+        if (s.hi[k] < t.lo[k] || t.hi[k] < s.lo[k]) return false;
+    return true;
+}
+
+// Tests work facet i of `cut` against the fixed triangle `other` and cuts it along the line of
+// the two planes when they cross.
+bool CutWorkFacetBy(SplitWorkMesh& cut, std::int32_t i, const Triangle& other, bool otherIsFirst) {
+    const Triangle mine = WorkTriangle(cut, i);
+    ++SplitPairsTested;
+    const Triangle& ta = otherIsFirst ? other : mine;
+    const Triangle& tb = otherIsFirst ? mine : other;
+    if (!TrianglesCross(ta, tb)) return false;
+    SplitLine line;
+    if (!PlaneIntersectionLine(ta.plane, tb.plane, line)) return false;
+    return SplitWorkFacet(cut, i, line);
+}
+
+// The work facets of one mesh filed by the cells of a grid their padded boxes meet.
+class FacetGrid {
+public:
+    explicit FacetGrid(const SplitWorkMesh& m) {
+        double sum = 0;
+        std::int32_t count = 0;
+        for (std::int32_t i = 1; i <= m.FacetSlots(); ++i) {
+            if (m.gone[static_cast<std::size_t>(i)]) continue;
+            const Box b = PaddedBox(WorkTriangle(m, i));
+            sum += std::max({b.hi[0] - b.lo[0], b.hi[1] - b.lo[1], b.hi[2] - b.lo[2]});
+            ++count;
+        }
+        cell_ = count > 0 && sum > 0 ? 2 * sum / count : 1;
+    }
+    void Insert(std::int32_t id, const Box& b) {
+        Visit(b, [&](std::uint64_t key) { cells_[key].push_back(id); });
+    }
+    // The facets filed in the cells the box meets, each once, in increasing number.
+    void Query(const Box& b, std::vector<std::int32_t>& out) {
+        out.clear();
+        ++stamp_;
+        Visit(b, [&](std::uint64_t key) {
+            const auto it = cells_.find(key);
+            if (it == cells_.end()) return;
+            for (std::int32_t id : it->second) {
+                if (static_cast<std::size_t>(id) >= seen_.size())
+                    seen_.resize(static_cast<std::size_t>(id) * 2 + 16, 0);
+                if (seen_[static_cast<std::size_t>(id)] == stamp_) continue;
+                seen_[static_cast<std::size_t>(id)] = stamp_;
+                out.push_back(id);
+            }
+        });
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    template <class F>
+    void Visit(const Box& b, F f) const {
+        std::int64_t lo[3], hi[3];
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = static_cast<std::int64_t>(std::floor(b.lo[k] / cell_));
+            hi[k] = static_cast<std::int64_t>(std::floor(b.hi[k] / cell_));
+        }
+        for (std::int64_t i = lo[0]; i <= hi[0]; ++i)
+            for (std::int64_t j = lo[1]; j <= hi[1]; ++j)
+                for (std::int64_t k = lo[2]; k <= hi[2]; ++k)
+                    f((static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull) ^
+                      (static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4Full) ^
+                      (static_cast<std::uint64_t>(k) * 0x165667B19E3779F9ull));
+    }
+    double cell_ = 1;
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells_;
+    std::vector<std::uint32_t> seen_;
+    std::uint32_t stamp_ = 0;
+};
+
+SplitWorkMesh CopyToWork(int n) {
+    SplitWorkMesh m;
+    const std::int32_t first = ObjectFirstPoint[n];
+    for (std::int32_t p = first; p <= ObjectLastPoint[n]; ++p) m.points.push_back({PointX[p], PointY[p], PointZ[p]});
+    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+        m.AddFacet(FacetCornerA[f] - first + 1, FacetCornerB[f] - first + 1, FacetCornerC[f] - first + 1,
+                   FacetFlatFlag[f], FacetEdgeFlags[f]);
+    return m;
+}
+
+Triangle PoolTriangle(std::int32_t f) {
+    auto at = [](std::int32_t p) { return SplitVec{PointX[p], PointY[p], PointZ[p]}; };
+    Triangle t{{at(FacetCornerA[f]), at(FacetCornerB[f]), at(FacetCornerC[f])}, {}};
+    t.plane = TrianglePlane(t.p[0], t.p[1], t.p[2]);
+    return t;
+}
+
+// One pass with the progress form: each pool facet of `cutter` in order cuts the work facets of
+// `cut`. False when Cancel ended the pass.
+bool RunPass(int cutter, SplitWorkMesh& cut, bool cutterIsFirst) {
+    SetBooleanProgressAction(BooleanStepLabel(1) + ObjectName[cutter]);
+    SetBooleanProgressMaximum(ObjectFacetCount[cutter]);
+    std::vector<Triangle> cutters;
+    for (std::int32_t f = ObjectFirstFacet[cutter]; f <= ObjectLastFacet[cutter]; ++f)
+        cutters.push_back(PoolTriangle(f));
+    const std::int32_t first = ObjectFirstFacet[cutter];
+    return CutWorkMesh(cutters, cut, cutterIsFirst, true, [first](std::size_t k) {
+        const std::int32_t f = first + static_cast<std::int32_t>(k);
+        if (f % 10 != 0) return true;
+        SetBooleanProgressValue(f - first);
+        return !BooleanCancelRequested;
+    });
+}
+
+void WriteBack(int n, const SplitWorkMesh& work) {
+    const std::int32_t p = work.PointCount() - ObjectPointCount[n];
+    const std::int32_t q = work.FacetCount() - ObjectFacetCount[n];
+    if (p < 1 || q < 1) return;
+    ShiftLaterPoints(n, p);
+    ShiftLaterFacets(n, q);
+    const std::int32_t first = ObjectFirstPoint[n], kept = ObjectPointCount[n];
+    ObjectPointCount[n] += p, ObjectLastPoint[n] += p;
+    ObjectFacetCount[n] += q, ObjectLastFacet[n] += q;
+    for (std::int32_t k = 1; k <= work.PointCount(); ++k) {
+        const std::int32_t at = first + k - 1;
+        PointSelectionBits[at] = 0;
+        if (k <= kept) continue;  // the mesh's own points stay as they are, with every column
+        const SplitVec& v = work.points[static_cast<std::size_t>(k)];
+        PointX[at] = RestPointX[at] = BasePointX[at] = v.x;
+        PointY[at] = RestPointY[at] = BasePointY[at] = v.y;
+        PointZ[at] = RestPointZ[at] = BasePointZ[at] = v.z;
+    }
+    std::int32_t f = ObjectFirstFacet[n];
+    for (std::int32_t k = 1; k <= work.FacetSlots(); ++k) {
+        const auto s = static_cast<std::size_t>(k);
+        if (work.gone[s]) continue;
+        FacetCornerA[f] = work.a[s] + first - 1;
+        FacetCornerB[f] = work.b[s] + first - 1;
+        FacetCornerC[f] = work.c[s] + first - 1;
+        FacetFlatFlag[f] = work.flat[s];
+        FacetEdgeFlags[f] = work.edges[s];
+        FacetSelectionBits[f] = 0;
+        ++f;
+    }
+    ComputeObjectBounds(n, false);
+    UpdateObjectBounds(n, false);
+}
+
+void Upkeep() {
+    ClearSubSelections(false);
+    for (int n = 1; n <= ObjectCount; ++n) ObjectDirty[n] = 1;
+    ApplyAllDeformations();
+    MarkDeformedObjects();
+}
+
+}  // namespace
+
+void SplitWorkMesh::AddFacet(std::int32_t p0, std::int32_t p1, std::int32_t p2, std::uint8_t flatFlag,
+                             std::uint8_t edgeFlags) {
+    a.push_back(p0), b.push_back(p1), c.push_back(p2);
+    flat.push_back(flatFlag), edges.push_back(edgeFlags), gone.push_back(0);
+}
+
+bool CutWorkMesh(const std::vector<SplitTriangle>& cutters, SplitWorkMesh& cut, bool cuttersAreFirst, bool indexed,
+                 const std::function<bool(std::size_t k)>& progressPoint) {
+    std::unique_ptr<FacetGrid> grid;
+    if (indexed) {
+        grid = std::make_unique<FacetGrid>(cut);
+        for (std::int32_t i = 1; i <= cut.FacetSlots(); ++i)
+            if (!cut.gone[static_cast<std::size_t>(i)]) grid->Insert(i, PaddedBox(WorkTriangle(cut, i)));
+    }
+    std::vector<std::int32_t> candidates;
+    for (std::size_t k = 0; k < cutters.size(); ++k) {
+        const Triangle& other = cutters[k];
+        // The facets standing at this turn, in list order; pieces made during it come later.
+        const std::int32_t standing = cut.FacetSlots();
+        if (indexed) {
+            const Box box = PaddedBox(other);
+            grid->Query(box, candidates);
+            for (std::int32_t i : candidates) {
+                if (i > standing || cut.gone[static_cast<std::size_t>(i)]) continue;
+                if (!BoxesOverlap(box, PaddedBox(WorkTriangle(cut, i)))) continue;
+                const std::int32_t before = cut.FacetSlots();
+                if (!CutWorkFacetBy(cut, i, other, cuttersAreFirst)) continue;
+                for (std::int32_t p = before + 1; p <= cut.FacetSlots(); ++p)
+                    grid->Insert(p, PaddedBox(WorkTriangle(cut, p)));
+            }
+        } else {
+            for (std::int32_t i = 1; i <= standing; ++i)
+                if (!cut.gone[static_cast<std::size_t>(i)]) CutWorkFacetBy(cut, i, other, cuttersAreFirst);
+        }
+        if (progressPoint && !progressPoint(k)) return false;
+    }
+    return true;
+}
+
+TrianglePlaneValues TrianglePlane(const SplitVec& p0, const SplitVec& p1, const SplitVec& p2) {
+    TrianglePlaneValues t;
+    t.n = Cross(Sub(p1, p0), Sub(p2, p1));
+    t.d = Dot(t.n, p0);
+    return t;
+}
+
+bool SegmentCrossesTriangle(const SplitVec& o, const SplitVec& u, const SplitVec& t0, const SplitVec& t1,
+                            const SplitVec& t2, const TrianglePlaneValues& plane) {
+    const SplitVec& n = plane.n;
+    const double dn = Dot(n, u);
+    if (std::fabs(dn) <= 1e-8) return false;
+    const double t = (plane.d - Dot(n, o)) / dn;
+    if (t < 0.00001 || t > 0.99999) return false;
+    const SplitVec x = Sub(Add(o, Scale(u, t)), t0), e1 = Sub(t1, t0), e2 = Sub(t2, t0);
+    double v = 0;
+    int order[3];
+    if (std::fabs(n.z) > 0.00001) {
+        v = (e1.x * x.y - e1.y * x.x) / n.z;
+        order[0] = 0, order[1] = 1, order[2] = 2;
+    } else if (std::fabs(n.x) > 0.00001) {
+        v = (e1.y * x.z - e1.z * x.y) / n.x;
+        order[0] = 2, order[1] = 1, order[2] = 0;
+    } else {
+        v = (e1.z * x.x - e1.x * x.z) / n.y;
+        order[0] = 0, order[1] = 2, order[2] = 1;
+    }
+    if (v < 0.00001 || v > 0.99999) return false;
+    int k = order[2];
+    if (std::fabs(Axis(e1, order[0])) > 0.00001)
+        k = order[0];
+    else if (std::fabs(Axis(e1, order[1])) > 0.00001)
+        k = order[1];
+    const double s = (Axis(x, k) - v * Axis(e2, k)) / Axis(e1, k);
+    return s >= 0.00001 && s <= 0.99999 - v;
+}
+
+bool PlaneIntersectionLine(const TrianglePlaneValues& a, const TrianglePlaneValues& b, SplitLine& line) {
+    const SplitVec l = Cross(a.n, b.n);
+    Matrix3 m;
+    const SplitVec rows[3] = {a.n, b.n, l};
+    for (int r = 0; r < 3; ++r) m(r + 1, 1) = rows[r].x, m(r + 1, 2) = rows[r].y, m(r + 1, 3) = rows[r].z;
+    InvertMatrix3(m);
+    // With unnormalised normals the determinant is |nA|^2 |nB|^2 sin^2: for small facets the
+    // fixed bound would refuse every cut, so there it is taken relative to the normals' sizes.
+    const double na = Length(a.n), nb = Length(b.n);
+    const double bound = na * nb < 1 ? 1e-6 * na * na * nb * nb : 1e-6;
+    if (!(std::fabs(DeterminantWork) > bound)) return false;
+    line.x0 = {m(1, 1) * a.d + m(1, 2) * b.d, m(2, 1) * a.d + m(2, 2) * b.d, m(3, 1) * a.d + m(3, 2) * b.d};
+    line.l = l;
+    return true;
+}
+
+EdgeHit IntersectEdgeWithLine(const SplitVec& s, const SplitVec& e, const SplitLine& line, SplitVec& at) {
+    SplitVec l = line.l;
+    // A short direction (small facets) is taken at unit length for the parallel test; t is the same.
+    const double len = Length(l);
+    if (len < 1 && len > 0) l = Scale(l, 1 / len);
+    static constexpr int pairs[3][2] = {{0, 1}, {1, 2}, {2, 0}};
+    int best = 0;
+    double bestValue = -1;
+    for (int k = 0; k < 3; ++k) {
+        const int i = pairs[k][0], j = pairs[k][1];
+        const double value = std::fabs(Axis(e, i) * Axis(l, j) - Axis(e, j) * Axis(l, i));
+        if (value > bestValue) bestValue = value, best = k;
+    }
+    if (bestValue <= 0.00001) return EdgeHit::None;
+    const int i = pairs[best][0], j = pairs[best][1];
+    const double t = (Axis(l, j) * (Axis(line.x0, i) - Axis(s, i)) - Axis(l, i) * (Axis(line.x0, j) - Axis(s, j))) /
+                     (Axis(e, i) * Axis(l, j) - Axis(e, j) * Axis(l, i));
+    if (t < -EdgeEnd || t > 1 + EdgeEnd) return EdgeHit::None;
+    if (t < EdgeEnd) return EdgeHit::Start;
+    if (t > 1 - EdgeEnd) return EdgeHit::End;
+    at = Add(s, Scale(e, t));
+    return EdgeHit::Interior;
+}
+
+bool SplitWorkFacet(SplitWorkMesh& mesh, std::int32_t i, const SplitLine& line) {
+    const auto fi = static_cast<std::size_t>(i);
+    const std::int32_t u = mesh.a[fi], v = mesh.b[fi], w = mesh.c[fi];
+    const std::int32_t corner[3] = {u, v, w};
+    const SplitVec q[3] = {mesh.points[static_cast<std::size_t>(u)], mesh.points[static_cast<std::size_t>(v)],
+                           mesh.points[static_cast<std::size_t>(w)]};
+    bool hit[3] = {false, false, false};
+    SplitVec x[3];
+    int count = 0;
+    std::int32_t g = 0;
+    auto edge = [&](int k) {
+        const EdgeHit h = IntersectEdgeWithLine(q[k], Sub(q[(k + 1) % 3], q[k]), line, x[k]);
+        if (h == EdgeHit::Start) g = corner[k];
+        if (h == EdgeHit::End) g = corner[(k + 1) % 3];
+        if (h == EdgeHit::Interior) hit[k] = true, ++count;
+    };
+    edge(0);
+    edge(1);
+    if (count == 1 || (count == 0 && g != 0)) edge(2);
+    // The corner opposite each edge: w for edge 1, u for edge 2, v for edge 3.
+    const bool throughCorner = count == 1 && ((hit[0] && g == w) || (hit[1] && g == u) || (hit[2] && g == v));
+    if (count != 2 && !throughCorner) return false;
+    const std::uint8_t flat = mesh.flat[fi];
+    mesh.gone[fi] = 1;
+    ++mesh.removed;
+    std::int32_t xn[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k)
+        if (hit[k]) {
+            mesh.points.push_back(x[k]);
+            xn[k] = mesh.PointCount();
+        }
+    auto piece = [&](std::int32_t p0, std::int32_t p1, std::int32_t p2) { mesh.AddFacet(p0, p1, p2, flat, 0); };
+    if (count == 1) {
+        if (hit[0]) piece(u, xn[0], w), piece(xn[0], v, w);
+        if (hit[1]) piece(u, v, xn[1]), piece(u, xn[1], w);
+        if (hit[2]) piece(u, v, xn[2]), piece(xn[2], v, w);
+    } else if (hit[0] && hit[1]) {
+        piece(xn[0], v, xn[1]), piece(u, xn[0], xn[1]), piece(u, xn[1], w);
+    } else if (hit[1] && hit[2]) {
+        piece(u, v, xn[1]), piece(u, xn[1], xn[2]), piece(w, xn[2], xn[1]);
+    } else {
+        piece(u, xn[0], xn[2]), piece(xn[0], v, xn[2]), piece(w, xn[2], v);
+    }
+    return true;
+}
+
+void SplitTwoMeshes(int a, int b) {
+    BooleanSplitDone = 0;
+    SplitPairsTested = 0;
+    if (a < 1 || b < 1 || a > ObjectCount || b > ObjectCount || a == b) {
+        HideBooleanProgress();
+        return;
+    }
+    RestoreUndeformedPoints();
+    SplitWorkMesh wa = CopyToWork(a), wb = CopyToWork(b);
+    if (!RunPass(a, wb, true) || !RunPass(b, wa, false)) {
+        HideBooleanProgress();
+        return;
+    }
+    const std::int32_t points = wa.PointCount() + wb.PointCount() - ObjectPointCount[a] - ObjectPointCount[b];
+    const std::int32_t facets = wa.FacetCount() + wb.FacetCount() - ObjectFacetCount[a] - ObjectFacetCount[b];
+    if (points < 1 || facets < 1) {
+        HideBooleanProgress();
+        QueueMessage236();
+    } else if (!EnsureMeshCapacity(points, facets)) {
+        HideBooleanProgress();
+        QueueOutOfMemoryMessage();
+    } else {
+        BooleanSplitDone = 255;
+        WriteBack(a, wa);
+        WriteBack(b, wb);
+        SceneModified = 1;
+    }
+    Upkeep();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Splitting two meshes along the lines where their facets cross: both are cut in work copies,
+// and only when both passes are done and the pools have room are the copies written back.
+// New points are not shared between neighbouring pieces; the weld merges them.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct SplitVec {
+    double x = 0, y = 0, z = 0;
+};
+
+// The unnormalised normal n = (p1 - p0) x (p2 - p1) and d = n . p0 of a triangle.
+struct TrianglePlaneValues {
+    SplitVec n;
+    double d = 0;
+};
+TrianglePlaneValues TrianglePlane(const SplitVec& p0, const SplitVec& p1, const SplitVec& p2);
+
+// Whether the segment from o to o + u passes through the triangle t0, t1, t2 (plane `plane`)
+// strictly inside it: touching at a vertex, along an edge or at an end of the segment is none.
+bool SegmentCrossesTriangle(const SplitVec& o, const SplitVec& u, const SplitVec& t0, const SplitVec& t1,
+                            const SplitVec& t2, const TrianglePlaneValues& plane);
+
+// The line where two planes meet: through x0 along l. False when the planes are (nearly)
+// parallel or the facets too small to give a sound direction.
+struct SplitLine {
+    SplitVec x0, l;
+};
+bool PlaneIntersectionLine(const TrianglePlaneValues& a, const TrianglePlaneValues& b, SplitLine& line);
+
+// Where the edge from s along e meets the line: None, the start or end vertex (within 0.0001
+// of the edge's length), or an interior point.
+enum class EdgeHit { None, Start, End, Interior };
+EdgeHit IntersectEdgeWithLine(const SplitVec& s, const SplitVec& e, const SplitLine& line, SplitVec& at);
+
+// One mesh's work copy: points and facets numbered from 1 (entry 0 unused); corners are local
+// point numbers. A cut facet is marked gone and its pieces are appended with higher numbers, so
+// the facets that remain, in increasing number, stand in the order of a list from which cut
+// facets are removed and to which pieces are appended.
+struct SplitWorkMesh {
+    std::vector<SplitVec> points{SplitVec{}};
+    std::vector<std::int32_t> a{0}, b{0}, c{0};
+    std::vector<std::uint8_t> flat{0}, edges{0}, gone{1};
+    std::int32_t removed = 0;
+    void AddFacet(std::int32_t p0, std::int32_t p1, std::int32_t p2, std::uint8_t flatFlag, std::uint8_t edgeFlags);
+    std::int32_t FacetSlots() const { return static_cast<std::int32_t>(a.size()) - 1; }
+    std::int32_t FacetCount() const { return FacetSlots() - removed; }
+    std::int32_t PointCount() const { return static_cast<std::int32_t>(points.size()) - 1; }
+};
+
+// Cuts work facet i of `mesh` along the whole line across it. Gives true, with the facet marked
+// gone and its pieces and new points appended, when the line crosses two edges, or one edge and
+// the opposite corner.
+bool SplitWorkFacet(SplitWorkMesh& mesh, std::int32_t i, const SplitLine& line);
+
+// The triangle of one facet with its plane.
+struct SplitTriangle {
+    SplitVec p[3];
+    TrianglePlaneValues plane;
+};
+// One pass: each triangle of `cutters` in turn cuts the work facets of `cut` that stand at its
+// turn (pieces made meanwhile wait for the next triangle). `cuttersAreFirst` tells whose plane
+// comes first in the line. With `indexed`, only facets whose boxes meet the cutter's are tested,
+// found through a grid; otherwise every facet is. `progressPoint` (may be empty) is called after
+// each cutter k and ends the pass when it gives false.
+bool CutWorkMesh(const std::vector<SplitTriangle>& cutters, SplitWorkMesh& cut, bool cuttersAreFirst, bool indexed,
+                 const std::function<bool(std::size_t k)>& progressPoint = {});
+
+// Cuts the facets of meshes a and b along their intersection: message 236 when nothing crosses,
+// 137 when the pools cannot grow, nothing after Cancel; otherwise both meshes are written back
+// and BooleanSplitDone is set. The form is hidden and its owner enabled on each of the first
+// three ways out.
+void SplitTwoMeshes(int a, int b);
+
+// The number of triangle pairs the last split tested (for the benchmark).
+inline std::int64_t SplitPairsTested = 0;
