@@ -145,12 +145,20 @@ protected:
         MarkSkinnedObjects();
     }
     // A flat grid of 3 x 3 points 20 apart around (0, y0) in the xy plane, as a mesh.
-    static int Grid(double y0) {
+    // A flat grid of 3 x 3 points 20 apart around (0, y0) in the xy plane, as a mesh; with
+    // `column`, two more points behind and before the middle one (10 and 11, at z -30 and 30).
+    static int Grid(double y0, bool column = false) {
         std::vector<test_scene::Point> points;
         for (int j = -1; j <= 1; ++j)
             for (int i = -1; i <= 1; ++i) points.push_back({20.0 * i, y0 + 20.0 * j, 0});
-        const int n =
-            Mesh(points, {{1, 2, 5}, {1, 5, 4}, {2, 3, 6}, {2, 6, 5}, {4, 5, 8}, {4, 8, 7}, {5, 6, 9}, {5, 9, 8}});
+        std::vector<test_scene::Facet> facets{{1, 2, 5}, {1, 5, 4}, {2, 3, 6}, {2, 6, 5},
+                                              {4, 5, 8}, {4, 8, 7}, {5, 6, 9}, {5, 9, 8}};
+        if (column) {
+            points.push_back({0, y0, -30});
+            points.push_back({0, y0, 30});
+            facets.push_back({10, 11, 6});
+        }
+        const int n = Mesh(points, facets);
         ObjectVisible(ObjectGroup, n) = 1;
         return n;
     }
@@ -406,12 +414,16 @@ TEST_F(BonesToolTest, TypedRadiiAndWeightsAreHeld) {
         EXPECT_FALSE(Enabled(13)) << "no edit kind yet";
         ClickPanel(11);
     });
-    Then([] { ASSERT_TRUE(Enabled(13)); });
+    Then([] {
+        ASSERT_TRUE(Enabled(13));
+        SceneModified = 0;
+    });
     ThenType(13, "50");
     Then([] {
         const ObjectRecord& r = ObjectRecordTable[ObjectCount];
         EXPECT_FLOAT_EQ(r.BoneRadius1, 50);
         EXPECT_FLOAT_EQ(r.BoneRadius2, 50) << "the outer radius was raised";
+        EXPECT_EQ(SceneModified, 1) << "a changed radius is a change of the scene";
         EXPECT_EQ(Text(14), "50.0");
     });
     ThenType(14, "5");
@@ -468,8 +480,8 @@ TEST_F(BonesToolTest, FalloffButtonsMarkTheSceneChanged) {
 class SkinModeTest : public BonesToolTest {
 protected:
     int mesh_ = 0, bone_ = 0;
-    void Prepare() {
-        Then([this] { mesh_ = Grid(0); });
+    void Prepare(bool column = false) {
+        Then([this, column] { mesh_ = Grid(0, column); });
         Enter();
         ThenBoneFromTo({-20, 0, 0}, {20, 0, 0});
         Then([this] {
@@ -577,18 +589,19 @@ TEST_F(SkinModeTest, TheEnvelopeBindsThePointsWithinTheCapsule) {
 // Ctrl and the wheel step a point pick along the depth; the point it adds is bound with the
 // current weight, never with a missing one.
 TEST_F(SkinModeTest, AWheelPickBindsWithTheCurrentWeight) {
-    Prepare();
-    Then([this] {
+    Prepare(true);
+    std::vector<int> clicked;
+    Then([this, &clicked] {
         CurrentSkinWeight = 12345;
         ClickWorld(0, 0, kCtrl);
-    });
-    Then([this] {
-        ASSERT_EQ(SkinPoints(bone_), (std::vector<int>{5}));
-        Hold(kCtrl);
+        clicked = SkinPoints(bone_);
+        ASSERT_EQ(clicked.size(), 1u);
         WheelStep(kAwayNotch);
-        Let(kCtrl);
     });
-    Then([this] {
+    Then([this, &clicked] {
+        const std::vector<int> bound = SkinPoints(bone_);
+        ASSERT_FALSE(bound.empty());
+        EXPECT_NE(bound, clicked) << "the wheel moved the pick";
         for (int w : Weights(bone_)) EXPECT_EQ(w, 12345);
     });
     ThenStop();
