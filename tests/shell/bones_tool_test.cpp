@@ -635,3 +635,67 @@ TEST_F(SkinModeTest, LeavingSelectsTheSkeletonAndEnteringFindsItsBone) {
 
 }  // namespace
 }  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// ---- end to end ------------------------------------------------------------------------------
+
+// The cursor dragged in the plane view, the start point taken, the cursor dragged on, a bone
+// created and linked below the grid, skin mode, assign, the envelope: all nine points bound and
+// marked. Ctrl+Z takes back the binding, then the bone.
+TEST_F(BonesToolTest, ASkeletonBuiltAndBoundFromThePanel) {
+    int mesh = 0, bone = 0, count = 0;
+    Then([&] {
+        mesh = Grid(0);
+        SelectOnly({});
+        count = ObjectCount;
+        PushUndoStep("made");
+    });
+    Enter();
+    Then([this] {
+        ASSERT_DOUBLE_EQ(Cursor3dX, 0);
+        const plat::Point at = PlanePixel(0, 0);
+        Gesture(at, {{-10, 0}, {-10, 0}});
+        EXPECT_DOUBLE_EQ(Cursor3dX, -20);
+        EXPECT_EQ(Text(20), "-20.0");
+        ClickPanel(7);
+    });
+    Then([this] {
+        ASSERT_EQ(BoneStartSet, 1);
+        const plat::Point at = PlanePixel(-20, 0);
+        Gesture(at, {{20, 0}, {20, 0}});
+        EXPECT_DOUBLE_EQ(Cursor3dX, 20);
+        ClickPanel(8);
+    });
+    ThenAcceptName();
+    Then([&] {
+        bone = ObjectCount;
+        ASSERT_EQ(bone, count + 1);
+        LinkInTree(bone, mesh);
+        ToolStateDirty = 255;
+        UpdateBonesTool();
+        ClickPanel(2);
+    });
+    Then([this] { ClickPanel(11); });
+    ThenType(14, "25");  // the outer rows lie 20 from the bone
+    Then([this] { ClickPanel(24); });
+    Then([&] {
+        EXPECT_EQ(SkinPoints(bone), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        EXPECT_EQ(BoundPointCount, 9);
+        ASSERT_EQ(BonePointMarksOn, 1);
+        EXPECT_EQ(std::count(BonePointMarks.begin(), BonePointMarks.end(), 1), 9);
+        host_->KeyWith(plat::kCtrlBit, 'Z', 26);
+    });
+    Then([&] {
+        EXPECT_TRUE(SkinPoints(bone).empty()) << "the binding was taken back";
+        EXPECT_EQ(ObjectCount, count + 1);
+        host_->KeyWith(plat::kCtrlBit, 'Z', 26);
+    });
+    Then([&] { EXPECT_EQ(ObjectCount, count) << "the bone was taken back"; });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+}  // namespace
+}  // namespace shell_test
