@@ -411,6 +411,8 @@ TEST_F(BonesToolTest, TypedRadiiAndWeightsAreHeld) {
     Then([this] { ClickPanel(2); });
     Then([this] {
         ASSERT_EQ(SkinMode, 1);
+        EXPECT_EQ(ControlValue[Slot(2)], 1) << "the skin mode button is pressed";
+        EXPECT_EQ(ControlValue[Slot(1)], 0);
         EXPECT_FALSE(Enabled(13)) << "no edit kind yet";
         ClickPanel(11);
     });
