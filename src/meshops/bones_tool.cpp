@@ -451,6 +451,7 @@ void HandleBonesCommand(int id) {
             break;
         case 24:
             AssignPointsByEnvelope();
+            ShowSkinPointCounts();
             break;
         case 40:
         case 41:

@@ -178,6 +178,18 @@ protected:
         for (int k = 0; k < r.SkinPointCount; ++k) out.push_back(AssignedWeight((*list)[k]));
         return out;
     }
+    // The number shown right of the skin panel's label of line k (22 bound, 23 not bound).
+    static std::string CountShown(int k) {
+        ReadLanguageSection(277, 1, 23);
+        const std::string label = LanguageLine[static_cast<std::size_t>(k)];
+        for (int a = 1; a < static_cast<int>(ControlCaption.size()); ++a) {
+            if (!ControlSlotUsed[a] || ControlCaption[a] != label) continue;
+            for (int b = 1; b < static_cast<int>(ControlCaption.size()); ++b)
+                if (b != a && ControlSlotUsed[b] && ControlTop[b] == ControlTop[a] && ControlLeft[b] > ControlLeft[a])
+                    return ControlCaption[b];
+        }
+        return "(none)";
+    }
     static int Slot(int id) { return BonesPanelSlot[static_cast<std::size_t>(id)]; }
     static bool Enabled(int id) { return Slot(id) > 0 && ControlEnabled[Slot(id)] != 0; }
     static std::string Text(int id) { return Slot(id) > 0 ? ControlValueText[Slot(id)] : "(none)"; }
@@ -512,6 +524,8 @@ TEST_F(SkinModeTest, ABandInAssignModeBindsThePoints) {
         EXPECT_EQ(SkinPoints(bone_), (std::vector<int>{1, 2, 3}));
         EXPECT_EQ(Weights(bone_), (std::vector<int>{20000, 20000, 20000}));
         EXPECT_EQ(BoundPointCount, 3);
+        EXPECT_EQ(CountShown(22), "3");
+        EXPECT_EQ(CountShown(23), "6");
         EXPECT_EQ(UndoStepCount, steps + 1);
         EXPECT_EQ(Newest(), Common(75));
     });
@@ -685,6 +699,8 @@ TEST_F(BonesToolTest, ASkeletonBuiltAndBoundFromThePanel) {
     Then([&] {
         EXPECT_EQ(SkinPoints(bone), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
         EXPECT_EQ(BoundPointCount, 9);
+        EXPECT_EQ(CountShown(22), "9");
+        EXPECT_EQ(CountShown(23), "0");
         ASSERT_EQ(BonePointMarksOn, 1);
         EXPECT_EQ(std::count(BonePointMarks.begin(), BonePointMarks.end(), 1), 9);
         host_->KeyWith(plat::kCtrlBit, 'Z', 26);
