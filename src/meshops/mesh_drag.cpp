@@ -1,5 +1,5 @@
-// The drag of the mesh editor in a plane viewport, and the stand-in drags of the deformer and the
-// bones tool (see meshops/mesh_drag.h).
+// The drag of the mesh editor in a plane viewport, and the stand-in drag of the deformer (see
+// meshops/mesh_drag.h; the bones tool's drag is meshops/bones_tool.cpp).
 #include "meshops/mesh_drag.h"
 
 #include "meshops/bones_tool_state.h"
@@ -126,10 +126,5 @@ void DragInMeshEditTool(plat::WindowId window, bool moving) {
 
 void DragInDeformerTool(plat::WindowId) {
     RecordStandInCall("DragInDeformerTool");
-    if (!ClickInMode) FollowDragContract();
-}
-
-void DragInBonesTool(plat::WindowId) {
-    RecordStandInCall("DragInBonesTool");
     if (!ClickInMode) FollowDragContract();
 }

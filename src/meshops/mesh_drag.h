@@ -1,9 +1,9 @@
 #pragma once
 // The mesh editor, the deformer and the bones tool as the viewport mouse routing reaches them:
 // their drag handlers (the contract of tools/tool_drag.h) and the state the routing reads (the
-// bones tool's point assignment is meshops/skin_editing.h). The mesh editor's drag is built.
-// Stand-in for the deformer's and the bones tool's: each records its call
-// (model/call_record.h) and keeps only the drag contract; lacks the tools.
+// bones tool's drag is meshops/bones_tool.h). The mesh editor's drag is built.
+// Stand-in for the deformer's: it records its call (model/call_record.h) and keeps only the
+// drag contract; lacks the tool.
 #include <cstdint>
 
 #include "meshops/mesh_edit_settings.h"
@@ -20,4 +20,3 @@ inline std::int16_t DeformDragKind = 0;  // 0 bend, 1 twist, 2 curve
 // undo step when it changed.
 void DragInMeshEditTool(plat::WindowId window, bool moving);
 void DragInDeformerTool(plat::WindowId window);
-void DragInBonesTool(plat::WindowId window);

@@ -6,6 +6,7 @@ void InitMeshEditSessionState() {
     CurrentSkinWeight = 32767;
     SkinMode = 0;
     SkinEditKind = 0;
+    LastSkinEditKind = 1;
 }
 
 void DimMeshEditWorkTables() { DeformLattice.Dim(3, 3, 3, 2); }

@@ -158,6 +158,8 @@ void WheelPickStep(int delta) {
             UpdateMeshEditTool();
             break;
         case 10:
+            // The picked point takes the current weight, as a band gives it.
+            SyncNewPointWeights();
             AssignSelectedSkinPoints();
             break;
         default:

@@ -6,6 +6,7 @@
 #include "animation/playback_state.h"
 #include "generators/profile_editor.h"
 #include "generators/profile_points.h"
+#include "meshops/bones_tool.h"
 #include "meshops/mesh_drag.h"
 #include "meshops/mesh_edit_settings.h"
 #include "meshops/skin_services.h"

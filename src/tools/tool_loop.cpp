@@ -206,7 +206,6 @@ struct PanelLessRow {
 
 constexpr PanelLessRow PanelLessRows[] = {
     {9, 80, 111, false, false, UpdateDeformerTool},
-    {10, 630, 111, false, false, UpdateBonesTool},
 };
 
 }  // namespace
@@ -221,8 +220,6 @@ ToolLoopSpec PanelLessToolSpec(int mode) {
         spec.plusMinus = row.plusMinus;
         spec.refresh = row.refresh;
     }
-    // The bones tool shows the cross always; the deformer decides with its panel.
-    if (mode == 10) spec.crossPointer = [] { return true; };
     const int end = spec.endCommand;
     spec.handler = [end](int id) {
         if (id == end) {

@@ -31,7 +31,7 @@ void RunToolLoop(const ToolLoopSpec& spec);
 // One turn; first is true on the first turn. False when the handler ended the loop.
 bool RunToolLoopTurn(const ToolLoopSpec& spec, bool first);
 
-// The loop of a tool mode whose panel is not built yet (9 deformer, 10 bones):
+// The loop of a tool mode whose panel is not built yet (9 deformer):
 // the protocol with its help topic, end command and gates, the frame commands, and no panel.
 ToolLoopSpec PanelLessToolSpec(int mode);
 void RunPanelLessTool(int mode);

@@ -155,8 +155,8 @@ void DrawBoneRubberBand(double x, double y, double z) {
     if (!DrawDC) return;
     double anchor[3];
     const int o = OverlayCurrentObject();
-    if (BoneChainPending) {
-        anchor[0] = BoneChainStartX, anchor[1] = BoneChainStartY, anchor[2] = BoneChainStartZ;
+    if (BoneStartSet) {
+        anchor[0] = BoneStartX, anchor[1] = BoneStartY, anchor[2] = BoneStartZ;
     } else if (o != 0 && ObjectRecordTable[o].BoneKind != 0) {
         BoneReferencePoint(anchor[0], anchor[1], anchor[2]);
     } else {

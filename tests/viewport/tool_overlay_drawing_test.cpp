@@ -46,7 +46,7 @@ protected:
         ObjectAxesMode = 0;
         ObjectAxisEdit = 0;
         MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0;
-        BoneChainPending = 0;
+        BoneStartSet = 0;
         CurrentObject.assign(9, 0);
         window_.reset();  // before the new one: the old one clears DrawDC as it goes
         window_ = std::make_unique<lines_test::BitmapDrawDc>(200, 200, plat::Rgb(64, 64, 64));
@@ -330,8 +330,8 @@ TEST_F(OverlayTest, BoneRubberBandRunsFromTheCurrentBonesEndBeforeAnyChain) {
     DrawBoneRubberBand(-50, 0, 0);
     EXPECT_EQ(Count(Background), 200 * 200);
     // A chain being begun anchors at its start.
-    BoneChainPending = 1;
-    BoneChainStartX = 0, BoneChainStartY = 50, BoneChainStartZ = 0;
+    BoneStartSet = 1;
+    BoneStartX = 0, BoneStartY = 50, BoneStartZ = 0;
     DrawBoneRubberBand(-50, 0, 0);
     EXPECT_EQ(At(100, 45), PointerYellow);
     EXPECT_EQ(At(100, 47), GridRed);
