@@ -6,6 +6,7 @@
 #include "staged_shell_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -507,20 +508,85 @@ TEST_F(MeshEditToolTest, MagnetPageDragsTheCentreAndAltAppliesTheMagnet) {
         EXPECT_DOUBLE_EQ(MeshDragPointX, 10);
         EXPECT_DOUBLE_EQ(MeshDragPointY, 10);
         EXPECT_EQ(UndoStepCount, steps);
-        EXPECT_EQ(Calls("ApplyMagnet"), 0);
         EXPECT_EQ(std::vector<double>(PointX.begin() + ObjectFirstPoint[ObjectCount],
                                       PointX.begin() + ObjectLastPoint[ObjectCount] + 1),
                   xs);
         Gesture(PlanePixel(-20, 5), {}, plat::kAltBit);
-        EXPECT_EQ(Calls("ApplyMagnet"), 1);
         EXPECT_DOUBLE_EQ(MeshDragPointX, -20);
         EXPECT_DOUBLE_EQ(MeshDragPointY, 5);
+        // Radius 0.15: reach 75, strength 7.5; the selected points 1 and 2 move away from
+        // (-20, 5) by 7.5 (1 - r / 75), the unselected ones stay.
+        const std::int32_t p0 = ObjectFirstPoint[ObjectCount];
+        const double from[2][2] = {{-40, -40}, {40, 0}};
+        for (int k = 0; k < 2; ++k) {
+            const double dx = from[k][0] + 20, dy = from[k][1] - 5, r = std::hypot(dx, dy);
+            const double move = 7.5 * (1 - r / 75);
+            EXPECT_NEAR(PointX[p0 + k], from[k][0] + move * dx / r, 1e-9) << k;
+            EXPECT_NEAR(PointY[p0 + k], from[k][1] + move * dy / r, 1e-9) << k;
+        }
+        EXPECT_EQ(PointX[p0 + 2], 0);
+        EXPECT_EQ(PointY[p0 + 2], 40);
+        EXPECT_EQ(UndoStepCount, steps + 1);
+        EXPECT_EQ(Newest(), Common(41));
     });
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
 }
 
 // ---- end to end -----------------------------------------------------------------------------
+
+// A bottom facet of a cube (20 wide) extruded by dragging on the extrusion page at Zoom 2: the
+// first movement extrudes by 1 whatever depth was typed, 50 pixels up add 25; the depth field
+// follows, the release records one step, and Ctrl+Z takes the whole drag back.
+TEST_F(MeshEditToolTest, AFacetExtrudedByADragAndTakenBack) {
+    int n = 0;
+    Enter();
+    Then([&] {
+        std::vector<test_scene::Point> pts = test_scene::CubePoints();
+        for (test_scene::Point& p : pts)
+            for (double& v : p) v *= 20;
+        n = Mesh(pts, test_scene::CubeFacets());
+        ObjectVisible(ObjectGroup, n) = 1;
+        SelectOnly({n});
+        PushUndoStep("made");
+        ClickPanel(3);
+    });
+    Then([&] {
+        // Points 1, 2 and 3 are the corners of facet (1, 3, 2) alone.
+        SelectLocalPoints(n, {1, 2, 3});
+        Refresh();
+        ASSERT_TRUE(Enabled(8));
+        Zoom = 2;
+        const int steps = UndoStepCount;
+        Gesture(PlanePixel(70, -40), {{0, -4}});
+        EXPECT_EQ(Text(8), "1.00");
+        ASSERT_EQ(ObjectFacetCount[n], 18);
+        for (std::int32_t p = ObjectFirstPoint[n] + 8; p <= ObjectLastPoint[n]; ++p) EXPECT_NEAR(PointZ[p], -1, 1e-9);
+        EXPECT_EQ(UndoStepCount, steps + 1);
+        EXPECT_EQ(Newest(), Common(39));
+        host_->KeyWith(plat::kCtrlBit, 'Z', 26);
+    });
+    Then([&] {
+        ASSERT_EQ(ObjectFacetCount[n], 12);
+        SelectLocalPoints(n, {1, 2, 3});
+        Refresh();
+        const int position = UndoPosition;
+        Gesture(PlanePixel(70, -40), {{0, -4}, {0, -50}});
+        EXPECT_EQ(Text(8), "26.00");
+        ASSERT_EQ(ObjectPointCount[n], 11);
+        for (std::int32_t p = ObjectFirstPoint[n] + 8; p <= ObjectLastPoint[n]; ++p) EXPECT_NEAR(PointZ[p], -26, 1e-9);
+        EXPECT_EQ(UndoPosition, position + 1);
+        EXPECT_EQ(Newest(), Common(39));
+        host_->KeyWith(plat::kCtrlBit, 'Z', 26);
+    });
+    Then([&] {
+        EXPECT_EQ(ObjectFacetCount[n], 12);
+        EXPECT_EQ(ObjectPointCount[n], 8);
+        EXPECT_EQ(FacetExtrudeDepth, 26) << "the field keeps the dragged depth";
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
 
 // From the menu: the points level, the cursor page, a band over three points, "make facet". The
 // facet (2, 3, 4) shares the edge 2-3 with (1, 2, 3) in the same direction, so it is made as
