@@ -169,25 +169,27 @@ void ExtrudeSelectedFacets() {
     MeshWorkList w;
     for (int n = ObjectCount; n >= 1 && MessageState == 0; --n) {
         if (!Extrudable(n, bit)) continue;
-        const std::int32_t k = MarkSelectedFacets(n);
-        if (!EnsureMeshCapacity(3 * k, 6 * k)) {
+        // The new facet list is made first, so that the room asked for is what it needs; the
+        // marks are read before the pools may grow (a growth overwrites them).
+        MarkSelectedFacets(n);
+        const std::vector<double> sums = SumPointNormals(n);
+        ExtrudeIntoWorkList(n, w, sums, bit);
+        if (!MakeRoom(static_cast<std::int32_t>(w.x.size()) - w.oldPoints,
+                      static_cast<std::int32_t>(w.facets.size()) - ObjectFacetCount[n])) {
             QueueOutOfMemoryMessage();
             break;
         }
-        MarkSelectedFacets(n);  // growing the pools overwrote the marks
-        const std::vector<double> sums = SumPointNormals(n);
-        ExtrudeIntoWorkList(n, w, sums, bit);
         if (BeyondWorldLimit(w)) {
             QueueWorldLimitMessage();
             break;
         }
         WriteBackWorkList(n, w);
-        ShiftPointsAlongEdges(n, true);
+        ShiftPointsAlongEdges(n, true);  // marks the cap facets itself
         TakeNewPositionsAsRest(n, w.oldPoints);
         ComputeObjectBounds(n, false);
         UpdateObjectBounds(n, false);
     }
-    EnsureMeshCapacity(0, 0);
+    FitPools();
     RecountSubSelection();
     for (int n = 1; n <= ObjectCount; ++n) ObjectDirty[n] = 1;
     ApplyAllDeformations();

@@ -42,6 +42,8 @@ std::int32_t Midpoint(MeshWorkList& w, std::int32_t p, std::int32_t q) {
 
 void SplitIntoWorkList(int n, MeshWorkList& w, std::uint8_t bit) {
     w.Load(n);
+    w.lookup.Reserve(static_cast<std::size_t>(2 * w.oldPoints));
+    w.facets.reserve(static_cast<std::size_t>(4 * ObjectFacetCount[n]));
     for (std::int32_t i = 0; i < w.oldPoints; ++i) w.lookup.Add(i, w.x[i], w.y[i], w.z[i]);
     const std::int32_t first = ObjectFirstPoint[n];
     for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
@@ -76,17 +78,18 @@ void SubdivideSelectedFacets() {
     MeshWorkList w;
     for (int n = ObjectCount; n >= 1 && MessageState == 0; --n) {
         if (!PlainMesh(n) || ObjectSelected(ObjectGroup, n) != 1 || !(ObjectSubSelectionBits[n] & bit)) continue;
-        const std::int32_t k = MarkSelectedFacets(n);
-        if (!EnsureMeshCapacity(3 * k, 3 * k)) {
+        // The new facet list is made first, so that the room asked for is what it needs; the
+        // marks are read before the pools may grow (a growth overwrites them).
+        MarkSelectedFacets(n);
+        SplitIntoWorkList(n, w, bit);
+        if (!MakeRoom(static_cast<std::int32_t>(w.x.size()) - w.oldPoints,
+                      static_cast<std::int32_t>(w.facets.size()) - ObjectFacetCount[n])) {
             QueueMeshMemoryMessage();
             break;
         }
-        // Growing the pools overwrote the marks.
-        MarkSelectedFacets(n);
-        SplitIntoWorkList(n, w, bit);
         WriteBackWorkList(n, w);
     }
-    EnsureMeshCapacity(0, 0);
+    FitPools();
     RecountSubSelection();
     AfterPointsChanged();
     MessageState = 0;

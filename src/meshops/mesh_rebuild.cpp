@@ -1,5 +1,6 @@
 #include "meshops/mesh_rebuild.h"
 
+#include "model/capacity.h"
 #include "model/pool_moves.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
@@ -58,6 +59,23 @@ void WriteBackWorkList(int n, const MeshWorkList& w) {
     }
     // Other groups' bits went with the rewrite; the summary keeps only what is still selected.
     ObjectSubSelectionBits[n] = held;
+}
+
+namespace {
+
+std::int32_t PointsInUse() { return ObjectCount > 0 ? ObjectLastPoint[ObjectCount] : 0; }
+std::int32_t FacetsInUse() { return ObjectCount > 0 ? ObjectLastFacet[ObjectCount] : 0; }
+
+}  // namespace
+
+bool MakeRoom(std::int32_t a, std::int32_t b) {
+    if (std::int64_t{PointsInUse()} + a <= PointPoolBound() && std::int64_t{FacetsInUse()} + b <= FacetPoolBound())
+        return true;
+    return EnsureMeshCapacity(a, b);
+}
+
+void FitPools() {
+    if (PointPoolBound() != PointsInUse() || FacetPoolBound() != FacetsInUse()) EnsureMeshCapacity(0, 0);
 }
 
 std::int32_t MarkSelectedFacets(int n) {

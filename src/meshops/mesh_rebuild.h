@@ -31,6 +31,12 @@ struct MeshWorkList {
 // the growth.
 void WriteBackWorkList(int n, const MeshWorkList& w);
 
+// Room in the pools for a more points and b more facets: nothing is done when they already
+// have it, else they grow (EnsureMeshCapacity); false when memory is short.
+bool MakeRoom(std::int32_t a, std::int32_t b);
+// Fits the pools to what is in use unless they fit already.
+void FitPools();
+
 // The facets a facet command acts on, one MeshMarkByte per facet of n (1 marked): at the points
 // level those whose three corners are selected in the group, at the facet level those whose own
 // bit is set, at the object level none. Returns their number.

@@ -152,7 +152,7 @@ TEST_F(Subdivide, RefusedRoomQueuesAMessageAndKeepsTheObjectsBelow) {
     bool found = false;
     for (std::uint64_t m = 1ull << 20; m < (1ull << 34) && !found; m += m / 16) {
         plat::SetFreeMemoryOverride(m);
-        found = MeshGrowthFits(3, 3) && !MeshGrowthFits(big, big);
+        found = MeshGrowthFits(3, 3) && !MeshGrowthFits(0, big);
     }
     ASSERT_TRUE(found);
     SubdivideSelectedFacets();

@@ -628,6 +628,74 @@ TEST_F(MeshEditToolTest, AFacetMadeFromABandOfThreePointsAndTakenBack) {
     EXPECT_EQ(RunUntilEnd(), -1);
 }
 
+// Drag steps at their bounds, at Zoom 1 on the bottom facet of a cube 20 wide, its cap going
+// down: a step past the depth 999.99 moves the cap only up to it; with the world limit at 100 a
+// step that would carry the box past it is taken back (message 141) while the field keeps the
+// new depth, and the drag goes on once the message is shown.
+TEST_F(MeshEditToolTest, ExtrusionDragStepsStopAtTheirBounds) {
+    struct Case {
+        double limit;
+        std::vector<int> ups;  // pixels up, after the first step
+        double depth, capZ;
+        bool refused;
+    } cases[] = {{8388608, {500, 600}, 999.99, -999.99, false}, {100, {60, 50}, 111, -61, true}};
+    int n = 0;
+    Enter();
+    Then([&] {
+        std::vector<test_scene::Point> pts = test_scene::CubePoints();
+        for (test_scene::Point& p : pts)
+            for (double& v : p) v *= 20;
+        n = Mesh(pts, test_scene::CubeFacets());
+        ObjectVisible(ObjectGroup, n) = 1;
+        SelectOnly({n});
+        PushUndoStep("made");
+        ClickPanel(3);
+    });
+    for (const Case& c : cases) {
+        Then([&, c] {
+            SelectLocalPoints(n, {1, 2, 3});
+            Refresh();
+            Zoom = 1;
+            WorldLimit = static_cast<std::int32_t>(c.limit);
+            plat::AdvanceTestClock(2000);
+            const plat::WindowId w = ViewWindow(kPlaneSlot);
+            plat::Point at = OnScreen(w, PlanePixel(70, -40).x, PlanePixel(70, -40).y);
+            host_->MouseDown(plat::kLeftButton, at.x, at.y);
+            host_->RunUntilIdle();
+            at.y -= 4;
+            host_->MouseMove(at.x, at.y);  // the first step: depth 1
+            host_->RunUntilIdle();
+            for (int up : c.ups) {
+                at.y -= up;
+                host_->MouseMove(at.x, at.y);
+                host_->RunUntilIdle();
+            }
+            EXPECT_NEAR(FacetExtrudeDepth, c.depth, 1e-9);
+            EXPECT_EQ(Text(8), MeshFieldText(c.depth, 2));
+            for (std::int32_t p = ObjectFirstPoint[n] + 8; p <= ObjectLastPoint[n]; ++p)
+                EXPECT_NEAR(PointZ[p], c.capZ, 1e-6);
+            EXPECT_EQ(QueuedMessageCount, c.refused ? 1 : 0);
+            if (c.refused) EXPECT_NE(QueuedMessage[1].find(MessageSectionText(141, 1)), std::string::npos);
+            EXPECT_EQ(MessageState, 0u);
+            QueuedMessageCount = 0;  // shown
+            at.y += 20;              // back down by 20
+            host_->MouseMove(at.x, at.y);
+            host_->RunUntilIdle();
+            for (std::int32_t p = ObjectFirstPoint[n] + 8; p <= ObjectLastPoint[n]; ++p)
+                EXPECT_NEAR(PointZ[p], c.capZ + 20, 1e-6);
+            host_->MouseUp(plat::kLeftButton, at.x, at.y);
+            host_->RunUntilIdle();
+            Rest();
+            EXPECT_EQ(Newest(), Common(39));
+            WorldLimit = 8388608;
+            host_->KeyWith(plat::kCtrlBit, 'Z', 26);
+        });
+        Then([&] { ASSERT_EQ(ObjectFacetCount[n], 12); });
+    }
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
 // Flat redraws at once the viewports shaded smoothly (4) while smoothing is on; the others keep
 // their dirty bit for later. The marks are one undo step each.
 TEST_F(MeshEditToolTest, FlatAndSmoothRedrawTheSmoothShadedViews) {
