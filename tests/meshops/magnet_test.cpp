@@ -7,6 +7,7 @@
 #include "model/object_columns.h"
 #include "shaping_fixture.h"
 #include "shell/viewport_mouse.h"
+#include "tools/rotation_apply.h"
 
 using namespace shaping_test;
 using test_scene::AddObject;
@@ -79,6 +80,50 @@ TEST_F(Magnet, LeavesWhatIsNotAnEditableSelection) {
     ApplyMagnet();
     EXPECT_EQ(PointX[ObjectFirstPoint[mesh]], 10);
     HasSubSelection = 1;
+}
+
+// A deformed mesh is measured on its shown points while its rest points move (here the rest
+// set lies 100 along x beside the shown one; no deformer redraws it).
+TEST_F(Magnet, ADeformedMeshMovesItsRestPointsByTheShownDistance) {
+    const int n = AddObject({{15, 0, 0}, {16, 0, 0}, {15, 1, 0}}, {{1, 2, 3}});
+    for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) RestPointX[p] = PointX[p] + 100;
+    ObjectDeformed[n] = 1;
+    SelectPoints(n, {1});
+    GeometryMoved = 0;
+    ApplyMagnet();
+    const std::int32_t p = ObjectFirstPoint[n];
+    EXPECT_EQ(PointX[p], 15);
+    EXPECT_NEAR(RestPointX[p], 115 + 6, 1e-12);
+    EXPECT_EQ(GeometryMoved, 1);
+    EXPECT_EQ(ObjectDirty[n], 1);
+    ObjectDeformed[n] = 0;
+    for (std::int32_t q = ObjectFirstPoint[n]; q <= ObjectLastPoint[n]; ++q) RestPointX[q] = PointX[q];
+}
+
+// A patch of 3 x 3 control points, 2 in-between points a span (a flat 7 x 7 grid x = a, y = b):
+// its selected middle control point, 5 below the centre, is pushed up by 7 and the patch is
+// tessellated again; an unselected control point stays.
+TEST_F(Magnet, APatchMovesItsSelectedControlPointsAndIsTessellatedAgain) {
+    const NurbsCounts counts = NurbsMeshCounts(3, 3, 2, false);
+    std::vector<Point> points;
+    for (int a = 0; a < counts.p; ++a)
+        for (int b = 0; b < counts.q; ++b) points.push_back({double(a), double(b), 0});
+    std::vector<test_scene::Facet> facets(static_cast<std::size_t>(counts.facets), test_scene::Facet{1, 2, 3});
+    const int n = AddObject(points, facets, KindPatch);
+    NurbsRecordTable[n] = NurbsRecord{3, 3, 2, 0};
+    WriteNurbsFacets(n);
+    const std::int32_t middle = NurbsControlPointIndex(n, 2, 2), corner = NurbsControlPointIndex(n, 1, 1);
+    ASSERT_EQ(At(middle), (Point{3, 3, 0}));
+    PointSelectionBits[middle] = 1;
+    SelectPoints(n, {});
+    MeshDragPointX = 3, MeshDragPointY = 3, MeshDragPointZ = -5;
+    ApplyMagnet();
+    EXPECT_NEAR(PointZ[middle], 7, 1e-12);  // 7.5 x (1 - 5/75)
+    EXPECT_EQ(At(corner), (Point{0, 0, 0}));
+    const std::int32_t between = ObjectFirstPoint[n] + 2 * counts.q + 3;  // mesh point (2, 3)
+    EXPECT_GT(PointZ[between], 0) << "the in-between points follow the control points";
+    EXPECT_EQ(ObjectDirty[n], 1);
+    EXPECT_EQ(ObjectBox(5, n), PointZ[middle]);
 }
 
 }  // namespace
