@@ -628,6 +628,60 @@ TEST_F(MeshEditToolTest, AFacetMadeFromABandOfThreePointsAndTakenBack) {
     EXPECT_EQ(RunUntilEnd(), -1);
 }
 
+// The panel's shaping buttons on the bottom facet (1, 3, 2) of a cube, picked by its corners at
+// the points level: each changes the mesh as its command does, records its step, and Ctrl+Z
+// takes it back. (The detached object is not named here: the name box is switched off.)
+TEST_F(MeshEditToolTest, ShapingButtonsChangeTheMeshAndAreTakenBack) {
+    struct Case {
+        int id, text;
+        int objects, points, facets;  // afterwards, of the whole scene's meshes
+    } cases[] = {
+        {15, 31, 1, 8 + 3, 12 + 3},         // subdivided
+        {24, 39, 1, 8 + 3, 12 + 6},         // extruded
+        {16, 35, 2, 8 + 3, 12},             // detached: the facet's corners stay in the cube too
+        {34, 34, 1, 8 + 18, 48},            // refined: every edge gets a midpoint
+    };
+    int n = 0, objects = 0;
+    Enter();
+    Then([&] {
+        std::vector<test_scene::Point> pts = test_scene::CubePoints();
+        for (test_scene::Point& p : pts)
+            for (double& v : p) v *= 20;
+        n = Mesh(pts, test_scene::CubeFacets());
+        ObjectVisible(ObjectGroup, n) = 1;
+        SelectOnly({n});
+        PushUndoStep("made");
+        objects = ObjectCount;
+        ClickPanel(3);
+    });
+    for (const Case& c : cases) {
+        Then([&, c] {
+            SelectLocalPoints(n, {1, 2, 3});
+            Refresh();
+            ASSERT_TRUE(Enabled(c.id)) << c.id;
+            SkipObjectNaming = 1;
+            ClickPanel(c.id);
+        });
+        Then([&, c] {
+            SkipObjectNaming = 0;
+            int points = 0, facets = 0;
+            for (int k = n; k <= ObjectCount; ++k) points += ObjectPointCount[k], facets += ObjectFacetCount[k];
+            EXPECT_EQ(ObjectCount - objects + 1, c.objects) << c.id;
+            EXPECT_EQ(points, c.points) << c.id;
+            EXPECT_EQ(facets, c.facets) << c.id;
+            EXPECT_EQ(Newest(), Common(c.text)) << c.id;
+            host_->KeyWith(plat::kCtrlBit, 'Z', 26);
+        });
+        Then([&, c] {
+            EXPECT_EQ(ObjectCount, objects) << c.id;
+            EXPECT_EQ(ObjectPointCount[n], 8) << c.id;
+            EXPECT_EQ(ObjectFacetCount[n], 12) << c.id;
+        });
+    }
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
 // Drag steps at their bounds, at Zoom 1 on the bottom facet of a cube 20 wide, its cap going
 // down: a step past the depth 999.99 moves the cap only up to it; with the world limit at 100 a
 // step that would carry the box past it is taken back (message 141) while the field keeps the
