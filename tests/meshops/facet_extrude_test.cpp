@@ -1,6 +1,8 @@
 // Extruding selected facets: the cap and its walls on the border of the selected region, which
 // way the walls face, the hidden diagonals and drawn cap border, the inset, the refusals (no
 // depth and no inset, a cap beyond the world limit), and the cap moved along its normals.
+#include <random>
+
 #include "meshops/facet_extrude.h"
 #include "model/pool_tables.h"
 #include "shaping_fixture.h"
@@ -157,6 +159,129 @@ TEST_F(Extrude, OffsetMovesTheCapAlongItsNormals) {
         EXPECT_EQ(after[i], i < 8 ? before[i] : (Point{before[i][0], before[i][1], before[i][2] - 25})) << i;
     EXPECT_EQ(ObjectBox(4, n), -26);
     movesPoints_ = true;
+}
+
+// ---- the cap-point lookup and the edge map against plain searches ------------------------------
+
+struct PlainFacet {
+    int a, b, c;
+    std::uint8_t edges;
+};
+
+Point Unit(Point v) {
+    const double l = Length(v);
+    if (l > 1e-9)
+        for (double& x : v) x /= l;
+    return v;
+}
+
+// The extrusion of the marked facets by `depth` without inset, with the cap points looked for
+// from the first new point on and the shared edges looked for over all marked facets.
+void PlainExtrude(std::vector<Point>& pts, std::vector<PlainFacet>& facets, const std::vector<bool>& marked,
+                  double depth) {
+    const int old = int(pts.size());
+    std::vector<Point> sums(pts.size(), Point{0, 0, 0});
+    for (std::size_t j = 0; j < facets.size(); ++j) {
+        if (!marked[j]) continue;
+        const PlainFacet& f = facets[j];
+        const Point nrm = Unit(Cross(Sub(pts[f.b], pts[f.a]), Sub(pts[f.c], pts[f.a])));
+        for (int p : {f.a, f.b, f.c})
+            for (int k = 0; k < 3; ++k) sums[p][k] += nrm[k];
+    }
+    auto cap = [&](int p) {
+        const Point u = Unit(sums[p]);
+        const Point cand = {pts[p][0] + depth * u[0], pts[p][1] + depth * u[1], pts[p][2] + depth * u[2]};
+        for (int i = old; i < int(pts.size()); ++i)
+            if (std::fabs(pts[i][0] - cand[0]) < 1e-6 && std::fabs(pts[i][1] - cand[1]) < 1e-6 &&
+                std::fabs(pts[i][2] - cand[2]) < 1e-6)
+                return i;
+        pts.push_back(cand);
+        return int(pts.size()) - 1;
+    };
+    auto shared = [&](std::size_t j, int p, int q) {
+        for (std::size_t k = 0; k < facets.size(); ++k) {
+            if (k == j || !marked[k]) continue;
+            const PlainFacet& f = facets[k];
+            const bool hasP = f.a == p || f.b == p || f.c == p, hasQ = f.a == q || f.b == q || f.c == q;
+            if (hasP && hasQ) return true;
+        }
+        return false;
+    };
+    std::vector<PlainFacet> out;
+    for (std::size_t j = 0; j < facets.size(); ++j) {
+        const PlainFacet f = facets[j];
+        if (!marked[j]) {
+            out.push_back(f);
+            continue;
+        }
+        const int ca = cap(f.a), cb = cap(f.b), cc = cap(f.c);
+        const std::size_t capAt = out.size();
+        out.push_back({ca, cb, cc, f.edges});
+        if (!shared(j, f.a, f.b)) {
+            out.push_back({f.a, cb, ca, 1}), out.push_back({f.a, f.b, cb, 4});
+            out[capAt].edges &= ~1;
+        }
+        if (!shared(j, f.b, f.c)) {
+            out.push_back({f.b, cc, cb, 1}), out.push_back({f.b, f.c, cc, 4});
+            out[capAt].edges &= ~2;
+        }
+        if (!shared(j, f.c, f.a)) {
+            out.push_back({f.a, ca, f.c, 2}), out.push_back({f.c, ca, cc, 1});
+            out[capAt].edges &= ~4;
+        }
+    }
+    facets = out;
+}
+
+// A bumpy 6 x 6 sheet and two copies of it, 1e-7 and 5e-6 away on every axis, in one object:
+// the caps of the near copy fall on the sheet's caps, those of the far one do not.
+TEST_F(Extrude, TheLookupAndEdgeMapFindWhatPlainSearchesFind) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<double> bump(-0.3, 0.3);
+    std::bernoulli_distribution pick(0.4);
+    for (int round = 0; round < 4; ++round) {
+        test_scene::FreshScene();
+        SelectionLevel = 2;
+        std::vector<Point> sheet;
+        for (int j = 0; j < 6; ++j)
+            for (int i = 0; i < 6; ++i) sheet.push_back({double(i), double(j), bump(rng)});
+        std::vector<Point> pts;
+        std::vector<test_scene::Facet> local;
+        std::vector<PlainFacet> facets;
+        for (const double off : {0.0, 1e-7, 5e-6}) {
+            const int base = int(pts.size());
+            for (const Point& p : sheet) pts.push_back({p[0] + off, p[1] + off, p[2] + off});
+            for (int j = 0; j + 1 < 6; ++j)
+                for (int i = 0; i + 1 < 6; ++i) {
+                    const int a = base + j * 6 + i;
+                    for (const std::array<int, 3>& t : {std::array<int, 3>{a, a + 1, a + 6}, {a + 1, a + 7, a + 6}}) {
+                        local.push_back({t[0] + 1, t[1] + 1, t[2] + 1});
+                        facets.push_back({t[0], t[1], t[2], 7});
+                    }
+                }
+        }
+        const int n = AddObject(pts, local);
+        std::vector<bool> marked;
+        for (std::size_t j = 0; j < facets.size(); ++j) {
+            // The copies take the sheet's choice, so that their caps can meet.
+            marked.push_back(j < 50 ? pick(rng) : bool(marked[j % 50]));
+            if (marked.back()) SelectFacets(n, {int(j) + 1});
+        }
+        FacetExtrudeDepth = 0.75;
+        PlainExtrude(pts, facets, marked, 0.75);
+        ExtrudeSelectedFacets();
+        const std::vector<Point> got = Points(n);
+        ASSERT_EQ(got.size(), pts.size()) << "round " << round;
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[i][k], pts[i][k], 1e-12) << i;
+        ASSERT_EQ(ObjectFacetCount[n], int(facets.size()));
+        for (std::size_t j = 0; j < facets.size(); ++j) {
+            const std::int32_t f = ObjectFirstFacet[n] + std::int32_t(j), b = ObjectFirstPoint[n];
+            EXPECT_EQ(test_scene::Corners(f),
+                      (std::array<std::int32_t, 3>{facets[j].a + b, facets[j].b + b, facets[j].c + b}));
+            EXPECT_EQ(FacetEdgeFlags[f], facets[j].edges) << j;
+        }
+    }
 }
 
 }  // namespace
