@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "../model/pool_invariants.h"
 #include "meshops/facet_detach.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
@@ -79,6 +80,7 @@ protected:
         DetachSkipsCapacityRequests = 0;
     }
     void TearDown() override {
+        EXPECT_EQ(PoolInvariantBroken(BaseOffset, RestOffset), "");
         plat::SetFreeMemoryOverride(std::nullopt);
         SkipObjectNaming = 0;
         DetachSkipsCapacityRequests = 0;
@@ -269,6 +271,22 @@ TEST_F(Detach, RefusedRoomChangesNothing) {
     EXPECT_EQ(ObjectCount, 1);
     EXPECT_EQ(Triangles(src), before);
     EXPECT_EQ(ObjectPointCount[src], 6);
+}
+
+// With 5000 objects there is no number for a new one: message 137, and nothing changes.
+TEST_F(Detach, AtTheObjectLimitNothingChanges) {
+    const int src = AddGrid(3, 2, 0, "SOURCE");
+    BulkCreation = 1;
+    while (ObjectCount < MaxObjects) AddTriangle(10);
+    BulkCreation = 0;
+    const std::vector<Tri> before = Triangles(src);
+    SelectionLevel = 2;
+    SelectFacets(src, {1});
+    DetachSelectedFacets();
+    EXPECT_TRUE(Queued137());
+    EXPECT_EQ(ObjectCount, MaxObjects);
+    EXPECT_EQ(Triangles(src), before);
+    EXPECT_EQ(PoolInvariantBroken(0, 0), "");
 }
 
 // A checkerboard of cells carries every point of a 20 x 20 grid over while the source keeps

@@ -6,6 +6,7 @@
 #include "staged_shell_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -507,20 +508,85 @@ TEST_F(MeshEditToolTest, MagnetPageDragsTheCentreAndAltAppliesTheMagnet) {
         EXPECT_DOUBLE_EQ(MeshDragPointX, 10);
         EXPECT_DOUBLE_EQ(MeshDragPointY, 10);
         EXPECT_EQ(UndoStepCount, steps);
-        EXPECT_EQ(Calls("ApplyMagnet"), 0);
         EXPECT_EQ(std::vector<double>(PointX.begin() + ObjectFirstPoint[ObjectCount],
                                       PointX.begin() + ObjectLastPoint[ObjectCount] + 1),
                   xs);
         Gesture(PlanePixel(-20, 5), {}, plat::kAltBit);
-        EXPECT_EQ(Calls("ApplyMagnet"), 1);
         EXPECT_DOUBLE_EQ(MeshDragPointX, -20);
         EXPECT_DOUBLE_EQ(MeshDragPointY, 5);
+        // Radius 0.15: reach 75, strength 7.5; the selected points 1 and 2 move away from
+        // (-20, 5) by 7.5 (1 - r / 75), the unselected ones stay.
+        const std::int32_t p0 = ObjectFirstPoint[ObjectCount];
+        const double from[2][2] = {{-40, -40}, {40, 0}};
+        for (int k = 0; k < 2; ++k) {
+            const double dx = from[k][0] + 20, dy = from[k][1] - 5, r = std::hypot(dx, dy);
+            const double move = 7.5 * (1 - r / 75);
+            EXPECT_NEAR(PointX[p0 + k], from[k][0] + move * dx / r, 1e-9) << k;
+            EXPECT_NEAR(PointY[p0 + k], from[k][1] + move * dy / r, 1e-9) << k;
+        }
+        EXPECT_EQ(PointX[p0 + 2], 0);
+        EXPECT_EQ(PointY[p0 + 2], 40);
+        EXPECT_EQ(UndoStepCount, steps + 1);
+        EXPECT_EQ(Newest(), Common(41));
     });
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
 }
 
 // ---- end to end -----------------------------------------------------------------------------
+
+// A bottom facet of a cube (20 wide) extruded by dragging on the extrusion page at Zoom 2: the
+// first movement extrudes by 1 whatever depth was typed, 50 pixels up add 25; the depth field
+// follows, the release records one step, and Ctrl+Z takes the whole drag back.
+TEST_F(MeshEditToolTest, AFacetExtrudedByADragAndTakenBack) {
+    int n = 0;
+    Enter();
+    Then([&] {
+        std::vector<test_scene::Point> pts = test_scene::CubePoints();
+        for (test_scene::Point& p : pts)
+            for (double& v : p) v *= 20;
+        n = Mesh(pts, test_scene::CubeFacets());
+        ObjectVisible(ObjectGroup, n) = 1;
+        SelectOnly({n});
+        PushUndoStep("made");
+        ClickPanel(3);
+    });
+    Then([&] {
+        // Points 1, 2 and 3 are the corners of facet (1, 3, 2) alone.
+        SelectLocalPoints(n, {1, 2, 3});
+        Refresh();
+        ASSERT_TRUE(Enabled(8));
+        Zoom = 2;
+        const int steps = UndoStepCount;
+        Gesture(PlanePixel(70, -40), {{0, -4}});
+        EXPECT_EQ(Text(8), "1.00");
+        ASSERT_EQ(ObjectFacetCount[n], 18);
+        for (std::int32_t p = ObjectFirstPoint[n] + 8; p <= ObjectLastPoint[n]; ++p) EXPECT_NEAR(PointZ[p], -1, 1e-9);
+        EXPECT_EQ(UndoStepCount, steps + 1);
+        EXPECT_EQ(Newest(), Common(39));
+        host_->KeyWith(plat::kCtrlBit, 'Z', 26);
+    });
+    Then([&] {
+        ASSERT_EQ(ObjectFacetCount[n], 12);
+        SelectLocalPoints(n, {1, 2, 3});
+        Refresh();
+        const int position = UndoPosition;
+        Gesture(PlanePixel(70, -40), {{0, -4}, {0, -50}});
+        EXPECT_EQ(Text(8), "26.00");
+        ASSERT_EQ(ObjectPointCount[n], 11);
+        for (std::int32_t p = ObjectFirstPoint[n] + 8; p <= ObjectLastPoint[n]; ++p) EXPECT_NEAR(PointZ[p], -26, 1e-9);
+        EXPECT_EQ(UndoPosition, position + 1);
+        EXPECT_EQ(Newest(), Common(39));
+        host_->KeyWith(plat::kCtrlBit, 'Z', 26);
+    });
+    Then([&] {
+        EXPECT_EQ(ObjectFacetCount[n], 12);
+        EXPECT_EQ(ObjectPointCount[n], 8);
+        EXPECT_EQ(FacetExtrudeDepth, 26) << "the field keeps the dragged depth";
+    });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
 
 // From the menu: the points level, the cursor page, a band over three points, "make facet". The
 // facet (2, 3, 4) shares the edge 2-3 with (1, 2, 3) in the same direction, so it is made as
@@ -558,6 +624,128 @@ TEST_F(MeshEditToolTest, AFacetMadeFromABandOfThreePointsAndTakenBack) {
         EXPECT_EQ(test_scene::Corners(ObjectFirstFacet[n]),
                   (std::array<std::int32_t, 3>{ObjectFirstPoint[n], ObjectFirstPoint[n] + 1, ObjectFirstPoint[n] + 2}));
     });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+// The panel's shaping buttons on the bottom facet (1, 3, 2) of a cube, picked by its corners at
+// the points level: each changes the mesh as its command does, records its step, and Ctrl+Z
+// takes it back. (The detached object is not named here: the name box is switched off.)
+TEST_F(MeshEditToolTest, ShapingButtonsChangeTheMeshAndAreTakenBack) {
+    struct Case {
+        int id, text;
+        int objects, points, facets;  // afterwards, of the whole scene's meshes
+    } cases[] = {
+        {15, 31, 1, 8 + 3, 12 + 3},         // subdivided
+        {24, 39, 1, 8 + 3, 12 + 6},         // extruded
+        {16, 35, 2, 8 + 3, 12},             // detached: the facet's corners stay in the cube too
+        {34, 34, 1, 8 + 18, 48},            // refined: every edge gets a midpoint
+    };
+    int n = 0, objects = 0;
+    Enter();
+    Then([&] {
+        std::vector<test_scene::Point> pts = test_scene::CubePoints();
+        for (test_scene::Point& p : pts)
+            for (double& v : p) v *= 20;
+        n = Mesh(pts, test_scene::CubeFacets());
+        ObjectVisible(ObjectGroup, n) = 1;
+        SelectOnly({n});
+        PushUndoStep("made");
+        objects = ObjectCount;
+        ClickPanel(3);
+    });
+    for (const Case& c : cases) {
+        Then([&, c] {
+            SelectLocalPoints(n, {1, 2, 3});
+            Refresh();
+            ASSERT_TRUE(Enabled(c.id)) << c.id;
+            SkipObjectNaming = 1;
+            ClickPanel(c.id);
+        });
+        Then([&, c] {
+            SkipObjectNaming = 0;
+            int points = 0, facets = 0;
+            for (int k = n; k <= ObjectCount; ++k) points += ObjectPointCount[k], facets += ObjectFacetCount[k];
+            EXPECT_EQ(ObjectCount - objects + 1, c.objects) << c.id;
+            EXPECT_EQ(points, c.points) << c.id;
+            EXPECT_EQ(facets, c.facets) << c.id;
+            EXPECT_EQ(Newest(), Common(c.text)) << c.id;
+            host_->KeyWith(plat::kCtrlBit, 'Z', 26);
+        });
+        Then([&, c] {
+            EXPECT_EQ(ObjectCount, objects) << c.id;
+            EXPECT_EQ(ObjectPointCount[n], 8) << c.id;
+            EXPECT_EQ(ObjectFacetCount[n], 12) << c.id;
+        });
+    }
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+// Drag steps at their bounds, at Zoom 1 on the bottom facet of a cube 20 wide, its cap going
+// down: a step past the depth 999.99 moves the cap only up to it; with the world limit at 100 a
+// step that would carry the box past it is taken back (message 141) while the field keeps the
+// new depth, and the drag goes on once the message is shown.
+TEST_F(MeshEditToolTest, ExtrusionDragStepsStopAtTheirBounds) {
+    struct Case {
+        double limit;
+        std::vector<int> ups;  // pixels up, after the first step
+        double depth, capZ;
+        bool refused;
+    } cases[] = {{8388608, {500, 600}, 999.99, -999.99, false}, {100, {60, 50}, 111, -61, true}};
+    int n = 0;
+    Enter();
+    Then([&] {
+        std::vector<test_scene::Point> pts = test_scene::CubePoints();
+        for (test_scene::Point& p : pts)
+            for (double& v : p) v *= 20;
+        n = Mesh(pts, test_scene::CubeFacets());
+        ObjectVisible(ObjectGroup, n) = 1;
+        SelectOnly({n});
+        PushUndoStep("made");
+        ClickPanel(3);
+    });
+    for (const Case& c : cases) {
+        Then([&, c] {
+            SelectLocalPoints(n, {1, 2, 3});
+            Refresh();
+            Zoom = 1;
+            WorldLimit = static_cast<std::int32_t>(c.limit);
+            plat::AdvanceTestClock(2000);
+            const plat::WindowId w = ViewWindow(kPlaneSlot);
+            plat::Point at = OnScreen(w, PlanePixel(70, -40).x, PlanePixel(70, -40).y);
+            host_->MouseDown(plat::kLeftButton, at.x, at.y);
+            host_->RunUntilIdle();
+            at.y -= 4;
+            host_->MouseMove(at.x, at.y);  // the first step: depth 1
+            host_->RunUntilIdle();
+            for (int up : c.ups) {
+                at.y -= up;
+                host_->MouseMove(at.x, at.y);
+                host_->RunUntilIdle();
+            }
+            EXPECT_NEAR(FacetExtrudeDepth, c.depth, 1e-9);
+            EXPECT_EQ(Text(8), MeshFieldText(c.depth, 2));
+            for (std::int32_t p = ObjectFirstPoint[n] + 8; p <= ObjectLastPoint[n]; ++p)
+                EXPECT_NEAR(PointZ[p], c.capZ, 1e-6);
+            EXPECT_EQ(QueuedMessageCount, c.refused ? 1 : 0);
+            if (c.refused) EXPECT_NE(QueuedMessage[1].find(MessageSectionText(141, 1)), std::string::npos);
+            EXPECT_EQ(MessageState, 0u);
+            QueuedMessageCount = 0;  // shown
+            at.y += 20;              // back down by 20
+            host_->MouseMove(at.x, at.y);
+            host_->RunUntilIdle();
+            for (std::int32_t p = ObjectFirstPoint[n] + 8; p <= ObjectLastPoint[n]; ++p)
+                EXPECT_NEAR(PointZ[p], c.capZ + 20, 1e-6);
+            host_->MouseUp(plat::kLeftButton, at.x, at.y);
+            host_->RunUntilIdle();
+            Rest();
+            EXPECT_EQ(Newest(), Common(39));
+            WorldLimit = 8388608;
+            host_->KeyWith(plat::kCtrlBit, 'Z', 26);
+        });
+        Then([&] { ASSERT_EQ(ObjectFacetCount[n], 12); });
+    }
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
 }
