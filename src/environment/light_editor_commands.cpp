@@ -11,6 +11,7 @@
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
 #include "environment/light_pages.h"
+#include "environment/light_preview.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
 #include "model/object_columns.h"

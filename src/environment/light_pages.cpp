@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "environment/lens_effect_page.h"
 #include "environment/light_editor.h"
 #include "environment/light_editor_stand_ins.h"
 #include "environment/light_editor_state.h"
@@ -216,6 +217,8 @@ void PhotonPage(Builder& b, int n, bool area) {
 }
 
 }  // namespace
+
+int KeepLightPageControl(int command, int slot) { return Keep(command, slot); }
 
 int LightPageSlot(int command) {
     if (command < 0 || command >= static_cast<int>(ByCommand.size())) return 0;
