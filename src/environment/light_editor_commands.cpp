@@ -6,6 +6,7 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "environment/fire_lamp.h"
 #include "environment/light_editor.h"
 #include "environment/light_editor_stand_ins.h"
 #include "environment/light_editor_state.h"

@@ -1,8 +1,4 @@
-// Stand-ins of the light editor's fire lamp.
+// Stand-in of the fire section of a fire lamp's page.
 #include "environment/light_editor_stand_ins.h"
 
-#include "model/call_record.h"
-
 void HandleFirePageCommand(bool& handled) { handled = false; }
-
-void CreateFireLamp() { RecordStandInCall("CreateFireLamp"); }

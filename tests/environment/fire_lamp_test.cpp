@@ -1,0 +1,164 @@
+// Fire lamps made through the light editor's fire-lamp dialog in the headless program: the fire
+// object and its lamp with their names, sizes, place and tree rows, the dialog's clamped fields,
+// the ways out that make nothing, and the object limit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../shell/dialog_fixture.h"
+#include "animation/track_services.h"
+#include "environment/light_editor_state.h"
+#include "environment/light_objects.h"
+#include "materials/library_settings.h"
+#include "materials/material_editor_state.h"
+#include "model/object_columns.h"
+#include "model/object_defaults.h"
+#include "model/scene_tables.h"
+#include "model/sub_selection.h"
+#include "model/tree_rows.h"
+#include "project/project_state.h"
+#include "shell/command_ids.h"
+#include "shell/menu_commands.h"
+#include "ui/control_tables.h"
+#include "ui/messages.h"
+#include "ui/program_windows.h"
+
+namespace {
+
+constexpr int Close = 100, FireButton = 16, Radius = 1, Height = 3, Cancel = 20, Create = 21;
+
+class FireLampTest : public shell_test::ShellDialogTest {
+protected:
+    void SetUp() override {
+        ShellDialogTest::SetUp();
+        AutoPreview = 0;
+        LightPreviewMode = 0;
+        CurrentFrame = 0;
+    }
+    void TearDown() override {
+        AutoPreview = 0;
+        ShellDialogTest::TearDown();
+    }
+    void OpenWith(const std::function<void()>& steps) {
+        steps();
+        ThenClick(&DialogWindowHandle, Close);
+        RunMenuCommand(CommandLightEditor);
+    }
+    // The fire-lamp dialog opened, the fields typed, then Create.
+    void ThenMakeFire(const char* radius, const char* height) {
+        ThenClick(&DialogWindowHandle, FireButton);
+        ThenType(&Win8Handle, Radius, radius);
+        ThenType(&Win8Handle, Height, height);
+        ThenClick(&Win8Handle, Create);
+    }
+    static std::vector<std::string> Names() {
+        return std::vector<std::string>(ObjectName.begin() + 1, ObjectName.begin() + ObjectCount + 1);
+    }
+    static double Width(int n) { return ObjectBox(1, n) - ObjectBox(0, n); }
+};
+
+TEST_F(FireLampTest, CreateMakesTheFireAndItsLampInside) {
+    ASSERT_EQ(LightCount, 2);
+    const int objects = ObjectCount;
+    const int undo = UndoStepCount;
+    int fireMode = -1;
+    int selectedInEditor = -1;
+    OpenWith([&] {
+        ThenMakeFire("20", "100");
+        ThenCheck([&] {
+            fireMode = FireLampMode;
+            selectedInEditor = ObjectSelected(ObjectGroup, ObjectCount);
+        });
+    });
+    ASSERT_EQ(ObjectCount, objects + 2);
+    const int fire = objects + 1, lamp = objects + 2;
+    EXPECT_EQ(fireMode, 0);
+    EXPECT_EQ(ObjectName[fire], "FIRE_003");
+    EXPECT_EQ(ObjectKind[fire], 3);
+    EXPECT_EQ(ObjectRecordTable[fire].IsFire, 1);
+    EXPECT_EQ(std::memcmp(&TextureColorMap[fire], &DefaultFireColorMap, sizeof DefaultFireColorMap), 0);
+    EXPECT_EQ(ObjectName[lamp], "FIRE_LAMP");
+    EXPECT_EQ(ObjectRecordTable[lamp].FireChild, 1);
+    EXPECT_EQ(LightKind[lamp], 2);
+    EXPECT_EQ(LightRecordTable[lamp].Radius, 10);
+    EXPECT_EQ(LightRecordTable[lamp].HaloRadius, 80);
+    EXPECT_NEAR(Width(lamp), 160, 1e-6);
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(ObjectFrame(lamp, 6, a), ObjectFrame(fire, 6, a), 1e-6) << a;
+    EXPECT_EQ(selectedInEditor, 1);
+    EXPECT_EQ(ParentObjectOf(lamp), fire);
+    EXPECT_EQ(TreeRowState[TreeRowOfObject(lamp)].depth, 1);
+    EXPECT_EQ(TreeRowState[TreeRowOfObject(fire)].fold, 1);
+    // Closing selects the fire object; the two objects are one undo step.
+    EXPECT_EQ(CurrentObject[ObjectGroup], fire);
+    EXPECT_EQ(UndoStepCount, undo + 1);
+}
+
+TEST_F(FireLampTest, TheLampRadiusIsHalfTheSmallerSideAndTheNameStaysUnique) {
+    OpenWith([&] { ThenMakeFire("1.5", "1"); });
+    const int first = ObjectCount;
+    EXPECT_EQ(LightRecordTable[first].Radius, 1);
+    OpenWith([&] { ThenMakeFire("30", "50"); });
+    EXPECT_EQ(ObjectName[ObjectCount], "FIRE_LAMP_2");
+    EXPECT_EQ(LightRecordTable[ObjectCount].Radius, 15);
+}
+
+TEST_F(FireLampTest, TheFieldsKeepTheirRange) {
+    std::string low, high;
+    OpenWith([&] {
+        ThenClick(&DialogWindowHandle, FireButton);
+        ThenType(&Win8Handle, Radius, "0");
+        ThenCheck([&] { low = ControlValueText[SlotOf(Win8Handle, Radius)]; });
+        ThenType(&Win8Handle, Height, "5000");
+        ThenCheck([&] { high = ControlValueText[SlotOf(Win8Handle, Height)]; });
+        ThenClick(&Win8Handle, Cancel);
+    });
+    EXPECT_EQ(low, "1.00");
+    EXPECT_EQ(high, "999.99");
+}
+
+TEST_F(FireLampTest, CancelTheCloseBoxAndTheObjectLimitMakeNothing) {
+    const int objects = ObjectCount;
+    const std::vector<std::string> names = Names();
+    struct Case {
+        const char* name;
+        std::function<void()> out;
+    } const cases[] = {
+        {"cancel", [&] { ThenClick(&Win8Handle, Cancel); }},
+        {"close box", [&] { ThenCloseBox(&Win8Handle); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int fireMode = -1;
+        OpenWith([&] {
+            ThenClick(&DialogWindowHandle, FireButton);
+            ThenType(&Win8Handle, Radius, "40");
+            c.out();
+            ThenCheck([&] { fireMode = FireLampMode; });
+        });
+        EXPECT_EQ(ObjectCount, objects);
+        EXPECT_EQ(Names(), names);
+        EXPECT_EQ(fireMode, 0);
+    }
+    int fireMode = -1;
+    OpenWith([&] {
+        ThenCheck([&] { ObjectCount = 4999; });
+        ThenClick(&DialogWindowHandle, FireButton);
+        ThenCheck([&] {
+            ObjectCount = objects;
+            fireMode = FireLampMode;
+        });
+        Then([this] { host_->MouseMove(2, 2); });
+    });
+    EXPECT_EQ(ObjectCount, objects);
+    EXPECT_EQ(fireMode, 0);
+    const std::string text = MessageSectionText(137, 1);
+    EXPECT_TRUE(std::any_of(boxes_.begin(), boxes_.end(),
+                            [&](const std::string& b) { return b.find(text.substr(0, 20)) != std::string::npos; }));
+}
+
+}  // namespace
