@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "environment/environment_editors.h"
-#include "environment/light_editor_stand_ins.h"
+#include "environment/fire_page.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
 #include "environment/light_pages.h"

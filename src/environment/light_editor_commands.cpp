@@ -8,7 +8,6 @@
 #include "animation/track_services.h"
 #include "environment/fire_lamp.h"
 #include "environment/light_editor.h"
-#include "environment/light_editor_stand_ins.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
 #include "environment/light_pages.h"

@@ -14,6 +14,8 @@
 #include "animation/track_services.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
+#include "materials/color_range_editor.h"
+#include "materials/color_range_state.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
 #include "model/object_columns.h"
@@ -23,6 +25,7 @@
 #include "model/tree_rows.h"
 #include "project/project_state.h"
 #include "shell/command_ids.h"
+#include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
 #include "ui/control_tables.h"
 #include "ui/messages.h"
@@ -159,6 +162,91 @@ TEST_F(FireLampTest, CancelTheCloseBoxAndTheObjectLimitMakeNothing) {
     const std::string text = MessageSectionText(137, 1);
     EXPECT_TRUE(std::any_of(boxes_.begin(), boxes_.end(),
                             [&](const std::string& b) { return b.find(text.substr(0, 20)) != std::string::npos; }));
+}
+
+// ---- The fire section of the lamp's page ---------------------------------------------------------
+
+class FirePageTest : public FireLampTest {
+protected:
+    int fire = 0, lamp = 0;
+    void SetUp() override {
+        FireLampTest::SetUp();
+        OpenWith([&] { ThenMakeFire("20", "100"); });
+        fire = ObjectCount - 1, lamp = ObjectCount;
+        ASSERT_EQ(ParentObjectOf(lamp), fire);
+        CurrentObject[ObjectGroup] = lamp;
+    }
+    SurfaceRecord& Fire() { return SurfaceRecordTable[fire]; }
+};
+
+TEST_F(FirePageTest, TypedAndClickedValuesReachTheFireObject) {
+    Fire().FireShape = 0;
+    struct Case {
+        int field;
+        const char* typed;
+        std::function<double()> stored;
+        double expected;
+        const char* shown;
+    } const cases[] = {
+        {59, "5", [&] { return double(Fire().FireScale); }, 1, "1.00"},
+        {59, "0", [&] { return double(Fire().FireScale); }, 0.01, "0.01"},
+        {115, "0.25", [&] { return double(Fire().FireCluster); }, 0.25, "0.25"},
+        {81, "9", [&] { return double(Fire().FireIterations); }, 4, "4"},
+        {81, "0", [&] { return double(Fire().FireIterations); }, 1, "1"},
+        {99, "0.5", [&] { return double(Fire().FireFlicker); }, 0.5, "0.50"},
+    };
+    std::vector<double> stored;
+    std::vector<std::string> shown;
+    double slider = -1;
+    int shape = -1;
+    OpenWith([&] {
+        for (const Case& c : cases) {
+            ThenType(&DialogWindowHandle, c.field, c.typed);
+            ThenCheck([&] {
+                stored.push_back(c.stored());
+                shown.push_back(ControlValueText[SlotOf(DialogWindowHandle, c.field)]);
+            });
+        }
+        ThenCheck([&] {
+            slider = ControlDetailTable[SlotOf(DialogWindowHandle, 98)].SliderValue;
+            ClickSlot(SlotOf(DialogWindowHandle, 107));  // "fz3.bmp"
+        });
+        ThenCheck([&] { shape = Fire().FireShape; });
+    });
+    ASSERT_EQ(stored.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::to_string(cases[i].field) + " typed " + cases[i].typed);
+        EXPECT_NEAR(stored[i], cases[i].expected, 1e-6);
+        EXPECT_EQ(shown[i], cases[i].shown);
+    }
+    EXPECT_NEAR(slider, 0.5, 1e-6);
+    EXPECT_EQ(shape, 2);
+}
+
+TEST_F(FirePageTest, TheColourButtonOpensTheColourRangeEditorOnTheFireColours) {
+    bool sameMap = false;
+    int owner = -1;
+    OpenWith([&] {
+        ThenClick(&DialogWindowHandle, 75);
+        ThenCheck([&] {
+            owner = Win8DialogId;
+            sameMap = std::memcmp(&ColorRangeWorkMap, &TextureColorMap[fire], sizeof(ColorMapRecord)) == 0;
+        });
+        ThenClick(&Win8Handle, 11);
+    });
+    EXPECT_EQ(owner, OwnerColorRangeEditor);
+    EXPECT_TRUE(sameMap);
+    EXPECT_EQ(Win8DialogId, 0);
+}
+
+TEST_F(FirePageTest, ALampOutsideItsFireHasNoFireSection) {
+    // The lamp moved to the top level of the tree: its parent is no fire object any more.
+    TreeRowState[TreeRowOfObject(lamp)].depth = 0;
+    const float scale = Fire().FireScale;
+    int field = -1;
+    OpenWith([&] { ThenCheck([&] { field = SlotOf(DialogWindowHandle, 59); }); });
+    EXPECT_EQ(field, 0);
+    EXPECT_EQ(Fire().FireScale, scale);
 }
 
 }  // namespace
