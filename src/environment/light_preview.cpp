@@ -126,6 +126,7 @@ void RenderIntoPreviewBuffer() {
     std::swap(ImageBuffer, PreviewBuffer);
     DrawRenderImage(-1);
     EditorPreviewRender = 0;
+    ++PreviewRenderCount;
 }
 
 // A fire object and its lamp fitted into the test scene, and put back exactly.

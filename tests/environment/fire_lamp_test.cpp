@@ -18,15 +18,22 @@
 #include "materials/color_range_state.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
+#include "materials/material_preview.h"
 #include "model/object_columns.h"
 #include "model/object_defaults.h"
+#include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
 #include "project/project_state.h"
+#include "raytrace/raytrace_settings.h"
+#include "render/render_services.h"
+#include "render/render_settings.h"
+#include "shading/shading_tables.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
+#include "tools/camera_services.h"
 #include "ui/control_tables.h"
 #include "ui/messages.h"
 #include "ui/program_windows.h"
@@ -247,6 +254,110 @@ TEST_F(FirePageTest, ALampOutsideItsFireHasNoFireSection) {
     OpenWith([&] { ThenCheck([&] { field = SlotOf(DialogWindowHandle, 59); }); });
     EXPECT_EQ(field, 0);
     EXPECT_EQ(Fire().FireScale, scale);
+}
+
+// ---- The rendered preview ------------------------------------------------------------------------
+
+// Everything a test-scene render sets aside and must put back: the camera, the render switches,
+// the visibility, and the two fire objects' geometry, deformation flags and scales.
+std::vector<double> SceneState(int fire, int lamp) {
+    std::vector<double> v{CameraPositionX,
+                          CameraPositionY,
+                          CameraPositionZ,
+                          CameraAngleX,
+                          CameraAngleY,
+                          CameraAngleZ,
+                          CameraFocus,
+                          double(ShadeMode),
+                          double(ShadowOn),
+                          double(AntialiasOn),
+                          double(ReflectionDepth),
+                          double(TransparentDepth),
+                          double(ImageWidth),
+                          double(ImageHeight),
+                          LightRecordTable[lamp].GlobalScale};
+    for (int n = 1; n <= ObjectCount; ++n) v.push_back(ObjectVisible(ObjectGroup, n));
+    for (int n : {fire, lamp}) {
+        v.push_back(ObjectDeformed[n]);
+        for (int k = 0; k < 6; ++k) v.push_back(ObjectBox(k, n));
+        for (int p = 0; p < 7; ++p)
+            for (int a = 0; a < 3; ++a) v.push_back(ObjectFrame(n, p, a));
+        for (int p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n] && ObjectPointCount[n] > 0; ++p) {
+            v.push_back(PointX[p]);
+            v.push_back(PointY[p]);
+            v.push_back(PointZ[p]);
+        }
+    }
+    return v;
+}
+
+TEST_F(FirePageTest, TheTestSceneRendersByModeAndPutsEverythingBack) {
+    struct Case {
+        const char* name;
+        int mode;
+        bool lampOn;
+        bool rendered, lit;
+    } const cases[] = {
+        {"fire lamp, mode 0", 0, true, true, true},       {"hidden fire lamp, mode 0", 0, false, false, false},
+        {"lights and fire, mode 1", 1, true, true, true}, {"planes too, mode 2", 2, true, true, true},
+        {"whole scene, mode 3", 3, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LightPreviewMode = static_cast<std::int16_t>(c.mode);
+        ObjectVisible(ObjectGroup, lamp) = ObjectVisible(ObjectGroup, fire) = c.lampOn ? 1 : 0;
+        std::vector<double> before, after;
+        std::int64_t renders = -1;
+        bool lit = false;
+        OpenWith([&] {
+            ThenCheck([&] {
+                before = SceneState(fire, lamp);
+                renders = PreviewRenderCount;
+            });
+            ThenClick(&DialogWindowHandle, 21);
+            ThenCheck([&] {
+                after = SceneState(fire, lamp);
+                renders = PreviewRenderCount - renders;
+                lit = std::any_of(PreviewBuffer.begin(), PreviewBuffer.end(), [](std::uint8_t b) { return b != 0; });
+            });
+        });
+        EXPECT_EQ(renders, c.rendered ? 1 : 0);
+        // Settings, camera and visibility exactly; the geometry within the rounding of the
+        // render's moves into camera space and back.
+        ASSERT_EQ(after.size(), before.size());
+        const std::size_t exact = 15 + static_cast<std::size_t>(ObjectCount);
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (i < exact)
+                EXPECT_EQ(after[i], before[i]) << "at " << i;
+            else
+                EXPECT_NEAR(after[i], before[i], 1e-9) << "at " << i;
+        }
+        if (c.lampOn || !c.rendered) EXPECT_EQ(lit, c.lit);
+    }
+}
+
+// A fire lamp whose parent is no fire object (moved in the tree, or the flag gone) renders as it
+// stands: its parent is neither fitted nor shown, so the lamp alone leaves the frame black.
+TEST_F(FirePageTest, ALampUnderAnOrdinaryObjectRendersTheSceneAsItStands) {
+    ObjectRecordTable[fire].IsFire = 0;
+    LightRecord& r = LightRecordTable[lamp];
+    r.Visible = r.RingOn = r.StarOn = 0;
+    LightSpots(lamp, 0) = 0;
+    FireFitScale = 7;
+    LightPreviewMode = 0;
+    std::vector<double> before, after;
+    bool lit = true;
+    OpenWith([&] {
+        ThenCheck([&] { before = SceneState(fire, lamp); });
+        ThenClick(&DialogWindowHandle, 21);
+        ThenCheck([&] {
+            after = SceneState(fire, lamp);
+            lit = std::any_of(PreviewBuffer.begin(), PreviewBuffer.end(), [](std::uint8_t b) { return b != 0; });
+        });
+    });
+    EXPECT_FALSE(lit);
+    EXPECT_EQ(FireFitScale, 7);
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace
