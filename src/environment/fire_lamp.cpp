@@ -116,7 +116,7 @@ void BuildFireLampDialog() {
     const int boxWidth = 37 * cw;
     CreateGroupBox(w, cw, ch / 2, boxWidth, ch * 15 / 2, LanguageLine[2] + LanguageLine[3], 0, GroupBoxFrame);
     const int pictureLeft = 2 * cw, pictureTop = ch / 2 + ch + 4;
-    CreatePicture(w, pictureLeft, pictureTop, 27, 50, "fire.bmp", "");
+    CreatePicture(w, pictureLeft, pictureTop, 27, 50, "fire.bmp", "dfire.bmp");
     const int fieldLeft = pictureLeft + 27 + 2 * cw, fieldWidth = boxWidth - (fieldLeft - cw) - cw;
     RadiusSlot = CreateSpinFieldAt(w, RadiusField, 0, 6, fieldLeft, pictureTop, fieldWidth, LanguageLine[4],
                                    TwoDecimals(RadiusValue), 1);

@@ -141,10 +141,10 @@ void BuildFireSection(int x, int y, int width) {
     const int group = NextOptionGroup(w);
     for (int k = 0; k < ShapeCount; ++k) {
         const std::string picture = "fz" + std::to_string(k + 1) + ".bmp";
-        KeepLightPageControl(
-            FirstShape + k,
-            CreateButton(w, FirstShape + k, x + width - (ShapeCount - k) * 23, y, 21, 21, "",
-                         ButtonImage | ButtonOption | (s.FireShape == k ? ButtonCreatedOn : 0), group, picture, ""));
+        KeepLightPageControl(FirstShape + k,
+                             CreateButton(w, FirstShape + k, x + width - (ShapeCount - k) * 23, y, 21, 21, "",
+                                          ButtonImage | ButtonOption | (s.FireShape == k ? ButtonCreatedOn : 0), group,
+                                          picture, "d" + picture));
     }
 }
 

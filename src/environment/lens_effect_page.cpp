@@ -56,9 +56,9 @@ struct PageBuilder {
     }
     // An image option button at the right end of the current row.
     void Image(int command, int size, int right, int group, const char* picture, int on) {
-        KeepLightPageControl(command,
-                             CreateButton(w, command, right - size, y, size, size, "",
-                                          ButtonImage | ButtonOption | (on ? ButtonCreatedOn : 0), group, picture, ""));
+        KeepLightPageControl(command, CreateButton(w, command, right - size, y, size, size, "",
+                                                   ButtonImage | ButtonOption | (on ? ButtonCreatedOn : 0), group,
+                                                   picture, std::string("d") + picture));
     }
     void Spin(int command, const std::string& caption, const std::string& text, double step, int digits = 6) {
         KeepLightPageControl(command, CreateSpinFieldAt(w, command, 0, digits, x, y, width, caption, text, step));

@@ -77,13 +77,15 @@ TEST_F(FireLampTest, CreateMakesTheFireAndItsLampInside) {
     const int objects = ObjectCount;
     const int undo = UndoStepCount;
     int fireMode = -1;
-    int selectedInEditor = -1;
+    int selectedInEditor = -1, glowBefore = -1;
     OpenWith([&] {
         ThenMakeFire("20", "100");
         ThenCheck([&] {
             fireMode = FireLampMode;
             selectedInEditor = ObjectSelected(ObjectGroup, ObjectCount);
+            glowBefore = LightRecordTable[ObjectCount].Visible;
         });
+        ThenClick(&DialogWindowHandle, 38);
     });
     ASSERT_EQ(ObjectCount, objects + 2);
     const int fire = objects + 1, lamp = objects + 2;
@@ -100,6 +102,7 @@ TEST_F(FireLampTest, CreateMakesTheFireAndItsLampInside) {
     EXPECT_NEAR(Width(lamp), 160, 1e-6);
     for (int a = 0; a < 3; ++a) EXPECT_NEAR(ObjectFrame(lamp, 6, a), ObjectFrame(fire, 6, a), 1e-6) << a;
     EXPECT_EQ(selectedInEditor, 1);
+    EXPECT_EQ(LightRecordTable[lamp].Visible, glowBefore == 0 ? 1 : 0);  // the glow switched on the new lamp's page
     EXPECT_EQ(ParentObjectOf(lamp), fire);
     EXPECT_EQ(TreeRowState[TreeRowOfObject(lamp)].depth, 1);
     EXPECT_EQ(TreeRowState[TreeRowOfObject(fire)].fold, 1);
