@@ -21,9 +21,11 @@
 #include "environment/light_preview.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
+#include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "platform/sys/memory.h"
 #include "render/render_settings.h"
 #include "shell/command_ids.h"
 #include "shell/menu_commands.h"
@@ -170,6 +172,49 @@ TEST_F(LensEffectTest, AtAFrameOnlyTheKeyedValuesAddALightKey) {
         if (c.keyed) EXPECT_EQ(KeyFrame(Keys(lamp), lamp - 1, LightTrack), 40);
     }
     EXPECT_EQ(LightRecordTable[lamp].StarSize, 77);
+}
+
+// Without room for a key the keyed values stay and show their old value; the others still change.
+TEST_F(LensEffectTest, WithoutKeyRoomTheKeyedValuesStay) {
+    const int lamp = Light(2);
+    MakeCurrent(lamp);
+    for (int k = 1; k < KeyCapacity; ++k) KeyFrame(k, lamp - 1, LightTrack) = k;
+    TrackKeyCount(lamp - 1, LightTrack) = static_cast<std::int16_t>(KeyCapacity - 1);
+    CurrentFrame = 500;
+    LightRecord& r = LightRecordTable[lamp];
+    const int size = r.StarSize, halo = r.HaloRadius, count = r.StarCount == 9 ? 8 : 9;
+    std::string sizeShown, haloShown;
+    OpenWith([&] {
+        ThenCheck([] { plat::SetFreeMemoryOverride(MemoryReserve + 1000); });
+        ThenType(&DialogWindowHandle, 18, "123");
+        ThenType(&DialogWindowHandle, 24, "321");
+        ThenType(&DialogWindowHandle, 12, std::to_string(count));
+        ThenCheck([&] {
+            sizeShown = Shown(18);
+            haloShown = Shown(24);
+            plat::SetFreeMemoryOverride(1ull << 32);
+        });
+    });
+    EXPECT_EQ(r.StarSize, size);
+    EXPECT_EQ(r.HaloRadius, halo);
+    EXPECT_EQ(sizeShown, std::to_string(size));
+    EXPECT_EQ(haloShown, std::to_string(halo));
+    EXPECT_EQ(r.StarCount, count);
+}
+
+// Switching a parallel light into a sun also switches its glow on, button included.
+TEST_F(LensEffectTest, TheSunSwitchChecksTheGlowButton) {
+    const int parallel = Light(1);
+    MakeCurrent(parallel);
+    LightRecordTable[parallel].IsSun = 0;
+    LightRecordTable[parallel].Visible = 0;
+    int button = -1;
+    OpenWith([&] {
+        ThenClick(&DialogWindowHandle, 14);
+        ThenCheck([&] { button = ControlValue[Slot(38)]; });
+    });
+    EXPECT_EQ(button, 1);
+    EXPECT_EQ(LightRecordTable[parallel].Visible, 1);
 }
 
 TEST_F(LensEffectTest, PreviewRequestsFollowTheEffectThatIsOn) {
