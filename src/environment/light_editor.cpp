@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "environment/environment_editors.h"
-#include "environment/light_editor_stand_ins.h"
+#include "environment/fire_page.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
 #include "environment/light_pages.h"
+#include "environment/light_preview.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"

@@ -6,11 +6,12 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "environment/fire_lamp.h"
 #include "environment/light_editor.h"
-#include "environment/light_editor_stand_ins.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
 #include "environment/light_pages.h"
+#include "environment/light_preview.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
 #include "model/object_columns.h"

@@ -5,6 +5,7 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "environment/lens_effect_page.h"
 #include "environment/light_editor.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
@@ -331,7 +332,7 @@ void HandleLightPageCommand(bool& handled) {
             PreviewIfMode();
             break;
         default:
-            handled = false;
+            HandleLensEffectCommand(handled);
             break;
     }
 }

@@ -3,6 +3,9 @@
 // and the display formats the builders and the command handlers share.
 #include <string>
 
+// Records a control built for the pages (command -1: none) so that the page removal takes it
+// away; returns the slot.
+int KeepLightPageControl(int command, int slot);
 // The slot of the page control with this command; 0 when the pages hold none.
 int LightPageSlot(int command);
 // The control is a live slot of the pages.

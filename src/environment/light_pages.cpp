@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "environment/fire_page.h"
+#include "environment/lens_effect_page.h"
 #include "environment/light_editor.h"
-#include "environment/light_editor_stand_ins.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
 #include "environment/light_page_slots.h"
@@ -141,6 +142,7 @@ void LampPage(Builder& b, int n) {
     if (area) EnableControl(feeler, false);
     y += b.pitch;
     b.Check(3, b.x + 2 * cw, y, Line(19), r.NoShadow);
+    if (o.FireChild) BuildFireSection(b.x + 2 * cw, y + b.pitch, 29 * cw);
 }
 
 int SpotPage(Builder& b, int n) {
@@ -216,6 +218,8 @@ void PhotonPage(Builder& b, int n, bool area) {
 }
 
 }  // namespace
+
+int KeepLightPageControl(int command, int slot) { return Keep(command, slot); }
 
 int LightPageSlot(int command) {
     if (command < 0 || command >= static_cast<int>(ByCommand.size())) return 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "environment/environment_editors.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "materials/color_map.h"
@@ -34,7 +35,12 @@ constexpr int kFieldTestOnly = -1;  // RowInCurrentField only answers
 constexpr double kLargestEffect = 16000;  // pixels
 constexpr double kLargestSpotBase = 8000;
 
-bool StopAsked() { return CancelMark == "Q"; }
+// While the light editor's preview draws: no projection, occlusion, fog, progress or cancel,
+// and one scale for every size.
+bool Previewing() { return LightEffectPreviewMode != 0; }
+double PreviewScale = 0;  // pixels per unit of the light's sizes while previewing
+
+bool StopAsked() { return !Previewing() && CancelMark == "Q"; }
 
 bool FogActive() { return ((AtmosphericFogActive | GroundFogActive) & 1) != 0; }
 
@@ -50,7 +56,7 @@ bool CoversPicture(const T& table) {
 bool PictureReady() {
     return ImageWidth > 0 && ImageHeight > 0 &&
            ImageBuffer.size() >= static_cast<std::size_t>(ImageWidth) * ImageHeight * 3 &&
-           CoversPicture(DepthBuffer) && CoversPicture(GlowLayer);
+           (Previewing() || CoversPicture(DepthBuffer)) && CoversPicture(GlowLayer);
 }
 
 int ToByte(double v) { return std::clamp(RoundToInt32(v), 0, 255); }
@@ -76,6 +82,7 @@ bool IsParallel(int light) { return LightKind[light] == 1; }
 // Effect sizes in pixels per unit of the light's settings: the light's distance scale, its
 // global scale and the projection at its depth.
 double PixelScale(int light) {
+    if (Previewing()) return PreviewScale;
     const double s = IsParallel(light) ? SunDistance : 1;
     return s * EffectScale * FocalFactor / LightPosition(light, 2);
 }
@@ -199,6 +206,7 @@ struct GlowSquare {
 double EffectStrength(int light) {
     const LightRecord& rec = LightRecordTable[light];
     double strength = rec.LensFlareIntensity / 100.0;
+    if (Previewing()) return strength;
     const bool sun = SunsPresent != 0 && IsParallel(light) && rec.IsSun != 0;
     const bool skyCovers = FogActive() || (BackgroundType == 2 && RenderFlags[0] != 0);
     if (sun && skyCovers && rec.SunWorkB > 0) strength *= 1 - rec.SunWorkA / rec.SunWorkB;
@@ -235,6 +243,7 @@ GlowSquare SetUpGlowSquare(int light, int starPixels) {
 // Something nearer than the light lies at pixel (x, y): for a parallel light anything; for the
 // others anything before the plane through the light square to the line of sight.
 bool GlowPixelCovered(const GlowSquare& g, int x, int y) {
+    if (Previewing()) return false;
     if (g.parallel) return DepthBuffer(x, y) < FarDistance;
     double nx = x - ProjCenterX, ny = ProjCenterY - y, nz = FocalFactor;
     const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
@@ -269,7 +278,9 @@ Rgb GlowColour(int light, const GlowSquare& g, int x, int y, double rho) {
             return lc;
         }
         const double k = std::sqrt((rho - g.core) / (g.glow - g.core));
-        RaiseGlow(x, y, k, Nint((1 - k) * 255));
+        // The preview shows a rainbow halo's band at a strength that grows outward.
+        const bool rainbow = Previewing() && rec.HaloColorType != 0;
+        RaiseGlow(x, y, k, Nint((rainbow ? std::pow(0.75, 1 - k) : 1 - k) * 255));
         return Mix(k, hc, lc);
     }
     if (covered && !g.hidden) {
@@ -284,8 +295,9 @@ Rgb GlowColour(int light, const GlowSquare& g, int x, int y, double rho) {
 
 // The halo's colours from HaloColorMap outside the core.
 void ApplyHaloColours(const GlowSquare& g, double rho, Rgb& c) {
-    if (!(rho > g.core) || g.half == g.core) return;
-    const double q = (rho - g.core) / (g.half - g.core);
+    if (!(rho > g.core) || g.half <= g.core) return;
+    double q = (rho - g.core) / (g.half - g.core);
+    if (Previewing()) q = std::min(q, 1.0);  // the corners of the square lie beyond its half size
     std::uint8_t m[3];
     ColorMapLookup(HaloColorMap, q, m[0], m[1], m[2]);
     const Rgb lc = LightBytes(), hc = HaloBytes();
@@ -376,6 +388,10 @@ void DrawGlowAndRing(std::int16_t light, int sx, int sy, int starPixels) {
     const int x0 = std::max(0, sx - g.half), x1 = std::min(sx + g.half, ImageWidth - 1);
     const int y0 = std::max(0, sy - g.half), y1 = std::min(sy + g.half, ImageHeight - 1);
     for (int y = y0; y <= y1; ++y) {
+        if (Previewing()) {
+            for (int x = x0; x <= x1; ++x) GlowPixel(light, g, x, y, sx, sy);
+            continue;
+        }
         if (!RowInCurrentField(y, kFieldTestOnly)) continue;
         for (int x = x0; x <= x1; ++x) GlowPixel(light, g, x, y, sx, sy);
         DrawRenderImage(y);
@@ -435,8 +451,28 @@ void DrawFlareSpot(std::int16_t light, int cx, int cy, int r, double sizeFactor)
                 px = static_cast<std::uint8_t>(std::clamp(px + add, 0, 255));
             }
         }
+        if (Previewing()) continue;
         if (RowInCurrentField(y, kFieldTestOnly)) DrawRenderImage(y);
         UpdateRenderProgress(0);
         if (StopAsked()) return;
     }
+}
+
+void DrawLightEffectsAtScale(std::int16_t light, int sx, int sy, double ox, double oy, double scale) {
+    if (!Previewing() || !PictureReady()) return;
+    const LightRecord& rec = LightRecordTable[light];
+    PreviewScale = scale;
+    SetEffectColours(light);
+    InShadow = 0;
+    GlowLayer.Fill(0);
+    int starPixels = 0;
+    if (rec.StarOn != 0) {
+        // In the plane z = FocalFactor a camera-space unit is one pixel.
+        starPixels = std::clamp(Nint(2 * rec.StarSize * scale), 1, 32767);
+        DrawStarRays(static_cast<std::int16_t>(starPixels), rec.StarCount, rec.StarIterations, rec.StarRandomOn,
+                     rec.StarRandomSeed, rec.StarWidth, rec.StarAngle, ox, oy, FocalFactor);
+    }
+    DrawGlowAndRing(light, sx, sy, starPixels);
+    if (LightSpots(light, 0) != 0) DrawLensFlareSpots(light, sx, sy);
+    PreviewScale = 0;
 }

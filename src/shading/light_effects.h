@@ -23,3 +23,8 @@ void DrawLensFlareSpots(std::int16_t light, int sx, int sy);
 // One spot of radius r about (cx, cy), reaching 2r, with size factor sizeFactor: small spots
 // (below 0.2) white and at full strength, rainbow or plain grey rings for the others.
 void DrawFlareSpot(std::int16_t light, int cx, int cy, int r, double sizeFactor);
+// The effects of one light for the light editor's preview, while LightEffectPreviewMode is set:
+// glow and ring about the pixel (sx, sy), the star about (ox, oy) from the projection centre
+// (y up), the spots through the picture's centre; every size times `scale` pixels, no
+// occlusion, fog or progress. Draws into ImageBuffer and GlowLayer as a render does.
+void DrawLightEffectsAtScale(std::int16_t light, int sx, int sy, double ox, double oy, double scale);

@@ -21,6 +21,7 @@
 #include "environment/light_objects.h"
 #include "environment/light_page_slots.h"
 #include "environment/light_pages.h"
+#include "environment/light_preview.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
 #include "model/call_record.h"
@@ -502,12 +503,10 @@ TEST_F(LightEditorTest, TheShadowSwitchPreviewsOnlyInAModeThatShowsIt) {
         ObjectVisible(ObjectGroup, lamp) = c.on ? 1 : 0;
         int previews = -1;
         OpenWith([&] {
-            ThenCheck([&] { StandInCalls.clear(); });
+            ThenCheck([&] { LightPreviewCount = 0; });
             ThenClick(&DialogWindowHandle, 3);
             ThenTurn();
-            ThenCheck([&] {
-                previews = static_cast<int>(std::count(StandInCalls.begin(), StandInCalls.end(), "UpdateLightPreview"));
-            });
+            ThenCheck([&] { previews = static_cast<int>(LightPreviewCount); });
         });
         EXPECT_EQ(previews, c.previews);
     }
@@ -538,15 +537,13 @@ TEST_F(LightEditorTest, PreviewConditionsPerCommand) {
         LightRecordTable[lamp].Visible = c.glow ? 1 : 0;
         int previews = -1;
         OpenWith([&] {
-            ThenCheck([&] { StandInCalls.clear(); });
+            ThenCheck([&] { LightPreviewCount = 0; });
             if (c.typed)
                 ThenType(&DialogWindowHandle, c.command, c.typed);
             else
                 ThenClick(&DialogWindowHandle, c.command);
             ThenTurn();
-            ThenCheck([&] {
-                previews = static_cast<int>(std::count(StandInCalls.begin(), StandInCalls.end(), "UpdateLightPreview"));
-            });
+            ThenCheck([&] { previews = static_cast<int>(LightPreviewCount); });
         });
         EXPECT_EQ(previews, c.previews);
     }
@@ -868,7 +865,7 @@ TEST_F(LightEditorTest, ADialDragPreviewsOnceAtTheRelease) {
     const double angle = LightDirectionAngle1[parallel];
     int previews = -1;
     OpenWith([&] {
-        ThenCheck([&] { StandInCalls.clear(); });
+        ThenCheck([&] { LightPreviewCount = 0; });
         Then([this] {
             const int slot = Slot(90);
             const int cx = (ControlLeft[slot] + ControlRight[slot]) / 2;
@@ -878,9 +875,7 @@ TEST_F(LightEditorTest, ADialDragPreviewsOnceAtTheRelease) {
             host_->Drag(from.x, from.y, to.x, to.y, 10);
         });
         ThenTurn();
-        ThenCheck([&] {
-            previews = static_cast<int>(std::count(StandInCalls.begin(), StandInCalls.end(), "UpdateLightPreview"));
-        });
+        ThenCheck([&] { previews = static_cast<int>(LightPreviewCount); });
     });
     EXPECT_NE(LightDirectionAngle1[parallel], angle);
     EXPECT_EQ(previews, 1);
