@@ -286,8 +286,7 @@ TEST_F(EditCommands, BooleanChainStopsAtTheCancelRequest) {
         EXPECT_TRUE(BooleanCancelRequested);
         EXPECT_EQ(StandInCalls, c.steps);
         EXPECT_EQ(ObjectCount, 3);
-        if (c.clickAt <= splitPoints)
-            EXPECT_EQ(ObjectFacetCount[1], facets);  // the split was abandoned
+        if (c.clickAt <= splitPoints) EXPECT_EQ(ObjectFacetCount[1], facets);  // the split was abandoned
         EXPECT_EQ(plat::FindWindowByName("Boolprogress"), 0u);
         EXPECT_TRUE(plat::IsEnabled(MainWindow));
     }
