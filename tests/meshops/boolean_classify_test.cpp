@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ double SignedVolume(const std::vector<std::array<Point, 3>>& tris) {
     return sum;
 }
 
-// Judges a triangle soup closed and consistently wound: points nearer than 0.001 of the longest
+// Judges a triangle soup closed and consistently wound: points nearer than 1e-6 of the longest
 // edge are one point, each edge is cut at the points lying on it within that distance, and then
 // every directed edge piece must meet exactly one piece running the other way. Seams with double
 // points and T-junctions pass; a hole, a flap or a doubled face does not. Gives "" when closed.
@@ -68,7 +69,9 @@ std::string NotClosed(const std::vector<std::array<Point, 3>>& tris) {
     double longest = 0;
     for (const auto& t : tris)
         for (int k = 0; k < 3; ++k) longest = std::max(longest, Length(Minus(t[(k + 1) % 3], t[k])));
-    const double eps = 0.001 * longest;
+    // Cutting along whole lines leaves slivers: a vertex 0.2 from a long sliver edge is not on it,
+    // so the distance stays far below the smallest feature the fixtures have.
+    const double eps = 1e-6 * longest;
     std::vector<Point> unique;
     auto id = [&](const Point& p) {
         for (std::size_t i = 0; i < unique.size(); ++i)
@@ -104,6 +107,25 @@ std::string NotClosed(const std::vector<std::array<Point, 3>>& tris) {
                    std::to_string(count) + " times, back " + std::to_string(partners);
     }
     return "";
+}
+
+// The closedness judge itself: a T-junction passes; a hole, a flap and a doubled face do not.
+TEST(ClosedMeshJudge, AcceptsTJunctionsAndRejectsHolesFlapsAndDoubles) {
+    const Point p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.5, 0, 0}};
+    using Tri = std::array<Point, 3>;
+    const std::vector<Tri> tetra = {{p[0], p[2], p[1]}, {p[0], p[1], p[3]}, {p[1], p[2], p[3]}, {p[0], p[3], p[2]}};
+    // The face 0-1-3 cut at the middle of edge 0-1: the bottom keeps the whole edge.
+    std::vector<Tri> tJunction = {tetra[0], tetra[2], tetra[3], {p[0], p[4], p[3]}, {p[4], p[1], p[3]}};
+    std::vector<Tri> hole(tetra.begin(), tetra.end() - 1);
+    std::vector<Tri> flap = tetra;
+    flap.push_back({p[0], p[1], {0, -1, 0}});
+    std::vector<Tri> doubled = tetra;
+    doubled.push_back(tetra[0]);
+    EXPECT_EQ(NotClosed(tetra), "");
+    EXPECT_EQ(NotClosed(tJunction), "");
+    EXPECT_NE(NotClosed(hole), "");
+    EXPECT_NE(NotClosed(flap), "");
+    EXPECT_NE(NotClosed(doubled), "");
 }
 
 class BooleanClassify : public ::testing::Test {
@@ -233,6 +255,46 @@ TEST_F(BooleanClassify, UnionOfCubesSharingAFacePlaneKeepsTheCommonFacetsOfBoth)
     // the top counts twice: the union's 2000 - 420 plus 42 * 10 / 3 for the second copy (a facet
     // at height h adds area * h / 3). The floor at z = 0 adds nothing either way.
     EXPECT_NEAR(SignedVolume(Triangles({a, b})), 1580.0 + 140.0, 1e-6);
+}
+
+// Seeded pairs of boxes of random sizes and offsets that overlap: each operation ends closed,
+// one-sided, within the pool layout, with the volume worked out from the boxes' overlap.
+TEST_F(BooleanClassify, RandomOverlappingBoxesGiveClosedResultsOfTheOverlapVolume) {
+    std::mt19937 rng(102);
+    std::uniform_real_distribution<double> size(20, 200), frac(0.1, 0.9);
+    struct Op {
+        const char* name;
+        int command;
+        void (*keep)(int, int);
+    };
+    const Op ops[] = {{"union", 221, KeepUnionFacets},
+                      {"difference", 222, KeepDifferenceFacets},
+                      {"intersection", 224, KeepIntersectionFacets}};
+    for (int pair = 0; pair < 6; ++pair) {
+        Point sa, sb, off;
+        for (int k = 0; k < 3; ++k) {
+            sa[k] = size(rng);
+            sb[k] = size(rng);
+            // b starts somewhere inside a's extent on each axis, so the two overlap; on z it may
+            // start below a and pass through it.
+            off[k] = frac(rng) * sa[k];
+            if (k == 2) off[k] -= frac(rng) * sb[k];
+        }
+        double overlap = 1;
+        for (int k = 0; k < 3; ++k) overlap *= std::min(sa[k], off[k] + sb[k]) - std::max(0.0, off[k]);
+        const double va = sa[0] * sa[1] * sa[2], vb = sb[0] * sb[1] * sb[2];
+        const double expected[] = {va + vb - overlap, va - overlap, overlap};
+        for (int o = 0; o < 3; ++o) {
+            SCOPED_TRACE(std::string(ops[o].name) + " of pair " + std::to_string(pair));
+            FreshScene();
+            const int a = AddBox({0, 0, 0}, sa), b = AddBox(off, sb);
+            RunSteps(ops[o].command, a, b, ops[o].keep);
+            EXPECT_EQ(PoolInvariantBroken(), "");
+            const auto tris = Triangles({a, b});
+            EXPECT_EQ(NotClosed(tris), "");
+            EXPECT_NEAR(SignedVolume(tris), expected[o], 1e-5 * expected[o]);
+        }
+    }
 }
 
 // ---- single points ------------------------------------------------------------------------------
