@@ -42,6 +42,8 @@ void ShowBooleanMenu(int x, int y, bool keep) {
         if (k == 2) text += a + " - " + b;
         if (k == 3) text += b + " - " + a;
         plat::AppendMenuItem(BooleanMenuHandle, 0, 220 + k, text);
+        // The join and the split stand apart from the three operations between them.
+        if (k == 0 || k == 4) plat::AppendSeparator(BooleanMenuHandle);
     }
     const bool treeWindow = Win4DialogId == TreeWindowDialogId;
     if (keep && !treeWindow) return;

@@ -21,6 +21,7 @@
 #include "platform/host/headless.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/controls_basic.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "ui/language_text.h"
 #include "ui/program_windows.h"
@@ -383,6 +384,40 @@ TEST_F(BooleanClassify, CancelDuringTheClassificationStopsAtTheNextProgressPoint
     for (std::int32_t p = ObjectFirstPoint[b]; p <= ObjectLastPoint[b]; ++p)
         EXPECT_EQ(ScratchByteA[p], 0) << "point " << p;
     EXPECT_EQ(PoolInvariantBroken(), "");
+}
+
+// ---- menu ---------------------------------------------------------------------------------------
+
+// The pop-up names the pair in tree order; the join and the split are set apart by separators.
+TEST_F(BooleanClassify, MenuListsTheSixCommandsWithThePairInTreeOrder) {
+    AddBox({0, 0, 0}, {1, 1, 1}, "Box");
+    AddBox({5, 0, 0}, {1, 1, 1}, "Spare");
+    AddBox({9, 0, 0}, {1, 1, 1}, "Lid");
+    ObjectSelected(ObjectGroup, 1) = ObjectSelected(ObjectGroup, 3) = 1;
+    ShowBooleanMenu(10, 10, true);
+    ASSERT_NE(BooleanMenuHandle, 0u);
+    const struct {
+        int command;
+        bool separator;
+        const char* text;
+    } expected[] = {{220, false, "&Join the two objects"},
+                    {0, true, ""},
+                    {221, false, "&Union"},
+                    {222, false, "&Difference Box - Lid"},
+                    {223, false, "Di&fference Lid - Box"},
+                    {224, false, "&Intersection"},
+                    {0, true, ""},
+                    {225, false, "S&plit along the intersection"}};
+    ASSERT_EQ(plat::MenuItemCount(BooleanMenuHandle), 8);
+    for (int i = 0; i < 8; ++i) {
+        const plat::MenuItem item = plat::GetMenuItemAt(BooleanMenuHandle, i);
+        EXPECT_EQ((item.flags & plat::kMenuSeparator) != 0, expected[i].separator) << i;
+        if (expected[i].separator) continue;
+        EXPECT_EQ(item.command, expected[i].command) << i;
+        EXPECT_EQ(item.text, expected[i].text) << i;
+    }
+    plat::DestroyMenu(BooleanMenuHandle);
+    BooleanMenuHandle = 0;
 }
 
 }  // namespace
