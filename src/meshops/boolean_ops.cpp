@@ -4,7 +4,6 @@
 #include "meshops/mesh_split.h"
 #include "meshops/mesh_weld.h"
 
-#include "model/call_record.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/ui/menu.h"
@@ -17,21 +16,11 @@ namespace {
 
 constexpr int TreeWindowDialogId = 3;
 
-void Step(const std::string& name) {
-    RecordStandInCall(name);
-    if (BooleanStepObserver) BooleanStepObserver(name);
-}
-
 }  // namespace
 
 void SplitMeshesAlongIntersection(int a, int b) { SplitTwoMeshes(a, b); }
 
 void WeldCoincidentPoints(int a, int b, bool progress) { WeldSelectedMeshes(a, b, progress); }
-
-void ClassifyBooleanFacets(int, int) { Step("ClassifyBooleanFacets"); }
-void KeepUnionFacets(int, int) { Step("KeepUnionFacets"); }
-void KeepDifferenceFacets(int, int) { Step("KeepDifferenceFacets"); }
-void KeepIntersectionFacets(int, int) { Step("KeepIntersectionFacets"); }
 
 void CloseBooleanProgressForm() { HideBooleanProgress(); }
 
@@ -53,6 +42,8 @@ void ShowBooleanMenu(int x, int y, bool keep) {
         if (k == 2) text += a + " - " + b;
         if (k == 3) text += b + " - " + a;
         plat::AppendMenuItem(BooleanMenuHandle, 0, 220 + k, text);
+        // The join and the split stand apart from the three operations between them.
+        if (k == 0 || k == 4) plat::AppendSeparator(BooleanMenuHandle);
     }
     const bool treeWindow = Win4DialogId == TreeWindowDialogId;
     if (keep && !treeWindow) return;

@@ -1,11 +1,9 @@
 #pragma once
 // The steps of the boolean operations on two meshes, their progress form with its Cancel button,
 // the welding of coincident points, and the pop-up of the join and boolean commands.
-// Stand-in: the classification and keeping steps record their calls (model/call_record.h) and
-// change no mesh; the split (meshops/mesh_split.h), the weld (meshops/mesh_weld.h) and the
-// progress form (meshops/boolean_progress.h) are built.
+// The split is in meshops/mesh_split.h, the weld in meshops/mesh_weld.h, the classification and
+// keeping in meshops/boolean_classify.h, the progress form in meshops/boolean_progress.h.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/ui/ui_types.h"
@@ -19,17 +17,17 @@ inline std::uint8_t BooleanSplitDone = 0;
 // The pop-up of the join and boolean commands (ids 220..225) while it exists; 0 when none.
 inline plat::MenuId BooleanMenuHandle = 0;
 
-// Stand-in only: called after every step with its recorded name, so that a test can act as the
-// user would between steps (press Cancel, or let a step remove a mesh).
-inline std::function<void(const std::string&)> BooleanStepObserver;
-
 // Splits the facets of both meshes along their intersection and sets BooleanSplitDone when both
 // were written back; hides the progress form when it finds nothing, has no room or is cancelled.
 void SplitMeshesAlongIntersection(int a, int b);
 // Merges coincident points within every selected mesh of the group; with progress it shows
 // them on the progress form, whose Cancel ends the scan.
 void WeldCoincidentPoints(int a, int b, bool progress);
+// Classes every point and facet of each mesh against the other (ScratchByteA, ScratchIntA) and
+// marks in MeshMarkByte the facets that lie inside the other mesh.
 void ClassifyBooleanFacets(int a, int b);
+// Delete the facets the operation discards: union those inside the other mesh; intersection
+// those outside; a minus b a's inside b and b's outside a, b's kept facets turned to face the cavity.
 void KeepUnionFacets(int a, int b);
 void KeepDifferenceFacets(int a, int b);
 void KeepIntersectionFacets(int a, int b);

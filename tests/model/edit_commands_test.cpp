@@ -61,7 +61,6 @@ protected:
     }
     void TearDown() override {
         plat::SetMessageBoxHook(nullptr);
-        BooleanStepObserver = nullptr;
         Win4DialogId = 0;
         ClearUndoStack();
         host_.reset();
@@ -262,13 +261,12 @@ TEST_F(EditCommands, BooleanChainStopsAtTheCancelRequest) {
     ASSERT_GE(splitPoints, 2);
     const struct {
         const char* name;
-        int clickAt;  // the progress point of the click, from 1; 0: pressed through the step hook
+        int clickAt;  // the progress point of the click, from 1
         std::vector<std::string> steps;
     } cases[] = {
         {"at the split's first progress point", 1, {}},
         {"at the split's last progress point", splitPoints, {}},
         {"at the weld's first progress point", splitPoints + 1, {}},
-        {"after the classification", 0, {"ClassifyBooleanFacets"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,27 +274,19 @@ TEST_F(EditCommands, BooleanChainStopsAtTheCancelRequest) {
         StandInCalls.clear();
         BooleanCancelRequested = 0;
         ShowBooleanProgress(222, 1, 3);
-        if (c.clickAt > 0) {
-            // Pressed now, released (clicked) at the chosen progress point: one input per point.
-            const plat::Point at = plat::ClientToScreen(plat::FindWindowByName("Bool_Cancel"), {10, 8});
-            host_->MouseMove(at.x, at.y);
-            host_->MouseDown(1, at.x, at.y);
-            host_->RunUntilIdle();
-            for (int i = 1; i < c.clickAt; ++i) host_->MouseMove(at.x, at.y);
-            host_->MouseUp(1, at.x, at.y);
-        } else {
-            BooleanStepObserver = [](const std::string& step) {
-                if (step == "ClassifyBooleanFacets") Bool_Cancel_Click();
-            };
-        }
+        // Pressed now, released (clicked) at the chosen progress point: one input per point.
+        const plat::Point at = plat::ClientToScreen(plat::FindWindowByName("Bool_Cancel"), {10, 8});
+        host_->MouseMove(at.x, at.y);
+        host_->MouseDown(1, at.x, at.y);
+        host_->RunUntilIdle();
+        for (int i = 1; i < c.clickAt; ++i) host_->MouseMove(at.x, at.y);
+        host_->MouseUp(1, at.x, at.y);
         const std::int32_t facets = ObjectFacetCount[1];
         BooleanDifference(1, 3);
-        BooleanStepObserver = nullptr;
         EXPECT_TRUE(BooleanCancelRequested);
         EXPECT_EQ(StandInCalls, c.steps);
         EXPECT_EQ(ObjectCount, 3);
-        if (c.clickAt > 0 && c.clickAt <= splitPoints)
-            EXPECT_EQ(ObjectFacetCount[1], facets);  // the split was abandoned
+        if (c.clickAt <= splitPoints) EXPECT_EQ(ObjectFacetCount[1], facets);  // the split was abandoned
         EXPECT_EQ(plat::FindWindowByName("Boolprogress"), 0u);
         EXPECT_TRUE(plat::IsEnabled(MainWindow));
     }
@@ -315,18 +305,24 @@ TEST_F(EditCommands, BooleanJoinsTheCutParts) {
     EXPECT_TRUE(Redrawn());
 }
 
-// When a step makes one of the meshes disappear, the other is left alone.
+// When the keeping step deletes one of the meshes, the other is left alone: a flat triangle
+// crossing one face of a cube, intersected. The cube's points lie outside the triangle's box and
+// its cut points on the triangle, so every facet of the cube counts as outside and goes.
 TEST_F(EditCommands, BooleanJoinsNothingWhenAMeshDisappeared) {
-    MakeCrossing(2);
-    BooleanStepObserver = [](const std::string& step) {
-        if (step != "KeepIntersectionFacets") return;
-        RemoveTreeRow(TreeRowOfObject(2));
-        DeleteObject(2);
-    };
+    FreshScene();
+    std::vector<Point> cube;
+    for (const Point& p : CubePoints()) cube.push_back({10 * p[0], 10 * p[1], 10 * p[2]});
+    AddObject(cube, CubeFacets());
+    AddObject({{8, 4, 5}, {12, 3, 5}, {12, 7, 5}}, {{1, 2, 3}});
+    Select(1);
+    Select(2);
     BooleanIntersection(1, 2);
-    EXPECT_EQ(ObjectCount, 2);
-    EXPECT_EQ(ObjectPointCount[1], 5);
-    EXPECT_EQ(ObjectFacetCount[1], 3);
+    ASSERT_EQ(ObjectCount, 1);
+    ASSERT_GE(ObjectFacetCount[1], 1);
+    for (std::int32_t p = ObjectFirstPoint[1]; p <= ObjectLastPoint[1]; ++p) {
+        EXPECT_EQ(PointZ[p], 5);
+        EXPECT_LE(PointX[p], 10 + 1e-9);
+    }
     EXPECT_TRUE(Redrawn());
 }
 

@@ -133,7 +133,7 @@ TEST_F(ContextMenuTest, BooleanItemNeedsExactlyTwoSelectedAtFrameZero) {
             const plat::MenuId sub = Item(m, 209).submenu;
             EXPECT_EQ(sub != 0, c.offered);
             if (sub) {
-                EXPECT_EQ(Commands(sub), (std::vector<int>{220, 221, 222, 223, 224, 225}));
+                EXPECT_EQ(Commands(sub), (std::vector<int>{220, 0, 221, 222, 223, 224, 0, 225}));
             }
             // With a selection the duplicate variants hang below 203.
             const plat::MenuId dup = Item(m, 203).submenu;

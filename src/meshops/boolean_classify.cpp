@@ -1,0 +1,264 @@
+#include "meshops/boolean_classify.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "meshops/boolean_ops.h"
+#include "meshops/boolean_progress.h"
+#include "meshops/deform_pipeline.h"
+#include "meshops/mesh_point_edit.h"
+#include "model/pool_tables.h"
+#include "model/scene_tables.h"
+#include "model/sub_selection.h"
+#include "tools/tool_services.h"
+#include "tools/tool_state.h"
+
+namespace {
+
+bool IsObject(int n) { return n >= 1 && n <= ObjectCount; }
+
+template <typename T>
+void ClearTable(std::vector<T>& table, std::size_t least) {
+    if (table.size() < least) table.resize(least);
+    std::fill(table.begin(), table.end(), T{});
+}
+
+void ClearClassTables() {
+    const std::size_t points = PointX.size(), facets = FacetCornerA.size();
+    ClearTable(ScratchByteA, points);
+    ClearTable(ScratchIntA, facets);
+    ClearTable(MeshMarkByte, std::max(points, facets));
+}
+
+double NormalLength(std::int32_t f) {
+    return std::sqrt(FacetNormalX[f] * FacetNormalX[f] + FacetNormalY[f] * FacetNormalY[f] +
+                     FacetNormalZ[f] * FacetNormalZ[f]);
+}
+
+// The distance in s = n . (G - C) below which the point counts as in the facet's plane: 0.00001,
+// scaled down by |n| for facets whose normal is shorter than 1, so that a point well away from a
+// sliver's plane is not taken to lie in it.
+double PlaneTolerance(std::int32_t f) { return 0.00001 * std::min(1.0, NormalLength(f)); }
+
+struct Box {
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+};
+
+Box PointBox(int n) {
+    Box b;
+    for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
+        const double v[3] = {PointX[p], PointY[p], PointZ[p]};
+        for (int k = 0; k < 3; ++k) b.lo[k] = std::min(b.lo[k], v[k]), b.hi[k] = std::max(b.hi[k], v[k]);
+    }
+    return b;
+}
+
+bool OutsideBox(const Box& b, const double c[3]) {
+    for (int k = 0; k < 3; ++k)
+        if (c[k] - b.lo[k] < -0.001 || c[k] - b.hi[k] > 0.001) return true;
+    return false;
+}
+
+// The progress point after each classed item: every fifth count shows the counter and lets a
+// click on Cancel arrive. Gives false when Cancel was pressed.
+bool CountItem(int& counter) {
+    ++counter;
+    if (counter % 5 != 0) return true;
+    SetBooleanProgressValue(counter);
+    return BooleanCancelRequested == 0;
+}
+
+void Centroid(std::int32_t f, double g[3]) {
+    const std::int32_t c[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+    g[0] = (PointX[c[0]] + PointX[c[1]] + PointX[c[2]]) / 3;
+    g[1] = (PointY[c[0]] + PointY[c[1]] + PointY[c[2]]) / 3;
+    g[2] = (PointZ[c[0]] + PointZ[c[1]] + PointZ[c[2]]) / 3;
+}
+
+// Whether some facet of `other` but f crosses the segment from c to c + d.
+bool SegmentBlocked(int other, std::int32_t f, const double c[3], const double d[3]) {
+    for (std::int32_t j = ObjectFirstFacet[other]; j <= ObjectLastFacet[other]; ++j)
+        if (j != f && SegmentCrossesFacet(j, c[0], c[1], c[2], d[0], d[1], d[2])) return true;
+    return false;
+}
+
+void MarkInsideFacets(int n) {
+    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+        const std::uint8_t ca = ScratchByteA[FacetCornerA[f]], cb = ScratchByteA[FacetCornerB[f]],
+                           cc = ScratchByteA[FacetCornerC[f]];
+        const bool allOn = ca == ClassOnSurface && cb == ClassOnSurface && cc == ClassOnSurface;
+        MeshMarkByte[f] = (ca != 0 && cb != 0 && cc != 0 && (!allOn || ScratchIntA[f] == ClassInside)) ? 1 : 0;
+    }
+}
+
+// What the operation removes of a mesh: its facets inside the other mesh, or those outside it.
+enum class Discard { Inside, Outside };
+
+// Selects the facets of n to discard (and their corners), deselects the others, and turns the
+// kept ones when asked. Gives whether any facet was selected. The inside marks are read before
+// anything else changes.
+bool SelectDiscarded(int n, Discard discard, bool turnKept, std::uint8_t bit) {
+    ObjectSubSelectionBits[n] &= static_cast<std::uint8_t>(~bit);
+    for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p)
+        PointSelectionBits[p] &= static_cast<std::uint8_t>(~bit);
+    bool any = false;
+    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+        const bool inside = MeshMarkByte[f] == 1;
+        const bool drop = discard == Discard::Inside ? inside : !inside;
+        if (drop) {
+            FacetSelectionBits[f] |= bit;
+            PointSelectionBits[FacetCornerA[f]] |= bit;
+            PointSelectionBits[FacetCornerB[f]] |= bit;
+            PointSelectionBits[FacetCornerC[f]] |= bit;
+            any = true;
+            continue;
+        }
+        FacetSelectionBits[f] &= static_cast<std::uint8_t>(~bit);
+        if (!turnKept) continue;
+        std::swap(FacetCornerA[f], FacetCornerC[f]);
+        // A and C exchanged: edge A-B becomes C-B and B-C becomes B-A, so bits 0 and 1 trade places.
+        const std::uint8_t e = FacetEdgeFlags[f];
+        FacetEdgeFlags[f] = static_cast<std::uint8_t>((e & ~3u) | ((e & 1u) << 1) | ((e >> 1) & 1u));
+    }
+    if (any) ObjectSubSelectionBits[n] |= bit;
+    return any;
+}
+
+void KeepFacets(int a, int b, Discard ofA, Discard ofB, bool turnKeptOfB) {
+    if (!IsObject(a) || !IsObject(b)) return;
+    const int16_t level = SelectionLevel;
+    SelectionLevel = 2;
+    HasSubSelection = 0;
+    const auto bit = static_cast<std::uint8_t>(1u << (ObjectGroup - 1));
+    const bool anyA = SelectDiscarded(a, ofA, false, bit);
+    const bool anyB = SelectDiscarded(b, ofB, turnKeptOfB, bit);
+    if (anyA || anyB) HasSubSelection = 1;
+    if (HasSubSelection) {
+        // The meshes are parts of one closed result: deleting keeps them one-sided.
+        const std::uint8_t running = BooleanInProgress;
+        BooleanInProgress = 1;
+        DeleteSelectedFacets();
+        BooleanInProgress = running;
+    } else {
+        ClearSubSelections(false);
+    }
+    SelectionLevel = level;
+}
+
+}  // namespace
+
+void ComputeFacetPlanes(int other) {
+    const std::size_t facets = FacetCornerA.size();
+    for (auto* t : {&FacetNormalX, &FacetNormalY, &FacetNormalZ, &FacetPlaneD})
+        if (t->size() < facets) t->resize(facets);
+    for (std::int32_t f = ObjectFirstFacet[other]; f <= ObjectLastFacet[other]; ++f) {
+        const std::int32_t p0 = FacetCornerA[f], p1 = FacetCornerB[f], p2 = FacetCornerC[f];
+        const double e1[3] = {PointX[p1] - PointX[p0], PointY[p1] - PointY[p0], PointZ[p1] - PointZ[p0]};
+        const double e2[3] = {PointX[p2] - PointX[p0], PointY[p2] - PointY[p0], PointZ[p2] - PointZ[p0]};
+        FacetNormalX[f] = e1[1] * e2[2] - e1[2] * e2[1];
+        FacetNormalY[f] = e1[2] * e2[0] - e1[0] * e2[2];
+        FacetNormalZ[f] = e1[0] * e2[1] - e1[1] * e2[0];
+        FacetPlaneD[f] = FacetNormalX[f] * PointX[p0] + FacetNormalY[f] * PointY[p0] + FacetNormalZ[f] * PointZ[p0];
+    }
+}
+
+bool PointInFacetPlane(std::int32_t f, double x, double y, double z) {
+    const double n[3] = {FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
+    if (n[0] == 0 && n[1] == 0 && n[2] == 0) return false;
+    const std::int32_t p0 = FacetCornerA[f], p1 = FacetCornerB[f], p2 = FacetCornerC[f];
+    const double e1[3] = {PointX[p1] - PointX[p0], PointY[p1] - PointY[p0], PointZ[p1] - PointZ[p0]};
+    const double e2[3] = {PointX[p2] - PointX[p0], PointY[p2] - PointY[p0], PointZ[p2] - PointZ[p0]};
+    const double c[3] = {x - PointX[p0], y - PointY[p0], z - PointZ[p0]};
+    double v = 0;
+    int order[3];
+    if (std::fabs(n[2]) > 0.00001) {
+        v = (e1[0] * c[1] - e1[1] * c[0]) / n[2];
+        order[0] = 0, order[1] = 1, order[2] = 2;
+    } else if (std::fabs(n[0]) > 0.00001) {
+        v = (e1[1] * c[2] - e1[2] * c[1]) / n[0];
+        order[0] = 2, order[1] = 1, order[2] = 0;
+    } else {
+        if (n[1] == 0) return false;
+        v = (e1[2] * c[0] - e1[0] * c[2]) / n[1];
+        order[0] = 0, order[1] = 2, order[2] = 1;
+    }
+    if (!(v >= -0.000001 && v <= 1.000001)) return false;
+    int k = order[2];
+    if (std::fabs(e1[order[0]]) > 0.00001)
+        k = order[0];
+    else if (std::fabs(e1[order[1]]) > 0.00001)
+        k = order[1];
+    if (e1[k] == 0) return false;
+    const double s = (c[k] - v * e2[k]) / e1[k];
+    return s >= -0.000001 && s <= 1.000001 - v;
+}
+
+bool SegmentCrossesFacet(std::int32_t f, double x, double y, double z, double dx, double dy, double dz) {
+    ++ClassifySegmentQueries;
+    const double nd = FacetNormalX[f] * dx + FacetNormalY[f] * dy + FacetNormalZ[f] * dz;
+    if (std::fabs(nd) <= 1e-8) return false;
+    const double t = (FacetPlaneD[f] - (FacetNormalX[f] * x + FacetNormalY[f] * y + FacetNormalZ[f] * z)) / nd;
+    if (t < 0.00001 || t > 0.99999) return false;
+    return PointInFacetPlane(f, x + t * dx, y + t * dy, z + t * dz);
+}
+
+std::uint8_t ClassifyPointAgainstMesh(double x, double y, double z, int other) {
+    const double c[3] = {x, y, z};
+    if (OutsideBox(PointBox(other), c)) return ClassOutside;
+    bool seen = false;
+    for (std::int32_t f = ObjectFirstFacet[other]; f <= ObjectLastFacet[other]; ++f) {
+        double g[3];
+        Centroid(f, g);
+        if (std::fabs(g[0] - x) <= 0.00001 && std::fabs(g[1] - y) <= 0.00001 && std::fabs(g[2] - z) <= 0.00001)
+            return ClassOnSurface;
+        const double d[3] = {g[0] - x, g[1] - y, g[2] - z};
+        const double s = FacetNormalX[f] * d[0] + FacetNormalY[f] * d[1] + FacetNormalZ[f] * d[2];
+        const double tolerance = PlaneTolerance(f);
+        if (std::fabs(s) < tolerance) {
+            if (PointInFacetPlane(f, x, y, z)) return ClassOnSurface;
+            continue;
+        }
+        if (s <= -tolerance && !seen && !SegmentBlocked(other, f, c, d)) seen = true;
+    }
+    return seen ? ClassOutside : ClassInside;
+}
+
+void ClassifyMeshAgainst(int mesh, int other) {
+    ComputeFacetPlanes(other);
+    SetBooleanProgressAction(BooleanStepLabel(2) + ObjectName[other]);
+    SetBooleanProgressMaximum(ObjectPointCount[mesh] + ObjectFacetCount[mesh]);
+    int counter = 0;
+    for (std::int32_t p = ObjectFirstPoint[mesh]; p <= ObjectLastPoint[mesh]; ++p) {
+        ScratchByteA[p] = ClassifyPointAgainstMesh(PointX[p], PointY[p], PointZ[p], other);
+        if (!CountItem(counter)) return;
+    }
+    for (std::int32_t f = ObjectFirstFacet[mesh]; f <= ObjectLastFacet[mesh]; ++f) {
+        if (ScratchByteA[FacetCornerA[f]] == ClassOnSurface && ScratchByteA[FacetCornerB[f]] == ClassOnSurface &&
+            ScratchByteA[FacetCornerC[f]] == ClassOnSurface) {
+            double g[3];
+            Centroid(f, g);
+            ScratchIntA[f] = ClassifyPointAgainstMesh(g[0], g[1], g[2], other);
+        }
+        if (!CountItem(counter)) return;
+    }
+}
+
+void ClassifyBooleanFacets(int a, int b) {
+    RestoreUndeformedPoints();
+    ClearClassTables();
+    ClassifySegmentQueries = 0;
+    if (IsObject(a) && IsObject(b)) {
+        ClassifyMeshAgainst(a, b);
+        if (BooleanCancelRequested == 0) ClassifyMeshAgainst(b, a);
+        MarkInsideFacets(a);
+        MarkInsideFacets(b);
+    }
+    for (int n = 1; n <= ObjectCount; ++n) ObjectDirty[n] = 1;
+    ApplyAllDeformations();
+    MarkDeformedObjects();
+}
+
+void KeepUnionFacets(int a, int b) { KeepFacets(a, b, Discard::Inside, Discard::Inside, false); }
+void KeepDifferenceFacets(int a, int b) { KeepFacets(a, b, Discard::Inside, Discard::Outside, true); }
+void KeepIntersectionFacets(int a, int b) { KeepFacets(a, b, Discard::Outside, Discard::Outside, false); }
