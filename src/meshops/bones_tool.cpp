@@ -212,39 +212,6 @@ void TypedWeight() {
     ShowValue(56, CurrentSkinWeight / 32767.0, 2);
 }
 
-void ShowToolButtonPressed(int mode) {
-    struct Row {
-        int mode, button;
-    };
-    static constexpr Row rows[] = {{1, 1003}, {2, 1006}, {3, 1004}, {4, 1005}, {6, 1002}, {9, 1038}};
-    for (const Row& r : rows) {
-        if (r.mode != mode) continue;
-        const int slot = r.button < static_cast<int>(ToolButtonControl.size()) ? ToolButtonControl[r.button] : 0;
-        if (slot > 0) SetOptionButton(slot, 1);
-    }
-}
-
-// The animation button, or the scene read anew.
-void LeaveForAnimation() {
-    if (!SceneReloaded) RunFrameCommand(1196);
-    if (SelectionLevel != 0) {
-        SelectionLevel = 0;
-        ClearSubSelections(false);
-    }
-    ToolLoopEvent = 0;
-    if (SceneReloaded && !SceneReloadedTool)
-        ToolMode = 1;
-    else
-        ToolMode = ReturnToolMode == 7 ? 1 : ReturnToolMode;
-    ShowToolButtonPressed(ToolMode);
-    SetAllViewportsDirty(true);
-    ToolStateDirty = 255;
-    PostPaintToDirtyViewports();
-    SkipFirstRedraw = 1;
-    if (!SceneReloaded) PushUndoStep(Common(72));
-    SceneReloaded = 0;
-    SceneReloadedTool = 0;
-}
 
 // ---- loop --------------------------------------------------------------------------------
 
@@ -465,7 +432,7 @@ void HandleBonesCommand(int id) {
             ToolLoopEvent = 0;
             break;
         case 1196:
-            LeaveForAnimation();
+            LeaveMeshToolForAnimation(7);
             break;
         default:
             break;

@@ -156,39 +156,6 @@ void BooleanButton() {
     ShowBooleanMenu(at.x, at.y, false);
 }
 
-void ShowToolButtonPressed(int mode) {
-    struct Row {
-        int mode, button;
-    };
-    static constexpr Row rows[] = {{1, 1003}, {2, 1006}, {3, 1004}, {4, 1005}, {6, 1002}, {9, 1038}};
-    for (const Row& r : rows) {
-        if (r.mode != mode) continue;
-        const int slot = r.button < static_cast<int>(ToolButtonControl.size()) ? ToolButtonControl[r.button] : 0;
-        if (slot > 0) SetOptionButton(slot, 1);
-    }
-}
-
-// Leaving by the animation button, or after a scene was read anew.
-void LeaveForAnimation() {
-    if (!SceneReloaded) RunFrameCommand(1196);
-    if (SelectionLevel != 0) {
-        SelectionLevel = 0;
-        ClearSubSelections(false);
-    }
-    ToolLoopEvent = 0;
-    if (SceneReloaded && !SceneReloadedTool)
-        ToolMode = 1;
-    else
-        ToolMode = ReturnToolMode == 10 ? 1 : ReturnToolMode;
-    ShowToolButtonPressed(ToolMode);
-    SetAllViewportsDirty(true);
-    ToolStateDirty = 255;
-    PostPaintToDirtyViewports();
-    SkipFirstRedraw = 1;
-    if (!SceneReloaded) PushUndoStep(Common(72));
-    SceneReloaded = 0;
-    SceneReloadedTool = 0;
-}
 
 bool CrossPointer() { return CurrentObjectOnly != 0 || SelectionExists == 1 || HasSubSelection == 1; }
 
@@ -332,7 +299,7 @@ void HandleMeshEditCommand(int id) {
             ToolLoopEvent = 0;
             break;
         case 1196:
-            LeaveForAnimation();
+            LeaveMeshToolForAnimation(10);
             break;
         default:
             break;

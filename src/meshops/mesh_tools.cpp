@@ -1,9 +1,60 @@
-// Stand-in runner and refresh of the deformer (see meshops/mesh_tools.h).
+// Stand-in runner and refresh of the deformer (see meshops/mesh_tools.h), and the way out of the
+// mesh editor and the bones tool to animation.
 #include "meshops/mesh_tools.h"
 
+#include <string>
+
+#include "animation/frame_navigation.h"
+#include "meshops/mesh_edit_settings.h"
 #include "model/call_record.h"
+#include "project/undo_stack.h"
+#include "shell/shell_state.h"
+#include "shell/tool_mode.h"
+#include "shell/viewport_redraw.h"
 #include "tools/tool_loop.h"
+#include "tools/tool_services.h"
+#include "tools/tool_state.h"
+#include "ui/buttons.h"
+#include "ui/language_text.h"
 
 void RunDeformerTool() { RunPanelLessTool(9); }
 
 void UpdateDeformerTool() { RecordStandInCall("UpdateDeformerTool"); }
+
+namespace {
+
+// Presses the tool bar's button of a tool mode that has one.
+void ShowToolButtonPressed(int mode) {
+    struct Row {
+        int mode, button;
+    };
+    static constexpr Row rows[] = {{1, 1003}, {2, 1006}, {3, 1004}, {4, 1005}, {6, 1002}, {9, 1038}};
+    for (const Row& r : rows) {
+        if (r.mode != mode) continue;
+        const int slot = r.button < static_cast<int>(ToolButtonControl.size()) ? ToolButtonControl[r.button] : 0;
+        if (slot > 0) SetOptionButton(slot, 1);
+    }
+}
+
+}  // namespace
+
+void LeaveMeshToolForAnimation(int otherMeshTool) {
+    if (!SceneReloaded) RunFrameCommand(1196);
+    if (SelectionLevel != 0) {
+        SelectionLevel = 0;
+        ClearSubSelections(false);
+    }
+    ToolLoopEvent = 0;
+    if (SceneReloaded && !SceneReloadedTool)
+        ToolMode = 1;
+    else
+        ToolMode = ReturnToolMode == otherMeshTool ? 1 : ReturnToolMode;
+    ShowToolButtonPressed(ToolMode);
+    SetAllViewportsDirty(true);
+    ToolStateDirty = 255;
+    PostPaintToDirtyViewports();
+    SkipFirstRedraw = 1;
+    if (!SceneReloaded) PushUndoStep(CommonText.size() > 72 ? CommonText[72] : std::string());
+    SceneReloaded = 0;
+    SceneReloadedTool = 0;
+}

@@ -10,6 +10,12 @@ void RunMeshEditTool();
 void RunDeformerTool();
 void RunBonesTool();
 
+// Leaves the mesh editor or the bones tool by the animation button, or after a scene was read
+// anew: back to the tool the user came from (the move tool after a reload without a tool, or when
+// the user came from otherMeshTool, the other of the two), with its button pressed, every
+// viewport redrawn and, unless the scene was reloaded, frame 0 left and an undo step recorded.
+void LeaveMeshToolForAnimation(int otherMeshTool);
+
 // Refreshes the tool's panel when ToolStateDirty is set (clears it).
 void UpdateMeshEditTool();
 void UpdateDeformerTool();
