@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int DeleteQuestionSection = 254;
 constexpr int SaveTitleSection = 264;
 constexpr int LibraryWindowNumber = 4;
 
@@ -152,12 +151,7 @@ void DeleteLandscapeLibraryFile() {
         const std::string path = ListedFilePath(g.SelectedItem);
         if (plat::IsRegularFile(path)) {
             const std::string file = LowerAscii(LibraryFileList[static_cast<std::size_t>(g.SelectedItem - 1)] + ".QVF");
-            const std::string line1 = MessageSectionText(DeleteQuestionSection, 1);
-            std::string text = line1 + file + MessageSectionText(DeleteQuestionSection, 2).substr(line1.size());
-            std::replace(text.begin(), text.end(), '|', '\n');
-            const int answer = plat::MessageBox(DialogWindowHandle, text, ProgramTitle, plat::BoxButtons::YesNo,
-                                                plat::BoxIcon::Question);
-            if (answer != plat::kIdYes) return;
+            if (!ConfirmLibraryFileDelete(DialogWindowHandle, file)) return;
             plat::DeleteFile(path);
             g.SelectedItem = std::max(g.SelectedItem - 1, 1);
         }

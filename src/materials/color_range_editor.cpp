@@ -44,7 +44,6 @@ constexpr int PositionSlot = 54;
 constexpr int HelpTopic = 99;
 constexpr int Section = 260;
 constexpr int SectionLines = 12;
-constexpr int DeleteQuestionSection = 254;
 constexpr int NoPosition = -1111;
 
 std::vector<std::string> Lines;
@@ -150,13 +149,7 @@ void DeleteFromLibrary() {
     const std::string path = SelectedColorMapPath();
     if (!path.empty() && plat::IsRegularFile(path)) {
         const std::string name = ColorMapFileList[static_cast<std::size_t>(ColorMapGrid.SelectedItem - 1)] + ".qvc";
-        const std::string line1 = MessageSectionText(DeleteQuestionSection, 1);
-        std::string text = line1 + name + MessageSectionText(DeleteQuestionSection, 2).substr(line1.size());
-        for (char& c : text)
-            if (c == '|') c = '\n';
-        const int answer =
-            plat::MessageBox(Win8Handle, text, ProgramTitle, plat::BoxButtons::YesNo, plat::BoxIcon::Question);
-        if (answer != plat::kIdYes) return;
+        if (!ConfirmLibraryFileDelete(Win8Handle, name)) return;
         plat::DeleteFile(path);
         ColorMapGrid.SelectedItem = std::max(ColorMapGrid.SelectedItem - 1, 1);
     }

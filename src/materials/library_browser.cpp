@@ -23,6 +23,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
@@ -221,6 +222,16 @@ LibraryMember& LibraryMemberOf(int library) { return Members()[std::clamp(librar
 plat::WindowId LibraryWindow(const LibraryMember& m) {
     const plat::WindowId w = m.windowNumber == Win8Number ? Win8Handle : DialogWindowHandle;
     return w && plat::WindowExists(w) ? w : 0;
+}
+
+bool ConfirmLibraryFileDelete(plat::WindowId owner, const std::string& file) {
+    constexpr int DeleteQuestionSection = 254;
+    const std::string line1 = MessageSectionText(DeleteQuestionSection, 1);
+    const std::string both = MessageSectionText(DeleteQuestionSection, 2);
+    std::string text = line1 + file + both.substr(std::min(line1.size(), both.size()));
+    std::replace(text.begin(), text.end(), '|', '\n');
+    return plat::MessageBox(owner, text, ProgramTitle, plat::BoxButtons::YesNo, plat::BoxIcon::Question) ==
+           plat::kIdYes;
 }
 
 std::string LowerAscii(std::string text) {

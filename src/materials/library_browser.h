@@ -103,5 +103,9 @@ void FillColorMapFolderCombo();
 void ChooseColorMapLibraryRoot();
 void SelectRecentColorMapFolder(int k);
 
+// Asks in a yes/no box over the owner window whether the library file named file (as shown) is
+// to be deleted; true for yes.
+bool ConfirmLibraryFileDelete(plat::WindowId owner, const std::string& file);
+
 // The lower-case form of a name (ASCII letters only; UTF-8 sequences are kept).
 std::string LowerAscii(std::string text);

@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int SaveTitleSection = 91;
-constexpr int DeleteQuestionSection = 254;
 constexpr int LibraryWindowNumber = 4;
 constexpr int MaterialTrack = 64;
 
@@ -101,13 +100,7 @@ void DeleteCommand() {
     if (!name.empty()) {
         const std::string path = LibraryFolder() + name + ".mat";
         if (plat::IsRegularFile(path)) {
-            const std::string line1 = MessageSectionText(DeleteQuestionSection, 1);
-            const std::string both = MessageSectionText(DeleteQuestionSection, 2);
-            std::string text = line1 + LowerAscii(name + ".mat") + both.substr(std::min(line1.size(), both.size()));
-            std::replace(text.begin(), text.end(), '|', '\n');
-            const int answer = plat::MessageBox(DialogWindowHandle, text, ProgramTitle, plat::BoxButtons::YesNo,
-                                                plat::BoxIcon::Question);
-            if (answer != plat::kIdYes) return;
+            if (!ConfirmLibraryFileDelete(DialogWindowHandle, LowerAscii(name + ".mat"))) return;
             plat::DeleteFile(path);
             MaterialGrid.SelectedItem = std::max(MaterialGrid.SelectedItem - 1, 1);
         }

@@ -38,7 +38,6 @@ namespace {
 constexpr int PositionSlot = 56;
 constexpr int HelpTopic = 6;
 constexpr int TextSection = 269;
-constexpr int DeleteQuestionSection = 254;
 constexpr int CloseCommand = 99;
 
 // The window toolkit's controls and the recent-roots button while the window is open.
@@ -109,13 +108,7 @@ void DeleteSelectedProject() {
     if (!name.empty()) {
         const std::string path = LibraryFolder() + name + ".qvo";
         if (plat::IsRegularFile(path)) {
-            const std::string line1 = MessageSectionText(DeleteQuestionSection, 1);
-            const std::string both = MessageSectionText(DeleteQuestionSection, 2);
-            std::string text = line1 + LowerAscii(name + ".qvo") + both.substr(std::min(line1.size(), both.size()));
-            std::replace(text.begin(), text.end(), '|', '\n');
-            const int answer = plat::MessageBox(DialogWindowHandle, text, ProgramTitle, plat::BoxButtons::YesNo,
-                                                plat::BoxIcon::Question);
-            if (answer != plat::kIdYes) return;
+            if (!ConfirmLibraryFileDelete(DialogWindowHandle, LowerAscii(name + ".qvo"))) return;
             plat::DeleteFile(path);
             ProjectGrid.SelectedItem = std::max(ProjectGrid.SelectedItem - 1, 1);
         }
