@@ -1,5 +1,6 @@
 #include "environment/sky_page_stand_ins.h"
 
+#include "environment/sky_cloud_page.h"
 #include "environment/sky_color_page.h"
 #include "model/call_record.h"
 
@@ -8,14 +9,20 @@ void BuildSkyEditorPageContent(int page) {
         BuildSkyColorPage();
         return;
     }
+    if (page == 1) {
+        BuildCloudLayerPage();
+        return;
+    }
     RecordStandInCall("BuildSkyEditorPageContent", page);
 }
 
 void RemoveSkyEditorPage() {
-    if (RemoveSkyColorPage()) return;
+    if (RemoveSkyColorPage() || RemoveCloudLayerPage()) return;
     RecordStandInCall("RemoveSkyEditorPage");
 }
 
-bool HandleSkyPageCommand(int command) { return HandleSkyColorPageCommand(command); }
+bool HandleSkyPageCommand(int command) {
+    return HandleSkyColorPageCommand(command) || HandleCloudLayerPageCommand(command);
+}
 
 void HandleSkyEffectCommands() {}

@@ -1,7 +1,7 @@
 #pragma once
 // The seven sky pages of the background editor (sky colours, cloud layers, atmosphere, fog,
 // rainbow, precipitation, stars): the switch that builds, removes and commands the page shown.
-// Page 0 (sky colours) is built; pages 1 to 6 are stand-ins: each records its call
+// Pages 0 (sky colours) and 1 (cloud layers) are built; pages 2 to 6 are stand-ins: each records its call
 // (model/call_record.h) and lacks the pages' controls.
 
 // Builds page p; the language text stands at the page's first line.

@@ -466,11 +466,11 @@ TEST_F(Editor, TheTabRowsChangePlacesOnlyForAPageOfTheOtherRow) {
         ThenCheck([&] { expectRows(aBack, bFront, "page 1"); });
     });
     EXPECT_EQ(SkyEditorPage, 1);
-    // Page 0 is built for real; the pages still standing in record their builds and removals.
+    // Pages 0 and 1 are built for real; the pages still standing in record their builds and
+    // removals.
     EXPECT_TRUE(colorPageOnOpening);
     EXPECT_FALSE(colorPageOnPage2);
-    const std::vector<std::string> expected = {"BuildSkyEditorPageContent(2)", "RemoveSkyEditorPage",
-                                               "BuildSkyEditorPageContent(1)", "RemoveSkyEditorPage"};
+    const std::vector<std::string> expected = {"BuildSkyEditorPageContent(2)", "RemoveSkyEditorPage"};
     std::vector<std::string> pages;
     for (const std::string& c : StandInCalls)
         if (c.rfind("BuildSkyEditorPageContent", 0) == 0 || c == "RemoveSkyEditorPage") pages.push_back(c);
