@@ -496,7 +496,7 @@ void HandleBackgroundEditorCommand() {
             BackgroundSaveAnimationOn = Checked(24) ? 1 : 0;
             break;
         default:
-            HandleBackgroundTypePanelCommand(command);
+            if (!HandleSkyPageCommand(command)) HandleBackgroundTypePanelCommand(command);
             break;
     }
 }

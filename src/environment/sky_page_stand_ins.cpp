@@ -1,7 +1,28 @@
 #include "environment/sky_page_stand_ins.h"
 
+#include "environment/sky_cloud_page.h"
+#include "environment/sky_color_page.h"
 #include "model/call_record.h"
 
-void BuildSkyEditorPageContent(int page) { RecordStandInCall("BuildSkyEditorPageContent", page); }
-void RemoveSkyEditorPage() { RecordStandInCall("RemoveSkyEditorPage"); }
+void BuildSkyEditorPageContent(int page) {
+    if (page == 0) {
+        BuildSkyColorPage();
+        return;
+    }
+    if (page == 1) {
+        BuildCloudLayerPage();
+        return;
+    }
+    RecordStandInCall("BuildSkyEditorPageContent", page);
+}
+
+void RemoveSkyEditorPage() {
+    if (RemoveSkyColorPage() || RemoveCloudLayerPage()) return;
+    RecordStandInCall("RemoveSkyEditorPage");
+}
+
+bool HandleSkyPageCommand(int command) {
+    return HandleSkyColorPageCommand(command) || HandleCloudLayerPageCommand(command);
+}
+
 void HandleSkyEffectCommands() {}

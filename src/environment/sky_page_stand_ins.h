@@ -1,11 +1,14 @@
 #pragma once
 // The seven sky pages of the background editor (sky colours, cloud layers, atmosphere, fog,
-// rainbow, precipitation, stars).
-// Stand-in: each routine records its call (model/call_record.h); lacks the pages' controls.
+// rainbow, precipitation, stars): the switch that builds, removes and commands the page shown.
+// Pages 0 (sky colours) and 1 (cloud layers) are built; pages 2 to 6 are stand-ins: each records its call
+// (model/call_record.h) and lacks the pages' controls.
 
 // Builds page p; the language text stands at the page's first line.
 void BuildSkyEditorPageContent(int page);
 // Removes the controls of the current page.
 void RemoveSkyEditorPage();
+// The commands of the built pages handled by the editor's own switch; false for any other.
+bool HandleSkyPageCommand(int command);
 // The command switch of pages 2 to 6: an empty page group for now.
 void HandleSkyEffectCommands();

@@ -449,19 +449,28 @@ TEST_F(Editor, TheTabRowsChangePlacesOnlyForAPageOfTheOtherRow) {
         }
     };
     StandInCalls.clear();
+    bool colorPageOnOpening = false, colorPageOnPage2 = true;
     OpenWith([&] {
-        ThenCheck([&] { expectRows(aFront, bBack, "opened on page 0"); });
+        ThenCheck([&] {
+            expectRows(aFront, bBack, "opened on page 0");
+            colorPageOnOpening = Slot(177) != 0;
+        });
         ThenClick(&DialogWindowHandle, 126);  // page 2: same row
-        ThenCheck([&] { expectRows(aFront, bBack, "page 2"); });
+        ThenCheck([&] {
+            expectRows(aFront, bBack, "page 2");
+            colorPageOnPage2 = Slot(177) != 0;
+        });
         ThenClick(&DialogWindowHandle, 126);  // the current page's tab
         ThenClick(&DialogWindowHandle, 124);
         ThenClick(&DialogWindowHandle, 125);  // page 1: the other row
         ThenCheck([&] { expectRows(aBack, bFront, "page 1"); });
     });
     EXPECT_EQ(SkyEditorPage, 1);
-    const std::vector<std::string> expected = {
-        "BuildSkyEditorPageContent(0)", "RemoveSkyEditorPage", "BuildSkyEditorPageContent(2)", "RemoveSkyEditorPage",
-        "BuildSkyEditorPageContent(0)", "RemoveSkyEditorPage", "BuildSkyEditorPageContent(1)", "RemoveSkyEditorPage"};
+    // Pages 0 and 1 are built for real; the pages still standing in record their builds and
+    // removals.
+    EXPECT_TRUE(colorPageOnOpening);
+    EXPECT_FALSE(colorPageOnPage2);
+    const std::vector<std::string> expected = {"BuildSkyEditorPageContent(2)", "RemoveSkyEditorPage"};
     std::vector<std::string> pages;
     for (const std::string& c : StandInCalls)
         if (c.rfind("BuildSkyEditorPageContent", 0) == 0 || c == "RemoveSkyEditorPage") pages.push_back(c);

@@ -44,6 +44,14 @@ namespace {
 using shell_test::RecordingOpener;
 using shell_test::StagedShellTest;
 
+// The number of controls of a window that send the command.
+int ControlsOfCommand(plat::WindowId window, int command) {
+    int n = 0;
+    for (int e = 1; e <= ControlCount; ++e)
+        n += ControlRegistry[e][RegistryWindow] == window && ControlRegistry[e][RegistryCommand] == command;
+    return n;
+}
+
 // Menu-bar positions of the pop-ups.
 constexpr int kEditBar = 1;
 constexpr int kViewBar = 5;
@@ -215,7 +223,7 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         int id;
         std::vector<std::string> calls;
     } cases[] = {
-        {43, {"BuildSkyEditorPageContent(0)", "RemoveSkyEditorPage"}},  // the sky page of the editor
+        {43, {}},  // the background editor, on its sky colour page (checked below)
         {201, {"UpdateMoveTool", undo(3)}},
         {202, {"UpdateMoveTool", undo(4)}}, {204, {"UpdateMoveTool", undo(46)}},
         {205, {}},                        {206, {undo(49)}},
@@ -231,8 +239,10 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         const int steps = UndoStepCount;
         // The move tool's refresh drops a pending offset: that shows it ran.
         MoveDeltaX = 1;
+        bool colorPageShown = false;
         if (c.id == 43)  // the background editor opens in Win_4 and closes by its close box
-            Then([this] {
+            Then([this, &colorPageShown] {
+                colorPageShown = ControlsOfCommand(DialogWindowHandle, 177) == 1;
                 const plat::Rect r = plat::GetWindowRect(DialogWindowHandle);
                 const int f = plat::GetSystemMetric(plat::Metric::FixedFrameWidth);
                 const int h = plat::GetSystemMetric(plat::Metric::CaptionHeight);
@@ -247,6 +257,7 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
             for (int line = 0; line < static_cast<int>(CommonText.size()); ++line)
                 if (UndoStepName[UndoStepCount] == CommonText[line]) calls.push_back(undo(line));
         EXPECT_EQ(calls, c.calls) << "command " << c.id;
+        if (c.id == 43) EXPECT_TRUE(colorPageShown) << "the sky colour page stands in the background editor";
     }
     ClearUndoStack();
 }
