@@ -1,6 +1,5 @@
 #pragma once
 // The sky's cloud layers and star kinds, and light values start-up sets.
-// Stand-in: the background and light editors are not built yet.
 #include <cstdint>
 #include <vector>
 

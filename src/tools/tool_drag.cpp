@@ -1,4 +1,4 @@
-// Stand-ins of the tools' drag handlers (see tools/tool_drag.h).
+// The drag contract the tools' drag handlers follow (see tools/tool_drag.h).
 #include "tools/tool_drag.h"
 
 #include "model/call_record.h"

@@ -1,6 +1,5 @@
 #pragma once
 // Values of the interactive tools that start-up sets.
-// Stand-in: the tools that read them are not built yet.
 #include <cstdint>
 #include <vector>
 

@@ -1,7 +1,6 @@
 #pragma once
 // Values of the modelling tools that the rotate command and the other tools read and
 // set, and the object operations of the tools that the rotation calls.
-// Stand-in: holds the values only; lacks the tool panels and loops that set them.
 // (SelectionExists and the rest of the selection box are in tools/selection_box.h; HasSubSelection in
 // model/sub_selection.h, CameraObject and the camera angles in model/scene_objects.h,
 // UpdateObjectBounds in model/object_bounds.h.)
