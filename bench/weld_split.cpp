@@ -41,7 +41,7 @@ void SeparateCorners(int n) {
             PointZ[p] = RestPointZ[p] = BasePointZ[p] = PointZ[*corner];
             *corner = p++ - old;
         }
-    // The original points go: move the new ones down over them.
+    // The shared points go: move the per-corner copies down over them.
     for (std::int32_t q = first; q < first + 3 * facets; ++q) {
         PointX[q] = RestPointX[q] = BasePointX[q] = PointX[q + old];
         PointY[q] = RestPointY[q] = BasePointY[q] = PointY[q + old];
