@@ -32,6 +32,7 @@
 #include "tools/rotation_apply.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
+#include "ui/common_text.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/vector_angles.h"
@@ -45,8 +46,6 @@ int CurrentOfGroup() {
 }
 
 bool IsBoneObject(int n) { return n >= 1 && n <= ObjectCount && ObjectRecordTable[n].BoneKind != 0; }
-
-std::string Common(int k) { return k >= 0 && k < static_cast<int>(CommonText.size()) ? CommonText[k] : std::string(); }
 
 // The start point of the new bone; false when there is none. `linkUnder` receives the current
 // bone when the start is its far end.
@@ -116,7 +115,7 @@ void CreateBone() {
     if (linkUnder != 0) LinkUnder(n, linkUnder);
     ObjectRecordTable[n].SkinObject = SkinOwnerOfBone(n);
     SelectBoneSkeleton();
-    PushUndoStep(Common(54) + ObjectName[n]);
+    PushUndoStep(CommonTextLine(54) + ObjectName[n]);
     SetAllViewportsDirty(true);
     ToolStateDirty = 255;
     UpdateBonesTool();

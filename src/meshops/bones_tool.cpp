@@ -36,6 +36,7 @@
 #include "tools/tool_state.h"
 #include "tools/view_plane.h"
 #include "ui/buttons.h"
+#include "ui/common_text.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/fields.h"
@@ -43,8 +44,6 @@
 #include "viewport/viewport_settings.h"
 
 namespace {
-
-std::string Common(int k) { return k >= 0 && k < static_cast<int>(CommonText.size()) ? CommonText[k] : std::string(); }
 
 bool Valid(int n) { return n >= 1 && n <= ObjectCount; }
 bool IsBone(int n) { return Valid(n) && ObjectRecordTable[n].BoneKind != 0; }
@@ -287,7 +286,7 @@ void RunBonesTool() {
         SetAllViewportsDirty(true);
         PostPaintToDirtyViewports();
         SkipFirstRedraw = 1;
-        PushUndoStep(Common(71));
+        PushUndoStep(CommonTextLine(71));
     }
     RestoreToolState();
     BuildBonesPanel(1);

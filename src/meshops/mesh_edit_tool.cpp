@@ -35,6 +35,7 @@
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "ui/buttons.h"
+#include "ui/common_text.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/draw_pointer.h"
@@ -45,11 +46,6 @@
 namespace {
 
 constexpr double ExtrudeLimit = 999.99;
-
-const std::string& Common(int k) {
-    static const std::string none;
-    return k >= 0 && k < static_cast<int>(CommonText.size()) ? CommonText[static_cast<std::size_t>(k)] : none;
-}
 
 int Slot(int id) { return id >= 0 && id < static_cast<int>(MeshEditPanelSlot.size()) ? MeshEditPanelSlot[id] : 0; }
 
@@ -71,7 +67,7 @@ void CommonEnding(int text) {
     SetAllViewportsDirty(true);
     RedrawAllViewports();
     SceneModified = 1;
-    PushUndoStep(Common(text));
+    PushUndoStep(CommonTextLine(text));
 }
 
 void AfterSelectionChange() {
@@ -145,7 +141,7 @@ void FlatOrSmooth(int id) {
             RedrawViewport(r.Window);
         }
     SceneModified = 1;
-    PushUndoStep(Common(id == 38 ? 37 : 38));
+    PushUndoStep(CommonTextLine(id == 38 ? 37 : 38));
 }
 
 void BooleanButton() {
@@ -172,7 +168,7 @@ void RunMeshEditTool() {
         SetAllViewportsDirty(true);
         PostPaintToDirtyViewports();
         SkipFirstRedraw = 1;
-        PushUndoStep(Common(71));
+        PushUndoStep(CommonTextLine(71));
     }
     RestoreToolState();
     if (MeshEditPick == 1 && SelectionLevel != 1) MeshEditPick = 0;
@@ -266,7 +262,7 @@ void HandleMeshEditCommand(int id) {
             break;
         case 34:
             RefineSelectedObjects();
-            PushUndoStep(Common(34));
+            PushUndoStep(CommonTextLine(34));
             break;
         case 35:
             MakeFacetFromSelectedPoints();

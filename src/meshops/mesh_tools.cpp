@@ -15,7 +15,7 @@
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/buttons.h"
-#include "ui/language_text.h"
+#include "ui/common_text.h"
 
 void RunDeformerTool() { RunPanelLessTool(9); }
 
@@ -54,7 +54,7 @@ void LeaveMeshToolForAnimation(int otherMeshTool) {
     ToolStateDirty = 255;
     PostPaintToDirtyViewports();
     SkipFirstRedraw = 1;
-    if (!SceneReloaded) PushUndoStep(CommonText.size() > 72 ? CommonText[72] : std::string());
+    if (!SceneReloaded) PushUndoStep(CommonTextLine(72));
     SceneReloaded = 0;
     SceneReloadedTool = 0;
 }

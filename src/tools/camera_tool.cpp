@@ -28,6 +28,7 @@
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "ui/common_text.h"
 #include "ui/control_tables.h"
 #include "ui/draw_pointer.h"
 #include "ui/fields.h"
@@ -41,11 +42,6 @@ namespace {
 constexpr int kRotationTrack = 2, kMoveTracks = 3, kPositionTrack = 1, kCameraDataTrack = 8;
 constexpr int kLowerArrow = 0, kUpperArrow = 2, kValueBox = 3;
 
-const std::string& Common(int k) {
-    static const std::string none;
-    return k >= 0 && k < static_cast<int>(CommonText.size()) ? CommonText[static_cast<std::size_t>(k)] : none;
-}
-
 int Slot(int id) { return id >= 0 && id < static_cast<int>(CameraPanelSlot.size()) ? CameraPanelSlot[id] : 0; }
 
 void ShowField(int id, const std::string& text) {
@@ -57,7 +53,7 @@ bool ArrowHit() { return ControlPartHit == kLowerArrow || ControlPartHit == kUpp
 // The change is recorded as one step once no mouse button is down.
 void NameStep(int text) {
     PendingPreviewUpdate = 255;
-    SetPendingUndoCaption(Common(text));
+    SetPendingUndoCaption(CommonTextLine(text));
 }
 
 bool RoomForKeys(int mask) {
@@ -180,7 +176,7 @@ void ToModelling() {
     if (CurrentFrame == 0) return;
     RunFrameCommand(1195);
     RefreshAll();
-    PushUndoStep(Common(71));
+    PushUndoStep(CommonTextLine(71));
 }
 
 void ToAnimation() {
@@ -193,7 +189,7 @@ void ToAnimation() {
             ClearSubSelections(false);
         }
         RefreshAll();
-        if (!SceneReloaded) PushUndoStep(Common(72));
+        if (!SceneReloaded) PushUndoStep(CommonTextLine(72));
     }
     SceneReloaded = 0;
     SceneReloadedTool = 0;

@@ -31,6 +31,7 @@
 #include "tools/tool_state.h"
 #include "tools/view_pan.h"
 #include "ui/buttons.h"
+#include "ui/common_text.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 #include "ui/draw_pointer.h"
@@ -40,11 +41,6 @@
 namespace {
 
 int CurrentOf() { return CurrentObject.empty() ? 0 : CurrentObject[static_cast<std::size_t>(ObjectGroup)]; }
-
-const std::string& Common(int k) {
-    static const std::string none;
-    return k >= 0 && k < static_cast<int>(CommonText.size()) ? CommonText[static_cast<std::size_t>(k)] : none;
-}
 
 void ClearPendingOffset() { MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0; }
 
@@ -254,13 +250,13 @@ void CentreButton() {
         ApplyMoveToSelectionBox();
         ShowViewCenterCoordinates(3);
         MarkAndRedrawPlaneViewports();
-        PushUndoStep(Common(3));
+        PushUndoStep(CommonTextLine(3));
     } else if (TextureMode == 1) {
         if (!TextureFrameExists(c)) return;
         for (int a = 0; a < 3; ++a) TextureLayerFrames(TextureLayerIndex, c, 0, a) = ObjectBaseCenter(c, a);
         ShowSelectionCoordinates(3);
         RedrawPlaneViewports();
-        PushUndoStep(Common(5));
+        PushUndoStep(CommonTextLine(5));
     } else if (ObjectAxisEdit == 1) {
         if (c == 0) return;
         MoveObjectAxes(0, 27, ObjectCenter(c, 0), ObjectCenter(c, 1), ObjectCenter(c, 2));
@@ -268,14 +264,14 @@ void CentreButton() {
             DragRefused = 0;
             return;
         }
-        PushUndoStep(Common(12));
+        PushUndoStep(CommonTextLine(12));
         if (!AnyViewportDirty()) RedrawPlaneViewports();
     } else {
         ApplyMoveToSelectionBox();
         OffsetSelectionBox();
         ShowSelectionCoordinates(3);
         RedrawEverything();
-        PushUndoStep(Common(4));
+        PushUndoStep(CommonTextLine(4));
     }
 }
 
@@ -308,7 +304,7 @@ void ToAnimation() {
         ToolStateDirty = 255;
         UpdateMoveTool();
         RedrawAllViewports();
-        if (!SceneReloaded) PushUndoStep(Common(72));
+        if (!SceneReloaded) PushUndoStep(CommonTextLine(72));
     }
     SceneReloaded = 0;
     SceneReloadedTool = 0;

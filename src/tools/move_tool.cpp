@@ -20,16 +20,12 @@
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "ui/common_text.h"
 #include "ui/language_text.h"
 
 namespace {
 
 void ClearPendingOffset() { MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0; }
-
-const std::string& Common(int k) {
-    static const std::string none;
-    return k >= 0 && k < static_cast<int>(CommonText.size()) ? CommonText[static_cast<std::size_t>(k)] : none;
-}
 
 void FirstTurn() {
     if (MoveToolKind == 1) {
@@ -62,7 +58,7 @@ void ReleaseStep() {
         text = 7;
     else if (ObjectAxisEdit == 1)
         text = 11;
-    PushUndoStep(Common(text));
+    PushUndoStep(CommonTextLine(text));
 }
 
 bool MovePointer() { return SelectionExists == 1 || HasSubSelection == 1; }

@@ -30,6 +30,7 @@
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/buttons.h"
+#include "ui/common_text.h"
 #include "ui/control_tables.h"
 #include "ui/draw_pointer.h"
 #include "ui/fields.h"
@@ -47,11 +48,6 @@ constexpr int ObjectsTurnedText = 13, LayerTurnedText = 14, AxesTurnedText = 15,
               KeyReversedText = 74;
 // Tracks for the key room of a turn: rotation, and position too at frame 0.
 constexpr std::int32_t RotationTrack = 2, PositionAndRotationTracks = 3;
-
-const std::string& Common(int k) {
-    static const std::string none;
-    return k >= 0 && k < static_cast<int>(CommonText.size()) ? CommonText[static_cast<std::size_t>(k)] : none;
-}
 
 int CurrentOfGroup() { return CurrentObject.empty() ? 0 : CurrentObject[static_cast<std::size_t>(ObjectGroup)]; }
 
@@ -143,7 +139,7 @@ void TypedKeyAngle() {
 void ReverseKey() {
     ReverseRotationKeyTurn();
     ShowRotationKeyTurns();
-    PushUndoStep(Common(KeyReversedText));
+    PushUndoStep(CommonTextLine(KeyReversedText));
 }
 
 // Axis editing turns only the current object's frame, in its own axes.
@@ -154,19 +150,19 @@ void RecordAxisTurn() {
         AxisMoveRefused = false;
         return;
     }
-    PushUndoStep(Common(AxesTurnedText));
+    PushUndoStep(CommonTextLine(AxesTurnedText));
 }
 
 void ApplyButton() {
     if (TextureMode == 1 || ObjectAxisEdit == 0) {
         ApplyTypedRotation();
         if (TextureMode == 1) {
-            PushUndoStep(Common(LayerTurnedText));
+            PushUndoStep(CommonTextLine(LayerTurnedText));
             return;
         }
         if (ShowAsBox == 1) RedrawEverything();
         ShowRotationKeyTurns();
-        PushUndoStep(Common(ObjectsTurnedText));
+        PushUndoStep(CommonTextLine(ObjectsTurnedText));
         return;
     }
     if (!AxisEditReady() || (RotateAngleX == 0 && RotateAngleY == 0 && RotateAngleZ == 0)) return;
@@ -184,7 +180,7 @@ bool NoPlaneInTheWay() {
 void AlignButton() {
     if (TextureMode == 1) {
         AlignToWorldAxes();
-        PushUndoStep(Common(LayerTurnedText));
+        PushUndoStep(CommonTextLine(LayerTurnedText));
         return;
     }
     if (ObjectAxisEdit != 0) {
@@ -196,7 +192,7 @@ void AlignButton() {
     EnsureKeyRoomForSelection(RotationTrack, false);
     if (!KeyCapacityOk || !NoPlaneInTheWay()) return;
     AlignToWorldAxes();
-    PushUndoStep(Common(ObjectsTurnedText));
+    PushUndoStep(CommonTextLine(ObjectsTurnedText));
 }
 
 // Entering animation (or a scene read anew) brings the tool to objects, object level and own
@@ -218,7 +214,7 @@ void ToAnimation() {
         ToolStateDirty = 255;
         UpdateRotateTool();
         RedrawAllViewports();
-        if (!SceneReloaded) PushUndoStep(Common(ToAnimationText));
+        if (!SceneReloaded) PushUndoStep(CommonTextLine(ToAnimationText));
     }
     SceneReloaded = 0;
     SceneReloadedTool = 0;

@@ -26,6 +26,7 @@
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "ui/buttons.h"
+#include "ui/common_text.h"
 #include "ui/control_tables.h"
 #include "ui/draw_pointer.h"
 #include "ui/fields.h"
@@ -36,11 +37,6 @@ namespace {
 constexpr double FactorMin = 0.01, FactorMax = 99.99;
 // The position and scale tracks, for which a step makes key room.
 constexpr std::int32_t PositionAndScaleTracks = 5;
-
-const std::string& Common(int k) {
-    static const std::string none;
-    return k >= 0 && k < static_cast<int>(CommonText.size()) ? CommonText[static_cast<std::size_t>(k)] : none;
-}
 
 int CurrentOfGroup() { return CurrentObject.empty() ? 0 : CurrentObject[static_cast<std::size_t>(ObjectGroup)]; }
 
@@ -127,7 +123,7 @@ void ChooseLock(int lock) {
 void ApplyButton() {
     ApplyScaleIfAllowed();
     if (ShowAsBox) RedrawEverything();
-    PushUndoStep(Common(9));
+    PushUndoStep(CommonTextLine(9));
 }
 
 void ToModelling() { ReturnToModelling(UpdateScaleTool); }
@@ -155,7 +151,7 @@ void ToAnimation() {
         ToolStateDirty = 255;
         UpdateScaleTool();
         RedrawAllViewports();
-        if (!SceneReloaded) PushUndoStep(Common(72));
+        if (!SceneReloaded) PushUndoStep(CommonTextLine(72));
     }
     SceneReloaded = 0;
     SceneReloadedTool = 0;
@@ -179,13 +175,13 @@ void ReleaseStep() {
     if (plat::MouseButtons() != 0) return;
     if (PendingPreviewUpdate) {
         PendingPreviewUpdate = 0;
-        if (TextureMode == 1) PushUndoStep(Common(10));
+        if (TextureMode == 1) PushUndoStep(CommonTextLine(10));
     }
     if (ScaleTypedPending) {
         ScaleTypedPending = 0;
         SetAllViewportsDirty(true);
         if (ShowAsBox) RedrawAllViewports();
-        PushUndoStep(Common(9));
+        PushUndoStep(CommonTextLine(9));
     }
 }
 
