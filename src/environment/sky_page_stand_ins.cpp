@@ -25,4 +25,11 @@ bool HandleSkyPageCommand(int command) {
     return HandleSkyColorPageCommand(command) || HandleCloudLayerPageCommand(command);
 }
 
-void HandleSkyEffectCommands() {}
+void HandlePrecipitationCommands() {}
+
+void HandleStarFieldCommands() {}
+
+void HandleSkyEffectCommands() {
+    HandlePrecipitationCommands();
+    HandleStarFieldCommands();
+}

@@ -10,5 +10,9 @@ void BuildSkyEditorPageContent(int page);
 void RemoveSkyEditorPage();
 // The commands of the built pages handled by the editor's own switch; false for any other.
 bool HandleSkyPageCommand(int command);
-// The command switch of pages 2 to 6: an empty page group for now.
+// The command switch of pages 2 to 4, run after the precipitation's and the stars' switches:
+// empty for now.
 void HandleSkyEffectCommands();
+// The command switches of the precipitation page and the star-field page (stand-ins: empty).
+void HandlePrecipitationCommands();
+void HandleStarFieldCommands();
