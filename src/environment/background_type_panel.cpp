@@ -62,13 +62,51 @@ std::vector<std::string> ReadLines(int section, int count) {
     return {LanguageLine.begin() + 1, LanguageLine.begin() + 1 + count};
 }
 
-// The tab widths of a row in a place (front or behind), the last one left out.
+// The width each tab's caption needs (its text and the slanted edges), measured when the
+// panel is built; 0 before.
+int TabNeed[PageCount] = {};
+
+// The usual tab widths of a row in a place (front or behind), the last one left out.
 std::vector<int> RowWidths(int row, bool front) {
     const int cw = Cw();
     if (row == 0) return front ? std::vector<int>{8 * cw, 8 * cw} : std::vector<int>{7 * cw, 7 * cw};
     if (front) return {7 * cw, 6 * cw, 9 * cw};
     const int less = cw / 4;
     return {7 * cw - less, 6 * cw - less, 9 * cw - less};
+}
+
+// The widths of a row's tabs, the last one included, spanning `span` pixels with one pixel of
+// overlap between neighbours: the usual widths, except that a tab whose caption does not fit
+// takes what it lacks from the tabs with room to spare, the roomiest first.
+std::vector<int> FittedRowWidths(int row, bool front, int span) {
+    std::vector<int> widths = RowWidths(row, front);
+    int used = 0;
+    for (int w : widths) used += w - 1;
+    widths.push_back(span - used);
+    std::vector<int> need;
+    for (int p = 0; p < PageCount; ++p)
+        if (TabRow[p] == row) need.push_back(TabNeed[p]);
+    const auto spare = [&](std::size_t j) { return widths[j] - need[j]; };
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        int lack = need[i] - widths[i];
+        while (lack > 0) {
+            std::size_t donor = i;
+            for (std::size_t j = 0; j < widths.size(); ++j)
+                if (j != i && spare(j) > 0 && (donor == i || spare(j) > spare(donor))) donor = j;
+            if (donor == i) break;
+            const int moved = std::min(lack, spare(donor));
+            widths[donor] -= moved;
+            widths[i] += moved;
+            lack -= moved;
+        }
+    }
+    return widths;
+}
+
+// A caption's width on a tab: its text without the accelerator mark and the tab's edges.
+int TabCaptionNeed(plat::WindowId w, std::string caption) {
+    caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+    return ControlTextExtent(w, caption).cx + 10;
 }
 
 void BuildColorRangePanel(plat::WindowId w) {
@@ -96,6 +134,7 @@ void BuildSkyPanel(plat::WindowId w) {
     const int cw = Cw(), ch = Ch(), h = Hh();
     const auto s35 = ReadLines(35, 8);
     const int group = NextOptionGroup(w);
+    for (int p = 0; p < PageCount; ++p) TabNeed[p] = TabCaptionNeed(w, s35[static_cast<std::size_t>(p)]);
     for (int p = 0; p < PageCount; ++p) {
         const SkyTabPlace r = SkyTabRect(p, SkyEditorPage);
         const int flags = ButtonOption | ButtonPageTab | (p == SkyEditorPage ? ButtonCreatedOn : 0);
@@ -184,14 +223,12 @@ SkyTabPlace SkyTabRect(int page, int front) {
         x = row == 0 ? 2 * cw : cw + cw / 2;
         width = row == 0 ? 25 * cw : 26 * cw;
     }
-    const std::vector<int> widths = RowWidths(row, inFront);
+    const std::vector<int> widths = FittedRowWidths(row, inFront, width);
     int index = 0;
     for (int p = 0; p < page; ++p) index += TabRow[p] == row;
     int left = x;
     for (int i = 0; i < index; ++i) left += widths[static_cast<std::size_t>(i)] - 1;
-    const int last = static_cast<int>(widths.size());
-    const int w = index < last ? widths[static_cast<std::size_t>(index)] : x + width - left;
-    return {left, y, w, ch + 5};
+    return {left, y, widths[static_cast<std::size_t>(index)], ch + 5};
 }
 
 SkyPageText SkyPageLanguageStart(int page) {

@@ -24,7 +24,8 @@ bool HandleBackgroundTypePanelCommand(int command);
 void FollowLoadedBackgroundType(int typeBefore, int modeBefore);
 
 // The tab of page p when the row holding page `front` stands in front: left, top, width and
-// height in the window's client area.
+// height in the window's client area. A tab whose caption (measured when the panel was built)
+// does not fit its usual width is widened at the cost of the roomiest tabs of its row.
 struct SkyTabPlace {
     int left, top, width, height;
 };

@@ -27,6 +27,7 @@
 #include "tools/tool_choices.h"
 #include "ui/char_measures.h"
 #include "ui/control_tables.h"
+#include "ui/labels.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 
@@ -408,45 +409,37 @@ TEST_F(Editor, TheCurrentTypesEntryChangesNothingAndBothSkiesShowEntry1) {
     }
 }
 
-TEST_F(Editor, TheTabRowsChangePlacesOnlyForAPageOfTheOtherRow) {
+TEST_F(Editor, TheTabRowsChangePlacesOnlyForAPageOfTheOtherRowAndEveryCaptionFits) {
     BackgroundType = 2;
     SkyEditorPage = 0;
     const int cw = CharWidth, ch = CharHeight, h = CharHeight / 2;
-    // Row A (pages 0, 2, 4) in front and row B behind, then the other way round.
-    struct Place {
-        int left, top, width;
+    // Where a row stands: its left edge, its top and the width its tabs span together, each tab
+    // overlapping its left neighbour by one pixel.
+    struct RowPlace {
+        int left, top, span;
     };
-    const int frontY = 6 * ch + h + 5, backY = 5 * ch + h, d = cw / 4;
-    const Place aFront[3] = {{cw, frontY, 8 * cw},
-                             {cw + 8 * cw - 1, frontY, 8 * cw},
-                             {cw + 16 * cw - 2, frontY, cw + 27 * cw - 1 - (cw + 16 * cw - 2)}};
-    const int bx = cw + cw / 2;
-    const Place bBack[4] = {{bx, backY, 7 * cw - d},
-                            {bx + 7 * cw - d - 1, backY, 6 * cw - d},
-                            {bx + 13 * cw - 2 * d - 2, backY, 9 * cw - d},
-                            {bx + 22 * cw - 3 * d - 3, backY, bx + 26 * cw - (bx + 22 * cw - 3 * d - 3)}};
-    const Place bFront[4] = {{cw, frontY, 7 * cw},
-                             {cw + 7 * cw - 1, frontY, 6 * cw},
-                             {cw + 13 * cw - 2, frontY, 9 * cw},
-                             {cw + 22 * cw - 3, frontY, cw + 27 * cw - 1 - (cw + 22 * cw - 3)}};
-    const Place aBack[3] = {{2 * cw, backY, 7 * cw},
-                            {2 * cw + 7 * cw - 1, backY, 7 * cw},
-                            {2 * cw + 14 * cw - 2, backY, 2 * cw + 25 * cw - (2 * cw + 14 * cw - 2)}};
-    const int rowA[3] = {124, 126, 131}, rowB[4] = {125, 127, 205, 208};
-    const auto expectRows = [&](const Place* a, const Place* b, const char* when) {
+    const int frontY = 6 * ch + h + 5, backY = 5 * ch + h;
+    const RowPlace aFront{cw, frontY, 27 * cw - 1}, bFront{cw, frontY, 27 * cw - 1};
+    const RowPlace aBack{2 * cw, backY, 25 * cw}, bBack{cw + cw / 2, backY, 26 * cw};
+    const std::vector<int> rowA = {124, 126, 131}, rowB = {125, 127, 205, 208};
+    const auto expectRow = [&](const std::vector<int>& tabs, const RowPlace& place) {
+        int left = place.left;
+        for (int command : tabs) {
+            SCOPED_TRACE(command);
+            const int s = Slot(command);
+            const int width = ControlRight[s] - ControlLeft[s] + 1;
+            EXPECT_EQ(ControlLeft[s], left);
+            EXPECT_EQ(ControlTop[s], place.top);
+            // The caption clear of the tab's slanted edges (four pixels on each side).
+            EXPECT_LE(ControlTextExtent(DialogWindowHandle, ControlCaption[s]).cx + 8, width) << ControlCaption[s];
+            left += width - 1;
+        }
+        EXPECT_EQ(left + 1, place.left + place.span);
+    };
+    const auto expectRows = [&](const RowPlace& a, const RowPlace& b, const char* when) {
         SCOPED_TRACE(when);
-        for (int i = 0; i < 3; ++i) {
-            const int s = Slot(rowA[i]);
-            EXPECT_EQ(ControlLeft[s], a[i].left) << rowA[i];
-            EXPECT_EQ(ControlTop[s], a[i].top) << rowA[i];
-            EXPECT_EQ(ControlRight[s] - ControlLeft[s] + 1, a[i].width) << rowA[i];
-        }
-        for (int i = 0; i < 4; ++i) {
-            const int s = Slot(rowB[i]);
-            EXPECT_EQ(ControlLeft[s], b[i].left) << rowB[i];
-            EXPECT_EQ(ControlTop[s], b[i].top) << rowB[i];
-            EXPECT_EQ(ControlRight[s] - ControlLeft[s] + 1, b[i].width) << rowB[i];
-        }
+        expectRow(rowA, a);
+        expectRow(rowB, b);
     };
     StandInCalls.clear();
     bool colorPageOnOpening = false, colorPageOnPage2 = true;
