@@ -1,6 +1,7 @@
 // The rows and the bookkeeping the sky pages share.
 #include "environment/sky_page_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "environment/background_editor.h"
@@ -29,14 +30,20 @@ bool SkyPageControls::Remove() {
     return true;
 }
 
-void SkyValueRow(SkyPageControls& page, plat::WindowId w, int y, const std::string& caption, int slider, int field,
-                 double low, double high, double value, std::string (*format)(double)) {
+int SkySliderLeft(plat::WindowId w, const std::vector<std::string>& captions) {
+    int widest = 0;
+    for (const std::string& c : captions) widest = std::max(widest, static_cast<int>(ControlTextExtent(w, c).cx));
+    return std::max(9 * CharWidth, 2 * CharWidth + widest + CharWidth / 2);
+}
+
+void SkyValueRow(SkyPageControls& page, plat::WindowId w, int y, int sliderLeft, const std::string& caption, int slider,
+                 int field, double low, double high, double value, std::string (*format)(double)) {
     const int cw = CharWidth, ch = CharHeight;
     const int fieldRight = SkyPageGroupRight() - cw;
     const int fieldLeft = fieldRight - 5 * cw;
     page.Keep(CreateLabel(w, 2 * cw, y + 2, caption));
-    const int s =
-        page.Keep(CreateSlider(w, slider, 9 * cw, y, fieldLeft - cw - 9 * cw, ch + 4, low, high, value, 0.01, 1));
+    const int s = page.Keep(
+        CreateSlider(w, slider, sliderLeft, y, fieldLeft - cw - sliderLeft, ch + 4, low, high, value, 0.01, 1));
     if (s) SetSliderValue(s, value);
     page.Keep(CreateEditField(w, field, 0, 0, 4, 4, fieldLeft, 0, y, "", format(value), KindNumericField, 1));
 }

@@ -21,10 +21,14 @@ struct SkyPageControls {
     bool Remove();
 };
 
-// A value row at y: the caption as a label at 2 CW, a slider from 9 CW to one CW before the
-// field, and a numeric field four characters wide whose right edge lies one CW inside the group.
-void SkyValueRow(SkyPageControls& page, plat::WindowId w, int y, const std::string& caption, int slider, int field,
-                 double low, double high, double value, std::string (*format)(double));
+// Where a page's sliders start: at 9 CW, or further right when the widest of the page's row
+// captions would reach it.
+int SkySliderLeft(plat::WindowId w, const std::vector<std::string>& captions);
+// A value row at y: the caption as a label at 2 CW, a slider from sliderLeft to one CW before
+// the field, and a numeric field four characters wide whose right edge lies one CW inside the
+// group.
+void SkyValueRow(SkyPageControls& page, plat::WindowId w, int y, int sliderLeft, const std::string& caption, int slider,
+                 int field, double low, double high, double value, std::string (*format)(double));
 // A check button at (x, y), on when `on`; returns its slot.
 int SkyCheckButton(SkyPageControls& page, plat::WindowId w, int command, int x, int y, const std::string& caption,
                    bool on);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "environment/background_editor.h"
 #include "environment/background_page_rules.h"
@@ -160,8 +161,11 @@ void BuildPrecipitationPage() {
     Page.Keep(CreateSpinFieldAt(w, CountField, 0, 6, 2 * cw, y, SkyPageGroupRight() - 3 * cw,
                                 LanguageLineText(line[75]), WholeNumberText(PrecipitationCount), 100));
     y += ch + 4 + h;
+    std::vector<std::string> captions;
+    for (const PrecipitationRow& r : Rows) captions.push_back(LanguageLineText(line[r.line]));
+    const int sliderLeft = SkySliderLeft(w, captions);
     for (const PrecipitationRow& r : Rows) {
-        SkyValueRow(Page, w, y, LanguageLineText(line[r.line]), r.slider, r.field, r.low, r.high, *r.value,
+        SkyValueRow(Page, w, y, sliderLeft, LanguageLineText(line[r.line]), r.slider, r.field, r.low, r.high, *r.value,
                     TwoDecimalsText);
         y += ch + 4;
     }

@@ -206,21 +206,25 @@ void BuildStarFieldPage() {
     y += TypeCount * std::max(ch + 12, 28);
 
     line[7] = LanguageLineText(ReadLanguageLine());
+    for (int i = 8; i <= 10; ++i) line[i] = LanguageLineText(ReadLanguageLine());
+    const int sliderLeft = SkySliderLeft(w, {line[7], line[9], line[10]});
     SkySeparator(Page, w, y);
     y += h + 2;
-    SkyValueRow(Page, w, y, line[7], Rows[0].slider, Rows[0].field, 0, 1, StarFieldIntensity, TwoDecimalsText);
+    SkyValueRow(Page, w, y, sliderLeft, line[7], Rows[0].slider, Rows[0].field, 0, 1, StarFieldIntensity,
+                TwoDecimalsText);
     y += ch + 4;
 
-    for (int i = 8; i <= 10; ++i) line[i] = LanguageLineText(ReadLanguageLine());
     SkySeparator(Page, w, y);
     y += h + 2;
     SkyCheckButton(Page, w, MoveCheck, 2 * cw, y, line[8], StarFieldMoveOn != 0);
     y += ch + h;
-    SkyValueRow(Page, w, y, line[9], Rows[1].slider, Rows[1].field, 0, 1, StarFieldVelocity, TwoDecimalsText);
+    SkyValueRow(Page, w, y, sliderLeft, line[9], Rows[1].slider, Rows[1].field, 0, 1, StarFieldVelocity,
+                TwoDecimalsText);
     y += ch + 4;
     SkySeparator(Page, w, y);
     y += h + 2;
-    SkyValueRow(Page, w, y, line[10], Rows[2].slider, Rows[2].field, 0.01, 1, StarFieldRandom, TwoDecimalsText);
+    SkyValueRow(Page, w, y, sliderLeft, line[10], Rows[2].slider, Rows[2].field, 0.01, 1, StarFieldRandom,
+                TwoDecimalsText);
     y += ch + 4;
     SkySeparator(Page, w, y);
 }
