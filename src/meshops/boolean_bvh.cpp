@@ -98,8 +98,9 @@ struct Builder {
         const auto index = static_cast<std::int32_t>(h.nodes.size());
         h.nodes.emplace_back();
         Bound(h.nodes[index], first, count);
+        h.nodes[index].first = first;
+        h.nodes[index].span = count;
         if (count <= LeafSize) {
-            h.nodes[index].first = first;
             h.nodes[index].count = count;
             return index;
         }
@@ -162,6 +163,56 @@ bool NoFrontFacetBelow(const FacetHierarchy::Node& node, const double c[3]) {
     return least > 1e-9 * scale;
 }
 
+// Whether facet j crosses every segment from c to a point of the box [lo, hi], within the
+// margins of SegmentCrossesFacet's tests: each corner G lies beyond j's plane as seen from c, the
+// crossing at t = hc / (hc - hg) between 0.0001 and 0.9999, and the crossing point's barycentric
+// coordinates all above 0.0000001. Facets whose in-facet test projects badly (the dropped
+// component of the normal under a hundredth of its length) cast no shadow here.
+bool BoxInShadow(const FacetHierarchy& h, std::int32_t j, const double c[3], const double lo[3], const double hi[3]) {
+    if (h.isLoose[j - h.firstFacet]) return false;
+    const double n[3] = {FacetNormalX[j], FacetNormalY[j], FacetNormalZ[j]};
+    const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    bool unbounded = false;
+    const int dropped = DroppedAxis(j, unbounded);
+    if (dropped < 0 || unbounded || n[dropped] * n[dropped] < 0.0001 * nn) return false;
+    const double hc = FacetPlaneD[j] - (n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
+    if (std::fabs(hc) <= 1e-6) return false;
+    const std::int32_t k[3] = {FacetCornerA[j], FacetCornerB[j], FacetCornerC[j]};
+    double p[3][3];
+    for (int i = 0; i < 3; ++i) p[i][0] = PointX[k[i]], p[i][1] = PointY[k[i]], p[i][2] = PointZ[k[i]];
+    for (int corner = 0; corner < 8; ++corner) {
+        const double g[3] = {corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1], corner & 4 ? hi[2] : lo[2]};
+        const double hg = FacetPlaneD[j] - (n[0] * g[0] + n[1] * g[1] + n[2] * g[2]);
+        if (hc > 0 ? hg >= 0 : hg <= 0) return false;
+        const double t = hc / (hc - hg);
+        if (!(t >= 0.0001 && t <= 0.9999)) return false;
+        const double x[3] = {c[0] + t * (g[0] - c[0]), c[1] + t * (g[1] - c[1]), c[2] + t * (g[2] - c[2])};
+        // The barycentric coordinate of x opposite corner i: n . ((p[i+2] - p[i+1]) x (x - p[i+1])) / |n|^2.
+        for (int i = 0; i < 3; ++i) {
+            const double* a = p[(i + 1) % 3];
+            const double* b = p[(i + 2) % 3];
+            const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double w[3] = {x[0] - a[0], x[1] - a[1], x[2] - a[2]};
+            const double cr[3] = {e[1] * w[2] - e[2] * w[1], e[2] * w[0] - e[0] * w[2], e[0] * w[1] - e[1] * w[0]};
+            if ((n[0] * cr[0] + n[1] * cr[1] + n[2] * cr[2]) / nn < 0.0000001) return false;
+        }
+    }
+    return true;
+}
+
+// The facets that blocked the latest segments from one point, tried first on the next.
+struct RecentBlockers {
+    std::int32_t facet[4] = {-1, -1, -1, -1};
+    int next = 0;
+
+    void Add(std::int32_t j) {
+        for (std::int32_t f : facet)
+            if (f == j) return;
+        facet[next] = j;
+        next = (next + 1) % 4;
+    }
+};
+
 }  // namespace
 
 void BuildFacetHierarchy(FacetHierarchy& h, int other) {
@@ -189,6 +240,8 @@ void BuildFacetHierarchy(FacetHierarchy& h, int other) {
     if (count == 0) return;
     h.nodes.reserve(static_cast<std::size_t>(2 * count / LeafSize + 2));
     Builder{h, boxes}.Build(0, count);
+    h.position.assign(static_cast<std::size_t>(count), 0);
+    for (std::int32_t i = 0; i < count; ++i) h.position[h.facets[i] - h.firstFacet] = i;
 }
 
 bool HierarchyHoldsPoint(const FacetHierarchy& h, const double c[3]) {
@@ -245,14 +298,28 @@ bool HierarchySegmentBlocked(const FacetHierarchy& h, std::int32_t f, const doub
 
 bool HierarchyVisibleFrontFacet(const FacetHierarchy& h, const double c[3]) {
     if (h.nodes.empty()) return false;
-    std::int32_t lastBlocker = -1;
+    RecentBlockers recent;
+    auto shadowed = [&](const FacetHierarchy::Node& node) {
+        for (std::int32_t j : recent.facet) {
+            if (j < 0) continue;
+            const std::int32_t at = h.position[j - h.firstFacet];
+            if (at >= node.first && at < node.first + node.span) continue;  // j's own segment is not its to block
+            if (BoxInShadow(h, j, c, node.centroidLo, node.centroidHi)) return true;
+        }
+        return false;
+    };
+    auto blockedByRecent = [&](std::int32_t f, const double d[3]) {
+        for (std::int32_t j : recent.facet)
+            if (j >= 0 && j != f && SegmentCrossesFacet(j, c[0], c[1], c[2], d[0], d[1], d[2])) return true;
+        return false;
+    };
     std::int32_t stack[128];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
         const std::int32_t index = stack[--top];
         const FacetHierarchy::Node& node = h.nodes[index];
-        if (NoFrontFacetBelow(node, c)) continue;
+        if (NoFrontFacetBelow(node, c) || shadowed(node)) continue;
         if (node.count == 0) {
             const std::int32_t left = index + 1, right = node.right;
             const bool leftNearer = BoxDistanceSquared(h.nodes[left].centroidLo, h.nodes[left].centroidHi, c) <=
@@ -264,12 +331,11 @@ bool HierarchyVisibleFrontFacet(const FacetHierarchy& h, const double c[3]) {
         for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
             const std::int32_t f = h.facets[i];
             double d[3];
-            if (!FacetFacesPoint(f, c, d)) continue;
-            // Segments to neighbouring facets are mostly blocked by one and the same facet.
-            if (lastBlocker >= 0 && lastBlocker != f &&
-                SegmentCrossesFacet(lastBlocker, c[0], c[1], c[2], d[0], d[1], d[2]))
-                continue;
-            if (!HierarchySegmentBlocked(h, f, c, d, &lastBlocker)) return true;
+            // Segments to neighbouring facets are mostly blocked by the same few facets.
+            if (!FacetFacesPoint(f, c, d) || blockedByRecent(f, d)) continue;
+            std::int32_t blocker = -1;
+            if (!HierarchySegmentBlocked(h, f, c, d, &blocker)) return true;
+            recent.Add(blocker);
         }
     }
     return false;

@@ -11,7 +11,10 @@
 //   most that far along the dropped axis from the plane point the projection tests). Facets
 //   whose test falls back on the dropped axis cannot be boxed so; they are tested every time.
 // - a node holds no front facet for a point c when the interval bound of n . (G - c) over its
-//   boxes of normals and centroids is positive.
+//   boxes of normals and centroids is positive; and no visible one when a facet that blocked an
+//   earlier segment from c casts a shadow over its whole box of centroids: every corner of the
+//   box lies beyond that facet's plane, well inside the pyramid from c through it, the crossing
+//   well within the segment (the region is convex, so its corners decide).
 // The planes (FacetNormalX..FacetPlaneD) must be computed before it is built.
 #include <cstdint>
 #include <vector>
@@ -22,6 +25,7 @@ struct FacetHierarchy {
         double centroidLo[3], centroidHi[3];  // the box of the facets' centroids
         double normalLo[3], normalHi[3];      // the box of the facets' (unnormalised) normals
         std::int32_t first = 0, count = 0;    // a leaf's facets in `facets`; count 0 for an inner node
+        std::int32_t span = 0;                // the facets below the node: `facets` from `first` on
         std::int32_t right = 0;               // an inner node's second child; the first follows it
     };
     int object = 0;
@@ -29,6 +33,7 @@ struct FacetHierarchy {
     double pointLo[3] = {0, 0, 0}, pointHi[3] = {0, 0, 0};  // the box of the mesh's points
     std::vector<Node> nodes;
     std::vector<std::int32_t> facets;
+    std::vector<std::int32_t> position;     // where each facet (by facet - firstFacet) is in `facets`
     std::vector<std::int32_t> loose;        // facets without a reach box, tested by every query
     std::vector<std::uint8_t> isLoose;      // by facet - firstFacet
 };

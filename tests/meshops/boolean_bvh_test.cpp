@@ -193,4 +193,44 @@ TEST_F(FacetHierarchyMatches, AFacetAlmostAlongAnAxisReachesBeyondItsCorners) {
     }
 }
 
+// Seen from the origin: a front facet A at height 5, its segment blocked by the large facet J at
+// height 1, and a front facet B to the side whose segment passes 0.2 outside J's edge, so that B
+// is seen and the point is outside. Facets facing away fill the hierarchy so that B lies in a
+// leaf of its own, reached after J blocked the way to A: J's shadow must not take B's leaf.
+TEST_F(FacetHierarchyMatches, ABlockingFacetsShadowEndsAtItsEdges) {
+    const Point b = {3 * (2.5 + 0.2 * 10 / std::sqrt(125.0)), 3 * (0.2 * 5 / std::sqrt(125.0)), 3};
+    const std::vector<std::array<Point, 3>> tris = {
+        {Point{-5, -5, 1}, Point{5, -5, 1}, Point{0, 5, 1}},                                     // J, facing +z
+        {Point{-1, -1, 5}, Point{0, 1, 5}, Point{1, -1, 5}},                                     // A, facing -z
+        {Point{b[0], b[1] - 0.3, 2.7}, Point{b[0], b[1], 3.3}, Point{b[0], b[1] + 0.3, 2.7}},  // B, facing -x
+        {Point{-2, -0.3, 2.7}, Point{-2, 0, 3.3}, Point{-2, 0.3, 2.7}},                          // facing -x, away
+        {Point{-1, -0.3, -3.3}, Point{-1, 0, -2.7}, Point{-1, 0.3, -3.3}},
+        {Point{9, 0, 3.3}, Point{9, -0.3, 2.7}, Point{9, 0.3, 2.7}},                             // facing +x, away
+        {Point{10, 0, 3.3}, Point{10, -0.3, 2.7}, Point{10, 0.3, 2.7}},
+        {Point{11, 0, 3.3}, Point{11, -0.3, 2.7}, Point{11, 0.3, 2.7}},
+    };
+    auto add = [](const std::vector<std::array<Point, 3>>& list) {
+        std::vector<Point> pts;
+        std::vector<Facet> facets;
+        for (const auto& t : list) {
+            for (const Point& q : t) pts.push_back(q);
+            const int k = static_cast<int>(pts.size());
+            facets.push_back({k - 2, k - 1, k});
+        }
+        const int n = AddObject(pts, facets);
+        ComputeFacetPlanes(n);
+        return n;
+    };
+    const int n = add(tris);
+    EXPECT_EQ(ClassByAll({0, 0, 0}, n), ClassOutside);
+    EXPECT_EQ(ClassifyPointAgainstMesh(0, 0, 0, n), ClassOutside);
+    // Without B nothing is seen: the same point is inside.
+    FreshScene();
+    auto withoutB = tris;
+    withoutB.erase(withoutB.begin() + 2);
+    const int m = add(withoutB);
+    EXPECT_EQ(ClassByAll({0, 0, 0}, m), ClassInside);
+    EXPECT_EQ(ClassifyPointAgainstMesh(0, 0, 0, m), ClassInside);
+}
+
 }  // namespace
