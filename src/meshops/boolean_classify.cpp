@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "meshops/boolean_bvh.h"
 #include "meshops/boolean_ops.h"
 #include "meshops/boolean_progress.h"
 #include "meshops/deform_pipeline.h"
@@ -36,27 +37,19 @@ double NormalLength(std::int32_t f) {
                      FacetNormalZ[f] * FacetNormalZ[f]);
 }
 
-// The distance in s = n . (G - C) below which the point counts as in the facet's plane: 0.00001,
-// scaled down by |n| for facets whose normal is shorter than 1, so that a point well away from a
-// sliver's plane is not taken to lie in it.
-double PlaneTolerance(std::int32_t f) { return 0.00001 * std::min(1.0, NormalLength(f)); }
+// The hierarchy over the facets of the mesh classed against, built with its planes.
+FacetHierarchy Hierarchy;
 
-struct Box {
-    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-};
-
-Box PointBox(int n) {
-    Box b;
-    for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
-        const double v[3] = {PointX[p], PointY[p], PointZ[p]};
-        for (int k = 0; k < 3; ++k) b.lo[k] = std::min(b.lo[k], v[k]), b.hi[k] = std::max(b.hi[k], v[k]);
-    }
-    return b;
+const FacetHierarchy& HierarchyOf(int other) {
+    if (Hierarchy.object != other || Hierarchy.firstFacet != ObjectFirstFacet[other] ||
+        Hierarchy.lastFacet != ObjectLastFacet[other])
+        BuildFacetHierarchy(Hierarchy, other);
+    return Hierarchy;
 }
 
-bool OutsideBox(const Box& b, const double c[3]) {
+bool OutsideBox(const FacetHierarchy& h, const double c[3]) {
     for (int k = 0; k < 3; ++k)
-        if (c[k] - b.lo[k] < -0.001 || c[k] - b.hi[k] > 0.001) return true;
+        if (c[k] - h.pointLo[k] < -0.001 || c[k] - h.pointHi[k] > 0.001) return true;
     return false;
 }
 
@@ -67,20 +60,6 @@ bool CountItem(int& counter) {
     if (counter % 5 != 0) return true;
     SetBooleanProgressValue(counter);
     return BooleanCancelRequested == 0;
-}
-
-void Centroid(std::int32_t f, double g[3]) {
-    const std::int32_t c[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
-    g[0] = (PointX[c[0]] + PointX[c[1]] + PointX[c[2]]) / 3;
-    g[1] = (PointY[c[0]] + PointY[c[1]] + PointY[c[2]]) / 3;
-    g[2] = (PointZ[c[0]] + PointZ[c[1]] + PointZ[c[2]]) / 3;
-}
-
-// Whether some facet of `other` but f crosses the segment from c to c + d.
-bool SegmentBlocked(int other, std::int32_t f, const double c[3], const double d[3]) {
-    for (std::int32_t j = ObjectFirstFacet[other]; j <= ObjectLastFacet[other]; ++j)
-        if (j != f && SegmentCrossesFacet(j, c[0], c[1], c[2], d[0], d[1], d[2])) return true;
-    return false;
 }
 
 void MarkInsideFacets(int n) {
@@ -161,6 +140,35 @@ void ComputeFacetPlanes(int other) {
         FacetNormalZ[f] = e1[0] * e2[1] - e1[1] * e2[0];
         FacetPlaneD[f] = FacetNormalX[f] * PointX[p0] + FacetNormalY[f] * PointY[p0] + FacetNormalZ[f] * PointZ[p0];
     }
+    BuildFacetHierarchy(Hierarchy, other);
+}
+
+void FacetCentroid(std::int32_t f, double g[3]) {
+    const std::int32_t c[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+    g[0] = (PointX[c[0]] + PointX[c[1]] + PointX[c[2]]) / 3;
+    g[1] = (PointY[c[0]] + PointY[c[1]] + PointY[c[2]]) / 3;
+    g[2] = (PointZ[c[0]] + PointZ[c[1]] + PointZ[c[2]]) / 3;
+}
+
+double FacetPlaneTolerance(std::int32_t f) { return 0.00001 * std::min(1.0, NormalLength(f)); }
+
+bool FacetHoldsPoint(std::int32_t f, const double c[3]) {
+    double g[3];
+    FacetCentroid(f, g);
+    if (std::fabs(g[0] - c[0]) <= 0.00001 && std::fabs(g[1] - c[1]) <= 0.00001 && std::fabs(g[2] - c[2]) <= 0.00001)
+        return true;
+    const double s = FacetNormalX[f] * (g[0] - c[0]) + FacetNormalY[f] * (g[1] - c[1]) + FacetNormalZ[f] * (g[2] - c[2]);
+    return std::fabs(s) < FacetPlaneTolerance(f) && PointInFacetPlane(f, c[0], c[1], c[2]);
+}
+
+bool FacetFacesPoint(std::int32_t f, const double c[3], double d[3]) {
+    double g[3];
+    FacetCentroid(f, g);
+    for (int k = 0; k < 3; ++k) d[k] = g[k] - c[k];
+    const double s = FacetNormalX[f] * d[0] + FacetNormalY[f] * d[1] + FacetNormalZ[f] * d[2];
+    // A facet without area (its normal zero) has no front: it would show every point, even one
+    // deep inside, a way out to its centroid.
+    return s < 0 && s <= -FacetPlaneTolerance(f);
 }
 
 bool PointInFacetPlane(std::int32_t f, double x, double y, double z) {
@@ -205,23 +213,10 @@ bool SegmentCrossesFacet(std::int32_t f, double x, double y, double z, double dx
 
 std::uint8_t ClassifyPointAgainstMesh(double x, double y, double z, int other) {
     const double c[3] = {x, y, z};
-    if (OutsideBox(PointBox(other), c)) return ClassOutside;
-    bool seen = false;
-    for (std::int32_t f = ObjectFirstFacet[other]; f <= ObjectLastFacet[other]; ++f) {
-        double g[3];
-        Centroid(f, g);
-        if (std::fabs(g[0] - x) <= 0.00001 && std::fabs(g[1] - y) <= 0.00001 && std::fabs(g[2] - z) <= 0.00001)
-            return ClassOnSurface;
-        const double d[3] = {g[0] - x, g[1] - y, g[2] - z};
-        const double s = FacetNormalX[f] * d[0] + FacetNormalY[f] * d[1] + FacetNormalZ[f] * d[2];
-        const double tolerance = PlaneTolerance(f);
-        if (std::fabs(s) < tolerance) {
-            if (PointInFacetPlane(f, x, y, z)) return ClassOnSurface;
-            continue;
-        }
-        if (s <= -tolerance && !seen && !SegmentBlocked(other, f, c, d)) seen = true;
-    }
-    return seen ? ClassOutside : ClassInside;
+    const FacetHierarchy& h = HierarchyOf(other);
+    if (OutsideBox(h, c)) return ClassOutside;
+    if (HierarchyHoldsPoint(h, c)) return ClassOnSurface;
+    return HierarchyVisibleFrontFacet(h, c) ? ClassOutside : ClassInside;
 }
 
 void ClassifyMeshAgainst(int mesh, int other) {
@@ -237,7 +232,7 @@ void ClassifyMeshAgainst(int mesh, int other) {
         if (ScratchByteA[FacetCornerA[f]] == ClassOnSurface && ScratchByteA[FacetCornerB[f]] == ClassOnSurface &&
             ScratchByteA[FacetCornerC[f]] == ClassOnSurface) {
             double g[3];
-            Centroid(f, g);
+            FacetCentroid(f, g);
             ScratchIntA[f] = ClassifyPointAgainstMesh(g[0], g[1], g[2], other);
         }
         if (!CountItem(counter)) return;

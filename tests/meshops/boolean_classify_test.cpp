@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "boolean_fixture.h"
+#include "closed_mesh.h"
 #include "../model/pool_invariants.h"
 #include "meshops/boolean_classify.h"
 #include "meshops/boolean_ops.h"
@@ -31,83 +33,11 @@ using namespace test_scene;
 
 namespace {
 
-Point At(std::int32_t p) { return {PointX[p], PointY[p], PointZ[p]}; }
-Point Minus(const Point& p, const Point& q) { return {p[0] - q[0], p[1] - q[1], p[2] - q[2]}; }
-Point CrossP(const Point& p, const Point& q) {
-    return {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
-}
-double DotP(const Point& p, const Point& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; }
-double Length(const Point& p) { return std::sqrt(DotP(p, p)); }
-
 int AddBox(const Point& origin, const Point& size, const std::string& name = "") {
     std::vector<Point> pts;
     for (const Point& p : CubePoints())
         pts.push_back({origin[0] + size[0] * p[0], origin[1] + size[1] * p[1], origin[2] + size[2] * p[2]});
     return AddObject(pts, CubeFacets(), KindMesh, name);
-}
-
-// The triangles of the listed objects as corner positions.
-std::vector<std::array<Point, 3>> Triangles(std::initializer_list<int> objects) {
-    std::vector<std::array<Point, 3>> t;
-    for (int n : objects)
-        if (n >= 1 && n <= ObjectCount)
-            for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
-                t.push_back({At(FacetCornerA[f]), At(FacetCornerB[f]), At(FacetCornerC[f])});
-    return t;
-}
-
-double SignedVolume(const std::vector<std::array<Point, 3>>& tris) {
-    double sum = 0;
-    for (const auto& t : tris) sum += DotP(t[0], CrossP(t[1], t[2])) / 6;
-    return sum;
-}
-
-// Judges a triangle soup closed and consistently wound: points nearer than 1e-6 of the longest
-// edge are one point, each edge is cut at the points lying on it within that distance, and then
-// every directed edge piece must meet exactly one piece running the other way. Seams with double
-// points and T-junctions pass; a hole, a flap or a doubled face does not. Gives "" when closed.
-std::string NotClosed(const std::vector<std::array<Point, 3>>& tris) {
-    double longest = 0;
-    for (const auto& t : tris)
-        for (int k = 0; k < 3; ++k) longest = std::max(longest, Length(Minus(t[(k + 1) % 3], t[k])));
-    // Cutting along whole lines leaves slivers: a vertex 0.2 from a long sliver edge is not on it,
-    // so the distance stays far below the smallest feature the fixtures have.
-    const double eps = 1e-6 * longest;
-    std::vector<Point> unique;
-    auto id = [&](const Point& p) {
-        for (std::size_t i = 0; i < unique.size(); ++i)
-            if (Length(Minus(unique[i], p)) < eps) return static_cast<int>(i);
-        unique.push_back(p);
-        return static_cast<int>(unique.size() - 1);
-    };
-    std::vector<std::array<int, 3>> ids;
-    for (const auto& t : tris) ids.push_back({id(t[0]), id(t[1]), id(t[2])});
-    std::map<std::pair<int, int>, int> pieces;
-    for (const auto& t : ids)
-        for (int k = 0; k < 3; ++k) {
-            const int s = t[k], e = t[(k + 1) % 3];
-            if (s == e) continue;
-            const Point d = Minus(unique[e], unique[s]);
-            const double len = Length(d);
-            std::vector<std::pair<double, int>> on{{0.0, s}, {len, e}};
-            for (int q = 0; q < static_cast<int>(unique.size()); ++q) {
-                if (q == s || q == e) continue;
-                const Point w = Minus(unique[q], unique[s]);
-                const double along = DotP(w, d) / len;
-                if (along <= eps || along >= len - eps) continue;
-                if (Length(CrossP(w, d)) / len < eps) on.push_back({along, q});
-            }
-            std::sort(on.begin(), on.end());
-            for (std::size_t i = 0; i + 1 < on.size(); ++i) ++pieces[{on[i].second, on[i + 1].second}];
-        }
-    for (const auto& [edge, count] : pieces) {
-        const auto back = pieces.find({edge.second, edge.first});
-        const int partners = back == pieces.end() ? 0 : back->second;
-        if (count != 1 || partners != 1)
-            return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) + " runs " +
-                   std::to_string(count) + " times, back " + std::to_string(partners);
-    }
-    return "";
 }
 
 // The closedness judge itself: a T-junction passes; a hole, a flap and a doubled face do not.
@@ -129,44 +59,7 @@ TEST(ClosedMeshJudge, AcceptsTJunctionsAndRejectsHolesFlapsAndDoubles) {
     EXPECT_NE(NotClosed(doubled), "");
 }
 
-class BooleanClassify : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FreshScene();
-        LanguageFilePath = ":gb";
-        BuildLanguageIndex();
-        host_ = std::make_unique<plat::HeadlessHost>(1280, 1024);
-        plat::SetFreeMemoryOverride(1ull << 30);
-        FreeMemoryCap = FreeMemoryCapDefault;
-        plat::WindowParams p;
-        p.rect = {0, 0, 1000, 800};
-        p.title = "main";
-        MainWindow = plat::CreateWindow(p);
-        host_->RunUntilIdle();
-        BooleanCancelRequested = 0;
-        BooleanSplitDone = 0;
-    }
-    void TearDown() override {
-        HideBooleanProgress();
-        BooleanCancelRequested = 0;
-        plat::SetFreeMemoryOverride(std::nullopt);
-        FreeMemoryCap = FreeMemoryCapDefault;
-        MainWindow = 0;
-        host_.reset();
-    }
-    // Runs the steps of an operation on the pair as the boolean chain does, up to the join.
-    void RunSteps(int command, int a, int b, void (*keep)(int, int)) {
-        for (int n = 1; n <= ObjectCount; ++n) ObjectSelected(ObjectGroup, n) = n == a || n == b ? 1 : 0;
-        ShowBooleanProgress(command, a, b);
-        SplitMeshesAlongIntersection(a, b);
-        ASSERT_TRUE(BooleanSplitDone);
-        WeldCoincidentPoints(a, b, true);
-        ClassifyBooleanFacets(a, b);
-        keep(a, b);
-        CloseBooleanProgressForm();
-    }
-    std::unique_ptr<plat::HeadlessHost> host_;
-};
+class BooleanClassify : public BooleanFixture {};
 
 // Two 10-unit cubes, the second offset by (3.7, 4.1, 5.3): they share a 6.3 x 5.9 x 4.7 block
 // of 174.699; each alone is 1000.
@@ -355,6 +248,18 @@ TEST_F(ClassifyPoint, TheSliverPlaneTestMeasuresDistanceNotTheUnscaledProduct) {
         Mesh({{0, 0, 0}, {0.004, 0, 0}, {0, 0.004, 0}, {10, 0, -1}, {10, -1, 1}, {10, 1, 1}}, {{1, 2, 3}, {4, 5, 6}});
     EXPECT_EQ(ClassifyPointAgainstMesh(0.001, 0.001, 0.05, n), ClassOutside);
     EXPECT_EQ(ClassifyPointAgainstMesh(0.001, 0.001, 0.000001, n), ClassOnSurface);
+}
+
+// A facet without area (corners along one edge of the cube) shows no front: the segment from the
+// middle of the cube to its centroid on the edge crosses nothing, yet the middle stays inside.
+TEST_F(ClassifyPoint, AFacetWithoutAreaShowsNoWayOut) {
+    std::vector<Point> pts;
+    for (const Point& q : CubePoints()) pts.push_back({10 * q[0], 10 * q[1], 10 * q[2]});
+    pts.push_back({5, 0, 0});
+    std::vector<Facet> facets = CubeFacets();
+    facets.push_back({1, 9, 2});
+    const int n = Mesh(pts, facets);
+    EXPECT_EQ(ClassifyPointAgainstMesh(5, 5, 5, n), ClassInside);
 }
 
 // ---- cancel ---------------------------------------------------------------------------------
