@@ -2,6 +2,7 @@
 
 #include "environment/sky_cloud_page.h"
 #include "environment/sky_color_page.h"
+#include "environment/sky_effect_pages.h"
 #include "model/call_record.h"
 
 void BuildSkyEditorPageContent(int page) {
@@ -13,11 +14,23 @@ void BuildSkyEditorPageContent(int page) {
         BuildCloudLayerPage();
         return;
     }
+    if (page == 2) {
+        BuildAtmospherePage();
+        return;
+    }
+    if (page == 3) {
+        BuildFogPage();
+        return;
+    }
+    if (page == 4) {
+        BuildRainbowPage();
+        return;
+    }
     RecordStandInCall("BuildSkyEditorPageContent", page);
 }
 
 void RemoveSkyEditorPage() {
-    if (RemoveSkyColorPage() || RemoveCloudLayerPage()) return;
+    if (RemoveSkyColorPage() || RemoveCloudLayerPage() || RemoveSkyEffectPage()) return;
     RecordStandInCall("RemoveSkyEditorPage");
 }
 
@@ -28,8 +41,3 @@ bool HandleSkyPageCommand(int command) {
 void HandlePrecipitationCommands() {}
 
 void HandleStarFieldCommands() {}
-
-void HandleSkyEffectCommands() {
-    HandlePrecipitationCommands();
-    HandleStarFieldCommands();
-}
