@@ -276,7 +276,7 @@ void BuildCloudLayerPage() {
     PageSlots.Forget();
     Built = true;
     std::string line[25];
-    for (int i = 1; i <= 24; ++i) line[i] = ReadLanguageLine();
+    for (int i = 1; i <= 24; ++i) line[i] = LanguageLineText(ReadLanguageLine());
     const CloudLayerRecord& r = Layer();
 
     int y = GroupTop() + ch;

@@ -99,9 +99,9 @@ void BuildSkyColorPage() {
     PageSlots.Forget();
     Built = true;
     std::string line[10];
-    for (int i = 1; i <= 3; ++i) line[i] = ReadLanguageLine();
+    for (int i = 1; i <= 3; ++i) line[i] = LanguageLineText(ReadLanguageLine());
     const int last = ColorRangeMode == 1 ? 4 : 9;
-    for (int i = 4; i <= last; ++i) line[i] = ReadLanguageLine();
+    for (int i = 4; i <= last; ++i) line[i] = LanguageLineText(ReadLanguageLine());
 
     int y = GroupTop() + ch;
     Keep(CreateDimLabel(w, 2 * cw, y, line[1]));

@@ -42,7 +42,7 @@ int GroupTop() { return 7 * CharHeight + CharHeight / 2 + 10; }
 int GroupRight() { return 28 * CharWidth; }
 
 void ReadLines(int first, int last) {
-    for (int i = first; i <= last; ++i) Line[i] = ReadLanguageLine();
+    for (int i = first; i <= last; ++i) Line[i] = LanguageLineText(ReadLanguageLine());
 }
 
 // A check button of the table at (x, y); returns its slot.

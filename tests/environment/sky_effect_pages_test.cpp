@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "animation/animation_state.h"
 #include "background_editor_fixture.h"
@@ -309,6 +310,32 @@ TEST_F(SkyEffectPages, ASwatchStoresTheChosenColourWithAKey) {
     const int k = KeyAt(40);
     ASSERT_GE(k, 0);
     EXPECT_DOUBLE_EQ(KeyBackgroundValues(k, 14), 0.2);
+}
+
+// Every page shows the words of the language text, never the quotes that enclose them there.
+TEST_F(SkyEffectPages, ThePagesShowTheirCaptionsWithoutTheTextsQuotes) {
+    for (int page = 0; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        SkyEditorPage = static_cast<std::int16_t>(page);
+        std::vector<std::string> quoted;
+        int captions = 0;
+        OpenWith([&] {
+            ThenCheck([&] {
+                for (int e = 1; e <= ControlCount; ++e) {
+                    if (ControlRegistry[e][RegistryWindow] != DialogWindowHandle) continue;
+                    const std::string& c = ControlCaption[ControlRegistry[e][RegistrySlot]];
+                    captions += !c.empty();
+                    if (c.find('\'') != std::string::npos) quoted.push_back(c);
+                }
+                if (ComboFogAnim)
+                    for (int i = 0; i < plat::ListCount(ComboFogAnim); ++i)
+                        if (plat::ListItem(ComboFogAnim, i).find('\'') != std::string::npos)
+                            quoted.push_back(plat::ListItem(ComboFogAnim, i));
+            });
+        });
+        EXPECT_GT(captions, 10);
+        EXPECT_TRUE(quoted.empty()) << (quoted.empty() ? "" : quoted.front());
+    }
 }
 
 // ---- End to end ----------------------------------------------------------------------------
