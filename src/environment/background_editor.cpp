@@ -12,7 +12,7 @@
 #include "environment/background_type_panel.h"
 #include "environment/environment_editors.h"
 #include "environment/ground_plane.h"
-#include "environment/sky_page_stand_ins.h"
+#include "environment/sky_pages.h"
 #include "environment/sky_values.h"
 #include "generators/analytic_primitives.h"
 #include "materials/library_browser.h"

@@ -2,13 +2,21 @@
 #include "environment/background_page_rules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
 #include "materials/material_editor_state.h"
 #include "model/scene_objects.h"
+#include "platform/gfx/color.h"
 #include "platform/ui/controls_list.h"
+#include "shell/custom_colour_dialog.h"
+#include "shell/dialog_windows.h"
+#include "ui/char_measures.h"
+#include "ui/control_paint.h"
+#include "ui/control_tables.h"
+#include "ui/labels.h"
 #include "ui/dials.h"
 #include "ui/fields.h"
 #include "ui/sliders.h"
@@ -80,4 +88,43 @@ bool ComboClickRefused(plat::WindowId list, int storedEntry) {
     if (!EditorPreviewRender) return false;
     if (list) plat::SetListIndex(list, storedEntry);
     return true;
+}
+
+SliderFieldRowSlots CreateSliderFieldRow(plat::WindowId w, int y, const std::string& caption, int slider, int field,
+                                         double low, double high, double value, double step, std::uint32_t style,
+                                         const std::string& text, int maxLength) {
+    const int cw = CharWidth, ch = CharHeight;
+    const int fieldRight = 28 * cw - cw;  // the sky page's right edge less one character
+    const int fieldLeft = fieldRight - (maxLength + 1) * cw;
+    SliderFieldRowSlots row;
+    row.label = CreateLabel(w, 2 * cw, y + 2, caption);
+    row.slider = CreateSlider(w, slider, 9 * cw, y, fieldLeft - cw - 9 * cw, ch + 2, low, high, value, step, style);
+    if (row.slider) SetSliderValue(row.slider, value);
+    row.field =
+        CreateEditField(w, field, 0, 0, maxLength, maxLength, fieldLeft, 0, y, "", text, KindNumericField, 1);
+    return row;
+}
+
+plat::ColorRef ColourOfComponents(double r, double g, double b) {
+    const auto byte = [](double c) { return static_cast<int>(std::floor(std::clamp(c, 0.0, 1.0) * 255 + 0.5)); };
+    return plat::Rgb(byte(r), byte(g), byte(b));
+}
+
+bool ChooseBackgroundColourKeyed(int swatchSlot, double& r, double& g, double& b) {
+    EnsureKeyRoomForObject(BackgroundObject, BackgroundTrackMask);
+    if (!KeyCapacityOk) return false;
+    plat::ColorRef chosen = 0;
+    if (!ChooseColourKeepingCustoms(DialogWindowHandle, ColourOfComponents(r, g, b), chosen)) return false;
+    r = plat::RedOf(chosen) / 255.0;
+    g = plat::GreenOf(chosen) / 255.0;
+    b = plat::BlueOf(chosen) / 255.0;
+    if (swatchSlot) SetControlColors(swatchSlot, chosen, 0, true);
+    SetKeyAtCurrentFrame(BackgroundObject, BackgroundTrackMask, true);
+    return true;
+}
+
+void PageControls::DestroyAll() {
+    for (int slot : slots_)
+        if (ValidControlSlot(slot) && ControlSlotUsed[slot]) DestroyControl(slot);
+    slots_.clear();
 }

@@ -5,7 +5,9 @@
 // renders.
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/gfx/color.h"
 #include "platform/ui/ui_types.h"
 
 // Makes room for a key of the background's data track, then stores the value with `store` and
@@ -37,6 +39,38 @@ bool FieldTyped(const SliderFieldValue& s, double v);
 // keyed change when it differs, the dial shows it; the field shows the stored value with one
 // decimal (when unchanged only after typing into the value box, partHit 3). True when stored.
 bool AngleChanged(double& value, double typed, int dialSlot, int fieldSlot, int partHit);
+
+// The row of a slider and its numeric field at y: the caption at the left, the slider from 9
+// characters to one character before the field, the field (maxLength characters) ending one
+// character inside the sky page's right edge. style as CreateSlider's (0 whole numbers).
+struct SliderFieldRowSlots {
+    int label = 0, slider = 0, field = 0;
+};
+SliderFieldRowSlots CreateSliderFieldRow(plat::WindowId w, int y, const std::string& caption, int slider, int field,
+                                         double low, double high, double value, double step, std::uint32_t style,
+                                         const std::string& text, int maxLength);
+
+// The swatch colour of three 0..1 components (each x 255, rounded half up).
+plat::ColorRef ColourOfComponents(double r, double g, double b);
+// A colour swatch of a keyed background colour: makes key room (without it no dialog opens), asks
+// the colour dialog, stores the chosen colour, repaints the swatch and records the key. True when
+// a colour was stored.
+bool ChooseBackgroundColourKeyed(int swatchSlot, double& r, double& g, double& b);
+
+// The controls a page made, destroyed together when the page goes.
+class PageControls {
+public:
+    int Keep(int slot) {
+        slots_.push_back(slot);
+        return slot;
+    }
+    void DestroyAll();
+    // A new build starts its own list (the window may have dropped the old controls already).
+    void Forget() { slots_.clear(); }
+
+private:
+    std::vector<int> slots_;
+};
 
 // While a preview renders a drop-down list's click puts its entry back and is refused (true).
 bool ComboClickRefused(plat::WindowId list, int storedEntry);

@@ -8,7 +8,7 @@
 #include "animation/track_services.h"
 #include "environment/background_editor.h"
 #include "environment/background_page_rules.h"
-#include "environment/sky_page_stand_ins.h"
+#include "environment/sky_pages.h"
 #include "environment/sky_values.h"
 #include "materials/color_range_editor.h"
 #include "materials/material_editor_state.h"

@@ -70,13 +70,10 @@ const StripeRow Stripes[] = {
     {204, 24, &CloudLayerRecord::StripeZ, 100, true},
 };
 
-std::vector<int> PageSlots;
+PageControls PageSlots;
 bool Built = false;
 
-int Keep(int slot) {
-    PageSlots.push_back(slot);
-    return slot;
-}
+int Keep(int slot) { return PageSlots.Keep(slot); }
 int Slot(int command) { return BackgroundEditorSlot(command); }
 bool Checked(int command) {
     const int s = Slot(command);
@@ -88,10 +85,7 @@ CloudLayerRecord& Layer() { return CloudLayerTable[static_cast<std::size_t>(Laye
 int GroupTop() { return 7 * CharHeight + CharHeight / 2 + 10; }
 int GroupRight() { return 28 * CharWidth; }
 
-plat::ColorRef LayerColour(const CloudLayerRecord& r) {
-    const auto byte = [](double c) { return static_cast<int>(std::floor(std::clamp(c, 0.0, 1.0) * 255 + 0.5)); };
-    return plat::Rgb(byte(r.ColorR), byte(r.ColorG), byte(r.ColorB));
-}
+plat::ColorRef LayerColour(const CloudLayerRecord& r) { return ColourOfComponents(r.ColorR, r.ColorG, r.ColorB); }
 
 std::string WholeText(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
@@ -127,14 +121,11 @@ void LayerButtons() {
 
 void ValueRow(plat::WindowId w, int y, const std::string& caption, int slider, int field, double low, double high,
               double value, std::string (*format)(double), int maxLength) {
-    const int cw = CharWidth, ch = CharHeight;
-    const int fieldRight = GroupRight() - cw;
-    const int fieldLeft = fieldRight - (maxLength + 1) * cw;
-    Keep(CreateLabel(w, 2 * cw, y + 2, caption));
-    const int s = Keep(CreateSlider(w, slider, 9 * cw, y, fieldLeft - cw - 9 * cw, ch + 2, low, high, value, 0.01, 1));
-    if (s) SetSliderValue(s, value);
-    Keep(
-        CreateEditField(w, field, 0, 0, maxLength, maxLength, fieldLeft, 0, y, "", format(value), KindNumericField, 1));
+    const SliderFieldRowSlots row =
+        CreateSliderFieldRow(w, y, caption, slider, field, low, high, value, 0.01, 1, format(value), maxLength);
+    Keep(row.label);
+    Keep(row.slider);
+    Keep(row.field);
 }
 
 // A layer added (duplicate: the current one copied over it), then the common end.
@@ -179,17 +170,8 @@ void CloudsSwitched() {
 }
 
 void ColourCommand() {
-    EnsureKeyRoomForObject(BackgroundObject, 8);
-    if (!KeyCapacityOk) return;
     CloudLayerRecord& r = Layer();
-    plat::ColorRef chosen = 0;
-    if (!ChooseColourKeepingCustoms(DialogWindowHandle, LayerColour(r), chosen)) return;
-    r.ColorR = plat::RedOf(chosen) / 255.0;
-    r.ColorG = plat::GreenOf(chosen) / 255.0;
-    r.ColorB = plat::BlueOf(chosen) / 255.0;
-    if (Slot(Swatch)) SetControlColors(Slot(Swatch), chosen, 0, true);
-    SetKeyAtCurrentFrame(BackgroundObject, 8, true);
-    Touched(true);
+    if (ChooseBackgroundColourKeyed(Slot(Swatch), r.ColorR, r.ColorG, r.ColorB)) Touched(true);
 }
 
 bool RowCommand(int command) {
@@ -291,7 +273,7 @@ double CloudDensityStored(double shown) { return (shown - 0.01) / 0.99 * 4.5 + 0
 void BuildCloudLayerPage() {
     const plat::WindowId w = DialogWindowHandle;
     const int cw = CharWidth, ch = CharHeight, h = CharHeight / 2;
-    PageSlots.clear();
+    PageSlots.Forget();
     Built = true;
     std::string line[25];
     for (int i = 1; i <= 24; ++i) line[i] = LanguageLineText(ReadLanguageLine());
@@ -353,9 +335,7 @@ void BuildCloudLayerPage() {
 
 bool RemoveCloudLayerPage() {
     if (!Built) return false;
-    for (int slot : PageSlots)
-        if (ValidControlSlot(slot) && ControlSlotUsed[slot]) DestroyControl(slot);
-    PageSlots.clear();
+    PageSlots.DestroyAll();
     if (ComboCloudLayer && plat::WindowExists(ComboCloudLayer)) plat::DestroyWindow(ComboCloudLayer);
     ComboCloudLayer = 0;
     Built = false;

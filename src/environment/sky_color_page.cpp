@@ -27,13 +27,10 @@ namespace {
 constexpr int ModeHeight = 177, ModeSuns = 178, ColorMapButton = 33, DistortionCheck = 103;
 constexpr int AngleSlider = 105, AngleField = 106, FilterSlider = 108, FilterField = 109;
 
-std::vector<int> PageSlots;
+PageControls PageSlots;
 bool Built = false;
 
-int Keep(int slot) {
-    PageSlots.push_back(slot);
-    return slot;
-}
+int Keep(int slot) { return PageSlots.Keep(slot); }
 
 int Slot(int command) { return BackgroundEditorSlot(command); }
 
@@ -99,7 +96,7 @@ bool SkyColorPageBuilt() { return Built; }
 void BuildSkyColorPage() {
     const plat::WindowId w = DialogWindowHandle;
     const int cw = CharWidth, ch = CharHeight, h = CharHeight / 2;
-    PageSlots.clear();
+    PageSlots.Forget();
     Built = true;
     std::string line[10];
     for (int i = 1; i <= 3; ++i) line[i] = LanguageLineText(ReadLanguageLine());
@@ -145,9 +142,7 @@ void BuildSkyColorPage() {
 
 bool RemoveSkyColorPage() {
     if (!Built) return false;
-    for (int slot : PageSlots)
-        if (ValidControlSlot(slot) && ControlSlotUsed[slot]) DestroyControl(slot);
-    PageSlots.clear();
+    PageSlots.DestroyAll();
     Built = false;
     return true;
 }

@@ -12,7 +12,7 @@
 #include "environment/background_page_rules.h"
 #include "environment/background_type_panel.h"
 #include "environment/sky_page_layout.h"
-#include "environment/sky_page_stand_ins.h"
+#include "environment/sky_pages.h"
 #include "environment/sky_values.h"
 #include "materials/material_editor_state.h"
 #include "model/scene_tables.h"

@@ -11,7 +11,7 @@
 #include "environment/background_model.h"
 #include "environment/background_page_rules.h"
 #include "environment/sky_page_layout.h"
-#include "environment/sky_page_stand_ins.h"
+#include "environment/sky_pages.h"
 #include "environment/sky_tables.h"
 #include "materials/material_editor_state.h"
 #include "model/scene_tables.h"

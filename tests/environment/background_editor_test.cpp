@@ -441,8 +441,7 @@ TEST_F(Editor, TheTabRowsChangePlacesOnlyForAPageOfTheOtherRowAndEveryCaptionFit
         expectRow(rowA, a);
         expectRow(rowB, b);
     };
-    StandInCalls.clear();
-    bool colorPageOnOpening = false, colorPageOnPage2 = true;
+    bool colorPageOnOpening = false, colorPageOnPage2 = true, atmosphereOnPage2 = false, atmosphereOnPage1 = true;
     OpenWith([&] {
         ThenCheck([&] {
             expectRows(aFront, bBack, "opened on page 0");
@@ -452,22 +451,22 @@ TEST_F(Editor, TheTabRowsChangePlacesOnlyForAPageOfTheOtherRowAndEveryCaptionFit
         ThenCheck([&] {
             expectRows(aFront, bBack, "page 2");
             colorPageOnPage2 = Slot(177) != 0;
+            atmosphereOnPage2 = Slot(88) != 0;
         });
         ThenClick(&DialogWindowHandle, 126);  // the current page's tab
         ThenClick(&DialogWindowHandle, 124);
         ThenClick(&DialogWindowHandle, 125);  // page 1: the other row
-        ThenCheck([&] { expectRows(aBack, bFront, "page 1"); });
+        ThenCheck([&] {
+            expectRows(aBack, bFront, "page 1");
+            atmosphereOnPage1 = Slot(88) != 0;
+        });
     });
     EXPECT_EQ(SkyEditorPage, 1);
-    // Pages 0 and 1 are built for real; the pages still standing in record their builds and
-    // removals.
+    // Each page stands only while its tab is chosen.
     EXPECT_TRUE(colorPageOnOpening);
     EXPECT_FALSE(colorPageOnPage2);
-    const std::vector<std::string> expected = {"BuildSkyEditorPageContent(2)", "RemoveSkyEditorPage"};
-    std::vector<std::string> pages;
-    for (const std::string& c : StandInCalls)
-        if (c.rfind("BuildSkyEditorPageContent", 0) == 0 || c == "RemoveSkyEditorPage") pages.push_back(c);
-    EXPECT_EQ(pages, expected);
+    EXPECT_TRUE(atmosphereOnPage2);
+    EXPECT_FALSE(atmosphereOnPage1);
 }
 
 TEST(SkyPageText, EachPageStartsAtItsLanguageLine) {

@@ -107,22 +107,6 @@ protected:
     void ThenTurn() {
         Then([this] { host_->MouseMove(2, 2); });
     }
-    // The colour dialog answered with red, green and blue and OK.
-    void ThenAnswerColour(int r, int g, int b) {
-        Then([this, r, g, b] {
-            ASSERT_NE(plat::ActiveCommonDialog(), 0) << "the colour dialog did not open";
-            plat::SetFocus(plat::CommonDialogControl("Blue"));
-            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
-            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
-            host_->Type(std::to_string(r));
-            host_->Key(plat::vk::Tab);
-            host_->Type(std::to_string(g));
-            host_->Key(plat::vk::Tab);
-            host_->Type(std::to_string(b));
-            const plat::Point ok = plat::ClientToScreen(plat::CommonDialogControl("OK"), plat::Point{10, 10});
-            host_->Click(ok.x, ok.y);
-        });
-    }
     static int Keys(int n) { return TrackKeyCount(n - 1, LightTrack); }
     static double Width(int n) { return ObjectBox(1, n) - ObjectBox(0, n); }
     // The entries in object order, as the list shows them.

@@ -6,6 +6,7 @@
 
 #include "model/program_paths.h"
 #include "platform/sys/paths.h"
+#include "platform/ui/dialogs_common.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
@@ -91,6 +92,22 @@ protected:
         });
     }
     void ThenCheck(std::function<void()> check) { Then(std::move(check)); }
+    // The colour dialog answered with red, green and blue and OK.
+    void ThenAnswerColour(int r, int g, int b) {
+        Then([this, r, g, b] {
+            ASSERT_NE(plat::ActiveCommonDialog(), 0) << "the colour dialog did not open";
+            plat::SetFocus(plat::CommonDialogControl("Blue"));
+            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
+            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
+            host_->Type(std::to_string(r));
+            host_->Key(plat::vk::Tab);
+            host_->Type(std::to_string(g));
+            host_->Key(plat::vk::Tab);
+            host_->Type(std::to_string(b));
+            const plat::Point ok = plat::ClientToScreen(plat::CommonDialogControl("OK"), plat::Point{10, 10});
+            host_->Click(ok.x, ok.y);
+        });
+    }
     static bool HelpOpened(int topic) {
         const std::string tail = "help\\" + std::to_string(topic) + ".html";
         return LastHelpPage.size() >= tail.size() &&
