@@ -90,15 +90,21 @@ bool ComboClickRefused(plat::WindowId list, int storedEntry) {
     return true;
 }
 
+int SkyPageGroupTop() { return 7 * CharHeight + CharHeight / 2 + 10; }
+int SkyPageGroupRight() { return 28 * CharWidth; }
+
+std::string WholeNumberText(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
+
 SliderFieldRowSlots CreateSliderFieldRow(plat::WindowId w, int y, const std::string& caption, int slider, int field,
                                          double low, double high, double value, double step, std::uint32_t style,
-                                         const std::string& text, int maxLength) {
+                                         const std::string& text, int maxLength, int sliderLeft) {
     const int cw = CharWidth, ch = CharHeight;
-    const int fieldRight = 28 * cw - cw;  // the sky page's right edge less one character
+    const int fieldRight = SkyPageGroupRight() - cw;
     const int fieldLeft = fieldRight - (maxLength + 1) * cw;
+    const int left = sliderLeft ? sliderLeft : 9 * cw;
     SliderFieldRowSlots row;
     row.label = CreateLabel(w, 2 * cw, y + 2, caption);
-    row.slider = CreateSlider(w, slider, 9 * cw, y, fieldLeft - cw - 9 * cw, ch + 2, low, high, value, step, style);
+    row.slider = CreateSlider(w, slider, left, y, fieldLeft - cw - left, ch + 2, low, high, value, step, style);
     if (row.slider) SetSliderValue(row.slider, value);
     row.field =
         CreateEditField(w, field, 0, 0, maxLength, maxLength, fieldLeft, 0, y, "", text, KindNumericField, 1);

@@ -40,15 +40,22 @@ bool FieldTyped(const SliderFieldValue& s, double v);
 // decimal (when unchanged only after typing into the value box, partHit 3). True when stored.
 bool AngleChanged(double& value, double typed, int dialSlot, int fieldSlot, int partHit);
 
-// The row of a slider and its numeric field at y: the caption at the left, the slider from 9
-// characters to one character before the field, the field (maxLength characters) ending one
-// character inside the sky page's right edge. style as CreateSlider's (0 whole numbers).
+// The sky page's group box in the editor's client area: its top and its right edge.
+int SkyPageGroupTop();
+int SkyPageGroupRight();
+// A whole number as text.
+std::string WholeNumberText(double v);
+
+// The row of a slider and its numeric field at y: the caption at the left, the slider from
+// sliderLeft (0: 9 characters) to one character before the field, the field (maxLength
+// characters) ending one character inside the sky page's right edge. style as CreateSlider's
+// (0 whole numbers).
 struct SliderFieldRowSlots {
     int label = 0, slider = 0, field = 0;
 };
 SliderFieldRowSlots CreateSliderFieldRow(plat::WindowId w, int y, const std::string& caption, int slider, int field,
                                          double low, double high, double value, double step, std::uint32_t style,
-                                         const std::string& text, int maxLength);
+                                         const std::string& text, int maxLength, int sliderLeft = 0);
 
 // The swatch colour of three 0..1 components (each x 255, rounded half up).
 plat::ColorRef ColourOfComponents(double r, double g, double b);

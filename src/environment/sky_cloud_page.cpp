@@ -82,12 +82,8 @@ bool Checked(int command) {
 int LayerIndex() { return std::clamp<int>(CurrentCloudLayer, 0, std::max<int>(0, CloudLayerLast)); }
 CloudLayerRecord& Layer() { return CloudLayerTable[static_cast<std::size_t>(LayerIndex())]; }
 
-int GroupTop() { return 7 * CharHeight + CharHeight / 2 + 10; }
-int GroupRight() { return 28 * CharWidth; }
 
 plat::ColorRef LayerColour(const CloudLayerRecord& r) { return ColourOfComponents(r.ColorR, r.ColorG, r.ColorB); }
-
-std::string WholeText(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
 // The value a row shows (the density as its 0.01..1 form).
 double Shown(const CloudRow& r) {
@@ -235,7 +231,7 @@ bool StripeCommand(int command) {
             SceneModified = 1;
             if (Layer().StripesOn && SkyCloudsOn) PendingPreviewUpdate = 1;
         }
-        if (Slot(r.field)) SetFieldText(Slot(r.field), WholeText(Layer().*r.value));
+        if (Slot(r.field)) SetFieldText(Slot(r.field), WholeNumberText(Layer().*r.value));
         return true;
     }
     return false;
@@ -279,7 +275,7 @@ void BuildCloudLayerPage() {
     for (int i = 1; i <= 24; ++i) line[i] = LanguageLineText(ReadLanguageLine());
     const CloudLayerRecord& r = Layer();
 
-    int y = GroupTop() + ch;
+    int y = SkyPageGroupTop() + ch;
     Keep(CreateButton(w, CloudsCheck, 2 * cw, y, 0, ch + 2, line[1],
                       ButtonCheckBox | (SkyCloudsOn ? ButtonCreatedOn : 0), 0, "", ""));
     const int label = Keep(CreateLabel(w, 11 * cw, y + 2, line[2]));
@@ -329,7 +325,7 @@ void BuildCloudLayerPage() {
     check(StripesCheck, y, line[20], r.StripesOn);
     for (const StripeRow& s : Stripes) {
         y += ch + 4;
-        Keep(CreateSpinFieldAt(w, s.field, 0, 9, 2 * cw, y, 25 * cw, line[s.line], WholeText(r.*s.value), s.step));
+        Keep(CreateSpinFieldAt(w, s.field, 0, 9, 2 * cw, y, 25 * cw, line[s.line], WholeNumberText(r.*s.value), s.step));
     }
 }
 

@@ -36,15 +36,13 @@ int Slot(int command) { return BackgroundEditorSlot(command); }
 
 // The sky page's group box: left edge and top (the type panel's layout).
 int GroupLeft() { return CharWidth; }
-int GroupRight() { return 28 * CharWidth; }
-int GroupTop() { return 7 * CharHeight + CharHeight / 2 + 10; }
 
 // A dim label whose right edge stands one character before the group's right edge.
 int RightAlignedLabel(plat::WindowId w, int y, const std::string& text) {
     const int slot = Keep(CreateDimLabel(w, 2 * CharWidth, y, text));
     if (!slot) return 0;
     const int width = ControlRight[slot] - ControlLeft[slot];
-    const int right = GroupRight() - CharWidth - 1;
+    const int right = SkyPageGroupRight() - CharWidth - 1;
     SetControlRect(slot, right - width, ControlTop[slot], right, ControlBottom[slot]);
     return slot;
 }
@@ -103,7 +101,7 @@ void BuildSkyColorPage() {
     const int last = ColorRangeMode == 1 ? 4 : 9;
     for (int i = 4; i <= last; ++i) line[i] = LanguageLineText(ReadLanguageLine());
 
-    int y = GroupTop() + ch;
+    int y = SkyPageGroupTop() + ch;
     Keep(CreateDimLabel(w, 2 * cw, y, line[1]));
     y += ch + 4;
     const int group = NextOptionGroup(w);

@@ -38,8 +38,6 @@ std::string Line[67];
 int Keep(int slot) { return PageSlots.Keep(slot); }
 
 // The sky page's group box (the type panel's layout).
-int GroupTop() { return 7 * CharHeight + CharHeight / 2 + 10; }
-int GroupRight() { return 28 * CharWidth; }
 
 void ReadLines(int first, int last) {
     for (int i = first; i <= last; ++i) Line[i] = LanguageLineText(ReadLanguageLine());
@@ -84,7 +82,7 @@ int RightAlignedDimLabel(plat::WindowId w, int y, const std::string& text) {
     const int slot = Keep(CreateDimLabel(w, 2 * CharWidth, y, text));
     if (!slot) return 0;
     const int width = ControlRight[slot] - ControlLeft[slot];
-    const int right = GroupRight() - CharWidth - 1;
+    const int right = SkyPageGroupRight() - CharWidth - 1;
     SetControlRect(slot, right - width, ControlTop[slot], right, ControlBottom[slot]);
     return slot;
 }
@@ -122,7 +120,7 @@ void InformationBox(plat::WindowId w, int y, int heightLines, const std::string&
 
 void FogAnimationList(plat::WindowId w, int after, int y) {
     const int left = (after ? ControlRight[after] : 12 * CharWidth) + CharWidth;
-    const int width = std::max(GroupRight() - CharWidth - left, 6 * CharWidth);
+    const int width = std::max(SkyPageGroupRight() - CharWidth - left, 6 * CharWidth);
     ComboFogAnim = CreateDropDownList(w, left, y - 2, width, "ComboFogAnim", 3);
     if (!ComboFogAnim) return;
     for (int i = 56; i <= 58; ++i) plat::ListAddItem(ComboFogAnim, Line[i]);
@@ -145,7 +143,7 @@ void BuildAtmospherePage() {
     Begin(AtmospherePage);
     for (int i = 25; i <= 35; ++i) Line[i] = LanguageLine[static_cast<std::size_t>(i - 24)];
 
-    int y = GroupTop() + ch;
+    int y = SkyPageGroupTop() + ch;
     const int blueCheck = Check(w, 43, 2 * cw, y);
     const int blue = Swatch(w, 118, blueCheck, 8, y);
     y += ch + ch / 2 + 8;
@@ -172,7 +170,7 @@ void BuildFogPage() {
     Begin(FogPage);
 
     ReadLines(36, 41);
-    int y = GroupTop() + ch;
+    int y = SkyPageGroupTop() + ch;
     const int fogCheck = Check(w, 129, 2 * cw, y);
     const int haze = Swatch(w, 73, fogCheck, 6, y);
     Check(w, 152, (haze ? ControlRight[haze] : 15 * cw) + 2 * cw, y);
@@ -218,7 +216,7 @@ void BuildRainbowPage() {
     Begin(RainbowPage);
 
     ReadLines(60, 66);
-    int y = GroupTop() + ch;
+    int y = SkyPageGroupTop() + ch;
     Check(w, 117, 2 * cw, y);
     y += ch + 6;
     for (int slider : {184, 187, 196}) {

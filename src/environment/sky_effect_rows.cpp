@@ -121,6 +121,4 @@ std::string ShortOneDecimalText(double x) {
     return s.size() <= 4 ? s : s.substr(0, 4);
 }
 
-std::string WholeNumberText(double x) { return Fixed(std::round(x), 0); }
-
 }  // namespace sky_effects

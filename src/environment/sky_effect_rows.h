@@ -70,9 +70,9 @@ const HeightRow* HeightRowOf(int field);
 const SceneBaseRow* SceneBaseRowOf(int command);
 
 // Display formats: a height with one decimal in at most 8 characters (a whole number when the
-// decimal does not fit), an angle with one decimal in at most 4, a whole number.
+// decimal does not fit), an angle with one decimal in at most 4 (whole numbers: WholeNumberText
+// of environment/background_page_rules.h).
 std::string HeightText(double x);
 std::string ShortOneDecimalText(double x);
-std::string WholeNumberText(double x);
 
 }  // namespace sky_effects

@@ -59,7 +59,8 @@ const Preset Presets[] = {
     {1, 1000, 0, 1, 0.5, 0.1, 0.2},
 };
 
-SkyPageControls Page;
+PageControls Page;
+bool Built = false;
 
 int Slot(int command) { return BackgroundEditorSlot(command); }
 
@@ -125,8 +126,8 @@ bool RowCommand(int command) {
 void BuildPrecipitationPage() {
     const plat::WindowId w = DialogWindowHandle;
     const int cw = CharWidth, ch = CharHeight, h = CharHeight / 2;
-    Page.slots.clear();
-    Page.built = true;
+    Page.Forget();
+    Built = true;
     std::string line[81];
     line[67] = ReadLanguageLine();
     int y = SkyPageGroupTop() + ch;
@@ -172,10 +173,15 @@ void BuildPrecipitationPage() {
     SkySeparator(Page, w, y);
 }
 
-bool RemovePrecipitationPage() { return Page.Remove(); }
+bool RemovePrecipitationPage() {
+    if (!Built) return false;
+    Page.DestroyAll();
+    Built = false;
+    return true;
+}
 
 void HandlePrecipitationCommands() {
-    if (BackgroundEditorEvent != DialogCommandPending || !Page.built) return;
+    if (BackgroundEditorEvent != DialogCommandPending || !Built) return;
     const int command = DialogCommand;
     switch (command) {
         case OnCheck:

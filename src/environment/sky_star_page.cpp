@@ -53,7 +53,8 @@ const StarRow Rows[] = {
     {270, 271, 10, &StarFieldRandom, 0.01, false, true},
 };
 
-SkyPageControls Page;
+PageControls Page;
+bool Built = false;
 
 int Slot(int command) { return BackgroundEditorSlot(command); }
 StarTypeRecord& Kind(int k) {
@@ -185,8 +186,8 @@ void KindRows(plat::WindowId w, int y, int columns[4]) {
 void BuildStarFieldPage() {
     const plat::WindowId w = DialogWindowHandle;
     const int cw = CharWidth, ch = CharHeight, h = CharHeight / 2;
-    Page.slots.clear();
-    Page.built = true;
+    Page.Forget();
+    Built = true;
     std::string line[11];
     for (int i = 1; i <= 6; ++i) line[i] = LanguageLineText(ReadLanguageLine());
 
@@ -229,10 +230,15 @@ void BuildStarFieldPage() {
     SkySeparator(Page, w, y);
 }
 
-bool RemoveStarFieldPage() { return Page.Remove(); }
+bool RemoveStarFieldPage() {
+    if (!Built) return false;
+    Page.DestroyAll();
+    Built = false;
+    return true;
+}
 
 void HandleStarFieldCommands() {
-    if (BackgroundEditorEvent != DialogCommandPending || !Page.built) return;
+    if (BackgroundEditorEvent != DialogCommandPending || !Built) return;
     const int command = DialogCommand;
     switch (command) {
         case OnCheck:
