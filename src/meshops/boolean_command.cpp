@@ -1,6 +1,7 @@
 #include "meshops/boolean_command.h"
 
 #include <string>
+#include <utility>
 
 #include "meshops/boolean_ops.h"
 #include "meshops/boolean_progress.h"

@@ -5,7 +5,6 @@
 #include "pick_fixture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -253,7 +252,9 @@ TEST_F(BooleanCommandTest, APairOfPlainMeshesIsNeededBeforeAnyQuestion) {
             RunMenuCommand(command);
             EXPECT_TRUE(boxes_.empty());
             EXPECT_EQ(QueuedMessageCount, c.message ? 1 : 0);
-            if (c.message) EXPECT_NE(QueuedMessage[1].find("plain meshes"), std::string::npos) << QueuedMessage[1];
+            if (c.message) {
+                EXPECT_NE(QueuedMessage[1].find("plain meshes"), std::string::npos) << QueuedMessage[1];
+            }
             EXPECT_EQ(SceneChangedFrom(before), "");
             EXPECT_EQ(UndoStepCount, steps);
             EXPECT_FALSE(BooleanInProgress);
@@ -345,7 +346,9 @@ TEST_F(BooleanCommandTest, TheResultGoesWhereTheCommandAndTheCurrentObjectSay) {
             EXPECT_EQ(CurrentObject[static_cast<std::size_t>(ObjectGroup)], n);
             const auto tris = Triangles({n});
             EXPECT_NEAR(SignedVolume(tris), c.volume, 1e-6);
-            if (c.command != 220) EXPECT_EQ(NotClosed(tris), "");
+            if (c.command != 220) {
+                EXPECT_EQ(NotClosed(tris), "");
+            }
         } else {
             // The split keeps both meshes, each cut along the other and still closed.
             ASSERT_EQ(ObjectCount, objects);
