@@ -3,6 +3,7 @@
 #include "meshops/boolean_progress.h"
 #include "meshops/mesh_split.h"
 #include "meshops/mesh_weld.h"
+#include "meshops/skin_services.h"
 
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
@@ -18,7 +19,15 @@ constexpr int TreeWindowDialogId = 3;
 
 }  // namespace
 
-void SplitMeshesAlongIntersection(int a, int b) { SplitTwoMeshes(a, b); }
+void SplitMeshesAlongIntersection(int a, int b) {
+    SplitTwoMeshes(a, b);
+    // The weld and the keeping renumber the points the bones' lists name. Freed only once the
+    // meshes were cut: a pair that does not cross, or finds no room, keeps its bindings.
+    if (BooleanSplitDone) {
+        FreeSkinListsOfObject(a);
+        FreeSkinListsOfObject(b);
+    }
+}
 
 void WeldCoincidentPoints(int a, int b, bool progress) { WeldSelectedMeshes(a, b, progress); }
 
@@ -31,7 +40,7 @@ void ShowBooleanMenu(int x, int y, bool keep) {
     int found = 0;
     for (int r = 1; r <= ObjectCount && found < 2; ++r) {
         const int o = TreeObjectAt[r];
-        if (ObjectVisible(ObjectGroup, o) == 1 && ObjectSelected(ObjectGroup, o) == 1) pair[found++] = o;
+        if (ObjectSelected(ObjectGroup, o) == 1) pair[found++] = o;
     }
     ReadLanguageSection(233, 1, 6);
     const std::string a = found > 0 ? ObjectName[pair[0]] : "";

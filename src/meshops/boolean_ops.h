@@ -18,7 +18,8 @@ inline std::uint8_t BooleanSplitDone = 0;
 inline plat::MenuId BooleanMenuHandle = 0;
 
 // Splits the facets of both meshes along their intersection and sets BooleanSplitDone when both
-// were written back; hides the progress form when it finds nothing, has no room or is cancelled.
+// were written back, and then frees the skin lists of the bones bound to either; hides the
+// progress form when it finds nothing, has no room or is cancelled.
 void SplitMeshesAlongIntersection(int a, int b);
 // Merges coincident points within every selected mesh of the group; with progress it shows
 // them on the progress form, whose Cancel ends the scan.

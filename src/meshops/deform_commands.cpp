@@ -1,7 +1,6 @@
 #include "meshops/deform_commands.h"
 
 #include "meshops/deform_pipeline.h"
-#include "model/call_record.h"
 #include "model/scene_tables.h"
 #include "shell/edit_commands.h"
 #include "shell/shell_state.h"
@@ -41,5 +40,3 @@ void ToggleDeformations(bool redraw) {
     RefreshToolPanel();
     RedrawAllViewports();
 }
-
-void RunBooleanCommand(int command) { RecordStandInCall("RunBooleanCommand", command); }

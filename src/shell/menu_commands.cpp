@@ -17,6 +17,7 @@
 #include "generators/primitive_dialog.h"
 #include "generators/profile_editor.h"
 #include "materials/material_editors.h"
+#include "meshops/boolean_command.h"
 #include "meshops/deform_commands.h"
 #include "model/program_paths.h"
 #include "platform/sys/desktop.h"

@@ -229,7 +229,8 @@ TEST_F(DispatcherTest, CommandsReachTheirRoutines) {
         {205, {}},                        {206, {undo(49)}},
         {207, {"UpdateMoveTool", undo(48)}},
         {211, {"UpdateMoveTool", undo(45)}}, {213, {"UpdateMoveTool", undo(45)}},
-        {220, {"RunBooleanCommand(220)"}}, {225, {"RunBooleanCommand(225)"}},
+        // The join and boolean commands want two selected meshes; the start-up scene has none.
+        {220, {}}, {225, {}},
         // The patch commands leave an object that is no patch alone.
         {233, {}}, {240, {}}, {243, {}}, {244, {}}, {247, {}}, {252, {}}, {267, {}}, {268, {}},
         {1, {}}, {12, {}}, {91, {}}, {94, {}}, {199, {}}, {1000, {}}, {-5, {}},
