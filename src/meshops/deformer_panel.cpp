@@ -101,7 +101,7 @@ int GroupBox(std::vector<int>& slots, int top, int height, const std::string& ti
 // The frame and the axis group; returns the top of the page tabs.
 int FrameAndAxes() {
     const int c = CharWidth, h = CharHeight, e = h / 2, top = ToolBarHeight[0];
-    ToolPanelFrame = CreateGroupBox(MainWindow, 0, top, 19 * c, h + e + 5, Line(1), 0, GroupBoxPanel);
+    ToolPanelFrame = CreateGroupBox(MainWindow, 0, top, 19 * c, h + e + 5, Line(1), 2, GroupBoxPanel);
     SetControlColors(ToolPanelFrame, PanelColor, static_cast<std::int32_t>(UiColor(UiRgb{255, 255, 255})), false);
     Keep(PanelSlots, 0, ToolPanelFrame);
     ToolPanelRowY = top + h + e + 5;
