@@ -1,5 +1,5 @@
-// The drag of the mesh editor in a plane viewport, and the stand-in drag of the deformer (see
-// meshops/mesh_drag.h; the bones tool's drag is meshops/bones_tool.cpp).
+// The drag of the mesh editor in a plane viewport (the deformer's is meshops/deformer_drag.cpp,
+// the bones tool's meshops/bones_tool.cpp).
 #include "meshops/mesh_drag.h"
 
 #include "meshops/bones_tool_state.h"
@@ -7,7 +7,6 @@
 #include "meshops/magnet.h"
 #include "meshops/mesh_edit_panel.h"
 #include "meshops/mesh_edit_tool.h"
-#include "model/call_record.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
 #include "platform/ui/events.h"
@@ -122,9 +121,4 @@ void DragInMeshEditTool(plat::WindowId window, bool moving) {
         return;
     }
     if (ClickInMode || (SubObjectDragPending && moving)) PickByBandOrClick(window);
-}
-
-void DragInDeformerTool(plat::WindowId) {
-    RecordStandInCall("DragInDeformerTool");
-    if (!ClickInMode) FollowDragContract();
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The mesh editor, the deformer and the bones tool as the viewport mouse routing reaches them:
 // their drag handlers (the contract of tools/tool_drag.h) and the state the routing reads (the
-// bones tool's drag is meshops/bones_tool.h). The mesh editor's drag is built.
-// Stand-in for the deformer's: it records its call (model/call_record.h) and keeps only the
-// drag contract; lacks the tool.
+// bones tool's drag is meshops/bones_tool.h). The mesh editor's drag is meshops/mesh_drag.cpp,
+// the deformer's meshops/deformer_drag.cpp.
 #include <cstdint>
 
 #include "meshops/mesh_edit_settings.h"
@@ -19,4 +18,7 @@ inline std::int16_t DeformDragKind = 0;  // 0 bend, 1 twist, 2 curve
 // the mouse. Otherwise a band or a click selects points or facets, recording the selection's
 // undo step when it changed.
 void DragInMeshEditTool(plat::WindowId window, bool moving);
+// One step of a drag in a plane viewport in mode 9: the mouse step (right and up positive, the
+// larger of the two, the vertical one when equal) changes the value of the page, 0.01 per pixel
+// (bend, curve) or one degree (twist); the hierarchy is deformed again and keyed on every step.
 void DragInDeformerTool(plat::WindowId window);

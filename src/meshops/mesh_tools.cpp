@@ -1,12 +1,10 @@
-// Stand-in runner and refresh of the deformer (see meshops/mesh_tools.h), and the way out of the
-// mesh editor and the bones tool to animation.
+// The way out of the mesh editor and the bones tool to animation.
 #include "meshops/mesh_tools.h"
 
 #include <string>
 
 #include "animation/frame_navigation.h"
 #include "meshops/mesh_edit_settings.h"
-#include "model/call_record.h"
 #include "project/undo_stack.h"
 #include "shell/shell_state.h"
 #include "shell/tool_mode.h"
@@ -16,10 +14,6 @@
 #include "tools/tool_state.h"
 #include "ui/buttons.h"
 #include "ui/common_text.h"
-
-void RunDeformerTool() { RunPanelLessTool(9); }
-
-void UpdateDeformerTool() { RecordStandInCall("UpdateDeformerTool"); }
 
 namespace {
 

@@ -1,8 +1,7 @@
-// The loop every tool mode runs, and the loops of the modes whose panels are not built yet.
+// The loop every tool mode runs.
 #include "tools/tool_loop.h"
 
 #include "animation/animation_commands.h"
-#include "meshops/mesh_tools.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
@@ -193,45 +192,4 @@ void SetViewCursor(int pointer) {
         SpecialCursorShown = 0;
         SetMousePointer(0);
     }
-}
-
-namespace {
-
-// Help topic, end command, gates and refresh of the tools that have no panel yet.
-struct PanelLessRow {
-    int mode, helpTopic, endCommand;
-    bool dragGate, plusMinus;
-    void (*refresh)();
-};
-
-constexpr PanelLessRow PanelLessRows[] = {
-    {9, 80, 111, false, false, UpdateDeformerTool},
-};
-
-}  // namespace
-
-ToolLoopSpec PanelLessToolSpec(int mode) {
-    ToolLoopSpec spec;
-    for (const PanelLessRow& row : PanelLessRows) {
-        if (row.mode != mode) continue;
-        spec.helpTopic = row.helpTopic;
-        spec.endCommand = row.endCommand;
-        spec.dragGate = row.dragGate;
-        spec.plusMinus = row.plusMinus;
-        spec.refresh = row.refresh;
-    }
-    const int end = spec.endCommand;
-    spec.handler = [end](int id) {
-        if (id == end) {
-            ToolLoopEvent = 0;
-        } else if ((id >= 1100 && id <= 1150) || id == 1195 || id == 1196) {
-            RunFrameCommand(id);
-        }
-    };
-    return spec;
-}
-
-void RunPanelLessTool(int mode) {
-    RestoreToolState();
-    RunToolLoop(PanelLessToolSpec(mode));
 }

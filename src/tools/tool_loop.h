@@ -31,11 +31,6 @@ void RunToolLoop(const ToolLoopSpec& spec);
 // One turn; first is true on the first turn. False when the handler ended the loop.
 bool RunToolLoopTurn(const ToolLoopSpec& spec, bool first);
 
-// The loop of a tool mode whose panel is not built yet (9 deformer):
-// the protocol with its help topic, end command and gates, the frame commands, and no panel.
-ToolLoopSpec PanelLessToolSpec(int mode);
-void RunPanelLessTool(int mode);
-
 void RunMoveTool();      // mode 1 (MoveToolKind 2) and mode 2 (MoveToolKind 1)
 void RunMoveToolLoop();  // the loop of both faces, until HandleMoveToolCommand ends it
 void RunScaleTool();     // mode 3 (tools/scale_tool.cpp)

@@ -227,7 +227,7 @@ TEST_F(ContextMenuTest, ChosenItemRunsOnTheLoopsNextTurn) {
     Release([](plat::MenuId m) { EXPECT_FALSE(Greyed(m, 204)); }, 204);
     EXPECT_EQ(ObjectCount, light);  // nothing is done before the loop's turn
     ThenStop();                     // the turn must not wait for more
-    RunToolLoopTurn(PanelLessToolSpec(9), false);
+    RunToolLoopTurn(ToolLoopSpec{}, false);
     EXPECT_EQ(ObjectCount, light - 1);
     EXPECT_EQ(UndoStepName[UndoPosition], CommonText[46]);
 }
