@@ -25,9 +25,6 @@ inline std::int16_t DragPreviousX = 0, DragPreviousY = 0;
 void DragInMoveTool(plat::WindowId window);  // also the view tool
 void DragInScaleTool(plat::WindowId window);
 void DragInRotateTool(plat::WindowId window);
-// The least every drag handler does: the call that finds DragFirstStep takes its start values
-// and clears it; a later one has moved something and sets DragInProgress.
-void FollowDragContract();
 
 // At a press without keys in a plane view of the scale, rotate, mesh edit or bones tool: sets
 // RubberBoxDrawn when the press is within 16 pixels of the transform centre's marker (or the
