@@ -30,6 +30,7 @@ double Length(const SplitVec& p) { return std::sqrt(Dot(p, p)); }
 double Axis(const SplitVec& p, int k) { return k == 0 ? p.x : (k == 1 ? p.y : p.z); }
 
 constexpr double EdgeEnd = 0.0001;
+constexpr double CornerReach = 0.001;
 
 using Triangle = SplitTriangle;
 
@@ -332,9 +333,14 @@ EdgeHit IntersectEdgeWithLine(const SplitVec& s, const SplitVec& e, const SplitL
     const int i = pairs[best][0], j = pairs[best][1];
     const double t = (Axis(l, j) * (Axis(line.x0, i) - Axis(s, i)) - Axis(l, i) * (Axis(line.x0, j) - Axis(s, j))) /
                      (Axis(e, i) * Axis(l, j) - Axis(e, j) * Axis(l, i));
-    if (t < -EdgeEnd || t > 1 + EdgeEnd) return EdgeHit::None;
-    if (t < EdgeEnd) return EdgeHit::Start;
-    if (t > 1 - EdgeEnd) return EdgeHit::End;
+    // A hit near an end is taken as that corner, within 0.0001 of the edge's length but never
+    // farther than CornerReach: on a long edge the relative band alone would take a corner that
+    // lies well off the line, and the sliver between the line and the cut through the corner
+    // would still cross the other surface.
+    const double band = std::min(EdgeEnd, CornerReach / std::max(Length(e), 1e-300));
+    if (t < -band || t > 1 + band) return EdgeHit::None;
+    if (t < band) return EdgeHit::Start;
+    if (t > 1 - band) return EdgeHit::End;
     at = Add(s, Scale(e, t));
     return EdgeHit::Interior;
 }

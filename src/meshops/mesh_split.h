@@ -30,7 +30,7 @@ struct SplitLine {
 bool PlaneIntersectionLine(const TrianglePlaneValues& a, const TrianglePlaneValues& b, SplitLine& line);
 
 // Where the edge from s along e meets the line: None, the start or end vertex (within 0.0001
-// of the edge's length), or an interior point.
+// of the edge's length and no farther than 0.001), or an interior point.
 enum class EdgeHit { None, Start, End, Interior };
 EdgeHit IntersectEdgeWithLine(const SplitVec& s, const SplitVec& e, const SplitLine& line, SplitVec& at);
 

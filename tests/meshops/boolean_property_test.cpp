@@ -236,11 +236,12 @@ protected:
     }
 };
 
-// Seeds whose pairs the split leaves with a facet that still crosses the other surface (corners
-// inside and outside it: 1030 torus and prism, 1031 L-block and sphere), with an open seam (1021
-// prism and prism) or with an edge shared by four facets (1037, two L-blocks). Kept as fixed cases
-// for the mend of the split; the seeded run below leaves them out.
-constexpr unsigned SplitLeavesUncut[] = {1021, 1030, 1031, 1037};
+// Seeds whose pairs still fail, kept as fixed cases; the seeded run below leaves them out.
+// 1030 (torus and prism): the seam stays open at one edge (an edge runs twice one way and once
+// back) and a point near it has winding number 1.01. 1021 (prism and prism): every operation's
+// volume is off by the same 1,199 and the seam is open. 1037 (two L-blocks): after the split one
+// mesh has an edge shared by four facets.
+constexpr unsigned SplitLeavesUncut[] = {1021, 1030, 1037};
 
 constexpr unsigned FirstSeed = 1020;
 constexpr int Pairs = 24;

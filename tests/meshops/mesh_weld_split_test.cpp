@@ -463,6 +463,29 @@ TEST_F(WeldSplit, AWorkFacetIsCutThroughACornerOnlyWhenTheLineCrossesTheOpposite
     }
 }
 
+// On a long edge a hit 0.00005 of the length from a corner lies 0.02 off it: taking the corner
+// would leave a sliver between the line and the cut that still crosses the other surface. The
+// facet is cut at the hit itself, and every new point lies on the line.
+TEST_F(WeldSplit, AHitNearTheEndOfALongEdgeIsNotMovedOntoTheCorner) {
+    SplitWorkMesh m;
+    m.points.push_back({0, 0, 0}), m.points.push_back({400, 0, 0}), m.points.push_back({0, 400, 0});
+    m.AddFacet(1, 2, 3, 0, 0);
+    const SplitLine line{{0.02, 0, 0}, {1, 1, 0}};
+    ASSERT_TRUE(SplitWorkFacet(m, 1, line));
+    EXPECT_EQ(m.FacetCount(), 3);
+    ASSERT_EQ(m.PointCount(), 5);
+    for (std::int32_t p = 4; p <= 5; ++p) EXPECT_NEAR(m.points[p].x - m.points[p].y, 0.02, 1e-9);
+    double area = 0;
+    for (std::int32_t i = 1; i <= m.FacetSlots(); ++i) {
+        if (m.gone[i]) continue;
+        const auto& p0 = m.points[m.a[i]];
+        const auto& p1 = m.points[m.b[i]];
+        const auto& p2 = m.points[m.c[i]];
+        area += ((p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x)) / 2;
+    }
+    EXPECT_NEAR(area, 80000, 1e-6);
+}
+
 // Two seeded bumpy spheres, cut with the grid of boxes and with every pair tested: the same
 // points and pieces in the same order.
 TEST_F(WeldSplit, BoxGridCutsAsEveryPairDoes) {
