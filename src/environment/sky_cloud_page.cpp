@@ -13,6 +13,7 @@
 #include "environment/background_model.h"
 #include "environment/background_page_rules.h"
 #include "environment/background_type_panel.h"
+#include "environment/sky_page_layout.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "model/scene_objects.h"
@@ -115,10 +116,13 @@ void LayerButtons() {
     EnableControl(Slot(DeleteLayer), CloudLayerLast > 0);
 }
 
+// The sliders start right of the widest row caption (at least 9 CW), set as the page is built.
+int SliderLeft = 0;
+
 void ValueRow(plat::WindowId w, int y, const std::string& caption, int slider, int field, double low, double high,
               double value, std::string (*format)(double), int maxLength) {
-    const SliderFieldRowSlots row =
-        CreateSliderFieldRow(w, y, caption, slider, field, low, high, value, 0.01, 1, format(value), maxLength);
+    const SliderFieldRowSlots row = CreateSliderFieldRow(w, y, caption, slider, field, low, high, value, 0.01, 1,
+                                                         format(value), maxLength, SliderLeft);
     Keep(row.label);
     Keep(row.slider);
     Keep(row.field);
@@ -300,6 +304,9 @@ void BuildCloudLayerPage() {
     push(DeleteLayer, 21 * cw, 6 * cw, line[5]);
     LayerButtons();
     y += ch + h + 6;
+    std::vector<std::string> captions{line[19]};
+    for (const CloudRow& row : Rows) captions.push_back(line[row.line]);
+    SliderLeft = SkySliderLeft(w, captions);
     for (const CloudRow& row : Rows) {
         ValueRow(w, y, line[row.line], row.slider, row.field, row.low, 1, Shown(row), TwoDecimalsText, 4);
         y += ch + 4;
