@@ -95,6 +95,15 @@ int SkyPageGroupRight() { return 28 * CharWidth; }
 
 std::string WholeNumberText(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
+int CreateRightAlignedDimLabel(plat::WindowId w, int y, const std::string& text) {
+    const int slot = CreateDimLabel(w, 2 * CharWidth, y, text);
+    if (!slot) return 0;
+    const int width = ControlRight[slot] - ControlLeft[slot];
+    const int right = SkyPageGroupRight() - CharWidth - 1;
+    SetControlRect(slot, right - width, ControlTop[slot], right, ControlBottom[slot]);
+    return slot;
+}
+
 SliderFieldRowSlots CreateSliderFieldRow(plat::WindowId w, int y, const std::string& caption, int slider, int field,
                                          double low, double high, double value, double step, std::uint32_t style,
                                          const std::string& text, int maxLength, int sliderLeft) {

@@ -45,6 +45,9 @@ int SkyPageGroupTop();
 int SkyPageGroupRight();
 // A whole number as text.
 std::string WholeNumberText(double v);
+// A dim label at y whose right edge stands one character inside the sky page's right edge;
+// returns its slot (0 when it could not be made).
+int CreateRightAlignedDimLabel(plat::WindowId w, int y, const std::string& text);
 
 // The row of a slider and its numeric field at y: the caption at the left, the slider from
 // sliderLeft (0: 9 characters) to one character before the field, the field (maxLength

@@ -37,14 +37,8 @@ int Slot(int command) { return BackgroundEditorSlot(command); }
 // The sky page's group box: left edge and top (the type panel's layout).
 int GroupLeft() { return CharWidth; }
 
-// A dim label whose right edge stands one character before the group's right edge.
 int RightAlignedLabel(plat::WindowId w, int y, const std::string& text) {
-    const int slot = Keep(CreateDimLabel(w, 2 * CharWidth, y, text));
-    if (!slot) return 0;
-    const int width = ControlRight[slot] - ControlLeft[slot];
-    const int right = SkyPageGroupRight() - CharWidth - 1;
-    SetControlRect(slot, right - width, ControlTop[slot], right, ControlBottom[slot]);
-    return slot;
+    return Keep(CreateRightAlignedDimLabel(w, y, text));
 }
 
 void SliderRow(plat::WindowId w, int y, const std::string& caption, int slider, int field, double value) {

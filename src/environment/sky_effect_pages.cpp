@@ -77,14 +77,8 @@ void ValueRow(plat::WindowId w, int slider, int y) {
     Keep(row.field);
 }
 
-// A dim label whose right edge stands one character inside the group's right edge.
 int RightAlignedDimLabel(plat::WindowId w, int y, const std::string& text) {
-    const int slot = Keep(CreateDimLabel(w, 2 * CharWidth, y, text));
-    if (!slot) return 0;
-    const int width = ControlRight[slot] - ControlLeft[slot];
-    const int right = SkyPageGroupRight() - CharWidth - 1;
-    SetControlRect(slot, right - width, ControlTop[slot], right, ControlBottom[slot]);
-    return slot;
+    return Keep(CreateRightAlignedDimLabel(w, y, text));
 }
 
 // The row of a base height, its scene button and its top height under the right-aligned label

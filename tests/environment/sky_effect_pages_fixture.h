@@ -82,22 +82,6 @@ protected:
             host_->MouseMove(0, 0);
         });
     }
-    // The colour dialog answered with red, green and blue and OK.
-    void ThenAnswerColour(int r, int g, int b) {
-        Then([this, r, g, b] {
-            ASSERT_NE(plat::ActiveCommonDialog(), 0) << "the colour dialog did not open";
-            plat::SetFocus(plat::CommonDialogControl("Blue"));
-            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
-            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
-            host_->Type(std::to_string(r));
-            host_->Key(plat::vk::Tab);
-            host_->Type(std::to_string(g));
-            host_->Key(plat::vk::Tab);
-            host_->Type(std::to_string(b));
-            const plat::Point ok = plat::ClientToScreen(plat::CommonDialogControl("OK"), plat::Point{10, 10});
-            host_->Click(ok.x, ok.y);
-        });
-    }
     // Key k holds the whole current state of the background: every animated real, the colour
     // map and the components of every cloud layer in use.
     static void ExpectKeyHoldsTheState(int k) {
