@@ -237,11 +237,9 @@ protected:
 };
 
 // Seeds whose pairs still fail, kept as fixed cases; the seeded run below leaves them out.
-// 1030 (torus and prism): the seam stays open at one edge (an edge runs twice one way and once
-// back) and a point near it has winding number 1.01. 1021 (prism and prism): every operation's
-// volume is off by the same 1,199 and the seam is open. 1037 (two L-blocks): after the split one
-// mesh has an edge shared by four facets.
-constexpr unsigned SplitLeavesUncut[] = {1021, 1030, 1037};
+// 1037 (two L-blocks): after the split one mesh has an edge shared by four facets (two each way),
+// so the results are open there.
+constexpr unsigned SplitLeavesUncut[] = {1037};
 
 constexpr unsigned FirstSeed = 1020;
 constexpr int Pairs = 24;
