@@ -237,8 +237,11 @@ protected:
 };
 
 // Seeds whose pairs still fail, kept as fixed cases; the seeded run below leaves them out.
-// 1037 (two L-blocks): after the split one mesh has an edge shared by four facets (two each way),
-// so the results are open there.
+// 1037 (two L-blocks): after the split the second block already has an edge piece that runs
+// twice each way. Where an edge of one block passes through a facet of the other, the two cut
+// lines of the block's planes should meet in one point; the split leaves two new points 0.0002 to
+// 0.0004 apart there (around (-7.18, 9.98, -2.27) and (-10.82, 64.55, 13.85)) with slivers of
+// 0.00002 to 0.01 in area between them, and the results stay open at those spots.
 constexpr unsigned SplitLeavesUncut[] = {1037};
 
 constexpr unsigned FirstSeed = 1020;
