@@ -43,8 +43,57 @@ Triangle WorkTriangle(const SplitWorkMesh& m, std::int32_t i) {
     return t;
 }
 
+// The largest coordinate size of two triangles' corners, for tolerances that follow the scale.
+double CornerScale(const Triangle& ta, const Triangle& tb) {
+    double scale = 1;
+    for (const Triangle* t : {&ta, &tb})
+        for (const SplitVec& p : t->p) scale = std::max({scale, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    return scale;
+}
+
+// The stretch of line direction l that triangle t covers where it passes through `plane`, as
+// positions along l. False when t does not reach clearly to both sides of the plane.
+bool SpanAcrossPlane(const Triangle& t, const TrianglePlaneValues& plane, const SplitVec& l, double tol, double& lo,
+                     double& hi) {
+    const double len = Length(plane.n);
+    if (len == 0) return false;
+    double d[3];
+    bool below = false, above = false;
+    for (int k = 0; k < 3; ++k) {
+        d[k] = (Dot(plane.n, t.p[k]) - plane.d) / len;
+        below = below || d[k] < -tol;
+        above = above || d[k] > tol;
+    }
+    if (!below || !above) return false;
+    lo = 1e300, hi = -1e300;
+    auto take = [&](const SplitVec& x) { lo = std::min(lo, Dot(l, x)), hi = std::max(hi, Dot(l, x)); };
+    for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3;
+        if (std::fabs(d[k]) <= tol) take(t.p[k]);
+        if ((d[k] < -tol && d[j] > tol) || (d[k] > tol && d[j] < -tol))
+            take(Add(t.p[k], Scale(Sub(t.p[j], t.p[k]), d[k] / (d[k] - d[j]))));
+    }
+    return lo <= hi;
+}
+
+// Whether each triangle passes clearly through the other's plane and the stretches they cover
+// on the line of the two planes overlap by more than rounding. This catches a crossing whose edge
+// piercings all fall at corners or on edges, as where an edge of one mesh meets the other at a
+// corner of a piece an earlier cut made.
+bool SpansOverlap(const Triangle& ta, const Triangle& tb) {
+    SplitVec l = Cross(ta.plane.n, tb.plane.n);
+    const double len = Length(l);
+    if (len == 0) return false;
+    l = Scale(l, 1 / len);
+    const double tol = 1e-7 * CornerScale(ta, tb);
+    double loA = 0, hiA = 0, loB = 0, hiB = 0;
+    if (!SpanAcrossPlane(ta, tb.plane, l, tol, loA, hiA) || !SpanAcrossPlane(tb, ta.plane, l, tol, loB, hiB))
+        return false;
+    return std::min(hiA, hiB) - std::max(loA, loB) > 10 * tol;
+}
+
 // Whether two triangles cross: an edge of the first passes through the second, or else an edge
-// of the second through the first.
+// of the second through the first, or else their stretches across each other's planes overlap.
 bool TrianglesCross(const Triangle& ta, const Triangle& tb) {
     for (int k = 0; k < 3; ++k)
         if (SegmentCrossesTriangle(ta.p[k], Sub(ta.p[(k + 1) % 3], ta.p[k]), tb.p[0], tb.p[1], tb.p[2], tb.plane))
@@ -52,7 +101,7 @@ bool TrianglesCross(const Triangle& ta, const Triangle& tb) {
     for (int k = 0; k < 3; ++k)
         if (SegmentCrossesTriangle(tb.p[k], Sub(tb.p[(k + 1) % 3], tb.p[k]), ta.p[0], ta.p[1], ta.p[2], ta.plane))
             return true;
-    return false;
+    return SpansOverlap(ta, tb);
 }
 
 // A triangle's box, padded by a margin for rounding: triangles whose padded boxes are apart

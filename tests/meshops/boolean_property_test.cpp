@@ -237,11 +237,12 @@ protected:
 };
 
 // Seeds whose pairs still fail, kept as fixed cases; the seeded run below leaves them out.
-// 1030 (torus and prism): the seam stays open at one edge (an edge runs twice one way and once
-// back) and a point near it has winding number 1.01. 1021 (prism and prism): every operation's
-// volume is off by the same 1,199 and the seam is open. 1037 (two L-blocks): after the split one
-// mesh has an edge shared by four facets.
-constexpr unsigned SplitLeavesUncut[] = {1021, 1030, 1037};
+// 1037 (two L-blocks): after the split the second block already has an edge piece that runs
+// twice each way. Where an edge of one block passes through a facet of the other, the two cut
+// lines of the block's planes should meet in one point; the split leaves two new points 0.0002 to
+// 0.0004 apart there (around (-7.18, 9.98, -2.27) and (-10.82, 64.55, 13.85)) with slivers of
+// 0.00002 to 0.01 in area between them, and the results stay open at those spots.
+constexpr unsigned SplitLeavesUncut[] = {1037};
 
 constexpr unsigned FirstSeed = 1020;
 constexpr int Pairs = 24;

@@ -486,6 +486,40 @@ TEST_F(WeldSplit, AHitNearTheEndOfALongEdgeIsNotMovedOntoTheCorner) {
     EXPECT_NEAR(area, 80000, 1e-6);
 }
 
+// A triangle of the other mesh whose crossing meets the facet only at a corner and on an edge:
+// no edge of either passes through the other's inside, yet the two cross from the corner to the
+// middle of the long edge. Triangles that only rest on the facet or meet it along an edge leave
+// it whole.
+TEST_F(WeldSplit, ACrossingThatMeetsTheFacetOnlyAtItsRimStillCutsIt) {
+    struct Case {
+        const char* name;
+        SplitVec p0, p1, p2;
+        std::int32_t pieces;
+    };
+    // The facet (0,0,0) (10,0,0) (0,10,0).
+    const Case cases[] = {
+        {"through corner u to the middle of edge 2", {0, 0, -5}, {0, 0, 5}, {10, 10, -5}, 2},
+        {"standing on edge 1", {0, 0, 0}, {10, 0, 0}, {5, 0, 5}, 1},
+        {"resting on the inside by a corner", {2, 2, 0}, {0, 4, 5}, {4, 0, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitWorkMesh m;
+        m.points.push_back({0, 0, 0}), m.points.push_back({10, 0, 0}), m.points.push_back({0, 10, 0});
+        m.AddFacet(1, 2, 3, 0, 0);
+        SplitTriangle cutter{{c.p0, c.p1, c.p2}, {}};
+        cutter.plane = TrianglePlane(c.p0, c.p1, c.p2);
+        CutWorkMesh({cutter}, m, true, false);
+        EXPECT_EQ(m.FacetCount(), c.pieces);
+        if (c.pieces != 2) continue;
+        // The new point is the middle of the long edge, where the cutter's plane x = y meets it.
+        ASSERT_EQ(m.PointCount(), 4);
+        EXPECT_NEAR(m.points[4].x, 5, 1e-9);
+        EXPECT_NEAR(m.points[4].y, 5, 1e-9);
+        EXPECT_NEAR(m.points[4].z, 0, 1e-9);
+    }
+}
+
 // Two seeded bumpy spheres, cut with the grid of boxes and with every pair tested: the same
 // points and pieces in the same order.
 TEST_F(WeldSplit, BoxGridCutsAsEveryPairDoes) {
