@@ -95,20 +95,7 @@ protected:
     // Cancel.
     void ThenChooseColour(int swatch, int r, int g, int b, bool confirm) {
         ThenClick(&DialogWindowHandle, swatch);
-        Then([this, r, g, b, confirm] {
-            ASSERT_NE(plat::ActiveCommonDialog(), 0) << "the colour dialog did not open";
-            plat::SetFocus(plat::CommonDialogControl("Blue"));
-            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
-            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
-            host_->Type(std::to_string(r));
-            host_->Key(plat::vk::Tab);
-            host_->Type(std::to_string(g));
-            host_->Key(plat::vk::Tab);
-            host_->Type(std::to_string(b));
-            const plat::Point at =
-                plat::ClientToScreen(plat::CommonDialogControl(confirm ? "OK" : "Cancel"), plat::Point{10, 10});
-            host_->Click(at.x, at.y);
-        });
+        ThenAnswerColour(r, g, b, confirm);
     }
     std::int64_t last_ = 0;
 };

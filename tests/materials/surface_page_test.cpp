@@ -203,19 +203,7 @@ protected:
     // A click on the swatch, then, in the colour dialog, red, green and blue typed and OK.
     void ThenChooseColour(int swatch, int r, int g, int b) {
         ThenClick(&DialogWindowHandle, swatch);
-        Then([this, r, g, b] {
-            ASSERT_NE(plat::ActiveCommonDialog(), 0) << "the colour dialog did not open";
-            plat::SetFocus(plat::CommonDialogControl("Blue"));
-            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
-            host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
-            host_->Type(std::to_string(r));
-            host_->Key(plat::vk::Tab);
-            host_->Type(std::to_string(g));
-            host_->Key(plat::vk::Tab);
-            host_->Type(std::to_string(b));
-            const plat::Point ok = plat::ClientToScreen(plat::CommonDialogControl("OK"), plat::Point{10, 10});
-            host_->Click(ok.x, ok.y);
-        });
+        ThenAnswerColour(r, g, b);
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "../model/object_scene.h"
 #include "../model/pool_invariants.h"
+#include "boolean_fixture.h"
 #include "meshops/boolean_ops.h"
 #include "meshops/boolean_progress.h"
 #include "meshops/mesh_join.h"
@@ -145,32 +146,12 @@ void SelectOnly(std::initializer_list<int> objects) {
     for (int n : objects) ObjectSelected(ObjectGroup, n) = 1;
 }
 
-class WeldSplit : public ::testing::Test {
+class WeldSplit : public BooleanFixture {
 protected:
     void SetUp() override {
-        FreshScene();
-        LanguageFilePath = ":gb";
-        BuildLanguageIndex();
+        BooleanFixture::SetUp();
         ReadLanguageSection(130, 1, 2);
         StandardButtonText2 = LanguageLine[2];
-        host_ = std::make_unique<plat::HeadlessHost>(1280, 1024);
-        plat::SetFreeMemoryOverride(1ull << 30);
-        FreeMemoryCap = FreeMemoryCapDefault;
-        plat::WindowParams p;
-        p.rect = {0, 0, 1000, 800};
-        p.title = "main";
-        MainWindow = plat::CreateWindow(p);
-        host_->RunUntilIdle();
-        BooleanCancelRequested = 0;
-        BooleanSplitDone = 0;
-    }
-    void TearDown() override {
-        HideBooleanProgress();
-        BooleanCancelRequested = 0;
-        plat::SetFreeMemoryOverride(std::nullopt);
-        FreeMemoryCap = FreeMemoryCapDefault;
-        MainWindow = 0;
-        host_.reset();
     }
     // Presses the form's Cancel button now and releases it at progress point `point` (from 1):
     // each progress point hands over one input, the release is the click.
@@ -184,7 +165,6 @@ protected:
         for (int i = 1; i < point; ++i) host_->MouseMove(at.x, at.y);
         host_->MouseUp(1, at.x, at.y);
     }
-    std::unique_ptr<plat::HeadlessHost> host_;
 };
 
 // ---- weld ---------------------------------------------------------------------------------------

@@ -92,9 +92,9 @@ protected:
         });
     }
     void ThenCheck(std::function<void()> check) { Then(std::move(check)); }
-    // The colour dialog answered with red, green and blue and OK.
-    void ThenAnswerColour(int r, int g, int b) {
-        Then([this, r, g, b] {
+    // The colour dialog answered with red, green and blue and OK (or Cancel).
+    void ThenAnswerColour(int r, int g, int b, bool confirm = true) {
+        Then([this, r, g, b, confirm] {
             ASSERT_NE(plat::ActiveCommonDialog(), 0) << "the colour dialog did not open";
             plat::SetFocus(plat::CommonDialogControl("Blue"));
             host_->KeyWith(plat::kShiftBit, plat::vk::Tab);
@@ -104,8 +104,9 @@ protected:
             host_->Type(std::to_string(g));
             host_->Key(plat::vk::Tab);
             host_->Type(std::to_string(b));
-            const plat::Point ok = plat::ClientToScreen(plat::CommonDialogControl("OK"), plat::Point{10, 10});
-            host_->Click(ok.x, ok.y);
+            const plat::Point at =
+                plat::ClientToScreen(plat::CommonDialogControl(confirm ? "OK" : "Cancel"), plat::Point{10, 10});
+            host_->Click(at.x, at.y);
         });
     }
     static bool HelpOpened(int topic) {
