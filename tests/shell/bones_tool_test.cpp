@@ -735,7 +735,8 @@ namespace {
 // cylinder's row in the object tree; both bound by the envelope. At frame 10 of the animation the
 // rotate tool turns the second bone by a typed 45 degrees about z and keys it. The joint stays
 // where the chain meets; the lower cap, bound to the second bone alone, swings with its far end
-// (half way at frame 5), the upper cap, bound to the first, stays.
+// (part of the way at frame 5), the upper cap, bound to the first, stays; the same once the
+// cylinder has a key of its own.
 class KeyedBoneTest : public BonesToolTest {
 protected:
     using P3 = std::array<double, 3>;
@@ -887,6 +888,26 @@ TEST_F(KeyedBoneTest, ATurnedAndKeyedBoneOfAChainMovesItsSkinAndKeepsItsJoint) {
             const P3 now = Point(cylinder, k);
             const P3 want = rest[k][1] < 0 ? TurnedAboutZ(rest[k], degrees) : rest[k];
             for (int i = 0; i < 3; ++i) EXPECT_NEAR(now[i], want[i], 1e-6) << "frame 5, point " << k << " axis " << i;
+        }
+        // The skin keyed too: at frame 10 the cylinder is turned by no angle at all, which
+        // records its rotation key there.
+        StepFrame(10 - CurrentFrame);
+        SelectOnly({cylinder});
+        CurrentObject[ObjectGroup] = cylinder;
+        ToolStateDirty = 255;
+        RefreshToolPanel();
+        ClickRotatePanel(61);
+    });
+    Then([this] { ClickRotatePanel(63); });
+    Then([&] {
+        ASSERT_GT(TrackKeyCount(cylinder - 1, 1), 0) << "the cylinder has a key of its own";
+        const P3 far = Point(lower, 2);
+        const double degrees = std::atan2(far[0], -far[1]) * 180 / 3.14159265358979323846;
+        EXPECT_NEAR(std::fabs(degrees), 45, 1e-6);
+        for (int k = 0; k < ObjectPointCount[cylinder]; ++k) {
+            const P3 now = Point(cylinder, k);
+            const P3 want = rest[k][1] < 0 ? TurnedAboutZ(rest[k], degrees) : rest[k];
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(now[i], want[i], 1e-6) << "keyed skin, point " << k << " axis " << i;
         }
     });
     ThenStop();
