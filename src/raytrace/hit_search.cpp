@@ -57,11 +57,12 @@ bool SmoothFacetHit(std::int32_t f, int n) {
 }
 
 // The row's facets by column: the list as BuildRowFacetList made it, its positions by first
-// column, the last columns in order, the columns reached so far, and the positions of the
-// facets that span the column reached, in list order.
+// column, how many end at each column from lastLow on, the column reached so far with the facets
+// ended left of it, and the positions of the facets that span the column reached, in list order.
 struct RowByColumn {
-    std::vector<std::int32_t> list, byFirst, lastColumns, spanning, batch, merged;
+    std::vector<std::int32_t> list, byFirst, endingAt, spanning, batch, merged;
     std::size_t nextFirst = 0, ended = 0;
+    int lastLow = 0, nextEnd = 0;
     int reached = std::numeric_limits<int>::min();
 };
 RowByColumn Row;
@@ -75,7 +76,7 @@ void IndexRowByColumn() {
     Row.nextFirst = Row.ended = 0;
     Row.reached = std::numeric_limits<int>::min();
     Row.byFirst.resize(Row.list.size());
-    Row.lastColumns.resize(Row.list.size());
+    Row.endingAt.clear();
     if (Row.list.empty()) return;
     int lo = ScratchIntA[Row.list[0]], hi = lo;
     for (const std::int32_t f : Row.list) lo = std::min(lo, ScratchIntA[f]), hi = std::max(hi, ScratchIntA[f]);
@@ -86,8 +87,11 @@ void IndexRowByColumn() {
     for (std::size_t i = 0; i < Row.list.size(); ++i)
         Row.byFirst[static_cast<std::size_t>(start[static_cast<std::size_t>(ScratchIntA[Row.list[i]] - lo)]++)] =
             static_cast<std::int32_t>(i);
-    for (std::size_t i = 0; i < Row.list.size(); ++i) Row.lastColumns[i] = ScratchIntB[Row.list[i]];
-    std::sort(Row.lastColumns.begin(), Row.lastColumns.end());
+    lo = hi = ScratchIntB[Row.list[0]];
+    for (const std::int32_t f : Row.list) lo = std::min(lo, ScratchIntB[f]), hi = std::max(hi, ScratchIntB[f]);
+    Row.endingAt.assign(static_cast<std::size_t>(hi - lo) + 1, 0);
+    for (const std::int32_t f : Row.list) ++Row.endingAt[static_cast<std::size_t>(ScratchIntB[f] - lo)];
+    Row.lastLow = Row.nextEnd = lo;
 }
 
 // Column x reached: the facets starting at or left of it join the spanning ones (by list
@@ -109,7 +113,9 @@ void ReachColumn(int x) {
         if (!ended(i)) Row.merged.push_back(i);
     }
     Row.spanning.swap(Row.merged);
-    while (Row.ended < Row.lastColumns.size() && Row.lastColumns[Row.ended] < x) ++Row.ended;
+    const int lastColumn = Row.lastLow + static_cast<int>(Row.endingAt.size()) - 1;
+    for (; Row.nextEnd < x && Row.nextEnd <= lastColumn; ++Row.nextEnd)
+        Row.ended += static_cast<std::size_t>(Row.endingAt[static_cast<std::size_t>(Row.nextEnd - Row.lastLow)]);
 }
 
 void PrimaryRowFacets(int x) {
