@@ -4,7 +4,7 @@
 // of each pair 133.3 along x so that they overlap by a third of their diameter, go through the
 // union, the difference and the intersection, each on a fresh pair: the split, the weld, the
 // classification and the keeping as the boolean command runs them. Prints the seconds of each
-// step, the facet counts before and after, and the segment tests the classification made.
+// step, the facet counts before and after, and the crossing tests the classification made.
 // Goal on one core: each whole operation under 10 s; exits with 2 when one is missed, with 1
 // when an operation did not end with facets of both meshes.
 // Run by hand: taskset -c 0 build/<dir>/bench_boolean
@@ -74,10 +74,10 @@ bool RunOperation(bool bumpy, const Operation& op, double& whole) {
     whole = split + weld + classify + keep;
     const bool sound = BooleanSplitDone && ObjectCount == base + 2;
     std::printf("%s %s: %.3f s (split %.3f, weld %.3f, classification %.3f, keeping %.3f); facets %d + %d, "
-                "split %d + %d, kept %d + %d; %lld segment tests%s\n",
+                "split %d + %d, kept %d + %d; %lld crossing tests%s\n",
                 bumpy ? "bumpy spheres" : "spheres", op.name, whole, split, weld, classify, keep, fa, fb, ca, cb,
                 ObjectCount >= a ? ObjectFacetCount[a] : 0, ObjectCount >= b ? ObjectFacetCount[b] : 0,
-                static_cast<long long>(ClassifySegmentQueries), sound ? "" : ", NOT as it should end");
+                static_cast<long long>(ClassifyCrossingTests), sound ? "" : ", NOT as it should end");
     ObjectCount = base;
     EnsureMeshCapacity(0, 0);
     return sound;

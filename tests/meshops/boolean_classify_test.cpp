@@ -220,9 +220,9 @@ TEST_F(ClassifyPoint, BoxAndCentroidDecideBeforeAnyCrossingTest) {
         {"at a facet's centroid within 0.00001", {10.000009, 20.0 / 3 - 0.000009, 10.0 / 3}, ClassOnSurface},
     };
     for (const auto& c : cases) {
-        ClassifySegmentQueries = 0;
+        ClassifyCrossingTests = 0;
         EXPECT_EQ(ClassifyPointAgainstMesh(c.c[0], c.c[1], c.c[2], cube), c.expected) << c.name;
-        EXPECT_EQ(ClassifySegmentQueries, 0) << c.name;
+        EXPECT_EQ(ClassifyCrossingTests, 0) << c.name;
     }
     EXPECT_EQ(ClassifyPointAgainstMesh(5, 5, 5, cube), ClassInside);
     EXPECT_EQ(ClassifyPointAgainstMesh(5, 5, 10.0005, cube), ClassOutside);
@@ -280,7 +280,7 @@ TEST_F(BooleanClassify, CancelDuringTheClassificationStopsAtTheNextProgressPoint
     host_->MouseDown(1, at.x, at.y);
     host_->RunUntilIdle();
     host_->MouseUp(1, at.x, at.y);  // arrives at the first progress point, the fifth point
-    ClassifySegmentQueries = 0;
+    ClassifyCrossingTests = 0;
     ClassifyBooleanFacets(a, b);
     EXPECT_TRUE(BooleanCancelRequested);
     EXPECT_EQ(plat::GetControlText(plat::FindWindowByName("BP_Action")), "Sorting the facets of Lid");
