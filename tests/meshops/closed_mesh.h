@@ -69,7 +69,7 @@ private:
     std::map<std::array<long long, 3>, std::vector<std::pair<Point, int>>> cells_;
 };
 
-// Judges a triangle soup closed and consistently wound: points nearer than 1e-6 of the longest
+// Judges a triangle soup closed and consistently wound: points nearer than 1e-7 of the longest
 // edge are one point, each edge is cut at the points lying on it within that distance, and then
 // every directed edge piece must meet exactly one piece running the other way. Seams with double
 // points and T-junctions pass; a hole, a flap or a doubled face does not. Gives "" when closed.
@@ -82,8 +82,9 @@ inline std::string NotClosed(const std::vector<std::array<Point, 3>>& tris) {
             total += len;
         }
     // Cutting along whole lines leaves slivers: a vertex 0.2 from a long sliver edge is not on it,
-    // so the distance stays far below the smallest feature the fixtures have.
-    const double eps = 1e-6 * longest;
+    // and a plane that meets a facet almost along an edge leaves a strip a ten-thousandth wide, so
+    // the distance stays far below the smallest feature a cut can make.
+    const double eps = 1e-7 * longest;
     PointGrid grid(tris.empty() ? 1 : std::max(total / (3.0 * static_cast<double>(tris.size())), 4 * eps));
     std::vector<Point> unique;
     auto id = [&](const Point& p) {
