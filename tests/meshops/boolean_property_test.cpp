@@ -369,13 +369,24 @@ TEST_F(BooleanSeededRun, RoughSpheresOfManyFacetsGiveTheUnionGeometrySays) {
     EXPECT_NEAR(SignedVolume(result), SolidVolume(pair.a) + SolidVolume(pair.b) - both.volume, both.error);
 }
 
-// A sphere and a torus (seed 5470) where the union came out open: corners inside the other mesh
-// were classed outside through a facet the weld left without area.
-TEST_F(BooleanSeededRun, SphereAndTorusWhoseWeldLeftASliver) {
+// A sphere and a torus (seed 5470) cut into small pieces where they cross: corners inside the
+// other mesh were classed outside by a front facet seen through a short segment, and the union
+// came out open.
+TEST_F(BooleanSeededRun, SphereAndTorusClassedRightBesideSmallPieces) {
     const Pair pair = MakeRoundPair(5470);
     ASSERT_EQ(pair.a.name + " and " + pair.b.name, "sphere and torus");
     bool crosses = false;
     EXPECT_EQ(CheckPair(pair, 5470, crosses), "");
+    EXPECT_TRUE(crosses);
+}
+
+// Two spheres (seed 5086) where cut lines that should meet in one point on a facet landed apart
+// and the union came out open.
+TEST_F(BooleanSeededRun, SpheresWhoseCutLinesMeetInOnePoint) {
+    const Pair pair = MakeRoundPair(5086);
+    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "sphere and sphere");
+    bool crosses = false;
+    EXPECT_EQ(CheckPair(pair, 5086, crosses), "");
     EXPECT_TRUE(crosses);
 }
 
@@ -390,7 +401,7 @@ bool KnownOpen(unsigned seed) {
 
 TEST_F(BooleanSeededRun, SeededPairsOfBoxesSpheresToriAndRoughSpheresGiveSoundResults) {
     constexpr unsigned First = 5000;
-    constexpr int Count = 100;
+    constexpr int Count = 500;
     int crossing = 0, run = 0;
     for (int i = 0; i < Count; ++i) {
         const unsigned seed = First + static_cast<unsigned>(i);

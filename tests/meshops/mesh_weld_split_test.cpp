@@ -415,6 +415,8 @@ TEST_F(WeldSplit, AWorkFacetIsCutThroughACornerOnlyWhenTheLineCrossesTheOpposite
     // The facet (0,0,0) (4,0,0) (0,4,0); lines in its plane.
     const Case cases[] = {
         {"through corner u and across edge 2", {{0, 0, 0}, {1, 1, 0}}, true, 2, 1},
+        {"through corner w and across edge 1", {{0, 4, 0}, {1, -2, 0}}, true, 2, 1},
+        {"through corner v and across edge 3", {{4, 0, 0}, {-2, 1, 0}}, true, 2, 1},
         {"touching corner v only", {{4, 0, 0}, {1, -1, 0}}, false, 1, 0},
         {"across two edges", {{1, 0, 0}, {0, 1, 0}}, true, 3, 2},
         // Passes 0.000014 from corner u: the cut goes through the corner, then across edge 2.
