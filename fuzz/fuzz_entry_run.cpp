@@ -1,9 +1,10 @@
 // Runs one fuzz target's entry points as a plain program, without a fuzzing engine, so that the
 // normal test run finds a harness that crashes or was never wired:
 //
-//     fuzz_entry_FORMAT [--ending E]... PATH...
+//     fuzz_entries FORMAT [--ending E]... PATH...
 //
-// LLVMFuzzerInitialize runs first (when the target has one), then LLVMFuzzerTestOneInput takes
+// Every target is built in, its entry points renamed after its format (fuzz/CMakeLists.txt).
+// The target's LLVMFuzzerInitialize runs first (when it has one), then its LLVMFuzzerTestOneInput takes
 // the empty input and every file under each PATH (a file, or a folder walked with its
 // sub-folders, in name order), of those only the files ending in ".E" when endings are given. A
 // PATH that does not exist fails the run; a crash ends it with the name of the input printed
@@ -18,10 +19,11 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "fuzz_entries.h"
 
 namespace {
+
+const FuzzEntry* gEntry = nullptr;
 
 namespace fs = std::filesystem;
 
@@ -38,15 +40,21 @@ void Feed(const fs::path& file) {
     std::fflush(stdout);
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    gEntry->testOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (const FuzzEntry& e : kFuzzEntries)
+        if (argc > 1 && std::string(argv[1]) == e.format) gEntry = &e;
+    if (!gEntry) {
+        std::fprintf(stderr, "usage: %s FORMAT [--ending E]... PATH... (FORMAT one of the fuzz targets')\n", argv[0]);
+        return 2;
+    }
     std::vector<std::string> endings;
     std::vector<fs::path> paths;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--ending" && i + 1 < argc)
             endings.push_back(argv[++i]);
@@ -68,11 +76,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+    if (gEntry->initialize) gEntry->initialize(&argc, &argv);
     std::printf("(the empty input)\n");
     std::fflush(stdout);
     static const std::uint8_t none = 0;
-    LLVMFuzzerTestOneInput(&none, 0);
+    gEntry->testOneInput(&none, 0);
     for (const fs::path& f : files) Feed(f);
     std::printf("%zu inputs and the empty one ran through\n", files.size());
     return 0;

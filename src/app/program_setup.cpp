@@ -1,6 +1,5 @@
 #include "app/program_setup.h"
 
-#include <memory>
 #include <optional>
 
 #include "app/startup.h"
@@ -14,7 +13,9 @@ void WireProgram() {
 }
 
 plat::HeadlessHost& ProgramHeadlessHost() {
-    static const std::unique_ptr<plat::HeadlessHost> host = std::make_unique<plat::HeadlessHost>(1280, 1024);
+    // Kept to the end of the process and never taken down: the window system's own state may be
+    // gone by the time the process's static objects are destroyed.
+    static plat::HeadlessHost* const host = new plat::HeadlessHost(1280, 1024);
     return *host;
 }
 
