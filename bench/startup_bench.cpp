@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "desk/viewport_layout.h"
 #include "platform/host/headless.h"
 #include "platform/sys/memory.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/message_box.h"
-#include "shell/viewport_layout.h"
 #include "viewport/viewport_draw.h"
 
 namespace {

@@ -11,6 +11,7 @@ public:
     void SetUp() override {
         InstallUiHooks();
         InstallModelHooks();
+        InstallDeskHooks();
     }
 };
 

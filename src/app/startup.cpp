@@ -4,6 +4,9 @@
 
 #include "animation/animation_settings.h"
 #include "app/startup_defaults.h"
+#include "desk/desk_state.h"
+#include "desk/tool_bars.h"
+#include "desk/viewport_layout.h"
 #include "environment/sky_tables.h"
 #include "generators/generator_defaults.h"
 #include "generators/generator_settings.h"
@@ -27,10 +30,8 @@
 #include "shell/program_exit.h"
 #include "shell/settings_file.h"
 #include "shell/shell_defaults.h"
-#include "shell/shell_state.h"
 #include "shell/startup_services.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_layout.h"
+#include "shell/tool_bar_building.h"
 #include "tools/tool_settings.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
@@ -225,6 +226,7 @@ bool InitApplication() {
 bool StartUpChain() {
     InstallUiHooks();
     InstallModelHooks();
+    InstallDeskHooks();
     InitEarlyTables();
     BuildHatchStipple();
     ResetRasterState();
