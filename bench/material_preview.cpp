@@ -18,6 +18,7 @@
 
 #include "bench_meshes.h"
 #include "bench_program.h"
+#include "desk/tree_frame.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_preview.h"

@@ -12,6 +12,7 @@
 
 #include "bench_start.h"
 #include "animation/animation_settings.h"
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/extrusion_builder.h"
 #include "generators/generator_defaults.h"
@@ -23,7 +24,6 @@
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
 #include "model/table.h"
-#include "shell/tool_mode.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "viewport/viewport_settings.h"

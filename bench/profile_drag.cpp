@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "bench_program.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_mouse.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
 #include "generators/profile_drawing.h"
@@ -21,8 +23,6 @@
 #include "generators/profile_points.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/window.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_mouse.h"
 
 namespace {
 

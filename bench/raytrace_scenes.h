@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "desk/viewport_layout.h"
 #include "exchange/import_objects.h"
 #include "generators/generator_services.h"
 #include "model/capacity.h"
@@ -36,7 +37,6 @@
 #include "render/render_visibility.h"
 #include "render/render_window.h"
 #include "render/scene_preparation.h"
-#include "shell/viewport_layout.h"
 #include "tools/camera_matrix.h"
 #include "tools/camera_services.h"
 #include "tools/tool_services.h"

@@ -20,6 +20,7 @@
 
 #include "bench_meshes.h"
 #include "bench_program.h"
+#include "desk/viewport_layout.h"
 #include "environment/light_defaults.h"
 #include "environment/sky_values.h"
 #include "model/capacity.h"
@@ -40,7 +41,6 @@
 #include "render/scanline_renderer.h"
 #include "render/scene_preparation.h"
 #include "render/sky_preparation.h"
-#include "shell/viewport_layout.h"
 #include "tools/camera_matrix.h"
 #include "tools/camera_services.h"
 #include "tools/tool_state.h"

@@ -13,10 +13,10 @@
 
 #include "app/startup.h"
 #include "bench_program.h"
+#include "desk/viewport_layout.h"
 #include "platform/host/headless.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/message_box.h"
-#include "shell/viewport_layout.h"
 #include "viewport/viewport_draw.h"
 
 namespace {

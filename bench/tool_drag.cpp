@@ -25,6 +25,9 @@
 
 #include "bench_meshes.h"
 #include "bench_program.h"
+#include "desk/desk_state.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "platform/host/headless.h"
@@ -32,16 +35,13 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "render/render_settings.h"
-#include "shell/shell_state.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "tools/selection_box.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "viewport/camera_space.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "bench_meshes.h"
+#include "bench_program.h"
+#include "desk/desk_state.h"
+#include "desk/viewport_layout.h"
 #include "environment/active_lights.h"
 #include "model/capacity.h"
 #include "model/object_bounds.h"
@@ -22,14 +25,10 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "bench_program.h"
 #include "platform/sys/memory.h"
 #include "platform/ui/window.h"
 #include "project/tree_order.h"
 #include "render/render_settings.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_windows.h"
 #include "tools/camera_matrix.h"
 #include "tools/camera_services.h"
 #include "tools/tool_settings.h"
@@ -37,6 +36,7 @@
 #include "viewport/camera_space.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"
+#include "viewport/viewport_windows.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 // file on a disk waits for the disk); and the program's pauses for settled disk figures run on
 // the test clock.
 #include "animation/animation_settings.h"
+#include "desk/dialog_windows.h"
 #include "fuzz_input.h"
 #include "fuzz_program.h"
 #include "generators/generator_defaults.h"
@@ -33,7 +34,6 @@
 #include "project/project_state.h"
 #include "project/scene_clear.h"
 #include "project/undo_stack.h"
-#include "shell/dialog_windows.h"
 #include "ui/control_tables.h"
 #include "ui/messages.h"
 #include "viewport/viewport_defaults.h"

@@ -1,6 +1,6 @@
 #include "animation/animation_commands.h"
 
-#include "shell/dialog_windows.h"
+#include "desk/dialog_windows.h"
 #include "ui/program_windows.h"
 
 int AnimEditorPointerShape(plat::WindowId window, int x, int y) {

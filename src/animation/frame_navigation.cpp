@@ -11,6 +11,13 @@
 #include "animation/key_recording.h"
 #include "animation/playback_state.h"
 #include "animation/track_services.h"
+#include "desk/command_ids.h"
+#include "desk/desk_hooks.h"
+#include "desk/desk_state.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
 #include "model/key_tables.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
@@ -18,14 +25,6 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
-#include "shell/command_ids.h"
-#include "shell/main_menu.h"
-#include "shell/settings_file.h"
-#include "shell/shell_state.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "tools/rotation_center_gizmo.h"
 #include "tools/selection_box.h"
 #include "tools/tool_state.h"
@@ -35,6 +34,8 @@
 #include "ui/draw_pointer.h"
 #include "ui/fields.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
+#include "viewport/viewport_settings.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void ToggleForcedTrack(int command) {
     const int bit = kForcedTrackBits[command - 1113];
     ForceTracks ^= bit;
     SetBarButton(command, (ForceTracks & bit) != 0);
-    SaveSettingsFile(0);
+    CallDeskHook(DeskHooks.SaveSettingsFile, 0);
 }
 
 // 1118 (children) and 1119 (hierarchy) exclude each other.
@@ -136,7 +137,7 @@ void ToggleKeyFollowers(int command) {
     if (own != 0) other = 0;
     SetBarButton(1118, ForceTrackChildren != 0);
     SetBarButton(1119, ForceTrackTree != 0);
-    SaveSettingsFile(0);
+    CallDeskHook(DeskHooks.SaveSettingsFile, 0);
 }
 
 // 1195 and 1196: between modelling and the remembered animation frame, without an undo step.

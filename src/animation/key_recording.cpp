@@ -6,12 +6,12 @@
 #include "animation/key_capture.h"
 #include "animation/key_placement.h"
 #include "animation/track_services.h"
+#include "desk/dialog_windows.h"
 #include "model/capacity.h"
 #include "model/frame.h"
 #include "model/key_tables.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
-#include "shell/dialog_windows.h"
 
 namespace {
 

@@ -9,19 +9,19 @@
 #include "animation/frame_navigation.h"
 #include "animation/playback_state.h"
 #include "animation/track_services.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
 #include "render/playback.h"
 #include "render/render_window.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_state.h"
 #include "ui/dialog_loop.h"
 #include "ui/draw_pointer.h"
 #include "ui/mouse_state.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

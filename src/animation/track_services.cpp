@@ -4,6 +4,7 @@
 
 #include "animation/animation_state.h"
 #include "animation/key_capture.h"
+#include "desk/tool_mode.h"
 #include "environment/background_keys.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
@@ -13,7 +14,6 @@
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "project/project_file.h"
-#include "shell/tool_mode.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 void WireProgram() {
     InstallUiHooks();
     InstallModelHooks();
+    InstallDeskHooks();
 }
 
 plat::HeadlessHost& ProgramHeadlessHost() {

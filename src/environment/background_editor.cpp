@@ -7,6 +7,12 @@
 
 #include "animation/animation_state.h"
 #include "animation/track_services.h"
+#include "desk/desk_hooks.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/help.h"
+#include "desk/tool_bars.h"
+#include "desk/viewport_layout.h"
 #include "environment/background_library.h"
 #include "environment/background_page_rules.h"
 #include "environment/background_type_panel.h"
@@ -36,13 +42,6 @@
 #include "project/undo_stack.h"
 #include "render/render_window.h"
 #include "shading/cloud_layers.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/help.h"
-#include "shell/settings_file.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "tools/camera_drag.h"
 #include "tools/camera_services.h"
 #include "tools/tool_choices.h"
@@ -57,6 +56,8 @@
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/ui_palette.h"
+#include "viewport/viewport_redraw.h"
+#include "viewport/viewport_settings.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ void TogglePreviewSize() {
     }
     const plat::Rect frame{PreviewFrameLeft, PreviewFrameTop, PreviewFrameRight + 1, PreviewFrameBottom + 1};
     if (plat::WindowExists(DialogWindowHandle)) plat::InvalidateRect(DialogWindowHandle, &frame, true);
-    SaveSettingsFile(0);
+    CallDeskHook(DeskHooks.SaveSettingsFile, 0);
     RenderIfAuto();
 }
 
@@ -451,7 +452,7 @@ void HandleBackgroundEditorCommand() {
             AutoPreview = Checked(52) ? 1 : 0;
             if (AutoPreview) PendingPreviewUpdate = 1;
             EnableControl(BackgroundEditorSlot(51), AutoPreview == 0);
-            SaveSettingsFile(0);
+            CallDeskHook(DeskHooks.SaveSettingsFile, 0);
             break;
         case 10:
             ToggleVisibility();
@@ -461,7 +462,7 @@ void HandleBackgroundEditorCommand() {
         case 114:
         case 115:
             PreviewQuality = static_cast<std::int16_t>(command - 112);
-            SaveSettingsFile(0);
+            CallDeskHook(DeskHooks.SaveSettingsFile, 0);
             RenderIfAuto();
             break;
         case 116:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "desk/dialog_windows.h"
 #include "environment/background_editor.h"
 #include "environment/background_type_panel.h"
 #include "environment/sky_values.h"
@@ -28,7 +29,6 @@
 #include "project/path_checks.h"
 #include "project/project_file.h"
 #include "project/project_state.h"
-#include "shell/dialog_windows.h"
 #include "tools/tool_choices.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"

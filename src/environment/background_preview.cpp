@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "desk/main_window.h"
 #include "environment/background_editor.h"
 #include "environment/sky_values.h"
 #include "materials/library_settings.h"
@@ -20,7 +21,6 @@
 #include "render/render_settings.h"
 #include "render/render_window.h"
 #include "shading/shading_tables.h"
-#include "shell/menu_commands.h"
 #include "tools/camera_services.h"
 #include "tools/tool_services.h"
 #include "ui/draw_pointer.h"

@@ -6,6 +6,7 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/dialog_windows.h"
 #include "environment/background_editor.h"
 #include "environment/background_page_rules.h"
 #include "environment/sky_pages.h"
@@ -18,7 +19,6 @@
 #include "model/scene_tables.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_windows.h"
 #include "tools/tool_choices.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"

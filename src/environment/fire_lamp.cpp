@@ -8,6 +8,10 @@
 #include <string>
 
 #include "animation/track_services.h"
+#include "desk/desk_state.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/viewport_layout.h"
 #include "environment/light_editor.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
@@ -20,11 +24,6 @@
 #include "model/tree_rows.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_window_events.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
 #include "tools/tool_state.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
-#include "shell/tool_mode.h"
 
 namespace {
 

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/help.h"
+#include "desk/tool_bars.h"
+#include "desk/viewport_layout.h"
 #include "environment/environment_editors.h"
 #include "environment/fire_page.h"
 #include "environment/light_editor_state.h"
@@ -25,12 +30,6 @@
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/help.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_choices.h"
 #include "tools/tool_services.h"
 #include "ui/buttons.h"
@@ -42,6 +41,7 @@
 #include "ui/language_text.h"
 #include "ui/program_windows.h"
 #include "ui/standard_texts.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

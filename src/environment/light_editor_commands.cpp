@@ -6,6 +6,9 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/custom_colour_dialog.h"
+#include "desk/desk_hooks.h"
+#include "desk/tree_frame.h"
 #include "environment/fire_lamp.h"
 #include "environment/light_editor.h"
 #include "environment/light_editor_state.h"
@@ -20,16 +23,14 @@
 #include "model/tree_rows.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"
-#include "shell/custom_colour_dialog.h"
-#include "shell/settings_file.h"
-#include "shell/tree_clicks.h"
-#include "shell/tree_selection.h"
 #include "tools/tool_choices.h"
+#include "tools/tree_selection.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/program_windows.h"
+#include "viewport/viewport_settings.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void TogglePreviewSize() {
         CreateButton(DialogWindowHandle, 62, left, top, 21, 21, "", ButtonImage, 0, lupe, std::string("d") + lupe);
     const plat::Rect frame{PreviewFrameLeft, PreviewFrameTop, PreviewFrameRight + 1, PreviewFrameBottom + 1};
     plat::InvalidateRect(DialogWindowHandle, &frame, true);
-    SaveSettingsFile(0);
+    CallDeskHook(DeskHooks.SaveSettingsFile, 0);
     PendingPreviewUpdate = 1;
 }
 
@@ -111,7 +112,7 @@ void AutoPreviewCommand() {
     AutoPreview = static_cast<std::int16_t>(Alive(box) && ControlValue[static_cast<std::size_t>(box)] != 0);
     if (AutoPreview) PendingPreviewUpdate = 1;
     EnableControl(LightEditorControls.renderButton, AutoPreview == 0);
-    SaveSettingsFile(0);
+    CallDeskHook(DeskHooks.SaveSettingsFile, 0);
 }
 
 }  // namespace
@@ -175,7 +176,7 @@ void SwitchEditedLightOnOff() {
     if (!ValidLight(n)) return;
     const auto g = static_cast<std::size_t>(ObjectGroup);
     const int previous = CurrentObject[g];
-    SelectHierarchy(1, 1, n);
+    CallDeskHook(DeskHooks.SelectHierarchy, 1, 1, n);
     if (ObjectRecordTable[static_cast<std::size_t>(n)].FireChild) {
         const int fire = ParentObjectOf(n);
         if (fire > 0) {
@@ -242,7 +243,7 @@ void HandleLightEditorCommand(bool& handled) {
         case 95:
         case 96:
             PreviewQuality = static_cast<std::int16_t>(command - 93);
-            SaveSettingsFile(0);
+            CallDeskHook(DeskHooks.SaveSettingsFile, 0);
             PendingPreviewUpdate = 1;
             break;
         case 62:

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "environment/environment_editors.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
@@ -26,8 +28,6 @@
 #include "render/render_window.h"
 #include "shading/light_effects.h"
 #include "shading/shading_tables.h"
-#include "shell/menu_commands.h"
-#include "shell/viewport_layout.h"
 #include "tools/camera_services.h"
 #include "ui/draw_pointer.h"
 #include "ui/vector_angles.h"

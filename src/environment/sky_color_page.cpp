@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "desk/dialog_windows.h"
 #include "environment/background_editor.h"
 #include "environment/background_page_rules.h"
 #include "environment/background_type_panel.h"
 #include "environment/sky_values.h"
 #include "materials/material_editor_state.h"
 #include "model/scene_tables.h"
-#include "shell/dialog_windows.h"
 #include "tools/tool_choices.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"

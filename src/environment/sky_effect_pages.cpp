@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "desk/dialog_windows.h"
+#include "desk/tool_bars.h"
 #include "environment/background_editor.h"
 #include "environment/background_page_rules.h"
 #include "environment/sky_effect_rows.h"
@@ -12,8 +14,6 @@
 #include "environment/sky_values.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_windows.h"
-#include "shell/tool_bars.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
 #include "ui/control_paint.h"

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "desk/custom_colour_dialog.h"
+#include "desk/dialog_windows.h"
 #include "environment/background_editor.h"
 #include "environment/background_model.h"
 #include "environment/background_page_rules.h"
@@ -16,8 +18,6 @@
 #include "materials/material_editor_state.h"
 #include "model/scene_tables.h"
 #include "platform/gfx/color.h"
-#include "shell/custom_colour_dialog.h"
-#include "shell/dialog_windows.h"
 #include "tools/tool_choices.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "desk/viewport_layout.h"
 #include "exchange/import_services.h"
 #include "generators/generator_services.h"
 #include "model/object_bounds.h"
@@ -11,7 +12,6 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "platform/ui/window.h"
-#include "shell/viewport_layout.h"
 
 void ScaleObjectsToViewports(int a, int b) {
     if (a < 1 || b > ObjectCount || a > b) return;

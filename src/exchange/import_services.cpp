@@ -2,18 +2,18 @@
 
 #include "animation/animation_commands.h"
 #include "animation/track_services.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"
 #include "exchange/dxf/import_points.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
-#include "shell/main_window.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "ui/fields.h"
 #include "ui/labels.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 
 void ShowImportStatus(const std::string& text) {
     ImportStatusText = text;

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/menu_bar.h"
 #include "exchange/dxf/import_points.h"
 #include "exchange/import_objects.h"
 #include "exchange/raw_file.h"
@@ -12,9 +15,6 @@
 #include "platform/ui/window.h"
 #include "project/line_layer.h"
 #include "project/project_file.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_menu.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <string>
 
+#include "desk/desk_state.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/menu_bar.h"
 #include "exchange/vrml_file.h"
 #include "platform/gfx/color.h"
 #include "platform/ui/dialogs_color.h"
 #include "platform/ui/window.h"
 #include "project/line_layer.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_menu.h"
-#include "shell/shell_state.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
 #include "ui/control_paint.h"

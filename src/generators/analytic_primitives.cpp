@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "desk/tool_mode.h"
 #include "environment/ground_plane.h"
 #include "generators/builder_state.h"
 #include "generators/extrusion_builder.h"
@@ -17,7 +18,6 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "shell/tool_mode.h"
 #include "ui/messages.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "shell/viewport_color_bytes.h"
+#include "viewport/viewport_color_bytes.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/cap_triangulation.h"
 #include "generators/generator_services.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/message_box.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
-#include "shell/tool_mode.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"

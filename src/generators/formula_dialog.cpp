@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
 #include "generators/formula_input.h"
 #include "generators/formula_surface.h"
 #include "generators/generator_dialogs.h"
@@ -21,9 +23,6 @@
 #include "platform/ui/window.h"
 #include "project/project_file.h"
 #include "project/undo_stack.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
@@ -35,6 +34,7 @@
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/standard_texts.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
 #include "project/undo_stack.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 
 void StoreObjectBoundingBox() {
     const int n = ObjectCount;

@@ -8,8 +8,8 @@
 #include "platform/font/glyph_outline.h"
 #include "platform/font/text_encoding.h"
 #include "platform/gfx/dc.h"
-#include "shell/viewport_color_bytes.h"
 #include "ui/draw_primitives.h"
+#include "viewport/viewport_color_bytes.h"
 
 namespace {
 

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/viewport_mouse.h"
 #include "environment/ground_plane.h"
 #include "generators/analytic_primitives.h"
 #include "generators/generator_services.h"
@@ -17,10 +20,6 @@
 #include "model/tree_rows.h"
 #include "platform/ui/keys.h"
 #include "project/undo_stack.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
@@ -33,6 +32,7 @@
 #include "ui/messages.h"
 #include "ui/program_windows.h"
 #include "ui/standard_texts.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "project/undo_stack.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "animation/animation_state.h"
 #include "animation/track_services.h"
+#include "desk/viewport_mouse.h"
 #include "environment/ground_plane.h"
 #include "environment/sky_values.h"
 #include "generators/analytic_primitives.h"
@@ -22,7 +23,6 @@
 #include "model/tree_rows.h"
 #include "project/project_file.h"
 #include "project/tree_order.h"
-#include "shell/viewport_mouse.h"
 #include "tools/camera_drag.h"
 #include "tools/camera_services.h"
 #include "tools/tool_services.h"

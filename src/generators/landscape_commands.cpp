@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "desk/dialog_windows.h"
 #include "generators/generator_dialogs.h"
 #include "generators/landscape_editor.h"
 #include "generators/landscape_file.h"
@@ -17,7 +18,6 @@
 #include "materials/color_range_editor.h"
 #include "model/builtin_tables.h"
 #include "model/scene_tables.h"
-#include "shell/dialog_windows.h"
 #include "tools/tool_choices.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"

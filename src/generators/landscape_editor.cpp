@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/tool_bars.h"
+#include "desk/viewport_mouse.h"
 #include "generators/generator_dialogs.h"
 #include "generators/generator_settings.h"
 #include "generators/height_brush.h"
@@ -26,11 +30,6 @@
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_choices.h"
 #include "tools/tool_services.h"
 #include "ui/buttons.h"
@@ -45,6 +44,7 @@
 #include "ui/tooltips.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_palette.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

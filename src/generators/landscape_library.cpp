@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "desk/dialog_windows.h"
 #include "generators/landscape_editor.h"
 #include "generators/landscape_file.h"
 #include "materials/library_browser.h"
@@ -16,7 +17,6 @@
 #include "project/file_dialogs.h"
 #include "project/line_layer.h"
 #include "project/path_checks.h"
-#include "shell/dialog_windows.h"
 #include "ui/control_tables.h"
 #include "ui/messages.h"
 

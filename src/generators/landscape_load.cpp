@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "desk/dialog_windows.h"
 #include "generators/landscape_editor.h"
 #include "generators/landscape_file.h"
 #include "generators/landscape_library.h"
@@ -14,7 +15,6 @@
 #include "model/program_paths.h"
 #include "project/line_layer.h"
 #include "project/path_checks.h"
-#include "shell/dialog_windows.h"
 #include "ui/control_paint.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "desk/dialog_windows.h"
+#include "desk/tool_bars.h"
 #include "generators/landscape_editor.h"
 #include "generators/landscape_page_tables.h"
 #include "generators/landscape_state.h"
@@ -14,8 +16,6 @@
 #include "platform/ui/controls_list.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_windows.h"
-#include "shell/tool_bars.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"

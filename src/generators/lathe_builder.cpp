@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/cap_triangulation.h"
 #include "generators/generator_services.h"
@@ -18,7 +19,6 @@
 #include "model/object_naming.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
-#include "shell/tool_mode.h"
 #include "ui/messages.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
 #include "generators/generator_settings.h"
 #include "generators/lathe_builder.h"
 #include "generators/profile_buffers.h"
@@ -10,8 +12,6 @@
 #include "generators/tool_dialog_kit.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
 #include "ui/control_paint.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/extrusion_builder.h"
 #include "generators/generator_settings.h"
@@ -13,7 +14,6 @@
 #include "generators/profile_buffers.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "shell/tool_mode.h"
 #include "ui/messages.h"
 
 namespace {

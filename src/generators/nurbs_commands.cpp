@@ -9,6 +9,7 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/desk_hooks.h"
 #include "generators/generator_settings.h"
 #include "generators/nurbs_patch.h"
 #include "meshops/deform_pipeline.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/message_box.h"
 #include "project/undo_stack.h"
 #include "render/render_window.h"
-#include "shell/edit_commands.h"
 #include "tools/tool_services.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
@@ -177,7 +177,7 @@ void RebuildPatch(int n, const PatchEdit& e) {
         MarkDeformedObjects();
     }
     if (MessageState == 0) {
-        RedrawAfterEdit();
+        CallDeskHook(DeskHooks.RedrawAfterEdit);
         PushUndoStep(CommonText[e.captionText]);
     }
     MessageState = 0;
@@ -278,7 +278,7 @@ void ConvertNurbsToMesh() {
     const int answer = plat::MessageBoxCustom(0, text, ProgramTitle, captions, plat::BoxIcon::Question, 0, 1);
     if (answer == 0) {
         ObjectKind[n] = KindMesh;
-        RedrawAfterEdit();
+        CallDeskHook(DeskHooks.RedrawAfterEdit);
         PushUndoStep(CommonText[kMeshText]);
     }
     MessageState = 0;

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/viewport_mouse.h"
 #include "generators/builder_state.h"
 #include "generators/generator_services.h"
 #include "generators/generator_settings.h"
@@ -20,10 +23,6 @@
 #include "model/tree_rows.h"
 #include "platform/ui/metrics.h"
 #include "project/undo_stack.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
@@ -37,6 +36,7 @@
 #include "ui/program_windows.h"
 #include "ui/sliders.h"
 #include "ui/standard_texts.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
@@ -10,7 +11,6 @@
 #include "model/object_defaults.h"
 #include "model/scene_tables.h"
 #include "project/project_file.h"
-#include "shell/tool_mode.h"
 #include "ui/messages.h"
 
 namespace {

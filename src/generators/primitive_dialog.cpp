@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
 #include "generators/analytic_primitives.h"
 #include "generators/mesh_primitives.h"
 #include "model/object_naming.h"
@@ -16,9 +18,6 @@
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
@@ -31,6 +30,7 @@
 #include "ui/messages.h"
 #include "ui/sliders.h"
 #include "ui/standard_texts.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "model/capacity.h"
 #include "model/object_defaults.h"
 #include "model/object_naming.h"
-#include "shell/viewport_color_bytes.h"
 #include "ui/draw_primitives.h"
 #include "ui/vector_angles.h"
+#include "viewport/viewport_color_bytes.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

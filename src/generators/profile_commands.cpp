@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/extrusion_builder.h"
 #include "generators/generator_settings.h"
@@ -24,7 +25,6 @@
 #include "project/line_layer.h"
 #include "project/path_checks.h"
 #include "render/render_settings.h"
-#include "shell/tool_mode.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/draw_pointer.h"

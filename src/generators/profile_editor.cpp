@@ -1,6 +1,13 @@
 // The profile editor as the main mode loop runs it.
 #include "generators/profile_editor.h"
 
+#include "desk/command_ids.h"
+#include "desk/desk_hooks.h"
+#include "desk/desk_state.h"
+#include "desk/help.h"
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
@@ -12,29 +19,21 @@
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
-#include "project/undo_stack.h"
-#include "ui/tooltips.h"
-#include "ui/draw_pointer.h"
-#include "ui/language_text.h"
-#include "viewport/viewport_draw.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
+#include "project/undo_stack.h"
 #include "render/render_window.h"
-#include "shell/command_ids.h"
-#include "shell/help.h"
-#include "shell/main_window.h"
-#include "shell/program_exit.h"
-#include "shell/shell_state.h"
-#include "shell/splash_about.h"
-#include "shell/viewport_events.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
-#include "shell/viewport_windows.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
+#include "ui/draw_pointer.h"
+#include "ui/language_text.h"
 #include "ui/messages.h"
+#include "ui/tooltips.h"
+#include "viewport/viewport_draw.h"
+#include "viewport/viewport_events.h"
+#include "viewport/viewport_redraw.h"
+#include "viewport/viewport_windows.h"
 
 namespace {
 
@@ -78,11 +77,11 @@ void TakeMenuCommand() {
     const int id = PendingCommand;
     PendingCommand = 0;
     if (id == CommandExitProfileEditor) {
-        ExitProgram();
+        CallDeskHook(DeskHooks.ExitProgram);
     } else if (id == CommandHelp) {
         ShowHelpTopic(CommandHelp, 0);
     } else if (id == 106) {
-        RunAboutWindow(1);
+        CallDeskHook(DeskHooks.RunAboutWindow, 1);
     } else if (const int panel = PanelCommandOfMenu(id); panel != 0) {
         DialogLoopState = DialogCommandPending;
         DialogCommand = static_cast<std::int16_t>(panel);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "desk/main_window.h"
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
 #include "generators/profile_drawing.h"
 #include "render/render_settings.h"
-#include "shell/main_window.h"
-#include "shell/tool_mode.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
 #include "generators/profile_drawing.h"
 #include "generators/profile_editor.h"
 #include "generators/profile_panel.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
 #include "ui/messages.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
 #include "model/table.h"
-#include "shell/tool_mode.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
 #include "generators/builder_state.h"
 #include "generators/ellipse_spring.h"
 #include "generators/extrusion_builder.h"
@@ -16,8 +18,6 @@
 #include "generators/tube_path.h"
 #include "model/scene_tables.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
 #include "ui/control_paint.h"

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/viewport_mouse.h"
 #include "generators/generator_dialogs.h"
 #include "generators/generator_settings.h"
 #include "generators/glyph_outlines.h"
@@ -20,10 +23,6 @@
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
@@ -34,6 +33,7 @@
 #include "ui/language_text.h"
 #include "ui/sliders.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

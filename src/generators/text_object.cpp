@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/extrusion_builder.h"
 #include "generators/generator_services.h"
@@ -20,7 +21,6 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
-#include "shell/tool_mode.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include "desk/dialog_windows.h"
 #include "model/scene_tables.h"
-#include "shell/dialog_windows.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/draw_pointer.h"

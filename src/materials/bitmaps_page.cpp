@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "desk/tool_bars.h"
 #include "materials/bitmap_layers.h"
 #include "materials/editor_colour_dialog.h"
 #include "materials/material_editor.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/controls_list.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
-#include "shell/tool_bars.h"
 #include "tools/tool_choices.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"

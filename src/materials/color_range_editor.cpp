@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "desk/desk_state.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/help.h"
+#include "desk/tool_bars.h"
 #include "materials/color_map_file.h"
 #include "materials/color_range_state.h"
 #include "materials/library_browser.h"
@@ -19,12 +24,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_window_events.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/help.h"
-#include "shell/shell_state.h"
-#include "shell/tool_bars.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
 #include "ui/colormap_bar.h"

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "desk/custom_colour_dialog.h"
+#include "desk/desk_state.h"
 #include "materials/color_map.h"
-#include "shell/custom_colour_dialog.h"
 #include "materials/color_range_editor.h"
 #include "materials/color_range_state.h"
 #include "platform/gfx/dc.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
-#include "shell/shell_state.h"
 #include "ui/buttons.h"
 #include "ui/colormap_bar.h"
 #include "ui/control_paint.h"

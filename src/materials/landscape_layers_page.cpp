@@ -9,6 +9,7 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/tool_bars.h"
 #include "materials/editor_colour_dialog.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/controls_list.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
-#include "shell/tool_bars.h"
 #include "tools/tool_choices.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <new>
 
+#include "desk/command_ids.h"
+#include "desk/desk_hooks.h"
+#include "desk/dialog_windows.h"
 #include "generators/landscape_file.h"
 #include "generators/landscape_library.h"
 #include "materials/color_map_file.h"
@@ -30,9 +33,6 @@
 #include "project/file_dialogs.h"
 #include "project/line_layer.h"
 #include "project/path_checks.h"
-#include "shell/command_ids.h"
-#include "shell/dialog_windows.h"
-#include "shell/settings_file.h"
 #include "ui/char_measures.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
@@ -40,6 +40,7 @@
 #include "ui/labels.h"
 #include "ui/messages.h"
 #include "ui/ui_palette.h"
+#include "viewport/viewport_settings.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ void FollowNewRoot(LibraryMember& m) {
     ScanLibraryFolder(m.library);
     UpdateLibraryScroll(m.library);
     DrawThumbnailGrid(*m.grid, m.library);
-    SaveSettingsFile(0);
+    CallDeskHook(DeskHooks.SaveSettingsFile, 0);
 }
 
 // Entry j of the recent list moves to entry 0; entries 0 .. j - 1 move down one place.

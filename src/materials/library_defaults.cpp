@@ -1,7 +1,7 @@
 #include "materials/library_defaults.h"
 
+#include "desk/viewport_layout.h"
 #include "materials/library_settings.h"
-#include "shell/viewport_layout.h"
 
 namespace {
 

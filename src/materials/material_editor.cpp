@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "desk/desk_hooks.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/help.h"
+#include "desk/tool_bars.h"
+#include "desk/tree_frame.h"
+#include "desk/tree_scroll.h"
+#include "desk/viewport_layout.h"
 #include "generators/generator_services.h"
 #include "materials/library_browser.h"
 #include "materials/library_settings.h"
@@ -27,17 +35,6 @@
 #include "project/undo_stack.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/help.h"
-#include "shell/settings_file.h"
-#include "shell/tool_bars.h"
-#include "shell/tree_clicks.h"
-#include "shell/tree_drawing.h"
-#include "shell/tree_scroll.h"
-#include "shell/tree_window.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_choices.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
@@ -51,6 +48,8 @@
 #include "ui/tooltips.h"
 #include "ui/ui_hooks.h"
 #include "ui/ui_palette.h"
+#include "viewport/viewport_redraw.h"
+#include "viewport/viewport_settings.h"
 
 namespace {
 
@@ -135,9 +134,9 @@ void BuildPreviewColumn(plat::WindowId w) {
 
     const int treeTop = y2 + h + 4 + k;
     const int V = Metric(plat::Metric::VScrollWidth), hh = Metric(plat::Metric::HScrollHeight);
-    CreateTreeFrame(w, 2 * cw, treeTop, TreeFrameWidth + V + 2, TreeFrameHeight + hh + 2);
+    CallDeskHook(DeskHooks.CreateTreeFrame, w, 2 * cw, treeTop, TreeFrameWidth + V + 2, TreeFrameHeight + hh + 2);
     UpdateTreeScrollBar(TreeVisibleRows, MaterialEditedObject());
-    MeasureTreeWidth();
+    CallDeskHook(DeskHooks.MeasureTreeWidth);
 
     const int y4 = TakeButtonTop();
     MaterialEditorControls.takeButton = CreateButton(w, 50, 2 * cw, y4, 8 * cw, h + 4, Line(13), 0, 0, "", "");
@@ -209,7 +208,7 @@ void DestroyToolkitControls() {
         if (*c && plat::WindowExists(*c)) plat::DestroyWindow(*c);
         *c = 0;
     }
-    DestroyTreeFrame();
+    CallDeskHook(DeskHooks.DestroyTreeFrame);
 }
 
 void RedrawViewportsAtClose() {
@@ -245,9 +244,9 @@ void RenamePending() {
     const int object = line >= 0 && static_cast<std::size_t>(line) < TreeScreenRow.size()
                            ? TreeScreenRow[static_cast<std::size_t>(line)][TreeColObject]
                            : -1;
-    RenameObjectFromTree(line);
+    CallDeskHook(DeskHooks.RenameObjectFromTree, line);
     TreeRenamePending = 0;
-    DrawObjectTree();
+    CallDeskHook(DeskHooks.DrawObjectTree);
     const int box = MaterialEditorControls.sourceNameBox;
     if (object > 0 && object == MaterialSourceObject && box > 0) {
         SetControlCaption(box, ObjectName[static_cast<std::size_t>(object)]);
@@ -264,7 +263,7 @@ void FirstTurn(plat::WindowId w) {
     UpdateMaterialThumbScroll();
     DrawThumbnailGrid(MaterialGrid, MaterialLibrary);
     if (AutoPreview) RenderMaterialPreview();
-    if (AusBoxVScroll && plat::IsVisible(AusBoxVScroll)) DrawObjectTree();
+    if (AusBoxVScroll && plat::IsVisible(AusBoxVScroll)) CallDeskHook(DeskHooks.DrawObjectTree);
 }
 
 }  // namespace
@@ -351,7 +350,7 @@ void HandleMaterialEditorCommand() {
                                                              ButtonImage, 0, lupe, std::string("d") + lupe);
             const plat::Rect frame{PreviewFrameLeft, PreviewFrameTop, PreviewFrameRight + 1, PreviewFrameBottom + 1};
             plat::InvalidateRect(DialogWindowHandle, &frame, true);
-            SaveSettingsFile(0);
+            CallDeskHook(DeskHooks.SaveSettingsFile, 0);
             PendingPreviewUpdate = 1;
             break;
         }
@@ -403,7 +402,7 @@ void HandleMaterialEditorCommand() {
             AutoPreview = static_cast<std::int16_t>(box > 0 && ControlValue[static_cast<std::size_t>(box)] != 0);
             if (AutoPreview) PendingPreviewUpdate = 1;
             EnableControl(MaterialEditorControls.renderButton, AutoPreview == 0);
-            SaveSettingsFile(0);
+            CallDeskHook(DeskHooks.SaveSettingsFile, 0);
             break;
         }
         case 243:
@@ -411,7 +410,7 @@ void HandleMaterialEditorCommand() {
         case 245:
         case 246:
             PreviewQuality = static_cast<std::int16_t>(command - 243);
-            SaveSettingsFile(0);
+            CallDeskHook(DeskHooks.SaveSettingsFile, 0);
             PendingPreviewUpdate = 1;
             break;
         case 252:

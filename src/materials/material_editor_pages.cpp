@@ -2,6 +2,8 @@
 // of the edited object in the tree and the page refresh.
 #include <vector>
 
+#include "desk/desk_hooks.h"
+#include "desk/tree_frame.h"
 #include "materials/bitmaps_page.h"
 #include "materials/landscape_layers_page.h"
 #include "materials/material_editor.h"
@@ -17,8 +19,6 @@
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/ui/window.h"
-#include "shell/tree_drawing.h"
-#include "shell/tree_window.h"
 #include "tools/tool_choices.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
@@ -177,7 +177,7 @@ void SelectMaterialObject(int row) {
         ListIndexWork = o;
     }
     CurrentBitmapLayer = 0;
-    DrawObjectTree();
+    CallDeskHook(DeskHooks.DrawObjectTree);
     RefreshMaterialPage();
     if (PreviewObjectMode != 4) PendingPreviewUpdate = 1;
 }

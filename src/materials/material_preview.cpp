@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "desk/main_window.h"
 #include "environment/sky_values.h"
 #include "materials/library_settings.h"
 #include "materials/material_copy.h"
@@ -22,7 +23,6 @@
 #include "render/render_window.h"
 #include "shading/render_bitmaps.h"
 #include "shading/shading_tables.h"
-#include "shell/menu_commands.h"
 #include "tools/camera_services.h"
 #include "tools/tool_services.h"
 #include "ui/draw_pointer.h"

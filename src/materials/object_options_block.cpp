@@ -6,12 +6,13 @@
 #include <string>
 
 #include "animation/key_capture.h"
+#include "desk/desk_hooks.h"
+#include "desk/tree_frame.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
 #include "model/object_columns.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "shell/tree_drawing.h"
 #include "tools/tool_choices.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
@@ -108,7 +109,7 @@ void SwitchAreaLight(int value) {
         MessageState = 0;
     }
     RefreshMaterialPage();
-    DrawObjectTree();
+    CallDeskHook(DeskHooks.DrawObjectTree);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/tool_mode.h"
 #include "environment/ground_plane.h"
 #include "environment/light_objects.h"
 #include "generators/analytic_primitives.h"
@@ -23,7 +24,6 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
-#include "shell/tool_mode.h"
 #include "tools/tool_state.h"
 
 namespace {

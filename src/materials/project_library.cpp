@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "desk/command_ids.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/help.h"
+#include "desk/tool_bars.h"
 #include "materials/library_browser.h"
 #include "materials/library_settings.h"
 #include "model/program_paths.h"
@@ -16,11 +21,6 @@
 #include "platform/ui/window.h"
 #include "project/file_commands.h"
 #include "project/path_checks.h"
-#include "shell/command_ids.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/help.h"
-#include "shell/tool_bars.h"
 #include "tools/tool_services.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"

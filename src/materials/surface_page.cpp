@@ -9,6 +9,7 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/desk_state.h"
 #include "materials/editor_colour_dialog.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
@@ -17,7 +18,6 @@
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
 #include "platform/ui/dialogs_color.h"
-#include "shell/shell_state.h"
 #include "tools/tool_choices.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"

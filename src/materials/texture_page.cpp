@@ -9,6 +9,8 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/desk_state.h"
+#include "desk/tool_bars.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
 #include "materials/texture_page_state.h"
@@ -18,8 +20,6 @@
 #include "platform/ui/controls_list.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
-#include "shell/shell_state.h"
-#include "shell/tool_bars.h"
 #include "tools/tool_choices.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"

@@ -9,8 +9,9 @@
 
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
-#include "materials/editor_colour_dialog.h"
+#include "desk/desk_state.h"
 #include "materials/color_range_editor.h"
+#include "materials/editor_colour_dialog.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_preview.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/controls_list.h"
 #include "platform/ui/dialogs_color.h"
 #include "platform/ui/window.h"
-#include "shell/shell_state.h"
 #include "tools/tool_choices.h"
 #include "tools/tool_services.h"
 #include "ui/buttons.h"

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/desk_hooks.h"
+#include "desk/tool_mode.h"
+#include "desk/tree_frame.h"
 #include "generators/generator_settings.h"
 #include "generators/lathe_builder.h"
 #include "generators/mesh_primitives.h"
@@ -25,10 +28,6 @@
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
 #include "project/undo_stack.h"
-#include "shell/tool_mode.h"
-#include "shell/tree_clicks.h"
-#include "shell/tree_drag.h"
-#include "shell/viewport_redraw.h"
 #include "tools/rotation_apply.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
@@ -36,6 +35,7 @@
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/vector_angles.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 
@@ -77,9 +77,9 @@ void ShiftFrame(int n, double dx, double dy, double dz) {
 void LinkUnder(int n, int parent) {
     const int row = TreeRowOfObject(n), target = TreeRowOfObject(parent);
     if (row < 1 || target < 1) return;
-    HandleTreeRowToggle(8, 1, TreeRowState[row].depth, TreeRowState[row].key);
+    CallDeskHook(DeskHooks.HandleTreeRowToggle, 8, 1, TreeRowState[row].depth, TreeRowState[row].key);
     const TreeRowRecord t = TreeRowState[target];
-    LinkDraggedObjects(true, t.depth, t.key);
+    CallDeskHook(DeskHooks.LinkDraggedObjects, true, t.depth, t.key);
 }
 
 void LookOfABone(int n) {

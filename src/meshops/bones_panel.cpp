@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "desk/main_window.h"
 #include "meshops/bones_tool_state.h"
 #include "meshops/mesh_edit_panel.h"
 #include "meshops/mesh_edit_settings.h"
@@ -11,7 +12,6 @@
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "platform/ui/window.h"
-#include "shell/main_window.h"
 #include "tools/move_panel.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_state.h"

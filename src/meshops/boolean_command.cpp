@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "desk/desk_hooks.h"
+#include "desk/dialog_windows.h"
 #include "meshops/boolean_ops.h"
 #include "meshops/boolean_progress.h"
 #include "meshops/mesh_join.h"
@@ -10,8 +12,6 @@
 #include "model/tree_rows.h"
 #include "project/undo_stack.h"
 #include "render/render_window.h"
-#include "shell/dialog_windows.h"
-#include "shell/edit_commands.h"
 #include "ui/common_text.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
@@ -112,7 +112,7 @@ void RunBooleanCommand(int command) {
         if (row->progress && BooleanCancelRequested) {
             // Whatever part of the chain had changed the scene goes with the last recorded state.
             StepUndo(0);
-            RedrawAfterEdit();
+            CallDeskHook(DeskHooks.RedrawAfterEdit);
         } else if (ChainChangedScene(*row, countBefore)) {
             PushUndoStep(CommonTextLine(row->undoText));
         }

@@ -5,12 +5,12 @@
 #include "meshops/mesh_weld.h"
 #include "meshops/skin_services.h"
 
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
 #include "ui/language_text.h"
 
 namespace {

@@ -1,14 +1,13 @@
 #include "meshops/deform_commands.h"
 
+#include "desk/desk_state.h"
 #include "meshops/deform_pipeline.h"
 #include "model/scene_tables.h"
-#include "shell/edit_commands.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "animation/track_services.h"
+#include "desk/viewport_mouse.h"
 #include "meshops/deformer_panel.h"
 #include "meshops/deformer_tool.h"
 #include "meshops/mesh_drag.h"
 #include "model/object_columns.h"
-#include "shell/viewport_mouse.h"
 #include "tools/selection_box.h"
 #include "tools/tool_drag.h"
 #include "ui/draw_pointer.h"

@@ -18,11 +18,11 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
-#include "shell/viewport_redraw.h"
 #include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/messages.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

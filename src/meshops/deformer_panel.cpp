@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "desk/main_window.h"
 #include "meshops/deformer_tool.h"
 #include "meshops/mesh_drag.h"
 #include "meshops/mesh_edit_panel.h"
 #include "meshops/mesh_edit_settings.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
-#include "shell/main_window.h"
 #include "tools/move_panel.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"

@@ -6,6 +6,9 @@
 
 #include "animation/frame_navigation.h"
 #include "animation/track_services.h"
+#include "desk/desk_state.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_mouse.h"
 #include "meshops/deform_pipeline.h"
 #include "meshops/deformer_panel.h"
 #include "meshops/mesh_drag.h"
@@ -16,10 +19,6 @@
 #include "model/sub_selection.h"
 #include "platform/ui/events.h"
 #include "project/undo_stack.h"
-#include "shell/shell_state.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/selection_box.h"
 #include "tools/tool_choices.h"
 #include "tools/tool_loop.h"
@@ -29,6 +28,7 @@
 #include "ui/control_tables.h"
 #include "ui/draw_pointer.h"
 #include "ui/vector_angles.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "desk/viewport_mouse.h"
 #include "meshops/deform_pipeline.h"
 #include "meshops/facet_subdivide.h"
 #include "meshops/mesh_edit_panel.h"
@@ -15,14 +16,13 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/vector.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "ui/draw_pointer.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

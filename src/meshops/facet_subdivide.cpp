@@ -14,11 +14,11 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/vector.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/draw_pointer.h"
 #include "ui/messages.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

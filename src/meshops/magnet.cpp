@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "desk/viewport_mouse.h"
 #include "generators/nurbs_patch.h"
 #include "meshops/bones_tool_state.h"
 #include "meshops/deform_pipeline.h"
@@ -14,9 +15,8 @@
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/rotation_apply.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // the bones tool's meshops/bones_tool.cpp).
 #include "meshops/mesh_drag.h"
 
+#include "desk/tool_bars.h"
+#include "desk/viewport_mouse.h"
 #include "meshops/bones_tool_state.h"
 #include "meshops/facet_extrude.h"
 #include "meshops/magnet.h"
@@ -11,9 +13,6 @@
 #include "model/scene_tables.h"
 #include "platform/ui/events.h"
 #include "project/undo_stack.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/rubber_band.h"
 #include "tools/selection_box.h"
 #include "tools/snapping.h"
@@ -23,6 +22,7 @@
 #include "ui/control_tables.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

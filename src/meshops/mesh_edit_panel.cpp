@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/main_window.h"
 #include "meshops/bones_tool_state.h"
 #include "meshops/mesh_edit_settings.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
-#include "shell/main_window.h"
 #include "tools/move_panel.h"
 #include "tools/selection_box.h"
 #include "tools/tool_drag.h"

@@ -6,6 +6,10 @@
 
 #include "animation/frame_navigation.h"
 #include "animation/track_services.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
 #include "meshops/bones_tool_state.h"
 #include "meshops/boolean_ops.h"
 #include "meshops/facet_detach.h"
@@ -21,12 +25,6 @@
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
 #include "render/render_settings.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
-#include "shell/viewport_windows.h"
 #include "tools/selection_box.h"
 #include "tools/tool_choices.h"
 #include "tools/tool_drag.h"
@@ -41,7 +39,9 @@
 #include "ui/draw_pointer.h"
 #include "ui/fields.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
+#include "viewport/viewport_windows.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "meshops/mesh_join.h"
 
+#include "desk/desk_hooks.h"
+#include "desk/dialog_windows.h"
+#include "desk/tool_mode.h"
 #include "meshops/boolean_ops.h"
 #include "meshops/skin_services.h"
 #include "model/object_bounds.h"
 #include "model/object_join.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "shell/dialog_windows.h"
-#include "shell/edit_commands.h"
-#include "shell/tool_mode.h"
 #include "tools/tool_services.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
@@ -33,7 +33,7 @@ void RunBoolean(BooleanKind kind, int a, int b) {
         if (!BooleanCancelRequested) {
             // A mesh left without facets may have gone; only two remaining parts become one.
             if (ObjectCount == count) CombineObjects(a, b);
-            RedrawAfterEdit();
+            CallDeskHook(DeskHooks.RedrawAfterEdit);
         }
     }
     SetMousePointer(0);
@@ -73,7 +73,7 @@ void JoinObjects(int a, int b) {
     SetMousePointer(2);
     CombineObjects(a, b);
     WeldCoincidentPoints(a, b, false);
-    if (ObjectCount != count) RedrawAfterEdit();
+    if (ObjectCount != count) CallDeskHook(DeskHooks.RedrawAfterEdit);
     SetMousePointer(0);
 }
 
@@ -83,7 +83,7 @@ void SplitObjectsAtIntersection(int a, int b) {
     if (BooleanSplitDone) {
         if (!BooleanCancelRequested) WeldCoincidentPoints(a, b, true);
         CloseBooleanProgressForm();
-        if (!BooleanCancelRequested) RedrawAfterEdit();
+        if (!BooleanCancelRequested) CallDeskHook(DeskHooks.RedrawAfterEdit);
     }
     SetMousePointer(0);
 }

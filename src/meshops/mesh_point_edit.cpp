@@ -16,13 +16,13 @@
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
 #include "project/undo_stack.h"
-#include "shell/tree_selection.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
+#include "tools/tree_selection.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "animation/frame_navigation.h"
+#include "desk/desk_state.h"
+#include "desk/tool_mode.h"
 #include "meshops/mesh_edit_settings.h"
 #include "project/undo_stack.h"
-#include "shell/shell_state.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_loop.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/buttons.h"
 #include "ui/common_text.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
 #include "project/undo_stack.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "ui/language_text.h"
 #include "ui/vector_angles.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ struct ModelHookTable {
     void (*SumSkinWeights)(int n) = nullptr;
     // Animation: after objects were copied or deleted, the frame is evaluated again (delta 0).
     void (*StepFrame)(int delta) = nullptr;
-    // Shell: after a deletion the object group gets a current object again, by the rules of the
+    // Tools: after a deletion the object group gets a current object again, by the rules of the
     // tool in use.
     bool (*EnsureCurrentObject)(int n) = nullptr;
     // Light editor: new light n gets the defaults of its kind.

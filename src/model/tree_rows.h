@@ -2,8 +2,8 @@
 // The object hierarchy: one ordered list of tree rows, one row per object, parents before
 // their children (depth first), each row with its depth, chain key and fold state.
 // There is no parent field anywhere else; every question about parents and subtrees is
-// answered by walking these rows. The tree window's frame, its scroll and its drawing, are the
-// shell's (shell/tree_scroll.h, shell/tree_drawing.h).
+// answered by walking these rows. The tree window's frame and its scroll are the desk's
+// (desk/tree_frame.h, desk/tree_scroll.h), its drawing the shell's (shell/tree_drawing.h).
 
 #include <cstdint>
 #include <vector>

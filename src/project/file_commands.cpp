@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "desk/command_ids.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
 #include "exchange/exchange_formats.h"
 #include "materials/library_settings.h"
 #include "model/program_paths.h"
@@ -15,9 +18,6 @@
 #include "project/project_file.h"
 #include "project/project_state.h"
 #include "render/render_window.h"
-#include "shell/command_ids.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 

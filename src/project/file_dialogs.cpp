@@ -4,19 +4,20 @@
 #include <array>
 #include <cctype>
 
+#include "desk/desk_hooks.h"
+#include "desk/desk_state.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/menu_bar.h"
 #include "generators/profile_editor.h"
 #include "materials/library_settings.h"
 #include "model/program_paths.h"
+#include "platform/ui/window.h"
 #include "project/line_layer.h"
 #include "project/path_checks.h"
 #include "render/render_window.h"
-#include "shell/dialog_windows.h"
-#include "shell/settings_file.h"
-#include "shell/main_menu.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_windows.h"
-#include "platform/ui/window.h"
+#include "viewport/viewport_settings.h"
+#include "viewport/viewport_windows.h"
 
 namespace {
 
@@ -121,10 +122,10 @@ std::string ReplaceFileExtension(const std::string& path, const std::string& ext
 }
 
 void MakeCurrentProject(const std::string& path) {
-    AddRecentProject(path);
+    CallDeskHook(DeskHooks.AddRecentProject, path);
     ProjectName = FileNameOfPath(path);
     SetMainWindowTitle();
-    SaveSettingsFile(0);
+    CallDeskHook(DeskHooks.SaveSettingsFile, 0);
 }
 
 void MoveFilterToFront(int count, const std::string& pattern, std::vector<plat::FileFilter>& filters) {

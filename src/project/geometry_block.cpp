@@ -2,6 +2,7 @@
 #include "project/selection_snapshots.h"
 
 #include "animation/track_services.h"
+#include "desk/tree_scroll.h"
 #include "generators/generator_services.h"
 #include "materials/library_settings.h"
 #include "meshops/skin_services.h"
@@ -25,7 +26,6 @@
 #include "project/settings_block.h"
 #include "project/tree_order.h"
 #include "project/value_lines.h"
-#include "shell/tree_scroll.h"
 #include "tools/tool_services.h"
 
 #include <algorithm>

@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "desk/desk_state.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
 #include "materials/library_settings.h"
 #include "platform/ui/events.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 #include "project/project_file.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"

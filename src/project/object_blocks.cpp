@@ -2,6 +2,7 @@
 
 #include "animation/animation_state.h"
 #include "animation/track_services.h"
+#include "desk/tree_scroll.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "project/animation_block.h"
@@ -11,7 +12,6 @@
 #include "project/project_state.h"
 #include "project/scene_blocks.h"
 #include "project/tree_order.h"
-#include "shell/tree_scroll.h"
 
 #include <algorithm>
 #include <string>

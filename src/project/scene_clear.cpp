@@ -2,6 +2,8 @@
 
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
+#include "desk/tool_bars.h"
+#include "desk/tree_scroll.h"
 #include "materials/material_editor_state.h"
 #include "meshops/skin_services.h"
 #include "model/capacity.h"
@@ -17,11 +19,9 @@
 #include "project/line_layer.h"
 #include "project/project_state.h"
 #include "render/render_services.h"
-#include "shell/tool_bars.h"
-#include "shell/tree_scroll.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
+#include "viewport/viewport_redraw.h"
 
 #include <algorithm>
 

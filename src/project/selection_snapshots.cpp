@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
@@ -13,16 +15,14 @@
 #include "project/line_layer.h"
 #include "project/path_checks.h"
 #include "project/project_file.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/tree_selection.h"
-#include "shell/viewport_redraw.h"
 #include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "tools/tree_selection.h"
 #include "ui/draw_pointer.h"
 #include "ui/messages.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
 #include "environment/sky_values.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
@@ -20,9 +22,8 @@
 #include "render/render_services.h"
 #include "render/render_settings.h"
 #include "shading/shading_tables.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
 #include "tools/selection_box.h"
+#include "tools/tool_combos.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 

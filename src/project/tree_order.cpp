@@ -3,12 +3,12 @@
 #include <numbers>
 #include <utility>
 
+#include "desk/tool_mode.h"
 #include "model/matrix.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "project/line_layer.h"
-#include "shell/tool_mode.h"
 #include "tools/camera_services.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "desk/command_ids.h"
+#include "desk/main_window.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "project/project_state.h"
 #include "project/undo_stack.h"
-#include "shell/command_ids.h"
-#include "shell/main_menu.h"
-#include "shell/main_window.h"
-#include "shell/tool_bars.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
 

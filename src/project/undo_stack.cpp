@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "animation/track_services.h"
+#include "desk/command_ids.h"
+#include "desk/desk_state.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "platform/sys/paths.h"
@@ -11,10 +15,6 @@
 #include "project/project_file.h"
 #include "project/project_state.h"
 #include "project/selection_snapshots.h"
-#include "shell/command_ids.h"
-#include "shell/main_menu.h"
-#include "shell/shell_state.h"
-#include "shell/tool_bars.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "desk/viewport_layout.h"
 #include "model/scene_tables.h"
 #include "raytrace/image_pass.h"
 #include "raytrace/ray_state.h"
@@ -13,7 +14,6 @@
 #include "render/render_buffers.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
-#include "shell/viewport_layout.h"
 
 namespace {
 

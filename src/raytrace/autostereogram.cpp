@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "desk/viewport_layout.h"
 #include "model/object_columns.h"
 #include "raytrace/ray_state.h"
 #include "render/program_random.h"
@@ -11,7 +12,6 @@
 #include "render/render_window.h"
 #include "shading/picture_blocks.h"
 #include "shading/star_field.h"
-#include "shell/viewport_layout.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "desk/viewport_layout.h"
 #include "materials/material_editor_state.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -31,7 +32,6 @@
 #include "shading/shading_tables.h"
 #include "shading/sky.h"
 #include "shading/star_field.h"
-#include "shell/viewport_layout.h"
 #include "viewport/facet_project.h"
 #include "viewport/facet_spans.h"
 #include "viewport/viewport_settings.h"

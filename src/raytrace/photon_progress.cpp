@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "desk/main_window.h"
 #include "materials/material_editor_state.h"
 #include "model/program_paths.h"
 #include "platform/gfx/dc.h"
@@ -15,7 +16,6 @@
 #include "render/render_progress.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
-#include "shell/main_window.h"
 #include "ui/standard_texts.h"
 
 namespace {

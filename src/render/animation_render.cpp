@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "animation/animation_settings.h"
+#include "animation/frame_navigation.h"
 #include "animation/key_recording.h"
 #include "animation/particle_simulation.h"
 #include "animation/particle_tables.h"
-#include "animation/frame_navigation.h"
 #include "animation/track_services.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "environment/active_lights.h"
 #include "environment/sky_values.h"
 #include "environment/volumetric_spot_meshes.h"
@@ -46,16 +49,13 @@
 #include "shading/render_bitmaps.h"
 #include "shading/star_field.h"
 #include "shading/star_layer.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "tools/camera_matrix.h"
 #include "ui/dialog_loop.h"
 #include "ui/messages.h"
 #include "viewport/camera_shaded.h"
 #include "viewport/camera_space.h"
 #include "viewport/camera_view.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"
 #include "model/program_paths.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"
@@ -12,11 +16,6 @@
 #include "project/line_layer.h"
 #include "project/path_checks.h"
 #include "render/render_settings.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
-#include "shell/menu_commands.h"
-#include "shell/tool_bars.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "desk/main_window.h"
 #include "platform/gfx/dc.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/paths.h"
@@ -17,7 +18,6 @@
 #include "render/render_run_state.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
-#include "shell/main_window.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"

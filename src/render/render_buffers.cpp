@@ -4,11 +4,11 @@
 #include <new>
 #include <vector>
 
+#include "desk/viewport_layout.h"
 #include "materials/material_editor_state.h"
 #include "model/capacity.h"
 #include "render/render_window.h"
 #include "shading/shading_tables.h"
-#include "shell/viewport_layout.h"
 #include "ui/messages.h"
 #include "viewport/viewport_settings.h"
 

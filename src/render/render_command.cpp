@@ -2,6 +2,7 @@
 
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
+#include "desk/main_window.h"
 #include "materials/material_editor_state.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
@@ -16,7 +17,6 @@
 #include "render/render_visibility.h"
 #include "render/render_window.h"
 #include "render/still_render.h"
-#include "shell/main_window.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 

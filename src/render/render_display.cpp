@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
 #include "materials/material_editor_state.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/gdi_objects.h"
 #include "platform/image/image_dc.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/window.h"
@@ -12,12 +15,9 @@
 #include "render/render_progress.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
 #include "ui/draw_primitives.h"
 #include "ui/messages.h"
 #include "viewport/viewport_settings.h"
-#include "platform/gfx/gdi_objects.h"
 
 namespace {
 

@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "desk/desk_hooks.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"
+#include "desk/tree_frame.h"
+#include "desk/viewport_layout.h"
 #include "meshops/skin_services.h"  // SelectionExists
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
@@ -19,12 +26,6 @@
 #include "render/render_services.h"
 #include "render/render_settings.h"
 #include "shading/shading_tables.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
-#include "shell/tool_bars.h"
-#include "shell/tree_window.h"
-#include "shell/viewport_layout.h"
 #include "tools/tool_services.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
@@ -259,7 +260,7 @@ void AfterCheckBox(int command) {
 
 void ChooseFocusObject() {
     ListIndexWork = 0;
-    RunObjectTreePopup();
+    CallDeskHook(DeskHooks.RunObjectTreePopup);
     const int n = ListIndexWork;
     if (n <= 0 || n > ObjectCount || ObjectKind[static_cast<std::size_t>(n)] > kLastGeometricKind) return;
     DepthOfFocusObject = static_cast<std::int16_t>(n);

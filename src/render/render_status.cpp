@@ -7,6 +7,7 @@
 
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
+#include "desk/main_window.h"
 #include "platform/gfx/dc.h"
 #include "platform/ui/window.h"
 #include "render/frame_cache.h"
@@ -14,7 +15,6 @@
 #include "render/render_run_state.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
-#include "shell/main_window.h"
 #include "ui/draw_primitives.h"
 #include "ui/ui_palette.h"
 

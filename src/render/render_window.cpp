@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <new>
 
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
 #include "model/program_paths.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
@@ -21,10 +25,6 @@
 #include "render/render_run_state.h"
 #include "render/render_settings.h"
 #include "render/render_window_events.h"
-#include "shell/main_menu.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/tool_bars.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The render window Win_6: the picture a render fills row by row, afterwards the last picture or
 // the played-back animation, with a status line below it and a menu bar of two menus.
 //
-// Layout of its client area: the status line (RenderBarHeight pixels, shell/main_window.h) lies
+// Layout of its client area: the status line (RenderBarHeight pixels, desk/main_window.h) lies
 // along the bottom; above it the picture area. The scroll bars are scroll-bar controls inside the
 // picture area, along its right and bottom edges, shown only while the picture does not fit; the
 // picture is drawn in what they leave free, centred when it is smaller.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desk/main_window.h"
 #include "materials/material_editor_state.h"
 #include "platform/ui/controls_scroll.h"
 #include "platform/ui/events.h"
@@ -18,7 +19,6 @@
 #include "render/render_progress.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
-#include "shell/main_window.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"

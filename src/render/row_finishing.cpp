@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "desk/viewport_layout.h"
 #include "model/scene_tables.h"  // FarDistance
 #include "raytrace/ray_state.h"  // ResultColorR..
 #include "render/pixel_layers.h"
@@ -15,7 +16,6 @@
 #include "shading/fog.h"
 #include "shading/sky.h"
 #include "shading/star_field.h"  // PixelRed..Blue
-#include "shell/viewport_layout.h"
 #include "viewport/raster_picture.h"  // RasterByte
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "desk/viewport_layout.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
@@ -24,7 +25,6 @@
 #include "shading/precipitation.h"
 #include "shading/star_field.h"
 #include "shading/star_layer.h"
-#include "shell/viewport_layout.h"
 #include "viewport/facet_project.h"
 #include "viewport/facet_spans.h"
 #include "viewport/raster_picture.h"

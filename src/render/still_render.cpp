@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <new>
 
+#include "desk/desk_state.h"  // OpenGLOn
+#include "desk/viewport_layout.h"
 #include "environment/active_lights.h"
 #include "environment/volumetric_spot_meshes.h"
 #include "materials/material_editor_state.h"
@@ -26,8 +28,6 @@
 #include "shading/precipitation.h"
 #include "shading/render_bitmaps.h"
 #include "shading/star_field.h"
-#include "shell/shell_state.h"  // OpenGLOn
-#include "shell/viewport_layout.h"
 #include "ui/dialog_loop.h"
 #include "ui/messages.h"
 #include "viewport/camera_shaded.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desk/viewport_layout.h"
 #include "environment/light_defaults.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
@@ -24,7 +25,6 @@
 #include "shading/shading_state.h"
 #include "shading/shading_tables.h"
 #include "shading/star_layer.h"
-#include "shell/viewport_layout.h"
 #include "ui/vector_angles.h"
 #include "viewport/camera_space.h"
 #include "viewport/viewport_settings.h"

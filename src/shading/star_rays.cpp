@@ -5,13 +5,13 @@
 #include <numbers>
 #include <vector>
 
+#include "desk/viewport_layout.h"
 #include "environment/environment_editors.h"
 #include "model/seeded_random.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
 #include "shading/shading_tables.h"
-#include "shell/viewport_layout.h"
 #include "ui/vector_angles.h"
 #include "viewport/camera_lines.h"
 #include "viewport/camera_space.h"

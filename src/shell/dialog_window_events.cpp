@@ -2,10 +2,12 @@
 #include "shell/dialog_window_events.h"
 
 #include "animation/animation_commands.h"
+#include "desk/dialog_windows.h"
+#include "desk/tree_frame.h"
 #include "environment/environment_editors.h"
 #include "generators/generator_dialogs.h"
-#include "generators/height_brush.h"
 #include "generators/generator_settings.h"
+#include "generators/height_brush.h"
 #include "generators/landscape_preview.h"
 #include "generators/landscape_undo.h"
 #include "generators/profile_tools.h"
@@ -16,7 +18,6 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/region.h"
 #include "platform/ui/events.h"
-#include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
 #include "shell/tree_drawing.h"
 #include "ui/control_paint.h"
@@ -111,20 +112,6 @@ void PaintWin8(plat::WindowId w) {
             break;
         default:
             break;
-    }
-}
-
-// The handle kept for a shared window number.
-plat::WindowId* HandleOf(int number) {
-    switch (number) {
-        case 4:
-            return &DialogWindowHandle;
-        case 5:
-            return &Win5Handle;
-        case 8:
-            return &Win8Handle;
-        default:
-            return nullptr;
     }
 }
 
@@ -230,27 +217,4 @@ void BindDialogWindowEvents(plat::WindowId window, int number) {
         default:
             break;
     }
-}
-
-plat::WindowId OpenSharedDialogWindow(int number, plat::WindowParams params) {
-    plat::WindowId* handle = HandleOf(number);
-    if (!handle) return 0;
-    params.name = "Win_" + std::to_string(number);
-    const plat::WindowId w = plat::CreateWindow(params);
-    if (!w) return 0;
-    *handle = w;
-    BindDialogWindowEvents(w, number);
-    return w;
-}
-
-void CloseSharedDialogWindow(int number) {
-    plat::WindowId* handle = HandleOf(number);
-    if (!handle) return;
-    if (*handle && plat::WindowExists(*handle)) {
-        DestroyWindowControls(*handle);
-        plat::DestroyWindow(*handle);
-    }
-    *handle = 0;
-    if (number == 4) Win4DialogId = 0;
-    if (number == 8) Win8DialogId = 0;
 }

@@ -2,7 +2,8 @@
 // The event procedures of the shared dialog windows Win_4, Win_5 and Win_8. They paint the
 // invalid part of the window by its owner (Win4DialogId, Win8DialogId), turn the close box into
 // a close request for the running dialog loop, keep the pointer shape over the controls, and
-// hand menu commands and presses to the owner.
+// hand menu commands and presses to the owner. Opening and closing the windows is
+// desk/dialog_window_open.h.
 #include <cstdint>
 #include <string>
 
@@ -25,12 +26,5 @@ void Win_8_Paint(const plat::Rect& area);
 void Win_8_MouseMove();
 void Win_8_MenuEvent(int id);
 
-// Opens a shared dialog window (number 4, 5 or 8) with the outer rectangle, title and owner of
-// the parameters, names it "Win_n", binds its procedures and keeps its handle
-// (DialogWindowHandle, Win5Handle or Win8Handle). 0 when it cannot be made.
-plat::WindowId OpenSharedDialogWindow(int number, plat::WindowParams params);
-// Removes the controls of shared dialog window number 4, 5 or 8, closes it and clears its handle
-// and its owner id.
-void CloseSharedDialogWindow(int number);
 // Binds the procedures of window number 4, 5 or 8 to the window.
 void BindDialogWindowEvents(plat::WindowId window, int number);

@@ -1,5 +1,9 @@
 #include "shell/edit_commands.h"
 
+#include "desk/dialog_windows.h"
+#include "desk/tool_mode.h"
+#include "desk/tree_frame.h"
+#include "desk/tree_scroll.h"
 #include "meshops/skin_services.h"
 #include "model/object_columns.h"
 #include "model/object_copy.h"
@@ -9,21 +13,18 @@
 #include "model/tree_rows.h"
 #include "project/undo_stack.h"
 #include "render/render_window.h"
-#include "shell/dialog_windows.h"
-#include "shell/tool_mode.h"
 #include "shell/tree_drawing.h"
-#include "shell/tree_scroll.h"
-#include "shell/tree_selection.h"
 #include "shell/tree_window.h"
-#include "shell/viewport_redraw.h"
 #include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "tools/tree_selection.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/standard_texts.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -7,3 +7,5 @@
 void InstallUiHooks();
 // Fills ModelHooks (model/model_hooks.h), the same way: right after InstallUiHooks.
 void InstallModelHooks();
+// Fills DeskHooks (desk/desk_hooks.h) with the shell's routines: right after InstallModelHooks.
+void InstallDeskHooks();

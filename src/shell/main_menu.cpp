@@ -5,19 +5,20 @@
 #include <memory>
 #include <vector>
 
+#include "desk/command_ids.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/menu.h"
-#include "shell/command_ids.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_redraw.h"
 #include "shell/web_links.h"
 #include "tools/tool_state.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/standard_texts.h"
+#include "viewport/viewport_redraw.h"
 
 std::shared_ptr<const plat::Bitmap> PrimitivePicture(int k) {
     const plat::Bitmap* b = plat::BitmapOf(static_cast<plat::GdiHandle>(PrimitiveBitmaps[static_cast<std::size_t>(k)]));

@@ -1,19 +1,15 @@
-// Opening and laying out the main window, and the viewport windows of the start-up layout.
-#include <algorithm>
-#include <cmath>
-
-#include "platform/gfx/dc.h"
+// Opening the main window and the viewport windows of the start-up layout.
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
 #include "shell/main_menu.h"
-#include "shell/main_window.h"
 #include "shell/main_window_events.h"
 #include "shell/startup_services.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_windows.h"
 #include "ui/tooltips.h"
+#include "viewport/viewport_windows.h"
 
 namespace {
 
@@ -64,34 +60,6 @@ void OpenSavedViewportLayout() {
 }
 
 }  // namespace
-
-void MakeMainWindowDcs() {
-    if (MainWindowDC) plat::DeleteDc(MainWindowDC);
-    if (BitmapDc) plat::DeleteDc(BitmapDc);
-    MainWindowDC = plat::CreateMemoryDc();
-    MainWindowDC->SetBkColor(plat::Rgb(0, 0, 0));
-    MainWindowDC->SetTextColor(plat::Rgb(255, 255, 0));
-    if (plat::WindowExists(MainWindow)) {
-        const plat::GdiHandle font = plat::WindowDC(MainWindow).Selected(plat::GdiKind::Font);
-        if (font) MainWindowDC->Select(font);
-    }
-    BitmapDc = plat::CreateMemoryDc();
-}
-
-void LayOutMainWindow() {
-    const plat::Rect client = plat::GetClientRect(MainWindow);
-    const int cw = client.Width(), ch = client.Height();
-    ToolRowHeight = std::max(CharHeight + 6, 32) + 1;
-    ToolBarHeight[0] = 2 * ToolRowHeight;
-    ToolBarHeight[1] = ToolBarHeight[0] + CharHeight + 2;
-    ToolPanelWidth = static_cast<int>(std::lround(19.0 * CharWidth + 1));
-    BottomBarHeight = std::max(CharHeight + 10, 28) + 4;
-    plat::MoveWindow(MainClientWindow, ToolPanelWidth, ToolBarHeight[0], std::max(cw - ToolPanelWidth, 0),
-                     std::max(ch - ToolBarHeight[0] - BottomBarHeight, 0), true);
-    MainRedrawRect = {0, ToolBarHeight[0], ToolPanelWidth - 1, ch - 1};
-    ViewportAreaWidth = cw - ToolPanelWidth;
-    ViewportAreaHeight = ch - BottomBarHeight - ToolBarHeight[0];
-}
 
 void CreateMainWindows(int mode) {
     if (mode == 0) {

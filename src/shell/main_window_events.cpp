@@ -4,6 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desk/command_ids.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "generators/profile_editor.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/region.h"
@@ -16,18 +24,11 @@
 #include "platform/ui/window.h"
 #include "project/file_commands.h"
 #include "render/render_settings.h"
-#include "shell/command_ids.h"
 #include "shell/main_menu.h"
-#include "shell/main_window.h"
 #include "shell/menu_commands.h"
 #include "shell/program_exit.h"
-#include "shell/shell_state.h"
 #include "shell/startup_services.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_windows.h"
+#include "shell/tool_bar_building.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
@@ -36,6 +37,7 @@
 #include "ui/fields.h"
 #include "ui/ui_palette.h"
 #include "viewport/opengl_setup.h"
+#include "viewport/viewport_windows.h"
 
 namespace {
 

@@ -2,21 +2,23 @@
 // editor's windows, tool bar and menu bar in and out around it.
 #include <array>
 
+#include "desk/command_ids.h"
+#include "desk/main_window.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
 #include "generators/profile_editor.h"
 #include "meshops/mesh_tools.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
-#include "shell/command_ids.h"
 #include "shell/main_menu.h"
-#include "shell/main_window.h"
 #include "shell/startup_services.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
+#include "shell/tool_bar_building.h"
 #include "tools/tool_loop.h"
 #include "tools/tool_settings.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/viewport_mouse.h"
 #include "model/object_naming.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
 #include "shell/dialog_window_events.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
-#include "shell/viewport_mouse.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 #include "ui/fields.h"

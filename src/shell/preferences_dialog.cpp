@@ -7,6 +7,10 @@
 #include <cmath>
 #include <string>
 
+#include "desk/desk_state.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
 #include "model/object_naming.h"  // DialogModified
 #include "model/program_paths.h"
 #include "platform/sys/paths.h"
@@ -16,12 +20,8 @@
 #include "project/undo_history.h"
 #include "project/undo_stack.h"
 #include "render/render_settings.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
 #include "shell/main_menu.h"
-#include "shell/main_window.h"
 #include "shell/settings_file.h"
-#include "shell/shell_state.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"

@@ -1,18 +1,14 @@
-// The recent projects of the File menu and the path shortening of menu texts.
+// The recent projects of the File menu.
 #include <algorithm>
 #include <string>
 #include <utility>
 
+#include "desk/command_ids.h"
+#include "desk/desk_state.h"
+#include "desk/menu_bar.h"
 #include "model/program_paths.h"
 #include "platform/ui/menu.h"
-#include "shell/command_ids.h"
 #include "shell/main_menu.h"
-#include "shell/shell_state.h"
-
-std::string AbbreviatePath(const std::string& text, int maximum) {
-    if (static_cast<int>(text.size()) <= maximum || maximum < 9) return text;
-    return text.substr(0, 6) + "..." + text.substr(text.size() - static_cast<std::size_t>(maximum - 9));
-}
 
 std::string RecentProjectItemText(int index, const std::string& path, int maximum) {
     std::string shown = path;

@@ -6,6 +6,11 @@
 #include <unordered_map>
 
 #include "animation/animation_state.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
 #include "materials/library_settings.h"
 #include "model/program_paths.h"
 #include "platform/sys/paths.h"
@@ -16,15 +21,10 @@
 #include "project/project_state.h"
 #include "project/value_lines.h"
 #include "render/render_settings.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_color_bytes.h"
-#include "shell/viewport_layout.h"
 #include "tools/tool_state.h"
 #include "ui/draw_pointer.h"
 #include "ui/messages.h"
+#include "viewport/viewport_color_bytes.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

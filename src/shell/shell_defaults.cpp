@@ -1,9 +1,9 @@
 #include "shell/shell_defaults.h"
 
+#include "desk/desk_state.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
 #include "platform/ui/metrics.h"
-#include "shell/shell_state.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
 
 void InitShellGlobalState() {
     UndoRequested = 0;

@@ -5,6 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "desk/desk_state.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "model/program_paths.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
@@ -15,12 +20,7 @@
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 #include "render/render_window.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
 #include "shell/startup_services.h"
-#include "shell/viewport_layout.h"
 #include "shell/web_links.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
 #include "model/key_tables.h"
 #include "model/scene_tables.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/dialog_loop.h"

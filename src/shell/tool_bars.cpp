@@ -1,5 +1,5 @@
 // The top tool bar of the ordinary tool modes and the profile editor's small bar.
-#include "shell/tool_bars.h"
+#include "shell/tool_bar_building.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/command_ids.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"
 #include "meshops/skin_services.h"
 #include "model/scene_tables.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"
-#include "shell/command_ids.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
 #include "tools/tool_combos.h"
 #include "tools/tool_settings.h"
 #include "ui/buttons.h"
@@ -136,10 +137,6 @@ plat::WindowId CreateList(int id, int x, int top, int width, int rows, const std
     return combo;
 }
 
-const std::vector<std::string> ZoomEntries = {"1%",   "2%",   "3%",   "4%",   "5%",    "10%",   "25%",
-                                              "50%",  "75%",  "100%", "200%", "300%",  "400%",  "600%",
-                                              "800%", "1000%", "2000%", "3000%", "4000%"};
-
 int CreateSwitchButton(int n, int x, const std::string& picture, bool on, const std::string& tooltip) {
     const int slot = CreateButton(MainWindow, n, x, 39, 21, 21, "", ButtonImage | ButtonOption | (on ? ButtonCreatedOn : 0),
                                   NextOptionGroup(MainWindow), picture, "d" + picture);
@@ -221,28 +218,6 @@ void DestroyOrdinaryBar() {
 
 }  // namespace
 
-void ShowZoom() {
-    // The list's own entries when it exists, so that the zoom always lands on one of them.
-    std::vector<std::string> entries = ZoomEntries;
-    if (ZoomCombo && plat::ListCount(ZoomCombo) > 0) {
-        entries.clear();
-        for (int k = 0; k < plat::ListCount(ZoomCombo); ++k) entries.push_back(plat::ListItem(ZoomCombo, k));
-    }
-    const int count = static_cast<int>(entries.size());
-    int index = count - 1;
-    double value = std::atof(entries.back().c_str()) / 100.0;
-    for (int k = 0; k < count; ++k) {
-        const double v = std::atof(entries[static_cast<std::size_t>(k)].c_str()) / 100.0;
-        if (v >= Zoom) {
-            index = k;
-            value = v;
-            break;
-        }
-    }
-    Zoom = value;
-    if (ZoomCombo) plat::SetListIndex(ZoomCombo, index);
-}
-
 std::string GridStepText(double step) {
     char text[48];
     std::snprintf(text, sizeof text, "%.4f", step);
@@ -274,16 +249,4 @@ void BuildModeToolBar(int mode, int create) {
 void VPSnapCombo_Click() {
     SnapMode = static_cast<std::int16_t>(plat::GetListIndex(VPSnapCombo));
     if (ActiveViewportWindow) plat::SetFocus(ActiveViewportWindow);
-}
-
-void ComboBkgVBpath_KeyPress(plat::Event& e) { e.character = 32; }
-
-plat::WindowId CreateDropDownList(plat::WindowId parent, int x, int y, int width, const std::string& name, int rows) {
-    plat::ControlSpec spec;
-    spec.parent = parent;
-    spec.rect = {x, y, x + width, y + CharHeight + 8};
-    spec.name = name;
-    const plat::WindowId combo = plat::CreateComboBox(spec, rows);
-    plat::Bind(combo, plat::EventKind::KeyPress, ComboBkgVBpath_KeyPress);
-    return combo;
 }

@@ -1,9 +1,10 @@
 // The pictures of the primitive menus, the patch rows and the object tree's kind icons.
 #include <string>
 
+#include "desk/tool_bars.h"
 #include "model/program_paths.h"
 #include "platform/sys/paths.h"
-#include "shell/tool_bars.h"
+#include "shell/tool_bar_building.h"
 #include "ui/draw_bitmap.h"
 
 namespace {

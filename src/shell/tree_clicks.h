@@ -4,6 +4,8 @@
 // place, and the same visibility and selection rules for picks outside the tree.
 #include <cstdint>
 
+#include "desk/tree_frame.h"  // TreeRenamePending, TreeClickedRow
+
 // Click state of the frame.
 inline std::uint8_t TreeMouseDown = 0;    // from a press until its release
 inline int TreeClickButton = 0;           // button of the click being handled: 1 left, 2 right
@@ -11,8 +13,6 @@ inline std::uint8_t TreeDoubleClick = 0;  // a double click on a fold box is bei
 inline std::uint8_t TreeFoldPressed = 0;  // the press toggled a fold box; its release does nothing
 inline int TreeFoldPressX = -1, TreeFoldPressY = -1;
 inline int TreePressX = 0, TreePressY = 0;  // the last left press (start of a drag)
-inline std::uint8_t TreeRenamePending = 0;  // a name was double-clicked: the host's loop renames
-inline int TreeClickedRow = 0;              // laid-out line of that name
 inline int TreeClickX = 0, TreeClickY = 0;  // frame pixels of the press or release being handled
 inline int TreeRenameField = 0;             // slot of the open rename field; 0 = none
 

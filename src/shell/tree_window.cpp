@@ -5,6 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "desk/desk_state.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/help.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"
+#include "desk/tree_frame.h"
+#include "desk/tree_scroll.h"
 #include "meshops/boolean_ops.h"
 #include "model/object_columns.h"
 #include "model/object_copy.h"
@@ -18,23 +26,17 @@
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
 #include "shell/dialog_window_events.h"
-#include "shell/dialog_windows.h"
-#include "shell/help.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/tool_bars.h"
 #include "shell/tree_clicks.h"
 #include "shell/tree_drawing.h"
-#include "shell/tree_scroll.h"
-#include "shell/tree_selection.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_services.h"
+#include "tools/tree_selection.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/labels.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -3,13 +3,11 @@
 // user shows, hides, selects, renames, duplicates, deletes, joins, links and reorders objects
 // and picks the object group, and the small object picker (Win_8) that other dialogs open to
 // let the user choose one object.
+#include "desk/tree_frame.h"  // ListIndexWork
 
 // Slots of the window's three count labels (selected objects, their points, their facets);
 // 0 while they do not exist.
 inline int TreeCountLabels[3] = {0, 0, 0};
-
-// The picker's result and the chosen object of the frame's other hosts; 0 = none.
-inline int ListIndexWork = 0;
 
 // Anchor row of Shift ranges in the tree (the last plain visibility or selection click); 0 = none.
 inline int TreeAnchorRow = 0;

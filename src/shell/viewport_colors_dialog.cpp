@@ -7,18 +7,16 @@
 #include <cmath>
 #include <string>
 
+#include "desk/custom_colour_dialog.h"
+#include "desk/desk_state.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "model/object_naming.h"  // DialogModified
 #include "platform/ui/dialogs_color.h"
 #include "platform/ui/window.h"
-#include "shell/custom_colour_dialog.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
 #include "shell/settings_file.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_color_bytes.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"
@@ -26,7 +24,9 @@
 #include "ui/labels.h"
 #include "ui/language_text.h"
 #include "ui/standard_texts.h"
+#include "viewport/viewport_color_bytes.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "animation/track_services.h"
+#include "desk/main_window.h"
+#include "desk/viewport_mouse.h"
 #include "generators/generator_settings.h"
 #include "meshops/boolean_ops.h"
 #include "model/object_columns.h"
@@ -13,11 +15,10 @@
 #include "project/undo_stack.h"
 #include "render/render_settings.h"
 #include "shell/main_menu.h"
-#include "shell/main_window.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_state.h"
+#include "tools/viewport_mouse_routing.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

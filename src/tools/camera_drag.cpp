@@ -8,6 +8,8 @@
 #include "animation/animation_state.h"
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_mouse.h"
 #include "model/frame.h"
 #include "model/matrix.h"
 #include "model/object_bounds.h"
@@ -18,9 +20,6 @@
 #include "model/tree_rows.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/camera_services.h"
 #include "tools/camera_tool.h"
 #include "tools/tool_drag.h"
@@ -30,6 +29,7 @@
 #include "ui/language_text.h"
 #include "ui/vector_angles.h"
 #include "viewport/camera_view.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

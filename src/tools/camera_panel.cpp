@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "desk/main_window.h"
+#include "desk/tool_mode.h"
 #include "model/scene_objects.h"
-#include "shell/main_window.h"
-#include "shell/tool_mode.h"
 #include "tools/camera_drag.h"
 #include "tools/camera_services.h"
 #include "tools/camera_tool.h"

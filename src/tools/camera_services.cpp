@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "animation/track_services.h"
+#include "desk/tool_mode.h"
 #include "environment/gizmo_profile.h"
 #include "generators/extrusion_builder.h"
 #include "model/object_defaults.h"
@@ -12,7 +13,6 @@
 #include "model/scene_tables.h"
 #include "project/tree_order.h"
 #include "render/render_settings.h"
-#include "shell/tool_mode.h"
 #include "tools/camera_tool.h"
 #include "tools/tool_state.h"
 #include "ui/vector_angles.h"

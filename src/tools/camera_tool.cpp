@@ -8,6 +8,9 @@
 #include "animation/animation_state.h"
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "model/matrix.h"
 #include "model/rotation.h"
 #include "model/scene_objects.h"
@@ -17,10 +20,6 @@
 #include "project/project_state.h"
 #include "project/undo_stack.h"
 #include "render/render_progress.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/camera_drag.h"
 #include "tools/camera_services.h"
 #include "tools/tool_choices.h"
@@ -35,6 +34,7 @@
 #include "ui/language_text.h"
 #include "ui/vector_angles.h"
 #include "viewport/camera_view.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

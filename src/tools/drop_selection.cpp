@@ -22,7 +22,6 @@
 #include "raytrace/ray_state.h"
 #include "raytrace/sector_walk.h"
 #include "render/facet_preparation.h"
-#include "shell/viewport_redraw.h"
 #include "tools/move_commands.h"
 #include "tools/selection_box.h"
 #include "tools/tool_choices.h"
@@ -31,6 +30,7 @@
 #include "ui/language_text.h"
 #include "viewport/camera_space.h"
 #include "viewport/cell_masks.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

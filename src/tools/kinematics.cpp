@@ -8,6 +8,7 @@
 #include "animation/animation_state.h"
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/viewport_mouse.h"
 #include "meshops/deform_pipeline.h"
 #include "model/matrix.h"
 #include "model/matrix_inverse.h"
@@ -15,8 +16,6 @@
 #include "model/rotation.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/kinematics_shared.h"
 #include "tools/rotation_apply.h"
 #include "tools/selection_box.h"
@@ -25,6 +24,7 @@
 #include "tools/view_plane.h"
 #include "ui/draw_pointer.h"
 #include "ui/messages.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

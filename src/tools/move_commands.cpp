@@ -8,6 +8,9 @@
 
 #include "animation/animation_commands.h"
 #include "animation/track_services.h"
+#include "desk/main_window.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_mouse.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
@@ -15,11 +18,6 @@
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
-#include "shell/main_window.h"
-#include "shell/tool_mode.h"
-#include "shell/tree_selection.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/move_panel.h"
 #include "tools/object_axes.h"
 #include "tools/selection_box.h"
@@ -29,6 +27,7 @@
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "tools/tree_selection.h"
 #include "tools/view_pan.h"
 #include "ui/buttons.h"
 #include "ui/common_text.h"
@@ -36,6 +35,7 @@
 #include "ui/control_tables.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

@@ -5,14 +5,13 @@
 #include <cstddef>
 #include <string>
 
+#include "desk/tool_bars.h"
+#include "desk/viewport_mouse.h"
 #include "model/object_columns.h"
 #include "model/object_naming.h"  // DialogModified
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "project/undo_stack.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/kinematics.h"
 #include "tools/move_panel.h"
 #include "tools/object_axes.h"
@@ -26,6 +25,7 @@
 #include "tools/view_plane.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"
 #include "model/material_records.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
@@ -12,8 +14,6 @@
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
 #include "shading/render_bitmaps.h"
-#include "shell/main_window.h"
-#include "shell/tool_bars.h"
 #include "tools/move_commands.h"
 #include "tools/selection_box.h"
 #include "tools/tool_choices.h"

@@ -3,14 +3,12 @@
 #include <cstdint>
 
 #include "animation/track_services.h"
+#include "desk/main_window.h"
+#include "desk/tool_mode.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "platform/ui/events.h"
 #include "project/undo_stack.h"
-#include "shell/main_window.h"
-#include "shell/tool_mode.h"
-#include "shell/tree_selection.h"
-#include "shell/viewport_redraw.h"
 #include "tools/move_commands.h"
 #include "tools/move_panel.h"
 #include "tools/selection_box.h"
@@ -20,8 +18,10 @@
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "tools/tree_selection.h"
 #include "ui/common_text.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

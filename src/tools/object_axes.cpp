@@ -6,14 +6,13 @@
 
 #include "animation/animation_state.h"
 #include "animation/key_recording.h"
+#include "desk/tool_bars.h"
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "model/scene_tables.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/move_drag.h"
 #include "tools/rubber_band.h"
 #include "tools/selection_box.h"
@@ -24,6 +23,7 @@
 #include "ui/control_tables.h"
 #include "ui/draw_pointer.h"
 #include "ui/messages.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "desk/desk_hooks.h"
+#include "desk/tool_mode.h"
+#include "desk/tree_frame.h"
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "model/matrix.h"  // RotateVectorByCache
 #include "model/object_columns.h"
 #include "model/program_paths.h"  // LanguageCode
@@ -18,20 +23,16 @@
 #include "raytrace/bound_tests.h"
 #include "raytrace/ray_state.h"
 #include "shading/shading_state.h"  // ScratchX, ScratchY, ScratchZ
-#include "shell/tool_mode.h"
-#include "shell/tree_clicks.h"
-#include "shell/tree_selection.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/camera_matrix.h"
 #include "tools/rubber_band.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "tools/tree_selection.h"
 #include "tools/view_plane.h"
 #include "ui/language_text.h"
 #include "viewport/camera_space.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {
@@ -247,7 +248,7 @@ void ActOn(int n) {
             if (!IsSelected(n)) ApplyObjectPick(1, n);
             break;
         case 2:
-            SelectHierarchy(1, 2, n);
+            CallDeskHook(DeskHooks.SelectHierarchy, 1, 2, n);
             FireLampFollows(n);
             break;
         default:
@@ -386,7 +387,7 @@ void ShowDepthSortedMenu(plat::WindowId window, const std::vector<int>& objects,
 
 void ApplyObjectPick(int mode, int n) {
     if (mode == 0) {
-        SelectHierarchy(2, 0, n);
+        CallDeskHook(DeskHooks.SelectHierarchy, 2, 0, n);
         SelectVisibleSubtree(n);
         return;
     }

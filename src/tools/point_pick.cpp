@@ -1,14 +1,14 @@
 // The point picks, the point bands and the click-or-band dispatch of the sub-element picks.
 #include <cmath>
 
+#include "desk/tool_mode.h"
+#include "desk/viewport_mouse.h"
 #include "generators/nurbs_patch.h"
 #include "meshops/mesh_edit_settings.h"  // CurrentObjectOnly
 #include "model/object_naming.h"         // DialogModified
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "shading/shading_state.h"  // ScratchX, ScratchY, ScratchZ
-#include "shell/tool_mode.h"
-#include "shell/viewport_mouse.h"
 #include "tools/pick_state.h"
 #include "tools/sub_element_pick.h"
 #include "tools/tool_settings.h"

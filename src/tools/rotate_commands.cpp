@@ -7,6 +7,7 @@
 
 #include "animation/frame_navigation.h"
 #include "animation/track_services.h"
+#include "desk/viewport_mouse.h"
 #include "model/frame.h"
 #include "model/key_tables.h"
 #include "model/rotation.h"
@@ -14,8 +15,6 @@
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
 #include "project/undo_stack.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/move_panel.h"
 #include "tools/rotate_drag.h"
 #include "tools/rotate_panel.h"
@@ -37,6 +36,7 @@
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/vector_angles.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -9,13 +9,12 @@
 
 #include "animation/key_capture.h"
 #include "animation/track_services.h"
+#include "desk/viewport_mouse.h"
 #include "meshops/deform_pipeline.h"
 #include "model/matrix_inverse.h"
 #include "model/object_columns.h"
 #include "model/rotation.h"
 #include "model/scene_tables.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/move_drag.h"  // DragViewType
 #include "tools/rotate_panel.h"
 #include "tools/rotate_tool.h"
@@ -31,6 +30,7 @@
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/vector_angles.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"  // CreateDropDownList
 #include "model/rotation.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "platform/ui/window.h"
-#include "shell/main_window.h"
-#include "shell/tool_bars.h"  // CreateDropDownList
 #include "tools/move_panel.h"
 #include "tools/rotate_tool.h"
 #include "tools/scale_panel.h"  // ToolPanelButtonX

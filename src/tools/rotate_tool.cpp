@@ -5,6 +5,7 @@
 #include <string>
 
 #include "animation/track_services.h"
+#include "desk/tool_mode.h"
 #include "model/key_tables.h"
 #include "model/rotation.h"
 #include "model/scene_tables.h"
@@ -13,8 +14,6 @@
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_redraw.h"
 #include "tools/move_panel.h"
 #include "tools/rotate_panel.h"
 #include "tools/selection_box.h"
@@ -28,6 +27,7 @@
 #include "ui/fields.h"
 #include "ui/language_text.h"
 #include "ui/program_windows.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

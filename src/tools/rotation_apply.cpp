@@ -15,12 +15,12 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
-#include "shell/viewport_redraw.h"
 #include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/messages.h"
 #include "ui/vector_angles.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 // (x, y, z) becomes c + M (p - c), M the cache.

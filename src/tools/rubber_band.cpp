@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "model/object_naming.h"  // DialogModified
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
@@ -9,15 +11,13 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
-#include "shell/viewport_color_bytes.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/sub_element_pick.h"
 #include "tools/tool_settings.h"
 #include "tools/view_plane.h"
 #include "ui/draw_pointer.h"
 #include "ui/draw_primitives.h"
+#include "viewport/viewport_color_bytes.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

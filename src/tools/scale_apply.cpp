@@ -18,7 +18,6 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
-#include "shell/viewport_redraw.h"
 #include "tools/analytic_shape.h"
 #include "tools/rotation_apply.h"
 #include "tools/selection_box.h"
@@ -26,6 +25,7 @@
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "ui/messages.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -9,15 +9,14 @@
 #include <string>
 
 #include "animation/track_services.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "meshops/mesh_edit_settings.h"
 #include "model/object_naming.h"  // DialogModified
 #include "model/scene_tables.h"
 #include "project/undo_stack.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/move_drag.h"  // DragViewType
 #include "tools/rubber_band.h"
 #include "tools/scale_apply.h"
@@ -36,6 +35,7 @@
 #include "ui/fields.h"
 #include "ui/language_text.h"
 #include "viewport/plane_view.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/main_window.h"
 #include "model/scene_tables.h"
-#include "shell/main_window.h"
 #include "tools/move_panel.h"
 #include "tools/scale_apply.h"
 #include "tools/scale_texture.h"

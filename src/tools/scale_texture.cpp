@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"  // CreateDropDownList
+#include "desk/viewport_mouse.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
@@ -15,10 +18,6 @@
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
-#include "shell/main_window.h"
-#include "shell/tool_bars.h"  // CreateDropDownList
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/move_panel.h"
 #include "tools/scale_panel.h"
 #include "tools/scale_tool.h"
@@ -35,6 +34,7 @@
 #include "ui/fields.h"
 #include "ui/labels.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

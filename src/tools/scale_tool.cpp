@@ -12,7 +12,6 @@
 #include "model/sub_selection.h"
 #include "platform/ui/events.h"
 #include "project/undo_stack.h"
-#include "shell/viewport_redraw.h"
 #include "tools/move_panel.h"
 #include "tools/scale_apply.h"
 #include "tools/scale_panel.h"
@@ -31,6 +30,7 @@
 #include "ui/draw_pointer.h"
 #include "ui/fields.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

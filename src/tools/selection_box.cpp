@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "desk/tool_mode.h"
 #include "model/matrix.h"
 #include "model/matrix_inverse.h"
 #include "model/object_bounds.h"
@@ -12,7 +13,6 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
-#include "shell/tool_mode.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"

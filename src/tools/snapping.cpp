@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "desk/tool_bars.h"
+#include "desk/viewport_layout.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_layout.h"
 #include "tools/selection_box.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Snapping of a dragged point while SnapOn is set (shell/tool_bars.h): to the grid, to object
+// Snapping of a dragged point while SnapOn is set (desk/tool_bars.h): to the grid, to object
 // centres or axis origins, to mesh points or to facet edges, as SnapMode says.
 //
 // A drag keeps the point it started from (the snap reference) and the unsnapped offset it has

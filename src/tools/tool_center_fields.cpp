@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "desk/main_window.h"
+#include "desk/tool_mode.h"
 #include "model/scene_tables.h"
-#include "shell/main_window.h"
-#include "shell/tool_mode.h"
 #include "tools/selection_box.h"
 #include "tools/tool_state.h"
 #include "ui/control_tables.h"

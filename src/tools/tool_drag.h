@@ -2,7 +2,7 @@
 // The interactive tools as the viewport mouse routing reaches them: the drag handlers of the
 // move (and view), scale and rotate tools (the camera's is tools/camera_drag.h), and the tools'
 // state that the routing reads (ObjectAxisEdit and RubberBoxDrawn are in tools/tool_state.h). The gesture
-// flags the handlers read and set are the routing's (shell/viewport_mouse.h). The picks of
+// flags the handlers read and set are the routing's (desk/viewport_mouse.h). The picks of
 // objects, points and facets are tools/object_pick.h and tools/sub_element_pick.h.
 // The move and view tools' handler is tools/move_drag.cpp, the scale tool's with the centre
 // marker's grab tools/scale_drag.cpp, the rotate tool's tools/rotate_drag.cpp.

@@ -2,6 +2,14 @@
 #include "tools/tool_loop.h"
 
 #include "animation/animation_commands.h"
+#include "desk/command_ids.h"
+#include "desk/desk_hooks.h"
+#include "desk/desk_state.h"
+#include "desk/help.h"
+#include "desk/main_window.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
@@ -12,18 +20,8 @@
 #include "project/undo_stack.h"
 #include "render/render_command.h"
 #include "render/render_window.h"
-#include "shell/command_ids.h"
-#include "shell/edit_commands.h"
-#include "shell/help.h"
-#include "shell/main_window.h"
-#include "shell/menu_commands.h"
-#include "shell/shell_state.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_events.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/selection_box.h"
+#include "tools/shortcut_keys.h"
 #include "tools/tool_choices.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
@@ -32,6 +30,8 @@
 #include "ui/draw_pointer.h"
 #include "ui/messages.h"
 #include "ui/tooltips.h"
+#include "viewport/viewport_events.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ bool IsRenderKey(int c) { return c == 's' || c == 'f' || c == 'S' || c == 'F'; }
 
 void HandleKeys(const ToolLoopSpec& spec) {
     if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::F1) ShowHelpTopic(1, spec.helpTopic);
-    if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::Delete) DeleteSelectionConfirmed();
+    if (KeyMessage == plat::kMsgKeyDown && KeyCode == plat::vk::Delete) CallDeskHook(DeskHooks.DeleteSelectionConfirmed);
     if (KeyMessage == plat::kMsgChar && !IsRenderKey(KeyCode)) {
         const int id = ShortcutCommand(KeyCode);
         if (id != 0) PostCommand(id);
@@ -159,7 +159,7 @@ bool RunToolLoopTurn(const ToolLoopSpec& spec, bool first) {
             const int id = PendingCommand;
             MenuCommandWaiting = 0;
             PendingCommand = 0;
-            RunMenuCommand(id);
+            CallDeskHook(DeskHooks.RunMenuCommand, id);
         }
         ActOnRequests(spec);
     } else if (KeyMessage == plat::kMsgChar) {

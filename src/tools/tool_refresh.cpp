@@ -1,5 +1,5 @@
+#include "desk/tool_mode.h"
 #include "meshops/mesh_tools.h"
-#include "shell/tool_mode.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 

@@ -5,8 +5,8 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "project/undo_stack.h"
-#include "shell/viewport_redraw.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 
 void ClearSubSelections(bool markViews) {
     if (HasSubSelection != 1) return;

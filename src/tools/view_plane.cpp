@@ -1,11 +1,11 @@
 #include "tools/view_plane.h"
 
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "model/scene_tables.h"
 #include "shading/shading_state.h"  // ScratchX, ScratchY, ScratchZ
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_settings.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

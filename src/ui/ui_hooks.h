@@ -14,12 +14,12 @@ struct UiHookTable {
     // Render: called once per turn by every dialog loop and field edit after its wait for events;
     // advances the playback and runs the render window's own loop while the user has it active.
     void (*KeepRenderWindowGoing)() = nullptr;
-    // Shell: F1 in a dialog opens the help page of the dialog's help key.
+    // Desk: F1 in a dialog opens the help page of the dialog's help key.
     void (*ShowDialogHelp)(int topic) = nullptr;
-    // Shell: a command waits for the running loop that ends the program or the profile editor;
+    // Desk: a command waits for the running loop that ends the program or the profile editor;
     // an open field edit ends so that it can run.
     bool (*ExitCommandWaiting)() = nullptr;
-    // Shell: the profile editor runs; a field edit of the main window then ends as in a dialog,
+    // Desk: the profile editor runs; a field edit of the main window then ends as in a dialog,
     // leaving the keyboard with the active window instead of the active viewport.
     bool (*ProfileEditorRunning)() = nullptr;
     // Generators: the text typed so far into a text field of the dialog that owns Win_4, at every

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "desk/desk_state.h"
+#include "desk/viewport_layout.h"
 #include "model/object_columns.h"
 #include "model/rotation.h"
 #include "model/scene_tables.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_settings.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
 #include "viewport/camera_space.h"
 #include "viewport/plane_view.h"
 #include "viewport/raster.h"

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "animation/track_services.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "model/key_tables.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
@@ -16,10 +19,6 @@
 #include "platform/ui/window.h"
 #include "render/render_buffers.h"  // ImageViewPass
 #include "render/render_settings.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "tools/camera_matrix.h"
 #include "tools/tool_services.h"
 #include "viewport/camera_lines.h"
@@ -32,6 +31,7 @@
 #include "viewport/view_background.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_later.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 #include "viewport/wire_colors.h"
 #include "viewport/wire_walk.h"

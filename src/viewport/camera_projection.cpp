@@ -2,7 +2,7 @@
 // against the view pyramid.
 #include <cmath>
 
-#include "shell/viewport_layout.h"
+#include "desk/viewport_layout.h"
 #include "tools/camera_services.h"
 #include "viewport/camera_space.h"
 #include "viewport/plane_view.h"

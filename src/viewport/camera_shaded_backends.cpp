@@ -1,9 +1,9 @@
 // The two ways of drawing the shaded camera view: into the own rasteriser's picture and depth
 // buffer, and with OpenGL into the viewport's bitmap (background and backdrop there drawn with
 // GDI on DrawDC). OpenGL's projection puts column c and row r on window pixel (c + 1, r + 1).
+#include "desk/desk_state.h"
 #include "model/scene_tables.h"
 #include "platform/gl/gl_surface.h"
-#include "shell/shell_state.h"
 #include "viewport/camera_lines.h"
 #include "viewport/camera_shaded.h"
 #include "viewport/opengl_setup.h"

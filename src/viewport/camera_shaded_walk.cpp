@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/desk_state.h"
+#include "desk/viewport_layout.h"
 #include "generators/nurbs_patch.h"
 #include "model/facet_fetch.h"
 #include "model/object_columns.h"
@@ -13,8 +15,6 @@
 #include "raytrace/ray_state.h"
 #include "render/facet_preparation.h"
 #include "render/render_settings.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
 #include "viewport/camera_lines.h"
 #include "viewport/camera_shaded.h"
 #include "viewport/camera_space.h"

@@ -5,6 +5,7 @@
 
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
+#include "desk/viewport_layout.h"
 #include "environment/sky_tables.h"
 #include "model/matrix.h"
 #include "model/matrix_inverse.h"
@@ -16,7 +17,6 @@
 #include "raytrace/ray_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
-#include "shell/viewport_layout.h"
 #include "tools/camera_services.h"
 #include "viewport/camera_space.h"
 #include "viewport/cell_masks.h"

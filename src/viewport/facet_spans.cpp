@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "desk/viewport_layout.h"
 #include "model/facet_fetch.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
-#include "shell/viewport_layout.h"
 #include "viewport/camera_space.h"
 #include "viewport/facet_project.h"
 #include "viewport/plane_view.h"

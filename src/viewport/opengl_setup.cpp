@@ -1,17 +1,18 @@
 #include "viewport/opengl_setup.h"
 
+#include "desk/command_ids.h"
+#include "desk/desk_hooks.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/menu_bar.h"
 #include "model/builtin_tables.h"
 #include "model/scene_tables.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/menu.h"
-#include "shell/command_ids.h"
-#include "shell/settings_file.h"
-#include "shell/main_menu.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
 #include "ui/messages.h"
+#include "viewport/viewport_settings.h"
 
 namespace gl = plat::gl;
 
@@ -71,7 +72,7 @@ void InitOpenGL() {
     plat::DeleteObject(surface);
     if (!OpenGLOn) {
         plat::CheckMenuItem(MainMenuBar, CommandOpenGL, false);
-        SaveSettingsFile(0);
+        CallDeskHook(DeskHooks.SaveSettingsFile, 0);
     }
 }
 

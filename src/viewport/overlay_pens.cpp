@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
-#include "shell/main_window.h"
-#include "shell/viewport_color_bytes.h"
-#include "shell/viewport_layout.h"
 #include "viewport/plane_view.h"
+#include "viewport/viewport_color_bytes.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"
 

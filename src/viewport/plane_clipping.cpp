@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "desk/viewport_layout.h"
 #include "model/scene_tables.h"
 #include "platform/gfx/dc.h"
-#include "shell/viewport_layout.h"
 #include "viewport/exact_round.h"
 #include "viewport/plane_view.h"
 #include "viewport/viewport_settings.h"

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include "desk/desk_state.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
 #include "model/matrix.h"
 #include "model/object_columns.h"
 #include "model/scene_objects.h"
@@ -11,9 +14,6 @@
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/gl/gl_surface.h"
-#include "shell/shell_state.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
 #include "tools/camera_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"

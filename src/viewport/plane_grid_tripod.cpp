@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
 #include "tools/tool_settings.h"
 #include "ui/draw_primitives.h"
 #include "viewport/plane_view.h"

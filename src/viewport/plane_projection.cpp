@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "desk/viewport_layout.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
-#include "shell/viewport_layout.h"
 #include "tools/tool_settings.h"
 #include "viewport/plane_view.h"
 #include "viewport/viewport_settings.h"

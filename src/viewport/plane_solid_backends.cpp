@@ -3,11 +3,11 @@
 // depth buffer, where a facet with a corner outside the client area is clipped first.
 #include <vector>
 
+#include "desk/desk_state.h"
+#include "desk/viewport_layout.h"
 #include "model/builtin_tables.h"
 #include "model/pool_tables.h"
 #include "platform/gl/gl_surface.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
 #include "viewport/opengl_setup.h"
 #include "viewport/plane_layers.h"
 #include "viewport/plane_solid.h"

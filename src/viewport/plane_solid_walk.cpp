@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desk/desk_state.h"
+#include "desk/viewport_layout.h"
 #include "environment/active_lights.h"
 #include "generators/nurbs_patch.h"
 #include "meshops/mesh_edit_settings.h"
@@ -12,8 +14,6 @@
 #include "raytrace/ray_state.h"
 #include "render/facet_preparation.h"
 #include "render/render_settings.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "desk/viewport_layout.h"
 #include "model/builtin_tables.h"
-#include "shell/viewport_layout.h"
 #include "viewport/plane_view.h"
 #include "viewport/raster.h"
 #include "viewport/raster_picture.h"

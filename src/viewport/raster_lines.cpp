@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "desk/viewport_layout.h"
 #include "render/render_window.h"
-#include "shell/viewport_layout.h"
 #include "viewport/plane_view.h"
 #include "viewport/raster.h"
 #include "viewport/raster_picture.h"

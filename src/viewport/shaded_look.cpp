@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "desk/desk_state.h"
+#include "desk/viewport_layout.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "render/render_settings.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"
 

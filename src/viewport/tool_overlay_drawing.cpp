@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
 #include "meshops/skin_services.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/vector.h"
 #include "platform/gfx/dc.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
 #include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"

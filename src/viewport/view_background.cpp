@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "desk/viewport_layout.h"
 #include "render/render_window.h"
-#include "shell/viewport_layout.h"
 #include "tools/tool_settings.h"
 #include "viewport/plane_view.h"
 #include "viewport/raster.h"

@@ -4,6 +4,12 @@
 
 #include "animation/key_ease.h"
 #include "animation/track_services.h"
+#include "desk/command_ids.h"
+#include "desk/desk_hooks.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/menu_bar.h"
+#include "desk/viewport_layout.h"
 #include "environment/active_lights.h"
 #include "model/key_tables.h"
 #include "model/scene_tables.h"
@@ -13,26 +19,20 @@
 #include "platform/ui/window.h"
 #include "render/render_settings.h"
 #include "render/render_visibility.h"
-#include "shell/command_ids.h"
-#include "shell/main_menu.h"
-#include "shell/main_window.h"
-#include "shell/settings_file.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
-#include "shell/viewport_windows.h"
 #include "ui/draw_pointer.h"
 #include "ui/draw_primitives.h"
 #include "ui/messages.h"
+#include "viewport/camera_shaded.h"
+#include "viewport/camera_view.h"
 #include "viewport/motion_paths.h"
 #include "viewport/opengl_setup.h"
 #include "viewport/plane_layers.h"
 #include "viewport/plane_view.h"
 #include "viewport/tool_overlays.h"
-#include "viewport/camera_shaded.h"
-#include "viewport/camera_view.h"
 #include "viewport/viewport_later.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
+#include "viewport/viewport_windows.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ void CheckOpenGLError() {
     OpenGLOn = 0;
     if (MainMenuBar) plat::CheckMenuItem(MainMenuBar, CommandOpenGL, false);
     ReleaseOpenGL();
-    SaveSettingsFile(0);
+    CallDeskHook(DeskHooks.SaveSettingsFile, 0);
     RemakeViewportBuffers();  // the own rasteriser needs its pictures from the next drawing on
 }
 

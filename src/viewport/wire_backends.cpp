@@ -2,20 +2,20 @@
 // OpenGL into the viewport's bitmap (the background layers there drawn with GDI on DrawDC).
 #include <algorithm>
 
+#include "desk/desk_state.h"
+#include "desk/viewport_layout.h"
+#include "model/pool_tables.h"
 #include "platform/gfx/dc.h"
 #include "platform/gl/gl_surface.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
 #include "ui/draw_primitives.h"
 #include "viewport/opengl_setup.h"
 #include "viewport/plane_grid_tripod.h"
 #include "viewport/plane_view.h"
 #include "viewport/plane_wireframe.h"
 #include "viewport/raster.h"
-#include "viewport/viewport_settings.h"
-#include "model/pool_tables.h"
 #include "viewport/view_background.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_settings.h"
 #include "viewport/wire_walk.h"
 
 namespace gl = plat::gl;

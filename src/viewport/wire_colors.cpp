@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "desk/desk_state.h"
+#include "desk/tool_mode.h"
 #include "model/scene_tables.h"
-#include "shell/shell_state.h"
-#include "shell/tool_mode.h"
 #include "platform/gl/gl_surface.h"
 #include "viewport/raster.h"
 #include "viewport/viewport_draw.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desk/desk_state.h"
+#include "desk/tool_mode.h"
 #include "generators/nurbs_patch.h"
 #include "meshops/mesh_edit_settings.h"
 #include "model/facet_fetch.h"
@@ -10,8 +12,6 @@
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
-#include "shell/shell_state.h"
-#include "shell/tool_mode.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"

@@ -12,11 +12,11 @@
 #include "animation/editor/anim_length.h"
 #include "animation/key_capture.h"
 #include "animation/particle_tables.h"
+#include "desk/command_ids.h"
 #include "model/capacity.h"
 #include "model/matrix.h"
 #include "model/rotation.h"
 #include "project/project_state.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 
 namespace anim_editor_test {

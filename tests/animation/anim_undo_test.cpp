@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "animation/editor/anim_undo.h"
+#include "desk/tree_scroll.h"
 #include "key_clipboard_fixture.h"
 #include "model/object_columns.h"
 #include "model/scene_objects.h"
 #include "platform/sys/disk.h"
 #include "render/render_settings.h"
-#include "shell/tree_scroll.h"
 
 namespace {
 

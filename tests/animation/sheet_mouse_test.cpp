@@ -15,6 +15,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
+#include "shell/tree_drawing.h"
 #include "ui/mouse_state.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
 #include "app/startup_defaults.h"
+#include "desk/desk_state.h"
 #include "environment/sky_tables.h"
 #include "generators/generator_settings.h"
 #include "generators/landscape_state.h"
@@ -19,7 +20,6 @@
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
 #include "shell/shell_defaults.h"
-#include "shell/shell_state.h"
 #include "tools/tool_settings.h"
 #include "viewport/viewport_settings.h"
 

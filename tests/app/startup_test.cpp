@@ -9,6 +9,8 @@
 #include "../exchange/chunks_3ds.h"
 #include "app/startup.h"
 #include "app/startup_defaults.h"
+#include "desk/desk_state.h"
+#include "desk/viewport_layout.h"
 #include "materials/library_defaults.h"
 #include "materials/library_settings.h"
 #include "model/call_record.h"
@@ -25,8 +27,6 @@
 #include "project/file_commands.h"
 #include "project/project_state.h"
 #include "render/render_settings.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
 #include "tools/tool_settings.h"
 
 namespace {

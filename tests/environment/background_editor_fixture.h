@@ -8,6 +8,7 @@
 
 #include "../model/object_scene.h"
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
 #include "environment/background_editor.h"
 #include "environment/background_library.h"
 #include "environment/environment_editors.h"
@@ -20,7 +21,6 @@
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/ui/controls_list.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 
 namespace environment_test {

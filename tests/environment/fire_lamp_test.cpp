@@ -12,6 +12,8 @@
 
 #include "../shell/dialog_fixture.h"
 #include "animation/track_services.h"
+#include "desk/command_ids.h"
+#include "desk/dialog_windows.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
 #include "materials/color_range_editor.h"
@@ -30,8 +32,6 @@
 #include "render/render_services.h"
 #include "render/render_settings.h"
 #include "shading/shading_tables.h"
-#include "shell/command_ids.h"
-#include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
 #include "tools/camera_services.h"
 #include "ui/control_tables.h"

@@ -16,6 +16,9 @@
 #include "../model/object_scene.h"
 #include "../shell/dialog_fixture.h"
 #include "animation/track_services.h"
+#include "desk/command_ids.h"
+#include "desk/desk_state.h"
+#include "desk/viewport_layout.h"
 #include "environment/light_editor.h"
 #include "environment/light_editor_state.h"
 #include "environment/light_objects.h"
@@ -39,11 +42,7 @@
 #include "platform/ui/dialogs_common.h"
 #include "project/project_state.h"
 #include "project/undo_stack.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "tools/rotation_apply.h"
 #include "tools/tool_choices.h"
 #include "ui/char_measures.h"
@@ -51,6 +50,7 @@
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/program_windows.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The DXF import reached from the File menu's Open and Merge on the headless program: the dialog
 // with its options, help and kept place, the driver's walk over the sections, what an open and
 // a merge leave behind, the full scene, and files that are refused with the scene as it was.
-#include "exchange/dxf/dxf_import.h"
+#include "desk/command_ids.h"
 #include "dxf_fixture.h"
+#include "exchange/dxf/dxf_import.h"
 #include "exchange/dxf/dxf_import_dialog.h"
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
 #include "platform/ui/keys.h"
 #include "project/file_commands.h"
-#include "shell/command_ids.h"
 #include "ui/control_tables.h"
 
 namespace exchange_test {

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <random>
 
+#include "desk/viewport_layout.h"
 #include "exchange/import_services.h"
 #include "exchange/raw_file.h"
 #include "exchange_fixture.h"
 #include "generators/builder_state.h"
 #include "model/program_paths.h"
-#include "shell/viewport_layout.h"
 
 namespace exchange_test {
 namespace {

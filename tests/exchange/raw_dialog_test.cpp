@@ -1,10 +1,10 @@
 // The RAW import dialog reached from the File menu's commands on the headless program: its
 // title, file line and buttons, the options as the user sets them, the import, Cancel and the
 // close box, help, its kept place, the full scene on a merge, and Save As of a .raw file.
+#include "desk/command_ids.h"
 #include "exchange/raw_import_dialog.h"
 #include "exchange_fixture.h"
 #include "project/file_commands.h"
-#include "shell/command_ids.h"
 #include "ui/fields.h"
 #include "ui/language_text.h"
 

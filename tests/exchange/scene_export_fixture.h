@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/command_ids.h"
 #include "exchange/import_objects.h"
 #include "exchange_fixture.h"
 #include "model/capacity.h"
@@ -15,7 +16,6 @@
 #include "model/object_defaults.h"
 #include "platform/image/imaging.h"
 #include "project/file_commands.h"
-#include "shell/command_ids.h"
 
 namespace exchange_test {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "builder_fixture.h"
+#include "desk/tool_mode.h"
 #include "generators/extrusion_builder.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/window.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
-#include "shell/tool_mode.h"
 
 namespace {
 

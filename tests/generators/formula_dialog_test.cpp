@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
 #include "generators/formula_dialog.h"
 #include "generators/formula_input.h"
 #include "generators/formula_surface.h"
@@ -16,7 +17,6 @@
 #include "model/scene_tables.h"
 #include "platform/sys/memory.h"
 #include "project/project_state.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"

@@ -7,10 +7,10 @@
 
 #include "../model/object_scene.h"
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
 #include "environment/ground_plane.h"
 #include "model/scene_tables.h"
 #include "project/project_state.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
 #include "generators/generator_settings.h"
 #include "generators/height_brush.h"
 #include "generators/landscape_editor.h"
@@ -17,7 +18,6 @@
 #include "materials/material_editor_state.h"
 #include "model/scene_tables.h"
 #include "platform/ui/window.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "ui/char_measures.h"
 #include "ui/control_tables.h"

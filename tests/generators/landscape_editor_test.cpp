@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "environment/ground_plane.h"
 #include "environment/sky_values.h"
 #include "generators/generator_settings.h"
@@ -33,10 +36,7 @@
 #include "platform/ui/events.h"
 #include "project/line_layer.h"
 #include "project/project_state.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
 #include "tools/camera_services.h"
 #include "tools/tool_services.h"
 #include "ui/char_measures.h"

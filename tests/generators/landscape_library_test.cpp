@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
 #include "generators/landscape_editor.h"
 #include "generators/landscape_file.h"
 #include "generators/landscape_library.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "project/line_layer.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "ui/char_measures.h"
 #include "ui/control_tables.h"

@@ -11,18 +11,18 @@
 #include <utility>
 
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
+#include "desk/dialog_windows.h"
 #include "generators/mesh_primitives.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
 #include "project/project_state.h"
-#include "shell/command_ids.h"
-#include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
-#include "shell/viewport_redraw.h"
 #include "ui/messages.h"
 #include "ui/sliders.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

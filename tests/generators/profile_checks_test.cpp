@@ -17,7 +17,7 @@
 #include "generators/profile_checks.h"
 #include "generators/profile_staging.h"
 #include "profile_fixture.h"
-#include "shell/viewport_color_bytes.h"
+#include "viewport/viewport_color_bytes.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

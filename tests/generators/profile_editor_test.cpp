@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
@@ -21,15 +26,11 @@
 #include "model/scene_tables.h"
 #include "platform/ui/message_box.h"
 #include "project/project_state.h"
-#include "shell/command_ids.h"
 #include "shell/main_menu.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_events.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "ui/control_tables.h"
 #include "ui/tooltips.h"
+#include "viewport/viewport_events.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

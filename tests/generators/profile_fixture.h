@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "animation/animation_settings.h"
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/generator_defaults.h"
 #include "generators/generator_settings.h"
@@ -16,7 +17,6 @@
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
 #include "model/table.h"
-#include "shell/tool_mode.h"
 #include "viewport/viewport_settings.h"
 
 namespace profile_test {

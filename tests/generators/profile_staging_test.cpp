@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/profile_staging.h"
 #include "profile_fixture.h"
-#include "shell/tool_mode.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "builder_fixture.h"
+#include "desk/dialog_windows.h"
 #include "generators/ellipse_spring.h"
 #include "generators/extrusion_builder.h"
 #include "generators/lathe_builder.h"
@@ -21,7 +22,6 @@
 #include "platform/gfx/dc.h"
 #include "platform/host/headless.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_windows.h"
 #include "ui/draw_primitives.h"
 
 namespace {

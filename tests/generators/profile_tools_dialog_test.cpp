@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
+#include "desk/dialog_windows.h"
+#include "desk/help.h"
+#include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/generator_settings.h"
 #include "generators/lathe_builder.h"
@@ -19,10 +23,6 @@
 #include "generators/profile_panel.h"
 #include "generators/profile_tools.h"
 #include "model/scene_tables.h"
-#include "shell/command_ids.h"
-#include "shell/dialog_windows.h"
-#include "shell/help.h"
-#include "shell/tool_mode.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 

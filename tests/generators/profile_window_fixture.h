@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "desk/main_window.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_mouse.h"
 #include "generators/profile_drawing.h"
 #include "generators/profile_editor.h"
 #include "generators/profile_points.h"
@@ -18,14 +21,11 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "profile_fixture.h"
-#include "shell/main_window.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_color_bytes.h"
-#include "shell/viewport_events.h"
-#include "shell/viewport_mouse.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
+#include "viewport/viewport_color_bytes.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_events.h"
 
 namespace profile_test {
 

@@ -15,11 +15,11 @@
 #include "platform/ui/dialogs_common.h"
 #include "project/project_state.h"
 #include "shell/menu_commands.h"
-#include "shell/viewport_redraw.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/labels.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/font/text_encoding.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
-#include "shell/viewport_color_bytes.h"
+#include "viewport/viewport_color_bytes.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include "../model/object_scene.h"
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
+#include "desk/tree_frame.h"
 #include "materials/color_map_file.h"
 #include "materials/color_range_editor.h"
 #include "materials/color_range_state.h"
@@ -18,7 +20,6 @@
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "platform/ui/dialogs_common.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "shell/tree_window.h"
 #include "ui/control_tables.h"

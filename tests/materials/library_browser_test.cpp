@@ -11,6 +11,7 @@
 
 #include "../model/object_scene.h"
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
 #include "materials/color_map_file.h"
 #include "materials/library_browser.h"
 #include "materials/library_settings.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/controls_list.h"
 #include "platform/ui/controls_scroll.h"
 #include "platform/ui/menu.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "ui/char_measures.h"
 #include "ui/control_tables.h"

@@ -14,6 +14,8 @@
 
 #include "../model/object_scene.h"
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
+#include "desk/tree_frame.h"
 #include "materials/library_browser.h"
 #include "materials/library_settings.h"
 #include "materials/library_thumbnails.h"
@@ -29,7 +31,6 @@
 #include "project/line_layer.h"
 #include "project/material_block.h"
 #include "project/project_file.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "shell/tree_window.h"
 #include "ui/char_measures.h"

@@ -16,6 +16,8 @@
 
 #include "../model/object_scene.h"
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
+#include "desk/tool_mode.h"
 #include "environment/ground_plane.h"
 #include "environment/light_objects.h"
 #include "environment/sky_values.h"
@@ -40,9 +42,7 @@
 #include "render/render_services.h"
 #include "render/render_settings.h"
 #include "shading/shading_tables.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
-#include "shell/tool_mode.h"
 #include "shell/tree_window.h"
 #include "tools/camera_services.h"
 #include "tools/tool_choices.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
+#include "desk/dialog_windows.h"
 #include "materials/library_browser.h"
 #include "materials/library_settings.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
-#include "shell/command_ids.h"
-#include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
 #include "tools/tool_services.h"
 #include "ui/char_measures.h"

@@ -9,12 +9,12 @@
 
 #include "../model/object_scene.h"
 #include "../shell/dialog_fixture.h"
+#include "desk/command_ids.h"
 #include "materials/library_settings.h"
 #include "materials/material_editor.h"
 #include "materials/material_editor_state.h"
 #include "materials/material_preview.h"
 #include "model/object_columns.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "tools/tool_choices.h"
 #include "ui/control_tables.h"

@@ -1,12 +1,12 @@
 // The magnet: how far a selected point moves by its distance from the centre, pushing and
 // pulling, what it never moves, and a patch surface shaped by its control points.
-#include "meshops/magnet.h"
+#include "desk/viewport_mouse.h"
 #include "generators/nurbs_patch.h"
 #include "meshops/bones_tool_state.h"
+#include "meshops/magnet.h"
 #include "model/nurbs_record.h"
 #include "model/object_columns.h"
 #include "shaping_fixture.h"
-#include "shell/viewport_mouse.h"
 #include "tools/rotation_apply.h"
 
 using namespace shaping_test;

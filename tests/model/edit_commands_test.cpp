@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "desk/dialog_windows.h"
+#include "desk/tool_mode.h"
 #include "meshops/boolean_ops.h"
 #include "meshops/boolean_progress.h"
 #include "meshops/mesh_join.h"
@@ -19,12 +21,10 @@
 #include "platform/ui/window.h"
 #include "project/project_state.h"
 #include "project/undo_stack.h"
-#include "shell/dialog_windows.h"
 #include "shell/edit_commands.h"
-#include "shell/tool_mode.h"
-#include "shell/tree_selection.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "tools/tree_selection.h"
 #include "ui/language_text.h"
 #include "ui/program_windows.h"
 #include "ui/standard_texts.h"

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "desk/viewport_layout.h"
 #include "exchange/import_objects.h"
 #include "exchange/import_services.h"
 #include "meshops/mesh_join.h"
@@ -12,7 +13,6 @@
 #include "model/object_join.h"
 #include "model/pool_tables.h"
 #include "object_scene.h"
-#include "shell/viewport_layout.h"
 
 using namespace test_scene;
 

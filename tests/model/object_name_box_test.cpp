@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/viewport_mouse.h"
 #include "meshops/mesh_join.h"
 #include "model/object_join.h"
 #include "object_scene.h"
@@ -9,10 +12,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
 #include "shell/main_window_events.h"
-#include "shell/viewport_mouse.h"
 #include "ui/control_tables.h"
 #include "ui/fields.h"
 #include "ui/labels.h"

@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
+#include "desk/dialog_windows.h"
+#include "desk/tree_scroll.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
-#include "shell/dialog_windows.h"
-#include "shell/tree_scroll.h"
 
 namespace {
 

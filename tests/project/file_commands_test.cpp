@@ -6,6 +6,8 @@
 
 #include "../exchange/chunks_3ds.h"
 #include "../shell/shell_fixture.h"
+#include "desk/command_ids.h"
+#include "desk/main_window.h"
 #include "merge_dialog_driver.h"
 #include "model/call_record.h"
 #include "model/program_paths.h"
@@ -21,8 +23,6 @@
 #include "project/project_state.h"
 #include "project/undo_stack.h"
 #include "project_test_support.h"
-#include "shell/command_ids.h"
-#include "shell/main_window.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 

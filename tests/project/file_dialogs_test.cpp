@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "desk/desk_state.h"
+#include "desk/menu_bar.h"
 #include "materials/library_settings.h"
 #include "model/program_paths.h"
 #include "platform/host/headless.h"
@@ -16,7 +18,6 @@
 #include "project/file_dialogs.h"
 #include "project_test_support.h"
 #include "shell/main_menu.h"
-#include "shell/shell_state.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include "desk/dialog_windows.h"
 #include "platform/host/headless.h"
 #include "platform/ui/window.h"
 #include "project/project_file.h"
-#include "shell/dialog_windows.h"
 #include "ui/control_tables.h"
 
 namespace qvtest {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "desk/help.h"
 #include "merge_dialog_driver.h"
 #include "model/program_paths.h"
 #include "model/scene_objects.h"
@@ -15,7 +16,6 @@
 #include "project/merge_dialog.h"
 #include "project_scene.h"
 #include "project_test_support.h"
-#include "shell/help.h"
 #include "shell/main_window_events.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <sstream>
 
+#include "desk/viewport_layout.h"
 #include "model/call_record.h"
 #include "model/sub_selection.h"
 #include "project/selection_snapshots.h"
-#include "shell/viewport_layout.h"
 #include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"

@@ -2,6 +2,10 @@
 // headless: the state after start, after an edit, at both ends, and in the profile editor.
 #include "../shell/shell_fixture.h"
 
+#include "desk/command_ids.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
 #include "model/object_columns.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
@@ -9,10 +13,7 @@
 #include "project/project_state.h"
 #include "project/undo_history.h"
 #include "project/undo_stack.h"
-#include "shell/command_ids.h"
 #include "shell/main_menu.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/control_tables.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../model/object_scene.h"
+#include "desk/tool_mode.h"
 #include "model/light_records.h"
 #include "model/object_delete.h"
 #include "model/program_paths.h"
@@ -14,7 +15,6 @@
 #include "project/undo_stack.h"
 #include "project_scene.h"
 #include "project_test_support.h"
-#include "shell/tool_mode.h"
 #include "tools/tool_state.h"
 #include "ui/language_text.h"
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "desk/viewport_layout.h"
 #include "model/object_columns.h"
 #include "raytrace/autostereogram.h"
 #include "raytrace/ray_state.h"
@@ -16,7 +17,6 @@
 #include "render/render_window.h"
 #include "shading/picture_blocks.h"
 #include "shading/star_field.h"
-#include "shell/viewport_layout.h"
 
 namespace {
 

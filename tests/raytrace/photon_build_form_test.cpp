@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "desk/main_window.h"
 #include "lighting_fixture.h"
 #include "model/light_records.h"
 #include "platform/host/headless.h"
@@ -23,7 +24,6 @@
 #include "raytrace/photon_records.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
-#include "shell/main_window.h"
 #include "ui/language_text.h"
 #include "ui/standard_texts.h"
 

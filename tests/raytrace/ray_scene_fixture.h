@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "desk/viewport_layout.h"
 #include "environment/active_lights.h"
 #include "environment/sky_values.h"
 #include "geometry_fixture.h"
@@ -30,7 +31,6 @@
 #include "shading/precipitation.h"
 #include "shading/shading_tables.h"
 #include "shading/star_layer.h"
-#include "shell/viewport_layout.h"
 #include "viewport/camera_space.h"
 #include "viewport/cell_masks.h"
 #include "viewport/viewport_settings.h"

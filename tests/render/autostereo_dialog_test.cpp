@@ -6,13 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include "desk/command_ids.h"
+#include "desk/main_window.h"
 #include "model/scene_tables.h"
 #include "platform/sys/paths.h"
-#include "render/autostereo_dialog.h"
 #include "project/scene_clear.h"
+#include "render/autostereo_dialog.h"
 #include "render/render_settings.h"
 #include "render_dialog_fixture.h"
-#include "shell/command_ids.h"
 
 namespace render_test {
 namespace {

@@ -7,13 +7,13 @@
 #include <functional>
 #include <optional>
 
+#include "desk/viewport_layout.h"
 #include "materials/material_editor_state.h"
 #include "model/capacity.h"
 #include "platform/sys/memory.h"
 #include "render/render_buffers.h"
 #include "render/render_window.h"
 #include "shading/shading_tables.h"
-#include "shell/viewport_layout.h"
 #include "ui/messages.h"
 #include "viewport/raster.h"
 #include "viewport/viewport_settings.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "../shell/dialog_fixture.h"
+#include "desk/dialog_windows.h"
 #include "platform/ui/controls_list.h"
-#include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
 
 namespace render_test {

@@ -3,6 +3,9 @@
 // enabling of the controls, the focus object, and the repaint of the views after closing.
 #include <string>
 
+#include "desk/command_ids.h"
+#include "desk/dialog_windows.h"
+#include "desk/viewport_layout.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "raytrace/raytrace_settings.h"
@@ -10,9 +13,6 @@
 #include "render/render_settings.h"
 #include "render/render_settings_dialog.h"
 #include "render_dialog_fixture.h"
-#include "shell/command_ids.h"
-#include "shell/dialog_windows.h"
-#include "shell/viewport_layout.h"
 
 namespace render_test {
 namespace {

@@ -1,6 +1,7 @@
 // The render window: its size for a picture, where it opens, fitting, its menu and closing.
 #include "render_window_fixture.h"
 
+#include "desk/menu_bar.h"
 #include "render/render_window_events.h"
 
 namespace render_test {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/startup_defaults.h"
+#include "desk/viewport_layout.h"
 #include "environment/environment_editors.h"
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
@@ -23,7 +24,6 @@
 #include "render/render_window.h"
 #include "render/sky_frame.h"
 #include "render_view_fixture.h"
-#include "shell/viewport_layout.h"
 #include "tools/camera_services.h"
 
 namespace shading_test {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "desk/viewport_layout.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
 #include "fog_fixture.h"
@@ -16,7 +17,6 @@
 #include "shading/shading_tables.h"
 #include "shading/sky.h"
 #include "shading/star_layer.h"
-#include "shell/viewport_layout.h"
 #include "viewport/camera_space.h"
 #include "viewport/viewport_settings.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "desk/command_ids.h"
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "model/program_paths.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
-#include "shell/command_ids.h"
-#include "shell/main_window.h"
-#include "shell/viewport_layout.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

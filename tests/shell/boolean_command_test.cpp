@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../meshops/closed_mesh.h"
+#include "desk/dialog_windows.h"
 #include "meshops/boolean_ops.h"
 #include "meshops/boolean_progress.h"
 #include "meshops/skin_services.h"
@@ -23,7 +24,6 @@
 #include "project/line_layer.h"
 #include "project/project_file.h"
 #include "project/undo_stack.h"
-#include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
 #include "shell/tree_window.h"
 #include "ui/char_measures.h"

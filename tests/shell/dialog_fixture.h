@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "desk/dialog_windows.h"
+#include "desk/help.h"
 #include "model/program_paths.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/dialogs_common.h"
@@ -11,8 +13,6 @@
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 #include "project/undo_history.h"
-#include "shell/dialog_windows.h"
-#include "shell/help.h"
 #include "staged_shell_fixture.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"

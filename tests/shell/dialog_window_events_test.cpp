@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"
 #include "generators/generator_settings.h"
 #include "generators/landscape_state.h"
 #include "generators/landscape_undo.h"
@@ -23,10 +27,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "shell/dialog_window_events.h"
-#include "shell/dialog_windows.h"
 #include "shell/main_menu.h"
-#include "shell/main_window.h"
-#include "shell/tool_bars.h"
 #include "ui/control_tables.h"
 #include "ui/dialog_loop.h"
 #include "ui/labels.h"

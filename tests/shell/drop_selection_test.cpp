@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "desk/tool_mode.h"
 #include "model/object_bounds.h"
 #include "model/object_columns.h"
 #include "model/scene_objects.h"
@@ -20,7 +21,6 @@
 #include "project/project_state.h"
 #include "project/tree_order.h"
 #include "project/undo_stack.h"
-#include "shell/tool_mode.h"
 #include "staged_shell_fixture.h"
 #include "tools/drop_selection.h"
 #include "tools/move_panel.h"

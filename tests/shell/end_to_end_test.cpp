@@ -6,9 +6,10 @@
 #include <set>
 #include <string>
 
+#include "desk/command_ids.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
 #include "platform/ui/metrics.h"
-#include "shell/command_ids.h"
-#include "shell/tool_bars.h"
 #include "ui/control_tables.h"
 #include "ui/messages.h"
 #include "ui/ui_palette.h"

@@ -4,6 +4,10 @@
 #include <unistd.h>
 #include <cstdio>
 
+#include "desk/command_ids.h"
+#include "desk/help.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_mode.h"
 #include "generators/generator_settings.h"
 #include "generators/landscape_undo.h"
 #include "generators/profile_editor.h"
@@ -14,9 +18,6 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
 #include "project/project_state.h"
-#include "shell/command_ids.h"
-#include "shell/help.h"
-#include "shell/tool_mode.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 

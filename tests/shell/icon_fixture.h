@@ -3,9 +3,9 @@
 // mask, entered for meshes; freed when the fixture goes.
 #include <cstdint>
 
+#include "desk/tool_bars.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
-#include "shell/tool_bars.h"
 
 namespace shell_test {
 

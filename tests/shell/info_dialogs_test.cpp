@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "desk/command_ids.h"
 #include "dialog_fixture.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "project/project_state.h"
 #include "project/scene_clear.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "ui/buttons.h"
 #include "ui/language_text.h"

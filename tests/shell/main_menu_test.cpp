@@ -1,9 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "desk/menu_bar.h"
 #include "menu_fixture.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/gdi_objects.h"
+#include "shell/tool_bar_building.h"
 #include "shell/web_links.h"
 #include "ui/draw_bitmap.h"
 

@@ -4,21 +4,21 @@
 
 #include <cmath>
 
+#include "desk/command_ids.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
 #include "model/program_paths.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/keys.h"
 #include "project/file_commands.h"
 #include "render/render_settings.h"
-#include "shell/command_ids.h"
 #include "shell/main_window_events.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_redraw.h"
 #include "ui/dialog_loop.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/ui_palette.h"
+#include "viewport/viewport_redraw.h"
 
 namespace shell_test {
 namespace {

@@ -2,12 +2,13 @@
 // opening and closing windows through the Window menu, and the interface colours.
 #include "shell_fixture.h"
 
+#include "desk/command_ids.h"
+#include "desk/menu_bar.h"
 #include "platform/ui/metrics.h"
-#include "shell/command_ids.h"
-#include "shell/viewport_redraw.h"
-#include "shell/viewport_windows.h"
 #include "ui/messages.h"
 #include "ui/ui_palette.h"
+#include "viewport/viewport_redraw.h"
+#include "viewport/viewport_windows.h"
 
 namespace shell_test {
 namespace {

@@ -9,6 +9,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "desk/command_ids.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
 #include "generators/mesh_primitives.h"
 #include "meshops/skin_services.h"
 #include "model/program_paths.h"
@@ -23,13 +29,8 @@
 #include "project/undo_stack.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
-#include "shell/command_ids.h"
-#include "shell/dialog_windows.h"
 #include "shell/menu_commands.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_redraw.h"
-#include "shell/viewport_windows.h"
+#include "shell/tool_bar_building.h"
 #include "shell/web_links.h"
 #include "staged_shell_fixture.h"
 #include "tools/tool_state.h"
@@ -37,7 +38,9 @@
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
+#include "viewport/viewport_windows.h"
 
 namespace {
 

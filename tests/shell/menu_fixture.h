@@ -9,14 +9,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"
 #include "model/program_paths.h"
 #include "platform/host/headless.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "shell/main_menu.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/tool_bars.h"
 #include "tools/tool_state.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"

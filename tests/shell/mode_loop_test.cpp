@@ -3,16 +3,17 @@
 
 #include <set>
 
+#include "desk/command_ids.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
 #include "generators/profile_editor.h"
 #include "platform/gfx/dc.h"
 #include "project/project_state.h"
-#include "shell/command_ids.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_redraw.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_redraw.h"
 
 namespace shell_test {
 namespace {

@@ -8,18 +8,19 @@
 #include <vector>
 
 #include "animation/animation_state.h"
+#include "desk/tool_bars.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "pick_fixture.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_redraw.h"
 #include "tools/kinematics.h"
 #include "tools/snapping.h"
 #include "tools/tool_choices.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
+#include "tools/viewport_mouse_routing.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace shell_test {

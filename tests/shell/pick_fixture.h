@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "desk/viewport_mouse.h"
 #include "model/object_bounds.h"
 #include "model/tree_rows.h"
 #include "platform/sys/clock.h"
-#include "shell/viewport_mouse.h"
 #include "tools/pick_state.h"
 #include "tools/selection_box.h"
 #include "tools/tool_settings.h"

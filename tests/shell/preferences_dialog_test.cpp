@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "desk/command_ids.h"
+#include "desk/menu_bar.h"
 #include "dialog_fixture.h"
 #include "model/program_paths.h"
 #include "platform/ui/dialogs_file.h"
@@ -13,7 +15,6 @@
 #include "project/project_state.h"
 #include "project/undo_history.h"
 #include "render/render_settings.h"
-#include "shell/command_ids.h"
 #include "shell/main_menu.h"
 #include "shell/menu_commands.h"
 #include "shell/preferences_dialog.h"

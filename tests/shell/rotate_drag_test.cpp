@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/tool_bars.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
@@ -19,7 +20,6 @@
 #include "model/sub_selection.h"
 #include "pick_fixture.h"
 #include "platform/sys/memory.h"
-#include "shell/tool_bars.h"
 #include "tools/rotate_panel.h"
 #include "tools/rotate_tool.h"
 #include "tools/snapping.h"

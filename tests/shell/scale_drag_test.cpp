@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animation/track_services.h"
+#include "desk/tool_bars.h"
 #include "meshops/mesh_edit_settings.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
@@ -18,8 +19,6 @@
 #include "model/sub_selection.h"
 #include "pick_fixture.h"
 #include "platform/sys/memory.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_redraw.h"
 #include "tools/scale_apply.h"
 #include "tools/scale_panel.h"
 #include "tools/scale_texture.h"
@@ -28,7 +27,9 @@
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "tools/viewport_mouse_routing.h"
 #include "ui/control_tables.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace shell_test {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
 #include "generators/mesh_primitives.h"
 #include "model/model_hooks.h"
 #include "model/object_columns.h"
@@ -13,19 +15,17 @@
 #include "platform/ui/keys.h"
 #include "project/project_state.h"
 #include "project/undo_stack.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
 #include "shell/tree_clicks.h"
-#include "shell/tree_selection.h"
-#include "shell/viewport_redraw.h"
 #include "tools/scale_panel.h"
 #include "tools/scale_texture.h"
 #include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
+#include "tools/tree_selection.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_redraw.h"
 
 namespace shell_test {
 namespace {

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "animation/track_services.h"
+#include "desk/help.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
 #include "generators/analytic_primitives.h"
 #include "generators/mesh_primitives.h"
 #include "model/model_hooks.h"
@@ -15,11 +18,7 @@
 #include "platform/ui/keys.h"
 #include "project/project_state.h"
 #include "project/undo_stack.h"
-#include "shell/help.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
 #include "shell/tree_clicks.h"
-#include "shell/tree_selection.h"
 #include "tools/scale_apply.h"
 #include "tools/scale_panel.h"
 #include "tools/scale_tool.h"
@@ -29,6 +28,7 @@
 #include "tools/tool_services.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "tools/tree_selection.h"
 #include "ui/control_tables.h"
 #include "ui/language_text.h"
 

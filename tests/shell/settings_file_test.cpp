@@ -7,6 +7,9 @@
 #include <fstream>
 
 #include "animation/animation_state.h"
+#include "desk/command_ids.h"
+#include "desk/desk_state.h"
+#include "desk/tool_bars.h"
 #include "materials/library_settings.h"
 #include "model/program_paths.h"
 #include "platform/sys/clock.h"
@@ -14,18 +17,15 @@
 #include "platform/ui/window.h"
 #include "project/project_state.h"
 #include "render/render_settings.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "shell/settings_file.h"
-#include "shell/shell_state.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_color_bytes.h"
-#include "shell/viewport_windows.h"
 #include "tools/tool_state.h"
 #include "ui/control_tables.h"
 #include "ui/messages.h"
+#include "viewport/viewport_color_bytes.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"
+#include "viewport/viewport_windows.h"
 
 namespace shell_test {
 namespace {

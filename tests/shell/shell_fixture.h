@@ -16,6 +16,9 @@
 #include <unistd.h>
 
 #include "app/startup.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "model/call_record.h"
 #include "platform/host/headless.h"
 #include "platform/sys/clock.h"
@@ -33,11 +36,8 @@
 #include "render/render_settings.h"
 #include "render/render_window.h"
 #include "shell/main_menu.h"
-#include "shell/main_window.h"
 #include "shell/program_exit.h"
-#include "shell/shell_state.h"
 #include "shell/startup_services.h"
-#include "shell/viewport_layout.h"
 
 namespace shell_test {
 

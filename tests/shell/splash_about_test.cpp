@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "desk/command_ids.h"
 #include "dialog_fixture.h"
 #include "model/program_paths.h"
 #include "opener_fixture.h"
 #include "platform/image/imaging.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
-#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "shell/splash_about.h"
 #include "shell/web_links.h"

@@ -2,8 +2,9 @@
 // modifier, refusals, fire lamps, fold boxes, the current object and renaming in place.
 #include <string>
 
-#include "platform/ui/keys.h"
+#include "desk/tree_frame.h"
 #include "platform/ui/events.h"
+#include "platform/ui/keys.h"
 #include "shell/main_window_events.h"
 #include "shell/tree_clicks.h"
 #include "shell/tree_window.h"

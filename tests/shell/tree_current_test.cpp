@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "desk/tool_mode.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
-#include "shell/tool_mode.h"
-#include "shell/tree_selection.h"
 #include "tools/tool_services.h"
+#include "tools/tree_selection.h"
 
 namespace {
 

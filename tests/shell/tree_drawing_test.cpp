@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"
+#include "desk/tree_frame.h"
+#include "desk/tree_scroll.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
@@ -19,11 +25,7 @@
 #include "platform/ui/controls_scroll.h"
 #include "platform/ui/window.h"
 #include "shell/dialog_window_events.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
-#include "shell/tool_bars.h"
 #include "shell/tree_drawing.h"
-#include "shell/tree_scroll.h"
 #include "shell/tree_window.h"
 #include "ui/control_tables.h"
 #include "ui/labels.h"

@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "desk/desk_state.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/tree_frame.h"
+#include "desk/tree_scroll.h"
 #include "model/object_columns.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
@@ -17,11 +23,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "shell/dialog_window_events.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
 #include "shell/tree_drawing.h"
-#include "shell/tree_scroll.h"
 #include "ui/control_tables.h"
 #include "ui/labels.h"
 #include "ui/messages.h"

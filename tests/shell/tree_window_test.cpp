@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <string>
 
+#include "desk/dialog_windows.h"
+#include "desk/tool_bars.h"
+#include "desk/tree_frame.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/keys.h"
 #include "project/project_state.h"
-#include "shell/dialog_windows.h"
-#include "shell/tool_bars.h"
-#include "shell/tree_drawing.h"
 #include "shell/tree_window.h"
 #include "shell_fixture.h"
 #include "tree_fixture.h"

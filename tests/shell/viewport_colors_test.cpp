@@ -3,12 +3,12 @@
 #include <array>
 #include <string>
 
+#include "desk/desk_state.h"
+#include "desk/viewport_layout.h"
 #include "dialog_fixture.h"
 #include "platform/ui/dialogs_common.h"
 #include "shell/menu_commands.h"
-#include "shell/shell_state.h"
 #include "shell/viewport_colors_dialog.h"
-#include "shell/viewport_layout.h"
 #include "ui/buttons.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"

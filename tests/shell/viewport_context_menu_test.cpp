@@ -8,14 +8,14 @@
 #include <algorithm>
 
 #include "animation/track_services.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_mouse.h"
 #include "meshops/boolean_ops.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "platform/ui/keys.h"
 #include "render/render_settings.h"
-#include "shell/tool_mode.h"
 #include "shell/viewport_context_menu.h"
-#include "shell/viewport_mouse.h"
 #include "tools/tool_loop.h"
 #include "tools/tool_state.h"
 #include "ui/language_text.h"

@@ -4,6 +4,9 @@
 #include "viewport_input_fixture.h"
 
 #include "animation/track_services.h"
+#include "desk/command_ids.h"
+#include "desk/tool_bars.h"
+#include "desk/viewport_mouse.h"
 #include "model/key_tables.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
@@ -12,18 +15,15 @@
 #include "platform/ui/controls_list.h"
 #include "platform/ui/window.h"
 #include "render/render_settings.h"
-#include "shell/command_ids.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_events.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
-#include "shell/viewport_windows.h"
 #include "tools/camera_services.h"
 #include "tools/pick_state.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_events.h"
+#include "viewport/viewport_redraw.h"
+#include "viewport/viewport_windows.h"
 
 namespace shell_test {
 namespace {

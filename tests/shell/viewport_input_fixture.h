@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string>
 
+#include "desk/tool_mode.h"
 #include "model/call_record.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "project/project_state.h"
 #include "shell/startup_services.h"
-#include "shell/tool_mode.h"
 #include "shell_fixture.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "desk/command_ids.h"
+#include "desk/viewport_mouse.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
 #include "generators/profile_editor.h"
@@ -18,9 +20,6 @@
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
 #include "platform/ui/window.h"
-#include "shell/command_ids.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/camera_services.h"
 #include "tools/move_drag.h"
 #include "tools/rubber_band.h"
@@ -29,6 +28,7 @@
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_redraw.h"
 
 namespace shell_test {
 namespace {

@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "../model/object_scene.h"
+#include "desk/tool_mode.h"
 #include "generators/generator_settings.h"
 #include "generators/profile_buffers.h"
 #include "model/matrix.h"
 #include "model/rotation.h"
 #include "project/tree_order.h"
 #include "render/render_settings.h"
-#include "shell/tool_mode.h"
 #include "tools/camera_matrix.h"
 #include "tools/camera_services.h"
 #include "ui/vector_angles.h"

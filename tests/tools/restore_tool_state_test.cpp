@@ -1,7 +1,7 @@
 // Each tool mode gets back its own axes choice and the lock it keeps for that choice.
 #include <gtest/gtest.h>
 
-#include "shell/tool_mode.h"
+#include "desk/tool_mode.h"
 #include "tools/tool_choices.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_services.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../model/rotation_scene_fixture.h"
-#include "shell/tool_mode.h"
+#include "desk/tool_mode.h"
 #include "tools/selection_box.h"
 #include "tools/tool_settings.h"
 #include "ui/control_tables.h"

@@ -6,12 +6,12 @@
 
 #include "../model/rotation_scene_fixture.h"
 #include "animation/track_services.h"
+#include "desk/tool_mode.h"
 #include "generators/nurbs_patch.h"
 #include "model/call_record.h"
 #include "model/capacity.h"
 #include "model/nurbs_record.h"
 #include "platform/sys/memory.h"
-#include "shell/tool_mode.h"
 #include "tools/selection_box.h"
 #include "tools/tool_settings.h"
 

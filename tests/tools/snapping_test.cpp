@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "desk/tool_bars.h"
+#include "desk/viewport_layout.h"
 #include "model/object_bounds.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
-#include "shell/tool_bars.h"
-#include "shell/viewport_layout.h"
 #include "tools/selection_box.h"
 #include "tools/tool_settings.h"
 #include "viewport/viewport_settings.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../model/object_scene.h"
-#include "shell/viewport_layout.h"
+#include "desk/viewport_layout.h"
 
 namespace {
 

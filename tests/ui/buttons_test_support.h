@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
 #include "dialog_window_support.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
@@ -13,8 +15,6 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
 #include "ui/control_tables.h"

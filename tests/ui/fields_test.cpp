@@ -1,15 +1,15 @@
-#include "ui/fields.h"
 #include "buttons_test_support.h"
+#include "desk/desk_state.h"
+#include "desk/tool_mode.h"
 #include "generators/generator_settings.h"
 #include "platform/ui/controls_edit.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
 #include "shell/main_window_events.h"
-#include "shell/shell_state.h"
-#include "shell/tool_mode.h"
 #include "ui/buttons.h"
 #include "ui/dialog_loop.h"
+#include "ui/fields.h"
 
 namespace widget_test {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "desk/dialog_windows.h"
+#include "dialog_window_support.h"
 #include "platform/host/headless.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
-#include "dialog_window_support.h"
-#include "shell/dialog_windows.h"
 #include "ui/control_paint.h"
 #include "ui/control_paint_hooks.h"
 #include "ui/control_tables.h"

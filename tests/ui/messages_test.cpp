@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "animation/animation_settings.h"
+#include "desk/viewport_mouse.h"
 #include "generators/generator_settings.h"
 #include "model/scene_tables.h"
 #include "platform/image/imaging.h"
 #include "platform/ui/message_box.h"
-#include "shell/viewport_mouse.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"

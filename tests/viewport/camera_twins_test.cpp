@@ -3,12 +3,12 @@
 // Backgrounds differ by design and are left out.
 #include <functional>
 
-#include "dc_picture.h"
 #include "camera_fixture.h"
+#include "dc_picture.h"
+#include "desk/main_window.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "render/render_visibility.h"
-#include "shell/main_window.h"
 #include "viewport/camera_view.h"
 #include "viewport/opengl_setup.h"
 #include "viewport/wire_colors.h"

@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
 #include "viewport/opengl_setup.h"
 #include "viewport/viewport_settings.h"
 

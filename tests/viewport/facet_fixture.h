@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/startup_defaults.h"
+#include "desk/viewport_layout.h"
 #include "model/facet_fetch.h"
 #include "model/scene_tables.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
-#include "shell/viewport_layout.h"
 #include "viewport/camera_space.h"
 #include "viewport/facet_project.h"
 #include "viewport/facet_spans.h"

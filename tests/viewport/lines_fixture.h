@@ -12,11 +12,11 @@
 
 #include "../model/object_scene.h"
 #include "app/startup_defaults.h"
+#include "desk/desk_state.h"
+#include "desk/viewport_layout.h"
 #include "platform/gfx/dc.h"
 #include "platform/gfx/gdi_objects.h"
 #include "shell/shell_defaults.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
 #include "tools/tool_settings.h"
 #include "view_pixels.h"
 #include "viewport/plane_view.h"

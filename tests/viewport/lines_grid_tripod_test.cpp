@@ -1,6 +1,6 @@
 // The OpenGL views' grid lines and the axis tripod of both drawing ways.
+#include "desk/main_window.h"
 #include "lines_fixture.h"
-#include "shell/main_window.h"
 #include "viewport/plane_grid_tripod.h"
 #include "viewport/view_background.h"
 

@@ -1,13 +1,14 @@
 // The viewports drawn through OpenGL once the user switches it on (the switch exists only when a
 // test makes it available), and the own rasteriser taking over after an OpenGL error.
 #include "../shell/shell_fixture.h"
+#include "desk/command_ids.h"
+#include "desk/menu_bar.h"
 #include "model/call_record.h"
 #include "platform/gl/gl_surface.h"
-#include "shell/command_ids.h"
-#include "shell/viewport_redraw.h"
 #include "ui/messages.h"
 #include "viewport/opengl_setup.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <set>
 
 #include "dc_picture.h"
+#include "desk/main_window.h"
 #include "lines_fixture.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "model/object_naming.h"
 #include "model/sub_selection.h"
 #include "platform/gl/gl_surface.h"
-#include "shell/main_window.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/ui_palette.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "desk/viewport_layout.h"
 #include "model/builtin_tables.h"
 #include "model/table.h"
-#include "shell/viewport_layout.h"
 #include "viewport/raster.h"
 #include "viewport/viewport_defaults.h"
 #include "viewport/viewport_settings.h"

@@ -4,15 +4,15 @@
 #include <functional>
 
 #include "dc_picture.h"
-#include "lines_fixture.h"
+#include "desk/main_window.h"
 #include "environment/active_lights.h"
+#include "lines_fixture.h"
 #include "model/builtin_tables.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_settings.h"
-#include "shell/main_window.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "viewport/opengl_setup.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "animation/playback_state.h"
+#include "desk/tool_mode.h"
 #include "meshops/mesh_edit_settings.h"
 #include "meshops/skin_services.h"
 #include "model/scene_tables.h"
-#include "shell/tool_mode.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "ui/draw_pointer.h"

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "desk/main_window.h"
+#include "desk/tool_mode.h"
 #include "lines_fixture.h"
 #include "meshops/bones_tool_state.h"
 #include "meshops/mesh_edit_settings.h"
 #include "meshops/skin_services.h"
 #include "model/object_columns.h"
 #include "model/tree_rows.h"
-#include "shell/main_window.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_color_bytes.h"
 #include "tools/selection_box.h"
 #include "tools/tool_services.h"
 #include "tools/tool_state.h"
 #include "viewport/tool_overlays.h"
+#include "viewport/viewport_color_bytes.h"
 
 namespace viewport_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/viewport_layout.h"
+#include "desk/viewport_layout.h"
 
 namespace viewport_test {
 

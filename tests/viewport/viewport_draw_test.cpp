@@ -3,6 +3,7 @@
 
 #include "../model/object_scene.h"
 #include "../shell/shell_fixture.h"
+#include "desk/desk_state.h"
 #include "environment/active_lights.h"
 #include "exchange/import_objects.h"
 #include "model/key_tables.h"
@@ -12,11 +13,10 @@
 #include "platform/gfx/gdi_objects.h"
 #include "project/tree_order.h"
 #include "render/render_settings.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_redraw.h"
 #include "tools/tool_state.h"
 #include "viewport/tool_overlays.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace viewport_test {

@@ -11,6 +11,10 @@
 #include "animation/editor/anim_editor_state.h"
 #include "animation/editor/dope_sheet.h"
 #include "animation/editor/sheet_mouse.h"
+#include "desk/desk_hooks.h"
+#include "desk/dialog_windows.h"
+#include "desk/tree_frame.h"
+#include "desk/tree_scroll.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/controls_basic.h"
 #include "platform/ui/controls_scroll.h"
@@ -18,9 +22,6 @@
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
 #include "render/render_settings.h"
-#include "shell/dialog_windows.h"
-#include "shell/tree_drawing.h"
-#include "shell/tree_scroll.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
 #include "ui/control_paint.h"
@@ -89,7 +90,7 @@ void BuildFrames(plat::WindowId w) {
     TreeVisibleRows = AnimEditorRows;
     const plat::Rect tree{W, p1Top, W + AnimEditorSplitX - 4 - W, p1Top + sheetHeight};
     const plat::Rect treeBar{W + A, h, W + A + Sx() + 2, p1Bottom + 1};
-    CreateTreeFrameWithBar(w, tree, treeBar);
+    CallDeskHook(DeskHooks.CreateTreeFrameWithBar, w, tree, treeBar);
 
     AnimEditorSheetWidth = W + A - 1 - AnimEditorSplitX + 1;
     AnimEditorSheetHeight = TreeFrameHeight;
@@ -324,7 +325,7 @@ void DestroyAnimEditorFrames() {
     }
     if (AnimEditorSheetBitmap) plat::DeleteObject(AnimEditorSheetBitmap);
     AnimEditorSheetBitmap = 0;
-    DestroyTreeFrame();
+    CallDeskHook(DeskHooks.DestroyTreeFrame);
     AnimEditorControls = AnimEditorControlSlots{};  // their slots go to other dialogs
 }
 

@@ -9,12 +9,13 @@
 #include "animation/editor/anim_editor_state.h"
 #include "animation/editor/dope_sheet.h"
 #include "animation/track_services.h"
+#include "desk/desk_hooks.h"
+#include "desk/tree_frame.h"
 #include "model/object_columns.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/ui/events.h"
-#include "shell/tree_drawing.h"
 #include "ui/mouse_state.h"
 
 namespace {
@@ -53,7 +54,7 @@ void ChooseWithAnchor(int o, int row) {
 void Refresh() {
     UpdateKeyButtons();
     DrawDopeSheet();
-    DrawObjectTree();
+    CallDeskHook(DeskHooks.DrawObjectTree);
     AnimEditorDirty = 255;
 }
 
@@ -120,7 +121,7 @@ void SelectTrackRow(int o, int t) {
     }
     UpdateKeyButtons();
     DrawDopeSheet();
-    if (treeChanged) DrawObjectTree();
+    if (treeChanged) CallDeskHook(DeskHooks.DrawObjectTree);
 }
 
 void SelectAnimObjectRow(int row) {

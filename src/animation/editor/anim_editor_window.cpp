@@ -22,6 +22,16 @@
 #include "animation/frame_navigation.h"
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/desk_hooks.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/help.h"
+#include "desk/main_window.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
+#include "desk/tree_frame.h"
+#include "desk/tree_scroll.h"
+#include "desk/viewport_layout.h"
 #include "model/key_tables.h"
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
@@ -31,18 +41,6 @@
 #include "project/undo_stack.h"
 #include "render/motion_blur.h"
 #include "render/render_settings.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/help.h"
-#include "shell/menu_commands.h"
-#include "shell/settings_file.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/tree_clicks.h"
-#include "shell/tree_drawing.h"
-#include "shell/tree_scroll.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "tools/camera_services.h"
 #include "tools/tool_choices.h"
 #include "tools/tool_services.h"
@@ -53,6 +51,7 @@
 #include "ui/fields.h"
 #include "ui/language_text.h"
 #include "ui/mouse_state.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {
@@ -108,7 +107,7 @@ void SetPathDisplay(int mode, bool children) {
         DrawPathMode = static_cast<std::int16_t>(mode);
     }
     DialogModified = 255;
-    SaveSettingsFile(0);
+    CallDeskHook(DeskHooks.SaveSettingsFile, 0);
 }
 
 // Fields 29 and 30: the ease-in or ease-out of the one key at the current frame.
@@ -213,9 +212,9 @@ void HandleShortcuts() {
 
 void RenamePending() {
     if (!TreeRenamePending) return;
-    RenameObjectFromTree(TreeClickedRow);
+    CallDeskHook(DeskHooks.RenameObjectFromTree, TreeClickedRow);
     TreeRenamePending = 0;
-    DrawObjectTree();
+    CallDeskHook(DeskHooks.DrawObjectTree);
 }
 
 void FirstTurn(plat::WindowId w) {

@@ -12,6 +12,9 @@
 #include "animation/editor/dope_sheet.h"
 #include "animation/editor/key_payload.h"
 #include "animation/track_services.h"
+#include "desk/desk_hooks.h"
+#include "desk/tree_frame.h"
+#include "desk/tree_scroll.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
@@ -25,8 +28,6 @@
 #include "project/project_file.h"
 #include "project/undo_stack.h"
 #include "render/render_settings.h"
-#include "shell/tree_drawing.h"
-#include "shell/tree_scroll.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/draw_pointer.h"
@@ -413,7 +414,7 @@ void StepAnimUndo(int direction) {
     SetDopeSheetZoom();
     UpdateKeyButtons();
     DrawDopeSheet();
-    DrawObjectTree();
+    CallDeskHook(DeskHooks.DrawObjectTree);
     ShowAnimationLength(0);
     const AnimEditorControlSlots& c = AnimEditorControls;
     ShowField(c.rateField, AnimFramesPerSecond);

@@ -17,6 +17,8 @@
 #include "animation/key_placement.h"
 #include "animation/legacy_keys.h"
 #include "animation/track_services.h"
+#include "desk/desk_hooks.h"
+#include "desk/tree_frame.h"
 #include "model/capacity.h"
 #include "model/frame.h"
 #include "model/key_tables.h"
@@ -33,7 +35,6 @@
 #include "project/path_checks.h"
 #include "project/project_file.h"
 #include "project/undo_stack.h"
-#include "shell/tree_drawing.h"
 #include "ui/control_paint.h"
 #include "ui/draw_pointer.h"
 #include "ui/messages.h"
@@ -241,7 +242,7 @@ void FinishPaste(int entryFrame, int span, int made) {
     }
     UpdateKeyButtons();
     DrawDopeSheet();
-    DrawObjectTree();
+    CallDeskHook(DeskHooks.DrawObjectTree);
     ShowAnimationLength(1);
     AnimEditorDirty = 255;
     DialogModified = 255;

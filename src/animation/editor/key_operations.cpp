@@ -13,6 +13,10 @@
 #include "animation/key_capture.h"
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/desk_hooks.h"
+#include "desk/dialog_windows.h"
+#include "desk/tree_frame.h"
+#include "desk/tree_scroll.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
@@ -22,9 +26,6 @@
 #include "platform/ui/events.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_windows.h"
-#include "shell/tree_drawing.h"
-#include "shell/tree_scroll.h"
 #include "ui/control_tables.h"
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
@@ -57,7 +58,7 @@ void RowsChanged() {
     UpdateTreeScrollBar(TreeVisibleRows, 0);
     UpdateKeyButtons();
     DrawDopeSheet();
-    DrawObjectTree();
+    CallDeskHook(DeskHooks.DrawObjectTree);
     AnimEditorDirty = 255;
 }
 

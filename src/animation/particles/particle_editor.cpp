@@ -12,6 +12,12 @@
 #include "animation/animation_settings.h"
 #include "animation/particle_tables.h"
 #include "animation/particles/particle_system_file.h"
+#include "desk/desk_hooks.h"
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/help.h"
+#include "desk/tool_bars.h"
+#include "desk/tree_frame.h"
 #include "materials/library_settings.h"
 #include "model/object_naming.h"
 #include "model/program_paths.h"
@@ -22,11 +28,6 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/help.h"
-#include "shell/tool_bars.h"
-#include "shell/tree_window.h"
 #include "tools/tool_settings.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
@@ -291,7 +292,7 @@ void CopySystem() {
 
 void ChooseEmitter() {
     const int sel = Sel();
-    RunObjectTreePopup();
+    CallDeskHook(DeskHooks.RunObjectTreePopup);
     const int chosen = ListIndexWork;
     SetSelection(sel);
     if (chosen <= 0 || chosen > ObjectCount) return;

@@ -11,11 +11,11 @@
 
 #include "animation/particle_tables.h"
 #include "animation/particles/particle_editor.h"
+#include "desk/tool_bars.h"
 #include "model/scene_tables.h"
 #include "platform/ui/controls_list.h"
 #include "platform/ui/events.h"
 #include "platform/ui/window.h"
-#include "shell/tool_bars.h"
 #include "ui/buttons.h"
 #include "ui/char_measures.h"
 #include "ui/control_paint.h"

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "desk/dialog_window_open.h"
+#include "desk/dialog_windows.h"
+#include "desk/menu_bar.h"
 #include "exchange/dxf/dxf_import.h"
 #include "exchange/dxf/dxf_reader.h"
 #include "exchange/dxf/import_points.h"
@@ -14,9 +17,6 @@
 #include "platform/ui/window.h"
 #include "project/line_layer.h"
 #include "project/project_file.h"
-#include "shell/dialog_window_open.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_menu.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
 #include "ui/control_tables.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desk/tool_mode.h"
 #include "exchange/dxf/dxf_reader.h"
 #include "generators/builder_state.h"
 #include "generators/extrusion_builder.h"
@@ -13,7 +14,6 @@
 #include "model/object_defaults.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
-#include "shell/tool_mode.h"
 #include "ui/messages.h"
 #include "ui/vector_angles.h"
 

@@ -1,13 +1,14 @@
 #pragma once
-// State of the application shell that start-up sets: the tool bars' button tables, the
-// viewport colours, recent projects, OpenGL and the dialog positions.
+// State of the desk that start-up sets and every room reads: the waiting command and undo
+// requests, the tool bars' button tables, the viewport colours, recent projects, OpenGL and the
+// dialog positions.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "desk/tool_mode.h"        // ToolMode
+#include "desk/viewport_layout.h"  // the viewport records
 #include "model/table.h"
-#include "shell/tool_mode.h"        // ToolMode
-#include "shell/viewport_layout.h"  // the viewport records
 
 inline std::uint8_t MenuCommandWaiting = 0;  // a command waits for the dispatcher
 inline std::uint8_t UndoRequested = 0;

@@ -1,9 +1,12 @@
 // The viewport mouse routing: presses, moves and releases in the viewport windows and Win_3.
-#include "shell/viewport_mouse.h"
+#include "tools/viewport_mouse_routing.h"
 
 #include <string>
 
 #include "animation/playback_state.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "generators/profile_editor.h"
 #include "generators/profile_points.h"
 #include "meshops/bones_tool.h"
@@ -16,9 +19,6 @@
 #include "platform/ui/keys.h"
 #include "project/undo_stack.h"
 #include "render/render_settings.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_redraw.h"
 #include "tools/camera_drag.h"
 #include "tools/move_commands.h"
 #include "tools/object_pick.h"
@@ -29,6 +29,7 @@
 #include "ui/draw_pointer.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
+#include "viewport/viewport_redraw.h"
 #include "viewport/viewport_settings.h"
 
 namespace {
@@ -200,11 +201,6 @@ void FinishObjectDrag() {
 }
 
 }  // namespace
-
-void SetPendingUndoCaption(const std::string& caption) {
-    UndoCaption = caption;
-    UndoCaptionPending = 255;
-}
 
 void ViewportMouseDown(plat::WindowId window, int button, int shift, float x, float y) {
     const int slot = ViewportIndexOfWindow(window);

@@ -1,4 +1,4 @@
-#include "shell/viewport_events.h"
+#include "viewport/viewport_events.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,6 +6,15 @@
 #include <string>
 
 #include "animation/track_services.h"
+#include "desk/command_ids.h"
+#include "desk/desk_hooks.h"
+#include "desk/desk_state.h"
+#include "desk/main_window.h"
+#include "desk/menu_bar.h"
+#include "desk/tool_bars.h"
+#include "desk/tool_mode.h"
+#include "desk/viewport_layout.h"
+#include "desk/viewport_mouse.h"
 #include "generators/profile_editor.h"
 #include "meshops/mesh_drag.h"
 #include "meshops/mesh_edit_settings.h"
@@ -21,15 +30,6 @@
 #include "platform/ui/window.h"
 #include "project/undo_stack.h"
 #include "render/render_settings.h"
-#include "shell/command_ids.h"
-#include "shell/main_menu.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/tool_bars.h"
-#include "shell/tool_mode.h"
-#include "shell/viewport_layout.h"
-#include "shell/viewport_mouse.h"
-#include "shell/viewport_redraw.h"
 #include "tools/camera_drag.h"
 #include "tools/camera_services.h"
 #include "tools/pick_state.h"
@@ -37,9 +37,11 @@
 #include "tools/sub_element_pick.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
+#include "tools/viewport_mouse_routing.h"
 #include "ui/draw_pointer.h"
 #include "ui/fields.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 
@@ -198,7 +200,7 @@ void BindViewportWindowEvents(plat::WindowId window) {
             return;
         }
         if (e.button == plat::kLeftButton) ViewportMouseUp(window);
-        if (e.button == plat::kRightButton) ShowViewportContextMenu(window);
+        if (e.button == plat::kRightButton) CallDeskHook(DeskHooks.ShowViewportContextMenu, window);
     });
     plat::Bind(window, plat::EventKind::MouseWheel,
                [window](plat::Event& e) { ViewportMouseWheel(window, e.keys, e.delta); });
@@ -239,7 +241,7 @@ void ResizeViewport(plat::WindowId window) {
 void ActivateViewport(plat::WindowId window) {
     ViewportHasFocus = 255;
     if (IsProfileEditorMode(ToolMode) || window == ActiveViewportWindow) return;
-    CheckViewportMenuItems(window);
+    CallDeskHook(DeskHooks.CheckViewportMenuItems, window);
     ActiveViewportWindow = window;
 }
 

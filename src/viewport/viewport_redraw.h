@@ -1,5 +1,5 @@
 #pragma once
-// Viewport redraw bookkeeping: the dirty bits (ViewportDirty, shell/viewport_layout.h) and the
+// Viewport redraw bookkeeping: the dirty bits (ViewportDirty, desk/viewport_layout.h) and the
 // routines that mark viewports and draw them now or through a paint message.
 #include "platform/ui/ui_types.h"
 

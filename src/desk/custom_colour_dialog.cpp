@@ -1,9 +1,9 @@
-#include "shell/custom_colour_dialog.h"
+#include "desk/custom_colour_dialog.h"
 
 #include <array>
 
+#include "desk/desk_state.h"
 #include "platform/ui/dialogs_color.h"
-#include "shell/shell_state.h"
 
 bool ChooseColourKeepingCustoms(plat::WindowId owner, plat::ColorRef initial, plat::ColorRef& chosen) {
     std::array<plat::ColorRef, 16> custom{};

@@ -1,7 +1,7 @@
-#include "shell/viewport_color_bytes.h"
+#include "viewport/viewport_color_bytes.h"
 
+#include "desk/desk_state.h"
 #include "project/value_lines.h"
-#include "shell/shell_state.h"
 #include "viewport/viewport_draw.h"
 
 namespace {

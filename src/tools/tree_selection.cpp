@@ -1,12 +1,12 @@
-#include "shell/tree_selection.h"
+#include "tools/tree_selection.h"
 
 #include <cmath>
 
+#include "desk/tool_mode.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
-#include "shell/tool_mode.h"
 #include "tools/tool_services.h"
 
 namespace {

@@ -1,8 +1,15 @@
 // The viewport windows: opening, closing, naming, arranging, and the main window's title.
-#include "shell/viewport_windows.h"
+#include "viewport/viewport_windows.h"
 
 #include <string>
 
+#include "desk/command_ids.h"
+#include "desk/desk_hooks.h"
+#include "desk/desk_state.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/menu_bar.h"
+#include "desk/viewport_layout.h"
 #include "generators/picture_loaders.h"
 #include "generators/profile_editor.h"
 #include "model/program_paths.h"
@@ -11,17 +18,11 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
-#include "shell/command_ids.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_menu.h"
-#include "shell/main_window.h"
-#include "shell/viewport_events.h"
-#include "shell/viewport_layout.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_redraw.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_events.h"
+#include "viewport/viewport_redraw.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ void CreateViewportWindow(int left, int top, int right, int bottom, int viewType
     ViewportDirty[slot] = true;
     r.MenuItemId = static_cast<std::int16_t>(CommandActivateViewport + slot);
     InsertWindowMenuItem(slot);
-    CheckViewportMenuItems(window);
+    CallDeskHook(DeskHooks.CheckViewportMenuItems, window);
     ActiveViewportWindow = window;
 }
 
@@ -199,7 +200,7 @@ void CloseViewportWindow(plat::WindowId window) {
     }
     for (int j = 1; j <= ViewportCount; ++j) SetViewportTitle(ViewportRecordTable[j].Window);
     BringTopViewportToFront();
-    CheckViewportMenuItems(ActiveViewportWindow);
+    CallDeskHook(DeskHooks.CheckViewportMenuItems, ActiveViewportWindow);
 }
 
 std::string ViewportMenuText(bool withAccelerator, int slot) {
@@ -253,7 +254,7 @@ void SetPlaneViewportLinesVariant(bool redraw) {
         const int variant = r.Lines == 0 ? 1 : r.Lines == 2 ? 4 : r.Lines == 3 ? 5 : -1;
         if (variant < 0) continue;
         r.Lines = static_cast<std::int16_t>(variant);
-        CheckViewportMenuItems(r.Window);
+        CallDeskHook(DeskHooks.CheckViewportMenuItems, r.Window);
         ViewportDirty[s] = true;
         if (redraw) RedrawViewport(r.Window);
     }

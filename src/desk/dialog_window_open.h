@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/ui_types.h"
+#include "platform/ui/window.h"  // plat::WindowParams
 
 // Opens window 4 or 8 hidden (the dialog's loop shows it on its first turn) with the outer
 // width and the client height the dialog asks for, at the screen position kept in the slot of
@@ -20,3 +21,11 @@ void CloseDialogWindow(int number, int positionSlot);
 
 // The outer height of a dialog window whose client area is clientHeight high.
 int DialogOuterHeight(int clientHeight);
+
+// Opens a shared dialog window (number 4, 5 or 8) with the outer rectangle, title and owner of
+// the parameters, names it "Win_n", binds its procedures (DeskHooks.BindDialogWindowEvents) and
+// keeps its handle (DialogWindowHandle, Win5Handle or Win8Handle). 0 when it cannot be made.
+plat::WindowId OpenSharedDialogWindow(int number, plat::WindowParams params);
+// Removes the controls of shared dialog window number 4, 5 or 8, closes it and clears its handle
+// and its owner id.
+void CloseSharedDialogWindow(int number);

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "desk/command_ids.h"  // CommandExit, CommandExitProfileEditor
 #include "platform/ui/ui_types.h"
-#include "shell/command_ids.h"  // CommandExit, CommandExitProfileEditor
 #include "ui/char_measures.h"   // CharWidth, CharHeight, DigitWidth
 #include "ui/program_windows.h"  // MainWindow, ActiveViewportWindow
 
@@ -35,6 +35,12 @@ inline plat::Dc* BitmapDc = nullptr;
 
 inline std::int32_t PendingCommand = 0;          // command id waiting for the running loop
 inline std::uint8_t CommandFromMenu = 0;         // it came from the menu bar
+
+// Requests the menu command dispatcher leaves for the calling loop to act on once it returns.
+inline std::uint8_t RenderRequested = 0;
+inline std::int32_t RenderCommandKind = 0;  // 841, 843, 802 or 803
+inline std::uint8_t ModeSwitchRequested = 0;
+inline std::uint8_t OpenGLSwitchRequested = 0;
 
 
 // (Re)makes MainWindowDC (black background, yellow text, the main window's font) and BitmapDc.

@@ -1,7 +1,7 @@
 #pragma once
 // The events of the viewport windows Win_11 .. Win_20 and of the profile editor's Win_3:
 // painting from the back buffer, a new client size, the focus, the close box and the wheel.
-// Presses, moves and releases go to the viewport mouse routing (shell/viewport_mouse.h).
+// Presses, moves and releases go to the viewport mouse routing (tools/viewport_mouse_routing.h).
 #include <cstdint>
 
 #include "platform/ui/ui_types.h"

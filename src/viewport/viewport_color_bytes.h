@@ -1,5 +1,5 @@
 #pragma once
-// Byte copies (0..255) of the viewport colours (ViewportColors, shell/shell_state.h) that the
+// Byte copies (0..255) of the viewport colours (ViewportColors, desk/desk_state.h) that the
 // drawing reads. The background colour's copy is ViewportBackgroundRed .. Blue
 // (viewport/viewport_draw.h).
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "desk/main_window.h"  // MainWindow
 #include "platform/ui/ui_types.h"
-#include "shell/main_window.h"  // MainWindow
 #include "ui/program_windows.h"  // DialogWindowHandle, Win5Handle, Win8Handle, Win4DialogId, Win8DialogId
 
 // Window numbers of the program's windows (their event procedures are bound by these names).

@@ -1,7 +1,8 @@
 #pragma once
-// The main window's tool bars: the top bar of the ordinary tool modes, the profile editor's
-// small bar, the bottom bar with the frame slider and the animation buttons; the pictures of
-// the primitive menus and the object tree's kind icons; the key procedure of all combo boxes.
+// What the main window's tool bars leave for every room: the slots of their controls, the snap
+// switch, the pictures of the primitive menus and the object tree's kind icons, and the
+// drop-down lists with the key procedure of all combo boxes. The bars themselves are built by
+// the shell (shell/tool_bar_building.h).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -38,25 +39,6 @@ inline std::array<std::array<std::int32_t, 2>, 13> ObjectKindIcons{};
 inline std::uint8_t SnapOn = 0;
 inline std::int16_t SnapMode = 0;  // list index of VPSnapCombo
 
-// Once at start-up: the pictures of the primitive menus and of the kind icons.
-void LoadPrimitiveBitmaps();
-void LoadObjectSelectBitmaps();
-// A BMP file as a bitmap handle (free it with plat::DeleteObject); 0 when it cannot be read.
-std::int32_t LoadBmpBitmap(const std::string& path);
-
-// create 1 builds the top tool bar of the tool mode, anything else removes it.
-void BuildModeToolBar(int mode, int create);
-// 1 creates the bottom bar, 2 moves it to the main window's new size, 0 destroys it.
-void LayoutBottomToolBar(int kind);
-
-// The grid step as the tool bar's field shows it (up to four decimals, no trailing zeros).
-std::string GridStepText(double step);
-
-// Zoom becomes the first entry of the zoom list, in list order, whose value is at least Zoom,
-// or the last entry when none is; the list shows it.
-void ShowZoom();
-
-void VPSnapCombo_Click();
 // The one KeyPress procedure of every combo and list box: the typed character becomes a blank,
 // so that a letter never jumps to an entry and stays free for the shortcut keys.
 void ComboBkgVBpath_KeyPress(plat::Event& e);

@@ -1,13 +1,13 @@
 // The help: HTML pages in the "help" folder beside the program, one page per context number
 // ("250.html") and the start page "index.html", shown by the desktop's viewer.
-#include "shell/help.h"
+#include "desk/help.h"
 
 #include <string>
 
+#include "desk/command_ids.h"
 #include "model/program_paths.h"
 #include "platform/sys/desktop.h"
 #include "platform/sys/paths.h"
-#include "shell/command_ids.h"
 
 namespace {
 

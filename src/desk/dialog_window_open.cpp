@@ -1,20 +1,35 @@
-#include "shell/dialog_window_open.h"
+#include "desk/dialog_window_open.h"
 
 #include <cmath>
 
+#include "desk/desk_hooks.h"
+#include "desk/desk_state.h"
+#include "desk/dialog_windows.h"
+#include "desk/main_window.h"
+#include "desk/viewport_layout.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window.h"
-#include "shell/dialog_window_events.h"
-#include "shell/dialog_windows.h"
-#include "shell/main_window.h"
-#include "shell/shell_state.h"
-#include "shell/viewport_layout.h"
+#include "ui/control_paint.h"
 
 namespace {
 
 constexpr int kNoPosition = -1111;
 
-plat::WindowId HandleOf(int number) { return number == Win8Number ? Win8Handle : DialogWindowHandle; }
+plat::WindowId OpenedHandle(int number) { return number == Win8Number ? Win8Handle : DialogWindowHandle; }
+
+// The handle kept for a shared window number.
+plat::WindowId* HandleOf(int number) {
+    switch (number) {
+        case 4:
+            return &DialogWindowHandle;
+        case 5:
+            return &Win5Handle;
+        case 8:
+            return &Win8Handle;
+        default:
+            return nullptr;
+    }
+}
 
 bool SlotInTable(int slot) { return !DialogPosition.Empty() && slot >= 0 && slot <= DialogPosition.Upper(0); }
 
@@ -53,11 +68,34 @@ void ReleaseMainWindow() {
 }
 
 void CloseDialogWindow(int number, int positionSlot) {
-    const plat::WindowId handle = HandleOf(number);
+    const plat::WindowId handle = OpenedHandle(number);
     if (plat::WindowExists(handle) && SlotInTable(positionSlot)) {
         const plat::Rect r = plat::GetWindowRect(handle);
         DialogPosition(positionSlot, 0) = r.left;
         DialogPosition(positionSlot, 1) = r.top;
     }
     CloseSharedDialogWindow(number);
+}
+
+plat::WindowId OpenSharedDialogWindow(int number, plat::WindowParams params) {
+    plat::WindowId* handle = HandleOf(number);
+    if (!handle) return 0;
+    params.name = "Win_" + std::to_string(number);
+    const plat::WindowId w = plat::CreateWindow(params);
+    if (!w) return 0;
+    *handle = w;
+    if (DeskHooks.BindDialogWindowEvents) DeskHooks.BindDialogWindowEvents(w, number);
+    return w;
+}
+
+void CloseSharedDialogWindow(int number) {
+    plat::WindowId* handle = HandleOf(number);
+    if (!handle) return;
+    if (*handle && plat::WindowExists(*handle)) {
+        DestroyWindowControls(*handle);
+        plat::DestroyWindow(*handle);
+    }
+    *handle = 0;
+    if (number == 4) Win4DialogId = 0;
+    if (number == 8) Win8DialogId = 0;
 }

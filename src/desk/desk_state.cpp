@@ -1,4 +1,4 @@
-#include "shell/shell_state.h"
+#include "desk/desk_state.h"
 
 #include <initializer_list>
 

@@ -1,10 +1,11 @@
 // The shortcut keys the tool loops turn into commands, taken from the typed characters.
+#include "tools/shortcut_keys.h"
+
 #include <string>
 
 #include "animation/track_services.h"
+#include "desk/command_ids.h"
 #include "model/program_paths.h"
-#include "shell/command_ids.h"
-#include "shell/menu_commands.h"
 
 namespace {
 

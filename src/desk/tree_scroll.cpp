@@ -1,10 +1,10 @@
-#include "shell/tree_scroll.h"
+#include "desk/tree_scroll.h"
 
 #include <algorithm>
 
+#include "desk/dialog_windows.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
-#include "shell/dialog_windows.h"
 
 namespace {
 
