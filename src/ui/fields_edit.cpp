@@ -69,7 +69,9 @@ std::string EditFieldText(plat::WindowId window, int slot) {
     const int T = ControlTop[slot], B = ControlBottom[slot];
     EditDone = 0;
     EditCancelled = 0;
-    if (kind == KindTextField) LiveTextPreview = 1;
+    // Only a text field of the dialog window itself feeds the live preview; the name box over
+    // the 3-D text dialog edits the object's name, not its text.
+    if (kind == KindTextField && window == DialogWindowHandle) LiveTextPreview = 1;
 
     plat::ControlSpec spec;
     spec.parent = window;

@@ -287,6 +287,20 @@ TEST_F(TextDialogTest, CreateBuildsTheTextClosesAndRecordsTheStep) {
 }
 
 // The chooser changes the face: the button's caption and the preview follow.
+// The name typed into the name box after Create names the object and leaves the dialog's text
+// (and so the next Create) as it was.
+TEST_F(TextDialogTest, TypingTheNewObjectsNameLeavesTheTextAlone) {
+    ThenType(&DialogWindowHandle, 3, "Hi");
+    ThenClick(&DialogWindowHandle, 11);
+    Then([this] {
+        host_->Type("Ball");
+        host_->Key(plat::vk::Return, 13);
+    });
+    RunMenuCommand(kText3D);
+    EXPECT_EQ(ObjectName[ObjectCount], "HiBall");
+    EXPECT_EQ(TextObjectString, "Hi");
+}
+
 TEST_F(TextDialogTest, TheFontChooserChangesCaptionAndPreview) {
     std::string caption;
     int before = 0, after = 0;
