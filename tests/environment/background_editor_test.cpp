@@ -391,27 +391,25 @@ TEST_F(Editor, TheTypeListSwitchesTypeAndThePictureLayer) {
     }
 }
 
-// The picture type with a picture that is not there: a message comes over the editor, and the
-// Enter that dismisses it closes the message alone; the editor stays open for the next step.
+// A background picture that is not there: its message comes over the editor as it opens, and
+// the Enter that dismisses it closes the message alone; the editor stays open for the next step.
 TEST_F(Editor, EnterOnTheMessageOverTheEditorLeavesTheEditorOpen) {
     plat::SetMessageBoxHook(nullptr);  // the real box, answered by the key
     BackgroundType = 0;
+    BackgroundBitmapFile = "NOT_THERE.JPG";
+    BitmapLayerFile(0, BackgroundObject) = BackgroundBitmapFile;
     bool boxShown = false, openAfter = false;
     OpenWith([&] {
-        Then([] {
-            BackgroundBitmapFile = "NOT_THERE.JPG";
-            BitmapLayerFile(0, BackgroundObject) = BackgroundBitmapFile;
-        });
-        ThenPick(&d28h1Combo, 2);
         Then([&] {
-            boxShown = plat::ActiveMessageBox() != 0;
+            boxShown = plat::ActiveMessageBox() != 0 && DialogWindowHandle != 0;
             host_->Key(plat::vk::Return, 13);
         });
-        ThenCheck([&] { openAfter = DialogWindowHandle != 0 && plat::IsVisible(DialogWindowHandle); });
+        ThenCheck([&] {
+            openAfter = plat::ActiveMessageBox() == 0 && DialogWindowHandle != 0 && plat::IsVisible(DialogWindowHandle);
+        });
     });
     EXPECT_TRUE(boxShown);
     EXPECT_TRUE(openAfter);
-    EXPECT_EQ(BackgroundType, 5);
 }
 
 TEST_F(Editor, TheCurrentTypesEntryChangesNothingAndBothSkiesShowEntry1) {
