@@ -8,6 +8,7 @@
 #include "model/program_paths.h"
 #include "platform/sys/desktop.h"
 #include "platform/sys/paths.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -23,10 +24,15 @@ std::string TopicPage(int topic) {
     return plat::IsRegularFile(page) ? page : StartPage();
 }
 
+// How long F1 waits for the desktop's opener to say it found no viewer (xdg-open without a
+// browser gives up within a fraction of a second).
+constexpr int kViewerVerdictMs = 1500;
+
 void Show(const std::string& page) {
     LastHelpPage = page;
-    // The viewer's result is not looked at: a missing page gives no message.
-    plat::OpenWithDesktop(page);
+    const plat::OpenResult r = plat::OpenWithDesktop(page, kViewerVerdictMs);
+    if (r == plat::OpenResult::OpenerMissing || r == plat::OpenResult::ViewerFailed)
+        ShowHelpViewerMissingMessage(plat::ResolvePath(page));
 }
 
 }  // namespace

@@ -233,11 +233,14 @@ void ReadTextGlyphOutlines(plat::Dc& dc, const plat::Rect& client, const std::st
     LayOutTextGlyphs(&dc, client);
 }
 
+// The whole text fits the frame with a 10-pixel margin: o = min((Hc - 20) / H, (W - 20) / w),
+// centred both ways (a text that fills the height sits 10 pixels above the bottom).
 GlyphPreviewPlacement PlaceGlyphPreview(const plat::Rect& client, double width, double height) {
     GlyphPreviewPlacement at;
     at.scale = (client.bottom - 20) / height;
+    if (width > 0) at.scale = std::min(at.scale, (client.right - 20) / width);
     at.left = static_cast<int>(std::lround((client.right - width * at.scale) / 2));
-    at.bottom = client.bottom - 10;
+    at.bottom = static_cast<int>(std::lround((client.bottom + height * at.scale) / 2));
     return at;
 }
 

@@ -178,7 +178,7 @@ void ShowTopRow(const LibraryMember& m) {
 // The label, list, scan, scroll bar, grid and settings file after the root changed.
 void FollowNewRoot(LibraryMember& m) {
     if (m.rootLabel > 0) {
-        std::string root = *m.root;
+        std::string root = ShownLibraryFolder(*m.root);
         FitTextIntoLabel(m.rootLabel, root);
     }
     FillLibraryFolderCombo(m.library);
@@ -271,7 +271,7 @@ void AttachLibraryControls(int library, plat::WindowId frame, plat::WindowId scr
     if (folderCombo)
         plat::Bind(folderCombo, EventKind::Click, [library](plat::Event&) { LibraryFolderComboClick(library); });
     if (rootLabel > 0) {
-        std::string root = *m.root;
+        std::string root = ShownLibraryFolder(*m.root);
         FitTextIntoLabel(rootLabel, root);
     }
 }
@@ -449,7 +449,7 @@ void FillLibraryFolderCombo(int library) {
     const plat::WindowId combo = m.folderCombo;
     if (!combo || !plat::WindowExists(combo)) return;
     plat::ListClear(combo);
-    plat::ListAddItem(combo, "\\");
+    plat::ListAddItem(combo, kShownLibraryRoot);
     int place = 0, index = 0;
     for (const plat::FolderEntry& e : plat::ListFolder(*m.root, "*", plat::ListKind::Folders)) {
         if (e.name == "." || e.name == "..") continue;
@@ -551,6 +551,12 @@ std::string ShortenTextToWidth(const std::string& text, int width, int (*measure
         out = out.substr(0, ByteOfCharacter(out, 3)) + "..." + out.substr(ByteOfCharacter(out, 7));
     }
     return out;
+}
+
+std::string ShownLibraryFolder(std::string folder) {
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
 }
 
 void FitTextIntoLabel(int labelSlot, std::string& text) {

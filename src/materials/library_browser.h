@@ -85,6 +85,10 @@ void SelectRecentLibraryFolder(int library, int k);
 // The pop-up of the recent roots under the button (a control slot of the member's window); the
 // chosen entry arrives as a menu event of that window.
 void ShowRecentFoldersMenu(int library, int buttonSlot);
+// A library folder as the file dialogs show folders: "/" between the names and none at the
+// end. The folder list names the root itself kShownLibraryRoot.
+inline constexpr const char* kShownLibraryRoot = "/";
+std::string ShownLibraryFolder(std::string folder);
 // Shortens the text until it fits the label's width (its first 3 characters, "..." and the
 // longest tail that fits; never a text of 7 characters or fewer) and sets it.
 void FitTextIntoLabel(int labelSlot, std::string& text);

@@ -42,7 +42,9 @@
 namespace {
 
 // The Enter that ended an edit: its character follows the key and must not reach a loop either.
-bool SwallowEnterCharacter = false;
+// The character of the key that ended an edit (Enter, or Esc in a box Esc may leave) goes to
+// no window once the edit box is gone.
+int SwallowedCharacter = 0;
 
 bool RecordedKeyMessage(int msg) {
     return msg == plat::kMsgKeyDown || msg == plat::kMsgKeyUp || msg == plat::kMsgChar ||
@@ -113,22 +115,28 @@ void DrawMainFrameCompact(plat::Dc& dc, const plat::Rect& c) {
 
 void Screen_KeyPreview(int msg, int code, bool& cancel) {
     if (!EditActive) {
-        if (SwallowEnterCharacter && msg == plat::kMsgChar && code == 13) {
-            SwallowEnterCharacter = false;
+        if (SwallowedCharacter != 0 && msg == plat::kMsgChar && code == SwallowedCharacter) {
+            SwallowedCharacter = 0;
             cancel = true;
             return;
         }
-        if (msg == plat::kMsgKeyDown) SwallowEnterCharacter = false;
+        if (msg == plat::kMsgKeyDown) SwallowedCharacter = 0;
         if (!RecordedKeyMessage(msg)) return;
         KeyMessage = msg;
         KeyCode = code;
         return;
     }
-    if (msg == plat::kMsgChar && (code == 13 || !CharacterAllowed(code))) cancel = true;
+    if (msg == plat::kMsgChar && (code == 13 || code == 27 || !CharacterAllowed(code))) cancel = true;
     if (msg == plat::kMsgKeyDown && code == plat::vk::Return) {
         cancel = true;
         EditDone = 1;
-        SwallowEnterCharacter = true;
+        SwallowedCharacter = 13;
+    }
+    if (msg == plat::kMsgKeyDown && code == plat::vk::Escape && EditEscapeCancels) {
+        cancel = true;
+        EditDone = 1;
+        EditCancelled = 1;
+        SwallowedCharacter = 27;
     }
 }
 

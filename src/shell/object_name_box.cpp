@@ -74,8 +74,18 @@ std::string RunObjectNameBox(const ObjectNameBox& box) {
     plat::SetCapture(win);
     MouseCaptured = 1;
     // The edit box opens over the field at once; the box stays until a name is given.
+    // Esc leaves the box with the offered name, as Enter on it untouched does.
     std::string name;
-    while (name.empty() && plat::WindowExists(win)) name = EditFieldText(win, field);
+    EditEscapeCancels = 1;
+    while (name.empty() && plat::WindowExists(win)) {
+        name = EditFieldText(win, field);
+        if (EditCancelled) {
+            name = box.name;
+            break;
+        }
+    }
+    EditEscapeCancels = 0;
+    EditCancelled = 0;
     if (name.empty()) name = box.name.empty() ? "OB" + std::to_string(box.object) : box.name;
     while (plat::MouseButtons() != 0 && plat::WindowExists(win)) plat::WaitEvents();
     if (MouseCaptured) {

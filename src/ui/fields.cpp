@@ -121,10 +121,12 @@ unsigned ValueFormat(int slot) {
     return ControlKind[slot] == KindTextField ? (plat::DtLeft | plat::DtNoPrefix) : (plat::DtRight | plat::DtNoPrefix);
 }
 
+// The value text centred in the rows top + 2 .. bottom - 2, as the edit box that opens over
+// them centres it: its baseline stays where it was when the edit starts and ends.
 void DrawValueText(plat::Dc& dc, int slot, std::uint32_t color, std::uint32_t back) {
     const int T = ControlTop[slot], B = ControlBottom[slot];
-    Text(dc, ControlValueLeft[slot] + 1, T + 2, ControlValueRight[slot] - 1, B - 2, color, back, ControlValueText[slot],
-         ValueFormat(slot), true);
+    Text(dc, ControlValueLeft[slot] + 1, T + 2, ControlValueRight[slot] - 1, B - 1, color, back, ControlValueText[slot],
+         ValueFormat(slot) | plat::DtVCenter | plat::DtSingleLine, true);
 }
 
 // The chevron of an arrow: rows of 1, 3, 2 + 2 and 2 + 2 pixels from the point outwards.

@@ -14,6 +14,10 @@ inline std::uint8_t EditDone = 0;         // ends the edit
 inline std::int16_t EditCharSet = 0;      // FieldCharSets index in force
 inline std::uint8_t LiveTextPreview = 0;  // a text field is edited: its typing goes to UiHooks.TextFieldTyped
 inline plat::WindowId EditBox = 0;        // the edit box EBed1 while it is open
+// Set by a box that Esc may leave (the name box after Create): Esc ends the edit and
+// EditFieldText gives back the value text it started with.
+inline std::uint8_t EditEscapeCancels = 0;
+inline std::uint8_t EditCancelled = 0;  // the edit was ended by Esc
 
 // A spin field placed against an anchor control (placement 0 offset from its left edge, 1
 // centred on it, 2 aligned to its right edge, offset in characters) or, with anchor slot 0, at

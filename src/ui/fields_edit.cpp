@@ -68,14 +68,17 @@ std::string EditFieldText(plat::WindowId window, int slot) {
     const int valL = ControlValueLeft[slot], valR = ControlValueRight[slot];
     const int T = ControlTop[slot], B = ControlBottom[slot];
     EditDone = 0;
-    if (kind == KindTextField) LiveTextPreview = 1;
+    EditCancelled = 0;
+    // Only a text field of the dialog window itself feeds the live preview; the name box over
+    // the 3-D text dialog edits the object's name, not its text.
+    if (kind == KindTextField && window == DialogWindowHandle) LiveTextPreview = 1;
 
     plat::ControlSpec spec;
     spec.parent = window;
     spec.rect = {valL, T + 2, valL + (valR - valL + 1), T + 2 + (B - T - 3)};
     spec.name = "EBed1";
     const std::string& value = ControlValueText[slot];
-    EditBox = plat::CreateEditBox(spec, ControlDetailTable[slot].MaxLength, kind != KindTextField);
+    EditBox = plat::CreateEditBox(spec, ControlDetailTable[slot].MaxLength, kind != KindTextField, plat::EditEdge::None);
     plat::SetEditText(EditBox, value);
     BindEditBoxEvents(EditBox);
     plat::SetFocus(EditBox);
@@ -97,7 +100,7 @@ std::string EditFieldText(plat::WindowId window, int slot) {
     }
     KeyMessage = 0;
     KeyCode = 0;
-    const std::string text = plat::WindowExists(EditBox) ? plat::GetEditText(EditBox) : value;
+    const std::string text = plat::WindowExists(EditBox) && !EditCancelled ? plat::GetEditText(EditBox) : value;
     if (plat::WindowExists(window)) CloseEditBox(window);
     EditBox = 0;
     EditActive = 0;

@@ -120,6 +120,9 @@ void QueueBadPathMessage(const std::string& name);
 void QueueBitmapLayerLimitMessage();
 void QueueColorMapLimitMessage();
 void QueueMessage263();
+// No program was found to show the help: says so at once, in a box over the window the help
+// was asked in, naming the page that would have opened (with "/").
+void ShowHelpViewerMissingMessage(const std::string& page);
 
 // Name of an OpenGL error code ("GL_INVALID_ENUM" ...); empty for an unknown code.
 std::string OpenGLErrorName(int errorCode);

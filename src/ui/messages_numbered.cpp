@@ -187,6 +187,11 @@ void QueueDamagedFileMessage(const std::string& name) {
     Raise(NamedLine(name) + L[kDamaged] + "|");
 }
 
+void ShowHelpViewerMissingMessage(const std::string& page) {
+    const MessageLines L(285, 2);
+    ShowAlertBox(L[1] + "||" + L[2] + NamedLine(page), AlertOkText);
+}
+
 void QueueDamagedValuesMessage(const std::string& name) {
     const MessageLines L(143, kFileErrorLines);
     Raise(NamedLine(name) + L[kValuesLost] + "|" + L[kRestRead] + "|");

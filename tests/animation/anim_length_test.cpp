@@ -225,6 +225,35 @@ TEST_F(AnimLengthTest, TheFieldsShowTheLengthAsTimeAndClampEntries) {
     EXPECT_EQ(AnimFrameCount, 250);
 }
 
+// A length whose last tenth rounds up to a whole second shows the next second and tenths 0,
+// carried on into the minutes: the tenths field never shows 10.
+TEST_F(AnimLengthTest, TenthsThatRoundUpCarryIntoTheSecondsAndMinutes) {
+    AnimFrameCount = 250;
+    struct Case {
+        const char* typed;
+        std::vector<std::string> shown;  // frames, minutes, seconds, tenths at 25 frames a second
+    } const cases[] = {
+        {"9999", {"9999", "6", "40", "0"}},  // 399.96 s
+        {"1499", {"1499", "1", "0", "0"}},   // 59.96 s
+        {"249", {"249", "0", "10", "0"}},    // 9.96 s
+        {"24", {"24", "0", "1", "0"}},       // 0.96 s
+        {"9998", {"9998", "6", "39", "9"}},  // 399.92 s
+    };
+    std::vector<std::vector<std::string>> shown(std::size(cases));
+    InLengthDialog([&] {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            ThenType(&Win8Handle, FramesField, cases[i].typed);
+            ThenCheck([&, i] {
+                shown[i] = {FieldText(FramesField), FieldText(MinutesField), FieldText(SecondsField),
+                            FieldText(TenthsField)};
+            });
+        }
+        ThenClick(&Win8Handle, Cancel);
+    });
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(shown[i], cases[i].shown) << cases[i].typed;
+    EXPECT_EQ(AnimFrameCount, 250);
+}
+
 TEST_F(AnimLengthTest, CancelTheCloseBoxAndAnUnchangedLengthChangeNothing) {
     const int o = NewObject();
     Track(o, 0, {10, 50, 100});

@@ -394,6 +394,27 @@ TEST_F(Editor, TheTypeListSwitchesTypeAndThePictureLayer) {
     }
 }
 
+// A background picture that is not there: its message comes over the editor as it opens, and
+// the Enter that dismisses it closes the message alone; the editor stays open for the next step.
+TEST_F(Editor, EnterOnTheMessageOverTheEditorLeavesTheEditorOpen) {
+    plat::SetMessageBoxHook(nullptr);  // the real box, answered by the key
+    BackgroundType = 0;
+    BackgroundBitmapFile = "NOT_THERE.JPG";
+    BitmapLayerFile(0, BackgroundObject) = BackgroundBitmapFile;
+    bool boxShown = false, openAfter = false;
+    OpenWith([&] {
+        Then([&] {
+            boxShown = plat::ActiveMessageBox() != 0 && DialogWindowHandle != 0;
+            host_->Key(plat::vk::Return, 13);
+        });
+        ThenCheck([&] {
+            openAfter = plat::ActiveMessageBox() == 0 && DialogWindowHandle != 0 && plat::IsVisible(DialogWindowHandle);
+        });
+    });
+    EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(openAfter);
+}
+
 TEST_F(Editor, TheCurrentTypesEntryChangesNothingAndBothSkiesShowEntry1) {
     for (const std::int16_t type : {1, 2}) {
         BackgroundType = type;

@@ -50,6 +50,7 @@
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/program_windows.h"
+#include "ui/vector_angles.h"
 #include "viewport/viewport_redraw.h"
 
 namespace {
@@ -863,6 +864,53 @@ TEST_F(LightEditorTest, ADialDragPreviewsOnceAtTheRelease) {
     });
     EXPECT_NE(LightDirectionAngle1[parallel], angle);
     EXPECT_EQ(previews, 1);
+}
+
+// A value typed into the field under the dial captioned "Elevation" raises or lowers the light,
+// one under "Azimuth" turns it about the vertical: the light shines along
+// (cos e * cos a, sin e, cos e * sin a).
+TEST_F(LightEditorTest, TheDirectionDialsCaptionsNameTheAnglesTheySet) {
+    struct Case {
+        int kind;
+        double elevation, azimuth;
+    } const cases[] = {{1, -90, 0}, {1, -45, 60}, {3, -90, 0}, {3, 30, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " elevation " + std::to_string(c.elevation));
+        const int n = Light(c.kind);
+        MakeCurrent(n);
+        // The spin field in the frame below the dial with the caption.
+        const auto fieldUnder = [](const std::string& caption) {
+            for (int dial : {90, 91, 92}) {
+                const int d = Slot(dial);
+                if (d == 0 || ControlCaption[d] != caption) continue;
+                for (int field : {61, 63, 65}) {
+                    const int f = Slot(field);
+                    if (f != 0 && ControlLeft[f] >= ControlLeft[d] && ControlRight[f] <= ControlRight[d] &&
+                        ControlTop[f] > ControlTop[d])
+                        return field;
+                }
+            }
+            return 0;
+        };
+        int elevationField = 0, azimuthField = 0;
+        OpenWith([&] {
+            ThenCheck([&] {
+                elevationField = fieldUnder("Elevation");
+                azimuthField = fieldUnder("Azimuth");
+                ASSERT_NE(elevationField, 0);
+                ASSERT_NE(azimuthField, 0);
+            });
+        });
+        ASSERT_NE(elevationField, 0);
+        OpenWith([&] {
+            ThenType(&DialogWindowHandle, elevationField, std::to_string(c.elevation));
+            ThenType(&DialogWindowHandle, azimuthField, std::to_string(c.azimuth));
+        });
+        const double e = c.elevation * DegreesToRadians, a = c.azimuth * DegreesToRadians;
+        EXPECT_NEAR(LightDirectionVector(n, 0), std::cos(e) * std::cos(a), 1e-6);
+        EXPECT_NEAR(LightDirectionVector(n, 1), std::sin(e), 1e-6);
+        EXPECT_NEAR(LightDirectionVector(n, 2), std::cos(e) * std::sin(a), 1e-6);
+    }
 }
 
 // ---- End to end ----------------------------------------------------------------------------------

@@ -216,6 +216,63 @@ TEST_F(LandscapeEditorTest, ASliderDragRegeneratesOnceAfterTheRelease) {
     EXPECT_EQ(nz, 25);
 }
 
+// The "Noise seed" slider beside "Flat border": each knob stands where its value puts it in the
+// track (0.01 at the left end, 1 at the right), and a click in the track on either side of the
+// knob steps the value towards the click, the knob following.
+TEST_F(LandscapeEditorTest, TheNoiseSeedAndFlatBorderKnobsShowTheirValues) {
+    struct Case {
+        int slider;
+        double* value;
+        double set;
+    } const cases[] = {
+        {3, &LandscapeNoiseInit, 0.19}, {3, &LandscapeNoiseInit, 0.97}, {3, &LandscapeNoiseInit, 0.01},
+        {109, &LandscapeFlatBorderRatio, 0.19}, {109, &LandscapeFlatBorderRatio, 0.97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slider) + " at " + std::to_string(c.set));
+        *c.value = c.set;
+        double share = -1, afterRight = -1, afterLeft = -1, knobMoved = 0;
+        const auto click = [this, &c](bool right) {
+            Then([this, &c, right] {
+                const int slot = LandscapeControl(c.slider);
+                const ControlDetailRecord& d = ControlDetailTable[slot];
+                const int y = (ControlTop[slot] + ControlBottom[slot]) / 2;
+                const int x = right ? (d.KnobX + SliderKnobWidth + ControlRight[slot]) / 2
+                                    : (ControlLeft[slot] + d.KnobX) / 2;
+                if (right ? x <= d.KnobX + SliderKnobWidth : x >= d.KnobX) return;  // no track on that side
+                const plat::Point p = SlotPoint(slot, x, y);
+                host_->Click(p.x, p.y);
+                host_->MouseMove(0, 0);
+            });
+        };
+        int knobBefore = 0;
+        ThenCheck([&] {
+            const int slot = LandscapeControl(c.slider);
+            ASSERT_NE(slot, 0);
+            const ControlDetailRecord& d = ControlDetailTable[slot];
+            // The knob's share of the way along the inside of the frame.
+            const double room = (ControlRight[slot] - 1) - (ControlLeft[slot] + 1) - SliderKnobWidth + 1;
+            share = (d.KnobX - (ControlLeft[slot] + 1)) / room;
+            knobBefore = d.KnobX;
+        });
+        click(true);
+        ThenCheck([&] {
+            afterRight = *c.value;
+            knobMoved = ControlDetailTable[LandscapeControl(c.slider)].KnobX - knobBefore;
+        });
+        click(false);
+        ThenCheck([&] { afterLeft = *c.value; });
+        ThenEsc();
+        Open();
+        EXPECT_NEAR(share, (c.set - 0.01) / 0.99, 0.03);
+        if (c.set < 1) {
+            EXPECT_NEAR(afterRight, c.set + 0.01, 1e-9);
+            EXPECT_GE(knobMoved, 0);
+        }
+        if (c.set > 0.01) EXPECT_LT(afterLeft, afterRight);
+    }
+}
+
 TEST_F(LandscapeEditorTest, WidthTypedReshapesTheGridBeforeTheNextGeneration) {
     std::int16_t nx = 0, nz = 0;
     std::string counts;

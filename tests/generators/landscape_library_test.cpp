@@ -264,7 +264,7 @@ TEST_F(LandscapeLibraryTest, AMissingRootListsNothingAndDisablesLoadAndDelete) {
     });
     Open();
     EXPECT_EQ(LandscapeGrid.ItemCount, 0);
-    EXPECT_EQ(entries, (std::vector<std::string>{"\\"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"/"}));
     EXPECT_FALSE(load);
     EXPECT_FALSE(del);
 }
@@ -379,11 +379,42 @@ TEST_F(LandscapeLibraryTest, TheRecentMenuMakesAnEntryCurrentAndTheLabelShowsThe
     EXPECT_EQ(LibraryFolders(1, LandscapeLibrary), lib_.string() + "/");
     EXPECT_EQ(SettingsRoots(), (std::vector<std::string>{other, lib_.string() + "/"}));
     EXPECT_EQ(LandscapeGrid.ItemCount, 1);
+    // The root is shown as the file dialogs show a folder: no "/" at its end.
+    const std::string shown = deep.string();
     ASSERT_GE(label.size(), 7u) << "the long root is shortened in its label";
-    EXPECT_EQ(label.substr(0, 6), other.substr(0, 3) + "...");
+    EXPECT_EQ(label.substr(0, 6), shown.substr(0, 3) + "...");
     const std::string tail = label.substr(6);
-    EXPECT_EQ(other.substr(other.size() - tail.size()), tail);
-    EXPECT_LT(label.size(), other.size());
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+    EXPECT_LT(label.size(), shown.size());
+}
+
+// A root kept the way the program keeps folders ("\\" between the names and at the end) is
+// shown as the file dialogs show a folder: "/" between the names, none at the end; the folder
+// list names the root "/", its subfolders by their names.
+TEST_F(LandscapeLibraryTest, TheRootAndItsFoldersAreShownAsTheFileDialogsShowThem) {
+    const fs::path root = programDir_ / "LANDSCAPES";
+    fs::create_directories(root / "Hills");
+    std::string kept = root.string() + "\\";
+    std::replace(kept.begin() + static_cast<long>(programDir_.string().size()), kept.end() - 1, '/', '\\');
+    LandscapeLibraryFolder = kept;
+    LibraryFolders(0, LandscapeLibrary) = kept;
+    std::vector<std::string> labels, entries;
+    Then([&] {
+        for (int e = 1; e <= ControlCount; ++e)
+            if (ControlRegistry[e][RegistryWindow] == DialogWindowHandle &&
+                ControlRegistry[e][RegistryKind] == KindLabel)
+                labels.push_back(ControlCaption[ControlRegistry[e][RegistrySlot]]);
+        for (int i = 0; i < plat::ListCount(ComboLandscapeVBpath); ++i)
+            entries.push_back(plat::ListItem(ComboLandscapeVBpath, i));
+    });
+    Open();
+    EXPECT_EQ(entries, (std::vector<std::string>{"/", "Hills"}));
+    bool shown = false;
+    for (const std::string& l : labels) {
+        EXPECT_EQ(l.find('\\'), std::string::npos) << l;
+        if (l.size() >= 10 && l.substr(l.size() - 10) == "LANDSCAPES") shown = true;
+    }
+    EXPECT_TRUE(shown) << "no label ends in the root's name";
 }
 
 TEST_F(LandscapeLibraryTest, SavingUnderAnExistingNameSelectsItAndScrollsItIntoView) {

@@ -178,6 +178,27 @@ TEST_F(PrimitiveDialogTest, CreateAddsTheSphereSelectedAloneWithItsUndoStep) {
     EXPECT_TRUE(AnyViewportDirty());
 }
 
+// Esc in the name box after Create leaves it with the offered name, whatever was typed; the
+// dialog then closes as after Enter. (Were Esc ignored, the Enter that follows would name the
+// object "SphereBall".)
+TEST_F(PrimitiveDialogTest, EscInTheNameBoxKeepsTheOfferedName) {
+    const int before = ObjectCount;
+    bool boxOpen = false;
+    ThenClick(&DialogWindowHandle, 21);
+    Then([&] {
+        boxOpen = Win5Handle != 0;
+        host_->Type("Ball");
+        host_->Key(plat::vk::Escape, 27);
+    });
+    ThenKey(plat::vk::Return, 13);
+    RunMenuCommand(122);
+    EXPECT_TRUE(boxOpen);
+    ASSERT_EQ(ObjectCount, before + 1);
+    EXPECT_EQ(ObjectName[ObjectCount], "Sphere");
+    EXPECT_EQ(Win5Handle, 0);
+    EXPECT_EQ(DialogWindowHandle, 0);
+}
+
 TEST_F(PrimitiveDialogTest, ReopensWhereItWasClosed) {
     plat::Rect moved{}, reopened{};
     ThenDragCaption(&DialogWindowHandle, 60, -40);

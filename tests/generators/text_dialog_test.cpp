@@ -3,6 +3,7 @@
 // step, the font chooser, Enter and the window's place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -12,13 +13,17 @@
 #include "generators/text_preview.h"
 #include "model/scene_tables.h"
 #include "platform/gfx/dc.h"
+#include "platform/gfx/gdi_objects.h"
+#include "platform/host/headless.h"
 #include "platform/ui/dialogs_common.h"
 #include "project/project_state.h"
 #include "shell/menu_commands.h"
 #include "ui/buttons.h"
 #include "ui/control_paint.h"
+#include "ui/fields.h"
 #include "ui/labels.h"
 #include "ui/language_text.h"
+#include "viewport/viewport_color_bytes.h"
 #include "viewport/viewport_redraw.h"
 
 namespace {
@@ -154,6 +159,114 @@ TEST_F(TextDialogTest, ThePreviewFollowsTheTypingAndBlanksDisableCreate) {
     EXPECT_EQ(TextObjectString, "Hi");
 }
 
+// The rows that hold ink of a text drawn in the interface font where nothing clips it: the
+// measure a field's text must keep on the screen. Columns from 0 to `columns` - 1 only.
+int InkRowsUnclipped(const std::string& text, int columns) {
+    plat::Dc* dc = plat::CreateMemoryDc();
+    const plat::GdiHandle bitmap = plat::CreateCompatibleBitmap(400, 80);
+    const plat::GdiHandle old = dc->Select(bitmap);
+    const plat::ColorRef white = plat::Rgb(255, 255, 255);
+    dc->FillRectColor(plat::Rect{0, 0, 400, 80}, white);
+    dc->SetBkMode(plat::BkTransparent);
+    dc->SetTextColor(plat::Rgb(0, 0, 0));
+    dc->TextOut(0, 30, text);
+    int rows = 0;
+    for (int y = 0; y < 80; ++y) {
+        bool ink = false;
+        for (int x = 0; x < columns && !ink; ++x) ink = dc->GetPixel(x, y) != white;
+        rows += ink;
+    }
+    dc->Select(old);
+    plat::DeleteObject(bitmap);
+    plat::DeleteDc(dc);
+    return rows;
+}
+
+// The rows of a screen rectangle with pixels other than its background (sampled at its
+// top-left corner), over columns left .. left + columns - 1.
+int InkRowsOnScreen(const plat::HeadlessHost& host, const plat::Rect& r, int columns) {
+    const std::uint32_t back = host.Pixel(r.left, r.top);
+    int rows = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        bool ink = false;
+        for (int x = r.left; x < r.left + columns && x < r.right && !ink; ++x) ink = host.Pixel(x, y) != back;
+        rows += ink;
+    }
+    return rows;
+}
+
+// A text with a capital's dots above, an underscore and a descender below keeps every row of
+// its ink in the text field: in the edit box while it is typed and in the value box afterwards.
+TEST_F(TextDialogTest, TheTextFieldShowsTheWholeHeightOfItsText) {
+    const std::string text = "Sphere_3 \xC3\x84g";  // "Sphere_3 Äg"
+    const std::string measured = "Sphere_3 \xC3\x84";  // the caret stands beyond it
+    int columns = 0, expected = 0, editing = -1, shown = -1;
+    Then([&] {
+        const int slot = SlotOf(DialogWindowHandle, 3);
+        const plat::Point p = SlotPoint(slot, (ControlValueLeft[slot] + ControlValueRight[slot]) / 2,
+                                        (ControlTop[slot] + ControlBottom[slot]) / 2);
+        host_->Click(p.x, p.y);
+    });
+    Then([&] {
+        for (int i = 0; i < 4; ++i) host_->Key(plat::vk::Back, 8);
+        host_->Type(text);
+    });
+    ThenCheck([&] {
+        ASSERT_NE(EditBox, 0);
+        const plat::Rect box = plat::GetClientAreaOnScreen(EditBox);
+        columns = plat::WindowDC(EditBox).TextExtent(measured).cx;
+        expected = InkRowsUnclipped(measured, columns);
+        // From the box's left edge, past its padding, to the end of the measured text.
+        editing = InkRowsOnScreen(*host_, box, columns + 4);
+    });
+    ThenKey(plat::vk::Return, 13);
+    ThenCheck([&] {
+        const int slot = SlotOf(DialogWindowHandle, 3);
+        const plat::Point a = SlotPoint(slot, ControlValueLeft[slot], ControlTop[slot] + 2);
+        const plat::Point b = SlotPoint(slot, ControlValueRight[slot], ControlBottom[slot] - 1);
+        shown = InkRowsOnScreen(*host_, plat::Rect{a.x, a.y, b.x, b.y}, columns + 2);
+    });
+    ThenKey(plat::vk::Return, 13);
+    RunMenuCommand(kText3D);
+    EXPECT_GT(expected, 10);
+    EXPECT_EQ(editing, expected);
+    EXPECT_EQ(shown, expected);
+}
+
+// Eight characters, a capital with dots and a euro sign among them, fit the preview whole: the
+// outlines keep a margin on both sides and stand centred across it.
+TEST_F(TextDialogTest, ThePreviewFitsTheWholeTextIntoItsFrame) {
+    int first = -1, last = -1, width = 0, rows = 0, top = -1, bottom = -1, glyphs = 0;
+    ThenType(&DialogWindowHandle, 3, "Hello \xC3\x84\xE2\x82\xAC");  // "Hello Ä€"
+    ThenCheck([&] {
+        plat::Dc& dc = plat::WindowDC(FontRenderFrame);
+        const plat::Rect client = plat::GetClientRect(FontRenderFrame);
+        width = client.right;
+        rows = client.bottom;
+        glyphs = GlyphCharCount;
+        const plat::ColorRef pen =
+            plat::Rgb(SelectedPointerGridColorR, SelectedPointerGridColorG, SelectedPointerGridColorB);
+        for (int x = 0; x < client.right; ++x)
+            for (int y = 0; y < client.bottom; ++y)
+                if (dc.GetPixel(x, y) == pen) {
+                    if (first < 0) first = x;
+                    last = x;
+                    if (top < 0 || y < top) top = y;
+                    bottom = std::max(bottom, y);
+                }
+    });
+    ThenKey(plat::vk::Return, 13);
+    RunMenuCommand(kText3D);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(glyphs, 8);
+    EXPECT_GE(first, 5);
+    EXPECT_LE(last, width - 6);
+    EXPECT_LE(std::abs(first - (width - 1 - last)), 3);  // centred across
+    EXPECT_GT(last - first, width / 2);                 // scaled to the frame, not shrunk to a dot
+    EXPECT_GE(top, 1);
+    EXPECT_LE(bottom, rows - 2);
+}
+
 TEST_F(TextDialogTest, CreateBuildsTheTextClosesAndRecordsTheStep) {
     const int objects = ObjectCount, steps = UndoStepCount;
     ThenType(&DialogWindowHandle, 3, "Hi");
@@ -174,6 +287,20 @@ TEST_F(TextDialogTest, CreateBuildsTheTextClosesAndRecordsTheStep) {
 }
 
 // The chooser changes the face: the button's caption and the preview follow.
+// The name typed into the name box after Create names the object and leaves the dialog's text
+// (and so the next Create) as it was.
+TEST_F(TextDialogTest, TypingTheNewObjectsNameLeavesTheTextAlone) {
+    ThenType(&DialogWindowHandle, 3, "Hi");
+    ThenClick(&DialogWindowHandle, 11);
+    Then([this] {
+        host_->Type("Ball");
+        host_->Key(plat::vk::Return, 13);
+    });
+    RunMenuCommand(kText3D);
+    EXPECT_EQ(ObjectName[ObjectCount], "HiBall");
+    EXPECT_EQ(TextObjectString, "Hi");
+}
+
 TEST_F(TextDialogTest, TheFontChooserChangesCaptionAndPreview) {
     std::string caption;
     int before = 0, after = 0;

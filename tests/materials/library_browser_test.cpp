@@ -364,7 +364,7 @@ TEST_F(LibraryBrowserTest, ANewRootWithoutTheSubfolderShowsTheRoot) {
         ThenCheck([&] { comboText = plat::GetListText(LibraryMemberOf(MaterialLibrary).folderCombo); });
     });
     fileDialogAnswer_.reset();
-    EXPECT_EQ(comboText, "\\");
+    EXPECT_EQ(comboText, "/");
     EXPECT_EQ(MaterialLibrarySubfolder, "");
     EXPECT_EQ(LibraryFileList, (std::vector<std::string>{"e"}));
 }

@@ -67,7 +67,8 @@ WindowId StartHostWithActiveWindow() {
 }
 
 // Keys as SDL reports them (the key, then the text the layout typed for it) reach the window
-// system together, AltGr types, Alt never does.
+// system together, AltGr types, Alt never does. A key's release that SDL hands over with its
+// press waits for the next pump, as a click's release does.
 TEST(HostSdlTest, KeyEventsBecomeKeysAndCharactersAsTheLayoutTypesThem) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
@@ -88,27 +89,29 @@ TEST(HostSdlTest, KeyEventsBecomeKeysAndCharactersAsTheLayoutTypesThem) {
     struct Case {
         const char* what;
         std::vector<SDL_Event> events;
-        std::vector<std::string> firstPump;  // what the window sees on the pump that takes them
+        std::vector<std::string> firstPump;   // what the window sees on the pump that takes them
+        std::vector<std::string> secondPump;  // and on the pump after it
     };
     const Case cases[] = {
-        {"Enter", {key(SDL_KEYDOWN, SDLK_RETURN, 0)}, {"keydown 13", "char 13"}},
-        {"q", {key(SDL_KEYDOWN, SDLK_q, 0), text("q"), key(SDL_KEYUP, SDLK_q, 0)}, {"keydown 81", "char 113", "keyup 81"}},
+        {"Enter", {key(SDL_KEYDOWN, SDLK_RETURN, 0)}, {"keydown 13", "char 13"}, {}},
+        {"q", {key(SDL_KEYDOWN, SDLK_q, 0), text("q"), key(SDL_KEYUP, SDLK_q, 0)}, {"keydown 81", "char 113"},
+         {"keyup 81"}},
         {"Ctrl+A",
          {key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL), key(SDL_KEYDOWN, SDLK_a, KMOD_LCTRL),
           key(SDL_KEYUP, SDLK_a, KMOD_LCTRL), key(SDL_KEYUP, SDLK_LCTRL, 0)},
-         {"keydown 17", "keydown 65", "char 1", "keyup 65", "keyup 17"}},
+         {"keydown 17", "keydown 65", "char 1"}, {"keyup 65", "keyup 17"}},
         {"left Alt+Q",
          {key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT), key(SDL_KEYDOWN, SDLK_q, KMOD_LALT), text("q"),
           key(SDL_KEYUP, SDLK_q, KMOD_LALT), key(SDL_KEYUP, SDLK_LALT, 0)},
-         {"keydown 18", "keydown 81", "keyup 81", "keyup 18"}},
+         {"keydown 18", "keydown 81"}, {"keyup 81", "keyup 18"}},
         {"German AltGr+Q",
          {key(SDL_KEYDOWN, SDLK_RALT, KMOD_RALT), key(SDL_KEYDOWN, SDLK_q, KMOD_RALT), text("@"),
           key(SDL_KEYUP, SDLK_q, KMOD_RALT), key(SDL_KEYUP, SDLK_RALT, 0)},
-         {"keydown 81", "char 64", "keyup 81"}},
+         {"keydown 81", "char 64"}, {"keyup 81"}},
         {"German AltGr+E",
          {key(SDL_KEYDOWN, SDLK_RALT, KMOD_RALT), key(SDL_KEYDOWN, SDLK_e, KMOD_RALT), text("\xE2\x82\xAC"),
           key(SDL_KEYUP, SDLK_e, KMOD_RALT), key(SDL_KEYUP, SDLK_RALT, 0)},
-         {"keydown 69", "char 8364", "keyup 69"}},
+         {"keydown 69", "char 8364"}, {"keyup 69"}},
     };
     // One host for all cases: the right Alt cases come last, once it has shown itself AltGr it stays so.
     const WindowId w = StartHostWithActiveWindow();
@@ -123,6 +126,9 @@ TEST(HostSdlTest, KeyEventsBecomeKeysAndCharactersAsTheLayoutTypesThem) {
         for (SDL_Event e : c.events) ASSERT_EQ(SDL_PushEvent(&e), 1);
         DoEvents();
         EXPECT_EQ(seen, c.firstPump);
+        seen.clear();
+        DoEvents();
+        EXPECT_EQ(seen, c.secondPump);
     }
     StopSdlHost();
 }

@@ -2,6 +2,7 @@
 // closing, dropped files, modal disabling, polled state and the pointer.
 #include "platform/ui/keys.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/window_class.h"
 #include "ui_fixture.h"
@@ -129,6 +130,30 @@ TEST_F(UiEventsTest, KeyPreviewSeesEveryKeyFirstAndCanSwallowIt) {
                                               "260:113", "261:113", "261:18"}));
     EXPECT_EQ(rec.log, (std::vector<std::string>{"keydown 65", "char 97", "keyup 65", "keydown 88", "keyup 88",
                                                  "keydown 18", "keydown 113", "keyup 113", "keyup 18"}));
+}
+
+// A key pressed and let go so quickly that the host hands over its press, its character and
+// its release at once: the release waits for the next pump, so that a loop reading the last key
+// message after each pump sees the character (as a click's release waits for the next pump).
+TEST_F(UiEventsTest, AQuickKeysReleaseWaitsForTheNextPump) {
+    MakeWindow({100, 100, 400, 300});
+    int last = 0;
+    SetKeyPreview([&](int msg, int, bool&) { last = msg; });
+    const auto queue = [](RawInput::Kind kind, int key, int character) {
+        RawInput in;
+        in.kind = kind;
+        in.key = key;
+        in.character = character;
+        QueueInput(in);
+    };
+    queue(RawInput::Kind::KeyDown, 'L', 0);
+    queue(RawInput::Kind::Char, 0, 'l');
+    queue(RawInput::Kind::KeyUp, 'L', 0);
+    DoEvents();
+    EXPECT_EQ(last, kMsgChar);
+    DoEvents();
+    EXPECT_EQ(last, kMsgKeyUp);
+    SetKeyPreview(nullptr);
 }
 
 TEST_F(UiEventsTest, KeysGoToTheFocusWindowOnly) {

@@ -170,3 +170,40 @@ TEST_F(UiMessageBoxTest, ABoxNeverMovesOrSizesAWindowUnderIt) {
 }
 
 }  // namespace
+
+// The key that answers a box is the box's alone: neither the window under it nor the program's
+// key preview sees its press, character or release, while the key after it arrives as ever.
+TEST_F(UiMessageBoxTest, TheKeyThatAnswersABoxNeverReachesTheWindowUnderIt) {
+    struct Case {
+        BoxButtons buttons;
+        int key, character;
+        int expected;
+    } const cases[] = {
+        {BoxButtons::Ok, vk::Return, 13, kIdOk},
+        {BoxButtons::OkCancel, vk::Escape, 27, kIdCancel},
+        {BoxButtons::YesNo, 'N', 'n', kIdNo},
+        {BoxButtons::YesNo, vk::Space, ' ', kIdYes},
+    };
+    uitest::Recorder under;
+    under.Attach(owner, {EventKind::KeyDown, EventKind::KeyPress, EventKind::KeyUp});
+    std::vector<int> previewed;
+    SetKeyPreview([&](int msg, int code, bool&) { previewed.push_back(msg * 1000 + code); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ActivateWindow(owner);
+        SetFocus(owner);
+        Run();
+        under.log.clear();
+        previewed.clear();
+        AnswerWith([&] { host.Key(c.key, c.character); });
+        EXPECT_EQ(MessageBox(owner, "Text", "Title", c.buttons, BoxIcon::Warning, 0), c.expected);
+        Run();
+        EXPECT_EQ(under.log, std::vector<std::string>{});
+        EXPECT_EQ(previewed, std::vector<int>{});
+        host.Key('A', 'a');
+        Run();
+        EXPECT_EQ(under.log, (std::vector<std::string>{"keydown 65", "char 97", "keyup 65"}));
+        EXPECT_EQ(previewed.size(), 3u);
+    }
+    SetKeyPreview(nullptr);
+}

@@ -114,7 +114,7 @@ TEST_F(MergeDialogTest, ABoxCheckedAndUncheckedAgainTakesNothing) {
 
 TEST_F(MergeDialogTest, F1ShowsTheHelpOfTheDialog) {
     ProgramFolderPath = std::string(QV_DATA) + "/";
-    plat::SetDesktopOpener("/nonexistent/qv-opener");
+    plat::SetDesktopOpener("true");
     LastHelpPage.clear();
     // The keys reach the dialog loops as the running program hands them over.
     plat::SetKeyPreview([](int msg, int code, bool& cancel) { Screen_KeyPreview(msg, code, cancel); });

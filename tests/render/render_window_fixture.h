@@ -114,7 +114,7 @@ protected:
         ProgramFolderPath = std::string(QV_DATA) + "/";
         LastHelpPage.clear();
         StandInCalls.clear();
-        plat::SetDesktopOpener("/nonexistent/qv-opener");  // nothing is started
+        plat::SetDesktopOpener("true");  // nothing is shown
         MakeMainWindow();
         plat::SetKeyPreview([](int msg, int code, bool& cancel) { Screen_KeyPreview(msg, code, cancel); });
         plat::SetMessageBoxHook([this](const plat::MessageBoxSpec& spec) -> std::optional<int> {

@@ -1,6 +1,8 @@
 // The scene statistics and the object information, opened through their menu commands: the
 // figures shown, the ways to close, the help keys, and the joint settings with their one undo
 // step.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,48 @@ protected:
         return {labels[4], labels[5], labels[6], labels[8], labels[10]};
     }
 };
+
+// F1 on a machine without a program to show the help: the desktop's opener is missing, or it
+// runs and gives up as xdg-open does without a browser. A message says so and names the page;
+// an opener that shows the page brings no message. The dialog stays open either way.
+TEST_F(StatisticsTest, F1WithoutAViewerSaysSoAndNamesThePage) {
+    const std::filesystem::path dir = programDir_ / "openers";
+    std::filesystem::create_directories(dir);
+    const auto script = [&](const std::string& name, int status) {
+        const std::filesystem::path p = dir / name;
+        std::ofstream(p) << "#!/bin/sh\nexit " << status << "\n";
+        std::filesystem::permissions(p, std::filesystem::perms::owner_all);
+        return p.string();
+    };
+    struct Case {
+        std::string opener;
+        bool message;
+    } const cases[] = {
+        {script("gives-up.sh", 3), true},
+        {(dir / "missing").string(), true},
+        {script("shows.sh", 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        plat::SetDesktopOpener(c.opener);
+        boxes_.clear();
+        bool openAfterHelp = false;
+        ThenKey(plat::vk::F1);
+        ThenCheck([&] { openAfterHelp = plat::IsVisible(DialogWindowHandle); });
+        ThenKey(plat::vk::Return, 13);
+        RunMenuCommand(CommandStatistics);
+        plat::SetDesktopOpener("true");
+        EXPECT_TRUE(openAfterHelp);
+        EXPECT_EQ(DialogWindowHandle, 0);
+        if (!c.message) {
+            EXPECT_TRUE(boxes_.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_NE(boxes_[0].find("No program to show the help was found."), std::string::npos) << boxes_[0];
+        EXPECT_NE(boxes_[0].find("/help/4.html"), std::string::npos) << boxes_[0];
+    }
+}
 
 TEST_F(StatisticsTest, ShowsHowFullTheTablesAre) {
     struct Case {

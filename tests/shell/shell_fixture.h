@@ -65,7 +65,7 @@ protected:
         boxes_.clear();
         host_ = std::make_unique<plat::HeadlessHost>(1280, 1024);
         plat::SetFreeMemoryOverride(1ull << 32);
-        plat::SetDesktopOpener("/nonexistent/qv-opener");  // nothing is started
+        plat::SetDesktopOpener("true");  // nothing is shown
         plat::SetMessageBoxHook([this](const plat::MessageBoxSpec& spec) -> std::optional<int> {
             boxes_.push_back(spec.text);
             if (spec.results.empty()) return std::nullopt;

@@ -238,11 +238,17 @@ void RunAnimLengthLoop(plat::WindowId w) {
 
 void ShowAnimLengthFields(bool keepTenths) {
     const int rate = AnimationFrameRate();
+    int s = NewAnimLength / rate;
     if (!keepTenths) {
         const double whole = static_cast<double>(NewAnimLength) / rate;
         LengthTenths = std::nearbyint((whole - std::floor(whole)) * 10.0) / 10.0;
+        // A fraction that rounds up to a whole second carries into the seconds: 399.96 s
+        // shows as 400.0 s, never as 399 s and ten tenths.
+        if (LengthTenths >= 1.0) {
+            LengthTenths = 0;
+            ++s;
+        }
     }
-    const int s = NewAnimLength / rate;
     LengthMinutes = s / 60;
     LengthSeconds = s % 60;
     const int tenths = static_cast<int>(std::floor(std::nearbyint(LengthTenths * 100.0) / 10.0));

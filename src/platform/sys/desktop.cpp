@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <mutex>
 
 namespace plat {
@@ -28,6 +29,28 @@ bool HasScheme(std::string_view target) {
     }
     return true;
 }
+
+constexpr int kExecFailed = 127, kViewerFailed = 3;
+
+// In the first child: waits up to waitMs for the opener (its child) to end. An opener that
+// ends with a failure gives kViewerFailed, one that could not be started or ends well, or is
+// still running when the wait is over, gives 0 (the exec error, if any, comes through the pipe).
+// Only async-signal-safe calls: this runs between fork and _exit.
+int OpenerVerdict(pid_t opener, int waitMs) {
+    constexpr int kStepMs = 10;
+    for (int waited = 0; waited < waitMs; waited += kStepMs) {
+        int status = 0;
+        const pid_t r = ::waitpid(opener, &status, WNOHANG);
+        if (r == opener) {
+            if (WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kExecFailed)) return 0;
+            return kViewerFailed;
+        }
+        if (r < 0 && errno != EINTR) return 0;
+        struct timespec step = {0, kStepMs * 1000000L};
+        ::nanosleep(&step, nullptr);
+    }
+    return 0;
+}
 }  // namespace
 
 void SetDesktopOpener(std::string program) {
@@ -35,7 +58,7 @@ void SetDesktopOpener(std::string program) {
     opener = std::move(program);
 }
 
-OpenResult OpenWithDesktop(std::string_view target) {
+OpenResult OpenWithDesktop(std::string_view target, int verdictWaitMs) {
     if (target.empty()) return OpenResult::Failed;
     std::string arg = HasScheme(target) ? std::string(target) : ResolvePath(target);
     // A relative name starting with "-" would be read as an option.
@@ -58,7 +81,8 @@ OpenResult OpenWithDesktop(std::string_view target) {
     if (child == 0) {
         // Fork once more so the opener is not our child and leaves no zombie behind.
         pid_t grandchild = ::fork();
-        if (grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
+        if (grandchild < 0) ::_exit(1);
+        if (grandchild != 0) ::_exit(OpenerVerdict(grandchild, verdictWaitMs));
         ::setsid();
         int devnull = ::open("/dev/null", O_RDWR);
         if (devnull >= 0) {
@@ -71,7 +95,7 @@ OpenResult OpenWithDesktop(std::string_view target) {
         int err = errno;
         ssize_t ignored = ::write(fds[1], &err, sizeof err);
         (void)ignored;
-        ::_exit(127);
+        ::_exit(kExecFailed);
     }
     ::close(fds[1]);
     int status = 0;
@@ -82,9 +106,11 @@ OpenResult OpenWithDesktop(std::string_view target) {
     while ((n = ::read(fds[0], &err, sizeof err)) < 0 && errno == EINTR) {
     }
     ::close(fds[0]);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return OpenResult::Failed;
     if (n == static_cast<ssize_t>(sizeof err))
         return (err == ENOENT || err == EACCES || err == ENOTDIR) ? OpenResult::OpenerMissing : OpenResult::Failed;
+    if (!WIFEXITED(status)) return OpenResult::Failed;
+    if (WEXITSTATUS(status) == kViewerFailed) return OpenResult::ViewerFailed;
+    if (WEXITSTATUS(status) != 0) return OpenResult::Failed;
     return OpenResult::Started;
 }
 

@@ -276,13 +276,14 @@ EditClass* Edit(WindowId w) { return As<EditClass>(w); }
 
 }  // namespace
 
-WindowId CreateEditBox(const ControlSpec& spec, int maxLength, bool numeric) {
+WindowId CreateEditBox(const ControlSpec& spec, int maxLength, bool numeric, EditEdge edge) {
     auto cls = std::make_shared<EditClass>();
     cls->maxLength = std::max(0, maxLength);
     cls->numeric = numeric;
     ControlSpec s = spec;
     s.text.clear();
-    WindowId w = CreateControlWindow(s, kStyleSunkenEdge, cls, GetSysColor(SysColor::Window));
+    const unsigned style = edge == EditEdge::Sunken ? unsigned{kStyleSunkenEdge} : 0u;
+    WindowId w = CreateControlWindow(s, style, cls, GetSysColor(SysColor::Window));
     if (w) {
         SetWindowCursor(w, CursorShape::IBeam);
         cls->SetText(w, spec.text);

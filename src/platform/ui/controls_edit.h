@@ -19,8 +19,12 @@
 namespace plat {
 
 // maxLength 0: no limit; it limits what the user types and pastes. numeric: only digits and
-// the characters of a signed decimal number ("+", "-", ".") can be typed or pasted.
-WindowId CreateEditBox(const ControlSpec& spec, int maxLength = 0, bool numeric = false);
+// the characters of a signed decimal number ("+", "-", ".") can be typed or pasted. A box laid
+// into a frame of its own (a drawn field's value box) goes without the sunken edge, so that its
+// whole height holds the text.
+enum class EditEdge { Sunken, None };
+WindowId CreateEditBox(const ControlSpec& spec, int maxLength = 0, bool numeric = false,
+                       EditEdge edge = EditEdge::Sunken);
 bool IsEditBox(WindowId window);
 
 // Setting the text puts the caret at its end without a selection; the text stays whole even

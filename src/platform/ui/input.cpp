@@ -293,20 +293,45 @@ static WindowId KeyTarget() {
     return t && IsInputEnabled(t) ? t : 0;
 }
 
+// Keys typed into a running modal window are its own: the program's key preview does not see
+// them.
+static bool PreviewedFor(WindowId target) {
+    const auto& runs = S().modalRuns;
+    return !target || std::find(runs.begin(), runs.end(), TopLevelOf(target)) == runs.end();
+}
+
+// The rest of a key that closed a modal window: its repeats and its release. A fresh press
+// (the key was up) is a new key, whatever became of the release before it.
+static bool KeyOfClosedModal(int key, bool down, bool wasDown) {
+    auto& st = S();
+    if (down && !wasDown) st.keysOfClosedModal[key] = false;
+    if (!st.keysOfClosedModal[key]) {
+        if (down) st.lastKeyOfClosedModal = false;
+        return false;
+    }
+    if (!down) {
+        st.keysOfClosedModal[key] = false;
+        st.lastKeyOfClosedModal = false;
+    }
+    return true;
+}
+
 static void KeyInput(const RawInput& in, bool down) {
     auto& st = S();
     int key = in.key & 255;
     bool altHeld = st.keys[vk::Menu];
+    const bool wasDown = st.keys[key];
     if (down) {
         st.altAlone = key == vk::Menu ? !altHeld || st.altAlone : false;
         st.keys[key] = true;
     } else {
         st.keys[key] = false;
     }
+    if (KeyOfClosedModal(key, down, wasDown)) return;
     bool sys = altHeld || key == vk::Menu || key == vk::F1 + 9;
     if (key == vk::Menu && !down) sys = true;
     int msg = down ? (sys ? kMsgSysKeyDown : kMsgKeyDown) : (sys ? kMsgSysKeyUp : kMsgKeyUp);
-    if (Preview(msg, key)) return;
+    if (PreviewedFor(KeyTarget()) && Preview(msg, key)) return;
     WindowId t = KeyTarget();
     if (t) {
         Event e;
@@ -331,7 +356,9 @@ static void CharInput(const RawInput& in) {
         Preview(kMsgSysChar, in.character);
         return;
     }
-    if (Preview(kMsgChar, in.character)) return;
+    // The character of a key that closed a modal window.
+    if (S().lastKeyOfClosedModal) return;
+    if (PreviewedFor(KeyTarget()) && Preview(kMsgChar, in.character)) return;
     WindowId t = KeyTarget();
     if (!t) return;
     Event e;

@@ -2,7 +2,9 @@
 #include "platform/ui/modal.h"
 
 #include <algorithm>
+#include <array>
 
+#include "platform/ui/keys.h"
 #include "platform/ui/metrics.h"
 #include "platform/ui/ui_internal.h"
 
@@ -47,7 +49,18 @@ void ModalOwner::Run(WindowId modal, WindowId focus, const bool& done) {
     if (GetCapture()) ReleaseCapture();
     // A window dragged by its frame when the modal window came up stays where it is.
     EndFrameActions();
+    State& st = S();
+    const std::array<bool, 256> downBefore = st.keys;
+    st.modalRuns.push_back(modal);
     while (!done && WindowExists(modal)) WaitEvents();
+    st.modalRuns.erase(std::remove(st.modalRuns.begin(), st.modalRuns.end(), modal), st.modalRuns.end());
+    // A key that ended the modal window (Enter, Esc, an accelerator) is still down: the rest of
+    // it belongs to the closed window, never to the one under it.
+    for (int k = 0; k < 256; ++k)
+        if (st.keys[k] && !downBefore[k] && k != vk::Shift && k != vk::Control && k != vk::Menu) {
+            st.keysOfClosedModal[k] = true;
+            st.lastKeyOfClosedModal = true;
+        }
 }
 
 void ModalOwner::Close() {

@@ -36,6 +36,9 @@ void ShutdownWindowSystem() {
     ResetFocus();
     st.buttons = 0;
     st.keys.fill(false);
+    st.modalRuns.clear();
+    st.keysOfClosedModal.fill(false);
+    st.lastKeyOfClosedModal = false;
     st.busy = false;
     st.ncDragWindow = st.ncPressWindow = st.lastClickWindow = 0;
     st.lastClickTime = -1000000;
@@ -188,7 +191,10 @@ static void Pump(bool wait) {
     FireTimers();
     // A press and its release never land on the same pump: the release waits for the next one,
     // so that a loop reading the held buttons after each pump sees every click, however short.
+    // The same holds for a key: a loop that reads the last key message after each pump sees a
+    // key's character before its release, however quickly the key came up again.
     int pressed = 0;
+    bool keyed = false;
     for (;;) {
         if (!st.events.empty()) {
             Event e = std::move(st.events.front());
@@ -197,7 +203,9 @@ static void Pump(bool wait) {
         } else if (!st.input.empty()) {
             const RawInput& next = st.input.front();
             if (next.kind == RawInput::Kind::MouseUp && (pressed & next.button)) break;
+            if (next.kind == RawInput::Kind::KeyUp && keyed) break;
             if (next.kind == RawInput::Kind::MouseDown) pressed |= next.button;
+            if (next.kind == RawInput::Kind::KeyDown || next.kind == RawInput::Kind::Char) keyed = true;
             RawInput in = std::move(st.input.front());
             st.input.pop_front();
             RouteInput(in);

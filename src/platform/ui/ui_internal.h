@@ -102,6 +102,13 @@ struct State {
     WindowId ncPressWindow = 0;       // a caption box pressed
     WindowId pressWindow = 0;         // the window a button went down in (gets moves and the release)
     bool altAlone = false;            // Alt went down and nothing else since
+    // Modal windows (message boxes, common dialogs) while they run, outermost first: their keys
+    // belong to them alone and pass no key preview.
+    std::vector<WindowId> modalRuns;
+    // Keys pressed in a modal window that closed before they were let go: their repeats, their
+    // characters and their release reach no window.
+    std::array<bool, 256> keysOfClosedModal{};
+    bool lastKeyOfClosedModal = false;  // the last key to go down was such a key
     Hit ncPressHit = Hit::None;
     // mouse-move tracking of the window under the pointer for hover
     bool screenDirty = true;
