@@ -4,14 +4,17 @@
 // of each pair 133.3 along x so that they overlap by a third of their diameter, go through the
 // union, the difference and the intersection, each on a fresh pair: the split, the weld, the
 // classification and the keeping as the boolean command runs them. Prints the seconds of each
-// step, the facet counts before and after, and the segment tests the classification made.
+// step, the facet counts before and after, and the crossing tests the classification made.
 // Goal on one core: each whole operation under 10 s; exits with 2 when one is missed, with 1
 // when an operation did not end with facets of both meshes.
 // Run by hand: taskset -c 0 build/<dir>/bench_boolean
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
 
+#include "../tests/meshops/boolean_result_checks.h"
 #include "bench_meshes.h"
 #include "bench_program.h"
 #include "meshops/boolean_classify.h"
@@ -46,7 +49,20 @@ struct Operation {
     const char* name;
     int command;
     void (*keep)(int, int);
+    double (*volume)(double a, double b, double both);
 };
+
+test_scene::TriangleList TrianglesOfObject(int n) { return test_scene::Triangles({n}); }
+
+// The checks of a result: "" when it is closed, outward, uncrossed and within the sampled volume.
+std::string Unsound(const test_scene::TriangleList& result, double expected, double error, double& volume) {
+    volume = test_scene::SignedVolume(result);
+    if (volume <= 0) return "not outward";
+    if (std::fabs(volume - expected) > error) return "volume off";
+    if (std::string cross = test_scene::FacetsCrossing(result); !cross.empty()) return cross;
+    if (std::string open = test_scene::NotClosed(result); !open.empty()) return "open: " + open;
+    return "";
+}
 
 // Runs one operation on a fresh pair; gives false when it did not end as it should.
 bool RunOperation(bool bumpy, const Operation& op, double& whole) {
@@ -54,6 +70,9 @@ bool RunOperation(bool bumpy, const Operation& op, double& whole) {
     const int a = bench::AddSphere(0, 0, 0, Radius, Rings, Segments);
     const int b = bench::AddSphere(Apart, 0, 0, Radius, Rings, Segments);
     if (bumpy) Bump(a, 0, 1), Bump(b, Apart, 2);
+    const test_scene::TriangleList ta = TrianglesOfObject(a), tb = TrianglesOfObject(b);
+    const double va = test_scene::SignedVolume(ta), vb = test_scene::SignedVolume(tb);
+    const test_scene::VolumeEstimate both = test_scene::SampledCommonVolume(ta, tb, 12, 5);
     for (int n = 1; n <= ObjectCount; ++n) ObjectSelected(ObjectGroup, n) = n == a || n == b ? 1 : 0;
     const std::int32_t fa = ObjectFacetCount[a], fb = ObjectFacetCount[b];
     ShowBooleanProgress(op.command, a, b);
@@ -72,21 +91,33 @@ bool RunOperation(bool bumpy, const Operation& op, double& whole) {
     const double keep = Seconds(start);
     CloseBooleanProgressForm();
     whole = split + weld + classify + keep;
-    const bool sound = BooleanSplitDone && ObjectCount == base + 2;
+    const double expected = op.volume(va, vb, both.volume);
+    double volume = 0;
+    std::string unsound = BooleanSplitDone && ObjectCount == base + 2 ? "" : "not both meshes";
+    if (unsound.empty()) {
+        auto result = TrianglesOfObject(a);
+        for (const auto& t : TrianglesOfObject(b)) result.push_back(t);
+        unsound = Unsound(result, expected, both.error, volume);
+    }
+    const bool sound = unsound.empty();
     std::printf("%s %s: %.3f s (split %.3f, weld %.3f, classification %.3f, keeping %.3f); facets %d + %d, "
-                "split %d + %d, kept %d + %d; %lld segment tests%s\n",
+                "split %d + %d, kept %d + %d; %lld crossing tests; volume %.4g, sampled %.4g (error %.2f %%, "
+                "sampling within %.2f %%)%s%s\n",
                 bumpy ? "bumpy spheres" : "spheres", op.name, whole, split, weld, classify, keep, fa, fb, ca, cb,
                 ObjectCount >= a ? ObjectFacetCount[a] : 0, ObjectCount >= b ? ObjectFacetCount[b] : 0,
-                static_cast<long long>(ClassifySegmentQueries), sound ? "" : ", NOT as it should end");
+                static_cast<long long>(ClassifyCrossingTests), volume, expected,
+                100 * (volume - expected) / expected, 100 * both.error / expected, sound ? "" : ", NOT SOUND: ",
+                unsound.c_str());
     ObjectCount = base;
     EnsureMeshCapacity(0, 0);
     return sound;
 }
 
 int Run() {
-    const Operation ops[] = {{"union", 221, KeepUnionFacets},
-                             {"difference", 222, KeepDifferenceFacets},
-                             {"intersection", 224, KeepIntersectionFacets}};
+    const Operation ops[] = {
+        {"union", 221, KeepUnionFacets, [](double a, double b, double both) { return a + b - both; }},
+        {"difference", 222, KeepDifferenceFacets, [](double a, double, double both) { return a - both; }},
+        {"intersection", 224, KeepIntersectionFacets, [](double, double, double both) { return both; }}};
     bool sound = true, fast = true;
     for (bool bumpy : {false, true})
         for (const Operation& op : ops) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_start.h"
 #include "generators/formula_input.h"
 #include "generators/formula_surface.h"
 #include "generators/generator_settings.h"
@@ -21,7 +22,6 @@
 #include "model/scene_tables.h"
 #include "model/table.h"
 #include "model/tree_rows.h"
-#include "platform/host/headless.h"
 #include "platform/sys/memory.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
@@ -57,7 +57,7 @@ const std::vector<int> kKeys = {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    plat::HeadlessHost host(1280, 1024);
+    if (!StartBenchProgram()) return 1;
     plat::SetFreeMemoryOverride(std::uint64_t{4} << 30);
     FarDistance = 16777216;
     WorldLimit = FarDistance / 2;

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "bench_start.h"
 #include "../tests/model/object_scene.h"
 #include "exchange/dxf/dxf_import.h"
 #include "exchange/dxf/dxf_reader.h"
@@ -185,6 +186,7 @@ int TimeDxf(const std::string& file, int faces, int layers) {
 }  // namespace
 
 int main() {
+    if (!StartBenchProgram()) return 1;
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("qv_bench_import_" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_start.h"
 #include "allocation_count.h"
 #include "generators/generator_defaults.h"
 #include "generators/landscape_generation.h"
@@ -25,7 +26,6 @@
 #include "model/object_naming.h"
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
-#include "platform/host/headless.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -160,7 +160,7 @@ void TimeGenerationAndPreview() {
 int main(int argc, char** argv) {
     // "mesh": only the mesh builds.
     const bool meshOnly = argc > 1 && std::string(argv[1]) == "mesh";
-    plat::HeadlessHost host(1280, 1024);
+    if (!StartBenchProgram()) return 1;
     FarDistance = 16777216;
     WorldLimit = FarDistance / 2;
     FillNoiseOctaveAmplitudes();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_start.h"
 #include "animation/animation_settings.h"
 #include "generators/builder_state.h"
 #include "generators/extrusion_builder.h"
@@ -104,6 +105,7 @@ int Report(const char* name, Result r) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    if (!StartBenchProgram()) return 1;
     PrepareProgramState();
     // Room for the larger of the two objects, reserved once before any timing.
     EnsureMeshCapacity(-1, -1);

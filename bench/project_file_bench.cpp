@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_start.h"
 #include "../tests/model/object_scene.h"
 #include "animation/animation_settings.h"
 #include "materials/library_settings.h"
@@ -42,6 +43,7 @@ double Seconds(void (*step)()) {
 }  // namespace
 
 int main() {
+    if (!StartBenchProgram()) return 1;
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("qv_bench_" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_start.h"
 #include "allocation_count.h"
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
@@ -161,6 +162,7 @@ double TimeRun(std::int16_t object, const std::vector<Sample>& samples) {
 }  // namespace
 
 int main() {
+    if (!StartBenchProgram()) return 1;
     PrepareScene();
     std::mt19937 random(12345);
     std::uniform_real_distribution<double> coord(-5, 5), dir(-1, 1), dist(5, 200);

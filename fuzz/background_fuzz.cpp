@@ -2,6 +2,7 @@
 // reader into the last cell of an atlas (no other pixel and not the atlas's size may change),
 // and are loaded as the selected library background into the default scene (the tree must
 // name every object once and the current cloud layer stay among the layers in use).
+#include "fuzz_program.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,7 @@ void Prepare() {
     static bool ready = false;
     if (ready) return;
     ready = true;
+    StartFuzzProgram();
     InitControlTables();
     plat::SetTestClock(true);
     plat::SetFreeMemoryOverride(std::uint64_t{512} << 20);

@@ -8,8 +8,15 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "fuzz_program.h"
 #include "materials/color_map_file.h"
 #include "materials/library_settings.h"
+
+// The program started once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    StartFuzzProgram();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (!WriteFuzzInput(".qvc", data, size)) return 0;

@@ -59,9 +59,6 @@ void ReadDxfInput() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_scene::PrepareTables();
-    SetGeneratorDefaults();  // the profile tables the solids and polylines are built through
-    DimViewportWorkTables();
-    ReadIndexedColors();  // the objects' colours
     return 0;
 }
 

@@ -8,8 +8,10 @@
 #include <cstdio>
 
 #include "../tests/generators/formula_key_driver.h"
+#include "fuzz_program.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    StartFuzzProgram();
     formula_fuzz::Prepare();
     return 0;
 }

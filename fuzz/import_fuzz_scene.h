@@ -1,11 +1,12 @@
 #pragma once
-// What the importers' fuzz targets share: the scene tables made ready once, the check that the
+// What the importers' fuzz targets share: the program started once (StartFuzzProgram), the check that the
 // scene's tables hold together after a read, and a signature of what a refused read must leave
 // as it was.
 #include <cmath>
 #include <cstdint>
 
 #include "fuzz_input.h"
+#include "fuzz_program.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -18,20 +19,7 @@
 
 namespace fuzz_scene {
 
-inline void PrepareTables() {
-    static bool ready = false;
-    if (ready) return;
-    ready = true;
-    plat::SetTestClock(true);
-    TempFolderMode = 1;
-    TempFolder = FuzzWorkFolder();
-    plat::SetFreeMemoryOverride(std::uint64_t{512} << 20);
-    DimSceneTables();
-    DimObjectColumns();
-    ClearTreeRows();
-    EnsureMeshCapacity(-1, -1);
-    EnsureAnimationKeyCapacity(50, -1, 29, false);
-}
+inline void PrepareTables() { StartFuzzProgram(); }
 
 // Every object's point and facet ranges inside the pools and in order, every facet corner inside
 // its own object, every point of an object from firstImported on finite, every object on a tree row.

@@ -4,6 +4,7 @@
 // resolution, the height field and picture of the grid's size and a colour map of 1..30 entries.
 // The same bytes go through the library's thumbnail reader into the last cell of an atlas: no
 // other pixel and not the atlas's size may change.
+#include "fuzz_program.h"
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -27,6 +28,7 @@ void Prepare() {
     static bool ready = false;
     if (ready) return;
     ready = true;
+    StartFuzzProgram();
     LanguageFilePath = ":gb";  // the messages of a refused file
     BuildLanguageIndex();
     FarDistance = 16777216;

@@ -3,6 +3,7 @@
 // object 1's material as it was and the spare slot the check reads into as empty as before; a
 // file it takes must read to its end. The same bytes go through the library's thumbnail reader
 // into the last cell of an atlas: no other pixel and not the atlas's size may change.
+#include "fuzz_program.h"
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,7 @@ void Prepare() {
     static bool ready = false;
     if (ready) return;
     ready = true;
+    StartFuzzProgram();
     LanguageFilePath = ":gb";  // the messages of a refused file
     BuildLanguageIndex();
     DimSceneTables();

@@ -1,6 +1,7 @@
 // A libFuzzer target for the particle-system file reader: any bytes are read as a particle-system
 // file into a scene that already holds some systems. Whatever the reader takes, the system count
 // stays within the slots and every system it appended lies within the editor's ranges.
+#include "fuzz_program.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -24,6 +25,7 @@ void Prepare() {
     static bool ready = false;
     if (ready) return;
     ready = true;
+    StartFuzzProgram();
     LanguageFilePath = ":gb";
     BuildLanguageIndex();
     DimSceneTables();

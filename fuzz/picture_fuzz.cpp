@@ -1,6 +1,7 @@
 // A libFuzzer target for one picture reader (the format is chosen at build time): the size
 // query and the reader must take any bytes without a sanitizer report, and a picture they
 // return must be as large as they say.
+#include "fuzz_program.h"
 #include "platform/image/imaging.h"
 
 #include <cstddef>
@@ -8,6 +9,12 @@
 
 namespace {
 constexpr plat::ImageFormat kFormat = plat::ImageFormat::QV_FUZZ_FORMAT;
+}
+
+// The program started once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    StartFuzzProgram();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -13,6 +13,7 @@
 // the test clock.
 #include "animation/animation_settings.h"
 #include "fuzz_input.h"
+#include "fuzz_program.h"
 #include "generators/generator_defaults.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
@@ -77,36 +78,20 @@ bool ClickMergeControl(plat::HeadlessHost& host, int command) {
     return false;
 }
 
+// The program started as it starts (its hooks wired, its tables, gizmos and default scene made);
+// the merge dialog answered by the input's clicks from the headless screen's idle turns.
 void PrepareTables() {
     static bool ready = false;
     if (ready) return;
     ready = true;
-    static std::unique_ptr<plat::HeadlessHost> host = std::make_unique<plat::HeadlessHost>(1280, 1024);
-    host->SetIdleHandler([] {
+    StartFuzzProgram();
+    plat::HeadlessHost& host = ProgramHeadlessHost();
+    host.SetIdleHandler([&host] {
         if (!Win8Handle) return;
         const int command = gMergeClicks.empty() ? 10 : gMergeClicks.front();
         if (!gMergeClicks.empty()) gMergeClicks.pop_front();
-        if (!ClickMergeControl(*host, command)) ClickMergeControl(*host, 10);
+        if (!ClickMergeControl(host, command)) ClickMergeControl(host, 10);
     });
-    InitControlTables();
-    plat::SetTestClock(true);
-    TempFolderMode = 1;  // the snapshots of the steps the reads record
-    TempFolder = FuzzWorkFolder();
-    // A message shown during a merge's dialog is answered at once.
-    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
-        if (spec.results.empty()) return std::nullopt;
-        return spec.results[static_cast<std::size_t>(spec.defaultButton)];
-    });
-    // Growth stops well below the fuzzer's memory limit; larger claims are refused as a user's
-    // machine without the memory would refuse them.
-    plat::SetFreeMemoryOverride(std::uint64_t{512} << 20);
-    SetGeneratorDefaults();  // the gizmos of lights and the background
-    DimViewportWorkTables();
-    DimSceneTables();
-    DimObjectColumns();
-    ClearTreeRows();
-    EnsureMeshCapacity(-1, -1);
-    EnsureAnimationKeyCapacity(50, -1, 29, false);
     ParticleSystemCapacity = 99;
     ParticleSystemName.assign(100, std::string());
 }

@@ -5,8 +5,15 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
+#include "fuzz_program.h"
 #include "materials/library_settings.h"
 #include "materials/library_thumbnails.h"
+
+// The program started once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    StartFuzzProgram();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (!WriteFuzzInput(".qvo", data, size)) return 0;

@@ -31,6 +31,7 @@
 #include "generators/landscape_state.h"
 #include "generators/profile_buffers.h"
 #include "generators/template_file.h"
+#include "fuzz_program.h"
 #include "key_files_fuzz_scene.h"
 #include "materials/color_map_file.h"
 #include "materials/material_editor_state.h"
@@ -634,6 +635,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
+    StartFuzzProgram();  // the writers run as in the started program
     const struct {
         const char* folder;
         plat::ImageFormat format;

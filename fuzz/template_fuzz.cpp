@@ -2,6 +2,7 @@
 // a file the reader takes is put in place of the profile. The profile must then hold together
 // (every contour inside the tables, one after another from point 1, the work contour holding its
 // contour) and count and expand its splines without a sanitizer report.
+#include "fuzz_program.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -21,6 +22,7 @@ void Prepare() {
     static bool ready = false;
     if (ready) return;
     ready = true;
+    StartFuzzProgram();
     LanguageFilePath = ":gb";  // the messages of a refused file
     BuildLanguageIndex();
     SetGeneratorDefaults();

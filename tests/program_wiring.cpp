@@ -1,16 +1,15 @@
 // Every test program runs the code wired as the start-up wires it: the hook tables of the
-// ground floors are filled before the first test.
+// ground floors are filled, through the program's own set-up, before the first test.
 #include <gtest/gtest.h>
 
-#include "shell/hook_wiring.h"
+#include "app/program_setup.h"
 
 namespace {
 
 class ProgramWiring : public ::testing::Environment {
 public:
     void SetUp() override {
-        InstallUiHooks();
-        InstallModelHooks();
+        WireProgram();
     }
 };
 

@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "animation/animation_settings.h"
+#include "app/program_setup.h"
 #include "app/startup_defaults.h"
 #include "environment/sky_tables.h"
 #include "generators/generator_defaults.h"
@@ -23,7 +24,6 @@
 #include "render/render_menu_texts.h"
 #include "render/render_settings.h"
 #include "shading/render_bitmaps.h"
-#include "shell/hook_wiring.h"
 #include "shell/program_exit.h"
 #include "shell/settings_file.h"
 #include "shell/shell_defaults.h"
@@ -223,8 +223,7 @@ bool InitApplication() {
 }
 
 bool StartUpChain() {
-    InstallUiHooks();
-    InstallModelHooks();
+    WireProgram();
     InitEarlyTables();
     BuildHatchStipple();
     ResetRasterState();

@@ -101,10 +101,11 @@ void SaveColorMapToLibrary(bool& saved) {
     const std::string savedPath = ProjectFilePath;
     ProjectFilePath = ColorMapLibraryRoot + ColorMapLibrarySubfolder + ColorMapLibraryName + ".qvc";
     ChooseLibraryFile(8, 1, "QVC", MessageSectionText(SaveTitleSection, 1));
-    const std::string name = NamePart(CurrentFilePath);
-    if (!name.empty()) ColorMapLibraryName = name;
-    if (!CurrentFilePath.empty() && CheckFilePath(CurrentFilePath, false, false)) SaveColorMapFile(saved);
     ProjectFilePath = savedPath;
+    const std::string name = NamePart(CurrentFilePath);
+    if (name.empty()) return;  // cancelled, or a file of no name
+    ColorMapLibraryName = name;
+    if (CheckFilePath(CurrentFilePath, false, false)) SaveColorMapFile(saved);
 }
 
 void SaveColorMapFile(bool& saved) {

@@ -41,10 +41,12 @@ bool ReadNumberLine(double& value) {
     return true;
 }
 
-// Passes over the count line and the elements of a typed block whose type line was read.
+// Passes over the count line and the elements of a typed block whose type line was read. False
+// when the elements would run past the end of the file: the file is damaged.
 bool SkipBlock(int elementSize) {
     double count = 0;
-    if (!ReadNumberLine(count) || count < 0) return false;
+    if (!ReadNumberLine(count) || !(count >= 0)) return false;
+    if (count > static_cast<double>(FileBytesLeft()) / elementSize) return false;
     return SkipFileBytesChecked(static_cast<std::int64_t>(count) * elementSize);
 }
 

@@ -165,5 +165,6 @@ bool OpenCheckedMaterialFile(const std::string& path, int n) {
 void ReadMaterialFileBody(int n) {
     ResetForFile(n);
     ReadMaterialLines(n);
+    FinishMaterialReading(n);
     CloseFileChannel(1);
 }

@@ -107,7 +107,8 @@ void CreateBone() {
     LookOfABone(n);
     MoveWholeObject(n, px, py - length / 2, pz);
     if (bone) {
-        ShiftFrame(n, px - ObjectFrame(n, 0, 0), py - ObjectFrame(n, 0, 1), pz - ObjectFrame(n, 0, 2));
+        // The joint is the frame's centre: the bone turns about it, so a chain keeps its joints.
+        ShiftFrame(n, px - ObjectFrame(n, 6, 0), py - ObjectFrame(n, 6, 1), pz - ObjectFrame(n, 6, 2));
         OrientNewBone(n);
     }
     ResetObjectTracks(n);

@@ -12,7 +12,7 @@ namespace {
 constexpr int LeafSize = 4;
 
 struct FacetBoxes {
-    double reachLo[3], reachHi[3], centroid[3], normal[3];
+    double reachLo[3], reachHi[3], cornerLo[3], cornerHi[3], centroid[3];
 };
 
 // The axis PointInFacetPlane drops (it tests the point projected along it), or -1 when its test
@@ -49,14 +49,17 @@ bool BoxFacet(std::int32_t f, FacetBoxes& b) {
         size = std::max(size, hi[k] - lo[k]);
         magnitude = std::max({magnitude, std::fabs(lo[k]), std::fabs(hi[k])});
     }
+    // Widened by rounding only: a ray's crossing point lies on the facet.
+    for (int k = 0; k < 3; ++k)
+        b.cornerLo[k] = lo[k] - 1e-9 * (size + magnitude), b.cornerHi[k] = hi[k] + 1e-9 * (size + magnitude);
     FacetCentroid(f, b.centroid);
-    b.normal[0] = FacetNormalX[f], b.normal[1] = FacetNormalY[f], b.normal[2] = FacetNormalZ[f];
+    const double normal[3] = {FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
     bool unbounded = false;
     const int dropped = DroppedAxis(f, unbounded);
     if (unbounded) return false;
     double offPlane = 0;
     if (dropped >= 0) {
-        const double nd = std::fabs(b.normal[dropped]);
+        const double nd = std::fabs(normal[dropped]);
         if (nd == 0) return false;
         offPlane = 1.01 * FacetPlaneTolerance(f) / nd;
         if (!(offPlane <= size + 10)) return false;
@@ -82,14 +85,14 @@ struct Builder {
 
     void Bound(FacetHierarchy::Node& node, std::int32_t first, std::int32_t count) const {
         ClearBox(node.reachLo, node.reachHi);
+        ClearBox(node.cornerLo, node.cornerHi);
         ClearBox(node.centroidLo, node.centroidHi);
-        ClearBox(node.normalLo, node.normalHi);
         for (std::int32_t i = first; i < first + count; ++i) {
             const std::int32_t f = h.facets[i];
             const FacetBoxes& b = Of(f);
             if (!h.isLoose[f - h.firstFacet]) Widen(node.reachLo, node.reachHi, b.reachLo, b.reachHi);
+            Widen(node.cornerLo, node.cornerHi, b.cornerLo, b.cornerHi);
             Widen(node.centroidLo, node.centroidHi, b.centroid, b.centroid);
-            Widen(node.normalLo, node.normalHi, b.normal, b.normal);
         }
     }
 
@@ -99,7 +102,6 @@ struct Builder {
         h.nodes.emplace_back();
         Bound(h.nodes[index], first, count);
         h.nodes[index].first = first;
-        h.nodes[index].span = count;
         if (count <= LeafSize) {
             h.nodes[index].count = count;
             return index;
@@ -124,9 +126,9 @@ bool BoxHolds(const double lo[3], const double hi[3], const double c[3]) {
     return c[0] >= lo[0] && c[0] <= hi[0] && c[1] >= lo[1] && c[1] <= hi[1] && c[2] >= lo[2] && c[2] <= hi[2];
 }
 
-// Whether the segment c + t d, 0 <= t <= 1, meets the box (slabs).
-bool SegmentMeetsBox(const double lo[3], const double hi[3], const double c[3], const double d[3]) {
-    double t0 = 0, t1 = 1;
+// Whether the ray c + t d, t >= 0, meets the box (slabs).
+bool RayMeetsBox(const double lo[3], const double hi[3], const double c[3], const double d[3]) {
+    double t0 = 0, t1 = 1e300;
     for (int k = 0; k < 3; ++k) {
         if (d[k] == 0) {
             if (c[k] < lo[k] || c[k] > hi[k]) return false;
@@ -140,78 +142,6 @@ bool SegmentMeetsBox(const double lo[3], const double hi[3], const double c[3], 
     }
     return true;
 }
-
-double BoxDistanceSquared(const double lo[3], const double hi[3], const double c[3]) {
-    double sum = 0;
-    for (int k = 0; k < 3; ++k) {
-        const double e = c[k] < lo[k] ? lo[k] - c[k] : (c[k] > hi[k] ? c[k] - hi[k] : 0);
-        sum += e * e;
-    }
-    return sum;
-}
-
-// Whether n . (G - c) is surely positive for every facet of the node, so that none faces c:
-// the least of the sum of interval products, against the rounding of the facets' own sums.
-bool NoFrontFacetBelow(const FacetHierarchy::Node& node, const double c[3]) {
-    double least = 0, scale = 0;
-    for (int k = 0; k < 3; ++k) {
-        const double n0 = node.normalLo[k], n1 = node.normalHi[k];
-        const double g0 = node.centroidLo[k] - c[k], g1 = node.centroidHi[k] - c[k];
-        least += std::min({n0 * g0, n0 * g1, n1 * g0, n1 * g1});
-        scale += std::max(std::fabs(n0), std::fabs(n1)) * std::max(std::fabs(g0), std::fabs(g1));
-    }
-    return least > 1e-9 * scale;
-}
-
-// Whether facet j crosses every segment from c to a point of the box [lo, hi], within the
-// margins of SegmentCrossesFacet's tests: each corner G lies beyond j's plane as seen from c, the
-// crossing at t = hc / (hc - hg) between 0.0001 and 0.9999, and the crossing point's barycentric
-// coordinates all above 0.0000001. Facets whose in-facet test projects badly (the dropped
-// component of the normal under a hundredth of its length) cast no shadow here.
-bool BoxInShadow(const FacetHierarchy& h, std::int32_t j, const double c[3], const double lo[3], const double hi[3]) {
-    if (h.isLoose[j - h.firstFacet]) return false;
-    const double n[3] = {FacetNormalX[j], FacetNormalY[j], FacetNormalZ[j]};
-    const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
-    bool unbounded = false;
-    const int dropped = DroppedAxis(j, unbounded);
-    if (dropped < 0 || unbounded || n[dropped] * n[dropped] < 0.0001 * nn) return false;
-    const double hc = FacetPlaneD[j] - (n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
-    if (std::fabs(hc) <= 1e-6) return false;
-    const std::int32_t k[3] = {FacetCornerA[j], FacetCornerB[j], FacetCornerC[j]};
-    double p[3][3];
-    for (int i = 0; i < 3; ++i) p[i][0] = PointX[k[i]], p[i][1] = PointY[k[i]], p[i][2] = PointZ[k[i]];
-    for (int corner = 0; corner < 8; ++corner) {
-        const double g[3] = {corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1], corner & 4 ? hi[2] : lo[2]};
-        const double hg = FacetPlaneD[j] - (n[0] * g[0] + n[1] * g[1] + n[2] * g[2]);
-        if (hc > 0 ? hg >= 0 : hg <= 0) return false;
-        const double t = hc / (hc - hg);
-        if (!(t >= 0.0001 && t <= 0.9999)) return false;
-        const double x[3] = {c[0] + t * (g[0] - c[0]), c[1] + t * (g[1] - c[1]), c[2] + t * (g[2] - c[2])};
-        // The barycentric coordinate of x opposite corner i: n . ((p[i+2] - p[i+1]) x (x - p[i+1])) / |n|^2.
-        for (int i = 0; i < 3; ++i) {
-            const double* a = p[(i + 1) % 3];
-            const double* b = p[(i + 2) % 3];
-            const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-            const double w[3] = {x[0] - a[0], x[1] - a[1], x[2] - a[2]};
-            const double cr[3] = {e[1] * w[2] - e[2] * w[1], e[2] * w[0] - e[0] * w[2], e[0] * w[1] - e[1] * w[0]};
-            if ((n[0] * cr[0] + n[1] * cr[1] + n[2] * cr[2]) / nn < 0.0000001) return false;
-        }
-    }
-    return true;
-}
-
-// The facets that blocked the latest segments from one point, tried first on the next.
-struct RecentBlockers {
-    std::int32_t facet[4] = {-1, -1, -1, -1};
-    int next = 0;
-
-    void Add(std::int32_t j) {
-        for (std::int32_t f : facet)
-            if (f == j) return;
-        facet[next] = j;
-        next = (next + 1) % 4;
-    }
-};
 
 }  // namespace
 
@@ -240,8 +170,6 @@ void BuildFacetHierarchy(FacetHierarchy& h, int other) {
     if (count == 0) return;
     h.nodes.reserve(static_cast<std::size_t>(2 * count / LeafSize + 2));
     Builder{h, boxes}.Build(0, count);
-    h.position.assign(static_cast<std::size_t>(count), 0);
-    for (std::int32_t i = 0; i < count; ++i) h.position[h.facets[i] - h.firstFacet] = i;
 }
 
 bool HierarchyHoldsPoint(const FacetHierarchy& h, const double c[3]) {
@@ -267,76 +195,26 @@ bool HierarchyHoldsPoint(const FacetHierarchy& h, const double c[3]) {
     return false;
 }
 
-bool HierarchySegmentBlocked(const FacetHierarchy& h, std::int32_t f, const double c[3], const double d[3],
-                             std::int32_t* blocker) {
-    auto crosses = [&](std::int32_t j) {
-        if (j == f || !SegmentCrossesFacet(j, c[0], c[1], c[2], d[0], d[1], d[2])) return false;
-        if (blocker) *blocker = j;
-        return true;
-    };
-    for (std::int32_t j : h.loose)
-        if (crosses(j)) return true;
-    if (h.nodes.empty()) return false;
+bool HierarchyRayWinding(const FacetHierarchy& h, const double c[3], const double d[3], int& winding,
+                         bool skipUnsure) {
+    winding = 0;
+    if (h.nodes.empty()) return true;
     std::int32_t stack[128];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
         const FacetHierarchy::Node& node = h.nodes[stack[--top]];
-        if (!SegmentMeetsBox(node.reachLo, node.reachHi, c, d)) continue;
+        if (!RayMeetsBox(node.cornerLo, node.cornerHi, c, d)) continue;
         if (node.count == 0) {
             stack[top++] = node.right;
             stack[top++] = static_cast<std::int32_t>(&node - h.nodes.data()) + 1;
             continue;
         }
         for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
-            const std::int32_t j = h.facets[i];
-            if (!h.isLoose[j - h.firstFacet] && crosses(j)) return true;
+            const RayCrossing x = FacetRayCrossing(h.facets[i], c, d);
+            if (x == RayCrossing::Unsure && !skipUnsure) return false;
+            winding += x == RayCrossing::Leaves ? 1 : (x == RayCrossing::Enters ? -1 : 0);
         }
     }
-    return false;
-}
-
-bool HierarchyVisibleFrontFacet(const FacetHierarchy& h, const double c[3]) {
-    if (h.nodes.empty()) return false;
-    RecentBlockers recent;
-    auto shadowed = [&](const FacetHierarchy::Node& node) {
-        for (std::int32_t j : recent.facet) {
-            if (j < 0) continue;
-            const std::int32_t at = h.position[j - h.firstFacet];
-            if (at >= node.first && at < node.first + node.span) continue;  // j's own segment is not its to block
-            if (BoxInShadow(h, j, c, node.centroidLo, node.centroidHi)) return true;
-        }
-        return false;
-    };
-    auto blockedByRecent = [&](std::int32_t f, const double d[3]) {
-        for (std::int32_t j : recent.facet)
-            if (j >= 0 && j != f && SegmentCrossesFacet(j, c[0], c[1], c[2], d[0], d[1], d[2])) return true;
-        return false;
-    };
-    std::int32_t stack[128];
-    int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-        const std::int32_t index = stack[--top];
-        const FacetHierarchy::Node& node = h.nodes[index];
-        if (NoFrontFacetBelow(node, c) || shadowed(node)) continue;
-        if (node.count == 0) {
-            const std::int32_t left = index + 1, right = node.right;
-            const bool leftNearer = BoxDistanceSquared(h.nodes[left].centroidLo, h.nodes[left].centroidHi, c) <=
-                                    BoxDistanceSquared(h.nodes[right].centroidLo, h.nodes[right].centroidHi, c);
-            stack[top++] = leftNearer ? right : left;
-            stack[top++] = leftNearer ? left : right;
-            continue;
-        }
-        for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
-            const std::int32_t f = h.facets[i];
-            double d[3];
-            // Segments to neighbouring facets are mostly blocked by the same few facets.
-            if (!FacetFacesPoint(f, c, d) || blockedByRecent(f, d)) continue;
-            std::int32_t blocker = -1;
-            if (!HierarchySegmentBlocked(h, f, c, d, &blocker)) return true;
-            recent.Add(blocker);
-        }
-    }
-    return false;
+    return true;
 }

@@ -19,6 +19,19 @@ namespace {
 
 bool IsObject(int n) { return n >= 1 && n <= ObjectCount; }
 
+// Below these shares of the products' sizes a crossing is unsure: the ray passes within about a
+// billionth of a radian of an edge as seen from its start, or the start lies within rounding of
+// the facet's plane.
+constexpr double EdgeBand = 1e-9;
+constexpr double PlaneBand = 1e-12;
+
+// Directions for the rays, none along an axis or a diagonal; tried in turn while a ray is unsure.
+constexpr double RayDirections[][3] = {
+    {0.5377, 0.2219, 0.8135},  {-0.6211, 0.7183, 0.3132}, {0.1713, -0.9322, 0.3189},
+    {-0.4157, -0.3391, -0.8440}, {0.8921, 0.1027, -0.4399}, {-0.0741, 0.6067, -0.7915},
+    {0.3391, 0.8612, -0.3787},  {-0.9123, -0.2711, 0.3067},
+};
+
 template <typename T>
 void ClearTable(std::vector<T>& table, std::size_t least) {
     if (table.size() < least) table.resize(least);
@@ -161,16 +174,6 @@ bool FacetHoldsPoint(std::int32_t f, const double c[3]) {
     return std::fabs(s) < FacetPlaneTolerance(f) && PointInFacetPlane(f, c[0], c[1], c[2]);
 }
 
-bool FacetFacesPoint(std::int32_t f, const double c[3], double d[3]) {
-    double g[3];
-    FacetCentroid(f, g);
-    for (int k = 0; k < 3; ++k) d[k] = g[k] - c[k];
-    const double s = FacetNormalX[f] * d[0] + FacetNormalY[f] * d[1] + FacetNormalZ[f] * d[2];
-    // A facet without area (its normal zero) has no front: it would show every point, even one
-    // deep inside, a way out to its centroid.
-    return s < 0 && s <= -FacetPlaneTolerance(f);
-}
-
 bool PointInFacetPlane(std::int32_t f, double x, double y, double z) {
     const double n[3] = {FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
     if (n[0] == 0 && n[1] == 0 && n[2] == 0) return false;
@@ -202,13 +205,41 @@ bool PointInFacetPlane(std::int32_t f, double x, double y, double z) {
     return s >= -0.000001 && s <= 1.000001 - v;
 }
 
-bool SegmentCrossesFacet(std::int32_t f, double x, double y, double z, double dx, double dy, double dz) {
-    ++ClassifySegmentQueries;
-    const double nd = FacetNormalX[f] * dx + FacetNormalY[f] * dy + FacetNormalZ[f] * dz;
-    if (std::fabs(nd) <= 1e-8) return false;
-    const double t = (FacetPlaneD[f] - (FacetNormalX[f] * x + FacetNormalY[f] * y + FacetNormalZ[f] * z)) / nd;
-    if (t < 0.00001 || t > 0.99999) return false;
-    return PointInFacetPlane(f, x + t * dx, y + t * dy, z + t * dz);
+RayCrossing FacetRayCrossing(std::int32_t f, const double c[3], const double d[3]) {
+    ++ClassifyCrossingTests;
+    if (FacetNormalX[f] == 0 && FacetNormalY[f] == 0 && FacetNormalZ[f] == 0) return RayCrossing::Misses;
+    const std::int32_t k[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+    double p[3][3], len[3];
+    for (int i = 0; i < 3; ++i) {
+        p[i][0] = PointX[k[i]] - c[0], p[i][1] = PointY[k[i]] - c[1], p[i][2] = PointZ[k[i]] - c[2];
+        len[i] = std::sqrt(p[i][0] * p[i][0] + p[i][1] * p[i][1] + p[i][2] * p[i][2]);
+    }
+    const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    // w[i]: on which side of the plane through c and the edge opposite corner i the ray passes.
+    // For the edge's other facet the same products come in the other order, exactly negated.
+    bool plus = false, minus = false, near = false;
+    for (int i = 0; i < 3; ++i) {
+        const double* q = p[(i + 1) % 3];
+        const double* r = p[(i + 2) % 3];
+        const double w = d[0] * (q[1] * r[2] - q[2] * r[1]) + d[1] * (q[2] * r[0] - q[0] * r[2]) +
+                         d[2] * (q[0] * r[1] - q[1] * r[0]);
+        if (std::fabs(w) <= EdgeBand * dl * len[(i + 1) % 3] * len[(i + 2) % 3])
+            near = true;
+        else
+            (w > 0 ? plus : minus) = true;
+    }
+    if (plus && minus) return RayCrossing::Misses;
+    if (near) return RayCrossing::Unsure;
+    // The side of the plane c lies on: the ray meets the plane ahead when c lies behind a facet it
+    // leaves through, or before one it enters through.
+    const double* a = p[0];
+    const double* b = p[1];
+    const double* e = p[2];
+    const double h = a[0] * (b[1] * e[2] - b[2] * e[1]) + a[1] * (b[2] * e[0] - b[0] * e[2]) +
+                     a[2] * (b[0] * e[1] - b[1] * e[0]);
+    if (std::fabs(h) <= PlaneBand * len[0] * len[1] * len[2]) return RayCrossing::Unsure;
+    if ((h > 0) != plus) return RayCrossing::Misses;
+    return plus ? RayCrossing::Leaves : RayCrossing::Enters;
 }
 
 std::uint8_t ClassifyPointAgainstMesh(double x, double y, double z, int other) {
@@ -216,7 +247,16 @@ std::uint8_t ClassifyPointAgainstMesh(double x, double y, double z, int other) {
     const FacetHierarchy& h = HierarchyOf(other);
     if (OutsideBox(h, c)) return ClassOutside;
     if (HierarchyHoldsPoint(h, c)) return ClassOnSurface;
-    return HierarchyVisibleFrontFacet(h, c) ? ClassOutside : ClassInside;
+    int winding = 0;
+    for (const auto& d : RayDirections)
+        if (HierarchyRayWinding(h, c, d, winding)) return winding > 0 ? ClassInside : ClassOutside;
+    // Every direction passed too near an edge: the majority of the rays' counts decides.
+    int inside = 0;
+    for (const auto& d : RayDirections) {
+        HierarchyRayWinding(h, c, d, winding, true);
+        inside += winding > 0 ? 1 : -1;
+    }
+    return inside > 0 ? ClassInside : ClassOutside;
 }
 
 void ClassifyMeshAgainst(int mesh, int other) {
@@ -242,7 +282,7 @@ void ClassifyMeshAgainst(int mesh, int other) {
 void ClassifyBooleanFacets(int a, int b) {
     RestoreUndeformedPoints();
     ClearClassTables();
-    ClassifySegmentQueries = 0;
+    ClassifyCrossingTests = 0;
     if (IsObject(a) && IsObject(b)) {
         ClassifyMeshAgainst(a, b);
         if (BooleanCancelRequested == 0) ClassifyMeshAgainst(b, a);

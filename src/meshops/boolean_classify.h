@@ -22,18 +22,22 @@ double FacetPlaneTolerance(std::int32_t f);
 // Whether facet f holds c: its centroid lies within 0.00001 of c on each axis, or c lies in its
 // plane and inside it.
 bool FacetHoldsPoint(std::int32_t f, const double c[3]);
-// Whether c lies before facet f's plane beyond the tolerance, so that the facet shows c its
-// front (a facet without area shows none); gives the segment d from c to the facet's centroid.
-bool FacetFacesPoint(std::int32_t f, const double c[3], double d[3]);
 // The class of (x, y, z) against `other`, whose facet planes must be computed: on the surface
-// when some facet holds it; else outside when some front facet of `other` is seen from it
-// unblocked, inside when none is. The verdict does not depend on the order of the facets.
+// when some facet holds it; else inside when a ray from it leaves `other` more often than it
+// enters, outside otherwise. A ray that passes too near an edge, a corner or a plane for its
+// crossings to be sure is given up for another direction. The verdict hangs neither on the order
+// of the facets nor on how far the facets lie, and a sliver decides only where a ray truly
+// passes through it.
 std::uint8_t ClassifyPointAgainstMesh(double x, double y, double z, int other);
 // Whether the current point lies in facet f (within 0.000001 of its edges), taken in f's plane.
 bool PointInFacetPlane(std::int32_t f, double x, double y, double z);
-// Whether the segment from (x, y, z) along (dx, dy, dz) crosses facet f between 0.00001 and
-// 0.99999 of its length.
-bool SegmentCrossesFacet(std::int32_t f, double x, double y, double z, double dx, double dy, double dz);
+// How the ray from c along d meets facet f: it misses, leaves through its front (the side its
+// normal points to), enters through it, or passes so near one of its edges, or starts so near its
+// plane inside it, that rounding could turn the answer. The edge tests of two facets sharing an
+// edge are exact opposites, so a ray that slips between them is counted once; a facet without
+// area is never crossed.
+enum class RayCrossing { Misses, Leaves, Enters, Unsure };
+RayCrossing FacetRayCrossing(std::int32_t f, const double c[3], const double d[3]);
 
-// The number of segment tests the last classification made (for the benchmark).
-inline std::int64_t ClassifySegmentQueries = 0;
+// The number of facet crossing tests the last classification made (for the benchmark).
+inline std::int64_t ClassifyCrossingTests = 0;

@@ -29,8 +29,10 @@ SplitVec Cross(const SplitVec& p, const SplitVec& q) {
 double Length(const SplitVec& p) { return std::sqrt(Dot(p, p)); }
 double Axis(const SplitVec& p, int k) { return k == 0 ? p.x : (k == 1 ? p.y : p.z); }
 
-constexpr double EdgeEnd = 0.0001;
-constexpr double CornerReach = 0.001;
+// A corner this near the cutting plane lies in it: the cut passes through the corner. Being above
+// the weld's reach (0.00001 on each axis), no new point on an edge lands where the weld would
+// merge it with the edge's ends and fold a piece flat.
+constexpr double CornerReach = 0.00002;
 
 using Triangle = SplitTriangle;
 
@@ -137,7 +139,7 @@ bool CutWorkFacetBy(SplitWorkMesh& cut, std::int32_t i, const Triangle& other, b
     if (!TrianglesCross(ta, tb)) return false;
     SplitLine line;
     if (!PlaneIntersectionLine(ta.plane, tb.plane, line)) return false;
-    return SplitWorkFacet(cut, i, line);
+    return SplitWorkFacetByPlane(cut, i, other.plane);
 }
 
 // The work facets of one mesh filed by the cells of a grid their padded boxes meet.
@@ -365,54 +367,47 @@ bool PlaneIntersectionLine(const TrianglePlaneValues& a, const TrianglePlaneValu
     return true;
 }
 
-EdgeHit IntersectEdgeWithLine(const SplitVec& s, const SplitVec& e, const SplitLine& line, SplitVec& at) {
-    SplitVec l = line.l;
-    // A short direction (small facets) is taken at unit length for the parallel test; t is the same.
-    const double len = Length(l);
-    if (len < 1 && len > 0) l = Scale(l, 1 / len);
-    static constexpr int pairs[3][2] = {{0, 1}, {1, 2}, {2, 0}};
-    int best = 0;
-    double bestValue = -1;
-    for (int k = 0; k < 3; ++k) {
-        const int i = pairs[k][0], j = pairs[k][1];
-        const double value = std::fabs(Axis(e, i) * Axis(l, j) - Axis(e, j) * Axis(l, i));
-        if (value > bestValue) bestValue = value, best = k;
-    }
-    if (bestValue <= 0.00001) return EdgeHit::None;
-    const int i = pairs[best][0], j = pairs[best][1];
-    const double t = (Axis(l, j) * (Axis(line.x0, i) - Axis(s, i)) - Axis(l, i) * (Axis(line.x0, j) - Axis(s, j))) /
-                     (Axis(e, i) * Axis(l, j) - Axis(e, j) * Axis(l, i));
-    // A hit near an end is taken as that corner, within 0.0001 of the edge's length but never
-    // farther than CornerReach: on a long edge the relative band alone would take a corner that
-    // lies well off the line, and the sliver between the line and the cut through the corner
-    // would still cross the other surface.
-    const double band = std::min(EdgeEnd, CornerReach / std::max(Length(e), 1e-300));
-    if (t < -band || t > 1 + band) return EdgeHit::None;
-    if (t < band) return EdgeHit::Start;
-    if (t > 1 - band) return EdgeHit::End;
-    at = Add(s, Scale(e, t));
-    return EdgeHit::Interior;
+bool SplitWorkFacet(SplitWorkMesh& mesh, std::int32_t i, const SplitLine& line) {
+    const auto fi = static_cast<std::size_t>(i);
+    const TrianglePlaneValues own =
+        TrianglePlane(mesh.points[static_cast<std::size_t>(mesh.a[fi])], mesh.points[static_cast<std::size_t>(mesh.b[fi])],
+                      mesh.points[static_cast<std::size_t>(mesh.c[fi])]);
+    // The plane through the line upright on the facet meets it along the line.
+    const SplitVec n = Cross(line.l, own.n);
+    return SplitWorkFacetByPlane(mesh, i, {n, Dot(n, line.x0)});
 }
 
-bool SplitWorkFacet(SplitWorkMesh& mesh, std::int32_t i, const SplitLine& line) {
+bool SplitWorkFacetByPlane(SplitWorkMesh& mesh, std::int32_t i, const TrianglePlaneValues& cutter) {
     const auto fi = static_cast<std::size_t>(i);
     const std::int32_t u = mesh.a[fi], v = mesh.b[fi], w = mesh.c[fi];
     const std::int32_t corner[3] = {u, v, w};
     const SplitVec q[3] = {mesh.points[static_cast<std::size_t>(u)], mesh.points[static_cast<std::size_t>(v)],
                            mesh.points[static_cast<std::size_t>(w)]};
+    const double len = Length(cutter.n);
+    if (!(len > 0)) return false;
+    double dist[3];
+    int side[3];
+    for (int k = 0; k < 3; ++k) {
+        dist[k] = (Dot(cutter.n, q[k]) - cutter.d) / len;
+        side[k] = dist[k] > CornerReach ? 1 : (dist[k] < -CornerReach ? -1 : 0);
+    }
+    const bool plus = side[0] > 0 || side[1] > 0 || side[2] > 0;
+    const bool minus = side[0] < 0 || side[1] < 0 || side[2] < 0;
+    if (!plus || !minus) return false;
     bool hit[3] = {false, false, false};
     SplitVec x[3];
     int count = 0;
     std::int32_t g = 0;
-    auto edge = [&](int k) {
-        const EdgeHit h = IntersectEdgeWithLine(q[k], Sub(q[(k + 1) % 3], q[k]), line, x[k]);
-        if (h == EdgeHit::Start) g = corner[k];
-        if (h == EdgeHit::End) g = corner[(k + 1) % 3];
-        if (h == EdgeHit::Interior) hit[k] = true, ++count;
-    };
-    edge(0);
-    edge(1);
-    if (count == 1 || (count == 0 && g != 0)) edge(2);
+    for (int k = 0; k < 3; ++k) {
+        if (side[k] == 0) g = corner[k];
+        const int j = (k + 1) % 3;
+        if (side[k] * side[j] != -1) continue;
+        // Taken from the lesser end, so that the facets on both sides of an edge get one point.
+        const bool fromK = q[k].x < q[j].x || (q[k].x == q[j].x && (q[k].y < q[j].y || (q[k].y == q[j].y && q[k].z <= q[j].z)));
+        const int s = fromK ? k : j, e = fromK ? j : k;
+        x[k] = Add(q[s], Scale(Sub(q[e], q[s]), dist[s] / (dist[s] - dist[e])));
+        hit[k] = true, ++count;
+    }
     // The corner opposite each edge: w for edge 1, u for edge 2, v for edge 3.
     const bool throughCorner = count == 1 && ((hit[0] && g == w) || (hit[1] && g == u) || (hit[2] && g == v));
     if (count != 2 && !throughCorner) return false;

@@ -29,11 +29,6 @@ struct SplitLine {
 };
 bool PlaneIntersectionLine(const TrianglePlaneValues& a, const TrianglePlaneValues& b, SplitLine& line);
 
-// Where the edge from s along e meets the line: None, the start or end vertex (within 0.0001
-// of the edge's length and no farther than 0.001), or an interior point.
-enum class EdgeHit { None, Start, End, Interior };
-EdgeHit IntersectEdgeWithLine(const SplitVec& s, const SplitVec& e, const SplitLine& line, SplitVec& at);
-
 // One mesh's work copy: points and facets numbered from 1 (entry 0 unused); corners are local
 // point numbers. A cut facet is marked gone and its pieces are appended with higher numbers, so
 // the facets that remain, in increasing number, stand in the order of a list from which cut
@@ -49,9 +44,14 @@ struct SplitWorkMesh {
     std::int32_t PointCount() const { return static_cast<std::int32_t>(points.size()) - 1; }
 };
 
-// Cuts work facet i of `mesh` along the whole line across it. Gives true, with the facet marked
-// gone and its pieces and new points appended, when the line crosses two edges, or one edge and
-// the opposite corner.
+// Cuts work facet i of `mesh` where the plane `cutter` passes through it. Each corner lies on one
+// side of the plane or, within 0.00002 of it, in it; an edge whose ends lie on opposite sides is
+// cut where it meets the plane. Gives true, with the facet marked gone and its pieces and new
+// points appended, when the plane crosses two edges, or one edge and the opposite corner.
+// Because the sides belong to the corners, every piece that shares a corner or an edge takes the
+// same decision there, and two cuts that meet in a point on an edge meet in one point.
+bool SplitWorkFacetByPlane(SplitWorkMesh& mesh, std::int32_t i, const TrianglePlaneValues& cutter);
+// The same along a line in the facet's plane (the plane through it upright on the facet).
 bool SplitWorkFacet(SplitWorkMesh& mesh, std::int32_t i, const SplitLine& line);
 
 // The triangle of one facet with its plane.

@@ -3,12 +3,13 @@
 // object, the cloud layers and the star kinds.
 #include <cstdint>
 
-#pragma pack(push, 4)
-
-// The record of a light object, or of a geometric object's area light (140 bytes).
+// The record of a light object, or of a geometric object's area light (144 bytes). Files carry
+// its values key by key, never its bytes: every double lies on its natural boundary, so that it
+// may be taken by reference like any other value, and no byte is hidden padding.
 struct LightRecord {
     double SunWorkA;        // render work value of a sun; not stored
     std::int32_t SunWorkB;  // render work value of a sun; not stored
+    std::int32_t SunWorkPad;  // keeps GlobalScale on its eight-byte boundary
     double GlobalScale;
     float ColorR;
     float ColorG;
@@ -49,11 +50,9 @@ struct LightRecord {
     std::uint8_t HaloColorType;
     std::uint8_t RingColorType;
     std::uint8_t ShadowFeeler;
-    std::uint8_t Spare;  // pads the record to its stored size
+    std::uint8_t Spare;  // pads the record to a whole number of doubles
 };
-static_assert(sizeof(LightRecord) == 140);
-
-#pragma pack(pop)
+static_assert(sizeof(LightRecord) == 144 && alignof(LightRecord) == alignof(double));
 
 // One cloud layer of the sky.
 struct CloudLayerRecord {

@@ -1,18 +1,18 @@
 #pragma once
 // Records of an object's material: surface values, colour map, halo, waves,
-// landscape colour layers and bitmap layers. The layouts are those that the
-// material files and the raw blocks of project files rely on.
+// landscape colour layers and bitmap layers. Material files and project files carry their
+// values key by key, never their bytes; every double lies on its natural boundary, so that it
+// may be taken by reference like any other value.
 #include <cstdint>
 
 #include "ui/colormap_record.h"  // ColorMapRecord
 
-#pragma pack(push, 4)
-
-// The surface part of a material (124 bytes).
+// The surface part of a material (128 bytes).
 struct SurfaceRecord {
     float SpecularR;
     float SpecularG;
     float SpecularB;
+    std::int32_t FresnelPad;  // keeps FresnelBase on its eight-byte boundary
     double FresnelBase;  // worked out by the ray tracer for transparent materials; never stored
     float Reflection;
     float Shininess;
@@ -54,9 +54,9 @@ struct SurfaceRecord {
     std::uint8_t GleamOn;
     std::uint8_t SpecularToDiffuse;
     std::uint8_t BitmapLayerCount;
-    std::uint8_t Spare;  // pads the record to its stored size
+    std::uint8_t Spare;  // pads the record to a whole number of doubles
 };
-static_assert(sizeof(SurfaceRecord) == 124);
+static_assert(sizeof(SurfaceRecord) == 128 && alignof(SurfaceRecord) == alignof(double));
 
 struct HaloRecord {
     float ColorR;
@@ -135,10 +135,9 @@ struct BitmapLayerRecord {
     std::uint8_t Spare[2];
 };
 
-#pragma pack(pop)
-
-// No hidden padding: records compare and store byte for byte.
+// No hidden padding: records compare and copy byte for byte.
 static_assert(sizeof(HaloRecord) == 16);
 static_assert(sizeof(WaveRecord) == 20);
 static_assert(sizeof(LandscapeLayerRecord) == 88);
 static_assert(sizeof(BitmapLayerRecord) == 48);
+static_assert(alignof(LandscapeLayerRecord) == alignof(double) && alignof(BitmapLayerRecord) == alignof(double));

@@ -83,6 +83,36 @@ bool Import(Format f) {
     }
 }
 
+// Writes the scene, or the current group, into another program's format. An export leaves the
+// project as it was: its name, title, recent list, path and modified state; only the next Save
+// asks for a name again, so that it does not write into the export.
+void Export(Format f, int which) {
+    const std::string projectPath = ProjectFilePath;
+    const std::uint8_t modified = SceneModified;
+    switch (f) {
+        case Format::Dxf:
+            ExportDxfFile(which);
+            break;
+        case Format::Raw:
+            ExportRawFile(which);
+            break;
+        case Format::Studio3ds:
+            Export3dsFile(which);
+            break;
+        case Format::Vrml:
+            RunVrmlExportDialog();
+            break;
+        case Format::DirectX:
+            ExportDirectXFile(which);
+            break;
+        default:
+            return;
+    }
+    ProjectFilePath = projectPath;
+    SceneModified = modified;
+    SceneNeedsFileName = 1;
+}
+
 void Save(std::int32_t id) {
     ReadLanguageSection(94, 1, 1);
     const std::string title = LanguageLine[1];
@@ -99,32 +129,16 @@ void Save(std::int32_t id) {
     if (CheckFilePath(CurrentFilePath, true, false) != 1 || CurrentFilePath.find('.') == std::string::npos) return;
     const std::string path = CurrentFilePath;
     const int which = id == CommandSaveGroup ? 2 : 1;
-    switch (SaveFormat(path)) {
-        case Format::Project:
-            SaveSceneFile(which);
-            if (chosen && !WriteFailed && WrittenFileSize > 0) MakeCurrentProject(path);
-            if (which == 2) SceneNeedsFileName = 1;
-            return;
-        case Format::Dxf:
-            ExportDxfFile(which);
-            break;
-        case Format::Raw:
-            ExportRawFile(which);
-            break;
-        case Format::Studio3ds:
-            Export3dsFile(which);
-            break;
-        case Format::Vrml:
-            RunVrmlExportDialog();
-            break;
-        case Format::DirectX:
-            ExportDirectXFile(which);
-            break;
-        case Format::None:
-            return;
+    const Format f = SaveFormat(path);
+    if (f == Format::Project) {
+        SaveSceneFile(which);
+        if (chosen && !WriteFailed && WrittenFileSize > 0) MakeCurrentProject(path);
+        if (which == 2) SceneNeedsFileName = 1;
+    } else if (f == Format::None) {
+        QueueUnwritableTypeMessage(path);
+    } else {
+        Export(f, which);
     }
-    if (chosen) MakeCurrentProject(path);
-    SceneNeedsFileName = 1;
 }
 
 void Open() {

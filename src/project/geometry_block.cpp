@@ -469,6 +469,7 @@ void BeginGeometricObject() {
 void FinishGeometricObject() {
     const int n = gReading.n;
     if (n == 0) return;
+    FinishMaterialReading(n);
     CheckFacets(n);
     if (!gReading.treeRead) AppendTreeRow();
     if (!UndoFormActive) ClearObjectSubSelection(n);

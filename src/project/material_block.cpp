@@ -149,6 +149,13 @@ void StartMaterialReading() {
     LegacyBitmapKind = -1;
 }
 
+void FinishMaterialReading(int n) {
+    if (!ObjectRecordTable[n].AreaLight) return;
+    SurfaceRecord& s = SurfaceRecordTable[n];
+    s.GleamOn = 0;
+    s.Gleaming = 0;
+}
+
 void WriteColorMapLines(const ColorMapRecord& map) {
     const int count = std::min<int>(map.Entries[0].Position, 30);
     if (count < 1) return;
@@ -267,13 +274,8 @@ bool ReadMaterialKey(int n, std::string& key) {
     else if (k == ">DENSITY") s.Density = ReadReal();
     else if (k == ">ROUGHNESS") s.Roughness = ReadReal();
     else if (k == ">OB_GLEAM_ON") s.GleamOn = 1;
-    else if (k == ">GLEAMING") {
-        s.Gleaming = ReadReal();
-        if (ObjectRecordTable[n].AreaLight) {
-            s.GleamOn = 0;
-            s.Gleaming = 0;
-        }
-    } else if (k == ">TEXTURE_COLORMAP") ReadColorMapLines(TextureColorMap[n], key);
+    else if (k == ">GLEAMING") s.Gleaming = ReadReal();
+    else if (k == ">TEXTURE_COLORMAP") ReadColorMapLines(TextureColorMap[n], key);
     else if (k == ">FIRE_SC") s.FireScale = ReadReal();
     else if (k == ">FIRE_CLUST") s.FireCluster = ReadReal();
     else if (k == ">FIRE_IT") s.FireIterations = ReadByte();

@@ -17,6 +17,9 @@ void WriteMaterialBlock(int n);
 bool ReadMaterialKey(int n, std::string& key);
 // Clears the material reader's state for a new object.
 void StartMaterialReading();
+// Once object n's whole material is read (its keys may stand in any order, and ">AREALIGHT_ON"
+// before or after them): an area light never gleams.
+void FinishMaterialReading(int n);
 
 // The colour-map lines after ">TEXTURE_COLORMAP" (and the background's colour maps).
 struct ColorMapRecord;

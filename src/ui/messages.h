@@ -55,6 +55,8 @@ void QueueFileWriteErrorMessage(const std::string& name, int systemError);
 // a file that was not read: it is missing, or holds a value that is no finite number;
 enum FileNotReadReason { FileNotFound = 9, FileValueNotNumber = 10 };
 void QueueFileNotReadMessage(const std::string& name, FileNotReadReason reason);
+// a file to save whose extension names no kind of file the program writes;
+void QueueUnwritableTypeMessage(const std::string& name);
 // a file that is damaged (empty, or ending before its end mark) and was not read;
 void QueueDamagedFileMessage(const std::string& name);
 // a file that was read but held values that could not be read.

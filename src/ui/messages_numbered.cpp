@@ -58,7 +58,8 @@ enum FileErrorLine {
     kDamaged = 6,
     kValuesLost = 7,
     kRestRead = 8,
-    kFileErrorLines = 10
+    kUnwritableType = 11,
+    kFileErrorLines = 11
 };
 
 }  // namespace
@@ -174,6 +175,11 @@ void QueueFileNotReadMessage(const std::string& name, FileNotReadReason reason) 
     const MessageLines L(143, kFileErrorLines);
     MessageState = 11;
     Raise(NamedLine(name) + L[1] + "|" + L[reason] + "|");
+}
+
+void QueueUnwritableTypeMessage(const std::string& name) {
+    const MessageLines L(143, kFileErrorLines);
+    Raise(NamedLine(name) + L[kNotSaved] + "|" + L[kUnwritableType] + "|");
 }
 
 void QueueDamagedFileMessage(const std::string& name) {

@@ -21,7 +21,9 @@
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
+#include "shading/render_bitmaps.h"
 #include "shading/shading_tables.h"
+#include "platform/image/imaging.h"
 #include "shell/viewport_layout.h"
 #include "tools/camera_services.h"
 #include "tools/tool_choices.h"
@@ -495,6 +497,33 @@ TEST_F(Editor, APictureNameOf28CharactersShowsItsTailAndReachesLayer0) {
     EXPECT_EQ(caption, "..." + name.substr(15));
     EXPECT_EQ(BackgroundBitmapFile, name);
     EXPECT_EQ(BitmapLayerFile(0, BackgroundObject), name);
+}
+
+// A new scene's background picture ships with the program: choosing the kind "Picture" shows
+// it at once, without a message that it is missing.
+TEST_F(Editor, ThePictureKindStartsWithTheShippedPicture) {
+    ASSERT_EQ(BackgroundBitmapFile, "SUNSET.JPG");
+    ASSERT_EQ(BackgroundType, 2);
+    QueuedMessageCount = 0;  // the start-up's note on the missing settings file
+    boxes_.clear();
+    int shownType = -1;
+    OpenWith([&] {
+        ThenPick(&d28h1Combo, 2);  // from a sky with clouds, entry 2 is the picture
+        ThenCheck([&] { shownType = BackgroundType; });
+    });
+    EXPECT_EQ(shownType, 5);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    EXPECT_EQ(QueuedMessageCount, 0);
+    // The picture lies where the scene's pictures are looked for, and it is a picture.
+    std::string path;
+    ASSERT_TRUE(FindBitmapFile(0, static_cast<std::int16_t>(BackgroundObject), path));
+    plat::ImageSource* source = plat::ISOpenFileSource(path);
+    ASSERT_NE(source, nullptr) << path;
+    int w = 0, h = 0, bits = 0;
+    EXPECT_TRUE(plat::ISGetDims(source, plat::ImageFormat::Jpg, w, h, bits));
+    plat::ISCloseSource(source);
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
 }
 
 TEST_F(Editor, AnAngleOf190IsStoredAsMinus170WithAKey) {

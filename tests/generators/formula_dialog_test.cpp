@@ -16,6 +16,7 @@
 #include "model/scene_tables.h"
 #include "platform/sys/memory.h"
 #include "project/project_state.h"
+#include "shell/command_ids.h"
 #include "shell/menu_commands.h"
 #include "ui/language_text.h"
 #include "ui/messages.h"
@@ -115,6 +116,21 @@ TEST_F(FormulaDialogTest, TheFormulaStaysForTheNextOpeningAndContinues) {
     EXPECT_TRUE(HelpOpened(33)) << LastHelpPage;
     EXPECT_EQ(ObjectCount, objects);
     EXPECT_EQ(DialogWindowHandle, 0);
+}
+
+// The formula lasts while the program runs: a new scene does not empty it.
+TEST_F(FormulaDialogTest, TheFormulaOutlivesANewScene) {
+    ThenKeys({11, 27, 22, 24, 12});  // x ^ 2 + z
+    ThenCreate();
+    RunMenuCommand(kFormulaCommand);
+    ASSERT_EQ(FormulaDisplayText, "x^2+z");
+    SceneModified = 0;  // nothing to ask about
+    RunMenuCommand(CommandNew);
+    std::string reopened;
+    ThenCheck([&] { reopened = Shown(); });
+    ThenClick(&DialogWindowHandle, 100);
+    RunMenuCommand(kFormulaCommand);
+    EXPECT_EQ(reopened, "x^2+z");
 }
 
 TEST_F(FormulaDialogTest, TheDegreeOptionChangesTheSines) {

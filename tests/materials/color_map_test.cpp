@@ -31,6 +31,7 @@ TEST(ColorMapLookup, WalkMixAndEnds) {
     const ColorMapRecord tenToFive = Map({{2, 10, 0, 0}, {100, 5, 0, 0}});
     const ColorMapRecord fourStops = Map({{4, 10, 20, 30}, {1, 110, 20, 30}, {25, 7, 8, 9}, {60, 200, 100, 50}});
     const ColorMapRecord single = Map({{1, 40, 50, 60}, {100, 255, 255, 255}});
+    const ColorMapRecord lastTwoApart = Map({{3, 0, 0, 0}, {99, 100, 0, 0}, {100, 200, 0, 0}});
     struct Case {
         const char* name;
         const ColorMapRecord& map;
@@ -58,6 +59,9 @@ TEST(ColorMapLookup, WalkMixAndEnds) {
         {"one entry, last end", single, 1, 40, 50, 60},
         {"first end of the orange map", blackToOrange, 0.001, 0, 0, 0},
         {"last end of the orange map", blackToOrange, 0.999, 255, 100, 7},
+        // 0.999 lies nine tenths of the way from 99 % to 100 %, yet it is the last end.
+        {"t 0.999 between entries at 99 and 100 %", lastTwoApart, 0.999, 200, 0, 0},
+        {"t 0.998 between entries at 99 and 100 %", lastTwoApart, 0.998, 180, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

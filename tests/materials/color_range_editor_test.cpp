@@ -187,6 +187,29 @@ TEST_F(ColorRangeEditorTest, EntryDragsStayBetweenTheirNeighboursAndEntryOneOnly
     EXPECT_EQ(barOnly, 30);
 }
 
+TEST_F(ColorRangeEditorTest, AnEntryDraggedOntoItsNeighbourOrOntoZeroStaysWhereItWas) {
+    SetMap({{0, 0, 0, 0}, {30, 9, 9, 9}, {60, 100, 100, 100}});
+    const auto entryRow = [] { return B() + 18; };
+    const struct Case {
+        const char* name;
+        double from, to;
+        int entry, expected;
+    } cases[] = {
+        {"the middle entry onto 0, where entry 1 lies", 0.3, 0.0, 1, 30},
+        {"the middle entry onto its upper neighbour", 0.3, 0.6, 1, 30},
+        {"the last entry onto its lower neighbour", 0.6, 0.3, 2, 60},
+    };
+    std::vector<int> after;
+    Edit([&] {
+        for (const Case& c : cases) {
+            ThenPress([=] { return std::vector<plat::Point>{{X(c.from), entryRow()}, {X(c.to), entryRow()}}; }, 2);
+            ThenCheck([&after, c] { after.push_back(ColorRangeWorkMap.Entries[c.entry].Position); });
+        }
+    });
+    ASSERT_EQ(after.size(), std::size(cases));
+    for (std::size_t k = 0; k < after.size(); ++k) EXPECT_EQ(after[k], cases[k].expected) << cases[k].name;
+}
+
 TEST_F(ColorRangeEditorTest, AThirtyFirstEntryIsRefusedWithItsMessage) {
     Map() = ColorMapRecord{};
     Map().Entries[0] = {30, 0, 0, 0};
@@ -286,6 +309,19 @@ TEST_F(ColorRangeEditorTest, SavingSelectsTheSavedMapAndDeletingAsksAndRemovesTh
     ASSERT_FALSE(boxes_.empty());
     EXPECT_NE(boxes_.back().find("red.qvc"), std::string::npos) << boxes_.back();
     EXPECT_TRUE(HelpOpened(99));
+}
+
+TEST_F(ColorRangeEditorTest, SavingUnderNoNameWritesNoFileAndKeepsTheLibraryName) {
+    SetMap({{0, 1, 2, 3}, {100, 4, 5, 6}});
+    ColorMapLibraryName = "sunset";
+    Edit([&] {
+        Then([this] { AnswerFolderChooser((programDir_ / "maps" / ".qvc").string()); });
+        ThenClick(&Win8Handle, 13);
+        ThenCheck([this] { fileDialogAnswer_.reset(); });
+    });
+    EXPECT_FALSE(fs::exists(programDir_ / "maps" / ".qvc"));
+    EXPECT_TRUE(fs::is_empty(programDir_ / "maps"));
+    EXPECT_EQ(ColorMapLibraryName, "sunset");
 }
 
 }  // namespace

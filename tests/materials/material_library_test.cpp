@@ -254,6 +254,30 @@ TEST_F(MaterialLibraryTest, AFullMaterialLoadedIntoAnotherObjectKeepsItsLightVal
     CurrentFrame = 0;
 }
 
+TEST_F(MaterialLibraryTest, AnAreaLightLoadingAGleamingMaterialDoesNotGleam) {
+    const std::string head = Lines({"BRVK3D-MATERIAL", "VERSION", "10.05", "DATE", "today"});
+    const struct Case {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"the switch alone", Lines({">OB_GLEAM_ON"})},
+        {"the switch after the strength", Lines({">GLEAMING", "0.6", ">OB_GLEAM_ON"})},
+    };
+    const int n = Mesh();
+    ObjectRecordTable[n].AreaLight = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(lib_);
+        fs::create_directories(lib_);
+        Put(lib_ / "glow.mat", head + c.body + Lines({">EOF"}));
+        MaterialGrid.SelectedItem = 1;
+        Run([&] { ThenClick(&DialogWindowHandle, Load); });
+        EXPECT_EQ(ObjectRecordTable[n].AreaLight, 1);
+        EXPECT_EQ(SurfaceRecordTable[n].GleamOn, 0);
+        EXPECT_EQ(SurfaceRecordTable[n].Gleaming, 0);
+    }
+}
+
 // Hand-made files: what each gives the edited object and its grid cell.
 TEST_F(MaterialLibraryTest, HandMadeFilesLoadByTheirVersionAndSkipWhatTheReaderDoesNotKnow) {
     struct Case {
@@ -508,6 +532,9 @@ TEST_F(ThumbnailReaderTest, ProjectThumbnailsByVersionPlaceAndLength) {
         {"thumbnail_behind_block.qvo",
          {FixturePixel(5, 0), FixturePixel(5, 9), FixturePixel(5, 10), FixturePixel(5, 59)}},
         {"thumbnail_cut.qvo", {FixturePixel(5, 0), FixturePixel(5, 9), Shadow(), Shadow()}},
+        // A block claiming more than the file holds: the file is damaged, and the picture
+        // hidden in the block's bytes is no thumbnail.
+        {"huge_count_single.qvo", Rows(Shadow(), Shadow())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -533,6 +560,9 @@ TEST_F(ThumbnailReaderTest, MaterialThumbnailsKeepBlackWhereNoWholeRowWasRead) {
          Rows(Black, Black)},
         {"another kind of file", "BRVK3D-QV-BIN010\n\r" + full.substr(17), Rows(Black, Black)},
         {"version 7", Fixture("old_version7.mat"), Rows(Shadow(), Shadow())},
+        // Blocks claiming more than the file holds, the picture hidden in their bytes.
+        {"a count of 38 digits", Fixture("huge_count_double.mat"), Rows(Black, Black)},
+        {"a count whose bytes overflow", Fixture("overflowing_count_double.mat"), Rows(Black, Black)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // The facet hierarchy against a pass over every facet: on a cut and welded pair of bumpy spheres
-// (slivers and all) and on a facet that stands almost along an axis, seeded points and segments
-// get the same answers both ways.
+// (slivers and all) and on a facet that stands almost along an axis, seeded points get the same
+// class both ways, the pass over every facet judging inside and outside by the winding number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,14 +33,8 @@ bool Holds(std::int32_t f, const Point& c) {
     return std::fabs(s) < 0.00001 * std::min(1.0, Length(n)) && PointInFacetPlane(f, c[0], c[1], c[2]);
 }
 
-bool BlockedByAll(int other, std::int32_t f, const Point& c, const Point& d) {
-    for (std::int32_t j = ObjectFirstFacet[other]; j <= ObjectLastFacet[other]; ++j)
-        if (j != f && SegmentCrossesFacet(j, c[0], c[1], c[2], d[0], d[1], d[2])) return true;
-    return false;
-}
-
-// On the surface when some facet holds c; else outside when some front facet (one with area) is
-// seen unblocked; else inside. Outside first of all when c lies 0.001 beyond the box of the mesh's points.
+// On the surface when some facet holds c; else inside when the winding number of the facets about
+// c is above one half. Outside first of all when c lies 0.001 beyond the box of the mesh's points.
 std::uint8_t ClassByAll(const Point& c, int other) {
     for (int k = 0; k < 3; ++k) {
         double lo = 1e300, hi = -1e300;
@@ -52,16 +46,7 @@ std::uint8_t ClassByAll(const Point& c, int other) {
     }
     for (std::int32_t f = ObjectFirstFacet[other]; f <= ObjectLastFacet[other]; ++f)
         if (Holds(f, c)) return ClassOnSurface;
-    for (std::int32_t f = ObjectFirstFacet[other]; f <= ObjectLastFacet[other]; ++f) {
-        const std::int32_t k[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
-        const Point d = {(PointX[k[0]] + PointX[k[1]] + PointX[k[2]]) / 3 - c[0],
-                         (PointY[k[0]] + PointY[k[1]] + PointY[k[2]]) / 3 - c[1],
-                         (PointZ[k[0]] + PointZ[k[1]] + PointZ[k[2]]) / 3 - c[2]};
-        const Point n = {FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
-        const double s = DotP(n, d);
-        if (s < 0 && s <= -0.00001 * std::min(1.0, Length(n)) && !BlockedByAll(other, f, c, d)) return ClassOutside;
-    }
-    return ClassInside;
+    return WindingNumber(Triangles({other}), c) > 0.5 ? ClassInside : ClassOutside;
 }
 
 // ---- seeded points ----------------------------------------------------------------------------
@@ -139,27 +124,6 @@ TEST_F(FacetHierarchyMatches, ThePassOverEveryFacetOnACutPairOfBumpySpheres) {
             EXPECT_GT(classes[ClassInside], 50);
             EXPECT_GT(classes[ClassOnSurface], 50);
         }
-        // Segments from seeded points to the centroids of the other mesh's facets, and beyond.
-        ComputeFacetPlanes(b);
-        FacetHierarchy h;
-        BuildFacetHierarchy(h, b);
-        const auto points = SeededPoints(a, b, seed + 100);
-        int blocked = 0, tested = 0;
-        for (std::size_t i = 0; i < points.size(); i += 4)
-            for (std::int32_t f = ObjectFirstFacet[b] + static_cast<std::int32_t>(i % 11); f <= ObjectLastFacet[b];
-                 f += 37) {
-                const Point& c = points[i];
-                const Point a0 = At(FacetCornerA[f]), a1 = At(FacetCornerB[f]), a2 = At(FacetCornerC[f]);
-                const double reach = i % 3 == 0 ? 1.0 : 2.5;
-                Point d;
-                for (int k = 0; k < 3; ++k) d[k] = reach * ((a0[k] + a1[k] + a2[k]) / 3 - c[k]);
-                const bool expected = BlockedByAll(b, f, c, d);
-                blocked += expected, ++tested;
-                ASSERT_EQ(HierarchySegmentBlocked(h, f, c.data(), d.data()), expected)
-                    << "facet " << f << " from " << c[0] << ", " << c[1] << ", " << c[2];
-            }
-        EXPECT_GT(blocked, tested / 10);
-        EXPECT_LT(blocked, tested - tested / 10);
     }
 }
 
@@ -191,46 +155,6 @@ TEST_F(FacetHierarchyMatches, AFacetAlmostAlongAnAxisReachesBeyondItsCorners) {
         EXPECT_EQ(ClassByAll(c.c, n), c.expected) << c.c[2];
         EXPECT_EQ(ClassifyPointAgainstMesh(c.c[0], c.c[1], c.c[2], n), c.expected) << c.c[2];
     }
-}
-
-// Seen from the origin: a front facet A at height 5, its segment blocked by the large facet J at
-// height 1, and a front facet B to the side whose segment passes 0.2 outside J's edge, so that B
-// is seen and the point is outside. Facets facing away fill the hierarchy so that B lies in a
-// leaf of its own, reached after J blocked the way to A: J's shadow must not take B's leaf.
-TEST_F(FacetHierarchyMatches, ABlockingFacetsShadowEndsAtItsEdges) {
-    const Point b = {3 * (2.5 + 0.2 * 10 / std::sqrt(125.0)), 3 * (0.2 * 5 / std::sqrt(125.0)), 3};
-    const std::vector<std::array<Point, 3>> tris = {
-        {Point{-5, -5, 1}, Point{5, -5, 1}, Point{0, 5, 1}},                                     // J, facing +z
-        {Point{-1, -1, 5}, Point{0, 1, 5}, Point{1, -1, 5}},                                     // A, facing -z
-        {Point{b[0], b[1] - 0.3, 2.7}, Point{b[0], b[1], 3.3}, Point{b[0], b[1] + 0.3, 2.7}},  // B, facing -x
-        {Point{-2, -0.3, 2.7}, Point{-2, 0, 3.3}, Point{-2, 0.3, 2.7}},                          // facing -x, away
-        {Point{-1, -0.3, -3.3}, Point{-1, 0, -2.7}, Point{-1, 0.3, -3.3}},
-        {Point{9, 0, 3.3}, Point{9, -0.3, 2.7}, Point{9, 0.3, 2.7}},                             // facing +x, away
-        {Point{10, 0, 3.3}, Point{10, -0.3, 2.7}, Point{10, 0.3, 2.7}},
-        {Point{11, 0, 3.3}, Point{11, -0.3, 2.7}, Point{11, 0.3, 2.7}},
-    };
-    auto add = [](const std::vector<std::array<Point, 3>>& list) {
-        std::vector<Point> pts;
-        std::vector<Facet> facets;
-        for (const auto& t : list) {
-            for (const Point& q : t) pts.push_back(q);
-            const int k = static_cast<int>(pts.size());
-            facets.push_back({k - 2, k - 1, k});
-        }
-        const int n = AddObject(pts, facets);
-        ComputeFacetPlanes(n);
-        return n;
-    };
-    const int n = add(tris);
-    EXPECT_EQ(ClassByAll({0, 0, 0}, n), ClassOutside);
-    EXPECT_EQ(ClassifyPointAgainstMesh(0, 0, 0, n), ClassOutside);
-    // Without B nothing is seen: the same point is inside.
-    FreshScene();
-    auto withoutB = tris;
-    withoutB.erase(withoutB.begin() + 2);
-    const int m = add(withoutB);
-    EXPECT_EQ(ClassByAll({0, 0, 0}, m), ClassInside);
-    EXPECT_EQ(ClassifyPointAgainstMesh(0, 0, 0, m), ClassInside);
 }
 
 }  // namespace

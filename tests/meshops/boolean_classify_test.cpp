@@ -220,9 +220,9 @@ TEST_F(ClassifyPoint, BoxAndCentroidDecideBeforeAnyCrossingTest) {
         {"at a facet's centroid within 0.00001", {10.000009, 20.0 / 3 - 0.000009, 10.0 / 3}, ClassOnSurface},
     };
     for (const auto& c : cases) {
-        ClassifySegmentQueries = 0;
+        ClassifyCrossingTests = 0;
         EXPECT_EQ(ClassifyPointAgainstMesh(c.c[0], c.c[1], c.c[2], cube), c.expected) << c.name;
-        EXPECT_EQ(ClassifySegmentQueries, 0) << c.name;
+        EXPECT_EQ(ClassifyCrossingTests, 0) << c.name;
     }
     EXPECT_EQ(ClassifyPointAgainstMesh(5, 5, 5, cube), ClassInside);
     EXPECT_EQ(ClassifyPointAgainstMesh(5, 5, 10.0005, cube), ClassOutside);
@@ -250,16 +250,29 @@ TEST_F(ClassifyPoint, TheSliverPlaneTestMeasuresDistanceNotTheUnscaledProduct) {
     EXPECT_EQ(ClassifyPointAgainstMesh(0.001, 0.001, 0.000001, n), ClassOnSurface);
 }
 
-// A facet without area (corners along one edge of the cube) shows no front: the segment from the
-// middle of the cube to its centroid on the edge crosses nothing, yet the middle stays inside.
+// A facet without area (corners along one edge of the cube) or a sliver of a billionth lying in the
+// bottom face and facing in shows no way out: the segment from the middle of the cube to its
+// centroid crosses nothing, yet the middle stays inside.
 TEST_F(ClassifyPoint, AFacetWithoutAreaShowsNoWayOut) {
-    std::vector<Point> pts;
-    for (const Point& q : CubePoints()) pts.push_back({10 * q[0], 10 * q[1], 10 * q[2]});
-    pts.push_back({5, 0, 0});
-    std::vector<Facet> facets = CubeFacets();
-    facets.push_back({1, 9, 2});
-    const int n = Mesh(pts, facets);
-    EXPECT_EQ(ClassifyPointAgainstMesh(5, 5, 5, n), ClassInside);
+    const struct {
+        const char* name;
+        std::vector<Point> extra;
+        Facet facet;
+    } cases[] = {
+        {"along an edge", {{5, 0, 0}}, {1, 9, 2}},
+        {"a sliver facing in", {{5, 5, 0}, {6, 5, 0}, {5.5, 5 + 2e-9, 0}}, {9, 10, 11}},
+    };
+    for (const auto& c : cases) {
+        FreshScene();
+        std::vector<Point> pts;
+        for (const Point& q : CubePoints()) pts.push_back({10 * q[0], 10 * q[1], 10 * q[2]});
+        for (const Point& q : c.extra) pts.push_back(q);
+        std::vector<Facet> facets = CubeFacets();
+        facets.push_back(c.facet);
+        const int n = Mesh(pts, facets);
+        EXPECT_EQ(ClassifyPointAgainstMesh(5, 5, 5, n), ClassInside) << c.name;
+        EXPECT_EQ(ClassifyPointAgainstMesh(5, 5, 10.5, n), ClassOutside) << c.name;
+    }
 }
 
 // ---- cancel ---------------------------------------------------------------------------------
@@ -280,7 +293,7 @@ TEST_F(BooleanClassify, CancelDuringTheClassificationStopsAtTheNextProgressPoint
     host_->MouseDown(1, at.x, at.y);
     host_->RunUntilIdle();
     host_->MouseUp(1, at.x, at.y);  // arrives at the first progress point, the fifth point
-    ClassifySegmentQueries = 0;
+    ClassifyCrossingTests = 0;
     ClassifyBooleanFacets(a, b);
     EXPECT_TRUE(BooleanCancelRequested);
     EXPECT_EQ(plat::GetControlText(plat::FindWindowByName("BP_Action")), "Sorting the facets of Lid");

@@ -415,10 +415,14 @@ TEST_F(WeldSplit, AWorkFacetIsCutThroughACornerOnlyWhenTheLineCrossesTheOpposite
     // The facet (0,0,0) (4,0,0) (0,4,0); lines in its plane.
     const Case cases[] = {
         {"through corner u and across edge 2", {{0, 0, 0}, {1, 1, 0}}, true, 2, 1},
+        {"through corner w and across edge 1", {{0, 4, 0}, {1, -2, 0}}, true, 2, 1},
+        {"through corner v and across edge 3", {{4, 0, 0}, {-2, 1, 0}}, true, 2, 1},
         {"touching corner v only", {{4, 0, 0}, {1, -1, 0}}, false, 1, 0},
         {"across two edges", {{1, 0, 0}, {0, 1, 0}}, true, 3, 2},
-        // Meets edge 1 at t = 0.00005 of its length: taken as corner u, then crosses edge 2.
-        {"an edge hit near the end counts as the corner", {{0.0002, 0, 0}, {1, 1, 0}}, true, 2, 1},
+        // Passes 0.000014 from corner u: the cut goes through the corner, then across edge 2.
+        {"a corner near the line counts as on it", {{0.00002, 0, 0}, {1, 1, 0}}, true, 2, 1},
+        // Passes 0.00014 from corner u: cut across edges 1 and 3, leaving a sliver at u.
+        {"a corner farther off is cut away", {{0.0002, 0, 0}, {1, 1, 0}}, true, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -55,23 +55,27 @@ TEST(TableTest, CopyAndResetSlotTouchOnlyThatSlot) {
         }
 }
 
-// The stored sizes are checked by the headers' static asserts; the offsets of a few fields
-// of the stored records are checked here.
-TEST(RecordLayoutTest, FieldOffsetsOfTheStoredRecords) {
+// The sizes are checked by the headers' static asserts; the offsets of a few fields here. The
+// doubles of the light and surface records lie on eight-byte boundaries (a double bound by
+// reference, as std::min or a test macro binds it, must be aligned).
+TEST(RecordLayoutTest, FieldOffsetsOfTheRecords) {
     EXPECT_EQ(offsetof(ObjectRecord, TrackMask), 16u);
     EXPECT_EQ(offsetof(ObjectRecord, ParticleSourceObject), 24u);
     EXPECT_EQ(offsetof(ObjectRecord, TrackCount), 40u);
     EXPECT_EQ(offsetof(ObjectRecord, HelperObject), 54u);
 
-    EXPECT_EQ(offsetof(SurfaceRecord, FresnelBase), 12u);
-    EXPECT_EQ(offsetof(SurfaceRecord, Reflection), 20u);
-    EXPECT_EQ(offsetof(SurfaceRecord, FireIterations), 104u);
-    EXPECT_EQ(offsetof(SurfaceRecord, BitmapLayerCount), 122u);
+    EXPECT_EQ(offsetof(SurfaceRecord, FresnelBase), 16u);
+    EXPECT_EQ(offsetof(SurfaceRecord, Reflection), 24u);
+    EXPECT_EQ(offsetof(SurfaceRecord, FireIterations), 108u);
+    EXPECT_EQ(offsetof(SurfaceRecord, BitmapLayerCount), 126u);
 
-    EXPECT_EQ(offsetof(LightRecord, GlobalScale), 12u);
-    EXPECT_EQ(offsetof(LightRecord, MaxDistance), 44u);
-    EXPECT_EQ(offsetof(LightRecord, Radius), 104u);
-    EXPECT_EQ(offsetof(LightRecord, ShadowFeeler), 138u);
+    EXPECT_EQ(offsetof(LightRecord, GlobalScale), 16u);
+    EXPECT_EQ(offsetof(LightRecord, MaxDistance), 48u);
+    EXPECT_EQ(offsetof(LightRecord, Radius), 108u);
+    EXPECT_EQ(offsetof(LightRecord, ShadowFeeler), 142u);
+
+    EXPECT_EQ(offsetof(LandscapeLayerRecord, Height) % 8, 0u);
+    EXPECT_EQ(offsetof(BitmapLayerRecord, ScaleY) % 8, 0u);
 }
 
 TEST_F(SceneTablesTest, PerObjectTablesHaveTheirBounds) {

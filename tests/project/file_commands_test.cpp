@@ -12,6 +12,7 @@
 #include "model/scene_tables.h"
 #include "model/tree_rows.h"
 #include "platform/sys/disk.h"
+#include "platform/ui/controls_edit.h"
 #include "platform/ui/dialogs_common.h"
 #include "platform/ui/window.h"
 #include "project/file_commands.h"
@@ -375,6 +376,122 @@ TEST_F(FileCommandTest, AFailedSaveKeepsTheProjectAndNamesTheFileAndTheReason) {
         EXPECT_EQ(ProjectFilePath, projectPath);
         EXPECT_EQ(SceneModified, 255);
         EXPECT_EQ(boxes_, std::vector<std::string>{"\n" + c.path + "\n" + text[2] + "\n" + text[c.reason] + "\n"});
+    }
+}
+
+// Save As with a file type chosen in "Files of type": the name offered follows the type, the
+// file is written in that format, and the export leaves the project as it was (name, title,
+// recent list, path, modified state), so that New still offers to save the project itself.
+class SaveAsTypeTest : public FileCommandTest {
+protected:
+    static constexpr int kFileMenu = 0;
+    // The project tour1.qvo opened, then changed by the user.
+    void OpenTour() {
+        AddMesh("mine");
+        const std::string tour = SaveScene("tour1.qvo");
+        DroppedFilePath = tour;
+        DroppedFilePending = 255;
+        RunFileCommand(CommandOpenMerge[0]);
+        DroppedFilePending = 0;
+        ASSERT_EQ(ProjectName, "tour1.qvo");
+    }
+    // In the open save dialog: `downs` steps down the type list, then the name typed (unless
+    // empty) and Enter; the name field as it stood before Enter goes to `shown`.
+    void ThenChooseType(int downs, const std::string& typed, std::string* shown) {
+        Then([this, downs] {
+            ASSERT_NE(plat::ActiveCommonDialog(), 0) << "the save dialog is open";
+            plat::SetFocus(plat::CommonDialogControl("FileType"));
+            for (int k = 0; k < downs; ++k) host_->Key(plat::vk::Down);
+        });
+        Then([this, typed, shown] {
+            const plat::WindowId name = plat::CommonDialogControl("FileName");
+            plat::SetFocus(name);
+            if (!typed.empty()) {
+                host_->KeyWith(plat::kCtrlBit, plat::vk::KeyA);
+                host_->Type(typed);
+            }
+            if (shown) *shown = plat::GetEditText(name);
+            host_->Key(plat::vk::Return, 13);
+        });
+    }
+};
+
+TEST_F(SaveAsTypeTest, TheNameFollowsTheChosenTypeAndAnExportKeepsTheProject) {
+    OpenTour();
+    const struct {
+        int downs;  // the types in the list: qvo, 3ds, wrl, dxf, raw, x
+        const char* name;
+        const char* begins;  // the written file's first bytes
+    } cases[] = {
+        {1, "tour1.3ds", "MM"}, {3, "tour1.dxf", "  0"}, {4, "tour1.raw", ""}, {5, "tour1.x", "xof 0302txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> recent = RecentProject;
+        const std::string title = plat::GetTitle(MainWindow);
+        const std::string projectPath = ProjectFilePath;
+        std::string shown;
+        Then([&] {
+            boxes_.clear();
+            SceneModified = 255;
+        });
+        ThenChoose(kFileMenu, CommandSaveAs);
+        ThenChooseType(c.downs, "", &shown);
+        ThenStop();
+        EXPECT_EQ(RunUntilEnd(), -1);
+        EXPECT_EQ(shown, c.name);
+        ASSERT_TRUE(fs::exists(File(c.name)));
+        EXPECT_EQ(ReadBytes(File(c.name)).substr(0, std::string(c.begins).size()), c.begins);
+        EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+        EXPECT_EQ(ProjectName, "tour1.qvo");
+        EXPECT_EQ(plat::GetTitle(MainWindow), title);
+        EXPECT_EQ(RecentProject, recent);
+        EXPECT_EQ(ProjectFilePath, projectPath);
+        EXPECT_EQ(SceneModified, 255) << "the project's changes are not saved by an export";
+    }
+    // New asks about the project, not about the last export.
+    answers_.push_back(plat::kIdCancel);
+    ThenChoose(kFileMenu, CommandNew);
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_NE(boxes_.back().find("tour1.qvo"), std::string::npos) << boxes_.back();
+}
+
+TEST_F(SaveAsTypeTest, ATypedNameTakesTheChosenTypeAndAnUnknownExtensionIsNamed) {
+    OpenTour();
+    ReadLanguageSection(143, 1, 11);
+    const std::string notSaved = LanguageLine[2], unwritable = LanguageLine[11];
+    ASSERT_FALSE(unwritable.empty());
+    struct Case {
+        const char* typed;
+        int downs;
+        const char* written;  // "" none
+        bool message;
+    } cases[] = {
+        {"tour2", 1, "tour2.3ds", false},
+        {"tour3", 0, "tour3.qvo", false},
+        {"notes.txt", 1, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Then([&] {
+            boxes_.clear();
+            SceneModified = 255;
+        });
+        ThenChoose(kFileMenu, CommandSaveAs);
+        ThenChooseType(c.downs, File(c.typed), nullptr);
+        ThenStop();
+        EXPECT_EQ(RunUntilEnd(), -1);
+        if (*c.written) EXPECT_TRUE(fs::exists(File(c.written)));
+        EXPECT_FALSE(fs::exists(File(c.typed))) << "no file under the name as typed";
+        if (c.message) {
+            ASSERT_EQ(boxes_.size(), 1u);
+            EXPECT_EQ(boxes_[0], "\n" + File(c.typed) + "\n" + notSaved + "\n" + unwritable + "\n");
+            EXPECT_EQ(ProjectName, "tour3.qvo");
+        } else {
+            EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+        }
     }
 }
 

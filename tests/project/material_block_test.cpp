@@ -165,10 +165,26 @@ TEST_F(MaterialBlockTest, ReadValuesAreKeptWithinTheirLimits) {
         LoadLines("10.05", c.lines);
         EXPECT_DOUBLE_EQ(c.value(), c.expected);
     }
-    // An area light does not gleam.
-    LoadLines("10.05", {">AREALIGHT_ON", ">OB_GLEAM_ON", ">GLEAMING", "0.6"});
-    EXPECT_EQ(SurfaceRecordTable[1].GleamOn, 0);
-    EXPECT_EQ(SurfaceRecordTable[1].Gleaming, 0);
+}
+
+TEST_F(MaterialBlockTest, AnAreaLightNeverGleamsWhateverTheOrderOfItsKeys) {
+    const std::vector<std::vector<std::string>> orders = {
+        {">AREALIGHT_ON", ">OB_GLEAM_ON", ">GLEAMING", "0.6"},
+        {">AREALIGHT_ON", ">OB_GLEAM_ON"},
+        {">AREALIGHT_ON", ">GLEAMING", "0.6", ">OB_GLEAM_ON"},
+        {">OB_GLEAM_ON", ">GLEAMING", "0.6", ">AREALIGHT_ON"},
+    };
+    for (const auto& lines : orders) {
+        SCOPED_TRACE(testing::PrintToString(lines));
+        LoadLines("10.05", lines);
+        EXPECT_EQ(ObjectRecordTable[1].AreaLight, 1);
+        EXPECT_EQ(SurfaceRecordTable[1].GleamOn, 0);
+        EXPECT_EQ(SurfaceRecordTable[1].Gleaming, 0);
+    }
+    // Without the area light the gleam stays.
+    LoadLines("10.05", {">OB_GLEAM_ON", ">GLEAMING", "0.6"});
+    EXPECT_EQ(SurfaceRecordTable[1].GleamOn, 1);
+    EXPECT_FLOAT_EQ(SurfaceRecordTable[1].Gleaming, 0.6f);
 }
 
 TEST_F(MaterialBlockTest, OlderFilesAreConverted) {

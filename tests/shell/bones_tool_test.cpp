@@ -13,6 +13,12 @@
 
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
+#include "generators/mesh_primitives.h"
+#include "shell/tree_drawing.h"
+#include "shell/tree_window.h"
+#include "platform/ui/metrics.h"
+#include "meshops/deform_pipeline.h"
+#include "tools/rotate_panel.h"
 #include "meshops/bones_panel.h"
 #include "meshops/bones_tool.h"
 #include "meshops/bones_tool_state.h"
@@ -42,7 +48,7 @@
 namespace shell_test {
 namespace {
 
-constexpr int kEditMenu = 1;
+constexpr int kEditMenu = 1, kObjectsMenu = 4;
 
 class BonesToolTest : public PickTest {
 protected:
@@ -284,7 +290,7 @@ TEST_F(BonesToolTest, ABonePointsFromTheStartToTheCursor) {
             for (int axis = 0; axis < 3; ++axis) {
                 EXPECT_NEAR(P(n, 1, axis), a[axis], 1e-9) << "joint, axis " << axis;
                 EXPECT_NEAR(P(n, 3, axis), b[axis], 1e-9) << "far end, axis " << axis;
-                EXPECT_NEAR(ObjectFrame(n, 0, axis), a[axis], 1e-9) << "frame centre, axis " << axis;
+                EXPECT_NEAR(ObjectFrame(n, 6, axis), a[axis], 1e-9) << "frame centre, axis " << axis;
             }
             double along = 0, off = 0;
             for (int axis = 0; axis < 3; ++axis) along += (P(n, 2, axis) - a[axis]) * d[axis] / length;
@@ -711,6 +717,199 @@ TEST_F(BonesToolTest, ASkeletonBuiltAndBoundFromThePanel) {
         host_->KeyWith(plat::kCtrlBit, 'Z', 26);
     });
     Then([&] { EXPECT_EQ(ObjectCount, count) << "the bone was taken back"; });
+    ThenStop();
+    EXPECT_EQ(RunUntilEnd(), -1);
+}
+
+}  // namespace
+}  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// ---- a keyed bone moves its skin ---------------------------------------------------------------
+
+// The path of a user's first skeleton: a closed cylinder mesh of 52 points standing on the y axis from -100 to 100;
+// in the bones tool a bone from (0, 100, 0) down to the origin, taken from a start point, and a
+// second one chained from it down to (0, -100, 0); the first bone's row dragged onto the
+// cylinder's row in the object tree; both bound by the envelope. At frame 10 of the animation the
+// rotate tool turns the second bone by a typed 45 degrees about z and keys it. The joint stays
+// where the chain meets; the lower cap, bound to the second bone alone, swings with its far end
+// (part of the way at frame 5), the upper cap, bound to the first, stays; the same once the
+// cylinder has a key of its own.
+class KeyedBoneTest : public BonesToolTest {
+protected:
+    using P3 = std::array<double, 3>;
+    static P3 Point(int n, int k) {
+        const std::int32_t p = ObjectFirstPoint[n] + k;
+        return {PointX[p], PointY[p], PointZ[p]};
+    }
+    static P3 TurnedAboutZ(const P3& p, double degrees) {
+        const double a = degrees * 3.14159265358979323846 / 180, c = std::cos(a), s = std::sin(a);
+        return {c * p[0] - s * p[1], s * p[0] + c * p[1], p[2]};
+    }
+    static int RotateSlot(int id) { return RotatePanelSlot[static_cast<std::size_t>(id)]; }
+    void ClickRotatePanel(int id) {
+        ASSERT_GT(RotateSlot(id), 0) << id;
+        ClickSlot(RotateSlot(id));
+    }
+    void ThenTypeRotate(int id, const std::string& text) {
+        Then([this, id] {
+            const int s = RotateSlot(id);
+            ASSERT_GT(s, 0) << id;
+            const plat::Point p = OnScreen(MainWindow, (ControlValueLeft[s] + ControlValueRight[s]) / 2,
+                                           (ControlTop[s] + ControlBottom[s]) / 2);
+            host_->Click(p.x, p.y);
+        });
+        Then([this, text] {
+            host_->KeyWith(plat::kCtrlBit, plat::vk::KeyA);
+            host_->Type(text);
+            host_->Key(plat::vk::Return, 13);
+        });
+        Then([this] { Rest(); });
+    }
+    // The middle of the name of the object tree's line that shows object o, on the screen.
+    plat::Point TreeName(int o) {
+        for (int r = 0; r <= TreeLastScreenRow; ++r) {
+            const auto& e = TreeScreenRow[static_cast<std::size_t>(r)];
+            if (e[TreeColObject] == o)
+                return plat::ClientToScreen(TreeFrameWindow,
+                                            {(e[TreeColName] + e[TreeColNameEnd]) / 2, e[TreeColTop] + CharHeight / 2});
+        }
+        ADD_FAILURE() << "object " << o << " is not shown in the tree";
+        return {0, 0};
+    }
+    // In the object tree window: the row of object s dragged onto the name of t's row, then the
+    // window closed by its close box.
+    void ThenDragTreeRowOnto(const int* s, const int* t) {
+        ThenChoose(kObjectsMenu, CommandObjectTree);
+        Then([this, s, t] {
+            ASSERT_NE(TreeFrameWindow, 0) << "the tree window is open";
+            const plat::Point from = TreeName(*s), to = TreeName(*t);
+            plat::AdvanceTestClock(1000);
+            host_->Drag(from.x, from.y, to.x, to.y, 4);
+        });
+        Then([this] {
+            const plat::Rect r = plat::GetWindowRect(DialogWindowHandle);
+            const int f = plat::GetSystemMetric(plat::Metric::FixedFrameWidth);
+            const int c = plat::GetSystemMetric(plat::Metric::CaptionHeight);
+            host_->Click(r.right - f - 2 - (c - 2) / 2, r.top + f + c / 2);
+        });
+        Then([this] { Rest(); });
+    }
+};
+
+TEST_F(KeyedBoneTest, ATurnedAndKeyedBoneOfAChainMovesItsSkinAndKeepsItsJoint) {
+    int cylinder = 0, upper = 0, lower = 0;
+    std::vector<P3> rest;
+    Then([&] {
+        PrimitiveDialogKind = PrimitiveClosedCylinder;
+        CreateCylinderOrCone(10, 10, 200, 25);
+    });
+    ThenAcceptName();
+    Then([&] {
+        cylinder = ObjectCount;
+        ASSERT_EQ(ObjectPointCount[cylinder], 52);
+        SelectOnly({});
+    });
+    Enter();
+    ThenBoneFromTo({0, 100, 0}, {0, 0, 0});
+    Then([&] {
+        upper = ObjectCount;
+        Cursor3dX = 0, Cursor3dY = -100, Cursor3dZ = 0;
+        ClickPanel(8);
+    });
+    ThenAcceptName();
+    Then([&] {
+        lower = ObjectCount;
+        ASSERT_EQ(ParentObjectOf(lower), upper);
+    });
+    ThenDragTreeRowOnto(&upper, &cylinder);
+    Then([&] {
+        ASSERT_EQ(ToolMode, 10);
+        ASSERT_EQ(ParentObjectOf(upper), cylinder);
+        ASSERT_EQ(ObjectRecordTable[lower].SkinObject, cylinder);
+        CurrentObject[ObjectGroup] = lower;
+        ToolStateDirty = 255;
+        UpdateBonesTool();
+        ClickPanel(2);
+    });
+    Then([this] { ClickPanel(11); });
+    Then([this] { ClickPanel(24); });
+    Then([&] {
+        EXPECT_EQ(SkinPoints(lower).size(), 26u) << "the lower cap is bound to the lower bone";
+        if (!ShowDeformations) ThenChoose(kEditMenu, CommandDeformations);
+    });
+    ThenChoose(kEditMenu, CommandModeRotate);
+    Then([&] {
+        ASSERT_EQ(ToolMode, 4);
+        for (int k = 0; k < ObjectPointCount[cylinder]; ++k) rest.push_back(Point(cylinder, k));
+        ClickSlot(AnimModeButton);
+    });
+    Then([&] {
+        StepFrame(10 - CurrentFrame);
+        ASSERT_EQ(CurrentFrame, 10);
+        SelectOnly({lower});
+        CurrentObject[ObjectGroup] = lower;
+        ToolStateDirty = 255;
+        RefreshToolPanel();
+    });
+    ThenTypeRotate(37, "45");
+    Then([this] { ClickRotatePanel(63); });
+    Then([&] {
+        ASSERT_GT(TrackKeyCount(lower - 1, 1), 0) << "the turn keyed the bone";
+        // The joint: the lower bone's first point stays at the upper bone's far end.
+        const P3 joint = Point(lower, 0), end = Point(upper, 2);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(joint[i], end[i], 1e-6) << "the chain came apart, axis " << i;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(joint[i], 0, 1e-6) << i;
+        const P3 far = Point(lower, 2);
+        EXPECT_NEAR(std::hypot(far[0], far[1]), 100, 1e-6);
+        // The skin: the lower cap turned with the bone's far end, the upper cap stayed.
+        const double sign = far[0] > 0 ? 1 : -1;
+        const P3 expectedFar = TurnedAboutZ({0, -100, 0}, sign * 45);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(far[i], expectedFar[i], 1e-6) << i;
+        for (int k = 0; k < ObjectPointCount[cylinder]; ++k) {
+            const P3 now = Point(cylinder, k);
+            const P3 want = rest[k][1] < 0 ? TurnedAboutZ(rest[k], sign * 45) : rest[k];
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(now[i], want[i], 1e-6) << "point " << k << " axis " << i;
+        }
+        StepFrame(5 - CurrentFrame);
+    });
+    Then([&] {
+        // Between the keys the bone has turned part of the way (as the key's ease gives it);
+        // the lower cap has turned with it, by the angle of its far end.
+        ASSERT_EQ(CurrentFrame, 5);
+        const P3 joint = Point(lower, 0), far = Point(lower, 2);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(joint[i], 0, 1e-6) << "frame 5, joint axis " << i;
+        const double degrees = std::atan2(far[0], -far[1]) * 180 / 3.14159265358979323846;
+        EXPECT_GT(std::fabs(degrees), 1) << "the bone has turned at frame 5";
+        EXPECT_LT(std::fabs(degrees), 44) << "but not the whole way";
+        for (int k = 0; k < ObjectPointCount[cylinder]; ++k) {
+            const P3 now = Point(cylinder, k);
+            const P3 want = rest[k][1] < 0 ? TurnedAboutZ(rest[k], degrees) : rest[k];
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(now[i], want[i], 1e-6) << "frame 5, point " << k << " axis " << i;
+        }
+        // The skin keyed too: at frame 10 the cylinder is turned by no angle at all, which
+        // records its rotation key there.
+        StepFrame(10 - CurrentFrame);
+        SelectOnly({cylinder});
+        CurrentObject[ObjectGroup] = cylinder;
+        ToolStateDirty = 255;
+        RefreshToolPanel();
+        ClickRotatePanel(61);
+    });
+    Then([this] { ClickRotatePanel(63); });
+    Then([&] {
+        ASSERT_GT(TrackKeyCount(cylinder - 1, 1), 0) << "the cylinder has a key of its own";
+        const P3 far = Point(lower, 2);
+        const double degrees = std::atan2(far[0], -far[1]) * 180 / 3.14159265358979323846;
+        EXPECT_NEAR(std::fabs(degrees), 45, 1e-6);
+        for (int k = 0; k < ObjectPointCount[cylinder]; ++k) {
+            const P3 now = Point(cylinder, k);
+            const P3 want = rest[k][1] < 0 ? TurnedAboutZ(rest[k], degrees) : rest[k];
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(now[i], want[i], 1e-6) << "keyed skin, point " << k << " axis " << i;
+        }
+    });
     ThenStop();
     EXPECT_EQ(RunUntilEnd(), -1);
 }

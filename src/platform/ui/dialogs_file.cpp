@@ -2,6 +2,7 @@
 #include "platform/ui/dialogs_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "platform/gfx/dc.h"
@@ -196,6 +197,7 @@ private:
             }
         });
         Bind(type_, EventKind::Click, [this](Event& e) {
+            if (save_) FollowFileType(e.value);
             filter_ = e.value;
             pattern_.clear();
             FillFiles();
@@ -224,7 +226,48 @@ private:
         }
     }
 
+    // The one extension of a filter ("qvo" of "*.qvo"); "" for a filter of several patterns or
+    // of a pattern that names no single extension.
+    std::string FilterExtension(int index) const {
+        if (index < 0 || index >= static_cast<int>(filters_.size())) return {};
+        const std::string& p = filters_[static_cast<std::size_t>(index)].pattern;
+        if (p.rfind("*.", 0) != 0) return {};
+        const std::string e = p.substr(2);
+        return e.empty() || HasWildcard(e) || e.find_first_of(";.") != std::string::npos ? std::string() : e;
+    }
+
+    // A save dialog's name follows the chosen file type: a name that ends in the extension of
+    // one of the dialog's types takes the new type's extension.
+    void FollowFileType(int index) {
+        const std::string to = FilterExtension(index);
+        if (to.empty()) return;
+        const std::string name = GetEditText(name_);
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos || name.find_first_of("/\\", dot) != std::string::npos) return;
+        const std::string from = name.substr(dot + 1);
+        for (int k = 0; k < static_cast<int>(filters_.size()); ++k) {
+            const std::string e = FilterExtension(k);
+            if (e.empty() || !SameText(e, from)) continue;
+            const std::string renamed = name.substr(0, dot + 1) + to;
+            SetEditText(name_, renamed);
+            SetEditSelection(name_, 0, static_cast<int>(renamed.size()));
+            return;
+        }
+    }
+
+    static bool SameText(const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    }
+
+    // The extension given to a name typed without one: in a save dialog the chosen type's,
+    // else the dialog's own.
     std::string DefaultExtension() const {
+        if (save_) {
+            const std::string chosen = FilterExtension(filter_);
+            if (!chosen.empty()) return chosen;
+        }
         std::string e = spec_.defaultExtension;
         if (!e.empty() && e[0] == '.') e.erase(0, 1);
         return HasWildcard(e) ? std::string() : e;
