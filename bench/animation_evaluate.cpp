@@ -6,8 +6,10 @@
 // an animation render's evaluation of a render-relevant tenth of the objects, (c) a tool's
 // evaluation of one dirty hierarchy. Prints milliseconds per frame (median and best of the
 // rounds) for each. Goals on one core: (a) under 25 ms, so that playback at 25 frames a second
-// with a wireframe redraw keeps its 40 ms period; (c) under 2 ms.
-// Run by hand: taskset -c 0 build/<dir>/bench_animation_evaluate [rounds]
+// with a wireframe redraw keeps its 40 ms period; (c) under 2 ms. Exits 0 when the medians meet
+// both goals, 2 when one is missed. A second argument sets the number of boxes (say 992 for a
+// scene of 1,000 objects) to see how the evaluation grows; the goals hold for the 5,000.
+// Run by hand: taskset -c 0 build/<dir>/bench_animation_evaluate [rounds] [boxes]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -37,7 +39,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int Objects = 4992;  // with the start-up scene and the lights: 5,000
+constexpr int DefaultObjects = 4992;  // with the start-up scene and the lights: 5,000
+int Objects = DefaultObjects;
 constexpr int Keys = 20;
 constexpr int Frames = 250;
 constexpr int Lights = 4;
@@ -106,9 +109,9 @@ int BuildScene() {
     return first;
 }
 
-// Milliseconds per frame of rounds over frames 1..Frames: median and best.
+// Milliseconds per frame of rounds over frames 1..Frames: median and best; returns the median.
 template <class F>
-void Measure(const char* what, int rounds, F prepare) {
+double Measure(const char* what, int rounds, F prepare) {
     std::vector<double> ms;
     for (int r = 0; r < rounds; ++r) {
         for (int f = 1; f <= Frames; ++f) {
@@ -121,32 +124,37 @@ void Measure(const char* what, int rounds, F prepare) {
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%-44s median %7.3f ms   best %7.3f ms\n", what, ms[ms.size() / 2], ms.front());
+    return ms[ms.size() / 2];
 }
 
 int Run(int rounds) {
     const int first = BuildScene();
     std::printf("%d objects (%d boxes in hierarchies three deep, %d keys each on 4 tracks), frames 1..%d\n",
                 ObjectCount, Objects, Keys, Frames);
-    Measure("full evaluation", rounds, [] {});
+    const double full = Measure("full evaluation", rounds, [] {});
     AnimationRenderActive = 1;
     for (int n = 1; n <= ObjectCount; ++n) RenderRelevantObject[n] = n % 10 == 0 ? 1 : 0;
     Measure("animation render, a relevant tenth", rounds, [] {});
     AnimationRenderActive = 0;
     const int mover = first + 3 * (Objects / 6);  // the root of a hierarchy in the middle
     ToolEvaluation = true;
-    Measure("tool evaluation, one dirty hierarchy", rounds, [mover] {
+    const double tool = Measure("tool evaluation, one dirty hierarchy", rounds, [mover] {
         std::fill(ObjectDirty.begin(), ObjectDirty.end(), 0);
         for (int n = mover; n < mover + 3; ++n) ObjectDirty[n] = 1;
     });
     ToolEvaluation = false;
     CurrentFrame = 0;
     EvaluateAnimation();
-    return 0;
+    if (Objects != DefaultObjects) return 0;
+    const bool met = full < 25 && tool < 2;
+    std::printf("goals: full evaluation under 25 ms, tool evaluation under 2 ms: %s\n", met ? "met" : "missed");
+    return met ? 0 : 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    if (argc > 2) Objects = std::max(6, std::atoi(argv[2]));
     return RunInHeadlessProgram(1280, 1024, [rounds] { return Run(rounds); });
 }
