@@ -58,7 +58,7 @@ enum FileErrorLine {
     kDamaged = 6,
     kValuesLost = 7,
     kRestRead = 8,
-    kFileErrorLines = 10
+    kFileErrorLines = 11
 };
 
 }  // namespace
