@@ -346,19 +346,24 @@ TEST_F(DxfImport, DamagedFilesAreRefusedWithOneMessageAndTheSceneAsItWas) {
 // The end of a file is the group code 0 with "EOF"; a text or a layer named EOF or ENDSEC is a
 // value like any other, and the entities behind it are read.
 TEST_F(DxfImport, TextsAndLayersNamedEofOrEndsecEndNothing) {
-    const std::string path = Write("texts.dxf", Fixture("text_eof.dxf"));
+    const Groups text = {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "2.5"}, {1, "EOF"}};
     struct Case {
+        const char* what;
+        std::string bytes;
         int grouping;
         std::vector<Made> made;
     } cases[] = {
-        {0, {{"WALLS", 1, 8, 4}, {"EOF", 5, 4, 2}}},
-        {3, {{"texts", 1, 12, 6}}},
+        {"a text EOF between lines", DxfText(Join({Entities({Line("0", 0), text, Line("0", 10)})})), 3,
+         {{"texts", 7, 8, 4}}},
+        {"texts EOF and ENDSEC, a layer EOF, by layer", Fixture("text_eof.dxf"), 0,
+         {{"WALLS", 1, 8, 4}, {"EOF", 5, 4, 2}}},
+        {"texts EOF and ENDSEC, a layer EOF, all in one", Fixture("text_eof.dxf"), 3, {{"texts", 1, 12, 6}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.grouping);
+        SCOPED_TRACE(c.what);
         DxfGrouping = static_cast<std::int16_t>(c.grouping);
         QueuedMessageCount = 0;
-        ImportThroughDialog(path, kOpen);
+        ImportThroughDialog(Write("texts.dxf", c.bytes), kOpen);
         std::vector<Made> made;
         for (int n = 5; n <= ObjectCount; ++n)
             made.push_back({ObjectName[n], ColourEntry(n), ObjectPointCount[n], ObjectFacetCount[n]});
