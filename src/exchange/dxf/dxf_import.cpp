@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -190,6 +191,9 @@ bool ImportDxfFile() {
         QueueFileNotReadMessage(path, FileNotFound);
         return false;
     }
+    // The entities of a layer are read where they stand, a jump ahead each: a larger buffer holds
+    // many of the jumps.
+    std::setvbuf(FileChannelHandle[1], nullptr, _IOFBF, 1 << 16);
     const DxfProblem problem = SurveyDxfFile();
     if (problem != DxfProblem::None) {
         CloseFileChannel(1);

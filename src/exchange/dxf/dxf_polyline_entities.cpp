@@ -9,6 +9,7 @@
 #include "exchange/dxf/dxf_entities.h"
 #include "exchange/dxf/dxf_polyline.h"
 #include "exchange/dxf/dxf_reader.h"
+#include "exchange/import_objects.h"
 #include "model/capacity.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
@@ -41,7 +42,7 @@ VertexStep NextVertex() {
 
 bool ReserveMeshRoom(std::int64_t points, std::int64_t facets, bool polyface) {
     if (points <= kTableLimit && facets <= kTableLimit &&
-        EnsureMeshCapacity(static_cast<std::int32_t>(points), static_cast<std::int32_t>(facets)))
+        ReserveImportRoom(static_cast<std::int32_t>(points), static_cast<std::int32_t>(facets)))
         return true;
     if (polyface)
         QueueDxfMemoryMessage();
