@@ -32,7 +32,8 @@ bool ImportRawFile();
 // the current object group; a name line, a line per facet, an empty line between objects. Every
 // name line reads back as a name: an empty name is written as the object's default name, and
 // the blanks of a name from its eighth run of blanks on (which would read as a triangle's nine
-// values) and its control bytes as "_".
+// values) and its control bytes as "_". Ground planes go out no larger than the rest of the
+// scene (exchange/export_planes.h).
 void ExportRawFile(int mode);
 
 // The name an import gives the object of a file's first triangles: the file's name after the
