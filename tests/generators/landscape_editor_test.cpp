@@ -561,6 +561,37 @@ TEST_F(LandscapeEditorTest, ABuildThatMakesNoSolidSaysWhyAndChangesNothing) {
     }
 }
 
+// A planet 10000 x 10000 at resolution 25 cut into parts: every box of the division that holds
+// part of the surface becomes a part (2 x 2 x 1, 2 x 2 x 2, 3 x 3 x 2 and 3 x 3 x 3 boxes, the
+// last with its middle box inside the planet, empty), without a message.
+TEST_F(LandscapeEditorTest, APlanetIsCutIntoEveryPartOfItsDivision) {
+    const int parts[] = {0, 4, 8, 18, 26};
+    for (int d = 1; d <= 4; ++d) {
+        SCOPED_TRACE(d);
+        SetLandscapeStartValues();
+        LandscapeGenerated = 0;
+        LandscapeFormation = 1;
+        LandscapeWidth = LandscapeDepth = 10000;
+        LandscapeResolution = 25;
+        ResizeLandscapeGrid();
+        LandscapeDivision = d;
+        LandscapePlaceCamera = 0;
+        const int before = ObjectCount;
+        ThenClick(Win(), 6);
+        ThenKey(plat::vk::Return, 13);  // the planet's name box
+        boxes_.clear();
+        QueuedMessageCount = 0;
+        Open();
+        EXPECT_EQ(ObjectCount - before, parts[d]);
+        EXPECT_EQ(QueuedMessageCount, 0);
+        for (const std::string& b : boxes_) ADD_FAILURE() << b;
+        while (ObjectCount > before) {
+            RemoveTreeRow(TreeRowOfObject(ObjectCount));
+            DeleteObject(ObjectCount);
+        }
+    }
+}
+
 TEST_F(LandscapeEditorTest, AClippedPlanetGetsItsSea) {
     LandscapeResolution = 25;
     LandscapeFormation = 1;

@@ -594,24 +594,6 @@ TEST_F(PlanetMesh, PlanetPartsKeepEveryTriangle) {
     }
 }
 
-// Every box of the division that holds part of the surface becomes a part: 2 x 2 x 1, 2 x 2 x 2,
-// 3 x 3 x 2 and 3 x 3 x 3 boxes, the last with its middle box inside the planet, empty. The parts
-// together carry more points than half the planet's, and find room for them.
-TEST_F(PlanetMesh, EveryBoxOfTheDivisionThatHoldsSurfaceBecomesAPart) {
-    const int parts[] = {0, 4, 8, 18, 26};
-    for (int d = 1; d <= 4; ++d) {
-        SCOPED_TRACE(d);
-        FreshScene();
-        QueuedMessageCount = 0;
-        LandscapeDivision = static_cast<std::int16_t>(d);
-        Field(41, 41, 10000, 10000, [](int i, int j) { return double((i * 13 + j * 7) % 17); });
-        BuildLandscapeObject();
-        EXPECT_EQ(QueuedMessageCount, 0);
-        EXPECT_EQ(ObjectCount, parts[d]);
-        for (int m = 1; m <= ObjectCount; ++m) EXPECT_GT(ObjectFacetCount[m], 0) << m;
-    }
-}
-
 TEST_F(LandscapeMesh, PartsStopAtTheObjectLimit) {
     // 4998 empty objects before: the landscape is object 4999, one part makes 5000 and the
     // cutting stops there with message 137.
