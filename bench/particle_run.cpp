@@ -7,7 +7,8 @@
 // with the reference cubes drifting. Prints milliseconds per frame for the move, the generation
 // and the whole step (every 10th frame, then the peak and the mean), with the live copies, points
 // and particle objects, and apart the frames on which the pools grew. Goal on one core: the whole
-// step under 100 ms at the peak.
+// step under 100 ms at the peak; exits with 2 when the peak misses it, with 3 when particle
+// objects were left.
 // Run by hand: taskset -c 0 build/<dir>/bench_particle_run [frames]
 #include <algorithm>
 #include <chrono>
@@ -151,7 +152,8 @@ int Measure() {
         growths, growthTime, PointPoolBound(), FacetPoolBound(), peakSteady, steadyFrame);
     while (LiveParticleCount > 0) DeleteParticle(LiveParticleCount);
     ParticlesActive = 0;
-    return ObjectCount == sceneObjects ? 0 : 3;
+    if (ObjectCount != sceneObjects) return 3;
+    return peakWhole < 100 ? 0 : 2;
 }
 
 }  // namespace

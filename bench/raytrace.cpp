@@ -16,8 +16,12 @@
 // search inside a solid included) and shadow rays with rays per second, the seconds spent
 // building the hierarchies (each render builds them afresh) with their bytes per facet, the
 // facets and hierarchy nodes tested per secondary and per shadow ray, and for (c) the seconds of
-// shooting, balancing and tracing with the photon counts. Goal: seconds, not minutes, on one
-// core.
+// shooting, balancing and tracing with the photon counts. Scene (b) is also rendered a second
+// time over the hierarchies the first render left, as a second still of an unchanged scene is,
+// and measured against a first render of (b) at 100,000 facets (rendered first). Goals on one
+// core: (c) under 3.9 s; the first render of (b) within 3 times and its second still within 2
+// times the 100,000-facet first render; fewer than 50 facets tested per shadow ray; the
+// hierarchies of (b) built in under 1 s. Exits with 2 when a goal is missed.
 // Run by hand on one core:
 //     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [folder for the pictures (PPM)]
 #include <chrono>
@@ -40,6 +44,19 @@ using namespace raytrace_scenes;
 using Clock = std::chrono::steady_clock;
 
 constexpr int Width = 640, Height = 480;
+// Goals on one core: scene (c) in seconds; the first render of (b) at --facets=N and a second
+// still of it over the kept hierarchies, each as a multiple of the first render of (b) at 100,000
+// facets; facets tested per shadow ray; seconds to build the hierarchies of (b).
+constexpr double PhotonSceneGoal = 3.9, FirstRenderGoal = 3, SecondStillGoal = 2;
+constexpr double ShadowFacetsGoal = 50, HierarchyGoal = 1;
+bool GoalMissed = false;
+
+// Prints what was measured against its goal (a limit from above) and notes a miss.
+void Goal(const char* what, double value, double limit, const char* unit) {
+    const bool met = value < limit;
+    GoalMissed = GoalMissed || !met;
+    std::printf("    goal: %s %.2f%s, under %.2f%s: %s\n", what, value, unit, limit, unit, met ? "met" : "MISSED");
+}
 struct Figures {
     double seconds = 0;
     std::uint64_t camera = 0, secondary = 0, shadow = 0, secondaryFacets = 0, shadowFacets = 0;
@@ -50,7 +67,10 @@ struct Figures {
 
 // `photonSeconds`, when given, receives the seconds of a photon pass run on its own once the
 // scene is prepared; the image pass then finds the maps built and only balances them again.
-Figures RenderOnce(double* photonSeconds = nullptr) {
+// A first render builds the hierarchies afresh; `again` renders with those the render before
+// left, as a second still of an unchanged scene does.
+Figures RenderOnce(double* photonSeconds = nullptr, bool again = false) {
+    if (!again) ReleaseRayHierarchies();
     CameraRayCount = SecondaryRayCount = ShadowRayCount = SecondaryFacetTests = ShadowFacetTests = 0;
     SecondaryNodeTests = ShadowNodeTests = 0;
     ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
@@ -67,7 +87,6 @@ Figures RenderOnce(double* photonSeconds = nullptr) {
             *photonSeconds = std::chrono::duration<double>(Clock::now() - photonStart).count();
         }
     });
-    ReleaseRayHierarchies();  // as a still render does: the next render builds them again
     f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     f.camera = CameraRayCount, f.secondary = SecondaryRayCount, f.shadow = ShadowRayCount;
     f.secondaryFacets = SecondaryFacetTests, f.shadowFacets = ShadowFacetTests;
@@ -148,10 +167,27 @@ void RunPhotonScene(const Scene& scene, const std::string& pictureFolder) {
         static_cast<unsigned long long>(first.camera), static_cast<unsigned long long>(first.secondary),
         static_cast<unsigned long long>(first.shadow), LitShare(), CancelMark == "Q" ? " (stopped)" : "");
     PrintSearchFigures(first);
+    Goal("scene (c)", first.seconds, PhotonSceneGoal, " s");
     if (!pictureFolder.empty()) WritePicture(pictureFolder + "/raytrace_c.ppm");
     PhotonMapsBuilt = 0;
     ReleasePhotonMaps();
     PhotonMapOn = 0, CausticPhotonMapOn = 0;
+}
+
+// (b) at 100,000 facets, first render, plain: the measure of the first-render goals. Built,
+// rendered and removed from view again when --facets asks for another size.
+double ReferenceMeshSeconds(double hw, double hh, std::vector<Scene>& scenes) {
+    if (MeshFacetCount() != 100000) {
+        const int rings = MeshRings, segments = MeshSegments;
+        SetMeshFacets(100000);
+        SkipObjectNaming = 1;
+        scenes.push_back(BuildMeshScene(hw, hh));
+        SkipObjectNaming = 0;
+        MeshRings = rings, MeshSegments = segments;
+    }
+    ShowOnly(scenes.back(), scenes);
+    SetRenderSettings(false);
+    return RenderOnce().seconds;
 }
 
 int Run(const std::string& pictureFolder) {
@@ -161,9 +197,14 @@ int Run(const std::string& pictureFolder) {
     scenes.push_back(BuildSpheresScene(hw, hh));
     scenes.push_back(BuildMeshScene(hw, hh));
     SkipObjectNaming = 0;
+    const int facets = MeshFacetCount();
+    static const std::string meshName = scenes[1].name;  // the next mesh scene renames its own
+    scenes[1].name = meshName.c_str();
     std::printf("picture %d x %d, focal factor %.1f; %d objects in all\n", Width, Height, FocalFactor, ObjectCount);
+    std::vector<Scene> all = scenes;
+    const double reference = ReferenceMeshSeconds(hw, hh, all);
     for (const Scene& scene : scenes) {
-        ShowOnly(scene, scenes);
+        ShowOnly(scene, all);
         std::uint64_t plainCamera = 0;
         for (bool antialias : {false, true}) {
             SetRenderSettings(antialias);
@@ -173,11 +214,22 @@ int Run(const std::string& pictureFolder) {
             if (!pictureFolder.empty())
                 WritePicture(pictureFolder + "/raytrace_" + (scene.mesh ? "b" : "a") + (antialias ? "_aa" : "") +
                              ".ppm");
+            if (!scene.mesh) continue;
+            Goal("facets tested per shadow ray", f.shadow ? double(f.shadowFacets) / double(f.shadow) : 0,
+                 ShadowFacetsGoal, "");
+            if (antialias) continue;
+            Goal("hierarchy build", f.hierarchySeconds, HierarchyGoal, " s");
+            Goal("first render over the 100,000-facet one's", f.seconds / reference, FirstRenderGoal, " x");
+            const Figures again = RenderOnce(nullptr, true);
+            std::printf("(b) %d-facet mesh, a second still of the unchanged scene: %.2f s, hierarchies built "
+                        "in %.3f s\n",
+                        facets, again.seconds, again.hierarchySeconds);
+            Goal("second still over the 100,000-facet first render", again.seconds / reference, SecondStillGoal, " x");
         }
     }
-    ShowOnly(scenes[0], scenes);
+    ShowOnly(scenes[0], all);
     RunPhotonScene(scenes[0], pictureFolder);
-    return 0;
+    return GoalMissed ? 2 : 0;
 }
 
 }  // namespace

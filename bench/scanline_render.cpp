@@ -1,12 +1,13 @@
-// The scan-line renderer against the ray tracer: the program runs headless from its staged
+// The scan-line renderer's own time: the program runs headless from its staged
 // folder; once its first loop waits, a seeded scene (100 spheres of 1,000 facets, 60 smooth and
 // 40 flat, one of them transparent, over a ground plane; a parallel and a point light; the sky
 // as background) is prepared as a still render prepares it (the projection pass into view slot
 // 0, camera space, the sky and the scene preparation) and rendered at 640 x 480 again and again
 // by RenderScanlines and RenderScanlinesPerPixel, then by PrepareRayTraceImage at the render
 // settings' defaults. Prints milliseconds per picture (median and best; the scene preparation
-// each picture needs first is timed apart) and the ray tracer's time over each variant's.
-// Goal: each variant at least 10 times faster than the ray tracer; exits with 2 when one is not.
+// each picture needs first is timed apart); the ray tracer's time is printed for comparison only.
+// Goals: RenderScanlines under 80 ms and RenderScanlinesPerPixel under 120 ms (medians); exits
+// with 2 when one misses its goal.
 // Run by hand: build/<dir>/bench_scanline_render [pictures] [ray-traced pictures]
 #include <algorithm>
 #include <chrono>
@@ -55,6 +56,8 @@ constexpr int Width = 640, Height = 480;
 constexpr int Spheres = 100, SmoothSpheres = 60;
 constexpr int Rings = 26, Segments = 20;  // 1,000 facets a sphere
 constexpr double Depth = 2000;
+// Goals for the median picture of each scan-line variant.
+constexpr double PlainGoalMs = 80, PerPixelGoalMs = 120;
 
 double Milliseconds(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
@@ -210,11 +213,11 @@ int Run(int pictures, int traced) {
     std::printf("PrepareRayTraceImage (render settings' defaults): median %.1f ms, best %.1f ms per picture "
                 "(scene preparation %.1f ms); %d pixels not black\n",
                 rays.median, rays.best, rays.prepare, CoveredPixels());
-    const double ratioVertex = rays.median / vertex.median, ratioPixel = rays.median / perPixel.median;
-    std::printf("ray tracer / RenderScanlines: %.1f; ray tracer / RenderScanlinesPerPixel: %.1f (goal: at least 10 "
-                "each)\n",
-                ratioVertex, ratioPixel);
-    const int result = ratioVertex >= 10 && ratioPixel >= 10 ? 0 : 2;
+    std::printf("RenderScanlines: median %.1f ms (goal: under %.0f ms); RenderScanlinesPerPixel: median %.1f ms "
+                "(goal: under %.0f ms); the ray tracer takes %.1f and %.1f times as long\n",
+                vertex.median, PlainGoalMs, perPixel.median, PerPixelGoalMs, rays.median / vertex.median,
+                rays.median / perPixel.median);
+    const int result = vertex.median < PlainGoalMs && perPixel.median < PerPixelGoalMs ? 0 : 2;
     ShadeMode = 1;
     TransformSceneToWorld();
     RenderRunning = 0;

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "bench_program.h"
 #include "platform/host/headless.h"
 #include "platform/sys/memory.h"
-#include "platform/sys/paths.h"
 #include "platform/ui/message_box.h"
 #include "shell/viewport_layout.h"
 #include "viewport/viewport_draw.h"
@@ -64,7 +64,7 @@ double OneRun() {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    plat::SetProgramFolderOverride(std::string(QV_STAGE_DIR));
+    const StagedFolderCopy stage;
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const double ms = OneRun();

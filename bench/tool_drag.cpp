@@ -19,23 +19,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "app/startup.h"
 #include "bench_meshes.h"
+#include "bench_program.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "platform/host/headless.h"
-#include "platform/sys/paths.h"
 #include "platform/ui/events.h"
 #include "platform/ui/keys.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "render/render_settings.h"
 #include "shell/shell_state.h"
@@ -284,45 +278,9 @@ int RunRows(plat::HeadlessHost& host, int moves) {
     return missed == 0 ? 0 : 2;
 }
 
-// A copy of the staged program folder without the executable: the program saves its settings
-// file when it closes, and the staged one must stay as the build wrote it.
-std::filesystem::path CopyOfStage() {
-    namespace fs = std::filesystem;
-    const fs::path from(QV_STAGE_DIR);
-    const fs::path to = fs::temp_directory_path() / ("qv_tool_drag_" + std::to_string(getpid()));
-    std::error_code error;
-    fs::create_directories(to, error);
-    for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
-        if (entry.is_regular_file() && entry.path().filename() == "quorvane") continue;
-        fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive, error);
-    }
-    return to;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int moves = argc > 1 ? std::max(2, std::atoi(argv[1])) : 100;
-    const std::filesystem::path folder = CopyOfStage();
-    plat::SetProgramFolderOverride(folder.string() + "/");
-    plat::HeadlessHost host(kScreenWidth, kScreenHeight);
-    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
-        return spec.results.empty() ? std::optional<int>() : spec.results[spec.defaultButton];
-    });
-    int result = -1;
-    bool started = false;
-    host.SetIdleHandler([&] {
-        if (started) return;
-        started = true;
-        result = RunRows(host, moves);
-        host.CloseRequest();
-    });
-    char prog[] = "quorvane";
-    char* args[] = {prog};
-    RunProgram(1, args);
-    plat::SetMessageBoxHook(nullptr);
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-    if (result < 0) std::printf("the program did not reach its first loop\n");
-    return result < 0 ? 1 : result;
+    return RunInHeadlessProgram(kScreenWidth, kScreenHeight, [&](plat::HeadlessHost& host) { return RunRows(host, moves); });
 }

@@ -2,7 +2,12 @@
 
 #include <cmath>
 
-std::int64_t PointLookup::CellOf(double v) { return static_cast<std::int64_t>(std::floor(v / (2 * Tolerance))); }
+namespace {
+// Cells wider than the span a search covers, so that most searches look at one cell.
+constexpr double CellSize = 8 * PointLookup::Tolerance;
+}  // namespace
+
+std::int64_t PointLookup::CellOf(double v) { return static_cast<std::int64_t>(std::floor(v / CellSize)); }
 
 std::uint64_t PointLookup::KeyOf(std::int64_t cx, std::int64_t cy, std::int64_t cz) {
     // Mixes the three cell numbers; entries of colliding cells are told apart by their positions.
@@ -12,18 +17,39 @@ std::uint64_t PointLookup::KeyOf(std::int64_t cx, std::int64_t cy, std::int64_t 
     return h;
 }
 
+// The slot holding key, or the empty slot where it would go (linear probing).
+std::size_t PointLookup::SlotOf(std::uint64_t key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull >> 17) & mask;
+    while (slots_[i].newest >= 0 && slots_[i].key != key) i = (i + 1) & mask;
+    return i;
+}
+
+void PointLookup::Rehash(std::size_t slots) {
+    std::vector<Slot> old(slots, Slot{0, -1});
+    old.swap(slots_);
+    for (const Slot& s : old)
+        if (s.newest >= 0) slots_[SlotOf(s.key)] = s;
+}
+
 void PointLookup::Reserve(std::size_t points) {
     entries_.reserve(points);
-    newest_.reserve(points);
+    std::size_t slots = 16;
+    while (slots < 2 * points) slots *= 2;
+    if (slots > slots_.size()) Rehash(slots);
 }
 
 void PointLookup::Add(std::int32_t index, double x, double y, double z) {
-    auto [it, made] = newest_.try_emplace(KeyOf(CellOf(x), CellOf(y), CellOf(z)), -1);
-    entries_.push_back({index, it->second, x, y, z});
-    it->second = static_cast<std::int32_t>(entries_.size()) - 1;
+    if (2 * (usedSlots_ + 1) > slots_.size()) Rehash(slots_.empty() ? 16 : 2 * slots_.size());
+    const std::uint64_t key = KeyOf(CellOf(x), CellOf(y), CellOf(z));
+    Slot& slot = slots_[SlotOf(key)];
+    if (slot.newest < 0) ++usedSlots_, slot.key = key;
+    entries_.push_back({index, slot.newest, x, y, z});
+    slot.newest = static_cast<std::int32_t>(entries_.size()) - 1;
 }
 
 std::int32_t PointLookup::Find(double x, double y, double z) const {
+    if (slots_.empty()) return -1;
     // The cells of x - tolerance and x + tolerance, one cell apart at most (a little margin
     // keeps a rounded border from hiding one).
     const double margin = 1.5 * Tolerance;
@@ -41,9 +67,8 @@ std::int32_t PointLookup::Find(double x, double y, double z) const {
                 for (int s = 0; s < seenCount; ++s) again = again || seen[s] == key;
                 if (again) continue;
                 if (seenCount < 8) seen[seenCount++] = key;
-                const auto it = newest_.find(key);
-                if (it == newest_.end()) continue;
-                for (std::int32_t e = it->second; e >= 0; e = entries_[static_cast<std::size_t>(e)].next) {
+                for (std::int32_t e = slots_[SlotOf(key)].newest; e >= 0;
+                     e = entries_[static_cast<std::size_t>(e)].next) {
                     const Entry& en = entries_[static_cast<std::size_t>(e)];
                     if (std::fabs(en.x - x) < Tolerance && std::fabs(en.y - y) < Tolerance &&
                         std::fabs(en.z - z) < Tolerance && (best < 0 || en.index < best))
@@ -54,6 +79,7 @@ std::int32_t PointLookup::Find(double x, double y, double z) const {
 }
 
 void PointLookup::Clear() {
-    newest_.clear();
+    slots_.clear();
+    usedSlots_ = 0;
     entries_.clear();
 }

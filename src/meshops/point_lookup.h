@@ -1,11 +1,10 @@
 #pragma once
 // Finding a point of a growing list again by its position: two points count as one when each
-// coordinate differs by less than 1e-6. Points are hashed by cells of twice the tolerance; a
-// search looks at the cells (two a side, eight at most) that points within the tolerance can
-// lie in, and still returns the lowest number within the tolerance, as a
-// walk over the whole list from its start would.
+// coordinate differs by less than 1e-6. Points are hashed by cells of eight times the tolerance
+// in one open-addressed table; a search looks at the cells (one or two a side) that points within
+// the tolerance can lie in, and still returns the lowest number within the tolerance, as a walk
+// over the whole list from its start would.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class PointLookup {
@@ -14,7 +13,7 @@ public:
 
     // Registers point number `index` at (x, y, z); numbers are registered in rising order.
     void Add(std::int32_t index, double x, double y, double z);
-    // Room for `points` registrations without rehashing.
+    // Room for `points` registrations without growing the table.
     void Reserve(std::size_t points);
     // The lowest registered number within the tolerance of (x, y, z), or -1.
     std::int32_t Find(double x, double y, double z) const;
@@ -26,8 +25,15 @@ private:
         std::int32_t next;  // the entry added before it to the same cell, or -1
         double x, y, z;
     };
+    struct Slot {
+        std::uint64_t key;
+        std::int32_t newest;  // the cell's newest entry, or -1 for an empty slot
+    };
     static std::int64_t CellOf(double v);
     static std::uint64_t KeyOf(std::int64_t cx, std::int64_t cy, std::int64_t cz);
-    std::unordered_map<std::uint64_t, std::int32_t> newest_;  // cell -> its newest entry
+    std::size_t SlotOf(std::uint64_t key) const;
+    void Rehash(std::size_t slots);
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::size_t usedSlots_ = 0;
     std::vector<Entry> entries_;
 };

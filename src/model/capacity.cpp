@@ -151,32 +151,89 @@ bool ResizeKeyTableGroup(KeyGroup group, std::int32_t delta, std::int32_t copyOb
     return ResizeKeyTableGroups(groups, {newKeys, newObjectCapacity, std::min<int>(KeyCapacity, newKeys), copyObjects});
 }
 
-// Dimensions the tables that grow with the pools but keep no contents.
-void StageDerivedPoolTables(Staging& s, std::int32_t p, std::int32_t f) {
+// The pools and the tables that grow with them, each with the part kept by a growth: the point
+// and facet columns keep what is in use, the derived tables keep nothing.
+template <class F>
+void ForEachPoolTable(std::int32_t keepP, std::int32_t keepF, F&& f) {
+    for (auto* v : {&PointX, &PointY, &PointZ, &RestPointX, &RestPointY, &RestPointZ, &BasePointX, &BasePointY,
+                    &BasePointZ})
+        f(*v, 'p', keepP);
+    f(PointSelectionBits, 'p', keepP);
+    for (auto* v : {&FacetCornerA, &FacetCornerB, &FacetCornerC}) f(*v, 'f', keepF);
+    for (auto* v : {&FacetEdgeFlags, &FacetFlatFlag, &FacetSelectionBits}) f(*v, 'f', keepF);
     for (auto* v : {&FacetCornerNormalAX, &FacetCornerNormalAY, &FacetCornerNormalAZ, &FacetCornerNormalBX,
                     &FacetCornerNormalBY, &FacetCornerNormalBZ, &FacetCornerNormalCX, &FacetCornerNormalCY,
                     &FacetCornerNormalCZ, &FacetSphereRadius2, &FacetSphereX, &FacetSphereY, &FacetSphereZ,
                     &FacetNormalX, &FacetNormalY, &FacetNormalZ, &FacetPlaneD})
-        s.Vector(*v, f, 0);
-    for (auto* v : {&FacetFlatRed, &FacetFlatGreen, &FacetFlatBlue}) s.Vector(*v, f, 0);
-    s.Vector(FacetObject, f, 0);
-    s.Vector(ScanlineFacetTable, f, 0);
-    s.Vector(RaytraceFacetTable, f, 0);
-    s.Vector(MeshSectorFacetOrder, f, 0);
-    s.Vector(VisibleFacetList, 3 * f, 0);
-    s.Vector(ScanlineFacetEdges, 7 * f, 0);
+        f(*v, 'f', 0);
+    for (auto* v : {&FacetFlatRed, &FacetFlatGreen, &FacetFlatBlue}) f(*v, 'f', 0);
+    f(FacetObject, 'f', 0);
+    f(ScanlineFacetTable, 'f', 0);
+    f(RaytraceFacetTable, 'f', 0);
+    f(MeshSectorFacetOrder, 'f', 0);
+    f(VisibleFacetList, '3', 0);
+    f(ScanlineFacetEdges, '7', 0);
+    f(MeshMarkByte, 'm', 0);
+    f(ScratchByteA, 'm', 0);
+    f(ScratchIntA, 'm', 0);
+    f(ScratchIntB, 'm', 0);
+    f(ScratchIntC, 'm', 0);
+    f(FacetSectorMask, 'm', 0);
+    f(MeshWorkX, 'm', 0);
+    f(MeshWorkY, 'm', 0);
+    f(MeshWorkZ, 'm', 0);
+    f(MeshWorkIndex, 'w', 0);
+}
 
-    const std::int32_t m = std::max(p, f);
-    s.Vector(MeshMarkByte, m, 0);
-    s.Vector(ScratchByteA, m, 0);
-    s.Vector(ScratchIntA, m, 0);
-    s.Vector(ScratchIntB, m, 0);
-    s.Vector(ScratchIntC, m, 0);
-    s.Vector(FacetSectorMask, m, 0);
-    s.Vector(MeshWorkX, m, 0);
-    s.Vector(MeshWorkY, m, 0);
-    s.Vector(MeshWorkZ, m, 0);
-    s.Vector(MeshWorkIndex, std::max(m, 3 * f), 0);
+// The length of a table of the given kind for pools of p points and f facets.
+std::size_t PoolTableLength(char kind, std::int32_t p, std::int32_t f) {
+    const std::int64_t m = std::max(p, f);
+    switch (kind) {
+        case 'p': return static_cast<std::size_t>(p) + 1;
+        case 'f': return static_cast<std::size_t>(f) + 1;
+        case '3': return static_cast<std::size_t>(3 * std::int64_t{f}) + 1;
+        case '7': return static_cast<std::size_t>(7 * std::int64_t{f}) + 1;
+        case 'm': return static_cast<std::size_t>(m) + 1;
+        default: return static_cast<std::size_t>(std::max<std::int64_t>(m, 3 * std::int64_t{f})) + 1;
+    }
+}
+
+// A particle run's growth without moving the tables: every table gets room ahead for twice the
+// new pools (or just for them where memory is short), then all grow in place to exactly what a
+// staged growth gives: the kept part as it was, everything else zero. Since the room is kept
+// while the run lasts, most growths only clear their new part instead of building every table
+// anew. False, with every table's contents and length unchanged, when not even the room for the
+// new pools can be had.
+bool GrowPoolsInPlace(std::int32_t p, std::int32_t f, std::int32_t keepP, std::int32_t keepF) {
+    const auto reserveAll = [&](std::int32_t rp, std::int32_t rf) {
+        try {
+            ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t) { v.reserve(PoolTableLength(kind, rp, rf)); });
+        } catch (const std::bad_alloc&) {
+            return false;
+        } catch (const std::length_error&) {
+            return false;
+        }
+        return true;
+    };
+    bool roomy = true;
+    ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t) {
+        roomy = roomy && v.capacity() >= PoolTableLength(kind, p, f);
+    });
+    const std::int64_t aheadP = std::min<std::int64_t>(2 * std::int64_t{p}, INT32_MAX / 8);
+    const std::int64_t aheadF = std::min<std::int64_t>(2 * std::int64_t{f}, INT32_MAX / 8);
+    const bool ahead = roomy || MeshGrowthFits(static_cast<std::int32_t>(aheadP - PointsInUse()),
+                                      static_cast<std::int32_t>(aheadF - FacetsInUse())) &&
+                       reserveAll(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF));
+    if (!ahead && !reserveAll(p, f)) return false;
+    ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t keep) {
+        using T = typename std::decay_t<decltype(v)>::value_type;
+        const std::size_t length = PoolTableLength(kind, p, f);
+        const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(std::max(keep, 0)) + 1, length);
+        if (!v.empty()) v[0] = T{};
+        if (v.size() > kept) std::fill(v.begin() + static_cast<std::ptrdiff_t>(kept), v.end(), T{});
+        v.resize(length);
+    });
+    return true;
 }
 
 // The growth of a pool in a particle run: the request and half the pool's use after it, at least
@@ -253,16 +310,13 @@ bool EnsureMeshCapacity(std::int32_t a, std::int32_t b) {
     }
     const std::int32_t keepP = reset ? 0 : usedP;
     const std::int32_t keepF = reset ? 0 : usedF;
+    if (!reset && ParticleRunGrowth && GrowPoolsInPlace(newP, newF, keepP, keepF)) return true;
 
     try {
         Staging s;
-        for (auto* v : {&PointX, &PointY, &PointZ, &RestPointX, &RestPointY, &RestPointZ, &BasePointX, &BasePointY,
-                        &BasePointZ})
-            s.Vector(*v, newP, keepP);
-        s.Vector(PointSelectionBits, newP, keepP);
-        for (auto* v : {&FacetCornerA, &FacetCornerB, &FacetCornerC}) s.Vector(*v, newF, keepF);
-        for (auto* v : {&FacetEdgeFlags, &FacetFlatFlag, &FacetSelectionBits}) s.Vector(*v, newF, keepF);
-        StageDerivedPoolTables(s, newP, newF);
+        ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t keep) {
+            s.Vector(v, static_cast<std::int32_t>(PoolTableLength(kind, newP, newF) - 1), keep);
+        });
         s.Commit();
     } catch (const std::bad_alloc&) {
         return false;

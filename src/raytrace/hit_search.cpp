@@ -1,5 +1,6 @@
 #include "raytrace/hit_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -55,13 +56,74 @@ bool SmoothFacetHit(std::int32_t f, int n) {
     return FacetFlatFlag[f] == 0 && ObjectRecordTable[n].Smooth != 0 && ObjectInterpolationOn != 0;
 }
 
+// The row's facets by column: the list as BuildRowFacetList made it, its positions by first
+// column, how many end at each column from lastLow on, the column reached so far with the facets
+// ended left of it, and the positions of the facets that span the column reached, in list order.
+struct RowByColumn {
+    std::vector<std::int32_t> list, byFirst, endingAt, spanning, batch, merged;
+    std::size_t nextFirst = 0, ended = 0;
+    int lastLow = 0, nextEnd = 0;
+    int reached = std::numeric_limits<int>::min();
+};
+RowByColumn Row;
+
+// Sorts the new list by first column (counted per column, list order within one) and its last
+// columns.
+void IndexRowByColumn() {
+    RowFacetListNew = false;
+    Row.list.assign(MeshWorkIndex.begin() + 1, MeshWorkIndex.begin() + 1 + RowFacetCount);
+    Row.spanning.clear();
+    Row.nextFirst = Row.ended = 0;
+    Row.reached = std::numeric_limits<int>::min();
+    Row.byFirst.resize(Row.list.size());
+    Row.endingAt.clear();
+    if (Row.list.empty()) return;
+    int lo = ScratchIntA[Row.list[0]], hi = lo;
+    for (const std::int32_t f : Row.list) lo = std::min(lo, ScratchIntA[f]), hi = std::max(hi, ScratchIntA[f]);
+    static std::vector<std::int32_t> start;
+    start.assign(static_cast<std::size_t>(hi - lo) + 2, 0);
+    for (const std::int32_t f : Row.list) ++start[static_cast<std::size_t>(ScratchIntA[f] - lo) + 1];
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    for (std::size_t i = 0; i < Row.list.size(); ++i)
+        Row.byFirst[static_cast<std::size_t>(start[static_cast<std::size_t>(ScratchIntA[Row.list[i]] - lo)]++)] =
+            static_cast<std::int32_t>(i);
+    lo = hi = ScratchIntB[Row.list[0]];
+    for (const std::int32_t f : Row.list) lo = std::min(lo, ScratchIntB[f]), hi = std::max(hi, ScratchIntB[f]);
+    Row.endingAt.assign(static_cast<std::size_t>(hi - lo) + 1, 0);
+    for (const std::int32_t f : Row.list) ++Row.endingAt[static_cast<std::size_t>(ScratchIntB[f] - lo)];
+    Row.lastLow = Row.nextEnd = lo;
+}
+
+// Column x reached: the facets starting at or left of it join the spanning ones (by list
+// position), those ending left of it leave.
+void ReachColumn(int x) {
+    Row.reached = x;
+    Row.batch.clear();
+    while (Row.nextFirst < Row.byFirst.size() &&
+           ScratchIntA[Row.list[static_cast<std::size_t>(Row.byFirst[Row.nextFirst])]] <= x)
+        Row.batch.push_back(Row.byFirst[Row.nextFirst++]);
+    std::sort(Row.batch.begin(), Row.batch.end());
+    const auto ended = [x](std::int32_t i) { return ScratchIntB[Row.list[static_cast<std::size_t>(i)]] < x; };
+    Row.merged.clear();
+    std::size_t a = 0, b = 0;
+    while (a < Row.spanning.size() || b < Row.batch.size()) {
+        const bool fromSpanning =
+            b >= Row.batch.size() || (a < Row.spanning.size() && Row.spanning[a] < Row.batch[b]);
+        const std::int32_t i = fromSpanning ? Row.spanning[a++] : Row.batch[b++];
+        if (!ended(i)) Row.merged.push_back(i);
+    }
+    Row.spanning.swap(Row.merged);
+    const int lastColumn = Row.lastLow + static_cast<int>(Row.endingAt.size()) - 1;
+    for (; Row.nextEnd < x && Row.nextEnd <= lastColumn; ++Row.nextEnd)
+        Row.ended += static_cast<std::size_t>(Row.endingAt[static_cast<std::size_t>(Row.nextEnd - Row.lastLow)]);
+}
+
 void PrimaryRowFacets(int x) {
-    std::int32_t kept = 0;
-    for (std::int32_t i = 1; i <= RowFacetCount; ++i) {
-        const std::int32_t f = MeshWorkIndex[i];
-        if (ScratchIntB[f] < x) continue;  // wholly left of this and every later pixel of the row
-        MeshWorkIndex[++kept] = f;
-        if (ScratchIntA[f] > x) continue;
+    if (RowFacetListNew) IndexRowByColumn();
+    if (x > Row.reached) ReachColumn(x);
+    for (const std::int32_t i : Row.spanning) {
+        const std::int32_t f = Row.list[static_cast<std::size_t>(i)];
+        if (ScratchIntA[f] > x) continue;  // a ray left of the column reached
         CurrentFacet = f;
         if (!FacetPlaneCrossing(f, 0, 0, 0)) continue;
         const double t = RayParam;
@@ -78,7 +140,7 @@ void PrimaryRowFacets(int x) {
         HitNormalX = SurfaceNormalX, HitNormalY = SurfaceNormalY, HitNormalZ = SurfaceNormalZ;
         HitFacing = d;  // positive exactly when the facet faces away from the camera
     }
-    RowFacetCount = kept;
+    RowFacetCount = static_cast<std::int32_t>(Row.list.size() - Row.ended);
 }
 
 void PrimaryAnalyticObjects(int x, int y) {

@@ -12,8 +12,12 @@
 // ---- Lists the image pass builds for camera rays ----
 // The current row's facets are MeshWorkIndex [1..RowFacetCount]; ScratchIntA / ScratchIntB [f]
 // the first and last column facet f can cover; RowColumnCoverage [x] 1 where a listed facet
-// can cover column x.
+// can cover column x. Camera rays go along the row from left to right: once a ray reached
+// column x the facets ending left of x leave the list (RowFacetCount counts those left), and a
+// ray is tried against the listed facets that span its column, in list order. Whoever puts a new
+// list there sets RowFacetListNew, so that the first camera ray of the row sorts it by column.
 inline std::int32_t RowFacetCount = 0;
+inline bool RowFacetListNew = false;
 // Analytic objects and meshes drawn as point spheres, tested one by one: entries 1..count.
 inline std::vector<std::int16_t> RenderObjectList;
 inline std::int16_t RenderObjectCount = 0;

@@ -38,6 +38,14 @@
 
 namespace {
 
+// The row lists of the pass: the positions in VisibleFacetList of the facets in the pass,
+// grouped by the row they start at (RowFacetArrivalStart [k] .. [k + 1] - 1 start at row
+// RowFacetFirstRow + k), the groups taken so far, and the facets of the current row.
+std::vector<std::int32_t> RowFacetArrivals, RowFacetArrivalStart, RowFacetActive, RowFacetBatch, RowFacetMerged;
+std::size_t RowFacetArrivalsNext = 0;
+int RowFacetFirstRow = 0;
+bool RowFacetListsStarted = false;
+
 // The work rectangle of the object being projected: top, bottom, left, right.
 int WorkTop = 0, WorkBottom = 0, WorkLeft = 0, WorkRight = 0;
 
@@ -351,20 +359,82 @@ void PrepareRayTraceImage() {
     RayTraceImage();
 }
 
-void BuildRowFacetList(int row) {
-    RowFacetCount = 0;
-    if (VisibleFacetCount <= 0) return;
-    std::fill(RowColumnCoverage.begin(), RowColumnCoverage.end(), 0);
-    std::int32_t kept = 0;
+void StartRowFacetLists() {
+    RowFacetArrivals.clear();
+    RowFacetActive.clear();
+    RowFacetArrivalsNext = 0;
+    RowFacetListsStarted = false;
+}
+
+namespace {
+
+// The pass's first row list: the facets still in the pass sorted by the row they start at
+// (first rows above `row` count as `row`), each row's in VisibleFacetList order.
+void SortRowFacetArrivals(int row) {
+    int last = row;
     for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
         const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
-        if (FacetBottomRow[f] < row || ScratchByteA[f] <= 2) continue;  // dropped for the rest of the pass
-        VisibleFacetList[static_cast<std::size_t>(kept++)] = f;
-        if (row < FacetTopRow[f]) continue;
+        if (ScratchByteA[f] > 2 && FacetBottomRow[f] >= row) last = std::max<int>(last, FacetTopRow[f]);
+    }
+    RowFacetArrivalStart.assign(static_cast<std::size_t>(last - row) + 2, 0);
+    const auto slot = [row](std::int32_t f) { return static_cast<std::size_t>(std::max<int>(FacetTopRow[f], row) - row); };
+    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
+        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
+        if (ScratchByteA[f] > 2 && FacetBottomRow[f] >= row) ++RowFacetArrivalStart[slot(f) + 1];
+    }
+    for (std::size_t k = 1; k < RowFacetArrivalStart.size(); ++k) RowFacetArrivalStart[k] += RowFacetArrivalStart[k - 1];
+    RowFacetArrivals.resize(static_cast<std::size_t>(RowFacetArrivalStart.back()));
+    std::vector<std::int32_t> next(RowFacetArrivalStart.begin(), RowFacetArrivalStart.end() - 1);
+    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
+        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
+        if (ScratchByteA[f] > 2 && FacetBottomRow[f] >= row) RowFacetArrivals[static_cast<std::size_t>(next[slot(f)]++)] = i;
+    }
+    RowFacetFirstRow = row;
+    RowFacetArrivalsNext = 0;
+    RowFacetListsStarted = true;
+}
+
+}  // namespace
+
+// The facets of a row are those that start at or above it and end at or below it, in
+// VisibleFacetList order: the active list of the row before, less the facets that ended, merged
+// by list position with the facets that start in the rows since.
+void BuildRowFacetList(int row) {
+    RowFacetCount = 0;
+    RowFacetListNew = true;
+    if (VisibleFacetCount <= 0) return;
+    std::fill(RowColumnCoverage.begin(), RowColumnCoverage.end(), 0);
+    if (!RowFacetListsStarted) SortRowFacetArrivals(row);
+    const auto ended = [row](std::int32_t i) { return FacetBottomRow[VisibleFacetList[static_cast<std::size_t>(i)]] < row; };
+    // The arrivals since the last row, in list order.
+    const std::size_t rows = RowFacetArrivalStart.size() - 1;
+    const std::size_t upTo = std::min(rows, static_cast<std::size_t>(std::max(row - RowFacetFirstRow + 1, 0)));
+    const std::int32_t from = RowFacetArrivalsNext < upTo ? RowFacetArrivalStart[RowFacetArrivalsNext] : 0;
+    const std::int32_t to = RowFacetArrivalsNext < upTo ? RowFacetArrivalStart[upTo] : 0;
+    RowFacetBatch.clear();
+    for (std::int32_t k = from; k < to; ++k) {
+        const std::int32_t i = RowFacetArrivals[static_cast<std::size_t>(k)];
+        if (!ended(i)) RowFacetBatch.push_back(i);
+    }
+    if (upTo > RowFacetArrivalsNext + 1) std::sort(RowFacetBatch.begin(), RowFacetBatch.end());
+    RowFacetArrivalsNext = std::max(RowFacetArrivalsNext, upTo);
+    // Merged with the facets still active.
+    RowFacetMerged.clear();
+    std::size_t a = 0, b = 0;
+    while (a < RowFacetActive.size() || b < RowFacetBatch.size()) {
+        std::int32_t i = 0;
+        if (b >= RowFacetBatch.size() || (a < RowFacetActive.size() && RowFacetActive[a] < RowFacetBatch[b])) {
+            i = RowFacetActive[a++];
+            if (ended(i)) continue;
+        } else {
+            i = RowFacetBatch[b++];
+        }
+        RowFacetMerged.push_back(i);
+        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
         MeshWorkIndex[static_cast<std::size_t>(++RowFacetCount)] = f;
         MarkCoveredColumns(ScratchIntA[f], ScratchIntB[f]);
     }
-    VisibleFacetCount = kept;
+    RowFacetActive.swap(RowFacetMerged);
 }
 
 void FillBackgroundRowsAbove() {
@@ -441,6 +511,7 @@ void RayTraceImage() {
         if ((StarFieldBusy & 1) != 0) DrawStarField();
 
         RowsTraced = 0;
+        StartRowFacetLists();
         CurrentRow = static_cast<std::int16_t>(Stereogram() || RenderFlags[0] == 1 ? ViewTop() : ObjectsTopRow);
         FillBackgroundRowsAbove();
         if (CurrentRow <= ObjectsBottomRow && RayTraceStopped == 0) {

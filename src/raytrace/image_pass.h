@@ -33,8 +33,12 @@ void ClipProjectBoxFace(double x1, double y1, double z1, double x2, double y2, d
                         double z3, double x4, double y4, double z4);
 // Widens the object's work rectangle by the projected polygon.
 void ExtendObjectScreenRect();
-// The facets that can cover `row` into MeshWorkIndex [1..RowFacetCount] with the row's column
-// coverage; facets ending above it leave VisibleFacetList for the rest of the pass.
+// The facets that can cover `row` (ScratchByteA above 2, FacetTopRow <= row <= FacetBottomRow)
+// into MeshWorkIndex [1..RowFacetCount] in VisibleFacetList order, with the row's column
+// coverage. Rows come in increasing order after StartRowFacetLists, which the pass calls once
+// VisibleFacetList and the facets' rows are final; a row costs the facets it lists and those
+// starting or ending near it, not the whole list.
+void StartRowFacetLists();
 void BuildRowFacetList(int row);
 // Background fills of the pass, working on CurrentRow and CurrentColumn.
 void FillBackgroundRowsAbove();

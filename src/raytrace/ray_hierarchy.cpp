@@ -452,6 +452,15 @@ void PrepareRayHierarchies() {
         RayHierarchyFacets += static_cast<std::uint64_t>(h.lastFacet - h.firstFacet + 1);
         RayHierarchyBytes += BytesOf(h);
     }
+    // Hierarchies of meshes that are gone or changed their facets are not kept.
+    if (Hierarchies.size() > static_cast<std::size_t>(ObjectCount) + 1)
+        Hierarchies.resize(static_cast<std::size_t>(ObjectCount) + 1);
+    for (std::size_t n = 1; n < Hierarchies.size(); ++n) {
+        MeshHierarchy& h = Hierarchies[n];
+        if (!h.inUse && !h.nodes.empty() &&
+            (h.firstFacet != ObjectFirstFacet[n] || h.lastFacet != ObjectLastFacet[n]))
+            h = MeshHierarchy{};
+    }
     const double c =
         std::fabs(RayHierarchyFrame.c[0]) + std::fabs(RayHierarchyFrame.c[1]) + std::fabs(RayHierarchyFrame.c[2]);
     RayHierarchyFrame.scale = boxes.largestCamera + c;

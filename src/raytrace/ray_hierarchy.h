@@ -24,8 +24,9 @@
 // Life: PrepareRayHierarchies (scene preparation) builds one for each visible mesh of
 // HierarchyFacetMinimum facets or more whenever a ray-traced render casts rays other than
 // camera rays; a hierarchy kept from the frame before is reused unless its mesh moved or changed.
-// EndRayHierarchyFrame puts them aside when the scene goes back to world space, and
-// ReleaseRayHierarchies frees them with the render's other tables.
+// EndRayHierarchyFrame puts them aside when the scene goes back to world space; they stay for the
+// next frame or still render, which frees those of meshes that no longer take one, and
+// ReleaseRayHierarchies frees them all.
 #include <cstdint>
 #include <vector>
 

@@ -45,7 +45,8 @@ void AddToCornerAt(std::int32_t f, std::int32_t p, std::int32_t g) {
     }
 }
 
-// Sorts the corner list 0..count - 1 (points in MeshWorkIndex, facets in VisibleFacetList) by point.
+// Sorts the corner list 0..count - 1 (points in MeshWorkIndex, facets in VisibleFacetList) by
+// point, then by facet.
 void SortCornerList(std::size_t count) {
     static std::vector<std::uint64_t> keys;
     keys.resize(count);
@@ -57,6 +58,29 @@ void SortCornerList(std::size_t count) {
         MeshWorkIndex[k] = static_cast<std::int32_t>(keys[k] >> 32);
         VisibleFacetList[k] = static_cast<std::int32_t>(keys[k] & 0xFFFFFFFFu);
     }
+}
+
+// The same order for a list made in facet order whose points span a range not much wider than
+// the list: counted per point and placed in list order, so that the facets of one point stay in
+// their order. Wider or negative ranges take the general sort.
+void SortCornerListInFacetOrder(std::size_t count) {
+    std::int32_t lo = MeshWorkIndex[0], hi = MeshWorkIndex[0];
+    for (std::size_t k = 1; k < count; ++k) lo = std::min(lo, MeshWorkIndex[k]), hi = std::max(hi, MeshWorkIndex[k]);
+    const std::int64_t span = static_cast<std::int64_t>(hi) - lo + 1;
+    if (lo < 0 || span > 4 * static_cast<std::int64_t>(count) + 1024) return SortCornerList(count);
+    static std::vector<std::uint32_t> start;
+    static std::vector<std::int32_t> facets;
+    start.assign(static_cast<std::size_t>(span) + 1, 0);
+    for (std::size_t k = 0; k < count; ++k) ++start[static_cast<std::size_t>(MeshWorkIndex[k] - lo) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    facets.resize(count);
+    for (std::size_t k = 0; k < count; ++k)
+        facets[start[static_cast<std::size_t>(MeshWorkIndex[k] - lo)]++] = VisibleFacetList[k];
+    // start[i] now ends point lo + i's run.
+    std::size_t k = 0;
+    for (std::size_t i = 0; i + 1 < start.size(); ++i)
+        for (; k < start[i]; ++k) MeshWorkIndex[k] = static_cast<std::int32_t>(lo + static_cast<std::int64_t>(i));
+    std::copy(facets.begin(), facets.end(), VisibleFacetList.begin());
 }
 
 void ShareWithinRuns(std::size_t count, double angle) {
@@ -102,7 +126,7 @@ void PrepareObjectFacets(int o) {
         }
     }
     if (corners == 0) return;
-    SortCornerList(corners);
+    SortCornerListInFacetOrder(corners);
     ShareWithinRuns(corners, ObjectRecordTable[o].SmoothingAngle);
 }
 

@@ -228,7 +228,7 @@ void RenderStillImage() {
         PhotonMapsBuilt = 0;
         ReleasePhotonMaps();
     }
-    ReleaseRayHierarchies();
+    // The meshes' hierarchies stay for the next render, which checks them against its meshes.
     ShadowOn = shadow;
     ObjectTextureOn = texture;
     UpdateStarField(2);

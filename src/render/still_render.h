@@ -3,7 +3,8 @@
 // autostereogram (by QuickRenderMode and AutostereoRender), with the scene put back as it was
 // afterwards, also after a stop or a failed set-up: points and centres in world space, lamps and
 // spot meshes, ShadowOn and ObjectTextureOn; bitmaps, stars, precipitation and photon maps
-// released. What remains is the picture in ImageBuffer and view slot 0 set to it.
+// released. What remains is the picture in ImageBuffer and view slot 0 set to it, and the
+// meshes' ray hierarchies, which the next render reuses where their meshes did not change.
 
 void RenderStillImage();
 // Prepares view slot 0 for a quick preview from the first camera viewport (lines without one);

@@ -188,6 +188,43 @@ TEST_F(CapacityTest, AParticleRunGrowsInLargeStepsAndNeverFits) {
     EXPECT_EQ(PointPoolBound(), 10);
 }
 
+// A particle run's growth leaves the tables as a growth outside a run does: what is in use kept,
+// whatever lay beyond it (an expired particle's points) and every derived table cleared, whether
+// the tables had room ahead or not. Growths repeated inside the run keep the tables where they are.
+TEST_F(CapacityTest, AParticleRunGrowthLeavesWhatAPlainGrowthLeaves) {
+    for (int run = 0; run <= 1; ++run) {
+        SCOPED_TRACE(run ? "in a particle run" : "outside a run");
+        ASSERT_TRUE(EnsureMeshCapacity(-1, -1));
+        ASSERT_TRUE(EnsureMeshCapacity(2000, 600));
+        AddObject(1500, 500);
+        ParticleRunGrowth = static_cast<std::uint8_t>(run);
+        for (int step = 0; step < 3; ++step) {
+            for (int i = 1501; i <= PointPoolBound(); ++i) PointX[i] = RestPointY[i] = 7, PointSelectionBits[i] = 7;
+            for (int j = 501; j <= FacetPoolBound(); ++j) FacetCornerB[j] = 7, FacetFlatFlag[j] = 7;
+            PointX[0] = 7, FacetCornerA[0] = 7;
+            FacetNormalY[3] = MeshWorkX[1200] = 7;
+            VisibleFacetList[20] = ScanlineFacetEdges[40] = MeshMarkByte[9] = 7;
+            ASSERT_TRUE(EnsureMeshCapacity(PointPoolBound() - 1500 + 100, FacetPoolBound() - 500 + 100));
+            const double* before = PointX.data();
+            ExpectPoolValuesKept();
+            for (int i = 1501; i <= PointPoolBound(); ++i)
+                ASSERT_TRUE(PointX[i] == 0 && RestPointY[i] == 0 && PointSelectionBits[i] == 0) << i;
+            for (int j = 501; j <= FacetPoolBound(); ++j) ASSERT_TRUE(FacetCornerB[j] == 0 && FacetFlatFlag[j] == 0) << j;
+            EXPECT_EQ(PointX[0], 0);
+            EXPECT_EQ(FacetCornerA[0], 0);
+            EXPECT_TRUE(FacetNormalY[3] == 0 && MeshWorkX[1200] == 0 && VisibleFacetList[20] == 0 &&
+                        ScanlineFacetEdges[40] == 0 && MeshMarkByte[9] == 0);
+            EXPECT_EQ(VisibleFacetList.size(), 3 * FacetNormalY.size() - 2);
+            EXPECT_EQ(ScanlineFacetEdges.size(), 7 * FacetNormalY.size() - 6);
+            // Room ahead: the next growth of the run stays in place.
+            ASSERT_TRUE(EnsureMeshCapacity(PointPoolBound() - 1500 + 1, 0));
+            if (run) EXPECT_EQ(PointX.data(), before) << "step " << step;
+        }
+        ParticleRunGrowth = 0;
+        ObjectCount = 0;
+    }
+}
+
 // Short of memory for the large step, a particle run still gets the room it asked for.
 TEST_F(CapacityTest, AParticleRunShortOfMemoryGrowsByTheRequestAlone) {
     AddObject(100, 200);

@@ -152,4 +152,39 @@ TEST(HierarchyProgramTest, SecondFrameWithOneMeshMovedIsItsStill) {
     });
 }
 
+// Stills one after the other keep the mesh's hierarchy while the mesh stays as it was: the second
+// still builds none and gives the first one's picture; after the mesh moved, its hierarchy no
+// longer fits and is built again, and the picture is that of a still built from nothing.
+TEST(HierarchyProgramTest, SecondStillKeepsTheHierarchyUntilTheMeshMoves) {
+    InProgram([] {
+        const auto [hw, hh] = SetUpCamera(Width, Height);
+        SetMeshFacets(8000);
+        SkipObjectNaming = 1;
+        const Scene scene = BuildMeshScene(hw, hh);
+        SkipObjectNaming = 0;
+        ShowOnly(scene, {scene});
+        SetRenderSettings(false);
+        ReleaseRayHierarchies();
+        const auto still = [] {
+            ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
+            ShadowCacheObject.Fill(0), ShadowCacheFacet.Fill(0);
+            TraceStill();
+            return std::pair{ImageBuffer, RayHierarchyBuiltNow};
+        };
+        const auto [first, firstBuilt] = still();
+        const auto [second, secondBuilt] = still();
+        EXPECT_EQ(firstBuilt, 1u);
+        EXPECT_EQ(secondBuilt, 0u) << "the unchanged mesh keeps its hierarchy";
+        EXPECT_EQ(PixelsApart(first, second), 0);
+        MoveObjectAtFrameZero(scene.mesh, 0.2 * hw, 0.05 * hh, -0.1 * Depth);
+        const auto [moved, movedBuilt] = still();
+        EXPECT_EQ(movedBuilt, 1u) << "the moved mesh is built again";
+        ReleaseRayHierarchies();
+        const auto fresh = Still(false);
+        EXPECT_EQ(PixelsApart(moved, fresh), 0);
+        EXPECT_GT(PixelsApart(first, moved), Width * Height / 20) << "the mesh moved in the picture";
+        ReleaseRayHierarchies();
+    });
+}
+
 }  // namespace

@@ -103,6 +103,7 @@ TEST_F(HitSearchTest, UncoveredColumnSeesOnlyAnalyticObjectsUnlessSupersampling)
     };
     for (const Case c : {Case{0, sphere}, Case{255, square}}) {
         MeshWorkIndex[1] = ObjectFirstFacet[square], MeshWorkIndex[2] = ObjectLastFacet[square], RowFacetCount = 2;
+        RowFacetListNew = true;
         SupersamplingActive = c.supersampling;
         RayScreenX = 80, RayScreenY = 60;
         FindPrimaryHit();

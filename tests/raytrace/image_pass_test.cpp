@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <tuple>
 
 #include "ray_scene_fixture.h"
+#include "raytrace/image_pass.h"
 #include "render/program_random.h"
 
 namespace ray_geometry_test {
@@ -261,6 +264,118 @@ TEST_F(ImagePassTest, AutostereogramRowsRepeatAtTheSeparationOfTheirDepth) {
     int changes = 0;
     for (int x = 0; x < 60; ++x) changes += Pixel(x, 30, 0) != Pixel(x + 1, 30, 0) ? 1 : 0;
     EXPECT_GT(changes, 50);
+}
+
+// Camera rays along a row over overlapping squares, some of them in one plane (where the first
+// facet in list order wins a tie), at columns that mostly go right and sometimes step back (as
+// the sub-samples of anti-aliasing do): each ray finds what a ray finds in a fresh list of the
+// facets spanning its column that have not ended left of any column reached before, in list
+// order, and the row keeps the count of facets not yet ended.
+TEST_F(ImagePassTest, CameraRaysAlongARowMeetTheFacetsSpanningTheirColumnInListOrder) {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<double> u(-7, 7);
+    for (int k = 0; k < 60; ++k) {
+        const double x0 = u(random), w = 0.2 + std::fabs(u(random)) / 3, z = k % 3 == 0 ? 10 : 10 + (k % 7);
+        Colour(Square(x0, x0 + w, -0.6 - k * 0.01, 0.6, z), 0.01 * k, 0.5, 0.5);
+    }
+    Render();
+    const int row = 60;
+    std::vector<int> columns;
+    for (int x = 0, step = 0; x < Width && step < 400; ++step) {
+        columns.push_back(x);
+        x += random() % 5 == 0 ? -static_cast<int>(random() % 3) : static_cast<int>(random() % 3);
+        x = std::max(x, 0);
+    }
+    struct Seen {
+        int found, facet;
+        double distance;
+        int count;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto ray = [&](int x) {
+        RayScreenX = x, RayScreenY = row;
+        FindPrimaryHit();
+        return Seen{HitFound, HitFound ? static_cast<int>(ShadedFacet) : 0, HitFound ? HitDistance : 0, RowFacetCount};
+    };
+    SupersamplingActive = 255;  // every ray tries the row's facets
+    StartRowFacetLists();
+    BuildRowFacetList(row);
+    const std::vector<std::int32_t> list(MeshWorkIndex.begin() + 1, MeshWorkIndex.begin() + 1 + RowFacetCount);
+    ASSERT_GT(list.size(), 20u);
+    std::vector<Seen> got;
+    for (const int x : columns) got.push_back(ray(x));
+    // The same rays, each over a fresh list of the facets it should try.
+    int reached = std::numeric_limits<int>::min();
+    std::vector<std::int32_t> left = list;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const int x = columns[k];
+        if (!left.empty()) reached = std::max(reached, x);
+        std::erase_if(left, [&](std::int32_t f) { return ScratchIntB[f] < reached; });
+        std::vector<std::int32_t> tried;
+        for (const std::int32_t f : left)
+            if (ScratchIntA[f] <= x) tried.push_back(f);
+        std::copy(tried.begin(), tried.end(), MeshWorkIndex.begin() + 1);
+        RowFacetCount = static_cast<std::int32_t>(tried.size());
+        RowFacetListNew = true;
+        Seen want = ray(x);
+        want.count = static_cast<int>(left.size());
+        ASSERT_EQ(got[k], want) << "ray " << k << " at column " << x;
+    }
+    SupersamplingActive = 0;
+}
+
+// The row lists over a seeded set of facets spanning rows and columns, some dropped from the
+// pass, some starting above the first row or ending below the last: each row lists exactly the
+// facets that start at or above it and end at or below it, in VisibleFacetList order, and marks
+// their columns; rows may be skipped (field rendering traces every other row).
+TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
+    const auto keptInts = std::tuple{ScratchIntA, ScratchIntB, MeshWorkIndex, VisibleFacetList};
+    const auto keptRows = std::tuple{ScratchByteA, FacetTopRow, FacetBottomRow, RowColumnCoverage};
+    const std::int32_t keptCount = VisibleFacetCount;
+    std::mt19937 random(4711);
+    constexpr std::int32_t Facets = 3000, Columns = 160;
+    for (auto* v : {&ScratchIntA, &ScratchIntB}) v->assign(Facets + 1, 0);
+    ScratchByteA.assign(Facets + 1, 0);
+    FacetTopRow.assign(Facets + 1, 0), FacetBottomRow.assign(Facets + 1, 0);
+    MeshWorkIndex.assign(Facets + 1, 0);
+    VisibleFacetList.assign(3 * Facets, 0);
+    RowColumnCoverage.assign(Columns + 2, 0);
+    for (const int step : {1, 2}) {
+        SCOPED_TRACE(step == 1 ? "every row" : "every other row");
+        // A shuffled list of facets, so that list order is not facet order.
+        std::vector<std::int32_t> order(Facets);
+        for (std::int32_t i = 0; i < Facets; ++i) order[static_cast<std::size_t>(i)] = i + 1;
+        std::shuffle(order.begin(), order.end(), random);
+        VisibleFacetCount = Facets - 10;
+        for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
+            const std::int32_t f = order[static_cast<std::size_t>(i)];
+            VisibleFacetList[static_cast<std::size_t>(i)] = f;
+            const int top = static_cast<int>(random() % 140) - 10, height = static_cast<int>(random() % (random() % 4 ? 6 : 60));
+            FacetTopRow[f] = static_cast<std::int16_t>(top), FacetBottomRow[f] = static_cast<std::int16_t>(top + height);
+            const int left = static_cast<int>(random() % 170) - 5;
+            ScratchIntA[f] = left, ScratchIntB[f] = left + static_cast<int>(random() % 20);
+            ScratchByteA[f] = static_cast<std::uint8_t>(random() % 8 == 0 ? random() % 3 : 3 + random() % 5);
+        }
+        const std::vector<std::int32_t> list(VisibleFacetList.begin(), VisibleFacetList.begin() + VisibleFacetCount);
+        StartRowFacetLists();
+        for (int row = 3; row <= 125; row += step) {
+            std::vector<std::int32_t> want;
+            std::vector<std::uint8_t> covered(Columns + 2, 0);
+            for (const std::int32_t f : list)
+                if (ScratchByteA[f] > 2 && FacetTopRow[f] <= row && row <= FacetBottomRow[f]) {
+                    want.push_back(f);
+                    for (int x = std::max(ScratchIntA[f], 0); x <= std::min(ScratchIntB[f], Columns + 1); ++x) covered[x] = 1;
+                }
+            std::fill(RowColumnCoverage.begin(), RowColumnCoverage.end(), 7);
+            BuildRowFacetList(row);
+            const std::vector<std::int32_t> got(MeshWorkIndex.begin() + 1, MeshWorkIndex.begin() + 1 + RowFacetCount);
+            ASSERT_EQ(got, want) << "row " << row;
+            ASSERT_EQ(RowColumnCoverage, covered) << "row " << row;
+        }
+    }
+    std::tie(ScratchIntA, ScratchIntB, MeshWorkIndex, VisibleFacetList) = keptInts;
+    std::tie(ScratchByteA, FacetTopRow, FacetBottomRow, RowColumnCoverage) = keptRows;
+    VisibleFacetCount = keptCount, RowFacetCount = 0;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "../model/object_scene.h"
@@ -134,6 +135,51 @@ TEST_F(FacetSmoothingTest, AFacetWithoutAreaKeepsTheZeroNormal) {
     EXPECT_EQ(FacetPlaneD[f], 0);
     for (int k = 0; k < 3; ++k) ExpectNear(Corner(f, k), {0, 0, 0});
     EXPECT_EQ(FacetFlatFlag[f], 2);  // the zero vector meets no neighbour within 30 degrees
+}
+
+// A seeded bumpy grid of 20 x 20 points (with a few facets naming a point twice and a few marked
+// flat) smoothed twice: once numbered compactly, once with 40 unused points after each of its
+// points. The second object's points spread too wide for the per-point count and take the
+// general sort of the corner list; both must share the same normals in the same order, so every
+// corner normal comes out the same to the last bit.
+TEST_F(FacetSmoothingTest, CompactAndSparsePointNumbersSmoothAlikeToTheBit) {
+    std::mt19937 random(31);
+    std::uniform_real_distribution<double> bump(-0.3, 0.3);
+    constexpr int Side = 20, Gap = 40;
+    std::vector<test_scene::Point> compact, sparse;
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j) {
+            const test_scene::Point p{double(i), bump(random), double(j)};
+            compact.push_back(p);
+            sparse.push_back(p);
+            for (int k = 0; k < Gap; ++k) sparse.push_back({1e3, 1e3, 1e3});
+        }
+    std::vector<test_scene::Facet> facets;
+    for (int i = 0; i + 1 < Side; ++i)
+        for (int j = 0; j + 1 < Side; ++j) {
+            const int a = i * Side + j + 1, b = a + 1, c = a + Side, d = c + 1;
+            facets.push_back({a, b, c});
+            facets.push_back(random() % 50 == 0 ? test_scene::Facet{b, d, b} : test_scene::Facet{b, d, c});
+        }
+    std::vector<test_scene::Facet> sparseFacets = facets;
+    for (auto& f : sparseFacets)
+        for (int& k : f) k = (k - 1) * (Gap + 1) + 1;
+    for (const double angle : {30.0, 60.0, 180.0}) {
+        SCOPED_TRACE(angle);
+        const int a = test_scene::AddObject(compact, facets), b = test_scene::AddObject(sparse, sparseFacets);
+        for (const int n : {a, b}) {
+            ObjectRecordTable[n].Smooth = 1;
+            ObjectRecordTable[n].SmoothingAngle = angle;
+            for (std::int32_t k = 0; k < ObjectFacetCount[n]; ++k)
+                FacetFlatFlag[ObjectFirstFacet[n] + k] = k % 37 == 5 ? 1 : 0;
+            PrepareObjectFacets(n);
+        }
+        for (std::int32_t k = 0; k < ObjectFacetCount[a]; ++k) {
+            const std::int32_t f = ObjectFirstFacet[a] + k, g = ObjectFirstFacet[b] + k;
+            ASSERT_EQ(FacetFlatFlag[f], FacetFlatFlag[g]) << "facet " << k;
+            for (int c = 0; c < 3; ++c) ASSERT_EQ(Corner(f, c), Corner(g, c)) << "facet " << k << " corner " << c;
+        }
+    }
 }
 
 }  // namespace
