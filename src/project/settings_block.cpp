@@ -207,13 +207,12 @@ bool ReadPlainSetting(const std::string& key) {
     return false;
 }
 
-// A frame of the animation, from `lowest` up to the last frame; a file that holds one outside
-// is damaged.
+// A frame of the animation, from `lowest` up to the last frame. A file that holds one past the
+// last frame, or below 0, is damaged; the length and the range are read as at least 1 anyway.
 std::int32_t ReadFrameLine(std::int32_t lowest) {
     const std::int32_t frame = ReadIntLine();
-    const std::int32_t held = std::clamp(frame, lowest, LastAnimationFrame);
-    if (held != frame) FileDamageFound = true;
-    return held;
+    if (frame < 0 || frame > LastAnimationFrame) FileDamageFound = true;
+    return std::clamp(frame, lowest, LastAnimationFrame);
 }
 
 // The keys read with more than their value; false for any other key (nothing read).
@@ -257,7 +256,7 @@ bool ReadSpecialKey(const std::string& key) {
     } else if (key == ">ANM_FRAME_POINTER") {
         SavedFrameOnLoad = ReadFrameLine(0);
     } else if (key == ">ANM_FRAME_ANMP") {
-        RememberedFrame = ReadFrameLine(1);
+        RememberedFrame = ReadFrameLine(0);  // 0 stands for none; going back to the animation takes frame 1
     } else if (key == ">ANM_START_FRAME") {
         AnimStartFrame = ReadFrameLine(1);
     } else if (key == ">ANM_END_FRAME") {

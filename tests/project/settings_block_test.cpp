@@ -292,7 +292,8 @@ TEST_F(SettingsBlockTest, ReadingRules) {
 }
 
 // The animation runs from frame 1 to 9999 (0 is modelling): frame values outside that are held
-// to it, and the file is reported as damaged once, however many it holds.
+// to it, and a file with frames past 9999 or below 0 is reported as damaged once, however many it
+// holds. A length or range of 0 is read as 1 without a word.
 TEST_F(SettingsBlockTest, FrameValuesAreHeldToTheAnimationAndTheFileReportedOnce) {
     struct Case {
         const char* name;
@@ -311,11 +312,15 @@ TEST_F(SettingsBlockTest, FrameValuesAreHeldToTheAnimationAndTheFileReportedOnce
           "50000", ">ANM_FRAME_ANMP", "10000"},
          {9999, 9999, 9999, 9999, 9999},
          "143.7"},
-        {"values below the first frame",
-         {">ANM_FRAME_NO", "0", ">ANM_START_FRAME", "-3", ">ANM_END_FRAME", "0", ">ANM_FRAME_POINTER", "-5",
+        {"values below frame 0",
+         {">ANM_FRAME_NO", "-1", ">ANM_START_FRAME", "-3", ">ANM_END_FRAME", "-9", ">ANM_FRAME_POINTER", "-5",
           ">ANM_FRAME_ANMP", "-2"},
-         {1, 1, 1, 0, 1},
+         {1, 1, 1, 0, 0},
          "143.7"},
+        {"a length and range of 0 are at least 1",
+         {">ANM_FRAME_NO", "0", ">ANM_START_FRAME", "0", ">ANM_END_FRAME", "0", ">ANM_FRAME_ANMP", "0"},
+         {1, 1, 1, 0, 0},
+         ""},
         {"one value out of place", {">ANM_FRAME_NO", "40", ">ANM_FRAME_POINTER", "-5"}, {40, 1, 1, 0, 1}, "143.7"},
     };
     for (const Case& c : cases) {
