@@ -87,10 +87,6 @@ void CreateAnalyticDisc(double r) {
 
 void CreateAnalyticCylinder(double r1, double r2, double h) {
     if (ObjectLimitReached()) return;
-    if (!HeightMakesSolid(h)) {
-        QueueNoSolidMessage(NoSolidFlatHeight);
-        return;
-    }
     const double k = std::nearbyint(h / 2);
     std::int16_t kind = KindTube;
     std::vector<ProfilePoint2> points;

@@ -10,8 +10,7 @@ void CreateAnalyticSphere(double r);
 void CreateAnalyticDisc(double r);
 // Height h rounded to an even whole number, turned in 16 steps: a closed cylinder of radius r1
 // (kind 3) when r2 is 0, an open one (kind 4) when r1 = r2, else a tube between the two radii
-// (kind 6). The flat ends are kept out of smoothing. A height that rounds to 0 builds nothing and
-// queues message 147.
+// (kind 6). The flat ends are kept out of smoothing.
 void CreateAnalyticCylinder(double r1, double r2, double h);
 // A grid of a x b points (a along x, b along z) at GroundPlaneHeight whose longer side spans
 // -WorldLimit..+WorldLimit (kind 5); only its outline is drawn in wireframe. The caller makes
