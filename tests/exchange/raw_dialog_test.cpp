@@ -139,8 +139,8 @@ TEST_F(RawDialog, AFileWithoutTrianglesSaysItHoldsNoObjects) {
     ProjectName = "kept.qvo";
     const std::vector<std::string> recent = RecentProject;
     const int steps = UndoStepCount, objects = ObjectCount;
-    ReadLanguageSection(143, 1, 11);
-    const std::string noObjects = LanguageLine[11];
+    ReadLanguageSection(143, 1, 12);
+    const std::string noObjects = LanguageLine[12];
     struct Case {
         const char* what;
         std::string name, bytes;
