@@ -411,9 +411,12 @@ bool KnownOpen(unsigned seed) {
     return std::find(std::begin(SplitLeavesOpen), std::end(SplitLeavesOpen), seed) != std::end(SplitLeavesOpen);
 }
 
-TEST_F(BooleanSeededRun, SeededPairsOfBoxesSpheresToriAndRoughSpheresGiveSoundResults) {
-    constexpr unsigned First = 5000;
-    constexpr int Count = 500;
+// Seeds 5000..5499 in five runs of a hundred, so that they run side by side.
+class BooleanSeededRuns : public BooleanSeededRun, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(BooleanSeededRuns, SeededPairsOfBoxesSpheresToriAndRoughSpheresGiveSoundResults) {
+    const unsigned First = GetParam();
+    constexpr int Count = 100;
     int crossing = 0, run = 0;
     for (int i = 0; i < Count; ++i) {
         const unsigned seed = First + static_cast<unsigned>(i);
@@ -425,6 +428,8 @@ TEST_F(BooleanSeededRun, SeededPairsOfBoxesSpheresToriAndRoughSpheresGiveSoundRe
     }
     EXPECT_GT(crossing, run / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BooleanSeededRuns, ::testing::Values(5000u, 5100u, 5200u, 5300u, 5400u));
 
 TEST_F(BooleanSeededRun, DISABLED_PairsTheSplitLeavesOpen) {
     for (unsigned seed : SplitLeavesOpen) {
