@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -92,10 +93,13 @@ protected:
         ASSERT_GT(Slot(id), 0) << id;
         ClickSlot(Slot(id));
     }
-    void ThenType(int id, const std::string& text) {
-        Then([this, id] {
-            const int s = Slot(id);
-            ASSERT_GT(s, 0) << id;
+    void ThenType(int id, const std::string& text) { ThenTypeInSlot([id] { return Slot(id); }, text); }
+    // A click into the field of the control slot that slotOf names once the click is due, the
+    // text typed over its value and Return.
+    void ThenTypeInSlot(std::function<int()> slotOf, const std::string& text) {
+        Then([this, slotOf] {
+            const int s = slotOf();
+            ASSERT_GT(s, 0);
             const plat::Point p = OnScreen(MainWindow, (ControlValueLeft[s] + ControlValueRight[s]) / 2,
                                            (ControlTop[s] + ControlBottom[s]) / 2);
             host_->Click(p.x, p.y);
@@ -753,21 +757,7 @@ protected:
         ASSERT_GT(RotateSlot(id), 0) << id;
         ClickSlot(RotateSlot(id));
     }
-    void ThenTypeRotate(int id, const std::string& text) {
-        Then([this, id] {
-            const int s = RotateSlot(id);
-            ASSERT_GT(s, 0) << id;
-            const plat::Point p = OnScreen(MainWindow, (ControlValueLeft[s] + ControlValueRight[s]) / 2,
-                                           (ControlTop[s] + ControlBottom[s]) / 2);
-            host_->Click(p.x, p.y);
-        });
-        Then([this, text] {
-            host_->KeyWith(plat::kCtrlBit, plat::vk::KeyA);
-            host_->Type(text);
-            host_->Key(plat::vk::Return, 13);
-        });
-        Then([this] { Rest(); });
-    }
+    void ThenTypeRotate(int id, const std::string& text) { ThenTypeInSlot([id] { return RotateSlot(id); }, text); }
     // The middle of the name of the object tree's line that shows object o, on the screen.
     plat::Point TreeName(int o) {
         for (int r = 0; r <= TreeLastScreenRow; ++r) {
