@@ -5,6 +5,7 @@
 // the profile editor's Help menu.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../model/object_scene.h"
 #include "desk/command_ids.h"
@@ -42,6 +43,26 @@ protected:
     static int NameEndOf(int object) {
         const int s = LineOf(object);
         return s < 0 ? -1 : TreeScreenRow[static_cast<std::size_t>(s)][TreeColNameEnd];
+    }
+    // The frame's pixels along the middle of the object's row.
+    static std::vector<std::uint32_t> RowPixels(int object) {
+        std::vector<std::uint32_t> pixels;
+        const int s = LineOf(object);
+        if (s < 0) return pixels;
+        const int y = TreeScreenRow[static_cast<std::size_t>(s)][TreeColTop] + CharHeight / 2;
+        for (int x = 0; x < TreeFrameWidth; ++x) pixels.push_back(plat::GetWindowPixel(AusBoxFrame, x, y));
+        return pixels;
+    }
+    // A click on the name of the object's row in the tree frame.
+    void ThenClickName(int object) {
+        Then([this, object] {
+            const int s = LineOf(object);
+            ASSERT_GE(s, 0) << "object " << object << " is not shown in the tree";
+            const auto& e = TreeScreenRow[static_cast<std::size_t>(s)];
+            const plat::Point p =
+                plat::ClientToScreen(AusBoxFrame, {e[TreeColName] + 2, e[TreeColTop] + CharHeight / 2});
+            host_->Click(p.x, p.y);
+        });
     }
     // A double click on the name of the object's row in the tree frame, its last release held
     // back until ReleaseDoubleClick.
@@ -131,6 +152,35 @@ TEST_F(DeskHooksTest, TheMaterialEditorHostsTheObjectTree) {
     EXPECT_FALSE(plat::WindowExists(frame));
 }
 
+// Choosing another object in the editor's tree draws the tree again: the mark moves from the
+// row of the object edited before to the row of the chosen one.
+TEST_F(DeskHooksTest, ChoosingAnObjectInTheMaterialEditorsTreeMovesTheMark) {
+    const int first = test_scene::AddTriangle(0.0), second = test_scene::AddTriangle(4.0);
+    ObjectName[first] = "first";
+    ObjectName[second] = "second";
+    CurrentObject[ObjectGroup] = static_cast<std::int16_t>(first);
+    MaterialPage = 0;
+    std::vector<std::uint32_t> firstBefore, secondBefore, firstAfter, secondAfter;
+    int edited = 0;
+    Then([&] {
+        firstBefore = RowPixels(first);
+        secondBefore = RowPixels(second);
+    });
+    ThenClickName(second);
+    Then([&] {
+        edited = ListIndexWork;
+        firstAfter = RowPixels(first);
+        secondAfter = RowPixels(second);
+    });
+    ThenClick(&DialogWindowHandle, kMaterialEditorClose);
+    RunMenuCommand(CommandMaterialEditor);
+
+    ASSERT_EQ(edited, second);
+    ASSERT_FALSE(secondBefore.empty());
+    EXPECT_NE(firstAfter, firstBefore) << "the mark left the first row";
+    EXPECT_NE(secondAfter, secondBefore) << "the mark came to the chosen row";
+}
+
 // The Help menu of the profile editor opens the About window over it. Its loop polls and never
 // waits, so the probe looks in while it runs and closes it with Return.
 TEST_F(DeskHooksTest, TheProfileEditorsHelpMenuOpensTheAboutWindow) {
@@ -167,6 +217,7 @@ TEST_F(DeskHooksTest, TheProfileEditorsHelpMenuOpensTheAboutWindow) {
     });
     Then([&] { probe.reset(); });  // it stands over the menu bar
     ThenChoose(kProfileFileBar, CommandExitProfileEditor);
+    ThenStop();
     EXPECT_EQ(RunUntilEnd(), 0) << "the editor's Exit ends the program";
     EXPECT_TRUE(aboutOpen);
     EXPECT_TRUE(AboutFrames.empty()) << "closed with Return";
