@@ -6,8 +6,11 @@
 // opened scene. Goal: under 1 s each. Exits with 1 when an import does not give the mesh back
 // (RAW merging on: one point per grid point of the sphere; off: three per triangle; 3DS: every
 // facet). DXF: the same sphere as 100,000 3DFACEs, once on one layer and once spread over 20
-// layers of 5 colours, each opened with merging on, grouped by layer and by colour. Goal: a few
-// seconds each; exits with 1 when a facet is missing.
+// layers of 5 colours, each opened with merging on, grouped by layer and by colour; then four
+// spheres side by side (400,000 3DFACEs) on 20 layers, grouped by layer. Goal: by layer on 20
+// layers under 1.5 s for 100,000 faces and under 6 s for 400,000 (the work per face grows with
+// neither the layers nor the faces); the others a few seconds. Exits with 1 when a facet is
+// missing, with 2 when an import misses its goal.
 #include <unistd.h>
 #include <chrono>
 #include <cmath>
@@ -128,8 +131,8 @@ int Time3ds(const std::string& file, int triangles) {
 }
 
 // The sphere as 3DFACEs (the third corner repeated as the fourth), on `layers` layers of colours
-// 1..5 in turn; returns the faces written.
-int WriteDxfSphere(const std::string& path, int layers) {
+// 1..5 in turn, `copies` times 300 apart along x; returns the faces written.
+int WriteDxfSphere(const std::string& path, int layers, int copies = 1) {
     const std::vector<P> points = SpherePoints();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
@@ -139,27 +142,34 @@ int WriteDxfSphere(const std::string& path, int layers) {
     std::fputs("  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n", f);
     auto at = [&](int r, int s) { return points[static_cast<std::size_t>(r * kSegments + (s % kSegments))]; };
     int faces = 0;
+    double shift = 0;
     auto face = [&](const P& a, const P& b, const P& c) {
         std::fprintf(f, "  0\r\n3DFACE\r\n  8\r\nL%d\r\n", faces % layers);
         const P corners[4] = {a, b, c, c};
         for (int i = 0; i < 4; ++i)
-            std::fprintf(f, " 1%d\r\n%s\r\n 2%d\r\n%s\r\n 3%d\r\n%s\r\n", i, FormatRealText(corners[i].x).c_str(), i,
-                         FormatRealText(corners[i].y).c_str(), i, FormatRealText(corners[i].z).c_str());
+            std::fprintf(f, " 1%d\r\n%s\r\n 2%d\r\n%s\r\n 3%d\r\n%s\r\n", i,
+                         FormatRealText(corners[i].x + shift).c_str(), i, FormatRealText(corners[i].y).c_str(), i,
+                         FormatRealText(corners[i].z).c_str());
         ++faces;
     };
-    for (int r = 0; r + 1 < kRings; ++r)
-        for (int s = 0; s < kSegments; ++s) {
-            face(at(r, s), at(r + 1, s), at(r + 1, s + 1));
-            face(at(r, s), at(r + 1, s + 1), at(r, s + 1));
-        }
+    for (int copy = 0; copy < copies; ++copy, shift += 300)
+        for (int r = 0; r + 1 < kRings; ++r)
+            for (int s = 0; s < kSegments; ++s) {
+                face(at(r, s), at(r + 1, s), at(r + 1, s + 1));
+                face(at(r, s), at(r + 1, s + 1), at(r, s + 1));
+            }
     std::fputs("  0\r\nENDSEC\r\n  0\r\nEOF\r\n", f);
     std::fclose(f);
     return faces;
 }
 
-int TimeDxf(const std::string& file, int faces, int layers) {
+// Imports the file by layer (0) and, unless `layerOnly`, by colour (1); 1 when a facet is
+// missing, 2 when by layer misses `goalMs`.
+int TimeDxf(const std::string& file, int faces, int layers, double goalMs, bool layerOnly = false) {
     int failures = 0;
+    bool slow = false;
     for (const int grouping : {0, 1}) {
+        if (layerOnly && grouping == 1) break;
         test_scene::FreshScene();
         ClearScene();
         CreateDefaultSceneObjects();
@@ -175,12 +185,14 @@ int TimeDxf(const std::string& file, int faces, int layers) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const std::int64_t facets = FacetsAfter(base);
         const bool whole = facets == faces;
-        std::printf("DXF %2d layers by %-6s %8.0f ms  %d objects, %6lld facets%s\n", layers,
+        std::printf("DXF %2d layers by %-6s %8.0f ms  %d objects, %6lld facets%s%s\n", layers,
                     grouping == 0 ? "layer" : "colour", ms, ObjectCount - base, static_cast<long long>(facets),
-                    whole ? "" : "  (the mesh did not come back whole)");
+                    whole ? "" : "  (the mesh did not come back whole)",
+                    grouping == 0 && ms >= goalMs ? "  (misses its goal)" : "");
         failures += whole ? 0 : 1;
+        slow = slow || (grouping == 0 && ms >= goalMs);
     }
-    return failures;
+    return failures ? 1 : slow ? 2 : 0;
 }
 
 }  // namespace
@@ -220,14 +232,25 @@ int main() {
     std::printf("3DS file: %d triangles, %.1f MB\n", triangles3ds, fs::file_size(file3ds) / 1e6);
     failures += Time3ds(file3ds, triangles3ds);
     ReadIndexedColors();  // the colours of the layers, as the program reads them at start
-    for (const int layers : {1, 20}) {
-        const std::string dxf = (dir / ("sphere" + std::to_string(layers) + ".dxf")).string();
-        const int faces = WriteDxfSphere(dxf, layers);
-        std::printf("DXF file: %d faces on %d layers, %.1f MB\n", faces, layers, fs::file_size(dxf) / 1e6);
-        failures += TimeDxf(dxf, faces, layers);
+    std::printf("DXF goal: by layer on 20 layers under 1500 ms for 100,000 faces, under 6000 ms for 400,000\n");
+    bool dxfSlow = false;
+    struct DxfRun {
+        int layers, copies;
+        double goalMs;
+        bool layerOnly;
+    } runs[] = {{1, 1, 1e9, false}, {20, 1, 1500, false}, {20, 4, 6000, true}};
+    for (const DxfRun& run : runs) {
+        const std::string dxf =
+            (dir / ("sphere" + std::to_string(run.layers) + "x" + std::to_string(run.copies) + ".dxf")).string();
+        const int faces = WriteDxfSphere(dxf, run.layers, run.copies);
+        std::printf("DXF file: %d faces on %d layers, %.1f MB\n", faces, run.layers, fs::file_size(dxf) / 1e6);
+        const int result = TimeDxf(dxf, faces, run.layers, run.goalMs, run.layerOnly);
+        failures += result == 1 ? 1 : 0;
+        dxfSlow = dxfSlow || result == 2;
+        fs::remove(dxf);
     }
     ClearUndoStack();
     std::error_code ec;
     fs::remove_all(dir, ec);
-    return failures ? 1 : 0;
+    return failures ? 1 : dxfSlow ? 2 : 0;
 }

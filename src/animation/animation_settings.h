@@ -6,6 +6,10 @@
 
 #include "model/table.h"
 
+// Animation frames run 1..LastAnimationFrame; frame 0 is modelling, and keys lie within the same
+// range, the rest key at frame 0.
+inline constexpr std::int32_t LastAnimationFrame = 9999;
+
 inline std::int32_t RememberedFrame = 0;
 inline std::int32_t AnimFramesPerSecond = 0;
 // The frame rate as every division by it takes it: AnimFramesPerSecond, at least 1 (a scene

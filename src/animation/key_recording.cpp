@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "animation/animation_settings.h"
 #include "animation/animation_state.h"
 #include "animation/key_capture.h"
 #include "animation/key_placement.h"
@@ -58,6 +59,8 @@ bool EditorVetoesTrack(int32_t trackMask, int t) {
 void SetKeyAtCurrentFrame(int32_t n, int32_t trackMask, bool explicitKey) {
     const int r = n - 1;
     if (KeyFrame.Empty() || n < 1 || n > ObjectCount || r > KeyObjectCapacity) return;
+    // Keys lie at the animation's frames; below frame 0 a key would take the rest key's slot.
+    if (CurrentFrame < 0 || CurrentFrame > LastAnimationFrame) return;
     for (int t = 0; t <= 6; ++t) {
         if (!((trackMask | ForceTracks) & (1 << t))) continue;
         if (EditorVetoesTrack(trackMask, t) || !IsTrackAllowed(n, t)) continue;

@@ -194,7 +194,7 @@ void ShiftTrack(int n, int t) {
     TrackKeyCount(r, t) = static_cast<std::int16_t>(count + 1);
     FrameShiftedOnLoad = 1;
     AnimFrameCount = static_cast<std::int16_t>(
-        std::clamp<std::int32_t>(KeyFrame(count + 1, r, t), AnimFrameCount, std::numeric_limits<std::int16_t>::max()));
+        std::clamp<std::int32_t>(KeyFrame(count + 1, r, t), AnimFrameCount, LastAnimationFrame));
 }
 
 void ResetRestKey(int r) {

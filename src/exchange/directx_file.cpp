@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "exchange/export_lines.h"
+#include "exchange/export_planes.h"
 #include "exchange/export_sampling.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -303,6 +304,7 @@ void ExportDirectXFile(int scope) {
         return;
     }
     if (!BeginExportFile()) return;
+    const ExportPlaneScope planes(scope);
     WriteExportLine("xof 0302txt 0064");
     WriteExportLine("");
     MakeExchangeObjectNames();

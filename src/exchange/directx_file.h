@@ -8,6 +8,7 @@
 
 // Writes CurrentFilePath: scope 1 every geometric object, 2 only those visible in the current
 // object group. A scope without objects writes no file.
+// Ground planes go out no larger than the rest of the scene (exchange/export_planes.h).
 void ExportDirectXFile(int scope);
 
 // ExchangeObjectName of every object: its name with "_" for each character but ASCII letters,

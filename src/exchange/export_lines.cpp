@@ -37,7 +37,8 @@ void WriteExportIntLine(std::int16_t n) {
 
 void WriteExportRealLine(double x) {
     std::string text = FormatRealText(x);
-    if (text.find('.') == std::string::npos) text += ".0";
+    // The point goes into the mantissa: "1e+20" becomes "1.0e+20"; "1e+20.0" is no number.
+    if (text.find('.') == std::string::npos) text.insert(std::min(text.find('e'), text.size()), ".0");
     WriteExportLine(text);
 }
 

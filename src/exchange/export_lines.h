@@ -13,8 +13,8 @@
 void WriteExportLine(std::string_view text);
 // n right-aligned in six characters ("    65").
 void WriteExportIntLine(std::int16_t n);
-// x rounded to 10 places as the line layer writes reals, with ".0" added when the text holds no
-// point (3 gives "3.0").
+// x rounded to 10 places as the line layer writes reals, with ".0" added to its digits when the
+// text holds no point (3 gives "3.0", 1e20 "1.0e+20").
 void WriteExportRealLine(double x);
 // The opening steps of an export of CurrentFilePath: the path check (read-only refused), the
 // hourglass, ProjectFilePath, the budget and the file. False when the path was refused; the

@@ -35,8 +35,11 @@ double ScaleImported3dsObjects(int a, int b);
 
 // Writes the file at CurrentFilePath: mode 1 every object, 2 the objects visible in the
 // current object group. Meshes of more than 65,535 points or facets go out as several named
-// objects (name, name_2, name_3 ...). A file that cannot be written whole is not put in place:
-// an older file of the name stays, and a message names it.
+// objects (name, name_2, name_3 ...). Names are cut to what the format holds, ten bytes for an
+// object and sixteen for a material, and kept apart ("Hyperboloid" is "Hyperboloi", a second
+// name cut alike "Hyperbol_2"). Ground planes are written no larger than the rest of the scene
+// (exchange/export_planes.h). A file that cannot be written whole is not put in place: an older
+// file of the name stays, and a message names it.
 void Export3dsFile(int mode);
 
 // Writes the bytes on channel 1 charged against WriteBudget; when the budget would not keep

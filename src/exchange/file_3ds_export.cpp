@@ -5,9 +5,11 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "exchange/export_lines.h"
+#include "exchange/export_planes.h"
 #include "exchange/file_3ds.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -19,6 +21,8 @@ namespace {
 namespace id = chunk3ds;
 
 constexpr std::int32_t kMaxCount = 65535;  // counts, corners and facet numbers are 16-bit
+constexpr std::size_t kObjectNameBytes = 10;    // an object's name in the format, before its NUL
+constexpr std::size_t kMaterialNameBytes = 16;  // a material's name
 
 // A named mesh object of the file: an object, or one part of an object too large for one.
 struct MeshPart {
@@ -36,7 +40,37 @@ std::string Trimmed(const std::string& s) {
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-std::string MaterialNameOf(int n) { return Trimmed("M" + std::to_string(n) + "_" + ObjectName[n]); }
+// s cut to at most `bytes` bytes, not inside a character.
+std::string CutName(const std::string& s, std::size_t bytes) {
+    if (s.size() <= bytes) return s;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    return s.substr(0, end);
+}
+
+// The object number at its start keeps the cut names apart.
+std::string MaterialNameOf(int n) {
+    return Trimmed(CutName("M" + std::to_string(n) + "_" + ObjectName[n], kMaterialNameBytes));
+}
+
+// Gives the named objects of the file, in the order written, names the format holds, each its
+// own: a name that fits and is not yet taken stays; the others are cut, and a cut name already
+// taken ends in "_2", "_3", ... within the ten bytes.
+void FitObjectNames(const std::vector<std::string*>& names) {
+    std::unordered_set<std::string> taken;
+    std::vector<std::string*> cut;
+    for (std::string* name : names)
+        if (name->size() > kObjectNameBytes || !taken.insert(*name).second) cut.push_back(name);
+    for (std::string* name : cut) {
+        std::string fitted = CutName(*name, kObjectNameBytes);
+        for (int k = 2; taken.count(fitted) != 0; ++k) {
+            const std::string tail = "_" + std::to_string(k);
+            fitted = CutName(*name, kObjectNameBytes - tail.size()) + tail;
+        }
+        taken.insert(fitted);
+        *name = fitted;
+    }
+}
 
 bool TakesPart(int n, int mode) { return mode != 2 || ObjectVisible(ObjectGroup, n) == 1; }
 bool IsExportedLight(int n) { return ObjectKind[n] == KindLight && (LightKind[n] == 2 || LightKind[n] == 3); }
@@ -215,11 +249,11 @@ void WriteMesh(const MeshPart& m) {
     for (std::int64_t k = 0; k < m.Facets() && !WriteFailed; ++k) Put32(1);
 }
 
-void WriteLight(int n) {
+void WriteLight(int n, const std::string& name) {
     const auto i = static_cast<std::size_t>(n);
     const LightRecord& l = LightRecordTable[i];
-    PutHeader(id::NamedObject, 6 + NameBytes(ObjectName[n]) + LightLength(n));
-    PutName(ObjectName[n]);
+    PutHeader(id::NamedObject, 6 + NameBytes(name) + LightLength(n));
+    PutName(name);
     PutHeader(id::DirectLight, LightLength(n));
     const double cx = ObjectCenter(n, 0), cy = ObjectCenter(n, 1), cz = ObjectCenter(n, 2);
     PutPoint(cx, cy, cz);
@@ -267,6 +301,7 @@ void Write3dsFloatPercent(double value) {
 
 void Export3dsFile(int mode) {
     if (!BeginExportFile()) return;
+    const ExportPlaneScope planes(mode);
     std::vector<int> materials;    // geometric objects taking part
     std::vector<int> named;        // objects written as named objects, in object order
     std::vector<MeshPart> meshes;  // the mesh parts of the geometric ones
@@ -280,11 +315,22 @@ void Export3dsFile(int mode) {
             named.push_back(n);
         }
     }
+    std::vector<std::string> lightNames(named.size());  // by place in `named`
+    std::vector<std::string*> names;                    // every named object's, in the order written
+    for (std::size_t k = 0, part = 0; k < named.size(); ++k) {
+        const int n = named[k];
+        if (ObjectKind[n] == KindLight) {
+            lightNames[k] = ObjectName[n];
+            names.push_back(&lightNames[k]);
+        }
+        for (; part < meshes.size() && meshes[part].object == n; ++part) names.push_back(&meshes[part].name);
+    }
+    FitObjectNames(names);
     std::int64_t total = 6 + 10 + 6 + 15;
     for (const int n : materials) total += MaterialEntryLength(n);
     for (const MeshPart& m : meshes) total += 6 + NameBytes(m.name) + MeshLength(m);
-    for (const int n : named)
-        if (ObjectKind[n] == KindLight) total += 6 + NameBytes(ObjectName[n]) + LightLength(n);
+    for (std::size_t k = 0; k < named.size(); ++k)
+        if (ObjectKind[named[k]] == KindLight) total += 6 + NameBytes(lightNames[k]) + LightLength(named[k]);
 
     if (total > std::numeric_limits<std::uint32_t>::max()) WriteFailed = 255;
     PutHeader(id::Main, total);
@@ -296,10 +342,11 @@ void Export3dsFile(int mode) {
     Write3dsColor24(ambient.ColorR, ambient.ColorG, ambient.ColorB);
     for (const int n : materials) WriteMaterialEntry(n);
     std::size_t part = 0;
-    for (const int n : named) {
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        const int n = named[k];
         if (WriteFailed) break;
         if (ObjectKind[n] == KindLight) {
-            WriteLight(n);
+            WriteLight(n, lightNames[k]);
             continue;
         }
         for (; part < meshes.size() && meshes[part].object == n && !WriteFailed; ++part) WriteMesh(meshes[part]);

@@ -5,6 +5,7 @@
 #include "desk/viewport_layout.h"
 #include "exchange/import_services.h"
 #include "generators/generator_services.h"
+#include "model/capacity.h"
 #include "model/object_bounds.h"
 #include "model/object_defaults.h"
 #include "model/pool_tables.h"
@@ -48,6 +49,19 @@ void ScaleObjectsToViewports(int a, int b) {
         PointY[i] = (PointY[i] + oy) * k;
         PointZ[i] = (PointZ[i] + oz) * k;
     }
+}
+
+bool ReserveImportRoom(int32_t points, int32_t facets) {
+    const int32_t usedPoints = ObjectCount > 0 ? ObjectLastPoint[ObjectCount] : 0;
+    const int32_t usedFacets = ObjectCount > 0 ? ObjectLastFacet[ObjectCount] : 0;
+    const bool room = int64_t{usedPoints} + points <= PointPoolBound() && int64_t{usedFacets} + facets <= FacetPoolBound();
+    if (room) return true;
+    const int64_t aheadPoints = std::max<int64_t>(points, int64_t{points} + usedPoints / 2);
+    const int64_t aheadFacets = std::max<int64_t>(facets, int64_t{facets} + usedFacets / 2);
+    if (aheadPoints <= INT32_MAX / 8 && aheadFacets <= INT32_MAX / 8 &&
+        EnsureMeshCapacity(static_cast<int32_t>(aheadPoints), static_cast<int32_t>(aheadFacets)))
+        return true;
+    return EnsureMeshCapacity(points, facets);
 }
 
 int BeginImportedMeshObject(const std::string& name) {

@@ -12,6 +12,11 @@ inline constexpr int32_t OrientFacetLimit = 50000;
 // Moves and scales the current points of objects a..b so that together they are
 // centred on the origin and fill the smallest plane viewport.
 void ScaleObjectsToViewports(int a, int b);
+// Room for `points` points and `facets` facets more, for an importer that makes room entity by
+// entity: where the pools must grow, they grow by half the points and facets in use as well, so
+// that a large file grows them a few times instead of every few thousand facets (each growth
+// copies every pool); the request alone where memory allows no more. False when there is no room.
+bool ReserveImportRoom(std::int32_t points, std::int32_t facets);
 // Appends an empty mesh object named `name` after the last one, both its ranges empty after
 // the previous object's, two-sided, with the importers' defaults; returns its number.
 int BeginImportedMeshObject(const std::string& name);

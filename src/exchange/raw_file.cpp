@@ -9,11 +9,13 @@
 #include "animation/track_services.h"
 #include "exchange/dxf/import_points.h"
 #include "exchange/export_lines.h"
+#include "exchange/export_planes.h"
 #include "exchange/import_objects.h"
 #include "exchange/import_services.h"
 #include "generators/builder_state.h"
 #include "model/capacity.h"
 #include "model/object_defaults.h"
+#include "model/object_naming.h"
 #include "model/pool_tables.h"
 #include "model/program_paths.h"
 #include "model/scene_tables.h"
@@ -82,13 +84,20 @@ Corner CornerOf(int k) {
             RawValue[static_cast<std::size_t>(3 * k + 3)]};
 }
 
+// Whether the triangle of the last line read has three different corners; one with a corner
+// twice is passed over.
+bool ThreeCorners() {
+    const Corner p1 = CornerOf(0), p2 = CornerOf(1), p3 = CornerOf(2);
+    return !(p3 == p1 || p2 == p1 || p2 == p3);
+}
+
 // ---- the check before anything is read ----
 
-enum class RawProblem { None, NoText, BadNumber };
+enum class RawProblem { None, NoText, BadNumber, NoObjects };
 
 struct RawSurvey {
     RawProblem problem = RawProblem::None;
-    std::int64_t triangles = 0;
+    std::int64_t triangles = 0;  // with three different corners
 };
 
 bool ControlByte(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
@@ -108,9 +117,10 @@ RawSurvey SurveyRawFile() {
                 s.problem = RawProblem::BadNumber;
                 break;
             }
-            ++s.triangles;
+            if (ThreeCorners()) ++s.triangles;
         }
     } while (!RawEndOfFile);
+    if (s.problem == RawProblem::None && s.triangles == 0) s.problem = RawProblem::NoObjects;
     if (std::FILE* f = FileChannelHandle[1]) std::rewind(f);
     return s;
 }
@@ -139,8 +149,8 @@ void DropEmptyRawObject() {
 
 // The triangle of the last line read; false when there was no memory for it.
 bool AddRawTriangle() {
+    if (!ThreeCorners()) return true;
     const Corner p1 = CornerOf(0), p2 = CornerOf(1), p3 = CornerOf(2);
-    if (p3 == p1 || p2 == p1 || p2 == p3) return true;
     if (!EnsureMeshCapacity(3, 1)) return false;
     const int n = ObjectCount;
     const std::int32_t start = ObjectLastPoint[n] + 1;
@@ -205,6 +215,25 @@ void FinishRawObjects() {
     }
 }
 
+// The name line of object n, which the import reads back as one object of that name where a
+// line can hold it. The import trims the line, takes a line of eight blank runs or more for a
+// triangle and refuses control bytes: a name that is empty or blank gets the program's default
+// name, the blanks from the eighth run on become "_", and so do control bytes.
+std::string RawNameLine(int n) {
+    std::string name = ObjectName[n];
+    for (char& c : name)
+        if (ControlByte(static_cast<unsigned char>(c))) c = '_';
+    if (TrimBlanks(name).empty()) name = DefaultObjectName(ObjectKind[n], n);
+    const std::size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
+    int runs = 0;
+    for (std::size_t i = first + 1; i < last; ++i) {
+        if (name[i] != ' ') continue;
+        if (name[i - 1] != ' ') ++runs;
+        if (runs >= 8) name[i] = '_';
+    }
+    return name;
+}
+
 std::string FacetLine(std::int32_t f) {
     std::string line;
     for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]})
@@ -264,7 +293,8 @@ bool ImportRawFile() {
         if (survey.problem == RawProblem::NoText)
             QueueWrongFileMessage(kRawFileKind, path);
         else
-            QueueFileNotReadMessage(path, FileValueNotNumber);
+            QueueFileNotReadMessage(path, survey.problem == RawProblem::NoObjects ? FileHoldsNoObjects
+                                                                                  : FileValueNotNumber);
         return false;
     }
 
@@ -291,13 +321,14 @@ bool ImportRawFile() {
 
 void ExportRawFile(int mode) {
     if (!BeginExportFile()) return;
+    const ExportPlaneScope planes(mode);
     bool first = true;
     for (int n = 1; n <= ObjectCount && !WriteFailed; ++n) {
         if (ObjectKind[n] > KindLastGeometric) continue;
         if (mode == 2 && ObjectVisible(ObjectGroup, n) != 1) continue;
         if (!first) WriteExportLine("");
         first = false;
-        WriteExportLine(ObjectName[n]);
+        WriteExportLine(RawNameLine(n));
         for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n] && !WriteFailed; ++f)
             WriteExportLine(FacetLine(f));
     }

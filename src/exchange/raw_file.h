@@ -22,14 +22,18 @@ inline bool RawValuesFinite = true;        // every value taken is a finite numb
 void ReadRawLine();
 
 // Reads the file at CurrentFilePath into the scene: replacing it when ReplaceScene is odd,
-// adding to it otherwise. A file that is missing, holds bytes that are no text or a triangle
-// value that is no finite number is refused with a message naming it, before the scene is
-// touched. Triangles before the first name line go into an object named after the file.
+// adding to it otherwise. A file that is missing, holds bytes that are no text, a triangle
+// value that is no finite number, or no triangle of three different corners (so no object) is
+// refused with a message naming it, before the scene is touched. Triangles before the first name line go into an object named after the file.
 // True once the file was read into the scene; false when it was refused and the scene kept.
 bool ImportRawFile();
 
 // Writes the file at CurrentFilePath: mode 1 every geometric object, 2 only those visible in
-// the current object group; a name line, a line per facet, an empty line between objects.
+// the current object group; a name line, a line per facet, an empty line between objects. Every
+// name line reads back as a name: an empty name is written as the object's default name, and
+// the blanks of a name from its eighth run of blanks on (which would read as a triangle's nine
+// values) and its control bytes as "_". Ground planes go out no larger than the rest of the
+// scene (exchange/export_planes.h).
 void ExportRawFile(int mode);
 
 // The name an import gives the object of a file's first triangles: the file's name after the

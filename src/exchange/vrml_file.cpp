@@ -6,6 +6,7 @@
 
 #include "environment/sky_values.h"
 #include "exchange/export_lines.h"
+#include "exchange/export_planes.h"
 #include "exchange/export_sampling.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -311,6 +312,7 @@ void WriteVrmlLight(int c, int kind) {
 
 void WriteVrmlFile() {
     if (!BeginExportFile()) return;
+    const ExportPlaneScope planes(2);  // the objects shown in the current object group
     WriteExportLine("#VRML V2.0 utf8");
     WriteExportLine("Group {");
     WriteExportLine("children [");

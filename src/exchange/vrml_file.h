@@ -16,6 +16,7 @@ inline double VrmlGroundColorR = 0.5, VrmlGroundColorG = 0.5, VrmlGroundColorB =
 inline double VrmlAmbientIntensity = 0;
 
 // Writes the world at CurrentFilePath.
+// Ground planes go out no larger than the rest of the scene (exchange/export_planes.h).
 void WriteVrmlFile();
 void WriteVrmlBackground();
 void WriteVrmlObjectShapes(int o);

@@ -16,6 +16,7 @@
 #include "project/undo_stack.h"
 #include "tools/tool_services.h"
 #include "ui/language_text.h"
+#include "ui/messages.h"
 #include "viewport/viewport_redraw.h"
 
 void StoreObjectBoundingBox() {
@@ -79,4 +80,10 @@ void AnnounceNewObject(const std::string& name) {
     SceneChanged = 1;
     if (AnyViewportDirty()) PostPaintToDirtyViewports();
     PushUndoStep(CommonText[kNewObjectText] + name);
+}
+
+void QueueNoSolidMessage(NoSolidReason reason) {
+    // Line 1 says that nothing was built, the reason's line why.
+    const std::string before = MessageSectionText(147, reason - 1), upTo = MessageSectionText(147, reason);
+    QueueMessageText(MessageSectionText(147, 1) + upTo.substr(std::min(before.size(), upTo.size())) + "|");
 }

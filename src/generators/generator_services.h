@@ -17,3 +17,13 @@ void FinishBuiltObject();
 // After a generator dialog made object ObjectCount: selects it alone, marks the tree and every
 // viewport for redrawing, and records one undo step captioned "new object" and `name`.
 void AnnounceNewObject(const std::string& name);
+
+// Why a build made no solid: the text that message 147 shows below its first line.
+enum NoSolidReason {
+    NoSolidPlanetGrid = 2,       // a planet grid of fewer than 4 x 3 points
+    NoSolidLandscapeClipped = 3, // nothing of the landscape lies above the clip height
+    NoSolidProfileOnAxis = 4,    // every point of a lathe profile lies on the axis
+    NoSolidFlatHeight = 5,       // a height too small for the primitive
+};
+// Queues message 147: the object cannot be built, and why. The build has changed nothing.
+void QueueNoSolidMessage(NoSolidReason reason);

@@ -10,12 +10,14 @@
 #include "environment/ground_plane.h"
 #include "environment/sky_values.h"
 #include "generators/analytic_primitives.h"
+#include "generators/generator_services.h"
 #include "generators/landscape_mesh.h"
 #include "generators/landscape_pages.h"
 #include "generators/landscape_state.h"
 #include "meshops/facet_detach.h"
 #include "model/capacity.h"
 #include "model/object_columns.h"
+#include "model/object_delete.h"
 #include "model/object_naming.h"
 #include "model/rotation.h"
 #include "model/scene_objects.h"
@@ -117,21 +119,41 @@ void PlaceCamera() {
 }  // namespace
 
 void BuildLandscapeIntoScene() {
+    // A planet needs three columns round its axis and a row between its poles to have a volume.
+    if (LandscapeFormation == 1 && !PlanetGridHasVolume()) {
+        QueueNoSolidMessage(NoSolidPlanetGrid);
+        return;
+    }
     DetachSkipsCapacityRequests = 1;
     UndoCaption.clear();
+    const std::uint8_t modified = DialogModified;
+    const int before = ObjectCount;
     AddGroundPlane();
     const std::int64_t nx = LandscapeGridX, nz = LandscapeGridZ;
     const std::int64_t points = nx * nz + 1, facets = 2 * (nx - 1) * (nz - 1);
     ReservePointCount = static_cast<std::int32_t>(points);
     if (ObjectCount < MaxObjects &&
         EnsureMeshCapacity(static_cast<std::int32_t>(points), static_cast<std::int32_t>(facets))) {
+        const int withPlane = ObjectCount;
         SetMousePointer(2);
         BuildLandscapeObject();
         SetMousePointer(0);
-        DialogLoopState = 0;
-        UndoCaption += ObjectName[ObjectCount];
-        AddWaterSphere();
-        PlaceCamera();
+        if (ObjectCount > withPlane) {
+            DialogLoopState = 0;
+            UndoCaption += ObjectName[ObjectCount];
+            AddWaterSphere();
+            PlaceCamera();
+        } else {
+            // Nothing is left above the clip height: the scene stays as it was and the editor open.
+            while (ObjectCount > before) {
+                RemoveTreeRow(TreeRowOfObject(ObjectCount));
+                DeleteObject(ObjectCount);
+            }
+            EnsureMeshCapacity(0, 0);
+            UndoCaption.clear();
+            DialogModified = modified;
+            QueueNoSolidMessage(NoSolidLandscapeClipped);
+        }
     } else {
         RefuseForMemory();
     }

@@ -398,11 +398,14 @@ void RemoveUnusedLandscapePoints() {
     }
 }
 
+bool PlanetGridHasVolume() { return LandscapeGridX >= 4 && LandscapeGridZ >= 3; }
+
 void BuildLandscapeObject() {
     const int nx = LandscapeGridX, nz = LandscapeGridZ;
     if (nx < 2 || nz < 2 || LandscapeHeights.Empty() || LandscapeHeights.Upper(0) < nx ||
         LandscapeHeights.Upper(1) < nz)
         return;
+    if (LandscapeFormation == 1 && !PlanetGridHasVolume()) return;
     if (!RoomForBuild()) {
         QueueOutOfMemoryMessage();
         return;

@@ -14,6 +14,9 @@
 // message 137 is queued and nothing is built. When clipping leaves no triangle nothing is
 // added. The landscape box is the same afterwards as before.
 void BuildLandscapeObject();
+// Whether the grid makes a planet with a volume: at least three columns round its axis (nx 4)
+// and one row between its poles (nz 3). BuildLandscapeObject builds nothing otherwise.
+bool PlanetGridHasVolume();
 
 // The planet's sphere as the points and triangles of object ObjectCount: the half circle from
 // the north to the south pole in the profile buffers, lathed and welded.
@@ -32,4 +35,6 @@ void RemoveUnusedLandscapePoints();
 void SplitLandscapeIntoParts(int n);
 // Cuts planet n into boxes (2 x 2 x 1, 2 x 2 x 2, 3 x 3 x 2 or 3 x 3 x 3 in x, z, y for the
 // divisions 1 to 4); the box at the lowest x, z and y stays in n.
+// Both make room for each part's points before it is cut; the object limit or room that cannot
+// be had stops the cutting with one message 137, the parts made so far staying.
 void SplitPlanetIntoParts(int n);

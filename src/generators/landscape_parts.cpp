@@ -10,6 +10,7 @@
 #include "meshops/facet_detach.h"
 #include "model/capacity.h"
 #include "model/object_naming.h"
+#include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
@@ -32,23 +33,30 @@ public:
     explicit PartCutter(int n) : n_(n), level_(SelectionLevel) { SelectionLevel = 1; }
     ~PartCutter() { SelectionLevel = level_; }
 
-    // Room for `points` more points; message 137 when it cannot be had. The room the build
-    // reserved is used when it suffices: growing the pools means allocating them anew.
-    bool MakeRoom(std::int32_t points) {
-        if (std::int64_t{ObjectLastPoint[ObjectCount]} + points <= PointPoolBound()) return true;
-        if (EnsureMeshCapacity(points, 0)) return true;
-        QueueOutOfMemoryMessage();
-        return false;
+    // Room made beforehand for about what the parts will carry, so that the pools need not grow
+    // cut by cut; where it cannot be had, each cut still asks for its own.
+    static void Reserve(std::int64_t points) {
+        const std::int64_t used = ObjectLastPoint[ObjectCount];
+        if (used + points <= PointPoolBound() || points > INT32_MAX) return;
+        EnsureMeshCapacity(static_cast<std::int32_t>(points), 0);
     }
 
     // Cuts once with the current point selection of object n; names and places a new part.
-    // Returns false once the object limit stops the cutting.
+    // Returns false, with one message queued, once the object limit or the room stops the
+    // cutting.
     bool Cut() {
         if (ObjectCount > MaxObjects - 1) {
             QueueOutOfMemoryMessage();
             return false;
         }
         const std::uint8_t bit = GroupBit();
+        // Room for the points this part takes before the landscape gives any back.
+        const std::int32_t carried = CarriedPoints(bit);
+        if (std::int64_t{ObjectLastPoint[ObjectCount]} + carried > PointPoolBound() &&
+            !EnsureMeshCapacity(carried, 0)) {
+            QueueOutOfMemoryMessage();
+            return false;
+        }
         ObjectSubSelectionBits[n_] |= bit;
         HasSubSelection = 1;
         const int before = ObjectCount;
@@ -62,7 +70,7 @@ public:
             ObjectName[m] = UniqueObjectName(ObjectName[n_] + "_" + std::to_string(next_++));
             TreeRowState[TreeRowOfObject(m)].depth = 1;
         }
-        return true;
+        return !DetachRefused;
     }
 
     // The parts made: the landscape's row open, every part selected in the current group.
@@ -75,6 +83,19 @@ public:
     static std::uint8_t GroupBit() { return static_cast<std::uint8_t>(1u << (ObjectGroup - 1)); }
 
 private:
+    // The points of n that the detach carries: the corners of the triangles whose three corners
+    // are selected.
+    std::int32_t CarriedPoints(std::uint8_t bit) const {
+        auto selected = [bit](std::int32_t p) { return (PointSelectionBits[p] & bit) != 0; };
+        for (std::int32_t p = ObjectFirstPoint[n_]; p <= ObjectLastPoint[n_]; ++p) MeshMarkByte[p] = 0;
+        for (std::int32_t f = ObjectFirstFacet[n_]; f <= ObjectLastFacet[n_]; ++f)
+            if (selected(FacetCornerA[f]) && selected(FacetCornerB[f]) && selected(FacetCornerC[f]))
+                MeshMarkByte[FacetCornerA[f]] = MeshMarkByte[FacetCornerB[f]] = MeshMarkByte[FacetCornerC[f]] = 1;
+        std::int32_t count = 0;
+        for (std::int32_t p = ObjectFirstPoint[n_]; p <= ObjectLastPoint[n_]; ++p) count += MeshMarkByte[p];
+        return count;
+    }
+
     int n_;
     std::int16_t level_;
     int next_ = 2;
@@ -91,11 +112,19 @@ int HighestTile(int n, const Region* tiles, int count, std::int32_t last, std::i
     return best;
 }
 
+// The points of object n up to `last` that a region holds.
+template <class Holds>
+std::int64_t CountHeld(int n, std::int32_t last, Holds holds) {
+    std::int64_t count = 0;
+    for (std::int32_t p = ObjectFirstPoint[n]; p <= last; ++p)
+        if (holds(p)) ++count;
+    return count;
+}
+
 }  // namespace
 
 void SplitLandscapeIntoParts(int n) {
     PartCutter cutter(n);
-    if (!cutter.MakeRoom(static_cast<std::int32_t>(std::ceil(0.75 * ObjectPointCount[n])))) return;
     const int t = std::clamp(LandscapeDivision, 0, 4) + 1;
     const double x0 = ObjectBox(0, n), z0 = ObjectBox(4, n);
     const double w = (ObjectBox(1, n) - x0) / t, d = (ObjectBox(5, n) - z0) / t;
@@ -107,6 +136,11 @@ void SplitLandscapeIntoParts(int n) {
     const std::int32_t extra = ObjectLastPoint[n];  // the point no triangle uses
     std::int32_t highest = 0;
     const int kept = HighestTile(n, tiles, t * t, extra - 1, highest);
+    // About the points of the tiles that become parts.
+    std::int64_t carried = 0;
+    for (int k = 0; k < t * t; ++k)
+        if (k != kept) carried += CountHeld(n, extra - 1, [&](std::int32_t p) { return tiles[k].HoldsXZ(p); });
+    PartCutter::Reserve(carried);
     PointX[extra] = PointX[highest], PointY[extra] = PointY[highest], PointZ[extra] = PointZ[highest];
 
     const std::uint8_t bit = PartCutter::GroupBit();
@@ -124,7 +158,6 @@ void SplitLandscapeIntoParts(int n) {
 
 void SplitPlanetIntoParts(int n) {
     PartCutter cutter(n);
-    if (!cutter.MakeRoom(static_cast<std::int32_t>(std::ceil(ObjectPointCount[n] / 2.0)))) return;
     static constexpr int kBoxes[5][3] = {{1, 1, 1}, {2, 2, 1}, {2, 2, 2}, {3, 3, 2}, {3, 3, 3}};  // x, z, y
     const int* b = kBoxes[std::clamp(LandscapeDivision, 0, 4)];
     const double lo[3] = {ObjectBox(0, n), ObjectBox(4, n), ObjectBox(2, n)};
@@ -133,12 +166,25 @@ void SplitPlanetIntoParts(int n) {
     for (int a = 0; a < 3; ++a) size[a] = (hi[a] - lo[a]) / b[a];
     auto from = [&](int a, int k) { return lo[a] + k * size[a] - 0.01 * size[a]; };
     auto to = [&](int a, int k) { return lo[a] + (k + 1) * size[a] + 0.01 * size[a]; };
+    auto box = [&](int x, int y, int z) {
+        return Region{from(0, x), to(0, x), from(2, y), to(2, y), from(1, z), to(1, z)};
+    };
+    // About the points of the boxes that become parts.
+    std::int64_t carried = 0;
+    for (int y = 0; y < b[2]; ++y)
+        for (int z = 0; z < b[1]; ++z)
+            for (int x = 0; x < b[0]; ++x)
+                if (x != 0 || y != 0 || z != 0) {
+                    const Region r = box(x, y, z);
+                    carried += CountHeld(n, ObjectLastPoint[n], [&](std::int32_t p) { return r.Holds(p); });
+                }
+    PartCutter::Reserve(carried);
     const std::uint8_t bit = PartCutter::GroupBit();
     for (int y = 0; y < b[2]; ++y)
         for (int z = 0; z < b[1]; ++z)
             for (int x = 0; x < b[0]; ++x) {
                 if (x == 0 && y == 0 && z == 0) continue;
-                const Region r{from(0, x), to(0, x), from(2, y), to(2, y), from(1, z), to(1, z)};
+                const Region r = box(x, y, z);
                 for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p)
                     if (r.Holds(p)) PointSelectionBits[p] |= bit;
                 if (!cutter.Cut()) {

@@ -40,6 +40,13 @@ LatheCaps BuildCaps() {
     return {CapFront == 1, CapBack == 1};
 }
 
+// Whether every point of the profile lies on the axis, where no segment makes a surface.
+bool ProfileOnAxis() {
+    for (int k = 1; k <= TemplatePointCount; ++k)
+        if (std::fabs(TemplateX[k]) > 0.0001) return false;
+    return true;
+}
+
 // Checks of the profile before a build (NewObjectKind 0); clears BuildAllowed for a refusal.
 // Holes that cannot be bridged count as a crossing.
 void CheckProfile(const LatheCaps& caps) {
@@ -240,10 +247,12 @@ void CreateLatheObject() {
     MoveInnerAxisPoints();
     const LatheCaps caps = BuildCaps();
     if (NewObjectKind == 0) CheckProfile(caps);
-    if (BuildAllowed == 1)
-        BuildObject(caps);
-    else
+    if (BuildAllowed != 1)
         QueueMessage140();
+    else if (ProfileOnAxis())
+        QueueNoSolidMessage(NoSolidProfileOnAxis);  // no segment turns into a surface
+    else
+        BuildObject(caps);
     // The editor gets its stored (unexpanded) profile back, any other caller its own buffers.
     if (ProfileEditorBuild)
         LoadModeProfile();

@@ -26,8 +26,8 @@ inline std::int16_t LatheAxisPointCount = 0;  // template points on the axis
 // Builds one object from the profile and leaves the profile buffers as it found them; leaves
 // ObjectCount unchanged when it cannot build. Refusals are queued messages: 137 (no room, or
 // the object limit) and 140 (a capped profile, or a closed one turned by exactly 360 degrees,
-// that crosses itself, or whose holes cannot be bridged). On a full turn the caps are taken
-// as off for the build.
+// that crosses itself, or whose holes cannot be bridged) and 147 (every point of the profile
+// on the axis). On a full turn the caps are taken as off for the build.
 void CreateLatheObject();
 // Counts the template points on the axis into LatheAxisPointCount; when there are more than
 // two, every one but the lowest and the highest moves to x = 0.0001 (template and saved copy).

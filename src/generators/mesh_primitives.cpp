@@ -9,6 +9,7 @@
 #include "desk/tool_mode.h"
 #include "generators/builder_state.h"
 #include "generators/extrusion_builder.h"
+#include "generators/generator_services.h"
 #include "generators/generator_settings.h"
 #include "generators/lathe_builder.h"
 #include "generators/profile_buffers.h"
@@ -117,8 +118,14 @@ void CreateHyperboloid(double r1, double r2, double h, int n) {
     LatheContour(points, false, 2 * n, "Hyperboloid", true);
 }
 
+bool HeightMakesSolid(double h) { return std::nearbyint(h / 2) != 0; }
+
 void CreateCylinderOrCone(double r1, double r2, double h, int n) {
     if (ObjectLimitReached()) return;
+    if (!HeightMakesSolid(h)) {
+        QueueNoSolidMessage(NoSolidFlatHeight);
+        return;
+    }
     const double k = std::nearbyint(h / 2);
     std::vector<P2> points;
     bool open = false;

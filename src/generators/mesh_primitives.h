@@ -23,8 +23,11 @@ void CreateTorus(double ringRadius, double tubeRadius, int n);
 // Radii r1 (top and bottom) and r2 (waist; the larger is taken as r1), height h, n points on the
 // curved side, turned in 2n steps.
 void CreateHyperboloid(double r1, double r2, double h, int n);
+// Whether height h, halved and rounded to a whole number, leaves the cylinders and cones a height.
+bool HeightMakesSolid(double h);
 // The shape of PrimitiveDialogKind with radii r1 (top, or the tube's inner and outer radius),
-// r2 and height h rounded to an even whole number, turned in n steps.
+// r2 and height h rounded to an even whole number, turned in n steps. A height that rounds to 0
+// builds nothing and queues message 147.
 void CreateCylinderOrCone(double r1, double r2, double h, int n);
 // A box w wide (x), h high (y) and d deep (z) about the origin.
 void CreateBox(double w, double h, double d);

@@ -9,6 +9,7 @@
 #include "desk/dialog_window_open.h"
 #include "desk/dialog_windows.h"
 #include "generators/analytic_primitives.h"
+#include "generators/generator_services.h"
 #include "generators/mesh_primitives.h"
 #include "model/object_naming.h"
 #include "model/program_paths.h"
@@ -57,6 +58,14 @@ struct PrimitiveKind {
     int sliderLine, sliderMin, sliderMax, sliderDefault;  // sliderLine 0: no slider
     void (*make)(double f1, double f2, double f3, int s);
 };
+
+// The dialog's analytic cylinders and tubes: a height that halves to 0 would build them flat.
+void AnalyticCylinderOfHeight(double r1, double r2, double h) {
+    if (HeightMakesSolid(h))
+        CreateAnalyticCylinder(r1, r2, h);
+    else
+        QueueNoSolidMessage(NoSolidFlatHeight);
+}
 
 const PrimitiveKind kKinds[] = {
     {121,
@@ -214,7 +223,7 @@ const PrimitiveKind kKinds[] = {
      0,
      0,
      0,
-     [](double a, double, double c, int) { CreateAnalyticCylinder(a, 0, c); }},
+     [](double a, double, double c, int) { AnalyticCylinderOfHeight(a, 0, c); }},
     {133,
      211,
      6,
@@ -227,7 +236,7 @@ const PrimitiveKind kKinds[] = {
      0,
      0,
      0,
-     [](double a, double b, double c, int) { CreateAnalyticCylinder(a, b, c); }},
+     [](double a, double b, double c, int) { AnalyticCylinderOfHeight(a, b, c); }},
 };
 
 const PrimitiveKind* CurrentKind = nullptr;

@@ -152,6 +152,7 @@ void DetachFromObject(int n, std::uint8_t bit) {
 }  // namespace
 
 void DetachSelectedFacets() {
+    DetachRefused = false;
     SetMousePointer(2);
     if (HasSubSelection != 1) {
         SetMousePointer(0);
@@ -164,7 +165,10 @@ void DetachSelectedFacets() {
         if (ObjectKind[n] != KindMesh || !ObjectSelected(ObjectGroup, n) || !(ObjectSubSelectionBits[n] & bit))
             continue;
         DetachFromObject(n, bit);
-        if (MessageState == 3) break;
+        if (MessageState == 3) {
+            DetachRefused = true;
+            break;
+        }
     }
     MessageState = 0;
     ClearSubSelections(false);

@@ -9,6 +9,10 @@
 // (it still refuses, with message 137, a new object that would not fit the pools).
 inline std::uint8_t DetachSkipsCapacityRequests = 0;
 
+// Set by DetachSelectedFacets when the object limit or refused room ended its walk (message 137
+// queued), cleared when it ran through.
+inline bool DetachRefused = false;
+
 // Works on the current object group and SelectionLevel (1 points, 2 facets; nothing at object
 // level) while HasSubSelection is 1. Every selected mesh with a sub-selection in the group,
 // from the highest object number down, gives up its detached facets to a new object appended

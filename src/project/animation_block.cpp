@@ -137,7 +137,6 @@ void ReadFrame(BlockReading& b) {
     if (b.key < 0) return;
     for (int t = 0; t < kTracks; ++t)
         if (b.older || t == b.track) KeyFrame(b.key, b.r, t) = frame;
-    AnimFrameCount = static_cast<std::int16_t>(std::clamp<std::int32_t>(frame, AnimFrameCount, INT16_MAX));
 }
 
 // Key lines of the position, rotation, scale, on/off and deformation tracks and the old
@@ -204,11 +203,42 @@ void ReadKeyCount(BlockReading& b) {
     TrackKeyCount(b.r, 6) = 0;  // the material track starts empty
 }
 
+// Holds the keys of object row r to the animation's frames: the rest key at frame 0, the others
+// rising within 1..LastAnimationFrame. A key out of place moves to the nearest frame that keeps the
+// order; keys with no frame left behind the last one are dropped. A file that needed it is
+// damaged. The animation becomes long enough for the last key of every track.
+void HoldKeyFrames(int r) {
+    for (int t = 0; t < kTracks; ++t) {
+        if (KeyFrame(0, r, t) != 0) {
+            KeyFrame(0, r, t) = 0;
+            FileDamageFound = true;
+        }
+        const int count = TrackKeyCount(r, t);
+        for (int k = 1; k <= count; ++k) {
+            const std::int32_t previous = KeyFrame(k - 1, r, t);
+            if (previous >= LastAnimationFrame) {
+                TrackKeyCount(r, t) = static_cast<std::int16_t>(k - 1);
+                FileDamageFound = true;
+                break;
+            }
+            const std::int32_t frame = KeyFrame(k, r, t);
+            const std::int32_t held = std::clamp(frame, previous + 1, LastAnimationFrame);
+            if (held != frame) {
+                KeyFrame(k, r, t) = held;
+                FileDamageFound = true;
+            }
+        }
+        const std::int32_t last = KeyFrame(TrackKeyCount(r, t), r, t);
+        if (last > AnimFrameCount) AnimFrameCount = static_cast<std::int16_t>(last);
+    }
+}
+
 // A track never counts more keys than its block held.
 void FinishTracks(const BlockReading& b) {
     for (int t = 0; t < kTracks; ++t)
         TrackKeyCount(b.r, t) =
             static_cast<std::int16_t>(std::clamp<int>(TrackKeyCount(b.r, t), 0, std::max(b.lastKey[t], 0)));
+    HoldKeyFrames(b.r);
 }
 
 }  // namespace
@@ -258,7 +288,10 @@ void ReadAnimationData(int n) {
             // nothing to do
         } else if (line == ">END_ANIMATION_DATA") {
             FinishTracks(b);
-            if (b.older) ConvertLoadedKeys(n, n);
+            if (b.older) {
+                ConvertLoadedKeys(n, n);
+                HoldKeyFrames(b.r);  // the conversion moves every key one frame later
+            }
             return;
         } else if (ReadObjectKeyLine(b, line)) {
             // read

@@ -577,9 +577,10 @@ bool LoadSceneFile() {
         CurrentFrame = SavedFrameOnLoad;
         RememberedFrame = std::max(RememberedFrame, CurrentFrame);
         if (FrameShiftedOnLoad) {
-            ++CurrentFrame;
-            ++RememberedFrame;
-            ++AnimEndFrame;
+            // The keys moved one frame later; the frames stay within the animation.
+            CurrentFrame = std::min(CurrentFrame + 1, LastAnimationFrame);
+            RememberedFrame = std::min(RememberedFrame + 1, LastAnimationFrame);
+            AnimEndFrame = std::min(AnimEndFrame + 1, LastAnimationFrame);
         }
     } else {
         for (int row = firstNew; row <= ObjectCount; ++row) StoreAnimationBase(TreeObjectAt[row]);

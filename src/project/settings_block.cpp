@@ -208,6 +208,14 @@ bool ReadPlainSetting(const std::string& key) {
     return false;
 }
 
+// A frame of the animation, from `lowest` up to the last frame. A file that holds one past the
+// last frame, or below 0, is damaged; the length and the range are read as at least 1 anyway.
+std::int32_t ReadFrameLine(std::int32_t lowest) {
+    const std::int32_t frame = ReadIntLine();
+    if (frame < 0 || frame > LastAnimationFrame) FileDamageFound = true;
+    return std::clamp(frame, lowest, LastAnimationFrame);
+}
+
 // The keys read with more than their value; false for any other key (nothing read).
 bool ReadSpecialKey(const std::string& key) {
     if (key == ">OBJECT_GROUP") {
@@ -245,15 +253,15 @@ bool ReadSpecialKey(const std::string& key) {
     } else if (key == ">EXTRUDE_BITMAP") {
         ExtrudeBitmapFile = ReadFileLine();
     } else if (key == ">ANM_FRAME_NO") {
-        AnimFrameCount = static_cast<std::int16_t>(std::clamp(ReadIntLine(), 1, 32767));
+        AnimFrameCount = static_cast<std::int16_t>(ReadFrameLine(1));
     } else if (key == ">ANM_FRAME_POINTER") {
-        SavedFrameOnLoad = ReadIntLine();
+        SavedFrameOnLoad = ReadFrameLine(0);
     } else if (key == ">ANM_FRAME_ANMP") {
-        RememberedFrame = ReadIntLine();
+        RememberedFrame = ReadFrameLine(0);  // 0 stands for none; going back to the animation takes frame 1
     } else if (key == ">ANM_START_FRAME") {
-        AnimStartFrame = std::max(ReadIntLine(), 1);
+        AnimStartFrame = ReadFrameLine(1);
     } else if (key == ">ANM_END_FRAME") {
-        AnimEndFrame = std::max(ReadIntLine(), 1);
+        AnimEndFrame = ReadFrameLine(1);
     } else if (key == ">STARFIELD_ON") {
         StarFieldOn = 1;
         LegacyStarFieldRead = 1;  // the older star field: the background created later keeps it

@@ -52,8 +52,9 @@ void QueueWrongFileMessage(int kind, const std::string& name);
 // a file that could not be written, with the reason the system gave (errno; 0 for none, which
 // means the disk ran full); sets MessageState to 11 like message 143;
 void QueueFileWriteErrorMessage(const std::string& name, int systemError);
-// a file that was not read: it is missing, or holds a value that is no finite number;
-enum FileNotReadReason { FileNotFound = 9, FileValueNotNumber = 10 };
+// a file that was not read: it is missing, holds a value that is no finite number, or holds no
+// object to read;
+enum FileNotReadReason { FileNotFound = 9, FileValueNotNumber = 10, FileHoldsNoObjects = 12 };
 void QueueFileNotReadMessage(const std::string& name, FileNotReadReason reason);
 // a file to save whose extension names no kind of file the program writes;
 void QueueUnwritableTypeMessage(const std::string& name);

@@ -59,7 +59,7 @@ enum FileErrorLine {
     kValuesLost = 7,
     kRestRead = 8,
     kUnwritableType = 11,
-    kFileErrorLines = 11
+    kFileErrorLines = 12
 };
 
 }  // namespace

@@ -68,8 +68,9 @@ protected:
     int n = 0, r = 0;
 };
 
-// Keys at frames 1, 11, 21 with x = 0, 10, 30: at frame 6 the span from key 1 to key 2 is half
-// done, and key 1 stands in for the control point before it (the rest key is not on the path).
+// Keys at frames 1, 11, 21 with x = 0, 10, 30 and the rest key at -40: at frame 6 the span from
+// key 1 to key 2 is half done, and key 1 stands in for the control point before it (the rest key
+// is not on the path; taken as control point 0 it would give 6.25).
 // P1 + f (P2 - P0) / 2 + f^2 (2 P0 - 5 P1 + 4 P2 - P3) / 2 + f^3 (3 P1 - P0 - 3 P2 + P3) / 2.
 TEST_F(PlacementTest, SplinePositionsFollowTheEasedCatmullRomSegment) {
     struct Case {
@@ -86,7 +87,7 @@ TEST_F(PlacementTest, SplinePositionsFollowTheEasedCatmullRomSegment) {
         {"the later key's flag does not count", {2, 3}, 0, 6, 3.75},
     };
     for (const Case& c : cases) {
-        PositionKeys({1, 11, 21}, {0, 0, 10, 30});
+        PositionKeys({1, 11, 21}, {-40, 0, 10, 30});
         for (int k : c.splineOff) KeyBsplineOn(k, r) = 0;
         KeyAcceleration(1, r, 0, 1) = static_cast<std::int16_t>(c.easeOut1);
         const Vec p = PositionAt(c.frame);

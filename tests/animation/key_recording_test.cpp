@@ -60,6 +60,32 @@ TEST_F(KeyRecordingTest, AKeyReplacesTheOneAtItsFrameOrGoesInInFrameOrder) {
     }
 }
 
+// Keys lie at the animation's frames: a change at a frame below 0 or past 9999 (which no frame
+// command reaches) records nothing, and the rest key keeps slot 0 and frame 0.
+TEST_F(KeyRecordingTest, NoKeyIsRecordedOutsideTheAnimationsFrames) {
+    for (int frame : {-1, -5, 10000}) {
+        SCOPED_TRACE(frame);
+        SetUp();
+        const int n = Mesh(), r = n - 1;
+        PlaceReference(n, {0, 0, 0});
+        PlaceFrame(n, {1, 0, 0});
+        CurrentFrame = 0;
+        SetKeyAtCurrentFrame(n, 1, true);
+        CurrentFrame = 10;
+        PlaceFrame(n, {2, 0, 0});
+        SetKeyAtCurrentFrame(n, 1, true);
+        CurrentFrame = frame;
+        PlaceFrame(n, {7, 0, 0});
+        SetKeyAtCurrentFrame(n, 1 | 4, true);
+        EXPECT_EQ(TrackKeyCount(r, 0), 1);
+        EXPECT_EQ(TrackKeyCount(r, 2), 0);
+        EXPECT_EQ(KeyFrame(0, r, 0), 0);
+        EXPECT_EQ(KeyPosition(0, r, 0), 1);
+        EXPECT_EQ(KeyFrame(1, r, 0), 10);
+        EXPECT_EQ(KeyPosition(1, r, 0), 2);
+    }
+}
+
 TEST_F(KeyRecordingTest, AtFrameOneTheLightValuesAndTheirRestKeyStayEqual) {
     const int l = Light(2), r = l - 1;
     PlaceReference(l, {0, 0, 0});

@@ -320,8 +320,11 @@ TEST_F(DxfEntities, DamagedGroupsStayInsideTheTables) {
     };
     const int n = ReadEntities(damaged);
     EXPECT_TRUE(CornersInside(n));
-    EXPECT_TRUE(DxfAbort) << "M x N of 30,000 squared cannot be reserved";
-    EXPECT_EQ(QueuedMessageCount, 1);
+    // A mesh header claiming 30,000 x 30,000 vertices over one takes no room and brings nothing;
+    // the reading goes on (the check before an import refuses such a file).
+    EXPECT_FALSE(DxfAbort);
+    EXPECT_EQ(QueuedMessageCount, 0);
+    EXPECT_LT(PointPoolBound(), 1'000'000);
     EXPECT_GE(ObjectLastPoint[n], ObjectFirstPoint[n] - 1);
     EXPECT_LE(ObjectLastPoint[n], PointPoolBound());
     EXPECT_LE(ObjectLastFacet[n], FacetPoolBound());

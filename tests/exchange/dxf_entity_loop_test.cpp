@@ -9,8 +9,8 @@
 namespace exchange_test {
 namespace {
 
-Groups Layer(const std::string& name, int colour) {
-    return {{0, "LAYER"}, {2, name}, {70, "0"}, {62, std::to_string(colour)}, {6, "CONTINUOUS"}};
+Groups Layer(const std::string& name, int colour, int flags = 0) {
+    return {{0, "LAYER"}, {2, name}, {70, std::to_string(flags)}, {62, std::to_string(colour)}, {6, "CONTINUOUS"}};
 }
 
 // A LINE with thickness on the layer, with a colour when one is given.
@@ -73,17 +73,29 @@ TEST_F(DxfEntityLoop, Groupings) {
          M{{"0", 7, 4, 2}, {"X", 7, 8, 4}}},
         {"by layer: a layer missing from the table comes after the table's", 0,
          DxfFile({Layer("A", 1)}, {ThickLine("Z", 0), ThickLine("A", 10)}), M{{"A", 1, 4, 2}, {"Z", 7, 4, 2}}},
+        {"by layer: frozen, locked and frozen layers in use bring nothing, a layer never named comes", 0,
+         DxfFile({Layer("A", 1), Layer("F", 2, 1), Layer("L", 3, 4), Layer("U", 4, 65), Layer("B", 5, 64)},
+                 {ThickLine("F", 0), ThickLine("L", 10), ThickLine("U", 20), ThickLine("Z", 30), ThickLine("B", 40),
+                  ThickLine("A", 50)}),
+         M{{"A", 1, 4, 2}, {"B", 5, 4, 2}, {"Z", 7, 4, 2}}},
+        {"by layer: an entity without a layer stays on the layer of the one before", 0,
+         DxfFile({Layer("A", 1), Layer("B", 2)},
+                 {ThickLine("B", 0), {{0, "LINE"}, {39, "1"}, {10, "10"}, {11, "10"}, {21, "5"}}, ThickLine("A", 20)}),
+         M{{"A", 1, 4, 2}, {"B", 2, 8, 4}}},
         {"INSERT, POINT and TEXT change nothing", 2,
          DxfFile({}, {{{0, "INSERT"}, {2, "B"}, {10, "1"}}, {{0, "POINT"}, {10, "1"}}, {{0, "TEXT"}, {1, "x"}}}), M{}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DxfLastLayer = -1;
-        EXPECT_EQ(Import(c.file, c.grouping), c.made);
-        EXPECT_FALSE(DxfAbort);
-        EXPECT_EQ(QueuedMessageCount, 0);
-        for (int n = ImportBaseObjectCount + 1; n <= ObjectCount; ++n) EXPECT_TRUE(CornersInside(n));
-    }
+    // By layer the objects come from one list of the entities or from a pass per layer: alike.
+    for (const bool fromList : {true, false})
+        for (const Case& c : cases) {
+            if (!fromList && c.grouping != 0) continue;
+            SCOPED_TRACE(std::string(c.what) + (fromList ? "" : ", a pass per layer"));
+            DxfLayersFromList = fromList;
+            EXPECT_EQ(Import(c.file, c.grouping), c.made);
+            EXPECT_FALSE(DxfAbort);
+            EXPECT_EQ(QueuedMessageCount, 0);
+            for (int n = ImportBaseObjectCount + 1; n <= ObjectCount; ++n) EXPECT_TRUE(CornersInside(n));
+        }
 }
 
 TEST_F(DxfEntityLoop, TheSeventhObjectOfAFileIsNumberedSeven) {

@@ -2,10 +2,12 @@
 // group form, a scene without geometry, the file read back by our import, and by ezdxf where it
 // is installed.
 #include <cstdio>
+#include <regex>
 #include <sstream>
 
 #include "dxf_fixture.h"
 #include "exchange/dxf/dxf_export.h"
+#include "exchange/dxf/dxf_import.h"
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
 
@@ -126,6 +128,35 @@ TEST_F(DxfExport, ReadBackByLayerGivesTheSameFacets) {
     for (const Face& f : FacesOf(first)) edges.push_back(f.flags);
     EXPECT_EQ(edges, (std::vector<int>{4, 1}));
     EXPECT_EQ(ObjectPointCount[first], 4) << "the shared corners merge";
+}
+
+// Reals of 1e15 and more go out with their exponent behind a mantissa that holds the point
+// ("1.0e+15"), a form DXF readers take; our import reads every coordinate back.
+TEST_F(DxfExport, RealsOfAnySizeAreWrittenAsDxfReadersReadThem) {
+    const Triangle far = {{{1e15, 0, 0}, {-2.5e20, 1, 0}, {0.5, 3e17, -7}}};
+    Mesh("Far", {far});
+    Export(1);
+    const std::string bytes = ReadAll(File("out.dxf"));
+    const std::regex real(R"(-?[0-9]+\.[0-9]+(e[+-][0-9]+)?)");
+    std::istringstream in(bytes);
+    int reals = 0;
+    for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        const int c = std::stoi(code);
+        if (c < 10 || c > 39) continue;
+        ++reals;
+        EXPECT_TRUE(std::regex_match(value, real)) << "group " << c << ": " << value;
+    }
+    EXPECT_EQ(reals, 12);
+    for (const char* text : {"\r\n1.0e+15\r\n", "\r\n-2.5e+20\r\n", "\r\n3.0e+17\r\n", "\r\n7.0\r\n"})
+        EXPECT_NE(bytes.find(text), std::string::npos) << text;
+
+    DxfGrouping = 3;
+    ReplaceScene = 0;
+    CurrentFilePath = File("out.dxf");
+    ASSERT_TRUE(ImportDxfFile());
+    EXPECT_EQ(QueuedMessageCount, 0);
+    EXPECT_EQ(MeshesAfter(ObjectCount - 1).at(0).triangles, std::vector<Triangle>{far});
 }
 
 TEST_F(DxfExport, EzdxfReadsAndAuditsOurExport) {

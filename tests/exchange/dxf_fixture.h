@@ -12,6 +12,7 @@
 #include "exchange/dxf/dxf_entities.h"
 #include "exchange/dxf/dxf_entity_loop.h"
 #include "exchange/dxf/dxf_import_dialog.h"
+#include "exchange/dxf/dxf_layer_objects.h"
 #include "exchange/dxf/dxf_polyline.h"
 #include "exchange/dxf/dxf_reader.h"
 #include "exchange_fixture.h"
@@ -71,7 +72,7 @@ protected:
         DxfLineThicknessOn = 0;
         DxfLineThickness = 1;
         DxfAbort = false;
-        DxfLastLayer = -1;
+        ClearDxfLayerTable();
         DxfEntityLayer.clear();
         DxfEntityColor = 0;
     }
@@ -82,6 +83,7 @@ protected:
         DxfLineThicknessOn = 0;
         DxfLineThickness = 1;
         DxfAbort = false;
+        DxfLayersFromList = true;
         ExchangeTest::TearDown();
     }
     // Opens (which 0) or merges (1) the file through the File menu and the import dialog's button.
@@ -138,6 +140,7 @@ protected:
     // objects with the grouping; returns what it made.
     std::vector<Made> Import(const std::string& bytes, int grouping) {
         Open(bytes, "HOUSE.DXF");
+        ClearDxfLayerTable();
         DxfGrouping = static_cast<std::int16_t>(grouping);
         DxfFileBaseName = "HOUSE";
         for (;;) {

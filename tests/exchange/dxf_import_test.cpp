@@ -7,6 +7,7 @@
 #include "exchange/dxf/dxf_import_dialog.h"
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
+#include "model/capacity.h"
 #include "platform/ui/keys.h"
 #include "project/file_commands.h"
 #include "ui/control_tables.h"
@@ -15,6 +16,8 @@ namespace exchange_test {
 namespace {
 
 constexpr int kOpen = 0, kMerge = 1;  // CommandOpenMerge
+
+std::string Fixture(const std::string& name) { return ReadAll(std::string(QV_FIXTURES) + "/exchange/" + name); }
 
 // A LINE from (x, 0, 0) to (x, 5, 0), with thickness when asked, on the layer.
 Groups Line(const std::string& layer, double x, bool thick = true) {
@@ -294,6 +297,11 @@ TEST_F(DxfImport, DamagedFilesAreRefusedWithOneMessageAndTheSceneAsItWas) {
     std::string nan = sound, badCode = sound;
     nan.replace(nan.find(" 20\r\n0\r\n"), 8, " 20\r\nnan\r\n");
     badCode.replace(badCode.find(" 39\r\n"), 5, "x1\r\n");
+    // A 3 x 3 polygon mesh holding eight vertices, beside a sound line.
+    std::vector<Groups> mesh = {Line("0", 0), {{0, "POLYLINE"}, {66, "1"}, {70, "16"}, {71, "3"}, {72, "3"}}};
+    for (int k = 0; k < 8; ++k)
+        mesh.push_back({{0, "VERTEX"}, {10, Num(k % 3)}, {20, Num(k / 3)}, {30, "0"}, {70, "64"}});
+    mesh.push_back({{0, "SEQEND"}});
     struct Case {
         const char* what;
         std::string name, bytes;  // name "" : no file
@@ -306,10 +314,13 @@ TEST_F(DxfImport, DamagedFilesAreRefusedWithOneMessageAndTheSceneAsItWas) {
         {"a code line x1", "code.dxf", badCode, 143, 1},
         {"nan in a coordinate", "nan.dxf", nan, 143, 1},
         {"a picture named .dxf", "picture.dxf", png, 143, 1},
+        {"a mesh header claiming 1500 x 1500 vertices", "claims.dxf", Fixture("mesh_claims_1500x1500.dxf"), 143, 6},
+        {"a 3 x 3 mesh of eight vertices", "eight.dxf", DxfText(Join({Entities(mesh)})), 143, 6},
         {"a missing file", "", "", 143, 1},
     };
     const std::string before = SceneBytes();
     const int steps = UndoStepCount;
+    const std::int32_t pointRoom = PointPoolBound();
     for (const Case& c : cases)
         for (const int which : {kOpen, kMerge}) {
             SCOPED_TRACE(std::string(c.what) + (which == kOpen ? " opened" : " merged"));
@@ -317,6 +328,7 @@ TEST_F(DxfImport, DamagedFilesAreRefusedWithOneMessageAndTheSceneAsItWas) {
             CurrentFilePath = c.name.empty() ? File("missing.dxf") : Write(c.name, c.bytes);
             ReplaceScene = which == kOpen ? 1 : 0;
             EXPECT_FALSE(ImportDxfFile());
+            EXPECT_EQ(PointPoolBound(), pointRoom) << "no room is taken for what the file does not hold";
             ASSERT_EQ(QueuedMessageCount, 1);
             if (c.section == 143) {
                 const std::string shownName = c.name.empty() ? "missing.dxf" : c.name;
@@ -329,6 +341,35 @@ TEST_F(DxfImport, DamagedFilesAreRefusedWithOneMessageAndTheSceneAsItWas) {
             EXPECT_EQ(FileOpen, 0);
             EXPECT_TRUE(SceneBytes() == before);
         }
+}
+
+// The end of a file is the group code 0 with "EOF"; a text or a layer named EOF or ENDSEC is a
+// value like any other, and the entities behind it are read.
+TEST_F(DxfImport, TextsAndLayersNamedEofOrEndsecEndNothing) {
+    const Groups text = {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "2.5"}, {1, "EOF"}};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int grouping;
+        std::vector<Made> made;
+    } cases[] = {
+        {"a text EOF between lines", DxfText(Join({Entities({Line("0", 0), text, Line("0", 10)})})), 3,
+         {{"texts", 7, 8, 4}}},
+        {"texts EOF and ENDSEC, a layer EOF, by layer", Fixture("text_eof.dxf"), 0,
+         {{"WALLS", 1, 8, 4}, {"EOF", 5, 4, 2}}},
+        {"texts EOF and ENDSEC, a layer EOF, all in one", Fixture("text_eof.dxf"), 3, {{"texts", 1, 12, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DxfGrouping = static_cast<std::int16_t>(c.grouping);
+        QueuedMessageCount = 0;
+        ImportThroughDialog(Write("texts.dxf", c.bytes), kOpen);
+        std::vector<Made> made;
+        for (int n = 5; n <= ObjectCount; ++n)
+            made.push_back({ObjectName[n], ColourEntry(n), ObjectPointCount[n], ObjectFacetCount[n]});
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(QueuedMessageCount, 0) << QueuedMessage[1];
+    }
 }
 
 TEST_F(DxfImport, ARefusedOpenThroughTheDialogKeepsTheSceneAndTheProject) {

@@ -35,6 +35,12 @@ TEST_F(ExportLines, LinesEndInCrLfAndAreChargedUntilTheBudgetWouldReachZero) {
          false,
          65},
         {"a long line whole", 3000, {longLine}, longLine + "\r\n", false, 998},
+        {"reals of 1e15 and more: the point in the mantissa",
+         100,
+         {"~1e15", "~-2.5e20", "~1e300"},
+         "1.0e+15\r\n-2.5e+20\r\n1.0e+300\r\n",
+         false,
+         71},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -132,6 +132,43 @@ TEST_F(RawDialog, AnOpenedFileThatIsRefusedDoesNotBecomeTheProject) {
     EXPECT_NE(RecentProject, recent);
 }
 
+// A file that holds no triangle of three corners brings no object: the user is told so, and the
+// scene and the project stay as they were, whether the file is opened or merged.
+TEST_F(RawDialog, AFileWithoutTrianglesSaysItHoldsNoObjects) {
+    AddMesh("kept", {{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}});
+    ProjectName = "kept.qvo";
+    const std::vector<std::string> recent = RecentProject;
+    const int steps = UndoStepCount, objects = ObjectCount;
+    ReadLanguageSection(143, 1, 12);
+    const std::string noObjects = LanguageLine[12];
+    struct Case {
+        const char* what;
+        std::string name, bytes;
+    } cases[] = {
+        {"an empty file", "empty.raw", ""},
+        {"names only", "names_only.raw", ReadAll(std::string(QV_FIXTURES) + "/exchange/names_only.raw")},
+        {"triangles with a corner twice", "flat.raw", ReadAll(std::string(QV_FIXTURES) + "/exchange/flat_triangles.raw")},
+    };
+    for (const Case& c : cases)
+        for (const int which : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (which == 0 ? " opened" : " merged"));
+            QueuedMessageCount = 0;
+            ThenTypeFileName(Write(c.name, c.bytes));
+            ThenClick(&DialogWindowHandle, RawImportCommand);
+            RunFileCommand(CommandOpenMerge[which]);
+            EXPECT_EQ(DialogWindowHandle, 0);
+            ASSERT_EQ(QueuedMessageCount, 1);
+            EXPECT_NE(QueuedMessage[1].find(c.name), std::string::npos) << QueuedMessage[1];
+            EXPECT_NE(QueuedMessage[1].find(noObjects), std::string::npos) << QueuedMessage[1];
+            EXPECT_EQ(UndoStepCount, steps);
+            EXPECT_EQ(ObjectCount, objects);
+            EXPECT_EQ(ObjectName[ObjectCount], "kept");
+            EXPECT_EQ(ObjectFacetCount[ObjectCount], 1);
+            EXPECT_EQ(ProjectName, "kept.qvo");
+            EXPECT_EQ(RecentProject, recent);
+        }
+}
+
 TEST_F(RawDialog, F1ShowsTheHelpPageAndTheDialogReopensWhereItWasLeft) {
     plat::Rect moved{};
     ThenTypeFileName(path_);

@@ -120,7 +120,12 @@ TEST_F(RawImport, ObjectsTakeTheirNamesFromTheFileOrItsLines) {
              t1,
          {"Grüße"},
          {1}},
-        {"a triangle with a corner twice is passed over", "x.raw", t1 + "0 0 0 1 1 1 0 0 0\n" + t2, {"x"}, {2}},
+        {"a triangle whose third corner is its first is passed over", "x.raw", t1 + "0 0 0 1 1 1 0 0 0\n" + t2, {"x"},
+         {2}},
+        {"a triangle whose second corner is its third is passed over", "x.raw", t1 + "0 0 0 1 1 1 1 1 1\n" + t2, {"x"},
+         {2}},
+        {"a triangle whose second corner is its first is passed over", "x.raw", t1 + "2 2 2 2 2 2 0 1 0\n" + t2, {"x"},
+         {2}},
         {"an object of such triangles only is dropped", "x.raw", t1 + "Flat\n5 5 5 5 5 5 6 6 6\n", {"x"}, {1}},
         {"a last triangle without a line end", "x.raw", t1 + "1 0 0 0 1 0 1 1 0", {"x"}, {2}},
         {"blank lines between are passed over",
@@ -185,6 +190,10 @@ TEST_F(RawImport, DamagedFilesAreRefusedWithOneMessageAndTheSceneAsItWas) {
         {"nan in a triangle", "nan.raw", "A\n0 0 0 1 0 0 0 1 0\n0 0 nan 1 0 0 0 1 0\n", 143},
         {"1e999 in a triangle", "big.raw", "0 0 0 1 0 0 0 1 1e999\n", 143},
         {"a missing file", "", "", 143},
+        {"no line at all", "empty.raw", "", 143},
+        {"names only", "names.raw", ReadAll(std::string(QV_FIXTURES) + "/exchange/names_only.raw"), 143},
+        {"triangles with a corner twice", "flat.raw", ReadAll(std::string(QV_FIXTURES) + "/exchange/flat_triangles.raw"),
+         143},
     };
     const std::string before = SceneBytes();
     const int steps = UndoStepCount;
@@ -266,6 +275,38 @@ TEST_F(RawExport, ReadBackGivesTheSameObjectsFacetsAndCoordinates) {
                     EXPECT_NEAR(read[o].triangles[f][k][a], written[o].triangles[f][k][a], 0.5e-10)
                         << read[o].name << " facet " << f << " corner " << k;
     }
+}
+
+// An object's name goes out so that it reads back as one object of that name: an empty or blank
+// name would read as an empty line and its facets join the object before; a name of eight blank
+// runs or more, nine numbers among them, would read as a triangle.
+TEST_F(RawExport, EveryNameReadsBackAsOneObjectOfItsOwn) {
+    const std::vector<Triangle> square = {{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, {{{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}};
+    struct Case {
+        std::string name, readBack;  // readBack "#": the default name of the object's number
+    } cases[] = {
+        {"", "#"},
+        {"   ", "#"},
+        {"1 2 3 4 5 6 7 8 9", "1 2 3 4 5 6 7 8_9"},
+        {"a b  c d e f g h i j", "a b  c d e f g h_i_j"},
+        {"Lid of the Box", "Lid of the Box"},
+        {"Tab\tbetween", "Tab\tbetween"},
+        {"Two\r\nlines", "Two__lines"},
+    };
+    std::vector<std::string> expected = {"Left Part", "Right"};
+    for (const Case& c : cases) {
+        const int n = AddMesh(c.name, square);
+        expected.push_back(c.readBack == "#" ? "OB" + std::to_string(n) : c.readBack);
+    }
+    const auto written = MeshesAfter(base_);
+    Export(1);
+    ReplaceScene = 0;
+    ASSERT_TRUE(ImportRawFile());
+    const auto read = MeshesAfter(ObjectCount - static_cast<int>(expected.size()));
+    EXPECT_EQ(Names(read), expected);
+    ASSERT_EQ(read.size(), written.size());
+    for (std::size_t o = 0; o < read.size(); ++o) EXPECT_EQ(read[o].triangles.size(), written[o].triangles.size()) << o;
+    EXPECT_EQ(QueuedMessageCount, 0);
 }
 
 // A reader of the layout: a line that is not nine numbers names an object, nine numbers are a

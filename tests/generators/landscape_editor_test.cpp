@@ -569,6 +569,86 @@ TEST_F(LandscapeEditorTest, BuildMakesPlaneLandscapePartsAndCamera) {
     }
 }
 
+// A build that would make no solid says why, and leaves the scene, the camera, the undo history
+// and the open editor as they were: a planet needs three columns round its axis and a row between
+// its poles, and a landscape needs something above its clip height (its ground plane goes again).
+TEST_F(LandscapeEditorTest, ABuildThatMakesNoSolidSaysWhyAndChangesNothing) {
+    struct Case {
+        const char* name;
+        int formation;
+        double width, depth, clipHeight;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a planet on a 2 x 25 grid", 1, 5, 10000, 0, "A planet needs a grid"},
+        {"a planet on a 25 x 2 grid", 1, 10000, 5, 0, "A planet needs a grid"},
+        {"a landscape below its clip height", 0, 1000, 1000, 1e6, "No part of the landscape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLandscapeStartValues();
+        LandscapeGenerated = 0;
+        LandscapeFormation = c.formation;
+        LandscapeWidth = c.width, LandscapeDepth = c.depth;
+        LandscapeResolution = 25;
+        ResizeLandscapeGrid();
+        LandscapeClip = c.clipHeight != 0;
+        LandscapeClipHeight = c.clipHeight;
+        LandscapeAddPlane = 1;
+        LandscapePlaceCamera = 1;
+        const int before = ObjectCount, steps = UndoStepCount, cameraKeys = TrackKeyCount(CameraObject - 1, 0);
+        const double camera[3] = {CameraPositionX, CameraPositionY, CameraPositionZ};
+        bool stillOpen = false;
+        ThenClick(Win(), 6);
+        ThenCheck([&] { stillOpen = DialogWindowHandle != 0; });
+        ThenEsc();
+        boxes_.clear();
+        Open();
+        EXPECT_TRUE(stillOpen);
+        std::vector<std::string> refusals;
+        for (const std::string& b : boxes_)
+            if (b.rfind("The object cannot be built", 0) == 0) refusals.push_back(b);
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_NE(refusals[0].find(c.why), std::string::npos) << refusals[0];
+        EXPECT_EQ(ObjectCount, before);
+        EXPECT_EQ(UndoStepCount, steps);
+        EXPECT_EQ(TrackKeyCount(CameraObject - 1, 0), cameraKeys);
+        EXPECT_EQ((std::vector<double>{CameraPositionX, CameraPositionY, CameraPositionZ}),
+                  (std::vector<double>{camera[0], camera[1], camera[2]}));
+    }
+}
+
+// A planet 10000 x 10000 at resolution 25 cut into parts: every box of the division that holds
+// part of the surface becomes a part (2 x 2 x 1, 2 x 2 x 2, 3 x 3 x 2 and 3 x 3 x 3 boxes, the
+// last with its middle box inside the planet, empty), without a message.
+TEST_F(LandscapeEditorTest, APlanetIsCutIntoEveryPartOfItsDivision) {
+    const int parts[] = {0, 4, 8, 18, 26};
+    for (int d = 1; d <= 4; ++d) {
+        SCOPED_TRACE(d);
+        SetLandscapeStartValues();
+        LandscapeGenerated = 0;
+        LandscapeFormation = 1;
+        LandscapeWidth = LandscapeDepth = 10000;
+        LandscapeResolution = 25;
+        ResizeLandscapeGrid();
+        LandscapeDivision = d;
+        LandscapePlaceCamera = 0;
+        const int before = ObjectCount;
+        ThenClick(Win(), 6);
+        ThenKey(plat::vk::Return, 13);  // the planet's name box
+        boxes_.clear();
+        QueuedMessageCount = 0;
+        Open();
+        EXPECT_EQ(ObjectCount - before, parts[d]);
+        EXPECT_EQ(QueuedMessageCount, 0);
+        for (const std::string& b : boxes_) ADD_FAILURE() << b;
+        while (ObjectCount > before) {
+            RemoveTreeRow(TreeRowOfObject(ObjectCount));
+            DeleteObject(ObjectCount);
+        }
+    }
+}
+
 TEST_F(LandscapeEditorTest, AClippedPlanetGetsItsSea) {
     LandscapeResolution = 25;
     LandscapeFormation = 1;

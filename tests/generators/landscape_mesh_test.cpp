@@ -76,6 +76,7 @@ protected:
         SetLandscapeStartValues();
         LandscapeDivision = 0;
         SelectionLevel = 0;
+        QueuedMessageCount = 0;
     }
     void TearDown() override { plat::SetFreeMemoryOverride(std::nullopt); }
 
@@ -608,6 +609,7 @@ TEST_F(LandscapeMesh, PartsStopAtTheObjectLimit) {
     BuildLandscapeObject();
     EXPECT_EQ(ObjectCount, MaxObjects);
     EXPECT_TRUE(QueuedMessage137());
+    EXPECT_EQ(QueuedMessageCount, 1) << "the cutting stops at the first refusal";
     EXPECT_EQ(ObjectName[MaxObjects], "LANDSCAPE_2");
     EXPECT_EQ(ObjectSelected(1, MaxObjects), 1);
     EXPECT_EQ(ObjectFacetCount[4999] + ObjectFacetCount[5000], 2 * 30 * 30);
@@ -621,6 +623,7 @@ TEST_F(LandscapeMesh, RefusedRoomForPartsLeavesOnePiece) {
     BuildLandscapeObject();
     EXPECT_EQ(ObjectCount, 1);
     EXPECT_TRUE(QueuedMessage137());
+    EXPECT_EQ(QueuedMessageCount, 1);
     EXPECT_EQ(ObjectFacetCount[1], 2 * 30 * 30);
 }
 

@@ -176,6 +176,28 @@ TEST_F(LatheBuilder, InnerAxisPointsMoveOffTheAxis) {
     EXPECT_EQ(TemplateX[3], 0);
 }
 
+// The axis points of every ring that lie within 0.0002 of an earlier one, in y and in z, are
+// welded to it: a profile from (0, 0.0002) out and back to (0, 0) keeps one axis point of the
+// twenty the rings hold; a gap just wider keeps two.
+TEST_F(LatheBuilder, AxisPointsWithin0p0002AreWeldedIntoOne) {
+    struct Case {
+        double top;
+        int points;
+    };
+    const Case cases[] = {{0.0002, 40 - 19}, {0.0004, 40 - 18}, {0, 40 - 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        SetUp();
+        SetUpLathe({{{{0, c.top}, {5, 5}, {5, -5}, {0, 0}}}, 360, 10, false, false, true});
+        CreateLatheObject();
+        ASSERT_EQ(ObjectCount, 1);
+        EXPECT_EQ(ObjectPointCount[1], c.points);
+        int onAxis = 0;
+        for (std::int32_t p = ObjectFirstPoint[1]; p <= ObjectLastPoint[1]; ++p) onAxis += std::fabs(PointX[p]) < 1e-9;
+        EXPECT_EQ(onAxis, c.points - 20);
+    }
+}
+
 // Wave mode: ring i's radius grows by the wave at m = round(180 i / rings per half wave)
 // degrees, for the template points of the wave's range only.
 TEST_F(LatheBuilder, WaveModeShiftsTheRingRadii) {
@@ -247,6 +269,10 @@ TEST_F(LatheBuilder, RefusalsChangeNothing) {
         {"a bow tie turned by 360 degrees", {{{{1, 0}, {5, 4}, {5, 0}, {1, 4}}}, 360, 10}, 0, "The profile cannot"},
         {"holes without a free bridge", {{star, hole}, 90, 10, true, true}, 0, "The profile cannot"},
         {"the object limit", {{OffAxisSquare()}, 360, 10}, MaxObjects, "5000 objects"},
+        {"every point on the axis", {{{{0, 0}, {0, 5}, {0, 10}}}, 360, 10, false, false, true}, 0,
+         "Every point of the profile lies on the axis"},
+        {"... and turned by less than a full turn", {{{{0, 0}, {0, 0.0001}}}, 90, 4, false, false, true}, 0,
+         "Every point of the profile lies on the axis"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../shell/dialog_fixture.h"
 #include "desk/command_ids.h"
@@ -240,6 +241,55 @@ TEST_F(PrimitiveDialogTest, RefusalsAddNoObject) {
     EXPECT_EQ(UndoStepCount, steps);
     EXPECT_EQ(DialogWindowHandle, 0);
     EXPECT_GE(QueuedMessageCount, 1);
+}
+
+// A height of 1 halves to less than one whole unit: the cylinders and cones would be flat. The
+// build says so and adds nothing.
+TEST_F(PrimitiveDialogTest, AHeightThatHalvesToNothingBuildsNothingAndSaysWhy) {
+    struct Case {
+        const char* name;
+        int command;
+    };
+    const Case cases[] = {
+        {"mesh closed cylinder", 124},
+        {"mesh cone", 127},
+        {"analytic closed cylinder", 132},
+        {"analytic open cylinder", 133},
+    };
+    // The refusals shown in a box while the dialog ran, and those still waiting after it closed.
+    auto refusals = [this] {
+        std::vector<std::string> all = boxes_;
+        for (int k = 1; k <= QueuedMessageCount; ++k) all.push_back(QueuedMessage[k]);
+        std::vector<std::string> out;
+        for (const std::string& b : all)
+            if (b.rfind("The object cannot be built", 0) == 0) out.push_back(b);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int objects = ObjectCount, steps = UndoStepCount;
+        ThenType(&DialogWindowHandle, 3, "1");  // the height
+        ThenClick(&DialogWindowHandle, 21);
+        boxes_.clear();
+        QueuedMessageCount = 0;
+        RunMenuCommand(c.command);
+        EXPECT_EQ(ObjectCount, objects);
+        EXPECT_EQ(UndoStepCount, steps);
+        const std::vector<std::string> said = refusals();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("The height is too small"), std::string::npos) << said[0];
+    }
+    // Height 2 halves to 1: a cylinder 2 high.
+    ThenType(&DialogWindowHandle, 3, "2");
+    ThenClick(&DialogWindowHandle, 21);
+    ThenKey(plat::vk::Return, 13);
+    const int objects = ObjectCount;
+    RunMenuCommand(132);
+    ASSERT_EQ(ObjectCount, objects + 1);
+    double low = 1e9, high = -1e9;
+    for (int p = ObjectFirstPoint[ObjectCount]; p <= ObjectLastPoint[ObjectCount]; ++p)
+        low = std::min(low, PointY[p]), high = std::max(high, PointY[p]);
+    EXPECT_EQ(high - low, 2);
 }
 
 TEST_F(PrimitiveDialogTest, F1OpensTheKindsHelpAndTheCloseBoxClosesWithoutAnObject) {

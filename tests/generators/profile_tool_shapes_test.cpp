@@ -385,6 +385,23 @@ TEST_F(ProfileToolShapes, TubePathScaleShrinksEachRingByTheFactor) {
         }
 }
 
+// A closed path's closing ring is carried from the last ring onto ring 0's plane: scaled about
+// the first path point across the path, its height kept. On the square with a factor of 0.5 the
+// rings stand 10, 5, 2.5 and 1.25 high; ring 0 is rewritten 1.25 high.
+TEST_F(ProfileToolShapes, AClosedTubesClosingRingKeepsTheLastRingsHeight) {
+    PathScale = 0.5;
+    BuildTube(kSquare, false, true, 8);
+    PathScale = 1;
+    ASSERT_EQ(ObjectCount, 1);
+    const std::vector<P3> p = Points(1);
+    const double heights[] = {1.25, 5, 2.5, 1.25};
+    for (int r = 0; r < 4; ++r) {
+        double highest = 0;
+        for (int k = 0; k < 8; ++k) highest = std::max(highest, std::fabs(p[8 * r + k].z));
+        EXPECT_NEAR(highest, heights[r], 1e-9) << "ring " << r;
+    }
+}
+
 TEST_F(ProfileToolShapes, TubeOnAPathThatDoublesBackIsRefused) {
     const Contour paths[] = {{{0, 0}, {100, 0}, {50, 0}}, {{0, 0}, {100, 0}, {100, 0}, {100, 50}}};
     for (const Contour& path : paths) {

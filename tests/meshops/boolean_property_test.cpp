@@ -390,10 +390,22 @@ TEST_F(BooleanSeededRun, SpheresWhoseCutLinesMeetInOnePoint) {
     EXPECT_TRUE(crosses);
 }
 
+// A box and a rough sphere (5136) and a box and a sphere (5487) whose cuts leave a sliver a few
+// millionths wide beside a point where another piece's edge ends: the point lies on the edge of
+// the sliver it ends at, not on the sliver's other edge, and the result is closed.
+TEST_F(BooleanSeededRun, SliversBesideAnEdgeEndingOnTheirSideStayClosed) {
+    for (unsigned seed : {5136u, 5487u}) {
+        const Pair pair = MakeRoundPair(seed);
+        bool crosses = false;
+        EXPECT_EQ(CheckPair(pair, seed, crosses), "") << "seed " << seed << ": " << pair.a.name << " and " << pair.b.name;
+        EXPECT_TRUE(crosses) << "seed " << seed;
+    }
+}
+
 // Seeds of the seeded pairs whose results the split still leaves open (an edge run twice each way
 // near a cut, or a piece missing at a seam); the run leaves them out and the disabled test keeps
 // them at hand.
-constexpr unsigned SplitLeavesOpen[] = {5136, 5211, 5266, 5487};
+constexpr unsigned SplitLeavesOpen[] = {5211, 5266};
 
 bool KnownOpen(unsigned seed) {
     return std::find(std::begin(SplitLeavesOpen), std::end(SplitLeavesOpen), seed) != std::end(SplitLeavesOpen);

@@ -83,8 +83,11 @@ inline std::string NotClosed(const std::vector<std::array<Point, 3>>& tris) {
         }
     // Cutting along whole lines leaves slivers: a vertex 0.2 from a long sliver edge is not on it,
     // and a plane that meets a facet almost along an edge leaves a strip a ten-thousandth wide, so
-    // the distance stays far below the smallest feature a cut can make.
+    // the distance stays far below the smallest feature a cut can make. A point splits an edge
+    // only when it lies on it within rounding: beside a sliver a few millionths wide, a point
+    // ending on one of its long edges is not on the other.
     const double eps = 1e-7 * longest;
+    const double onEdge = 1e-9 * longest;
     PointGrid grid(tris.empty() ? 1 : std::max(total / (3.0 * static_cast<double>(tris.size())), 4 * eps));
     std::vector<Point> unique;
     auto id = [&](const Point& p) {
@@ -116,7 +119,7 @@ inline std::string NotClosed(const std::vector<std::array<Point, 3>>& tris) {
                 const Point w = Minus(p, unique[s]);
                 const double along = DotP(w, d) / len;
                 if (along <= eps || along >= len - eps) return;
-                if (Length(CrossP(w, d)) / len < eps) on.push_back({along, q});
+                if (Length(CrossP(w, d)) / len < onEdge) on.push_back({along, q});
             });
             std::sort(on.begin(), on.end());
             for (std::size_t i = 0; i + 1 < on.size(); ++i) ++pieces[{on[i].second, on[i + 1].second}];

@@ -9,6 +9,7 @@
 #include "../model/object_scene.h"
 #include "animation/animation_settings.h"
 #include "animation/key_capture.h"
+#include "animation/key_recording.h"
 #include "environment/light_objects.h"
 #include "environment/sky_tables.h"
 #include "environment/sky_values.h"
@@ -103,7 +104,7 @@ std::vector<double> TrackValues(int n) {
 }
 
 // Gives every key of every track of object n values of its own: `keys` keys on each track
-// (two more on the data track), frames 10 apart, ease values, the second position key a
+// (two more on the data track), frames 10 apart after the rest key, ease values, the second position key a
 // spline key and the second on/off key an off key. Reals are multiples of 1/8, colours whole
 // bytes, so that both forms carry them exactly.
 void FillKeys(int n, int keys, int seed) {
@@ -114,7 +115,7 @@ void FillKeys(int n, int keys, int seed) {
         const int count = t == 3 ? keys + 2 : keys;
         TrackKeyCount(r, t) = static_cast<std::int16_t>(count);
         for (int k = 0; k <= count; ++k) {
-            KeyFrame(k, r, t) = k * 10 + t;
+            KeyFrame(k, r, t) = k == 0 ? 0 : k * 10 + t;  // the rest key stands at frame 0
             KeyAcceleration(k, r, t, 0) = static_cast<std::int16_t>(k * 7 + t);
             KeyAcceleration(k, r, t, 1) = static_cast<std::int16_t>(100 - k * 3 - t);
             switch (t) {
@@ -379,7 +380,7 @@ TEST_F(AnimationBlockTest, ReadingRules) {
          NewestFile({}, Join({{">KEY_TRACK", "3", ">KEY_NO", "0"}, Key(0, {">KEY_LIGHT_DATA", ">KEY_LGT_R", "0"})})),
          [](int, int l) { return double(KeyLightShape(0, l - 1, 6)); }, 1},
         {"the largest frame raises the frame count",
-         NewestFile(Join({{">KEY_TRACK", "0", ">KEY_NO", "2"}, Key(0, {}), Key(250, {}), Key(90, {})})),
+         NewestFile(Join({{">KEY_TRACK", "0", ">KEY_NO", "2"}, Key(0, {}), Key(90, {}), Key(250, {})})),
          [](int, int) { return double(AnimFrameCount); }, 250},
         {"an eleventh cloud layer lands on layer 9", NewestFile({}, {}, elevenLayers),
          [](int, int) { return KeyCloudLayers(0, 9, 0); }, 11},
@@ -417,6 +418,73 @@ TEST_F(AnimationBlockTest, ReadingRules) {
 }  // namespace
 
 namespace {
+
+// Keys lie at frame 0 (the rest key) and at rising frames 1..9999; a file that holds them
+// elsewhere is read with each key at the nearest frame that keeps the order, and is reported as
+// damaged once.
+TEST_F(AnimationBlockTest, KeyFramesOutsideTheAnimationAreHeldToItAndReportedOnce) {
+    auto track0 = [](std::vector<int> frames) {
+        std::vector<std::string> lines = {">KEY_TRACK", "0", ">KEY_NO", std::to_string(frames.size() - 1)};
+        for (int f : frames) {
+            const auto key = Key(f, {">KEY_POS", std::to_string(f) + ";0;0"});
+            lines.insert(lines.end(), key.begin(), key.end());
+        }
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> written;
+        std::vector<int> read;  // the frames of the keys read
+        int length;             // AnimFrameCount afterwards
+        const char* message;
+    };
+    const Case cases[] = {
+        {"keys inside the animation", {0, 1, 40, 9999}, {0, 1, 40, 9999}, 9999, ""},
+        {"a key past the last frame", {0, 10, 15000}, {0, 10, 9999}, 9999, "143.7"},
+        {"a key below frame 1", {0, -5, 3}, {0, 1, 3}, 3, "143.7"},
+        {"a rest key away from frame 0", {7, 20}, {0, 20}, 20, "143.7"},
+        {"keys out of order follow the key before", {0, 30, 20, 20}, {0, 30, 31, 32}, 32, "143.7"},
+        {"keys with no frame left are dropped", {0, 9998, 9999, 12000, 5}, {0, 9998, 9999}, 9999, "143.7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimFrameCount = 1;
+        // The light's track too: two tracks held in one file make one message.
+        const std::vector<std::string> light = {">KEY_TRACK", "0", ">KEY_NO", "1"};
+        LoadText(NewestFile(track0(c.written), c.message[0] ? Join({light, Key(0, {}), Key(-1, {})}) : light));
+        EXPECT_EQ(QueuedSections(), c.message);
+        const int m = Named("m");
+        ASSERT_NE(m, 0);
+        std::vector<int> frames;
+        for (int k = 0; k <= TrackKeyCount(m - 1, 0); ++k) frames.push_back(KeyFrame(k, m - 1, 0));
+        EXPECT_EQ(frames, c.read);
+        // Each key keeps its own values, whatever frame it moved to.
+        for (int k = 0; k < static_cast<int>(c.read.size()); ++k)
+            EXPECT_EQ(KeyPosition(k, m - 1, 0), c.written[static_cast<std::size_t>(k)]) << "key " << k;
+        EXPECT_EQ(AnimFrameCount, c.length);
+    }
+}
+
+// A project saved at frame 0 opens with the values it was modelled with, not with its rest keys,
+// which hold the material's factors as bytes: a reflection of 0.3 comes back as 0.3, though its
+// rest key holds 77 of 255. Opening (like undo and redo, which read their snapshots the same way)
+// therefore evaluates frame 0 keeping the values on show.
+TEST_F(AnimationBlockTest, OpeningAtFrameZeroKeepsTheModelledValuesBesideTheirRestKeys) {
+    const int m = test_scene::AddTriangle(0, "m");
+    ResetObjectTracks(m);
+    SurfaceRecordTable[m].Reflection = 0.3f;
+    CurrentFrame = 0;
+    SetKeyAtCurrentFrame(m, 64, true);
+    const int restReflection = KeyMaterialBytes(0, m - 1, 6);
+    ASSERT_GT(std::fabs(restReflection / 255.0 - 0.3), 1e-3);
+    Save();
+    Load();
+    const int n = Named("m");
+    ASSERT_NE(n, 0);
+    EXPECT_EQ(CurrentFrame, 0);
+    EXPECT_EQ(SurfaceRecordTable[n].Reflection, 0.3f);
+    EXPECT_EQ(KeyMaterialBytes(0, n - 1, 6), restReflection);
+}
 
 // Files older than 10.05 hold one key list for all tracks, each key with the object frame it
 // was stored with; the conversion that follows moves every key one frame later (once) and

@@ -273,8 +273,6 @@ TEST_F(SettingsBlockTest, ReadingRules) {
          [] { return double(DepthOfFocusObject); }, 2},
         {"a focus object beyond them", FileOf("10.05", {">DEPTH_OF_FOCUS_OBJECT", "999"}),
          [] { return double(DepthOfFocusObject); }, 0},
-        {"frame count, start and end are at least 1", FileOf("10.05", {">ANM_FRAME_NO", "0", ">ANM_START_FRAME", "-3"}),
-         [] { return double(AnimFrameCount + AnimStartFrame); }, 2},
         {"the file's frame becomes the current frame",
          FileOf("10.05", {">ANM_FRAME_NO", "50", ">ANM_FRAME_POINTER", "12"}), [] { return double(CurrentFrame); }, 12},
         {"a block without its end leaves the objects to the list",
@@ -290,6 +288,47 @@ TEST_F(SettingsBlockTest, ReadingRules) {
         LoadText(c.file);
         EXPECT_EQ(QueuedSections(), "");
         EXPECT_DOUBLE_EQ(c.value(), c.expected);
+    }
+}
+
+// The animation runs from frame 1 to 9999 (0 is modelling): frame values outside that are held
+// to it, and a file with frames past 9999 or below 0 is reported as damaged once, however many it
+// holds. A length or range of 0 is read as 1 without a word.
+TEST_F(SettingsBlockTest, FrameValuesAreHeldToTheAnimationAndTheFileReportedOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> settings;
+        std::vector<int> read;  // length, start, end, current frame, remembered frame
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frames inside the animation",
+         {">ANM_FRAME_NO", "9999", ">ANM_START_FRAME", "1", ">ANM_END_FRAME", "9999", ">ANM_FRAME_POINTER", "0",
+          ">ANM_FRAME_ANMP", "9999"},
+         {9999, 1, 9999, 0, 9999},
+         ""},
+        {"values past the last frame",
+         {">ANM_FRAME_NO", "100000", ">ANM_START_FRAME", "20000", ">ANM_END_FRAME", "100000", ">ANM_FRAME_POINTER",
+          "50000", ">ANM_FRAME_ANMP", "10000"},
+         {9999, 9999, 9999, 9999, 9999},
+         "143.7"},
+        {"values below frame 0",
+         {">ANM_FRAME_NO", "-1", ">ANM_START_FRAME", "-3", ">ANM_END_FRAME", "-9", ">ANM_FRAME_POINTER", "-5",
+          ">ANM_FRAME_ANMP", "-2"},
+         {1, 1, 1, 0, 0},
+         "143.7"},
+        {"a length and range of 0 are at least 1",
+         {">ANM_FRAME_NO", "0", ">ANM_START_FRAME", "0", ">ANM_END_FRAME", "0", ">ANM_FRAME_ANMP", "0"},
+         {1, 1, 1, 0, 0},
+         ""},
+        {"one value out of place", {">ANM_FRAME_NO", "40", ">ANM_FRAME_POINTER", "-5"}, {40, 1, 1, 0, 1}, "143.7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadText(FileOf("10.05", c.settings));
+        EXPECT_EQ(QueuedSections(), c.message);
+        EXPECT_EQ((std::vector<int>{AnimFrameCount, AnimStartFrame, AnimEndFrame, CurrentFrame, RememberedFrame}),
+                  c.read);
     }
 }
 

@@ -60,6 +60,11 @@ TEST_F(SpotConeMesh, ConeOpensFromTheLightAlongItsDirection) {
         {"along +z", 0, 90, 40, {0, 0, 1}, 100000 * std::tan(20 * Deg)},
         {"raised 30 degrees", 30, 0, 60, {std::cos(30 * Deg), std::sin(30 * Deg), 0}, 100000 * std::tan(30 * Deg)},
         {"wider than 179.9", 0, 90, 200, {0, 0, 1}, 100000 * std::tan(89.95 * Deg)},
+        // Turned first about z (raising x towards +y), then about y (x towards +z): the raised
+        // axis (cos 30, sin 30, 0) turns about y by 60 degrees.
+        {"raised 30 degrees, then turned 60 about y", 30, 60, 40,
+         {std::cos(30 * Deg) * std::cos(60 * Deg), std::sin(30 * Deg), std::cos(30 * Deg) * std::sin(60 * Deg)},
+         100000 * std::tan(20 * Deg)},
     };
     for (const Case& c : cases) {
         test_scene::FreshScene();

@@ -214,6 +214,21 @@ TEST_F(KinematicsDragTest, InverseFirstStepBringsTheTipNoFartherFromTheMouse) {
     EXPECT_EQ(TopStep(), Common(70));
 }
 
+// One unit above the tip, 10 from the child's pivot, the mouse is met best by a turn of 5 degrees
+// about z (0.13 off); 3 and 7.5 degrees leave the tip 0.48 and 0.32 off, and 4 degrees 0.30.
+// Turns about x leave the tip, which lies on the pivot's x axis, where it is.
+TEST_F(KinematicsDragTest, InverseStepTakesTheNearestOfTheAngleSteps) {
+    Chain();
+    KinematicsMode = 2;
+    SelectOnly({child_});
+    Drag(20, 0, {{0, -1}});
+    ExpectNear({KinematicsGrabX, KinematicsGrabY, KinematicsGrabZ}, {20, 1, 0});
+    EXPECT_EQ(std::fabs(Angles(child_)[2]), 5);
+    EXPECT_EQ(Angles(child_)[1], 0);
+    const double a = 5 * kPi / 180;
+    ExpectNear(PointOf(child_, 3), {10 + 10 * std::cos(a), 10 * std::sin(a), 0}, 1e-7);
+}
+
 TEST_F(KinematicsDragTest, InverseLockedCurrentObjectLeavesTheTurnToItsParent) {
     Chain();
     KinematicsMode = 2;

@@ -85,7 +85,7 @@ const std::map<int, int> kSectionsReadByTheRoutines = {
     {140, 3},
     {141, 2},
     {142, 7},
-    {143, 11},
+    {143, 12},
     {144, 3},
     {145, 5},
     {146, 2},

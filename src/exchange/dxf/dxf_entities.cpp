@@ -7,6 +7,7 @@
 
 #include "exchange/dxf/dxf_polyline.h"
 #include "exchange/dxf/dxf_reader.h"
+#include "exchange/import_objects.h"
 #include "exchange/dxf/import_points.h"
 #include "generators/builder_state.h"
 #include "model/capacity.h"
@@ -80,7 +81,7 @@ std::int32_t MergedCorner(int n, const Vec& p, int kind, std::int32_t first, std
 bool Same(const Vec& a, const Vec& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 bool ReserveRoom(std::int32_t points, std::int32_t facets) {
-    if (EnsureMeshCapacity(points, facets)) return true;
+    if (ReserveImportRoom(points, facets)) return true;
     QueueOutOfMemoryMessage();
     DxfAbort = true;
     return false;

@@ -7,6 +7,7 @@
 // LINE and 3DFACE are in world coordinates and share corners through MergeImportPoint; CIRCLE,
 // ARC, TRACE and SOLID are built in the entity's plane and always add new points. The z values
 // of 3DFACEs and of polygon and polyface mesh vertices change their sign.
+#include <cstdint>
 
 // LINE: a band from the line to its copy at t along N, two facets with the diagonal hidden;
 // without thickness (and without the line-thickness option) nothing.
@@ -41,6 +42,17 @@ struct DxfPolylineHeader {
     int m = 0, n = 0;                     // 71, 72 (73, 74 replace them)
 };
 inline DxfPolylineHeader DxfPolylineValues;
+// Reads a POLYLINE's header groups from the read position (behind its code-0 group) up to its
+// first vertex.
+DxfPolylineHeader ReadDxfPolylineHeader();
+// Whether the header is one of a polygon mesh (flags 16 and above, not 64).
+bool IsDxfPolygonMesh(const DxfPolylineHeader& h);
+// The vertices from the read position up to the SEQEND (spline frame control points left out),
+// the read position left where it was.
+std::int64_t CountDxfMeshVertices();
+// From behind a POLYLINE's code-0 group: whether it is a polygon mesh whose header claims more
+// vertices than follow it. The read position is left behind the header.
+bool DxfMeshClaimsMoreThanItHolds();
 inline bool DxfPolylineClosed = false;
 inline bool DxfPolylineWidths = false;
 

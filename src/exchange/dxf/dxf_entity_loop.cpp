@@ -1,8 +1,11 @@
 #include "exchange/dxf/dxf_entity_loop.h"
 
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "exchange/dxf/dxf_entities.h"
+#include "exchange/dxf/dxf_layer_objects.h"
 #include "exchange/dxf/dxf_reader.h"
 #include "exchange/dxf/import_points.h"
 #include "exchange/import_objects.h"
@@ -28,13 +31,42 @@ constexpr std::size_t kNameLength = 255;
 
 int LayerColour(int entry) { return ImportLayerColor[static_cast<std::size_t>(entry)]; }
 
-// Removes the newest object when this import made it and it holds fewer than two points or no facet.
-void RemoveEmptyDxfObject() {
-    const int n = ObjectCount;
-    if (n <= ImportBaseObjectCount) return;
-    if (ObjectPointCount[n] >= 2 && ObjectFacetCount[n] >= 1) return;
-    --ObjectCount;
-    --NextTreeOrderKey;
+// Where the table's names and colours first stand, so that an entity finds its layer or colour
+// without a walk over the whole table. Entries added to the table are taken in when asked.
+struct LayerLookup {
+    std::unordered_map<std::string, int> firstOfName;
+    std::unordered_set<int> colours;
+    int taken = -1;  // entries 0..taken are in
+
+    void Clear() {
+        firstOfName.clear();
+        colours.clear();
+        taken = -1;
+    }
+    void CatchUp() {
+        for (; taken < DxfLastLayer; ++taken) {
+            firstOfName.emplace(ExchangeObjectName[static_cast<std::size_t>(taken + 1)], taken + 1);
+            colours.insert(LayerColour(taken + 1));
+        }
+    }
+    int FirstNamed(const std::string& name) {
+        CatchUp();
+        const auto it = firstOfName.find(name);
+        return it == firstOfName.end() ? -1 : it->second;
+    }
+    bool HasColour(int colour) {
+        CatchUp();
+        return colours.count(colour) != 0;
+    }
+};
+LayerLookup gLookup;
+
+// Appends an entry to the table when it has room.
+void AppendLayerEntry(const std::string& name, int colour) {
+    if (DxfLastLayer >= DxfLayerLimit - 1) return;
+    ++DxfLastLayer;
+    ExchangeObjectName[static_cast<std::size_t>(DxfLastLayer)] = name;
+    ImportLayerColor[static_cast<std::size_t>(DxfLastLayer)] = static_cast<std::int16_t>(colour);
 }
 
 // The object of one layer or colour: made, filled by a pass, removed when empty. False at the
@@ -62,30 +94,15 @@ void FixDxfEntityColour() {
     int colour = -1;
     if (DxfEntityColorGiven) {
         colour = DxfEntityColor;
-        bool known = false;
-        for (int k = 0; k <= DxfLastLayer && !known; ++k) known = LayerColour(k) == colour;
-        if (!known && DxfLastLayer < DxfLayerLimit - 1) {
-            ++DxfLastLayer;
-            ExchangeObjectName[static_cast<std::size_t>(DxfLastLayer)].clear();
-            ImportLayerColor[static_cast<std::size_t>(DxfLastLayer)] = static_cast<std::int16_t>(colour);
-        }
+        if (!gLookup.HasColour(colour)) AppendLayerEntry("", colour);
     } else {
-        for (int k = 0; k <= DxfLastLayer && colour < 0; ++k)
-            if (ExchangeObjectName[static_cast<std::size_t>(k)] == DxfEntityLayer) colour = LayerColour(k);
-        if (colour < 0) colour = DxfLastLayer >= 0 ? LayerColour(DxfLastLayer) : 7;
+        const int entry = gLookup.FirstNamed(DxfEntityLayer);
+        if (entry >= 0)
+            colour = LayerColour(entry);
+        else
+            colour = DxfLastLayer >= 0 ? LayerColour(DxfLastLayer) : 7;
     }
     DxfEntityColor = static_cast<std::int16_t>(colour == 0 ? 7 : colour);
-}
-
-// An entity on a layer the table does not name adds that layer, white, so that grouping by layer
-// gives it an object of its own instead of passing it over.
-void AddUnknownDxfLayer() {
-    for (int k = 0; k <= DxfLastLayer; ++k)
-        if (ExchangeObjectName[static_cast<std::size_t>(k)] == DxfEntityLayer) return;
-    if (DxfLastLayer >= DxfLayerLimit - 1) return;
-    ++DxfLastLayer;
-    ExchangeObjectName[static_cast<std::size_t>(DxfLastLayer)] = DxfEntityLayer;
-    ImportLayerColor[static_cast<std::size_t>(DxfLastLayer)] = 7;
 }
 
 // The window events are let through while the entities are read: at the first group of an
@@ -99,32 +116,16 @@ int groupsSinceEvents = 0;
 std::int64_t eventsTicks = 0;
 bool eventsDue = true;
 
-// Lets the window events through when they are due; true when Esc was typed.
-bool EscapeTyped() {
-    ++groupsSinceEvents;
-    if (!eventsDue && groupsSinceEvents % kGroupsPerClockRead != 0) return false;
-    const std::int64_t now = plat::TickCount();
-    if (!eventsDue && now - eventsTicks < kEventsEveryMs && groupsSinceEvents < kGroupsPerEventsAtMost)
-        return false;
-    eventsDue = false;
-    groupsSinceEvents = 0;
-    eventsTicks = now;
-    KeyMessage = 0;
-    KeyCode = 0;
-    plat::DoEvents();
-    return KeyMessage == plat::kMsgChar && KeyCode == 27;
-}
-
 // Reads groups up to the next entity of a geometry type, its header read; false at the end of
 // the section or the file, or on Esc.
 bool NextDxfEntity() {
     for (;;) {
         ReadDxfGroup();
-        if (EscapeTyped()) {
+        if (DxfEscapeTyped()) {
             DxfGroupValue = "EOF";
             DxfAbort = true;
         }
-        if (DxfGroupValue == "ENDSEC" || DxfGroupValue == "EOF") return false;
+        if (DxfAbort || DxfEndOfFile() || (DxfGroupCode == 0 && DxfGroupValue == "ENDSEC")) return false;
         if (DxfGroupCode == 0 && IsDxfGeometryType(DxfGroupValue)) {
             DxfEntityType = DxfGroupValue;
             ReadDxfEntityHeader();
@@ -142,6 +143,35 @@ std::string ObjectNameFor(int k) {
 }
 
 }  // namespace
+
+bool DxfEscapeTyped() {
+    ++groupsSinceEvents;
+    if (!eventsDue && groupsSinceEvents % kGroupsPerClockRead != 0) return false;
+    const std::int64_t now = plat::TickCount();
+    if (!eventsDue && now - eventsTicks < kEventsEveryMs && groupsSinceEvents < kGroupsPerEventsAtMost)
+        return false;
+    eventsDue = false;
+    groupsSinceEvents = 0;
+    eventsTicks = now;
+    KeyMessage = 0;
+    KeyCode = 0;
+    plat::DoEvents();
+    return KeyMessage == plat::kMsgChar && KeyCode == 27;
+}
+
+void RemoveEmptyDxfObject() {
+    const int n = ObjectCount;
+    if (n <= ImportBaseObjectCount) return;
+    if (ObjectPointCount[n] >= 2 && ObjectFacetCount[n] >= 1) return;
+    --ObjectCount;
+    --NextTreeOrderKey;
+}
+
+void AddUnknownDxfLayer() {
+    if (gLookup.FirstNamed(DxfEntityLayer) >= 0) return;
+    if (DxfLeftOutLayers.count(DxfEntityLayer) != 0) return;  // named by the table and left out
+    AppendLayerEntry(DxfEntityLayer, 7);
+}
 
 void BeginDxfObject() {
     const int k = ObjectCount + 1 - ImportBaseObjectCount;
@@ -188,9 +218,11 @@ void ReadDxfEntities() {
 void ImportDxfObjects() {
     DxfAbort = false;
     eventsDue = true;
+    gLookup.Clear();
     ResetImportPointIndex();
     switch (DxfGrouping) {
         case kByLayer:
+            if (DxfLayersFromList && FillDxfLayerObjectsFromList()) break;
             // A pass may append layers to the table: the bound is read anew for every entry.
             for (int entry = 0; entry <= DxfLastLayer && !DxfAbort; ++entry) {
                 DxfObjectLayer = ExchangeObjectName[static_cast<std::size_t>(entry)];

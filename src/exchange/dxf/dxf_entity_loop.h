@@ -20,3 +20,13 @@ void ReadDxfEntities();
 bool DxfEntityBelongsToObject();
 // Appends an empty two-sided mesh named for the grouping, coloured by DxfObjectColor.
 void BeginDxfObject();
+// Removes the newest object when this import made it and it holds fewer than two points or no
+// facet.
+void RemoveEmptyDxfObject();
+// Grouping by layer: an entity on a layer that the LAYER table never named adds that layer,
+// white, so that it gets an object of its own. A layer the table named and left out (frozen,
+// locked) is not added: its entities bring nothing.
+void AddUnknownDxfLayer();
+// Lets the window events through while the entities are read, when they are due (the first
+// group of an import, then every 40 ms or so); true when Esc was typed.
+bool DxfEscapeTyped();

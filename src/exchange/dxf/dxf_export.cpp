@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "exchange/export_lines.h"
+#include "exchange/export_planes.h"
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -132,6 +133,7 @@ int NearestColorIndex(double r, double g, double b) {
 
 void ExportDxfFile(int form) {
     if (!BeginExportFile()) return;
+    const ExportPlaneScope planes(form);
     MakeDxfLayerNames();
     WriteLines({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  0", "ENDSEC"});
     WriteTables(form);

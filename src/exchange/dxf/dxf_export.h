@@ -6,7 +6,8 @@
 #include <string>
 
 // Writes CurrentFilePath: form 1 every geometric object, 2 only those visible in the current
-// object group.
+// object group. DXF reals of 1e15 and more keep their exponent behind the point ("1.0e+20").
+// Ground planes go out no larger than the rest of the scene (exchange/export_planes.h).
 void ExportDxfFile(int form);
 
 // Fills ExchangeObjectName[1..ObjectCount] with the objects' layer names: the first 25

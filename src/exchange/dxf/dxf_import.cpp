@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "animation/track_services.h"
+#include "exchange/dxf/dxf_entities.h"
 #include "exchange/dxf/dxf_entity_loop.h"
 #include "exchange/dxf/dxf_reader.h"
 #include "exchange/dxf/import_points.h"
@@ -66,7 +68,7 @@ DxfProblem SurveyDxfFile() {
     while (problem == DxfProblem::None) {
         const std::string codeLine = ReadDxfLine();
         long code = 0;
-        if (codeLine == "EOF") {
+        if (DxfLineAtEnd()) {
             problem = DxfProblem::CutShort;  // the file ended where a group should begin
             break;
         }
@@ -75,7 +77,8 @@ DxfProblem SurveyDxfFile() {
             break;
         }
         const std::string value = ReadDxfLine();
-        if (value == "EOF") {  // the end mark, or the file ended inside the group
+        // The end mark is code 0 with "EOF"; a text "EOF" under another code is a value like any.
+        if (DxfLineAtEnd() || (code == 0 && value == "EOF")) {
             if (inEntities) problem = DxfProblem::CutShort;
             break;
         }
@@ -83,6 +86,13 @@ DxfProblem SurveyDxfFile() {
             problem = DxfProblem::BadValue;
         } else if (code == 0 && inEntities && value == "ENDSEC") {
             break;
+        } else if (code == 0 && inEntities && value == "POLYLINE") {
+            // A polygon mesh whose header claims vertices the file does not hold.
+            const std::int64_t behind = DxfFilePosition();
+            if (DxfMeshClaimsMoreThanItHolds())
+                problem = DxfProblem::CutShort;
+            else
+                SeekDxfFile(behind);
         } else if (code == 2 && value == "ENTITIES") {
             inEntities = true;
         }
@@ -150,11 +160,11 @@ std::string DxfBaseNameOf(const std::string& path) {
 }
 
 void ReadDxfSections() {
-    DxfLastLayer = -1;
+    ClearDxfLayerTable();
     SeekDxfFile(0);
     for (;;) {
         ReadDxfGroup();
-        if (DxfGroupValue == "EOF") break;
+        if (DxfEndOfFile()) break;
         if (DxfGroupCode != 0) continue;
         if (DxfGroupValue == "TABLE")
             ReadDxfTable();
@@ -181,6 +191,9 @@ bool ImportDxfFile() {
         QueueFileNotReadMessage(path, FileNotFound);
         return false;
     }
+    // The entities of a layer are read where they stand, a jump ahead each: a larger buffer holds
+    // many of the jumps.
+    std::setvbuf(FileChannelHandle[1], nullptr, _IOFBF, 1 << 16);
     const DxfProblem problem = SurveyDxfFile();
     if (problem != DxfProblem::None) {
         CloseFileChannel(1);

@@ -1,9 +1,10 @@
 #pragma once
 // The DXF import driver: the file at CurrentFilePath checked, then read section by section into
 // the scene (replacing it when ReplaceScene is odd, adding to it otherwise), and the closing
-// steps of an import. A binary DXF, a missing file, or a file that is cut short or holds a group
-// code or coordinate that is no number is refused with a message naming it, before the scene is
-// touched.
+// steps of an import. A binary DXF, a missing file, or a file that is cut short, holds a group
+// code or coordinate that is no number or a polygon mesh whose header claims more vertices than
+// follow it, is refused with a message naming it, before the scene is touched. The file ends
+// at the group code 0 with "EOF" (or where its bytes end), not at a text "EOF" under another code.
 #include <string>
 
 // The signature that opens a binary DXF file (its first line).

@@ -5,6 +5,7 @@
 
 #include "desk/tool_mode.h"
 #include "exchange/dxf/dxf_reader.h"
+#include "exchange/import_objects.h"
 #include "generators/builder_state.h"
 #include "generators/extrusion_builder.h"
 #include "generators/generator_settings.h"
@@ -316,7 +317,7 @@ void ExtrudeDxfContour(const std::vector<DxfContourPoint>& contour, bool open, i
     const int count = static_cast<int>(contour.size());
     if (n < 1 || count < 2 || (count == 2 && (!open || t == 0))) return;
     const std::int32_t points = t != 0 ? 2 * count : count;
-    if (!EnsureMeshCapacity(points, 2 * points + 4)) {
+    if (!ReserveImportRoom(points, 2 * points + 4)) {
         QueueOutOfMemoryMessage();
         DxfAbort = true;
         return;

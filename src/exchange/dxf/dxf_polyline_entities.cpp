@@ -9,6 +9,7 @@
 #include "exchange/dxf/dxf_entities.h"
 #include "exchange/dxf/dxf_polyline.h"
 #include "exchange/dxf/dxf_reader.h"
+#include "exchange/import_objects.h"
 #include "model/capacity.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
@@ -30,7 +31,7 @@ enum class VertexStep { Vertex, Other, End };
 VertexStep NextVertex() {
     const std::int64_t position = DxfFilePosition();
     ReadDxfGroup();
-    if (DxfGroupValue == "EOF" || DxfAbort) return VertexStep::End;
+    if (DxfEndOfFile() || DxfAbort) return VertexStep::End;
     if (DxfGroupCode != 0) return VertexStep::Other;
     if (DxfGroupValue == "SEQEND") {
         GiveBackDxfGroup(position);
@@ -41,7 +42,7 @@ VertexStep NextVertex() {
 
 bool ReserveMeshRoom(std::int64_t points, std::int64_t facets, bool polyface) {
     if (points <= kTableLimit && facets <= kTableLimit &&
-        EnsureMeshCapacity(static_cast<std::int32_t>(points), static_cast<std::int32_t>(facets)))
+        ReserveImportRoom(static_cast<std::int32_t>(points), static_cast<std::int32_t>(facets)))
         return true;
     if (polyface)
         QueueDxfMemoryMessage();
@@ -118,8 +119,7 @@ void AddPolyfaceFace(int n, std::int32_t base, std::int64_t vertices, const Mesh
 
 }  // namespace
 
-void ImportDxfPolyline() {
-    SeekDxfFile(DxfEntityStart);
+DxfPolylineHeader ReadDxfPolylineHeader() {
     DxfPolylineHeader h;
     ReadDxfGroupsUpToNextEntity([&h] {
         switch (DxfGroupCode) {
@@ -152,13 +152,40 @@ void ImportDxfPolyline() {
         }
     });
     if (h.flags >= 128) h.flags -= 128;
+    return h;
+}
+
+bool IsDxfPolygonMesh(const DxfPolylineHeader& h) { return h.flags >= 16 && h.flags != 64; }
+
+std::int64_t CountDxfMeshVertices() {
+    const std::int64_t position = DxfFilePosition();
+    std::int64_t held = 0;
+    MeshVertex v;
+    for (VertexStep step; (step = NextVertex()) != VertexStep::End;) {
+        if (step != VertexStep::Vertex) continue;
+        ReadMeshVertex(v);
+        if (v.flags != kMeshControlVertex) ++held;
+    }
+    SeekDxfFile(position);
+    return held;
+}
+
+bool DxfMeshClaimsMoreThanItHolds() {
+    const DxfPolylineHeader h = ReadDxfPolylineHeader();
+    if (!IsDxfPolygonMesh(h) || h.m < 1 || h.n < 1) return false;
+    return CountDxfMeshVertices() < std::int64_t{h.m} * h.n;
+}
+
+void ImportDxfPolyline() {
+    SeekDxfFile(DxfEntityStart);
+    const DxfPolylineHeader h = ReadDxfPolylineHeader();
     DxfPolylineValues = h;
     DxfPolylineClosed = (h.flags & 1) != 0;
     if (h.flags <= 5)
         ReadDxfPolylineVertices();
     else if (h.flags == 64)
         ImportDxfPolyfaceMesh();
-    else if (h.flags >= 16)
+    else if (IsDxfPolygonMesh(h))
         ImportDxfPolygonMesh();
 }
 
@@ -227,7 +254,8 @@ void ImportDxfPolygonMesh() {
     const bool closedM = (DxfPolylineValues.flags & 1) != 0, closedN = (DxfPolylineValues.flags & kClosedInN) != 0;
     const std::int64_t rows = closedM ? m : m - 1, columns = closedN ? nn : nn - 1;
     const std::int64_t total = m * nn;  // both below 2^31: no overflow
-    if (!ReserveMeshRoom(total, 2 * rows * columns, false)) return;
+    // Room only for a mesh whose vertices are all there: a header may claim any number.
+    if (CountDxfMeshVertices() != total || !ReserveMeshRoom(total, 2 * rows * columns, false)) return;
     const int n = ObjectCount;
     const std::int32_t base = ObjectLastPoint[n];
     std::int64_t read = 0;

@@ -22,6 +22,7 @@ struct GivenBack {
     std::string value;
 };
 GivenBack givenBack;
+bool lineAtEnd = false;  // the last line read ran into the end of the file
 
 bool HasGivenBackGroup() {
     std::FILE* f = DxfFile();
@@ -44,9 +45,13 @@ std::int16_t GroupCodeOf(const std::string& line) {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(code, INT16_MIN, INT16_MAX));
 }
 
-// Stores a layer entry when the table has room; true once entry 4999 is stored.
+// Stores a layer entry when the table has room; true once entry 4999 is stored. An entry of
+// other flags (frozen, locked, of another drawing) is left out, its name kept as such.
 bool StoreLayer(const std::string& name, std::int32_t flags, std::int32_t colour) {
-    if (flags != 0 && flags != 64) return false;
+    if (flags != 0 && flags != 64) {
+        DxfLeftOutLayers.insert(name);
+        return false;
+    }
     if (DxfLastLayer >= DxfLayerLimit - 1) return true;
     const auto entry = static_cast<std::size_t>(DxfLastLayer + 1);
     if (entry >= ExchangeObjectName.size() || entry >= ImportLayerColor.size()) return true;
@@ -59,6 +64,7 @@ bool StoreLayer(const std::string& name, std::int32_t flags, std::int32_t colour
 }  // namespace
 
 std::string ReadDxfLine() {
+    lineAtEnd = true;
     std::FILE* f = DxfFile();
     if (!f) return "EOF";
     if (HasGivenBackGroup()) {  // its lines are read again
@@ -73,8 +79,11 @@ std::string ReadDxfLine() {
     if (d == EOF) return "EOF";
     const bool sameEnd = (c == '\r' && d == '\n') || (c == '\n' && d == '\r');
     if (!sameEnd) std::ungetc(d, f);
+    lineAtEnd = false;
     return line;
 }
+
+bool DxfLineAtEnd() { return lineAtEnd; }
 
 void ReadDxfGroup() {
     if (HasGivenBackGroup()) {
@@ -84,9 +93,17 @@ void ReadDxfGroup() {
         return;
     }
     const std::string code = ReadDxfLine();
+    const bool ended = DxfLineAtEnd();
     DxfGroupValue = ReadDxfLine();
+    if (ended || DxfLineAtEnd()) {  // the file ended inside the group: its end, whatever the code said
+        DxfGroupCode = 0;
+        DxfGroupValue = "EOF";
+        return;
+    }
     DxfGroupCode = GroupCodeOf(code);
 }
+
+bool DxfEndOfFile() { return DxfGroupCode == 0 && DxfGroupValue == "EOF"; }
 
 void ReadDxfLayerTable() {
     do ReadDxfGroup();  // the table's own header groups
@@ -102,6 +119,11 @@ void ReadDxfLayerTable() {
         } while (DxfGroupCode != 0);
         if (StoreLayer(name, flags, colour)) return;
     }
+}
+
+void ClearDxfLayerTable() {
+    DxfLastLayer = -1;
+    DxfLeftOutLayers.clear();
 }
 
 void GiveBackDxfGroup(std::int64_t start) {
@@ -135,6 +157,7 @@ bool IsDxfGeometryType(const std::string& name) {
 
 void ReadDxfEntityHeader() {
     DxfEntityStart = DxfFilePosition();
+    DxfEntityLayerGiven = false;
     DxfEntityColorGiven = false;
     DxfThickness = 0;
     DxfExtrusion = {0, 0, 1};
@@ -142,6 +165,7 @@ void ReadDxfEntityHeader() {
         switch (DxfGroupCode) {
             case 8:
                 DxfEntityLayer = DxfGroupValue;
+                DxfEntityLayerGiven = true;
                 break;
             case 39:
                 DxfThickness = DxfGroupReal();

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 // ---- Options of the DXF import ----
 inline std::int16_t DxfGrouping = 1;         // 0 an object per layer, 1 per colour, 2 per entity, 3 one for the file
@@ -27,11 +28,15 @@ inline std::string DxfGroupValue;  // exactly as read: neither trimmed nor case-
 inline int DxfLastLayer = -1;               // index of the last entry; -1 while none exists
 inline constexpr int DxfLayerLimit = 5000;  // entries 0..4999
 inline std::int64_t DxfEntitiesStart = 0;   // the position behind "2 ENTITIES"
+// The names of the entries the table left out (frozen, locked, of another drawing): the file
+// names these layers, so they are not layers it forgot to list.
+inline std::unordered_set<std::string> DxfLeftOutLayers;
 
 // ---- The entity being read ----
 inline std::int64_t DxfEntityStart = 0;  // the position behind the entity's code-0 group
 inline std::string DxfEntityType;        // its type name ("LINE", "POLYLINE", ...)
 inline std::string DxfEntityLayer;       // group 8; kept from the entity before when not given
+inline bool DxfEntityLayerGiven = false;  // the entity gave group 8
 inline std::int16_t DxfEntityColor = 0;  // group 62 rounded; kept from the entity before when not given
 inline bool DxfEntityColorGiven = false;
 inline double DxfThickness = 0;                      // group 39 with its sign changed, 0 unless given
@@ -41,15 +46,23 @@ inline bool DxfAbort = false;
 
 // The next line of the file, or "EOF" at its end.
 std::string ReadDxfLine();
+// Whether the last ReadDxfLine ran into the end of the file (its "EOF" is no line of the file).
+bool DxfLineAtEnd();
 // Reads one group into DxfGroupCode (the first line's number rounded; 0 when it is no number)
-// and DxfGroupValue. At the end of the file the code is 0 and the value "EOF".
+// and DxfGroupValue. When the file ends inside the group the code is 0 and the value "EOF".
 void ReadDxfGroup();
+// Whether the group read last ends the file: code 0 with "EOF", the file's end mark or its
+// real end. A value "EOF" under another code (the text of a TEXT entity) is an ordinary value.
+bool DxfEndOfFile();
 // Reads the entries of a LAYER table, called behind its "0 TABLE" and "2 LAYER" groups: an
 // entry's groups run up to the next code-0 group, and its name (2), flags (70) and colour (62)
 // are taken wherever they stand; what an entry does not give is kept from the entry before.
 // Entries of flags 0 or 64 are stored, with the colour clamped to 0..255. Ends behind the
-// "ENDTAB" group, at the end of the file, or once entry 4999 is stored.
+// "ENDTAB" group, at the end of the file, or once entry 4999 is stored. The names of entries
+// of other flags go to DxfLeftOutLayers.
 void ReadDxfLayerTable();
+// Empties the layer table and the names left out, before a file is read.
+void ClearDxfLayerTable();
 
 // The read position of the DXF file and a return to a position taken before.
 std::int64_t DxfFilePosition();
@@ -66,7 +79,7 @@ std::int32_t DxfGroupInt();
 // Whether the name is an entity type the importer builds geometry from.
 bool IsDxfGeometryType(const std::string& name);
 // Behind an entity's code-0 group (DxfEntityType holding its name): sets DxfEntityStart, reads
-// its groups up to the next code-0 group into DxfEntityLayer (8), DxfThickness (39, its sign
+// its groups up to the next code-0 group into DxfEntityLayer (8, marking DxfEntityLayerGiven), DxfThickness (39, its sign
 // changed), DxfEntityColor (62; 256, "by layer", counts as none given, other numbers outside
 // 0..255 as 7) and DxfExtrusion (210, 220, 230), and goes back to the start of that code-0 group. The thickness, extrusion and colour mark start afresh for every entity.
 void ReadDxfEntityHeader();

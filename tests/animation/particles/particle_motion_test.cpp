@@ -44,6 +44,8 @@ TEST_F(ParticleMotionTest, IntensityFadesOrPulses) {
         {0.25, false, {0.75, 0.5, 0.25, 0, 0}},
         {0.25, true, {0.75, 0.5, 0.25, 0, 0.25, 0.5, 0.75, 1, 0.75}},
         {0.3, true, {0.7, 0.4, 0.1, 0, 0.3, 0.6, 0.9, 1}},
+        // 0.0008 and 0.9992 lie within 0.001 of the ends: the pulse turns there.
+        {0.2498, true, {0.7502, 0.5004, 0.2506, 0, 0.2498, 0.4996, 0.7494, 1, 0.7502}},
     };
     for (const Case& c : cases) {
         ParticleIntensityDecreaseOn[1] = 1;
