@@ -13,6 +13,7 @@
 
 #include "../meshops/closed_mesh.h"
 #include "desk/dialog_windows.h"
+#include "desk/tree_frame.h"
 #include "meshops/boolean_ops.h"
 #include "meshops/boolean_progress.h"
 #include "meshops/skin_services.h"
@@ -493,9 +494,11 @@ TEST_F(BooleanCommandTest, FromTheTreeWindowTheMenuAndTheFormStandOverIt) {
     plat::WindowId tree = 0;
     plat::Rect treeRect{}, treeClient{};
     plat::Rect menu{};
+    int rowsShown = 0;
     Then([&] {
         tree = DialogWindowHandle;
         ASSERT_NE(tree, 0u);
+        rowsShown = TreeLastScreenRow;
         treeRect = plat::GetWindowRect(tree);
         treeClient = plat::GetClientAreaOnScreen(tree);
         ASSERT_GT(TreeButtonJoin, 0);
@@ -518,6 +521,7 @@ TEST_F(BooleanCommandTest, FromTheTreeWindowTheMenuAndTheFormStandOverIt) {
     });
     Then([&] {
         EXPECT_EQ(ObjectCount, objects - 1);
+        EXPECT_EQ(TreeLastScreenRow, rowsShown - 1) << "the tree is drawn again without the joined row";
         EXPECT_TRUE(plat::IsEnabled(tree));
         EXPECT_FALSE(plat::IsEnabled(MainWindow)) << "the tree window keeps the main window disabled";
         // Closed by its close box.

@@ -150,6 +150,7 @@ TEST_F(ExitTest, ExitInTheProfileEditorClosesItsWindow) {
         EXPECT_EQ(b->Height(), plat::GetClientRect(editor).Height());
     });
     ThenChoose(0, CommandExitProfileEditor);
+    ThenStop();
     EXPECT_EQ(RunUntilEnd(), 0);
     EXPECT_FALSE(plat::WindowExists(editor));
     EXPECT_EQ(ProfileWindowHandle, 0);

@@ -15,6 +15,7 @@
 #include "dialog_fixture.h"
 #include "model/program_paths.h"
 #include "opener_fixture.h"
+#include "probe_fixture.h"
 #include "platform/image/imaging.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/events.h"
@@ -43,39 +44,6 @@ Picture CarriedPicture(int k) {
     plat::ISFree(rgb);
     return p;
 }
-
-// A window in the top left corner of the screen, above the others and never active: each
-// scripted move onto it runs the probe, which may script the next input.
-class Probe {
-public:
-    Probe(plat::HeadlessHost& host, std::function<void(int)> onTurn) : host_(host), onTurn_(std::move(onTurn)) {
-        plat::WindowParams p;
-        p.style = plat::kStyleTopmost | plat::kStyleNoActivate;
-        p.rect = {0, 0, 40, 40};
-        window_ = plat::CreateWindow(p);
-        plat::Bind(window_, plat::EventKind::MouseMove, [this](plat::Event&) {
-            stop_ = false;
-            onTurn_(turns_++);
-            if (!stop_) Next();
-        });
-    }
-    ~Probe() {
-        if (plat::WindowExists(window_)) plat::DestroyWindow(window_);
-    }
-    // The first move; each probe turn scripts the next one until Stop.
-    void Next() {
-        at_ = 11 - at_;
-        host_.MouseMove(at_, 10);
-    }
-    void Stop() { stop_ = true; }
-
-private:
-    plat::HeadlessHost& host_;
-    std::function<void(int)> onTurn_;
-    plat::WindowId window_ = 0;
-    int turns_ = 0, at_ = 5;
-    bool stop_ = false;
-};
 
 class SplashTest : public ShellDialogTest {
 protected:
@@ -145,6 +113,7 @@ protected:
     void SetUp() override {
         ShellDialogTest::SetUp();
         plat::SetTestClock(true, 100000);
+        AboutFrameTick = 0;  // a window opened earlier on the real clock left a later tick
         opener_ = std::make_unique<RecordingOpener>();
     }
     void TearDown() override {
