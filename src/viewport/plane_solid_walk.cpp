@@ -132,11 +132,6 @@ ObjectState PlanObject(int n, const ViewportRecord& view, const Options& o) {
     return s;
 }
 
-long long Orientation(int a, int b, int c) {
-    return static_cast<long long>(ScratchIntA[b] - ScratchIntA[a]) * (ScratchIntB[c] - ScratchIntB[b]) -
-           static_cast<long long>(ScratchIntA[c] - ScratchIntA[b]) * (ScratchIntB[b] - ScratchIntB[a]);
-}
-
 void FillFacet(SolidBackEnd& out, int n, int f, const ObjectState& s, const ViewportRecord& view, bool selected,
                double sign) {
     const int a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
@@ -213,7 +208,7 @@ void FacetPass(SolidBackEnd& out, int n, const ObjectState& s, const ViewportRec
     const bool objectSelected = (ObjectSelected(ObjectGroup, n) & 1) != 0;
     for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
         const int a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
-        const long long turn = Orientation(a, b, c);
+        const long double turn = ProjectedTurn(a, b, c);
         if (!s.twoSided && turn <= 0) {
             if (s.marks)
                 for (int p : {a, b, c}) ScratchByteA[p] = std::max<std::uint8_t>(ScratchByteA[p], 1);

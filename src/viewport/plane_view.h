@@ -20,6 +20,10 @@ void ComputeViewWorldRect();
 // (y), ScratchIntC (depth, only while ShadedCameraDrawing) and MeshMarkByte (1 outside the client
 // rectangle); ObjectFrustumCode is 16 for those drawn, 0 for the rest.
 void ProjectPlaneViewPoints();
+// The turn of the facet of projected points a, b, c (ScratchIntA, ScratchIntB): twice its signed
+// area on the screen, positive when it faces the viewer. Worked out wide enough for points
+// projected to the ends of the int range.
+long double ProjectedTurn(int a, int b, int c);
 // Sets ObjectFrustumCode[n] to 16 when the object's box, widened by a world unit, meets the view.
 void CullObjectToPlaneView(int n, int viewType);
 

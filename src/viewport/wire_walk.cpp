@@ -96,9 +96,7 @@ void FacetPass(WireBackEnd& out, int n, const ObjectPlan& plan, const LineChoice
         if (plan.markPoints)
             for (int p : {a, b, c}) ScratchByteA[p] = std::max<std::uint8_t>(ScratchByteA[p], 1);
         if (plan.cull) {
-            const long long s = static_cast<long long>(ScratchIntA[b] - ScratchIntA[a]) * (ScratchIntB[c] - ScratchIntB[b]) -
-                                static_cast<long long>(ScratchIntA[c] - ScratchIntA[b]) * (ScratchIntB[b] - ScratchIntB[a]);
-            if (s <= 0) continue;  // faces away, or is seen edge-on
+            if (ProjectedTurn(a, b, c) <= 0) continue;  // faces away, or is seen edge-on
         }
         if (plan.markPoints)
             for (int p : {a, b, c}) ScratchByteA[p] = 2;
