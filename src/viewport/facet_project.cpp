@@ -1,6 +1,7 @@
 #include "viewport/facet_project.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "model/scene_tables.h"
 #include "viewport/camera_lines.h"
@@ -15,12 +16,18 @@ std::uint8_t NextEdgeMask = 0;
 
 void SetCornersAndVertices(std::int32_t facet);
 
+// a + b limited to the 32-bit range: the projections of far points lie at its ends.
+std::int32_t SumWithin32(std::int64_t a, std::int64_t b) {
+    const std::int64_t v = a + b;
+    return static_cast<std::int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
 // Writes screen vertex k of the camera-space point (x, y, z).
 void ProjectVertex(int k, double x, double y, double z) {
     const double s = FocalFactor / z;
-    PolyPointListA[k] = RoundToInt(x * s) + ProjCenterX;
-    PolyPointListB[k] = ProjCenterY - RoundToInt(y * s);
-    if (ShadedCameraDrawing != 0) PolyPointListC[k] = -RoundToInt(z);
+    PolyPointListA[k] = SumWithin32(RoundToInt(x * s), ProjCenterX);
+    PolyPointListB[k] = SumWithin32(ProjCenterY, -std::int64_t{RoundToInt(y * s)});
+    if (ShadedCameraDrawing != 0) PolyPointListC[k] = SumWithin32(0, -std::int64_t{RoundToInt(z)});
 }
 
 enum class Carry { IfAsked, Mask, Values };
