@@ -1,6 +1,8 @@
 // The two ways of drawing the plane views' wires: into the own rasteriser's picture, and with
 // OpenGL into the viewport's bitmap (the background layers there drawn with GDI on DrawDC).
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "desk/desk_state.h"
 #include "desk/viewport_layout.h"
@@ -24,6 +26,12 @@ namespace {
 
 class RasterWires final : public WireBackEnd {
 public:
+    RasterWires() = default;
+    explicit RasterWires(std::vector<std::uint8_t>* keep) : keep_(keep) {}
+    void KeepPicture() override {
+        if (keep_ && CurrentViewport >= 0 && CurrentViewport < static_cast<int>(ViewportRecordTable.size()))
+            *keep_ = ViewportRecordTable[CurrentViewport].ColorBuffer;
+    }
     void PrepareSurface() override {
         SetRasterColor(ViewportBackgroundRed, ViewportBackgroundGreen, ViewportBackgroundBlue);
         DrawViewBackground();
@@ -43,6 +51,9 @@ public:
     void Box(int x1, int y1, int x2, int y2) override {
         DrawRect2D(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     }
+
+private:
+    std::vector<std::uint8_t>* keep_ = nullptr;
 };
 
 class GLWires final : public WireBackEnd {
@@ -103,6 +114,11 @@ void DrawGLViewBackground() {
 void DrawPlaneWireframe() {
     RasterWires out;
     WalkPlaneWireframe(out);
+}
+
+void DrawPlaneWireframeFrom(int from, int keepAt, std::vector<std::uint8_t>* keep) {
+    RasterWires out(keep);
+    WalkPlaneWireframe(out, from, keepAt);
 }
 
 void DrawPlaneWireframeGL() {
