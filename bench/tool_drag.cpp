@@ -8,13 +8,15 @@
 // the scale tool's drag of the same objects along the world axes (lock 3) and along the mesh's
 // own axes; the rotate tool's drag along the world axes (lock 0, every step the difference
 // between the new total turn and the one applied) and about the mesh's own X axis.
-// Prints milliseconds per mouse move, redraw included (median and worst), and beside them the
-// redraw alone of the same viewports (DrawViewport on each) with the difference, and the same
-// drag with drawing suspended: the drag's own work alone, which a loaded machine does not hide.
-// Goals on one core: every viewport redrawn in the default layout under 60 ms, every viewport
-// shaded under 100 ms, ShowAsBox under 10 ms (medians); the drag's own work under 5 ms in
-// every row.
-// Run by hand: taskset -c 0 build/<dir>/bench_tool_drag [moves]
+// Prints milliseconds per mouse move, redraw included (median and worst); beside them, measured
+// within the same moves, the viewports' redraw (the time spent in DrawViewport) and the rest of
+// the move, with each viewport's redraw and the number of moves that drew it; and the same drag
+// with drawing suspended: the drag's own work alone, which a loaded machine does not hide.
+// Goals on one core: the move tool's drag in the default layout under 40 ms, the scale and
+// rotate tools' under 60 ms, every viewport shaded under 100 ms, ShowAsBox under 10 ms
+// (medians); the drag's own work under 5 ms in every row.
+// Run by hand: taskset -c 0 build/<dir>/bench_tool_drag [moves] [row]  (row: 1 the first; all
+// rows without it)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -229,9 +231,9 @@ int RunRows(plat::HeadlessHost& host, int moves, int only) {
                 "rest: median", "drag alone");
 
     const Row rows[] = {
-        {"objects, default layout", 0, false, false, 60},
+        {"objects, default layout", 0, false, false, 40},
         {"objects, default layout, as boxes", 0, true, false, 10},
-        {"facets, default layout", 2, false, false, 60},
+        {"facets, default layout", 2, false, false, 40},
         {"facets, default layout, as boxes", 2, true, false, 10},
         {"objects, every view shaded 4", 0, false, true, 100},
         {"facets, every view shaded 4", 2, false, true, 100},

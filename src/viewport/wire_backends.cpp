@@ -15,6 +15,7 @@
 #include "viewport/plane_view.h"
 #include "viewport/plane_wireframe.h"
 #include "viewport/raster.h"
+#include "viewport/raster_picture.h"
 #include "viewport/view_background.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"
@@ -26,8 +27,9 @@ namespace {
 
 class RasterWires final : public WireBackEnd {
 public:
-    RasterWires() = default;
-    explicit RasterWires(std::vector<std::uint8_t>* keep) : keep_(keep) {}
+    explicit RasterWires(std::vector<std::uint8_t>* keep = nullptr) : keep_(keep) {
+        hasPicture_ = CurrentRasterPicture(picture_, false);
+    }
     void KeepPicture() override {
         if (keep_ && CurrentViewport >= 0 && CurrentViewport < static_cast<int>(ViewportRecordTable.size()))
             *keep_ = ViewportRecordTable[CurrentViewport].ColorBuffer;
@@ -37,7 +39,9 @@ public:
         DrawViewBackground();
     }
     void SetColor(const WireColor& c) override { SetRasterColor(c.R, c.G, c.B); }
-    void Line(int x1, int y1, int x2, int y2, bool clip) override { DrawLine2D(x1, y1, x2, y2, clip ? 2 : 1); }
+    void Line(int x1, int y1, int x2, int y2, bool clip) override {
+        if (hasPicture_) DrawLine2DInto(picture_, x1, y1, x2, y2, clip ? ClipToPicture : ClipClampEnds);
+    }
     void Square(int x, int y, int half) override { DrawRect2D(x - half, y - half, x + half, y + half); }
     void StippledTriangle(int a, int b, int c, bool clip) override {
         const int corners[3] = {a, b, c};
@@ -54,6 +58,8 @@ public:
 
 private:
     std::vector<std::uint8_t>* keep_ = nullptr;
+    RasterPicture picture_;  // the picture stays put while the walk draws into it
+    bool hasPicture_ = false;
 };
 
 class GLWires final : public WireBackEnd {
