@@ -19,6 +19,8 @@ struct RasterPicture {
 // The picture of CurrentViewport; false when it has none (or, with needDepth, no depth buffer),
 // or when its buffers are smaller than its client size says.
 bool CurrentRasterPicture(RasterPicture& p, bool needDepth);
+// DrawLine2D into p, taken from CurrentRasterPicture once by a caller that draws many lines.
+void DrawLine2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2, int clipMode);
 
 // A real colour value as a byte: rounded half to even, limited to 0..255. Adding and taking
 // away 1.5 x 2^52 leaves v rounded to a whole number by the processor's own rounding (to the
