@@ -16,6 +16,7 @@
 #include "render/render_visibility.h"
 #include "viewport/camera_shaded.h"
 #include "viewport/camera_view.h"
+#include "viewport/facet_shading.h"
 
 namespace camera_test {
 namespace {
@@ -190,6 +191,19 @@ protected:
         }
     }
 
+    // Smooth spheres lit by a luminous sphere of more points than the lighting takes, so that it
+    // draws a seeded random sample of them for every point lit.
+    static void Glow() {
+        Paint(Sphere({-60, 0, 900}, 80, 14, 18), 0.9, 0.9, 0.9);
+        Paint(Sphere({90, 30, 1000}, 70, 14, 18), 0.6, 0.9, 0.7);
+        const int lamp = Sphere({20, 120, 700}, 25, 16, 20);
+        ObjectRecordTable[lamp].AreaLight = true;
+        LightRecordTable[lamp] = LightRecord{};
+        LightRecordTable[lamp].ColorR = LightRecordTable[lamp].ColorG = 0.9f, LightRecordTable[lamp].ColorB = 0.5f;
+        LightRecordTable[lamp].MaxDistance = 2000;
+        SeedLuminousSamples(5);
+    }
+
     std::uint64_t Draw(int shading, int lines) {
         View().Shading = static_cast<std::int16_t>(shading);
         View().Lines = static_cast<std::int16_t>(lines);
@@ -231,6 +245,7 @@ TEST_F(ShadedCameraPicturesTest, SeededScenesDrawAsThePlainFillDrewThem) {
         {"slivers", 4, 5, 0x8e23dd6d21a71de8ull},
         {"slivers", 3, 0, 0x4137646e4eabeb95ull},
         {"slivers", 2, 0, 0x97f6d54f965884d7ull},
+        {"glow", 4, 0, 0x4b50bf55f9a53741ull},
     };
     for (const PictureCase& c : cases) {
         test_scene::FreshScene();
@@ -239,6 +254,7 @@ TEST_F(ShadedCameraPicturesTest, SeededScenesDrawAsThePlainFillDrewThem) {
         if (c.scene == "spheres") SeededSpheres(7);
         if (c.scene == "tube") OpenTube(11);
         if (c.scene == "slivers") Slivers(13);
+        if (c.scene == "glow") Glow();
         EXPECT_EQ(Draw(c.shading, c.lines), c.digest) << c.scene << ", shading " << c.shading << ", lines " << c.lines;
     }
 }
