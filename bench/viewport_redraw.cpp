@@ -59,7 +59,6 @@ int BuildScene(double halfWidth, double halfHeight, int facets) {
     const double scale = std::sqrt(static_cast<double>(facets) / DefaultFacets);
     const int segments = std::max(3, static_cast<int>(std::lround(Segments * scale)));
     const int rings = 1 + std::max(2, static_cast<int>(std::lround((Rings - 1) * scale)));
-    EnsureMeshCapacity(Spheres * (2 + (rings - 1) * segments), Spheres * 2 * segments * (rings - 1));  // room once
     facets = bench::AddSphereGrid(Spheres, halfWidth, halfHeight, Depth, rings, segments, 28);
     const int light = AppendObjectWithoutGeometry(KindLight, "POINT");
     LightKind[light] = 2;
@@ -142,7 +141,7 @@ int Run(int wantedFacets, int redraws) {
     ViewportRecord& cam = ViewportRecordTable[camera];
     cam.Lines = 0;
     int failures = 0;
-    for (int shading : {getenv("ONLY4") ? 4 : 3, 4}) {
+    for (int shading : {3, 4}) {
         cam.Shading = static_cast<std::int16_t>(shading);
         const double goal = shading == 3 ? goals.shaded3 : goals.shaded4;
         const Figures f = TimeRedraws(camera, redraws);
