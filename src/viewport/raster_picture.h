@@ -32,8 +32,13 @@ inline std::uint8_t RasterByte(double v) {
     return static_cast<std::uint8_t>((v + Shift) - Shift);  // strict IEEE sums: not folded away
 }
 
-// floor(r) as a depth, limited to the 32-bit range.
+// floor(r) as a depth, limited to the 32-bit range. Inside the range the truncation, one less
+// where it lies above r, is floor(r) without a library call for every pixel.
 inline std::int32_t FloorDepth(double r) {
+    if (r > -2147483648.0 && r < 2147483648.0) {
+        const auto t = static_cast<std::int64_t>(r);
+        return static_cast<std::int32_t>(static_cast<double>(t) > r ? t - 1 : t);
+    }
     const double f = std::floor(r);
     if (!(f > -2147483648.0)) return f != f ? 0 : INT32_MIN;
     if (f > 2147483647.0) return INT32_MAX;
