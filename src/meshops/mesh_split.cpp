@@ -29,10 +29,29 @@ SplitVec Cross(const SplitVec& p, const SplitVec& q) {
 double Length(const SplitVec& p) { return std::sqrt(Dot(p, p)); }
 double Axis(const SplitVec& p, int k) { return k == 0 ? p.x : (k == 1 ? p.y : p.z); }
 
-// A corner this near the cutting plane lies in it: the cut passes through the corner. Being above
-// the weld's reach (0.00001 on each axis), no new point on an edge lands where the weld would
-// merge it with the edge's ends and fold a piece flat.
+// A crossing this near an edge's end is taken to the end, and an edge whose two ends lie this
+// near the cutting plane lies in it. Being above the weld's reach (0.00001 on each axis), no new
+// point on an edge lands where the weld would merge it with the edge's ends and fold a piece flat.
 constexpr double CornerReach = 0.00002;
+
+// Where the cutting plane cuts the edge p-q whose ends lie at signed distances dp and dq from it:
+// false when the ends lie on one side, when both lie within the corner reach of the plane (the
+// edge lies in it), or when the crossing lies within the corner reach of an end (the cut passes
+// through that corner, and no new point lands where the weld would merge it with the end). A
+// crossing farther from the ends is cut however near an end lies to the plane, as where the
+// edge runs almost along it. Decided from the edge's two ends alone, the same for both facets
+// that share the edge, so that they cut it at one point or both leave it whole.
+bool CutEdge(const SplitVec& p, const SplitVec& q, double dp, double dq, SplitVec& x) {
+    if (!((dp < 0 && dq > 0) || (dp > 0 && dq < 0))) return false;
+    if (std::fabs(dp) <= CornerReach && std::fabs(dq) <= CornerReach) return false;
+    // Taken from the lesser end, so that the facets on both sides of an edge get one point.
+    const bool fromP = p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.z <= q.z)));
+    const SplitVec& s = fromP ? p : q;
+    const SplitVec& e = fromP ? q : p;
+    const double ds = fromP ? dp : dq, de = fromP ? dq : dp;
+    x = Add(s, Scale(Sub(e, s), ds / (ds - de)));
+    return std::min(Length(Sub(x, s)), Length(Sub(x, e))) > CornerReach;
+}
 
 using Triangle = SplitTriangle;
 
@@ -380,37 +399,23 @@ bool SplitWorkFacet(SplitWorkMesh& mesh, std::int32_t i, const SplitLine& line) 
 bool SplitWorkFacetByPlane(SplitWorkMesh& mesh, std::int32_t i, const TrianglePlaneValues& cutter) {
     const auto fi = static_cast<std::size_t>(i);
     const std::int32_t u = mesh.a[fi], v = mesh.b[fi], w = mesh.c[fi];
-    const std::int32_t corner[3] = {u, v, w};
     const SplitVec q[3] = {mesh.points[static_cast<std::size_t>(u)], mesh.points[static_cast<std::size_t>(v)],
                            mesh.points[static_cast<std::size_t>(w)]};
     const double len = Length(cutter.n);
     if (!(len > 0)) return false;
     double dist[3];
-    int side[3];
-    for (int k = 0; k < 3; ++k) {
-        dist[k] = (Dot(cutter.n, q[k]) - cutter.d) / len;
-        side[k] = dist[k] > CornerReach ? 1 : (dist[k] < -CornerReach ? -1 : 0);
-    }
-    const bool plus = side[0] > 0 || side[1] > 0 || side[2] > 0;
-    const bool minus = side[0] < 0 || side[1] < 0 || side[2] < 0;
-    if (!plus || !minus) return false;
+    for (int k = 0; k < 3; ++k) dist[k] = (Dot(cutter.n, q[k]) - cutter.d) / len;
     bool hit[3] = {false, false, false};
     SplitVec x[3];
     int count = 0;
-    std::int32_t g = 0;
     for (int k = 0; k < 3; ++k) {
-        if (side[k] == 0) g = corner[k];
         const int j = (k + 1) % 3;
-        if (side[k] * side[j] != -1) continue;
-        // Taken from the lesser end, so that the facets on both sides of an edge get one point.
-        const bool fromK = q[k].x < q[j].x || (q[k].x == q[j].x && (q[k].y < q[j].y || (q[k].y == q[j].y && q[k].z <= q[j].z)));
-        const int s = fromK ? k : j, e = fromK ? j : k;
-        x[k] = Add(q[s], Scale(Sub(q[e], q[s]), dist[s] / (dist[s] - dist[e])));
-        hit[k] = true, ++count;
+        hit[k] = CutEdge(q[k], q[j], dist[k], dist[j], x[k]);
+        count += hit[k];
     }
-    // The corner opposite each edge: w for edge 1, u for edge 2, v for edge 3.
-    const bool throughCorner = count == 1 && ((hit[0] && g == w) || (hit[1] && g == u) || (hit[2] && g == v));
-    if (count != 2 && !throughCorner) return false;
+    // Crossing one edge, the plane passes through the opposite corner or within the corner reach
+    // along one of the other edges: either way the facet is cut from the crossing to that corner.
+    if (count == 0) return false;
     const std::uint8_t flat = mesh.flat[fi];
     mesh.gone[fi] = 1;
     ++mesh.removed;

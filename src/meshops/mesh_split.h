@@ -44,11 +44,12 @@ struct SplitWorkMesh {
     std::int32_t PointCount() const { return static_cast<std::int32_t>(points.size()) - 1; }
 };
 
-// Cuts work facet i of `mesh` where the plane `cutter` passes through it. Each corner lies on one
-// side of the plane or, within 0.00002 of it, in it; an edge whose ends lie on opposite sides is
-// cut where it meets the plane. Gives true, with the facet marked gone and its pieces and new
-// points appended, when the plane crosses two edges, or one edge and the opposite corner.
-// Because the sides belong to the corners, every piece that shares a corner or an edge takes the
+// Cuts work facet i of `mesh` where the plane `cutter` passes through it. An edge whose ends lie
+// on opposite sides is cut where it meets the plane, unless both ends lie within 0.00002 of the
+// plane or the crossing lies within 0.00002 of an end (the cut then passes through that corner).
+// Gives true, with the facet marked gone and its pieces and new points appended, when the plane
+// cuts two edges, or one edge (the facet is then cut from there to the opposite corner).
+// Because each edge is decided from its own ends alone, the pieces that share an edge take the
 // same decision there, and two cuts that meet in a point on an edge meet in one point.
 bool SplitWorkFacetByPlane(SplitWorkMesh& mesh, std::int32_t i, const TrianglePlaneValues& cutter);
 // The same along a line in the facet's plane (the plane through it upright on the facet).

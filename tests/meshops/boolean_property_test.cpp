@@ -402,10 +402,40 @@ TEST_F(BooleanSeededRun, SliversBesideAnEdgeEndingOnTheirSideStayClosed) {
     }
 }
 
-// Seeds of the seeded pairs whose results the split still leaves open (an edge run twice each way
-// near a cut, or a piece missing at a seam); the run leaves them out and the disabled test keeps
-// them at hand.
-constexpr unsigned SplitLeavesOpen[] = {5211, 5266};
+// A keel (a square bar turned on its edge) whose lowest edge runs down into a block at a shallow
+// slope, starting a hundred-thousandth or so above the block's top: the edge's first corner lies
+// within the split's reach of the top's plane, yet the edge crosses it far from that corner. The
+// cut must cross the edge where it meets the plane, as the block's cut does, not pass through
+// the corner; otherwise the two cut lines miss each other and the result is open. Seed 5266 (a
+// torus and a rough sphere) did the same with an edge of a piece running almost along a facet of
+// the sphere.
+TEST_F(BooleanSeededRun, AnEdgeRunningAlmostAlongTheOtherSurfaceIsCutWhereItCrossesIt) {
+    struct Case {
+        double above, slope;
+    };
+    const Case cases[] = {{1.5e-5, 0.01}, {1e-5, 0.001}, {1.9e-5, 0.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("above " + std::to_string(c.above) + ", slope " + std::to_string(c.slope));
+        Solid keel = Extruded("keel", {{0, 0}, {7, 7}, {0, 14}, {-7, 7}}, 10, true);
+        for (Point& p : keel.points) p = {p[2], p[0], p[1] + c.above - c.slope * p[2]};
+        Solid block = BoxSolid(29.4, 29.9, 30);
+        for (Point& p : block.points) p = {p[0] - 10.3, p[1] - 14.2, p[2] - 30};
+        for (const Pair& pair : {Pair{keel, block}, Pair{block, keel}}) {
+            bool crosses = false;
+            EXPECT_EQ(CheckPair(pair, 1, crosses), "") << pair.a.name << " first";
+            EXPECT_TRUE(crosses);
+        }
+    }
+    const Pair pair = MakeRoundPair(5266);
+    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "torus and rough sphere");
+    bool crosses = false;
+    EXPECT_EQ(CheckPair(pair, 5266, crosses), "");
+    EXPECT_TRUE(crosses);
+}
+
+// Seeds of the seeded pairs whose results the split still leaves open (a piece missing at a
+// seam); the run leaves them out and the disabled test keeps them at hand.
+constexpr unsigned SplitLeavesOpen[] = {5211};
 
 bool KnownOpen(unsigned seed) {
     return std::find(std::begin(SplitLeavesOpen), std::end(SplitLeavesOpen), seed) != std::end(SplitLeavesOpen);

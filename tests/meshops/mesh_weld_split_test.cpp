@@ -423,6 +423,9 @@ TEST_F(WeldSplit, AWorkFacetIsCutThroughACornerOnlyWhenTheLineCrossesTheOpposite
         {"a corner near the line counts as on it", {{0.00002, 0, 0}, {1, 1, 0}}, true, 2, 1},
         // Passes 0.00014 from corner u: cut across edges 1 and 3, leaving a sliver at u.
         {"a corner farther off is cut away", {{0.0002, 0, 0}, {1, 1, 0}}, true, 3, 2},
+        // Passes 0.000014 from corner u but runs almost along edge 1, crossing it 0.01 from u:
+        // cut across edges 1 and 2 there, as the facet beyond edge 1 is.
+        {"a corner near a line running along its edge is cut away", {{0.01, 0, 0}, {1, 0.0014, 0}}, true, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
