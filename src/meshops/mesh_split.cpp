@@ -29,21 +29,23 @@ SplitVec Cross(const SplitVec& p, const SplitVec& q) {
 double Length(const SplitVec& p) { return std::sqrt(Dot(p, p)); }
 double Axis(const SplitVec& p, int k) { return k == 0 ? p.x : (k == 1 ? p.y : p.z); }
 
-// A crossing this near an edge's end is taken to the end, and an edge whose two ends lie this
-// near the cutting plane lies in it. Being above the weld's reach (0.00001 on each axis), no new
-// point on an edge lands where the weld would merge it with the edge's ends and fold a piece flat.
+// A crossing this near an edge's end is taken to the end. Being above the weld's reach (0.00001
+// on each axis), no new point on an edge lands where the weld would merge it with the edge's
+// ends and fold a piece flat.
 constexpr double CornerReach = 0.00002;
+// A corner this near the cutting plane lies in it: what rounding leaves of a point a cut by the
+// same plane made.
+constexpr double OnPlane = 1e-9;
 
 // Where the cutting plane cuts the edge p-q whose ends lie at signed distances dp and dq from it:
-// false when the ends lie on one side, when both lie within the corner reach of the plane (the
-// edge lies in it), or when the crossing lies within the corner reach of an end (the cut passes
-// through that corner, and no new point lands where the weld would merge it with the end). A
-// crossing farther from the ends is cut however near an end lies to the plane, as where the
-// edge runs almost along it. Decided from the edge's two ends alone, the same for both facets
-// that share the edge, so that they cut it at one point or both leave it whole.
+// false when the ends do not lie on opposite sides (an end in the plane is on neither), or when
+// the crossing lies within the corner reach of an end (the cut passes through that corner, and
+// no new point lands where the weld would merge it with the end). A crossing farther from the
+// ends is cut however near the ends lie to the plane, as where the edge runs almost along it: the
+// other mesh's cut has its point there. Decided from the edge's two ends alone, the same for both
+// facets that share the edge, so that they cut it at one point or both leave it whole.
 bool CutEdge(const SplitVec& p, const SplitVec& q, double dp, double dq, SplitVec& x) {
-    if (!((dp < 0 && dq > 0) || (dp > 0 && dq < 0))) return false;
-    if (std::fabs(dp) <= CornerReach && std::fabs(dq) <= CornerReach) return false;
+    if (std::fabs(dp) <= OnPlane || std::fabs(dq) <= OnPlane || (dp < 0) == (dq < 0)) return false;
     // Taken from the lesser end, so that the facets on both sides of an edge get one point.
     const bool fromP = p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.z <= q.z)));
     const SplitVec& s = fromP ? p : q;
@@ -100,7 +102,8 @@ bool SpanAcrossPlane(const Triangle& t, const TrianglePlaneValues& plane, const 
 // Whether each triangle passes clearly through the other's plane and the stretches they cover
 // on the line of the two planes overlap by more than rounding. This catches a crossing whose edge
 // piercings all fall at corners or on edges, as where an edge of one mesh meets the other at a
-// corner of a piece an earlier cut made.
+// corner of a piece an earlier cut made, and one only a hundred-thousandth long, as where a thin
+// piece ends just inside the other triangle.
 bool SpansOverlap(const Triangle& ta, const Triangle& tb) {
     SplitVec l = Cross(ta.plane.n, tb.plane.n);
     const double len = Length(l);
@@ -110,7 +113,7 @@ bool SpansOverlap(const Triangle& ta, const Triangle& tb) {
     double loA = 0, hiA = 0, loB = 0, hiB = 0;
     if (!SpanAcrossPlane(ta, tb.plane, l, tol, loA, hiA) || !SpanAcrossPlane(tb, ta.plane, l, tol, loB, hiB))
         return false;
-    return std::min(hiA, hiB) - std::max(loA, loB) > 10 * tol;
+    return std::min(hiA, hiB) - std::max(loA, loB) > tol;
 }
 
 // Whether two triangles cross: an edge of the first passes through the second, or else an edge

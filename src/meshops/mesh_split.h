@@ -45,8 +45,8 @@ struct SplitWorkMesh {
 };
 
 // Cuts work facet i of `mesh` where the plane `cutter` passes through it. An edge whose ends lie
-// on opposite sides is cut where it meets the plane, unless both ends lie within 0.00002 of the
-// plane or the crossing lies within 0.00002 of an end (the cut then passes through that corner).
+// on opposite sides is cut where it meets the plane, unless the crossing lies within 0.00002 of
+// an end (the cut then passes through that corner).
 // Gives true, with the facet marked gone and its pieces and new points appended, when the plane
 // cuts two edges, or one edge (the facet is then cut from there to the opposite corner).
 // Because each edge is decided from its own ends alone, the pieces that share an edge take the

@@ -426,6 +426,9 @@ TEST_F(WeldSplit, AWorkFacetIsCutThroughACornerOnlyWhenTheLineCrossesTheOpposite
         // Passes 0.000014 from corner u but runs almost along edge 1, crossing it 0.01 from u:
         // cut across edges 1 and 2 there, as the facet beyond edge 1 is.
         {"a corner near a line running along its edge is cut away", {{0.01, 0, 0}, {1, 0.0014, 0}}, true, 3, 2},
+        // Passes 0.00001 from corners u and v, on opposite sides, crossing edge 1 in its middle:
+        // cut there and through w (the crossing of edge 2 lies within the reach of v).
+        {"a line along an edge near both its corners crosses it", {{2, 0, 0}, {1, 0.000005, 0}}, true, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -505,6 +508,22 @@ TEST_F(WeldSplit, ACrossingThatMeetsTheFacetOnlyAtItsRimStillCutsIt) {
         EXPECT_NEAR(m.points[4].y, 5, 1e-9);
         EXPECT_NEAR(m.points[4].z, 0, 1e-9);
     }
+}
+
+// A triangle of the other mesh that dips through the facet's middle by a few millionths crosses
+// it along a stretch only a hundred-thousandth long, with no edge of either passing through the
+// other away from its rim: the facet is cut where the triangle's plane passes through it.
+TEST_F(WeldSplit, ATriangleDippingThroughTheFacetByAFewMillionthsCutsIt) {
+    SplitWorkMesh m;
+    m.points.push_back({0, 0, 0}), m.points.push_back({10, 0, 0}), m.points.push_back({0, 10, 0});
+    m.AddFacet(1, 2, 3, 0, 0);
+    const SplitVec p0{4, 4, -0.000004}, p1{4, 3, 1}, p2{4, 5, 1};
+    SplitTriangle cutter{{p0, p1, p2}, {}};
+    cutter.plane = TrianglePlane(p0, p1, p2);
+    CutWorkMesh({cutter}, m, true, false);
+    ASSERT_EQ(m.FacetCount(), 3);
+    ASSERT_EQ(m.PointCount(), 5);
+    for (std::int32_t p = 4; p <= 5; ++p) EXPECT_NEAR(m.points[p].x, 4, 1e-12);
 }
 
 // Two seeded bumpy spheres, cut with the grid of boxes and with every pair tested: the same
