@@ -433,12 +433,16 @@ TEST_F(BooleanSeededRun, AnEdgeRunningAlmostAlongTheOtherSurfaceIsCutWhereItCros
     EXPECT_TRUE(crosses);
 }
 
-// Seeds of the seeded pairs whose results the split still leaves open (a piece missing at a
-// seam); the run leaves them out and the disabled test keeps them at hand.
-constexpr unsigned SplitLeavesOpen[] = {5211};
-
-bool KnownOpen(unsigned seed) {
-    return std::find(std::begin(SplitLeavesOpen), std::end(SplitLeavesOpen), seed) != std::end(SplitLeavesOpen);
+// A torus and a rough sphere (seed 5211) where an edge of the sphere lies within a
+// hundred-thousandth of a flat edge of the torus: the torus's cut passed through one of its
+// corners near the crossing while the sphere's cut line ran straight past it, and the union was
+// open there. The sphere takes the corner over.
+TEST_F(BooleanSeededRun, CutLinesMeetWhereOneMeshsCutPassedThroughACorner) {
+    const Pair pair = MakeRoundPair(5211);
+    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "torus and rough sphere");
+    bool crosses = false;
+    EXPECT_EQ(CheckPair(pair, 5211, crosses), "");
+    EXPECT_TRUE(crosses);
 }
 
 // Seeds 5000..5499 in five runs of a hundred, so that they run side by side.
@@ -450,7 +454,6 @@ TEST_P(BooleanSeededRuns, SeededPairsOfBoxesSpheresToriAndRoughSpheresGiveSoundR
     int crossing = 0, run = 0;
     for (int i = 0; i < Count; ++i) {
         const unsigned seed = First + static_cast<unsigned>(i);
-        if (KnownOpen(seed)) continue;
         const Pair pair = MakeRoundPair(seed);
         bool crosses = false;
         EXPECT_EQ(CheckPair(pair, seed, crosses), "") << "seed " << seed << ": " << pair.a.name << " and " << pair.b.name;
@@ -460,13 +463,5 @@ TEST_P(BooleanSeededRuns, SeededPairsOfBoxesSpheresToriAndRoughSpheresGiveSoundR
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BooleanSeededRuns, ::testing::Values(5000u, 5100u, 5200u, 5300u, 5400u));
-
-TEST_F(BooleanSeededRun, DISABLED_PairsTheSplitLeavesOpen) {
-    for (unsigned seed : SplitLeavesOpen) {
-        const Pair pair = MakeRoundPair(seed);
-        bool crosses = false;
-        EXPECT_EQ(CheckPair(pair, seed, crosses), "") << "seed " << seed << ": " << pair.a.name << " and " << pair.b.name;
-    }
-}
 
 }  // namespace
