@@ -494,7 +494,8 @@ void TakeOverAdoptedCorners(SplitWorkMesh& mesh, std::int32_t first, const std::
             for (int k = 0; k < 3; ++k) {
                 const SplitVec& s = mesh.points[static_cast<std::size_t>(c[k])];
                 const SplitVec& e = mesh.points[static_cast<std::size_t>(c[(k + 1) % 3])];
-                if (coincide(s, r.crossing) || coincide(e, r.crossing)) continue;
+                if (coincide(s, r.crossing) || coincide(e, r.crossing) || coincide(s, r.corner) || coincide(e, r.corner))
+                    continue;
                 const SplitVec d = Sub(e, s), w = Sub(r.crossing, s);
                 const double len = Length(d);
                 if (!(len > 0)) continue;
