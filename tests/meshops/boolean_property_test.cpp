@@ -445,6 +445,17 @@ TEST_F(BooleanSeededRun, CutLinesMeetWhereOneMeshsCutPassedThroughACorner) {
     EXPECT_TRUE(crosses);
 }
 
+// A box 280 across and a sphere (seed 6060) whose seam passes 0.017 from a corner of the box,
+// where the sphere's edges cross the box's face at points a few hundred-thousandths apart: every
+// result is closed, its thin facets between those points included.
+TEST_F(BooleanSeededRun, ABoxCutNearItsCornerByASphereStaysClosed) {
+    const Pair pair = MakeRoundPair(6060);
+    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "box and sphere");
+    bool crosses = false;
+    EXPECT_EQ(CheckPair(pair, 6060, crosses), "");
+    EXPECT_TRUE(crosses);
+}
+
 // Seeds 5000..5499 in five runs of a hundred, so that they run side by side.
 class BooleanSeededRuns : public BooleanSeededRun, public ::testing::WithParamInterface<unsigned> {};
 
