@@ -23,7 +23,8 @@
 // times the 100,000-facet first render; fewer than 50 facets tested per shadow ray; the
 // hierarchies of (b) built in under 1 s. Exits with 2 when a goal is missed.
 // Run by hand on one core:
-//     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [folder for the pictures (PPM)]
+//     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [--photons] [folder for the pictures (PPM)]
+// (--photons renders scene (c) alone.)
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +61,7 @@ void Goal(const char* what, double value, double limit, const char* unit) {
 struct Figures {
     double seconds = 0;
     std::uint64_t camera = 0, secondary = 0, shadow = 0, secondaryFacets = 0, shadowFacets = 0;
-    std::uint64_t secondaryNodes = 0, shadowNodes = 0;
+    std::uint64_t secondaryNodes = 0, shadowNodes = 0, photonEstimates = 0, photonCandidates = 0;
     double hierarchySeconds = 0;  // building the hierarchies, within `seconds`
     std::uint64_t hierarchyFacets = 0, hierarchyBytes = 0;
 };
@@ -72,7 +73,7 @@ struct Figures {
 Figures RenderOnce(double* photonSeconds = nullptr, bool again = false) {
     if (!again) ReleaseRayHierarchies();
     CameraRayCount = SecondaryRayCount = ShadowRayCount = SecondaryFacetTests = ShadowFacetTests = 0;
-    SecondaryNodeTests = ShadowNodeTests = 0;
+    SecondaryNodeTests = ShadowNodeTests = PhotonEstimateCount = PhotonCandidateTests = 0;
     ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
     ShadowCacheObject.Fill(0);
     ShadowCacheFacet.Fill(0);
@@ -91,6 +92,7 @@ Figures RenderOnce(double* photonSeconds = nullptr, bool again = false) {
     f.camera = CameraRayCount, f.secondary = SecondaryRayCount, f.shadow = ShadowRayCount;
     f.secondaryFacets = SecondaryFacetTests, f.shadowFacets = ShadowFacetTests;
     f.secondaryNodes = SecondaryNodeTests, f.shadowNodes = ShadowNodeTests;
+    f.photonEstimates = PhotonEstimateCount, f.photonCandidates = PhotonCandidateTests;
     return f;
 }
 
@@ -167,6 +169,9 @@ void RunPhotonScene(const Scene& scene, const std::string& pictureFolder) {
         static_cast<unsigned long long>(first.camera), static_cast<unsigned long long>(first.secondary),
         static_cast<unsigned long long>(first.shadow), LitShare(), CancelMark == "Q" ? " (stopped)" : "");
     PrintSearchFigures(first);
+    std::printf("    photon estimates: %llu, %.1f photons measured per estimate\n",
+                static_cast<unsigned long long>(first.photonEstimates),
+                first.photonEstimates ? double(first.photonCandidates) / double(first.photonEstimates) : 0.0);
     Goal("scene (c)", first.seconds, PhotonSceneGoal, " s");
     if (!pictureFolder.empty()) WritePicture(pictureFolder + "/raytrace_c.ppm");
     PhotonMapsBuilt = 0;
@@ -190,7 +195,7 @@ double ReferenceMeshSeconds(double hw, double hh, std::vector<Scene>& scenes) {
     return RenderOnce().seconds;
 }
 
-int Run(const std::string& pictureFolder) {
+int Run(const std::string& pictureFolder, bool photonsOnly) {
     const auto [hw, hh] = SetUpCamera(Width, Height);
     std::vector<Scene> scenes;
     SkipObjectNaming = 1;  // no name box for the objects made here
@@ -202,8 +207,9 @@ int Run(const std::string& pictureFolder) {
     scenes[1].name = meshName.c_str();
     std::printf("picture %d x %d, focal factor %.1f; %d objects in all\n", Width, Height, FocalFactor, ObjectCount);
     std::vector<Scene> all = scenes;
-    const double reference = ReferenceMeshSeconds(hw, hh, all);
+    const double reference = photonsOnly ? 0 : ReferenceMeshSeconds(hw, hh, all);
     for (const Scene& scene : scenes) {
+        if (photonsOnly) break;
         ShowOnly(scene, all);
         std::uint64_t plainCamera = 0;
         for (bool antialias : {false, true}) {
@@ -228,15 +234,21 @@ int Run(const std::string& pictureFolder) {
         }
     }
     ShowOnly(scenes[0], all);
+    if (photonsOnly) {
+        // The photon pass finds the scene as the renders before (c) leave it.
+        SetRenderSettings(true);
+        RenderOnce();
+    }
     RunPhotonScene(scenes[0], pictureFolder);
     return GoalMissed ? 2 : 0;
 }
 
 }  // namespace
 
-// Arguments: [--facets=N] [folder for the pictures].
+// Arguments: [--facets=N] [--photons] [folder for the pictures].
 int main(int argc, char** argv) {
     std::string pictureFolder;
+    bool photonsOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--facets=", 0) == 0) {
@@ -246,10 +258,12 @@ int main(int argc, char** argv) {
                 return 1;
             }
             SetMeshFacets(n);
+        } else if (a == "--photons") {
+            photonsOnly = true;
         } else {
             pictureFolder = a;
         }
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    return RunInHeadlessProgram(1280, 1024, [&] { return Run(pictureFolder); });
+    return RunInHeadlessProgram(1280, 1024, [&] { return Run(pictureFolder, photonsOnly); });
 }

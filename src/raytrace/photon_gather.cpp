@@ -12,6 +12,7 @@
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/photon_records.h"
+#include "raytrace/ray_counters.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
 
@@ -53,6 +54,7 @@ void SelectActiveMap() {
 void AddPhotonCandidate(const PhotonRecord* map, std::int32_t index, std::int32_t pool) {
     const PhotonRecord& p = map[index];
     if (p.Flags & SearchMark) return;
+    ++PhotonCandidateTests;
     const double dx = p.PositionX - CurrentPointX, dy = p.PositionY - CurrentPointY, dz = p.PositionZ - CurrentPointZ;
     const double d2 = dx * dx + dy * dy + dz * dz;
     // Clearly beyond the radius R: with d^2 > R^2 (1 + 1e-12) even the rounded root is not below
@@ -327,7 +329,16 @@ double PhotonCoverage(bool frameReady) {
         for (int dy = 0; dy < side; ++dy)
             for (int dx = 0; dx < side; ++dx)
                 if (StampCells[static_cast<std::size_t>(dy * side + dx)]) stampRows[dy] |= std::uint64_t{1} << dx;
+        // Once every disc cell is covered the remaining photons change nothing: the rows are
+        // checked every few photons.
+        const std::uint64_t* disc = DiscRows[Active.which].data();
+        const auto discCovered = [&] {
+            for (int cy = 0; cy <= g; ++cy)
+                if ((coveredRows[cy] & disc[cy]) != disc[cy]) return false;
+            return true;
+        };
         for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
+            if ((i & 15) == 0 && discCovered()) break;
             int x = 0, y = 0;
             cellOf(GatherPhotonList[i], x, y);
             const std::uint64_t bit = std::uint64_t{1} << x;
@@ -338,7 +349,6 @@ double PhotonCoverage(bool frameReady) {
                 coveredRows[cy] |= x >= stamp ? row << (x - stamp) : row >> (stamp - x);
             }
         }
-        const std::uint64_t* disc = DiscRows[Active.which].data();
         int covered = 0;
         for (int cy = 0; cy <= g; ++cy) covered += std::popcount(coveredRows[cy] & disc[cy]);
         return covered / area;
@@ -380,6 +390,7 @@ double GaussianPhotonWeight(double d, double r) {
 
 bool EstimatePhotonMap(bool frameReady) {
     SelectActiveMap();
+    ++PhotonEstimateCount;
     const std::int32_t depth = RayDepth;
     const bool cached = depth >= 0 && depth < GatherCachedDepths;
     PhotonHeapCount = 0;

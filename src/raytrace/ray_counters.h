@@ -11,3 +11,5 @@ inline std::uint64_t SecondaryFacetTests = 0;  // facets tested for secondary ra
 inline std::uint64_t ShadowFacetTests = 0;     // facets tested for shadow rays
 inline std::uint64_t SecondaryNodeTests = 0;   // hierarchy boxes tested for secondary rays
 inline std::uint64_t ShadowNodeTests = 0;      // hierarchy boxes tested for shadow rays
+inline std::uint64_t PhotonEstimateCount = 0;  // estimates of one photon map at a lit point
+inline std::uint64_t PhotonCandidateTests = 0;  // photons whose distance an estimate measured
