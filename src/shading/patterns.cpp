@@ -19,15 +19,15 @@ struct PatternContext {
     double joint = 0;        // joint width of the bricks
 };
 
-PatternContext Current;
+thread_local PatternContext Current;  // each thread evaluates its own point
 
 constexpr std::uint8_t FlagSet = 255;
 
 void BeginPattern(std::int16_t object) {
     const SurfaceRecord& s = SurfaceRecordTable[object];
     Current.object = object;
-    Current.softEdges = s.TextureUsesMaterialColor == 0 && s.ColorInterpolationOn == 1;
-    Current.halfWidth = s.ColorInterpolationDistance / 2.0;
+    Current.softEdges = s.TextureUsesMaterialColor == 0 && (SoftEdgesForced || s.ColorInterpolationOn == 1);
+    Current.halfWidth = (SoftEdgesForced ? ForcedSoftEdgeDistance : s.ColorInterpolationDistance) / 2.0;
     Current.joint = 0;
 }
 

@@ -121,7 +121,7 @@ protected:
         }
         return s;
     }
-    static float Work(int entry) { return LightRecordTable[Light].PhotonWork[entry]; }
+    static float Work(int entry) { return PhotonGatherWork(Light)[entry]; }
     static void Gather() {
         double r = 0, g = 0, b = 0;
         GatherPhotons(r, g, b);
@@ -169,7 +169,7 @@ TEST_F(PhotonGatherTest, NearestPhotonsAreTheSameWithAndWithoutSeedingFromThePre
             EXPECT_EQ(HeapPositions(GlobalPhotonMap), nearest) << "step " << step << " depth " << depth;
         }
     }
-    for (const PhotonRecord& r : GlobalPhotonMap) ASSERT_EQ(r.Flags & 8, 0) << "search marks are cleared";
+    for (const PhotonRecord& r : GlobalPhotonMap) ASSERT_EQ(r.Flags & 8, 0) << "a search leaves the map as it was";
 }
 
 TEST_F(PhotonGatherTest, PhotonExactlyAtTheSearchRadiusIsNotTaken) {
@@ -318,7 +318,9 @@ TEST_F(PhotonGatherTest, CoverageIsTheShareOfTheDiscThePhotonsStamp) {
             wholeDisc += want == DiscShare(CoverageGridSize(k.pool));
         }
         EXPECT_GT(estimates, 10) << "pool " << k.pool;
-        if (k.spread == 4) EXPECT_GT(wholeDisc, 0) << "the dense cloud covers the whole disc";
+        if (k.spread == 4) {
+            EXPECT_GT(wholeDisc, 0) << "the dense cloud covers the whole disc";
+        }
     }
 }
 
