@@ -72,20 +72,24 @@ void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std:
     if (d2 > PhotonSearchRadius * PhotonSearchRadius * (1 + 1e-12)) return;
     const double d = std::sqrt(d2);
     if (!(d < PhotonSearchRadius)) return;
+    // The per-thread tables once through a plain pointer: every reach of a thread's vector by
+    // name costs a call.
+    double* distance = PhotonHeapDistance.data();
+    std::int32_t* heapIndex = PhotonHeapIndex.data();
     if (PhotonHeapCount < pool) {
         ++PhotonHeapCount;
-        PhotonHeapDistance[PhotonHeapCount] = d;
-        PhotonHeapIndex[PhotonHeapCount] = index;
+        distance[PhotonHeapCount] = d;
+        heapIndex[PhotonHeapCount] = index;
         PhotonMaxDistance = std::max(PhotonMaxDistance, d);
         if (PhotonHeapCount == pool) {
             BuildPhotonHeap(pool);
-            PhotonSearchRadius = PhotonHeapDistance[1];
+            PhotonSearchRadius = distance[1];
         }
     } else {
-        PhotonHeapDistance[1] = d;
-        PhotonHeapIndex[1] = index;
+        distance[1] = d;
+        heapIndex[1] = index;
         SiftPhotonHeap(0, PhotonHeapCount);
-        PhotonSearchRadius = PhotonMaxDistance = PhotonHeapDistance[1];
+        PhotonSearchRadius = PhotonMaxDistance = distance[1];
     }
 }
 
@@ -149,9 +153,12 @@ void FilterHeapPhotons(std::int32_t depth) {
     GatherPhotonCount = 0;
     PhotonSearchRadius = 0;
     const double r = PhotonMaxDistance;
+    const double* distance = PhotonHeapDistance.data();
+    const std::int32_t* heapIndex = PhotonHeapIndex.data();
+    GatherPhotonEntry* kept = GatherPhotonList.data();
     for (std::int32_t i = 1; i <= PhotonHeapCount; ++i) {
-        const std::int32_t index = PhotonHeapIndex[i];
-        const double d = PhotonHeapDistance[i];
+        const std::int32_t index = heapIndex[i];
+        const double d = distance[i];
         if (depth >= 0 && depth < GatherCachedDepths) (*Active.previous)(depth, i) = index;
         const PhotonRecord& p = map[index];
         const double w =
@@ -165,7 +172,7 @@ void FilterHeapPhotons(std::int32_t depth) {
         // |(M . o) / d x (d / r)^2|, written so that a photon at the point itself (d = 0) passes.
         const double off = (GatherNormalX * ox + GatherNormalY * oy + GatherNormalZ * oz) * d / (r * r);
         if (!(std::fabs(off) < 0.34)) continue;
-        GatherPhotonList[++GatherPhotonCount] = {index, w, d, ox, oy, oz};
+        kept[++GatherPhotonCount] = {index, w, d, ox, oy, oz};
         PhotonSearchRadius = std::max(PhotonSearchRadius, d);
     }
     PhotonMaxDistance = PhotonSearchRadius;
@@ -290,14 +297,16 @@ void BuildPhotonHeap(std::int32_t n) {
 }
 
 void SiftPhotonHeap(std::int32_t k, std::int32_t n) {
+    double* distance = PhotonHeapDistance.data();
+    std::int32_t* heapIndex = PhotonHeapIndex.data();
     for (;;) {
         const std::int32_t c = 2 * k + 1;
         if (c >= n) return;
         std::int32_t child = c + 1;
-        if (c + 1 < n && PhotonHeapDistance[c + 2] > PhotonHeapDistance[c + 1]) child = c + 2;
-        if (PhotonHeapDistance[k + 1] >= PhotonHeapDistance[child]) return;
-        std::swap(PhotonHeapDistance[k + 1], PhotonHeapDistance[child]);
-        std::swap(PhotonHeapIndex[k + 1], PhotonHeapIndex[child]);
+        if (c + 1 < n && distance[c + 2] > distance[c + 1]) child = c + 2;
+        if (distance[k + 1] >= distance[child]) return;
+        std::swap(distance[k + 1], distance[child]);
+        std::swap(heapIndex[k + 1], heapIndex[child]);
         k = child - 1;
     }
 }
@@ -321,6 +330,7 @@ double PhotonCoverage(bool frameReady) {
             StampCells[static_cast<std::size_t>((dy + stamp) * side + dx + stamp)] =
                 double(dx * dx + dy * dy) < stampLimit;
     const double r = PhotonMaxDistance, perR = 1 / r;
+    const GatherPhotonEntry* kept = GatherPhotonList.data();
     // The cell round(c + (T . o) c / r) along each disc axis T of a kept photon at offset o. The
     // quotient is first taken with 1 / r, which lies within 1e-13 of it: unless that lands within
     // 1e-9 of a half, both round alike; otherwise the division itself decides.
@@ -354,7 +364,7 @@ double PhotonCoverage(bool frameReady) {
         for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
             if ((i & 15) == 0 && discCovered()) break;
             int x = 0, y = 0;
-            cellOf(GatherPhotonList[i], x, y);
+            cellOf(kept[i], x, y);
             const std::uint64_t bit = std::uint64_t{1} << x;
             if (photonRows[y] & bit) continue;
             photonRows[y] |= bit;
@@ -380,7 +390,7 @@ double PhotonCoverage(bool frameReady) {
     int covered = 0;
     for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
         int x = 0, y = 0;
-        cellOf(GatherPhotonList[i], x, y);
+        cellOf(kept[i], x, y);
         if (grid[x + y * stride] & 2) continue;
         mark(x + y * stride, 2);
         for (int cy = std::max(0, y - stamp); cy <= std::min(g, y + stamp); ++cy) {
@@ -422,8 +432,9 @@ bool EstimatePhotonMap(bool frameReady) {
     if (!(h > 1e-9)) return true;
     const double disc = std::numbers::pi * r * r * h;
     const std::vector<PhotonRecord>& map = *Active.map;
+    const GatherPhotonEntry* kept = GatherPhotonList.data();
     for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
-        const GatherPhotonEntry& e = GatherPhotonList[i];
+        const GatherPhotonEntry& e = kept[i];
         const PhotonRecord& p = map[e.Index];
         const float energy = LightRecordTable[p.Light].PhotonWork[Active.energy];
         float* work = PhotonGatherWork(p.Light);
