@@ -26,12 +26,14 @@ inline double GroundFogAnimOffset = 0;
 // The lights shown as suns (SunLightList, shading/shading_tables.h, entries 1..SunCount).
 inline std::uint8_t SunsPresent = 0;
 inline std::int16_t SunCount = 0;
-// [sun 1..SunCount, 0..7]: 0..2 the sun's world position; 3, 4 the horizontal
-// unit vector (x, z) from the current cloud point towards it; 5..7 the cloud's
-// shading normal for it.
+// [sun 1..SunCount, 0..2]: the sun's world position.
 inline Table<double, 2> SunSkyData;
-// [sun, 0..1, x z]: two sample points from the cloud point towards each sun.
-inline Table<double, 3> SunCloudPoints;
+// The work of one sky sample, one set per thread (the cloud layers size them for SunCount):
+// [sun, 0..4] 0, 1 the horizontal unit vector (x, z) from the current cloud point towards the
+// sun, 2..4 the cloud's shading normal for it; [sun, 0..1, x z] two sample points from the
+// cloud point towards each sun.
+inline thread_local Table<double, 2> SunCloudWork;
+inline thread_local Table<double, 3> SunCloudPoints;
 // World-space steps of the direction through a pixel, per column and per row,
 // from ImagePlaneCorners[0] (raytrace/raytrace_settings.h).
 inline double ImagePlaneColumnStep[3] = {0, 0, 0};

@@ -88,6 +88,12 @@ double LayerOpacity(std::int16_t layer, const CloudLayerRecord& c, double x, dou
     return std::isfinite(d) ? d : 1;
 }
 
+// This thread's work tables of the suns, sized for SunCount.
+void SizeSunWork() {
+    if (SunCloudWork.Upper(0) < SunCount) SunCloudWork.Dim(SunCount, 4);
+    if (SunCloudPoints.Upper(0) < SunCount) SunCloudPoints.Dim(SunCount, 1, 1);
+}
+
 // Shading normal of the cloud for sun s from the opacity drop towards it.
 void SunShadingNormal(int s, std::int16_t layer, const CloudLayerRecord& c, double d0, int octaves, double stripe) {
     double x = 0, z = 0;
@@ -95,12 +101,12 @@ void SunShadingNormal(int s, std::int16_t layer, const CloudLayerRecord& c, doub
     for (int k = 0; k <= 1; ++k) {
         const double dk = LayerOpacity(layer, c, SunCloudPoints(s, k, 0), SunCloudPoints(s, k, 1), octaves, stripe);
         const double r = (d0 - dk) * c.Vsc;
-        x += r * SunSkyData(s, 3);
-        z += r * SunSkyData(s, 4);
+        x += r * SunCloudWork(s, 0);
+        z += r * SunCloudWork(s, 1);
     }
     double ny = y;
     NormalizeVector(x, ny, z);
-    SunSkyData(s, 5) = x, SunSkyData(s, 6) = ny, SunSkyData(s, 7) = z;
+    SunCloudWork(s, 2) = x, SunCloudWork(s, 3) = ny, SunCloudWork(s, 4) = z;
 }
 
 // The layer's colour lit by the suns: ambient plus, per sun, its light times
@@ -113,7 +119,7 @@ void LitCloudColour(const CloudLayerRecord& c, double lit[3]) {
         double lx = SunSkyData(s, 0) - CloudPointX * 1e8, ly = SunSkyData(s, 1) - CloudPointY * 1e8,
                lz = SunSkyData(s, 2) - CloudPointZ * 1e8;
         NormalizeVector(lx, ly, lz);
-        double w = SafeArcCos(SunSkyData(s, 5) * lx + SunSkyData(s, 6) * ly + SunSkyData(s, 7) * lz) * RadiansToDegrees;
+        double w = SafeArcCos(SunCloudWork(s, 2) * lx + SunCloudWork(s, 3) * ly + SunCloudWork(s, 4) * lz) * RadiansToDegrees;
         if (w > 90) w = 180 - w;
         const double shade = std::cos(w * std::sqrt(w / 180) * DegreesToRadians);
         const double k[3] = {sun.ColorR, sun.ColorG, sun.ColorB};
@@ -205,6 +211,7 @@ void CloudShellPoint(double& distance, std::int16_t layer) {
     distance = t * c.Height * 0.1;
     CloudPointX = SkyDirX * distance, CloudPointY = SkyDirY * distance, CloudPointZ = SkyDirZ * distance;
     if (!(SunsPresent & 1)) return;
+    SizeSunWork();
     for (int s = 1; s <= SunCount; ++s) {
         double ex = SunSkyData(s, 0) - CloudPointX, ez = SunSkyData(s, 2) - CloudPointZ;
         const double len = std::sqrt(ex * ex + ez * ez);
@@ -214,7 +221,7 @@ void CloudShellPoint(double& distance, std::int16_t layer) {
         } else {
             ex = ez = 0;
         }
-        SunSkyData(s, 3) = ex, SunSkyData(s, 4) = ez;
+        SunCloudWork(s, 0) = ex, SunCloudWork(s, 1) = ez;
         for (int k = 0; k <= 1; ++k) {
             SunCloudPoints(s, k, 0) = CloudPointX + (k + 1) * c.Step * ex;
             SunCloudPoints(s, k, 1) = CloudPointZ + (k + 1) * c.Step * ez;

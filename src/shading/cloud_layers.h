@@ -8,9 +8,9 @@
 #include <cstdint>
 
 // The unit world-space direction of the sky sample (y >= 0) and the point
-// where it meets the current layer's shell.
-inline double SkyDirX = 0, SkyDirY = 1, SkyDirZ = 0;
-inline double CloudPointX = 0, CloudPointY = 0, CloudPointZ = 0;
+// where it meets the current layer's shell; one pair per thread.
+inline thread_local double SkyDirX = 0, SkyDirY = 1, SkyDirZ = 0;
+inline thread_local double CloudPointX = 0, CloudPointY = 0, CloudPointZ = 0;
 
 // Fills the density tables of layers 0..CloudLayerLast from their Random (the
 // seed x 100) and Frequency (1: the seeded values as they are; lower values

@@ -15,8 +15,8 @@
 #include <cstdint>
 
 // Camera-space position of the volumetric fog sample being lit; kept while
-// FogShadeOn and GroundFogVolumetricOn are both set.
-inline double FogSamplePointX = 0, FogSamplePointY = 0, FogSamplePointZ = 0;
+// FogShadeOn and GroundFogVolumetricOn are both set. One per thread.
+inline thread_local double FogSamplePointX = 0, FogSamplePointY = 0, FogSamplePointZ = 0;
 
 // Ground fog of the segment with the haze folded in when AtmosphericFogActive;
 // for frames with GroundFogActive. R, G, B at most 1 each.

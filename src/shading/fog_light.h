@@ -6,8 +6,8 @@
 // overwrite the light working values of the lighting (LightColorR..,
 // SunDirX.., LightDistance, SpotFactor, CurrentLight).
 
-// |g| of the sample being lit, 1 when it has no outward direction.
-inline double FogDirectionLength = 1;
+// |g| of the sample being lit, 1 when it has no outward direction (per thread).
+inline thread_local double FogDirectionLength = 1;
 
 // The light (R, G, B), each channel at most 1, scattered by a sample of density
 // d (0..1). With hasDirection, (gx, gy, gz) is the outward direction of the fog

@@ -19,7 +19,7 @@ struct PatternContext {
     double joint = 0;        // joint width of the bricks
 };
 
-PatternContext Current;
+thread_local PatternContext Current;  // each thread evaluates its own point
 
 constexpr std::uint8_t FlagSet = 255;
 

@@ -44,7 +44,8 @@ inline std::uint8_t BitmapPathPreset = 0;    // 255: CurrentFilePath names the f
 inline std::int16_t BitmapFoundFolder = 0;   // BitmapSearchPaths index of the last file found
 inline std::uint8_t LoadImageSizeOnly = 0;   // 255: a read only asks for the picture's size
 inline std::int32_t ImageDimsWidth = 100, ImageDimsHeight = 100;  // result of a size-only read
-inline std::int16_t BitmapLayerIndex = 0;    // the layer being loaded or sampled
+// The layer being loaded or sampled; each thread sets its own before it samples.
+inline thread_local std::int16_t BitmapLayerIndex = 0;
 
 // Dimensions the slot tables and empties them.
 void DimRenderBitmapTables();

@@ -7,9 +7,9 @@
 // (CurrentPointX.., RayDirX..) by (-1, -1).
 #include <cstdint>
 
-// The sample fell on a sun's disc, and that sun's light object.
-inline std::uint8_t SunDiscHit = 0;
-inline std::int16_t SunDiscLight = 0;
+// The sample fell on a sun's disc, and that sun's light object (per thread).
+inline thread_local std::uint8_t SunDiscHit = 0;
+inline thread_local std::int16_t SunDiscLight = 0;
 
 void BackgroundColorAt(std::int16_t x, std::int16_t y);
 // The colour range across the image at ColorRangeAngle.

@@ -22,7 +22,8 @@ inline std::uint8_t StarFieldTooLarge = 0;
 // Work values of the drawing.
 inline double StarDistance = 0, StarBrightness = 0;
 inline std::int16_t StarCoreRadius = 0;
-inline std::uint8_t PixelRed = 0, PixelGreen = 0, PixelBlue = 0;
+// The colour bytes of the pixel being drawn or resolved; each thread has its own.
+inline thread_local std::uint8_t PixelRed = 0, PixelGreen = 0, PixelBlue = 0;
 
 inline constexpr std::int32_t StarCubeHalf = 33554432;  // 2^25
 inline constexpr std::int64_t StarFieldReserve = 2097152;  // bytes left free

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 // Results of the last AddVolumetricSpotLights: found, the light gathered, the point it was
-// gathered up to and its distance from the ray's origin.
-inline std::uint8_t VolumetricLightFound = 0;
-inline double VolumetricLightR = 0, VolumetricLightG = 0, VolumetricLightB = 0;
-inline double VolumetricLightPointX = 0, VolumetricLightPointY = 0, VolumetricLightPointZ = 0;
-inline double VolumetricLightDistance = 0;
+// gathered up to and its distance from the ray's origin; each thread has its own.
+inline thread_local std::uint8_t VolumetricLightFound = 0;
+inline thread_local double VolumetricLightR = 0, VolumetricLightG = 0, VolumetricLightB = 0;
+inline thread_local double VolumetricLightPointX = 0, VolumetricLightPointY = 0, VolumetricLightPointZ = 0;
+inline thread_local double VolumetricLightDistance = 0;
 
 // The ray from (ox, oy, oz) along the unit (dx, dy, dz) up to its hit at hitDistance (2e13
 // without a hit). Each cone the ray passes adds the mean of its samples; the distance is the

@@ -65,8 +65,8 @@ TEST_F(Clouds, ShellPointLooksTowardsEachSun) {
     SkyDirX = 0, SkyDirY = 1, SkyDirZ = 0;
     double distance = 0;
     CloudShellPoint(distance, 0);
-    EXPECT_NEAR(SunSkyData(1, 3), 1, 1e-12);
-    EXPECT_NEAR(SunSkyData(1, 4), 0, 1e-12);
+    EXPECT_NEAR(SunCloudWork(1, 0), 1, 1e-12);
+    EXPECT_NEAR(SunCloudWork(1, 1), 0, 1e-12);
     EXPECT_NEAR(SunCloudPoints(1, 0, 0), 0.14, 1e-12);
     EXPECT_NEAR(SunCloudPoints(1, 1, 0), 0.28, 1e-12);
     EXPECT_NEAR(SunCloudPoints(1, 1, 1), 0, 1e-12);
@@ -206,7 +206,7 @@ TEST_F(Clouds, SunsLightTheCloudByTheAngleToItsNormal) {
     EXPECT_NEAR(shade, 0.5763, 5e-4);
     EXPECT_NEAR(k.g, 0.5 * (0.5 + shade), 1e-9);
     EXPECT_NEAR(k.b, 0.25 * (0.5 + shade), 1e-9);
-    EXPECT_NEAR(SunSkyData(1, 6), -1, 1e-12);
+    EXPECT_NEAR(SunCloudWork(1, 3), -1, 1e-12);
 }
 
 TEST_F(Clouds, StripeFadesAcrossItsWidthAndDriftsWithTheWind) {
