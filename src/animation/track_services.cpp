@@ -17,8 +17,8 @@
 
 namespace {
 
-template <class T, class... I>
-void CopyValues(Table<T, 3>& table, int count, int from, int fromRow, int to, int toRow) {
+template <class T>
+void CopyValues(KeyTable<T, 3>& table, int count, int from, int fromRow, int to, int toRow) {
     for (int i = 0; i < count; ++i) table(to, toRow, i) = table(from, fromRow, i);
 }
 

@@ -41,25 +41,17 @@ public:
     // slot as second; keys 0..keepKeys of slots 0..keepObjects are kept.
     // `upper` holds the bounds of the further indices; its key (and object)
     // entries are replaced by the new capacities.
-    template <class T, int N>
-    void Keys(Table<T, N>& live, std::type_identity_t<std::array<int, N>> upper, int newKeys, int newObjects, int keepKeys,
-              int keepObjects, bool hasObject) {
+    template <class T, int N, TableOrder O>
+    void Keys(Table<T, N, O>& live, std::type_identity_t<std::array<int, N>> upper, int newKeys, int newObjects,
+              int keepKeys, int keepObjects, bool hasObject) {
         upper[0] = newKeys;
         if (hasObject) upper[1] = newObjects;
-        auto fresh = std::make_shared<Table<T, N>>();
+        auto fresh = std::make_shared<Table<T, N, O>>();
         fresh->DimArray(upper);
         if (!live.Empty()) {
-            const std::size_t oldK = live.Upper(0) + 1, newK = newKeys + 1;
-            const std::size_t oldR = hasObject ? live.Upper(1) + 1 : 1;
-            const std::size_t newR = hasObject ? newObjects + 1 : 1;
-            const std::size_t rest = live.Size() / (oldK * oldR);
             const int kk = std::min({keepKeys, live.Upper(0), newKeys});
             const int rr = hasObject ? std::min({keepObjects, live.Upper(1), newObjects}) : 0;
-            const T* src = live.Data();
-            T* dst = fresh->Data();
-            for (std::size_t o = 0; o < rest; ++o)
-                for (int r = 0; r <= rr; ++r)
-                    for (int k = 0; k <= kk; ++k) dst[k + newK * (r + newR * o)] = src[k + oldK * (r + oldR * o)];
+            CopyKeptKeys(live, *fresh, hasObject ? 2 : 1, kk, rr);
         }
         commits_.push_back([&live, fresh] { live.swap(*fresh); });
     }
@@ -70,6 +62,32 @@ public:
     }
 
 private:
+    // Copies keys 0..kk of object slots 0..rr (when the table has them) from one key table to
+    // another whose further indices, from index `further` on, have the same bounds.
+    template <class T, int N, TableOrder O>
+    static void CopyKeptKeys(const Table<T, N, O>& src, Table<T, N, O>& dst, int further, int kk, int rr) {
+        const auto at = [further](auto& t, int k, int r) {
+            return t.Data() + k * t.Stride(0) + (further == 2 ? r * t.Stride(1) : 0);
+        };
+        if constexpr (O == TableOrder::LastFastest) {
+            // The further indices of one key (and slot) lie together, alike in both tables.
+            const std::size_t run = src.Stride(further - 1);
+            for (int k = 0; k <= kk; ++k)
+                for (int r = 0; r <= rr; ++r) std::copy_n(at(src, k, r), run, at(dst, k, r));
+        } else {
+            std::array<int, N> i{};  // the further indices, counted up like an odometer
+            for (;;) {
+                std::size_t s = 0, d = 0;
+                for (int a = further; a < N; ++a) s += i[a] * src.Stride(a), d += i[a] * dst.Stride(a);
+                for (int r = 0; r <= rr; ++r)
+                    for (int k = 0; k <= kk; ++k) at(dst, k, r)[d] = at(src, k, r)[s];
+                int a = further;
+                while (a < N && ++i[a] > src.Upper(a)) i[a++] = 0;
+                if (a == N) return;
+            }
+        }
+    }
+
     std::vector<std::function<void()>> commits_;
 };
 

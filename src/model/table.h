@@ -1,8 +1,9 @@
 #pragma once
 // Multi-dimensional global tables with inclusive upper bounds per index,
-// every index starting at 0. The first index varies fastest in memory, so a
-// table written raw into a file comes out in the element order the program's
-// files use.
+// every index starting at 0. By default the first index varies fastest in
+// memory, so a table written raw into a file comes out in the element order the
+// program's files use. Tables read along their last index, as the animation key
+// tables are read a key of an object at a time, may vary the last index fastest.
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -10,7 +11,13 @@
 #include <utility>
 #include <vector>
 
-template <class T, int N>
+// The order of a table's indices in memory, fastest first.
+enum class TableOrder {
+    FirstFastest,  // index 0, 1, ..., N-1
+    LastFastest,   // index N-1, ..., 1, 0
+};
+
+template <class T, int N, TableOrder Order = TableOrder::FirstFastest>
 class Table {
     static_assert(N >= 1, "a table has at least one index");
 
@@ -31,7 +38,7 @@ public:
     void DimArray(const std::array<int, N>& upper) {
         std::array<std::size_t, N> stride{};
         std::size_t n = 1;
-        for (int d = 0; d < N; ++d) {
+        for (int d : MemoryOrder()) {
             assert(upper[d] >= -1);
             stride[d] = n;
             n *= static_cast<std::size_t>(upper[d] + 1);
@@ -63,6 +70,8 @@ public:
     // Upper bound of index d (-1 when the table has not been dimensioned).
     int Upper(int d) const { return upper_[d]; }
     const std::array<int, N>& Uppers() const { return upper_; }
+    // The distance in elements between neighbours along index d.
+    std::size_t Stride(int d) const { return stride_[d]; }
     std::size_t Size() const { return data_.size(); }
     bool Empty() const { return data_.empty(); }
     T* Data() { return data_.data(); }
@@ -101,6 +110,13 @@ public:
     }
 
 private:
+    // The indices from the fastest varying to the slowest.
+    static constexpr std::array<int, N> MemoryOrder() {
+        std::array<int, N> order{};
+        for (int d = 0; d < N; ++d) order[d] = Order == TableOrder::FirstFastest ? d : N - 1 - d;
+        return order;
+    }
+
     std::size_t Offset(const std::array<int, N>& idx) const {
         std::size_t off = 0;
         for (int d = 0; d < N; ++d) {

@@ -165,7 +165,7 @@ bool ReadObjectKeyLine(BlockReading& b, const std::string& line) {
         double x, y, z;
         ReadRealTripleLine(x, y, z);
         if (k < 0) return true;
-        Table<double, 3>& table = line == ">KEY_POS" ? KeyPosition : line == ">KEY_SCA" ? KeyScale : KeyKinematicData;
+        KeyTable<double, 3>& table = line == ">KEY_POS" ? KeyPosition : line == ">KEY_SCA" ? KeyScale : KeyKinematicData;
         table(k, r, 0) = x, table(k, r, 1) = y, table(k, r, 2) = z;
     } else if (line == ">KEY_ROT") {
         std::array<std::array<double, 3>, 4> rows{};

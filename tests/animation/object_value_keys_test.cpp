@@ -3,7 +3,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "animation/animation_state.h"
 #include "animation/key_capture.h"
 #include "animation/key_ease.h"
 #include "animation/object_value_keys.h"
@@ -202,6 +204,40 @@ TEST_F(ValueKeysTest, AMaterialKeyMovesOnlyItsOwnValues) {
     EXPECT_EQ(HaloRecordTable[n].On, 1);
     EXPECT_EQ(HaloRecordTable[n].Overlay, 1);
     EXPECT_DOUBLE_EQ(TextureScale[n], 6);
+}
+
+// Seventy meshes, keyed after the key tables grew for them, each with colour, second colour and
+// density keys of its own: the evaluation of the scene half-way to their keys gives every mesh
+// the middle of its own values.
+TEST_F(ValueKeysTest, AFullEvaluationGivesEveryObjectItsOwnMaterialKeys) {
+    struct Keyed {
+        int n;
+        int colour[2], second[2], density[2];
+    };
+    std::vector<Keyed> meshes;
+    for (int i = 0; i < 70; ++i) {
+        const int m = i == 0 ? n : Mesh();
+        ResetObjectTracks(m);
+        const Keyed k{m, {i * 3 % 256, (i * 7 + 40) % 256}, {255 - i, i}, {100 + i, 40 - i}};
+        meshes.push_back(k);
+    }
+    ASSERT_GT(KeyObjectCapacity, 49);
+    for (const Keyed& k : meshes) {
+        SetKeyFrames(k.n, MaterialTrack, {11});
+        for (int key = 0; key < 2; ++key) {
+            KeyMaterialBytes(key, k.n - 1, 0) = static_cast<std::uint8_t>(k.colour[key]);
+            KeyMaterialBytes(key, k.n - 1, 15) = static_cast<std::uint8_t>(k.second[key]);
+            KeyMaterialPercents(key, k.n - 1, 0) = static_cast<std::int16_t>(k.density[key]);
+        }
+    }
+    CurrentFrame = 6;
+    EvaluateAnimation();
+    for (const Keyed& k : meshes) {
+        SCOPED_TRACE("object " + std::to_string(k.n));
+        EXPECT_DOUBLE_EQ(MaterialColor1R[k.n], (k.colour[0] + k.colour[1]) / 2.0 / 255);
+        EXPECT_DOUBLE_EQ(MaterialColor2R[k.n], (k.second[0] + k.second[1]) / 2.0 / 255);
+        EXPECT_FLOAT_EQ(SurfaceRecordTable[k.n].Density, static_cast<float>((k.density[0] + k.density[1]) / 200.0));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <type_traits>
 #include <string>
 
 #include "model/capacity.h"
@@ -359,6 +361,75 @@ TEST_F(CapacityTest, ResizeKeepsKeysOfKeptObjects) {
     EXPECT_EQ(KeyCapacity, 20);
     EXPECT_EQ(KeyFrame(20, 49, 6), 77);
     EXPECT_EQ(KeyCameraFocus(20), 35.0);
+}
+
+// Calls f(index array) for every element of the table.
+template <class Keyed, class F>
+void ForEveryIndex(const Keyed& t, F f) {
+    auto i = t.Uppers();
+    for (int& v : i) v = 0;
+    if (t.Empty()) return;
+    for (;;) {
+        f(i);
+        std::size_t a = 0;
+        while (a < i.size() && ++i[a] > t.Upper(static_cast<int>(a))) i[a++] = 0;
+        if (a == i.size()) return;
+    }
+}
+
+// A value of its own for each element of table `which`, from its indices.
+template <class T, std::size_t N>
+T Seeded(int which, const std::array<int, N>& i) {
+    std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(which);
+    for (int v : i) h = (h ^ static_cast<std::uint32_t>(v)) * 16777619u;
+    return static_cast<T>(h % 251 + 1);
+}
+
+template <class Keyed>
+auto& At(Keyed& t, const std::array<int, 2>& i) { return t(i[0], i[1]); }
+template <class Keyed>
+auto& At(Keyed& t, const std::array<int, 3>& i) { return t(i[0], i[1], i[2]); }
+template <class Keyed>
+auto& At(Keyed& t, const std::array<int, 4>& i) { return t(i[0], i[1], i[2], i[3]); }
+
+// Tables of every shape: values varying the last index fastest, key frames and two-index tables
+// the first, and tables without an object index.
+template <class F>
+void ForSampleKeyTables(F f) {
+    f(0, KeyMaterialBytes), f(1, KeyAcceleration), f(2, KeyRotationFrame), f(3, KeyPosition);
+    f(4, KeyFrame), f(5, KeyBsplineOn), f(6, KeyCloudLayers), f(7, KeyBackgroundValues);
+}
+
+// Every element filled with a value of its own; growing keys and objects, shrinking keys and
+// clearing an object's slot keep each element the resize keeps, whatever the table's order.
+TEST_F(CapacityTest, ResizesKeepEveryKeptElementOfEveryTableShape) {
+    ForSampleKeyTables([](int which, auto& t) {
+        using T = typename std::decay_t<decltype(t)>::value_type;
+        ForEveryIndex(t, [&](const auto& i) { At(t, i) = Seeded<T>(which, i); });
+    });
+    // Kept while the keys are 0..keys and the slots 0..slots; slot `cleared` reads zero.
+    const auto expectKept = [](const char* what, int keys, int slots, int cleared) {
+        ForSampleKeyTables([&](int which, auto& t) {
+            using T = typename std::decay_t<decltype(t)>::value_type;
+            const bool hasObject = which != 6 && which != 7;
+            int wrong = 0;
+            ForEveryIndex(t, [&](const auto& i) {
+                const bool kept = i[0] <= keys && (!hasObject || i[1] <= slots) && (!hasObject || i[1] != cleared);
+                const T want = kept ? Seeded<T>(which, i) : T{};
+                if (At(t, i) != want) ++wrong;
+            });
+            EXPECT_EQ(wrong, 0) << what << ", table " << which;
+        });
+    };
+    ASSERT_TRUE(EnsureAnimationKeyCapacity(120, 50, 0, false));  // keys to 50, slots to 169
+    ASSERT_EQ(KeyMaterialBytes.Upper(0), 50);
+    ASSERT_EQ(KeyAcceleration.Upper(1), 169);
+    expectKept("grown", 20, 49, -1);
+    ASSERT_TRUE(EnsureAnimationKeyCapacity(120, 10, 0, true));  // keys back to 20
+    ASSERT_EQ(KeyMaterialBytes.Upper(0), 20);
+    expectKept("shrunk", 20, 49, -1);
+    ClearObjectKeys(7);
+    expectKept("slot 7 cleared", 20, 49, 7);
 }
 
 TEST_F(CapacityTest, RefusedKeyGrowthChangesNothing) {

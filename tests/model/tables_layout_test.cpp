@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <set>
 #include <string>
@@ -33,26 +34,68 @@ TEST(TableTest, FirstIndexVariesFastest) {
     EXPECT_EQ(t.Upper(2), 1);
 }
 
+TEST(TableTest, LastFastestVariesTheLastIndexFastest) {
+    Table<int, 3, TableOrder::LastFastest> t;
+    t.Dim(2, 3, 1);
+    ASSERT_EQ(t.Size(), 3u * 4u * 2u);
+    t(0, 0, 1) = 7;
+    t(0, 1, 0) = 8;
+    t(1, 0, 0) = 9;
+    t(2, 3, 1) = 10;
+    EXPECT_EQ(t.Data()[1], 7);
+    EXPECT_EQ(t.Data()[2], 8);
+    EXPECT_EQ(t.Data()[8], 9);
+    EXPECT_EQ(t.Data()[23], 10);
+    EXPECT_EQ(t.Upper(0), 2);
+    EXPECT_EQ(t.Upper(2), 1);
+}
+
+// Slots along each index, so that faster and slower indices vary around it, in both orders.
+template <TableOrder O>
+void ExpectCopyAndResetTouchOnlyThatSlot() {
+    for (int axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE("axis " + std::to_string(axis));
+        Table<int, 3, O> t;
+        t.Dim(2, 4, 3);
+        int v = 1;
+        for (int c = 0; c <= 3; ++c)
+            for (int b = 0; b <= 4; ++b)
+                for (int a = 0; a <= 2; ++a) t(a, b, c) = v++;
+        const Table<int, 3, O> before = t;
+        const auto index = [axis](int a, int b, int c) { return axis == 0 ? a : axis == 1 ? b : c; };
+        const auto with = [axis](int a, int b, int c, int slot) {
+            return std::array<int, 3>{axis == 0 ? slot : a, axis == 1 ? slot : b, axis == 2 ? slot : c};
+        };
+        t.CopySlot(axis, 2, 1);
+        for (int c = 0; c <= 3; ++c)
+            for (int b = 0; b <= 4; ++b)
+                for (int a = 0; a <= 2; ++a) {
+                    const auto s = with(a, b, c, 2);
+                    EXPECT_EQ(t(a, b, c), index(a, b, c) == 1 ? before(s[0], s[1], s[2]) : before(a, b, c))
+                        << a << b << c;
+                }
+        t.ResetSlot(axis, 2);
+        for (int c = 0; c <= 3; ++c)
+            for (int b = 0; b <= 4; ++b)
+                for (int a = 0; a <= 2; ++a) {
+                    if (index(a, b, c) == 2) {
+                        EXPECT_EQ(t(a, b, c), 0) << a << b << c;
+                    } else if (index(a, b, c) == 0) {
+                        EXPECT_EQ(t(a, b, c), before(a, b, c)) << a << b << c;
+                    }
+                }
+    }
+}
+
 TEST(TableTest, CopyAndResetSlotTouchOnlyThatSlot) {
-    // Slot along the middle index, so both faster and slower indices vary.
-    Table<int, 3> t;
-    t.Dim(1, 4, 2);
-    int v = 1;
-    for (int c = 0; c <= 2; ++c)
-        for (int b = 0; b <= 4; ++b)
-            for (int a = 0; a <= 1; ++a) t(a, b, c) = v++;
-    Table<int, 3> before = t;
-    t.CopySlot(1, 3, 1);
-    for (int c = 0; c <= 2; ++c)
-        for (int b = 0; b <= 4; ++b)
-            for (int a = 0; a <= 1; ++a)
-                EXPECT_EQ(t(a, b, c), b == 1 ? before(a, 3, c) : before(a, b, c)) << a << b << c;
-    t.ResetSlot(1, 3);
-    for (int c = 0; c <= 2; ++c)
-        for (int a = 0; a <= 1; ++a) {
-            EXPECT_EQ(t(a, 3, c), 0);
-            EXPECT_EQ(t(a, 4, c), before(a, 4, c));
-        }
+    {
+        SCOPED_TRACE("first index fastest");
+        ExpectCopyAndResetTouchOnlyThatSlot<TableOrder::FirstFastest>();
+    }
+    {
+        SCOPED_TRACE("last index fastest");
+        ExpectCopyAndResetTouchOnlyThatSlot<TableOrder::LastFastest>();
+    }
 }
 
 // The sizes are checked by the headers' static asserts; the offsets of a few fields here. The

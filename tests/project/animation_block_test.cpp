@@ -259,6 +259,36 @@ TEST_F(AnimationBlockTest, EveryKeyOfAKeyedSceneComesBackInBothForms) {
     }
 }
 
+// A scene of 70 keyed meshes whose keys were set before and after the key tables grew for more
+// objects and more keys saves the same animation blocks, byte for byte, as the same scene keyed
+// into tables that were large enough from the start.
+TEST_F(AnimationBlockTest, KeysSetAcrossTableGrowthSaveAsKeysSetWithoutIt) {
+    const auto blocksOf = [this](bool roomFirst) {
+        ClearScene();
+        CreateDefaultSceneObjects();
+        if (roomFirst) EXPECT_TRUE(EnsureAnimationKeyCapacity(200, 40, 0, false));
+        BuildKeyedScene();
+        for (int m = 0; m < 70; ++m) {
+            const int n = test_scene::AddTriangle(m, "m" + std::to_string(m));
+            if (m == 60) EXPECT_TRUE(EnsureAnimationKeyCapacity(ObjectCount, 30, 0, false));
+            FillKeys(n, m == 65 ? 27 : 1 + m % 3, 10 + m);
+            if (m == 20) FillKeys(Named("keyed"), 3, 6);
+        }
+        AnimFrameCount = AnimEndFrame = 400;
+        EXPECT_GT(KeyObjectCapacity, 49);
+        Save();
+        const std::string bytes = ReadBytes(Path("a.qvo"));
+        std::string blocks;
+        for (std::size_t from = bytes.find(">A_BEGIN_ANIM"); from != std::string::npos;
+             from = bytes.find(">A_BEGIN_ANIM", from + 1))
+            blocks += bytes.substr(from, bytes.find(">END_ANIMATION_DATA", from) - from);
+        return blocks;
+    };
+    const std::string grown = blocksOf(false), roomy = blocksOf(true);
+    ASSERT_NE(grown.find(">KEY_NO\n\r27\n\r"), std::string::npos);
+    EXPECT_TRUE(grown == roomy) << "the blocks differ";
+}
+
 TEST_F(AnimationBlockTest, AnObjectWithoutKeysWritesSevenTracksOfKeyZero) {
     const int n = test_scene::AddTriangle(0, "plain");
     Save();
