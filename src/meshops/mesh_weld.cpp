@@ -1,6 +1,8 @@
 #include "meshops/mesh_weld.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 #include "meshops/boolean_ops.h"
@@ -41,23 +43,53 @@ std::int32_t Root(const std::vector<std::int32_t>& target, std::int32_t first, s
     return p;
 }
 
+// A point that lies exactly where an earlier point lies (the split makes one copy of each new
+// point for every facet it cuts) merges through the first such point, so that where that point
+// stays all its copies stay with it.
+void FollowExactCopies(int n, std::vector<std::int32_t>& target) {
+    const std::int32_t first = ObjectFirstPoint[n];
+    std::map<std::array<double, 3>, std::int32_t> firstAt;
+    for (std::int32_t p = first; p <= ObjectLastPoint[n]; ++p) {
+        const auto [it, fresh] = firstAt.try_emplace({PointX[p], PointY[p], PointZ[p]}, p);
+        if (!fresh && target[static_cast<std::size_t>(p - first)] != 0)
+            target[static_cast<std::size_t>(p - first)] = it->second;
+    }
+}
+
+// Whether a facet, remapped corner by corner, would end on its own point: the corner whose point
+// is then kept is given in `keep`. The corners A, B and C are taken in order, each against the
+// others as they stand.
+bool FoldsCorner(std::int32_t f, const std::vector<std::int32_t>& target, std::int32_t first, std::int32_t& keep) {
+    std::int32_t corner[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+    for (int c = 0; c < 3; ++c) {
+        const std::int32_t p = corner[c];
+        if (target[static_cast<std::size_t>(p - first)] == 0) continue;
+        const std::int32_t t = Root(target, first, p);
+        if (t == corner[(c + 1) % 3] || t == corner[(c + 2) % 3]) {
+            keep = p;
+            return true;
+        }
+        corner[c] = t;
+    }
+    return false;
+}
+
 // Moves the corners of n's facets onto their points' targets. A corner whose target is already
-// another corner of the facet keeps its point, which then stays for every later facet too.
+// another corner of the facet keeps its point, and then keeps it in every facet, those before it
+// included: a point kept for a later facet only would leave the earlier ones on its target and
+// open the mesh between them. Keeping one point can make another facet fold, so the kept points
+// are settled before any facet changes.
 void RemapFacets(int n, std::vector<std::int32_t>& target) {
     const std::int32_t first = ObjectFirstPoint[n];
-    auto at = [&](std::int32_t p) -> std::int32_t& { return target[static_cast<std::size_t>(p - first)]; };
-    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
-        std::int32_t* corner[3] = {&FacetCornerA[f], &FacetCornerB[f], &FacetCornerC[f]};
-        for (int c = 0; c < 3; ++c) {
-            const std::int32_t p = *corner[c];
-            if (at(p) == 0) continue;
-            const std::int32_t t = Root(target, first, p);
-            if (t == *corner[(c + 1) % 3] || t == *corner[(c + 2) % 3])
-                at(p) = 0;
-            else
-                *corner[c] = t;
-        }
+    for (bool settled = false; !settled;) {
+        settled = true;
+        for (std::int32_t f = ObjectFirstFacet[n], keep = 0; f <= ObjectLastFacet[n]; ++f)
+            if (FoldsCorner(f, target, first, keep))
+                target[static_cast<std::size_t>(keep - first)] = 0, settled = false;
     }
+    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+        for (std::int32_t* corner : {&FacetCornerA[f], &FacetCornerB[f], &FacetCornerC[f]})
+            if (target[static_cast<std::size_t>(*corner - first)] != 0) *corner = Root(target, first, *corner);
 }
 
 // Scans n's points for targets with the progress points of the plain pair loop: after each
@@ -89,6 +121,7 @@ void WeldObject(int n, bool progress, std::int32_t& merged) {
     std::vector<std::int32_t> target;
     const std::int32_t before = merged;
     if (!ScanObject(n, progress, merged, target) || merged == before) return;
+    FollowExactCopies(n, target);
     RemapFacets(n, target);
     const std::int32_t first = ObjectFirstPoint[n];
     for (std::int32_t p = first; p <= ObjectLastPoint[n]; ++p)

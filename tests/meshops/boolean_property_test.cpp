@@ -456,6 +456,17 @@ TEST_F(BooleanSeededRun, ABoxCutNearItsCornerByASphereStaysClosed) {
     EXPECT_TRUE(crosses);
 }
 
+// Two tori (seed 5829) whose cut leaves two points 0.000007 apart beside a corner of one torus,
+// each in two copies: the weld kept one of them for the thin facet between them and moved the
+// facet beside it onto the other, and the torus came out of the weld open.
+TEST_F(BooleanSeededRun, TwoToriWhoseCutPointsLieWithinTheWeldsReachStayClosed) {
+    const Pair pair = MakeRoundPair(5829);
+    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "torus and torus");
+    bool crosses = false;
+    EXPECT_EQ(CheckPair(pair, 5829, crosses), "");
+    EXPECT_TRUE(crosses);
+}
+
 // Seeds 5000..5499 in five runs of a hundred, so that they run side by side.
 class BooleanSeededRuns : public BooleanSeededRun, public ::testing::WithParamInterface<unsigned> {};
 
