@@ -21,13 +21,19 @@
 // and measured against a first render of (b) at 100,000 facets (rendered first). Goals on one
 // core: (c) under 3.9 s; the first render of (b) within 3 times and its second still within 2
 // times the 100,000-facet first render; fewer than 50 facets tested per shadow ray; the
-// hierarchies of (b) built in under 1 s. Exits with 2 when a goal is missed.
-// Run by hand on one core:
-//     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [folder for the pictures (PPM)]
+// hierarchies of (b) built in under 1 s. Every render runs on one thread (QUORVANE_RENDER_THREADS
+// 1), except that the plain renders of (a), (b) and (c) are made again on 8 threads: both times
+// and the ratio are printed, with the goal of at least 6 times, and the pictures must be the same
+// byte for byte. Exits with 1 when they are not, with 2 when a goal is missed.
+// Run by hand, on one core for the one-core goals, on eight for the threads' goal:
+//     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [--photons] [folder for the pictures (PPM)]
+//     taskset -c 0-7 build/<dir>/bench_raytrace ...
+// (--photons renders scene (c) alone.)
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,7 +55,13 @@ constexpr int Width = 640, Height = 480;
 // facets; facets tested per shadow ray; seconds to build the hierarchies of (b).
 constexpr double PhotonSceneGoal = 3.9, FirstRenderGoal = 3, SecondStillGoal = 2;
 constexpr double ShadowFacetsGoal = 50, HierarchyGoal = 1;
-bool GoalMissed = false;
+// Rows traced side by side: (a), (b) and (c) at least this many times faster on ManyThreads
+// threads than on one.
+constexpr int ManyThreads = 8;
+constexpr double ThreadsGoal = 6;
+bool GoalMissed = false, ResultWrong = false;
+
+void SetThreads(int threads) { ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1); }
 
 // Prints what was measured against its goal (a limit from above) and notes a miss.
 void Goal(const char* what, double value, double limit, const char* unit) {
@@ -57,10 +69,17 @@ void Goal(const char* what, double value, double limit, const char* unit) {
     GoalMissed = GoalMissed || !met;
     std::printf("    goal: %s %.2f%s, under %.2f%s: %s\n", what, value, unit, limit, unit, met ? "met" : "MISSED");
 }
+// Prints a figure that must reach its goal (a limit from below) and notes a miss.
+void GoalAtLeast(const char* what, double value, double limit, const char* unit) {
+    const bool met = value >= limit;
+    GoalMissed = GoalMissed || !met;
+    std::printf("    goal: %s %.2f%s, at least %.2f%s: %s\n", what, value, unit, limit, unit, met ? "met" : "MISSED");
+}
+
 struct Figures {
     double seconds = 0;
     std::uint64_t camera = 0, secondary = 0, shadow = 0, secondaryFacets = 0, shadowFacets = 0;
-    std::uint64_t secondaryNodes = 0, shadowNodes = 0;
+    std::uint64_t secondaryNodes = 0, shadowNodes = 0, photonEstimates = 0, photonCandidates = 0;
     double hierarchySeconds = 0;  // building the hierarchies, within `seconds`
     std::uint64_t hierarchyFacets = 0, hierarchyBytes = 0;
 };
@@ -72,7 +91,7 @@ struct Figures {
 Figures RenderOnce(double* photonSeconds = nullptr, bool again = false) {
     if (!again) ReleaseRayHierarchies();
     CameraRayCount = SecondaryRayCount = ShadowRayCount = SecondaryFacetTests = ShadowFacetTests = 0;
-    SecondaryNodeTests = ShadowNodeTests = 0;
+    SecondaryNodeTests = ShadowNodeTests = PhotonEstimateCount = PhotonCandidateTests = 0;
     ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
     ShadowCacheObject.Fill(0);
     ShadowCacheFacet.Fill(0);
@@ -91,6 +110,7 @@ Figures RenderOnce(double* photonSeconds = nullptr, bool again = false) {
     f.camera = CameraRayCount, f.secondary = SecondaryRayCount, f.shadow = ShadowRayCount;
     f.secondaryFacets = SecondaryFacetTests, f.shadowFacets = ShadowFacetTests;
     f.secondaryNodes = SecondaryNodeTests, f.shadowNodes = ShadowNodeTests;
+    f.photonEstimates = PhotonEstimateCount, f.photonCandidates = PhotonCandidateTests;
     return f;
 }
 
@@ -100,6 +120,22 @@ double LitShare() {
     for (std::size_t i = 0; i + 2 < ImageBuffer.size(); i += 3)
         lit += ImageBuffer[i] + ImageBuffer[i + 1] + ImageBuffer[i + 2] > 0;
     return 100.0 * static_cast<double>(lit) / (static_cast<double>(Width) * Height);
+}
+
+// The render just made (on one thread, in `seconds`) again on ManyThreads threads: both times,
+// their ratio against its goal, and the pictures compared (a difference is a wrong result).
+// `again` renders as the one-thread render did.
+void CompareThreads(const char* name, double seconds, const std::function<Figures()>& again) {
+    const std::vector<std::uint8_t> one = ImageBuffer;
+    SetThreads(ManyThreads);
+    const Figures many = again();
+    SetThreads(1);
+    const bool same = ImageBuffer == one;
+    ResultWrong = ResultWrong || !same;
+    std::printf("    %s on 1 thread %.2f s, on %d threads %.2f s: %.1f times%s\n", name, seconds, ManyThreads,
+                many.seconds, seconds / many.seconds, same ? "" : "; the PICTURES DIFFER");
+    GoalAtLeast("rows on several threads", seconds / many.seconds, ThreadsGoal, " x");
+    ImageBuffer = one;
 }
 
 // The hierarchies of the render and the tests a secondary and a shadow ray cost on average.
@@ -167,6 +203,14 @@ void RunPhotonScene(const Scene& scene, const std::string& pictureFolder) {
         static_cast<unsigned long long>(first.camera), static_cast<unsigned long long>(first.secondary),
         static_cast<unsigned long long>(first.shadow), LitShare(), CancelMark == "Q" ? " (stopped)" : "");
     PrintSearchFigures(first);
+    CompareThreads("(c)", first.seconds, [] {
+        PhotonMapsBuilt = 0;
+        double photonPass = 0;
+        return RenderOnce(&photonPass);
+    });
+    std::printf("    photon estimates: %llu, %.1f photons measured per estimate\n",
+                static_cast<unsigned long long>(first.photonEstimates),
+                first.photonEstimates ? double(first.photonCandidates) / double(first.photonEstimates) : 0.0);
     Goal("scene (c)", first.seconds, PhotonSceneGoal, " s");
     if (!pictureFolder.empty()) WritePicture(pictureFolder + "/raytrace_c.ppm");
     PhotonMapsBuilt = 0;
@@ -190,7 +234,7 @@ double ReferenceMeshSeconds(double hw, double hh, std::vector<Scene>& scenes) {
     return RenderOnce().seconds;
 }
 
-int Run(const std::string& pictureFolder) {
+int Run(const std::string& pictureFolder, bool photonsOnly) {
     const auto [hw, hh] = SetUpCamera(Width, Height);
     std::vector<Scene> scenes;
     SkipObjectNaming = 1;  // no name box for the objects made here
@@ -202,8 +246,9 @@ int Run(const std::string& pictureFolder) {
     scenes[1].name = meshName.c_str();
     std::printf("picture %d x %d, focal factor %.1f; %d objects in all\n", Width, Height, FocalFactor, ObjectCount);
     std::vector<Scene> all = scenes;
-    const double reference = ReferenceMeshSeconds(hw, hh, all);
+    const double reference = photonsOnly ? 0 : ReferenceMeshSeconds(hw, hh, all);
     for (const Scene& scene : scenes) {
+        if (photonsOnly) break;
         ShowOnly(scene, all);
         std::uint64_t plainCamera = 0;
         for (bool antialias : {false, true}) {
@@ -211,6 +256,7 @@ int Run(const std::string& pictureFolder) {
             const Figures f = RenderOnce();
             if (!antialias) plainCamera = f.camera;
             Print(scene, antialias, f, plainCamera);
+            if (!antialias) CompareThreads(scene.mesh ? "(b)" : "(a)", f.seconds, [] { return RenderOnce(); });
             if (!pictureFolder.empty())
                 WritePicture(pictureFolder + "/raytrace_" + (scene.mesh ? "b" : "a") + (antialias ? "_aa" : "") +
                              ".ppm");
@@ -228,15 +274,21 @@ int Run(const std::string& pictureFolder) {
         }
     }
     ShowOnly(scenes[0], all);
+    if (photonsOnly) {
+        // The photon pass finds the scene as the renders before (c) leave it.
+        SetRenderSettings(true);
+        RenderOnce();
+    }
     RunPhotonScene(scenes[0], pictureFolder);
-    return GoalMissed ? 2 : 0;
+    return ResultWrong ? 1 : GoalMissed ? 2 : 0;
 }
 
 }  // namespace
 
-// Arguments: [--facets=N] [folder for the pictures].
+// Arguments: [--facets=N] [--photons] [folder for the pictures].
 int main(int argc, char** argv) {
     std::string pictureFolder;
+    bool photonsOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--facets=", 0) == 0) {
@@ -246,10 +298,13 @@ int main(int argc, char** argv) {
                 return 1;
             }
             SetMeshFacets(n);
+        } else if (a == "--photons") {
+            photonsOnly = true;
         } else {
             pictureFolder = a;
         }
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    return RunInHeadlessProgram(1280, 1024, [&] { return Run(pictureFolder); });
+    SetThreads(1);  // the figures on one core, unless a line says otherwise
+    return RunInHeadlessProgram(1280, 1024, [&] { return Run(pictureFolder, photonsOnly); });
 }

@@ -34,13 +34,13 @@ struct BoxRay {
     Vec3 origin, dir, p0;
     bool marking = false;
 };
-BoxRay Box;
+thread_local BoxRay Box;
 
 // Marks in the ray's mask the sector next to face coordinates (u, v) of face f, and for an inner
 // plane the sector on its other side too.
 void MarkFaceSectors(int f, double u, double v) {
     const int cu = static_cast<int>(std::floor(4 * u)), cv = static_cast<int>(std::floor(4 * v));
-    std::uint64_t& mask = MeshSectorRayMask[Box.n];
+    std::uint64_t& mask = (*SectorRayMasks)[Box.n];
     mask |= std::uint64_t{1} << SectorTable(f, cu, cv, 0);
     if (f > 6) mask |= std::uint64_t{1} << SectorTable(f, cu, cv, 1);
 }
@@ -103,7 +103,7 @@ void IntersectMeshFacets(int n, double dx, double dy, double dz) {
     Box.origin = {CurrentPointX, CurrentPointY, CurrentPointZ};
     Box.dir = {dx, dy, dz};
     Box.marking = ObjectFacetCount[n] >= SectorFacetMinimum && (MeshSectorsOn & 1);
-    if (Box.marking) MeshSectorRayMask[n] = 0;
+    if (Box.marking) (*SectorRayMasks)[n] = 0;
     double row[4][3];
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) row[r][c] = ObjectBoxCorners(n, r, c);

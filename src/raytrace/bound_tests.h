@@ -9,8 +9,14 @@
 // is numbered 4 i1 + i2 + 16 i3: the same numbering and the same box (ObjectBoxCorners, cut from
 // the widened box the cell masks are cut from) as FacetSectorMask and MeshSectorMask.
 #include <cstdint>
+#include <vector>
 
+#include "model/object_columns.h"
 #include "raytrace/ray_state.h"
+
+// The sector masks this thread's box tests write: the column MeshSectorRayMask on the thread
+// that runs a render, a copy of the thread's own on a worker that traces rows.
+inline thread_local std::vector<std::uint64_t>* SectorRayMasks = &MeshSectorRayMask;
 
 // 0 while the viewport transform, the lens effects' visibility test or the picking run their own
 // box tests: the box is then tested without marking sectors. 255 otherwise.
@@ -27,7 +33,7 @@ void RayHitsBoundingSphere(int n, double dx, double dy, double dz);
 // Ray along (dx, dy, dz), of any length (t counts in units of it), against object n's box
 // (ObjectBoxCorners, BoxPlaneNormal*, BoxPlaneD, SectorPlanes). Sets IntersectFlagA to 1 when
 // the ray crosses a face within the limits (never clears it). With sectors marked (40 facets or
-// more and MeshSectorsOn) it rebuilds MeshSectorRayMask[n]; otherwise it stops at the first face
+// more and MeshSectorsOn) it rebuilds (*SectorRayMasks)[n]; otherwise it stops at the first face
 // crossed. Reads IntersectFlagB, IntersectFlagC, NearestHitMode and HitDistance.
 void IntersectMeshFacets(int n, double dx, double dy, double dz);
 

@@ -39,7 +39,7 @@ bool IsPointSphereMesh(int n) {
 bool CacheIndexValid() { return RayDepth >= 0 && RayDepth <= RayIndexLast; }
 
 // Set by IntersectCachedFacet when a convex object's first facet hit ends the facet walk.
-bool ConvexStop = false;
+thread_local bool ConvexStop = false;
 
 void OrientHitNormal() {
     HitSide = 1.0;
@@ -65,13 +65,13 @@ struct RowByColumn {
     int lastLow = 0, nextEnd = 0;
     int reached = std::numeric_limits<int>::min();
 };
-RowByColumn Row;
+thread_local RowByColumn Row;
 
 // Sorts the new list by first column (counted per column, list order within one) and its last
 // columns.
 void IndexRowByColumn() {
     RowFacetListNew = false;
-    Row.list.assign(MeshWorkIndex.begin() + 1, MeshWorkIndex.begin() + 1 + RowFacetCount);
+    Row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
     Row.spanning.clear();
     Row.nextFirst = Row.ended = 0;
     Row.reached = std::numeric_limits<int>::min();
@@ -80,7 +80,7 @@ void IndexRowByColumn() {
     if (Row.list.empty()) return;
     int lo = ScratchIntA[Row.list[0]], hi = lo;
     for (const std::int32_t f : Row.list) lo = std::min(lo, ScratchIntA[f]), hi = std::max(hi, ScratchIntA[f]);
-    static std::vector<std::int32_t> start;
+    thread_local std::vector<std::int32_t> start;
     start.assign(static_cast<std::size_t>(hi - lo) + 2, 0);
     for (const std::int32_t f : Row.list) ++start[static_cast<std::size_t>(ScratchIntA[f] - lo) + 1];
     for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
@@ -177,7 +177,7 @@ void PrimaryAnalyticObjects(int x, int y) {
 
 // The facets of a mesh of 40 facets or more in the sectors the ray passes.
 void SectorWalk(int n) {
-    RaySectorMask = MeshSectorRayMask[n];
+    RaySectorMask = (*SectorRayMasks)[n];
     ConvexStop = false;
     WalkRaySectorFacets(n, RaySectorMask, [n](std::int32_t f) {
         CurrentFacet = f;
@@ -324,7 +324,8 @@ void FindPrimaryHit() {
     NormalizeVector(RayDirX, RayDirY, RayDirZ);
     HitFound = 0;
     HitDistance = NoHit;
-    const bool covered = x >= 0 && x < static_cast<int>(RowColumnCoverage.size()) && RowColumnCoverage[x] == 1;
+    const std::vector<std::uint8_t>& coverage = *RowCoverage;
+    const bool covered = x >= 0 && x < static_cast<int>(coverage.size()) && coverage[x] == 1;
     if ((covered || (SupersamplingActive & 1) != 0) && RowFacetCount > 0) PrimaryRowFacets(x);
     PrimaryAnalyticObjects(x, y);
     if (HitFound == 1) {

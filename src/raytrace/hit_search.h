@@ -8,16 +8,21 @@
 #include <vector>
 
 #include "model/table.h"
+#include "render/render_settings.h"
 
 // ---- Lists the image pass builds for camera rays ----
-// The current row's facets are MeshWorkIndex [1..RowFacetCount]; ScratchIntA / ScratchIntB [f]
+// The current row's facets are RowFacetIndex [1..RowFacetCount]; ScratchIntA / ScratchIntB [f]
 // the first and last column facet f can cover; RowColumnCoverage [x] 1 where a listed facet
 // can cover column x. Camera rays go along the row from left to right: once a ray reached
 // column x the facets ending left of x leave the list (RowFacetCount counts those left), and a
 // ray is tried against the listed facets that span its column, in list order. Whoever puts a new
 // list there sets RowFacetListNew, so that the first camera ray of the row sorts it by column.
-inline std::int32_t RowFacetCount = 0;
-inline bool RowFacetListNew = false;
+inline thread_local std::int32_t RowFacetCount = 0;
+inline thread_local std::vector<std::int32_t> RowFacetIndex;  // [0..RowFacetCount], entry 0 unused
+inline thread_local bool RowFacetListNew = false;
+// The row's column coverage: RowColumnCoverage on the thread that runs a render, a table of the
+// thread's own on a worker that traces rows.
+inline thread_local std::vector<std::uint8_t>* RowCoverage = &RowColumnCoverage;
 // Analytic objects and meshes drawn as point spheres, tested one by one: entries 1..count.
 inline std::vector<std::int16_t> RenderObjectList;
 inline std::int16_t RenderObjectCount = 0;
@@ -25,7 +30,7 @@ inline std::int16_t RenderObjectCount = 0;
 // projected box; a pixel strictly inside may see the object.
 inline Table<std::int16_t, 2> ObjectScreenRect;
 // The sectors of the mesh being searched that the ray passes.
-inline std::uint64_t RaySectorMask = 0;
+inline thread_local std::uint64_t RaySectorMask = 0;
 
 // Camera ray through (RayScreenX, RayScreenY): sets RayDirX.. and the nearest hit.
 void FindPrimaryHit();

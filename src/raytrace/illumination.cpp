@@ -218,6 +218,16 @@ double LightPointOrSpot(std::int16_t light, bool spot, bool transparent, bool li
     return ShadowSamples(light, false, w, facet, vx, vy, vz);
 }
 
+}  // namespace
+
+bool LuminousLightsSampledAtRandom() {
+    for (int l = 1; l <= LuminousObjectCount; ++l)
+        if (ObjectPointCount[LuminousObjectList[l]] > LuminousSampleLimit) return true;
+    return false;
+}
+
+namespace {
+
 // A luminous object lights the point from its own points, at most 200 of them.
 double LightLuminous(std::int16_t object, bool transparent, const FacetPlane& facet) {
     const std::int32_t count = ObjectPointCount[object];
@@ -269,7 +279,7 @@ bool TakePointValues(bool transparent, bool& photonSkip) {
     work.surfaceR = SurfaceColorR, work.surfaceG = SurfaceColorG, work.surfaceB = SurfaceColorB;
     work.transparency = (HitTransparencyMapOn & 1) != 0 ? HitTransparency : mat.Transparency;
     work.shine = 0;
-    if (ObjectShineOn != 0) {
+    if (ObjectShineOn != 0 && !HighlightsOff) {
         work.shine = (HitReflectionMapOn & 1) != 0 ? HitReflectionMapValue : mat.Reflection;
         if (landscape) work.shine = std::max(work.shine, 0.2 * HitLandscapeShine);
     }
@@ -333,7 +343,7 @@ void AddDiffuseAndHighlight(bool transparent, double w) {
 
 void AddPhotonShare(double T) {
     PointLightingWork& work = LightingWork;
-    const float* photons = LightRecordTable[CurrentLight].PhotonWork;
+    const float* photons = PhotonGatherWork(CurrentLight);
     const double g = photons[PhotonGlobalWeight];
     if (g > 0) {
         double q = 1;

@@ -26,12 +26,18 @@ struct PointLightingWork {
     double diffuseR = 0, diffuseG = 0, diffuseB = 0;
     double specularR = 0, specularG = 0, specularB = 0;
 };
-inline PointLightingWork LightingWork;
+inline thread_local PointLightingWork LightingWork;
+// While set, the lighting adds no highlights, as with ObjectShineOn off (the tracer lights the
+// inner side of a transparent surface so).
+inline thread_local bool HighlightsOff = false;
 
 // Adds the diffuse (unless highlight only) and highlight terms of the current light, coming from
 // the unit direction SunDirX.. with colour LightColorR.. and weight w, to the work sums; the
 // highlight strength also to HitSparkle while SparkleBufferNeeded.
 void AddDiffuseAndHighlight(bool transparent, double w);
+// A luminous object of more than 200 points lights a point from 200 of them drawn from the
+// program's random sequence, so its picture depends on the order the points are lit in.
+bool LuminousLightsSampledAtRandom();
 // Adds the photon-map share of the current light, whose direct light totalled T at the point,
 // to the diffuse work sum.
 void AddPhotonShare(double T);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "desk/viewport_layout.h"
+#include "environment/active_lights.h"
 #include "materials/material_editor_state.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -12,19 +13,25 @@
 #include "platform/sys/clock.h"
 #include "raytrace/analytic_objects.h"
 #include "raytrace/antialiasing.h"
+#include "raytrace/shadow_test.h"
 #include "raytrace/autostereogram.h"
 #include "raytrace/bound_tests.h"
 #include "raytrace/field_rows.h"
 #include "raytrace/hit_search.h"
 #include "raytrace/photon_maps.h"
+#include "raytrace/illumination.h"
+#include "raytrace/photon_gather.h"
 #include "raytrace/point_spheres.h"
+#include "raytrace/ray_counters.h"
 #include "raytrace/ray_state.h"
+#include "raytrace/ray_thread_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "raytrace/trace_ray.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
+#include "render/row_workers.h"
 #include "render/scene_preparation.h"
 #include "shading/light_effects.h"
 #include "shading/post_effects.h"
@@ -41,10 +48,11 @@ namespace {
 // The row lists of the pass: the positions in VisibleFacetList of the facets in the pass,
 // grouped by the row they start at (RowFacetArrivalStart [k] .. [k + 1] - 1 start at row
 // RowFacetFirstRow + k), the groups taken so far, and the facets of the current row.
-std::vector<std::int32_t> RowFacetArrivals, RowFacetArrivalStart, RowFacetActive, RowFacetBatch, RowFacetMerged;
-std::size_t RowFacetArrivalsNext = 0;
-int RowFacetFirstRow = 0;
-bool RowFacetListsStarted = false;
+thread_local std::vector<std::int32_t> RowFacetArrivals, RowFacetArrivalStart, RowFacetActive, RowFacetBatch,
+    RowFacetMerged;
+thread_local std::size_t RowFacetArrivalsNext = 0;
+thread_local int RowFacetFirstRow = 0;
+thread_local bool RowFacetListsStarted = false;
 
 // The work rectangle of the object being projected: top, bottom, left, right.
 int WorkTop = 0, WorkBottom = 0, WorkLeft = 0, WorkRight = 0;
@@ -54,8 +62,13 @@ int ViewRight() { return ViewRectRight[0]; }
 int ViewTop() { return ViewRectTop[0]; }
 int ViewBottom() { return ViewRectBottom[0]; }
 
+// The workers of the pass while this thread traces one of their rows; none on the thread that
+// runs the pass.
+thread_local const RowWorkers* RowWorker = nullptr;
+
 bool Stereogram() { return (AutostereoRender & 1) != 0; }
-bool Stopped() { return CancelMark == "Q"; }
+// A worker sees the stop through its workers, which the thread running the pass stops.
+bool Stopped() { return RowWorker ? RowWorker->Stopping() : CancelMark == "Q"; }
 bool BackgroundFilled() { return RenderFlags[0] == 1 || Stereogram(); }
 bool FastAntialias() { return AntialiasOn == 1 && AntialiasDepth == -1 && !Stereogram(); }
 bool AdaptiveAntialias() { return AntialiasOn == 1 && AntialiasDepth != -1 && !Stereogram(); }
@@ -158,12 +171,12 @@ void TracePixelsOfRow(int progressStep) {
                     AdaptiveAntialiasPixel();
             }
         }
-        if (CurrentColumn % progressStep == 0) UpdateRenderProgress(CurrentRow);
+        if (!RowWorker && CurrentColumn % progressStep == 0) UpdateRenderProgress(CurrentRow);
         ++CurrentColumn;
         if (CurrentColumn > ObjectsRightColumn || Stopped()) {
             FillBackgroundRight();
             if (Stereogram()) BuildStereogramRow();
-            if (RowsTraced > 1) DrawFinishedRow();
+            if (!RowWorker && RowsTraced > 1) DrawFinishedRow();
             RestoreFieldRowSettings();
             return;
         }
@@ -179,12 +192,13 @@ void RunPostEffects() {
     if (!Stopped() && (PrecipitationActive & 1) != 0) DrawPrecipitation();
 }
 
-// RowColumnCoverage 1 over the columns first..last that lie in the row table; none when the
+// The row coverage 1 over the columns first..last that lie in the row table; none when the
 // range is empty.
 void MarkCoveredColumns(int first, int last) {
+    std::vector<std::uint8_t>& coverage = *RowCoverage;
     first = std::max(first, 0);
-    last = std::min(last, static_cast<int>(RowColumnCoverage.size()) - 1);
-    if (first <= last) std::fill(RowColumnCoverage.begin() + first, RowColumnCoverage.begin() + last + 1, 1);
+    last = std::min(last, static_cast<int>(coverage.size()) - 1);
+    if (first <= last) std::fill(coverage.begin() + first, coverage.begin() + last + 1, 1);
 }
 
 void ProjectVisibleFacets() {
@@ -248,7 +262,6 @@ void DimPassTables() {
     if (FacetTopRow.size() < facets) FacetTopRow.resize(facets), FacetBottomRow.resize(facets);
     if (ScratchByteA.size() < facets) ScratchByteA.resize(facets);
     if (ScratchIntA.size() < facets) ScratchIntA.resize(facets), ScratchIntB.resize(facets);
-    if (MeshWorkIndex.size() < facets + 1) MeshWorkIndex.resize(facets + 1);
     const std::size_t objects = static_cast<std::size_t>(ObjectCount) + 1;
     if (RenderObjectList.size() < objects) RenderObjectList.resize(objects);
     if (ObjectScreenRect.Upper(0) < ObjectCount) ObjectScreenRect.Dim(ObjectCount, 3);
@@ -401,9 +414,10 @@ void SortRowFacetArrivals(int row) {
 // by list position with the facets that start in the rows since.
 void BuildRowFacetList(int row) {
     RowFacetCount = 0;
+    RowFacetIndex.assign(1, 0);
     RowFacetListNew = true;
     if (VisibleFacetCount <= 0) return;
-    std::fill(RowColumnCoverage.begin(), RowColumnCoverage.end(), 0);
+    std::fill(RowCoverage->begin(), RowCoverage->end(), 0);
     if (!RowFacetListsStarted) SortRowFacetArrivals(row);
     const auto ended = [row](std::int32_t i) { return FacetBottomRow[VisibleFacetList[static_cast<std::size_t>(i)]] < row; };
     // The arrivals since the last row, in list order.
@@ -431,7 +445,8 @@ void BuildRowFacetList(int row) {
         }
         RowFacetMerged.push_back(i);
         const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
-        MeshWorkIndex[static_cast<std::size_t>(++RowFacetCount)] = f;
+        RowFacetIndex.push_back(f);
+        ++RowFacetCount;
         MarkCoveredColumns(ScratchIntA[f], ScratchIntB[f]);
     }
     RowFacetActive.swap(RowFacetMerged);
@@ -478,6 +493,91 @@ void FillBackgroundRowsBelow() {
     }
 }
 
+namespace {
+
+// Rows whose pixels depend on nothing traced in another row: no anti-aliasing (which compares
+// with the row above), no fields, no autostereogram (one random sequence through its rows), no
+// luminous object lit from random points.
+bool RowsTracedApart() {
+    return !Stereogram() && AntialiasOn != 1 && FieldRenderingActive == 0 && !LuminousLightsSampledAtRandom();
+}
+
+// What a row's tracing starts from, whichever rows its thread traced before: no cached hit, no
+// cached shadow occluder of a light, no photons of an earlier estimate to start from.
+void StartRowCaches() {
+    std::fill(std::begin(HitCacheObject), std::end(HitCacheObject), std::int16_t{0});
+    std::fill(std::begin(HitCacheFacet), std::end(HitCacheFacet), 0);
+    const auto clearShadowCache = [](int light) {
+        Table<std::int16_t, 2>& objects = *ShadowCacheObjects;
+        Table<std::int32_t, 2>& facets = *ShadowCacheFacets;
+        if (light < 0 || light > objects.Upper(0) || light > facets.Upper(0)) return;
+        for (int i = 0; i <= objects.Upper(1) && i <= facets.Upper(1); ++i) objects(light, i) = 0, facets(light, i) = 0;
+    };
+    for (int l = 1; l <= LightCount; ++l) clearShadowCache(LightList[static_cast<std::size_t>(l)]);
+    for (int l = 1; l <= LuminousObjectCount; ++l) clearShadowCache(LuminousObjectList[static_cast<std::size_t>(l)]);
+    for (int d = 0; d <= PreviousNeighbourCount.Upper(0); ++d)
+        for (int m = 0; m <= PreviousNeighbourCount.Upper(1); ++m) PreviousNeighbourCount(d, m) = 0;
+}
+
+// One row on a worker: the background left of the objects, the row's facets and its pixels.
+void TraceRowOnWorker(int row) {
+    StartRowCaches();
+    CurrentRow = static_cast<std::int16_t>(row);
+    RayScreenY = row;
+    FillBackgroundLeft();
+    BuildRowFacetList(row);
+    TracePixelsOfRow(1);
+}
+
+// The rows CurrentRow..ObjectsBottomRow traced on RenderThreadCount() workers (on one thread the
+// pass traces them itself, starting each row as a worker does), each worker
+// starting from this thread's state; this thread shows each row as it is finished, in order,
+// moves the progress, answers the window and stops the workers on a stop request.
+void TraceRowsOnWorkers() {
+    std::vector<int> rows;
+    for (int r = CurrentRow; r <= ObjectsBottomRow; ++r) rows.push_back(r);
+    const int threads = RenderThreadCount();
+    const RayThreadStatePointer state = TakeRayThreadState();
+    std::vector<RayCounts> counts(static_cast<std::size_t>(threads));
+    std::vector<char> started(static_cast<std::size_t>(threads), 0);
+    RowWorkers workers;
+    workers.Start(rows, threads, [&](int row, int worker) {
+        const auto w = static_cast<std::size_t>(worker);
+        if (!started[w]) {
+            GiveRayThreadState(*state);
+            StartRowFacetLists();
+            TakeRayCounts();
+            RowWorker = &workers;
+            started[w] = 1;
+        }
+        TraceRowOnWorker(row);
+        counts[w] += TakeRayCounts();
+    });
+    std::size_t done = 0;
+    for (; done < rows.size(); ++done) {
+        CurrentRow = static_cast<std::int16_t>(rows[done]);
+        while (!workers.WaitFor(done, 20)) {
+            if (Stopped() || workers.Stopping()) break;
+            UpdateRenderProgress(CurrentRow);
+            if (Stopped()) workers.Stop();
+        }
+        if (!workers.Finished(done)) break;
+        ++RowsTraced;
+        if (RowsTraced > 1) DrawRenderImage(CurrentRow - 1);
+        UpdateRenderProgress(CurrentRow);
+        if (Stopped()) {
+            workers.Stop();
+            ++done;
+            break;
+        }
+    }
+    workers.Join();
+    for (const RayCounts& c : counts) AddRayCounts(c);
+    CurrentRow = static_cast<std::int16_t>(done < rows.size() ? rows[done] : ObjectsBottomRow + 1);
+}
+
+}  // namespace
+
 void RayTraceImage() {
     if (!Stereogram() && PhotonMapOn != 0) PhotonMapsActive = 255;
     int progressStep = 5;
@@ -515,16 +615,22 @@ void RayTraceImage() {
         CurrentRow = static_cast<std::int16_t>(Stereogram() || RenderFlags[0] == 1 ? ViewTop() : ObjectsTopRow);
         FillBackgroundRowsAbove();
         if (CurrentRow <= ObjectsBottomRow && RayTraceStopped == 0) {
-            do {
-                if (RowInCurrentField(CurrentRow, 0)) {
-                    RayScreenY = CurrentRow;
-                    ++RowsTraced;
-                    FillBackgroundLeft();
-                    BuildRowFacetList(CurrentRow);
-                    TracePixelsOfRow(progressStep);
-                }
-                ++CurrentRow;
-            } while (CurrentRow <= ObjectsBottomRow && !Stopped());
+            const bool apart = RowsTracedApart();
+            if (apart && RenderThreadCount() > 1) {
+                TraceRowsOnWorkers();
+            } else {
+                do {
+                    if (apart) StartRowCaches();
+                    if (RowInCurrentField(CurrentRow, 0)) {
+                        RayScreenY = CurrentRow;
+                        ++RowsTraced;
+                        FillBackgroundLeft();
+                        BuildRowFacetList(CurrentRow);
+                        TracePixelsOfRow(progressStep);
+                    }
+                    ++CurrentRow;
+                } while (CurrentRow <= ObjectsBottomRow && !Stopped());
+            }
         }
         FillBackgroundRowsBelow();
         if (FieldRenderingActive == 0) DrawRenderImage(CurrentRow - 1);

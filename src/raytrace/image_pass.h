@@ -11,10 +11,11 @@
 // Per facet: first row - 1 and last row + 1 of its projection.
 inline std::vector<std::int16_t> FacetTopRow, FacetBottomRow;
 // Rows traced or filled so far, and positions handled so far in the current row.
-inline std::int32_t RowsTraced = 0, PixelsInRow = 0;
+inline std::int32_t RowsTraced = 0;
+inline thread_local std::int32_t PixelsInRow = 0;
 // The pixel just traced and the previous traced pixel of the row.
-inline double PixelColorR = 0, PixelColorG = 0, PixelColorB = 0;
-inline double PrevPixelColorR = 0, PrevPixelColorG = 0, PrevPixelColorB = 0;
+inline thread_local double PixelColorR = 0, PixelColorG = 0, PixelColorB = 0;
+inline thread_local double PrevPixelColorR = 0, PrevPixelColorG = 0, PrevPixelColorB = 0;
 // Set by the background row fills when they see the stop request.
 inline std::uint8_t RayTraceStopped = 0;
 

@@ -11,7 +11,7 @@
 
 // Selects the map that balancing and gathering work on: set = caustic map, clear = global.
 // Set also while a light shoots its extra caustic photons.
-inline std::uint8_t CausticPhase = 0;
+inline thread_local std::uint8_t CausticPhase = 0;
 // The deepest level the balancing has reported to the progress bar.
 inline std::int32_t BalanceProgressDepth = 0;
 // The coordinate PartitionPhotons compares: 1 x, 2 y, 4 z.

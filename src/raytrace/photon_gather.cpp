@@ -12,12 +12,23 @@
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/photon_records.h"
+#include "raytrace/ray_counters.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
 
 namespace {
 
-constexpr std::uint8_t SearchMark = 8;
+// The photons a search skips (offered already, from the previous estimate), one byte per photon
+// of each map, kept by every thread for itself: the maps are read-only while rows are traced.
+thread_local std::vector<std::uint8_t> SearchMarks[2];
+
+std::uint8_t* SearchMarksOf(const PhotonRecord* map) {
+    const bool caustic = map == CausticPhotonMap.data() && map != GlobalPhotonMap.data();
+    std::vector<std::uint8_t>& marks = SearchMarks[caustic ? 1 : 0];
+    const std::size_t size = caustic ? CausticPhotonMap.size() : GlobalPhotonMap.size();
+    if (marks.size() < size) marks.resize(size, 0);
+    return marks.data();
+}
 
 // The map being estimated, chosen by CausticPhase when an estimate starts.
 struct ActiveMap {
@@ -30,7 +41,7 @@ struct ActiveMap {
     double gatherRadius;
     int energy, weight, colour;  // PhotonWork entries
 };
-ActiveMap Active{};
+thread_local ActiveMap Active{};
 
 void SelectActiveMap() {
     if (CausticPhase & 1)
@@ -50,9 +61,10 @@ void SelectActiveMap() {
             GlobalCoverageGridSize, GlobalGatherRadius, PhotonGlobalEnergy, PhotonGlobalWeight,        PhotonGlobalR};
 }
 
-void AddPhotonCandidate(const PhotonRecord* map, std::int32_t index, std::int32_t pool) {
+void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t index, std::int32_t pool) {
+    if (marks[index]) return;
     const PhotonRecord& p = map[index];
-    if (p.Flags & SearchMark) return;
+    ++PhotonCandidateTests;
     const double dx = p.PositionX - CurrentPointX, dy = p.PositionY - CurrentPointY, dz = p.PositionZ - CurrentPointZ;
     const double d2 = dx * dx + dy * dy + dz * dz;
     // Clearly beyond the radius R: with d^2 > R^2 (1 + 1e-12) even the rounded root is not below
@@ -86,11 +98,12 @@ float SplitCoordinate(const PhotonRecord& p, double& point) {
 
 // The walk both maps share; the radius is read after the near side is searched, so a heap
 // that filled up meanwhile prunes the far side harder.
-void SearchPhotonMap(const PhotonRecord* map, std::int32_t pool, std::int32_t start, std::int32_t count) {
+void SearchPhotonMap(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t pool, std::int32_t start,
+                     std::int32_t count) {
     if (count <= 0) return;
     if (count <= 2) {
-        AddPhotonCandidate(map, start, pool);
-        if (count == 2) AddPhotonCandidate(map, start + 1, pool);
+        AddPhotonCandidate(map, marks, start, pool);
+        if (count == 2) AddPhotonCandidate(map, marks, start + 1, pool);
         return;
     }
     const std::int32_t half = count / 2, node = start + half;
@@ -98,31 +111,32 @@ void SearchPhotonMap(const PhotonRecord* map, std::int32_t pool, std::int32_t st
     const float split = SplitCoordinate(map[node], point);
     const double b = point - split;
     if (b <= 0) {
-        SearchPhotonMap(map, pool, start, half);
+        SearchPhotonMap(map, marks, pool, start, half);
         if (std::fabs(b) <= PhotonSearchRadius) {
-            AddPhotonCandidate(map, node, pool);
-            SearchPhotonMap(map, pool, node + 1, count - half - 1);
+            AddPhotonCandidate(map, marks, node, pool);
+            SearchPhotonMap(map, marks, pool, node + 1, count - half - 1);
         }
     } else {
-        SearchPhotonMap(map, pool, node + 1, count - half - 1);
+        SearchPhotonMap(map, marks, pool, node + 1, count - half - 1);
         if (b <= PhotonSearchRadius) {
-            AddPhotonCandidate(map, node, pool);
-            SearchPhotonMap(map, pool, start, half);
+            AddPhotonCandidate(map, marks, node, pool);
+            SearchPhotonMap(map, marks, pool, start, half);
         }
     }
 }
 
 void SetPreviousMarks(std::int32_t depth, bool on) {
     const std::int32_t n = PreviousNeighbourCount(depth, Active.which);
-    std::vector<PhotonRecord>& map = *Active.map;
+    const PhotonRecord* map = Active.map->data();
+    std::uint8_t* marks = SearchMarksOf(map);
     for (std::int32_t i = 1; i <= n; ++i) {
         const std::int32_t p = (*Active.previous)(depth, i);
         if (p < 0 || p >= Active.count) continue;
         if (on) {
-            AddPhotonCandidate(map.data(), p, Active.pool);
-            map[p].Flags |= SearchMark;
+            AddPhotonCandidate(map, marks, p, Active.pool);
+            marks[p] = 1;
         } else {
-            map[p].Flags &= static_cast<std::uint8_t>(~SearchMark);
+            marks[p] = 0;
         }
     }
 }
@@ -191,8 +205,8 @@ void MakeDiscCells(int which, std::int32_t g) {
 }
 
 // Work lists of PhotonCoverage: the stamp's cells inside its circle and the grid cells marked.
-std::vector<std::uint8_t> StampCells;
-std::vector<int> MarkedCells;
+thread_local std::vector<std::uint8_t> StampCells;
+thread_local std::vector<int> MarkedCells;
 
 // nearbyint in the default rounding mode for |v| < 2^51: adding 1.5 x 2^52 leaves no fraction
 // bits, so the sum is rounded to a whole number, ties to even.
@@ -237,6 +251,7 @@ void CreatePhotonGatherTables() {
 }
 
 void ReleasePhotonGatherTables() {
+    for (std::vector<std::uint8_t>& marks : SearchMarks) std::vector<std::uint8_t>().swap(marks);
     std::vector<double>().swap(PhotonHeapDistance);
     std::vector<std::int32_t>().swap(PhotonHeapIndex);
     std::vector<GatherPhotonEntry>().swap(GatherPhotonList);
@@ -254,19 +269,20 @@ void ReleasePhotonGatherTables() {
 }
 
 void SearchGlobalPhotonMap(std::int32_t start, std::int32_t count) {
-    SearchPhotonMap(GlobalPhotonMap.data(), PhotonMapPoolNo, start, count);
+    SearchPhotonMap(GlobalPhotonMap.data(), SearchMarksOf(GlobalPhotonMap.data()), PhotonMapPoolNo, start, count);
 }
 
 void SearchCausticPhotonMap(std::int32_t start, std::int32_t count) {
-    SearchPhotonMap(CausticPhotonMap.data(), CausticPhotonMapPoolNo, start, count);
+    SearchPhotonMap(CausticPhotonMap.data(), SearchMarksOf(CausticPhotonMap.data()), CausticPhotonMapPoolNo, start,
+                    count);
 }
 
 void AddGlobalPhotonCandidate(std::int32_t index) {
-    AddPhotonCandidate(GlobalPhotonMap.data(), index, PhotonMapPoolNo);
+    AddPhotonCandidate(GlobalPhotonMap.data(), SearchMarksOf(GlobalPhotonMap.data()), index, PhotonMapPoolNo);
 }
 
 void AddCausticPhotonCandidate(std::int32_t index) {
-    AddPhotonCandidate(CausticPhotonMap.data(), index, CausticPhotonMapPoolNo);
+    AddPhotonCandidate(CausticPhotonMap.data(), SearchMarksOf(CausticPhotonMap.data()), index, CausticPhotonMapPoolNo);
 }
 
 void BuildPhotonHeap(std::int32_t n) {
@@ -327,7 +343,16 @@ double PhotonCoverage(bool frameReady) {
         for (int dy = 0; dy < side; ++dy)
             for (int dx = 0; dx < side; ++dx)
                 if (StampCells[static_cast<std::size_t>(dy * side + dx)]) stampRows[dy] |= std::uint64_t{1} << dx;
+        // Once every disc cell is covered the remaining photons change nothing: the rows are
+        // checked every few photons.
+        const std::uint64_t* disc = DiscRows[Active.which].data();
+        const auto discCovered = [&] {
+            for (int cy = 0; cy <= g; ++cy)
+                if ((coveredRows[cy] & disc[cy]) != disc[cy]) return false;
+            return true;
+        };
         for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
+            if ((i & 15) == 0 && discCovered()) break;
             int x = 0, y = 0;
             cellOf(GatherPhotonList[i], x, y);
             const std::uint64_t bit = std::uint64_t{1} << x;
@@ -338,7 +363,6 @@ double PhotonCoverage(bool frameReady) {
                 coveredRows[cy] |= x >= stamp ? row << (x - stamp) : row >> (stamp - x);
             }
         }
-        const std::uint64_t* disc = DiscRows[Active.which].data();
         int covered = 0;
         for (int cy = 0; cy <= g; ++cy) covered += std::popcount(coveredRows[cy] & disc[cy]);
         return covered / area;
@@ -380,13 +404,14 @@ double GaussianPhotonWeight(double d, double r) {
 
 bool EstimatePhotonMap(bool frameReady) {
     SelectActiveMap();
+    ++PhotonEstimateCount;
     const std::int32_t depth = RayDepth;
     const bool cached = depth >= 0 && depth < GatherCachedDepths;
     PhotonHeapCount = 0;
     PhotonSearchRadius = Active.gatherRadius;
     PhotonMaxDistance = -1;
     if (cached) SetPreviousMarks(depth, true);
-    SearchPhotonMap(Active.map->data(), Active.pool, 0, Active.count);
+    SearchPhotonMap(Active.map->data(), SearchMarksOf(Active.map->data()), Active.pool, 0, Active.count);
     if (cached) SetPreviousMarks(depth, false);
     if (!(PhotonHeapCount > 2 && PhotonMaxDistance > 1e-9)) return frameReady;
 
@@ -400,8 +425,9 @@ bool EstimatePhotonMap(bool frameReady) {
     for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
         const GatherPhotonEntry& e = GatherPhotonList[i];
         const PhotonRecord& p = map[e.Index];
-        float* work = LightRecordTable[p.Light].PhotonWork;
-        const double weight = work[Active.energy] * GaussianPhotonWeight(e.Distance, r) * e.Cosine / disc;
+        const float energy = LightRecordTable[p.Light].PhotonWork[Active.energy];
+        float* work = PhotonGatherWork(p.Light);
+        const double weight = energy * GaussianPhotonWeight(e.Distance, r) * e.Cosine / disc;
         if (!(weight > 1e-9)) continue;
         work[Active.weight] += static_cast<float>(weight);
         work[Active.colour] += static_cast<float>(p.PowerR * weight);

@@ -2,7 +2,9 @@
 // Gathering the photons near a lit point: a kd-tree walk with a max-heap of the nearest
 // photons, the filters that keep photons arriving at this surface, the Gaussian weight and the
 // share of the gathering disc that the kept photons cover. The tables are made once per
-// picture by CreatePhotonGatherTables; gathering itself allocates nothing.
+// picture by CreatePhotonGatherTables; gathering itself allocates nothing once a thread's marks
+// of the photons already offered are sized to the maps. Every thread gathers into tables of its
+// own (the maps are read only while rows are traced side by side).
 // The map worked on is the one CausticPhase selects (photon_balance.h).
 #include <cstdint>
 #include <vector>
@@ -34,27 +36,27 @@ struct GatherCacheLightRecord {
 constexpr int GatherCachedDepths = 6;
 
 // Nearest photons found so far, entries 1..PhotonHeapCount; once full a max-heap on distance.
-inline std::vector<double> PhotonHeapDistance;     // [0..M]
-inline std::vector<std::int32_t> PhotonHeapIndex;  // [0..M]
-inline std::int32_t PhotonHeapCount = 0;
-inline std::vector<GatherPhotonEntry> GatherPhotonList;  // [0..M], entries 1..GatherPhotonCount
-inline std::int32_t GatherPhotonCount = 0;
+inline thread_local std::vector<double> PhotonHeapDistance;     // [0..M]
+inline thread_local std::vector<std::int32_t> PhotonHeapIndex;  // [0..M]
+inline thread_local std::int32_t PhotonHeapCount = 0;
+inline thread_local std::vector<GatherPhotonEntry> GatherPhotonList;  // [0..M], entries 1..GatherPhotonCount
+inline thread_local std::int32_t GatherPhotonCount = 0;
 // Photons at this distance or farther are not taken.
-inline double PhotonSearchRadius = 0;
+inline thread_local double PhotonSearchRadius = 0;
 // The largest distance in the heap (-1 while empty); after filtering the estimate's radius.
-inline double PhotonMaxDistance = -1;
+inline thread_local double PhotonMaxDistance = -1;
 // The heap of the last estimate per ray depth, and how many (map 0 global, 1 caustic).
-inline Table<std::int32_t, 2> PreviousGlobalNeighbours;       // [0..5, 0..P]
-inline Table<std::int32_t, 2> PreviousCausticNeighbours;      // [0..5, 0..Q]
-inline Table<std::int32_t, 2> PreviousNeighbourCount;         // [0..5, 0..1]
-inline std::vector<GatherCachePointRecord> GatherCachePoint;  // [0..5]
-inline Table<GatherCacheLightRecord, 2> GatherCacheLight;     // [0..5, 0..emitters]
+inline thread_local Table<std::int32_t, 2> PreviousGlobalNeighbours;       // [0..5, 0..P]
+inline thread_local Table<std::int32_t, 2> PreviousCausticNeighbours;      // [0..5, 0..Q]
+inline thread_local Table<std::int32_t, 2> PreviousNeighbourCount;         // [0..5, 0..1]
+inline thread_local std::vector<GatherCachePointRecord> GatherCachePoint;  // [0..5]
+inline thread_local Table<GatherCacheLightRecord, 2> GatherCacheLight;     // [0..5, 0..emitters]
 // Bit 2: a photon falls in the cell; bit 1: the cell is covered.
-inline Table<std::uint8_t, 2> CoverageGrid;  // [0..G, 0..G]
+inline thread_local Table<std::uint8_t, 2> CoverageGrid;  // [0..G, 0..G]
 inline std::int32_t GlobalCoverageGridSize = 0, CausticCoverageGridSize = 0;
 // The frame of the gathering disc around the gather normal, kept between the two maps.
-inline double DiscAxisAX = 0, DiscAxisAY = 0, DiscAxisAZ = 0;
-inline double DiscAxisBX = 0, DiscAxisBY = 0, DiscAxisBZ = 0;
+inline thread_local double DiscAxisAX = 0, DiscAxisAY = 0, DiscAxisAZ = 0;
+inline thread_local double DiscAxisBX = 0, DiscAxisBY = 0, DiscAxisBZ = 0;
 
 // Lights that are on, then area-light objects: the emitters a gather fills, in order.
 int PhotonEmitterCount();

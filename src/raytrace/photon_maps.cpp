@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "environment/active_lights.h"
 #include "model/light_records.h"
@@ -72,7 +73,7 @@ void TakeCached(float* work, int weightEntry, int colourEntry, float w, float r,
 // Turns one emitter's sums into a weight of at most 1 and a colour of at most the light's, or
 // adds that colour to wd; returns the values for the reuse record.
 void FinishEmitter(LightRecord& light, int weightEntry, int colourEntry, double* wd, float& w, float* colour) {
-    float* work = light.PhotonWork;
+    float* work = PhotonGatherWork(static_cast<int>(&light - LightRecordTable.data()));
     const float sum = work[weightEntry];
     w = std::min(sum, 1.0f);
     colour[0] = colour[1] = colour[2] = 0;
@@ -156,6 +157,13 @@ void RebalanceKeptPhotonMaps() {
 
 }  // namespace
 
+float* PhotonGatherWork(int light) {
+    thread_local std::vector<float> work;
+    const std::size_t at = static_cast<std::size_t>(std::max(light, 0)) * 10;
+    if (work.size() < at + 10) work.resize(std::max(at + 10, LightRecordTable.size() * 10), 0.0f);
+    return work.data() + at;
+}
+
 void BuildPhotonMaps() {
     if (PhotonMapsBuilt & 1) {
         RebalanceKeptPhotonMaps();
@@ -197,13 +205,15 @@ void GatherPhotons(double& wdR, double& wdG, double& wdB) {
     double wd[3] = {wdR, wdG, wdB};
     const int depth = RayDepth;
     ForEachPhotonEmitter([](int, LightRecord& light) {
-        std::fill(light.PhotonWork + PhotonGlobalWeight, light.PhotonWork + PhotonCausticB + 1, 0.0f);
+        float* work = PhotonGatherWork(static_cast<int>(&light - LightRecordTable.data()));
+        std::fill(work + PhotonGlobalWeight, work + PhotonCausticB + 1, 0.0f);
     });
     if (ReuseEstimate(depth)) {
         ForEachPhotonEmitter([&](int i, LightRecord& light) {
             const GatherCacheLightRecord& c = GatherCacheLight(depth, i);
-            TakeCached(light.PhotonWork, PhotonGlobalWeight, PhotonGlobalR, c.GlobalWeight, c.GlobalR, c.GlobalG, c.GlobalB, wd);
-            TakeCached(light.PhotonWork, PhotonCausticWeight, PhotonCausticR, c.CausticWeight, c.CausticR, c.CausticG,
+            float* work = PhotonGatherWork(static_cast<int>(&light - LightRecordTable.data()));
+            TakeCached(work, PhotonGlobalWeight, PhotonGlobalR, c.GlobalWeight, c.GlobalR, c.GlobalG, c.GlobalB, wd);
+            TakeCached(work, PhotonCausticWeight, PhotonCausticR, c.CausticWeight, c.CausticR, c.CausticG,
                        c.CausticB, wd);
         });
     } else {

@@ -28,7 +28,7 @@ struct Candidates {
         bySector = ObjectFacetCount[n] >= SectorFacetMinimum && (MeshSectorsOn & 1);
         if (!bySector) return;
         last = std::min(last, static_cast<int>(FacetSectorMask.size()) - 1);
-        rayMask = MeshSectorRayMask[n];
+        rayMask = (*SectorRayMasks)[n];
         if ((MeshSectorMask[n] & rayMask) == 0) last = first - 1;
     }
     bool Offered(int p) const { return !bySector || (FacetSectorMask[p] & rayMask) != 0; }

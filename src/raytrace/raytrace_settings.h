@@ -13,4 +13,4 @@ inline std::int32_t VolumetricSpotlightIteration = 0;
 
 inline std::vector<std::int32_t> SortStack;      // [0..100]
 inline Table<double, 2> ImagePlaneCorners;       // [0..3, 0..2]
-inline Table<double, 2> ShadowFilterColor;       // [0..10, 0..2]
+inline thread_local Table<double, 2> ShadowFilterColor;       // [0..10, 0..2]

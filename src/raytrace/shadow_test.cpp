@@ -34,14 +34,14 @@ bool IsPlainMesh(int n) { return IsMeshKind(n) && ObjectRecordTable[n].PointsAsS
 
 // The cache entry of the current light and ray index, when both lie inside the cache.
 bool CacheSlotValid() {
-    return CurrentLight >= 0 && CurrentLight <= ShadowCacheObject.Upper(0) && RayDepth >= 0 &&
-           RayDepth <= ShadowCacheObject.Upper(1);
+    return CurrentLight >= 0 && CurrentLight <= ShadowCacheObjects->Upper(0) && RayDepth >= 0 &&
+           RayDepth <= ShadowCacheObjects->Upper(1);
 }
 
 void ClearCacheSlot() {
     if (!CacheSlotValid()) return;
-    ShadowCacheObject(CurrentLight, RayDepth) = 0;
-    ShadowCacheFacet(CurrentLight, RayDepth) = 0;
+    (*ShadowCacheObjects)(CurrentLight, RayDepth) = 0;
+    (*ShadowCacheFacets)(CurrentLight, RayDepth) = 0;
 }
 
 bool FacetOf(int n, std::int32_t f) { return f >= 1 && f >= ObjectFirstFacet[n] && f <= ObjectLastFacet[n]; }
@@ -104,8 +104,8 @@ void ShadowRayMetFacet(std::int16_t object, std::int32_t f, double t) {
     InShadow = 1;
     ShadowFiltered = 0;
     if (CacheSlotValid()) {
-        ShadowCacheFacet(CurrentLight, RayDepth) = f;
-        ShadowCacheObject(CurrentLight, RayDepth) = object;
+        (*ShadowCacheFacets)(CurrentLight, RayDepth) = f;
+        (*ShadowCacheObjects)(CurrentLight, RayDepth) = object;
     }
 }
 
@@ -167,7 +167,7 @@ void MeshShadowTest(int i, std::int32_t skipFacet) {
         return Blocked();
     };
     if (large && (MeshSectorsOn & 1)) {
-        WalkRaySectorFacets(i, MeshSectorRayMask[i], test);
+        WalkRaySectorFacets(i, (*SectorRayMasks)[i], test);
         return;
     }
     // A small mesh, or sectors not marked: every facet is a candidate.
@@ -188,7 +188,7 @@ bool CastsShadow(int i) {
 // object it tested (skipped afterwards), 0 for none.
 int TryCachedOccluder() {
     if (!CacheSlotValid()) return 0;
-    const int o = ShadowCacheObject(CurrentLight, RayDepth);
+    const int o = (*ShadowCacheObjects)(CurrentLight, RayDepth);
     if (o <= 0) return 0;
     if (o > ObjectCount || !CastsShadow(o)) {
         // Left from an earlier frame, or by the light-effects test, which knows no such skips.
@@ -196,7 +196,7 @@ int TryCachedOccluder() {
         return 0;
     }
     if (IsPlainMesh(o)) {
-        const std::int32_t f = ShadowCacheFacet(CurrentLight, RayDepth);
+        const std::int32_t f = (*ShadowCacheFacets)(CurrentLight, RayDepth);
         ShadowBackfaceCull = 0;
         if (FacetOf(o, f)) ShadowTestCachedFacet(static_cast<std::int16_t>(o), f);
         if (!Blocked()) {
@@ -210,7 +210,7 @@ int TryCachedOccluder() {
         ShadowPointSpheres(o);
     else
         ShadowTestAnalyticObject(static_cast<std::int16_t>(o));
-    if (!Blocked()) ShadowCacheObject(CurrentLight, RayDepth) = 0;
+    if (!Blocked()) (*ShadowCacheObjects)(CurrentLight, RayDepth) = 0;
     return o;
 }
 
@@ -289,7 +289,7 @@ void ShadowTransmission(std::int16_t object, double distance) {
 void RecordShadowOccluder(std::int16_t object) {
     InShadow = 1;
     ShadowFiltered = 0;
-    if (CacheSlotValid()) ShadowCacheObject(CurrentLight, RayDepth) = object;
+    if (CacheSlotValid()) (*ShadowCacheObjects)(CurrentLight, RayDepth) = object;
 }
 
 // Every visible object through the facets of its mesh (analytic ones included), with the facet

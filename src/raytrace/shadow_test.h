@@ -12,8 +12,14 @@
 // ShadowCacheFacet), is tried first. Nothing here allocates.
 #include <cstdint>
 
+#include "model/object_columns.h"
+
 // While set, a facet blocks only when it faces the ray's origin (V . n < 0).
-inline std::uint8_t ShadowBackfaceCull = 0;
+inline thread_local std::uint8_t ShadowBackfaceCull = 0;
+// The shadow cache this thread uses: the columns ShadowCacheObject / ShadowCacheFacet on the
+// thread that runs a render, copies of the thread's own on a worker that traces rows.
+inline thread_local Table<std::int16_t, 2>* ShadowCacheObjects = &ShadowCacheObject;
+inline thread_local Table<std::int32_t, 2>* ShadowCacheFacets = &ShadowCacheFacet;
 
 // Tests the shadow ray, trying the occluder cached for this light and ray depth first.
 void ShadowTest();

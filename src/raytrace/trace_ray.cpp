@@ -415,8 +415,8 @@ void TraceRay(double ox, double oy, double oz, double dx, double dy, double dz, 
                 } else {
                     const Colour exitSurface{SurfaceColorR, SurfaceColorG, SurfaceColorB};
                     const double t2 = ShadedTransparency(material);
-                    const std::int16_t shine = ObjectShineOn;
-                    ObjectShineOn = 0;
+                    const bool highlightsOff = HighlightsOff;
+                    HighlightsOff = true;
                     Colour inner;
                     if (t2 <= 0.96) {
                         SurfaceNormalX = -enx, SurfaceNormalY = -eny, SurfaceNormalZ = -enz;
@@ -424,7 +424,7 @@ void TraceRay(double ox, double oy, double oz, double dx, double dy, double dz, 
                         IlluminatePoint(true, true);
                         inner = Result();
                     }
-                    ObjectShineOn = shine;
+                    HighlightsOff = highlightsOff;
                     ReflectedRayActive = 0;
                     HitObject = static_cast<std::int16_t>(object);
                     TraceRay(ex, ey, ez, rx, ry, rz, tw * t2, travelled, walk, position);

@@ -112,7 +112,7 @@ void MeshExit(int n, ExitRay& ray) {
         IntersectFlagC = 255;
         CurrentPointX = o.x, CurrentPointY = o.y, CurrentPointZ = o.z;
         IntersectMeshFacets(n, ray.d.x, ray.d.y, ray.d.z);
-        RaySectorMask = MeshSectorRayMask[n];
+        RaySectorMask = (*SectorRayMasks)[n];
         WalkRaySectorFacets(n, RaySectorMask, [&](std::int32_t f) {
             CurrentFacet = f;
             return ExitFacet(n, f, o, ray);

@@ -111,6 +111,6 @@ inline std::int16_t ObjectsLeftColumn = 0, ObjectsRightColumn = 0;
 // Pass switches set around a call of the point shading: the shadow tests and the
 // exporters want no normal perturbations and no reflection maps; the exporters
 // also no procedural texture, landscape layers or non-colour bitmap layers.
-inline std::uint8_t ShadowShadingPass = 0;
+inline thread_local std::uint8_t ShadowShadingPass = 0;
 inline std::uint8_t ExportSampling = 0;
 inline std::string FrameCacheFile;

@@ -26,8 +26,8 @@ constexpr std::uint8_t FlagSet = 255;
 void BeginPattern(std::int16_t object) {
     const SurfaceRecord& s = SurfaceRecordTable[object];
     Current.object = object;
-    Current.softEdges = s.TextureUsesMaterialColor == 0 && s.ColorInterpolationOn == 1;
-    Current.halfWidth = s.ColorInterpolationDistance / 2.0;
+    Current.softEdges = s.TextureUsesMaterialColor == 0 && (SoftEdgesForced || s.ColorInterpolationOn == 1);
+    Current.halfWidth = (SoftEdgesForced ? ForcedSoftEdgeDistance : s.ColorInterpolationDistance) / 2.0;
     Current.joint = 0;
 }
 

@@ -18,6 +18,12 @@
 // or bevel; a joint width of 0 selects the checker board.
 #include <cstdint>
 
+// While set, the pattern of the point being shaded has soft edges of ForcedSoftEdgeDistance
+// whatever its material says: the shading widens them for a texture seen from afar. Kept per
+// thread, as the materials are read only while rows are traced side by side.
+inline thread_local bool SoftEdgesForced = false;
+inline thread_local float ForcedSoftEdgeDistance = 0;
+
 void EvaluateBrickPattern(std::int16_t object);
 void EvaluateStripePattern(std::int16_t object);
 void EvaluateRingPattern(std::int16_t object);

@@ -37,8 +37,6 @@ struct PointFeatures {
     bool roughness = false;
     bool skipPattern = false;
     bool softEdgesForced = false;
-    std::uint8_t savedSoftEdgeOn = 0;
-    float savedSoftEdgeDistance = 0;
 };
 
 // r = rows first..first+8 of the layer's texture axes of the object applied to v.
@@ -129,7 +127,7 @@ void FadeWithDistance(int material, double distance, PointFeatures& features) {
         TexelFootprint = static_cast<std::int32_t>(std::floor(4 * pixel));
         if (TexelFootprint >= 1) TexelFootprintOn = 255;
     }
-    SurfaceRecord& surface = SurfaceRecordTable[material];
+    const SurfaceRecord& surface = SurfaceRecordTable[material];
     if (!surface.TextureSmooth) return;
     const double s = (surface.TextureSmoothB - 1) / 99.0;
     const double k = pixel * (3.9 * s * s * s + 0.1);
@@ -148,12 +146,10 @@ void FadeWithDistance(int material, double distance, PointFeatures& features) {
     }
     if (features.texture) {
         features.softEdgesForced = true;
-        features.savedSoftEdgeOn = surface.ColorInterpolationOn;
-        features.savedSoftEdgeDistance = surface.ColorInterpolationDistance;
         double d = std::max(0.02, std::min(1.0, 1.25 * TextureMeanWeight));
         if (surface.ColorInterpolationOn) d = std::max(d, static_cast<double>(surface.ColorInterpolationDistance));
-        surface.ColorInterpolationOn = 1;
-        surface.ColorInterpolationDistance = static_cast<float>(d);
+        SoftEdgesForced = true;
+        ForcedSoftEdgeDistance = static_cast<float>(d);
     }
     TextureDetailWeight = std::max(0.0, 1 - 1.25 * f);
     if (TextureDetailWeight == 0) SwitchOffDetail(features, false);
@@ -507,11 +503,7 @@ void ShadePoint(std::int16_t object, double distance) {
         const double b = PointZ[brightnessPoint + 8];
         if (b != 1) SetSurfaceColor(SurfaceColorR * b, SurfaceColorG * b, SurfaceColorB * b);
     }
-    if (features.softEdgesForced) {
-        SurfaceRecord& surface = SurfaceRecordTable[material];
-        surface.ColorInterpolationOn = features.savedSoftEdgeOn;
-        surface.ColorInterpolationDistance = features.savedSoftEdgeDistance;
-    }
+    if (features.softEdgesForced) SoftEdgesForced = false;
     TexelFootprintOn = 0;
 }
 

@@ -102,7 +102,7 @@ TEST_F(HitSearchTest, UncoveredColumnSeesOnlyAnalyticObjectsUnlessSupersampling)
         int want;
     };
     for (const Case c : {Case{0, sphere}, Case{255, square}}) {
-        MeshWorkIndex[1] = ObjectFirstFacet[square], MeshWorkIndex[2] = ObjectLastFacet[square], RowFacetCount = 2;
+        RowFacetIndex = {0, ObjectFirstFacet[square], ObjectLastFacet[square]}, RowFacetCount = 2;
         RowFacetListNew = true;
         SupersamplingActive = c.supersampling;
         RayScreenX = 80, RayScreenY = 60;

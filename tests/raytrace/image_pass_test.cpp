@@ -300,7 +300,7 @@ TEST_F(ImagePassTest, CameraRaysAlongARowMeetTheFacetsSpanningTheirColumnInListO
     SupersamplingActive = 255;  // every ray tries the row's facets
     StartRowFacetLists();
     BuildRowFacetList(row);
-    const std::vector<std::int32_t> list(MeshWorkIndex.begin() + 1, MeshWorkIndex.begin() + 1 + RowFacetCount);
+    const std::vector<std::int32_t> list(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
     ASSERT_GT(list.size(), 20u);
     std::vector<Seen> got;
     for (const int x : columns) got.push_back(ray(x));
@@ -314,7 +314,8 @@ TEST_F(ImagePassTest, CameraRaysAlongARowMeetTheFacetsSpanningTheirColumnInListO
         std::vector<std::int32_t> tried;
         for (const std::int32_t f : left)
             if (ScratchIntA[f] <= x) tried.push_back(f);
-        std::copy(tried.begin(), tried.end(), MeshWorkIndex.begin() + 1);
+        RowFacetIndex.assign(1, 0);
+        RowFacetIndex.insert(RowFacetIndex.end(), tried.begin(), tried.end());
         RowFacetCount = static_cast<std::int32_t>(tried.size());
         RowFacetListNew = true;
         Seen want = ray(x);
@@ -368,7 +369,7 @@ TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
                 }
             std::fill(RowColumnCoverage.begin(), RowColumnCoverage.end(), 7);
             BuildRowFacetList(row);
-            const std::vector<std::int32_t> got(MeshWorkIndex.begin() + 1, MeshWorkIndex.begin() + 1 + RowFacetCount);
+            const std::vector<std::int32_t> got(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
             ASSERT_EQ(got, want) << "row " << row;
             ASSERT_EQ(RowColumnCoverage, covered) << "row " << row;
         }

@@ -121,7 +121,7 @@ protected:
         }
         return s;
     }
-    static float Work(int entry) { return LightRecordTable[Light].PhotonWork[entry]; }
+    static float Work(int entry) { return PhotonGatherWork(Light)[entry]; }
     static void Gather() {
         double r = 0, g = 0, b = 0;
         GatherPhotons(r, g, b);
@@ -169,7 +169,7 @@ TEST_F(PhotonGatherTest, NearestPhotonsAreTheSameWithAndWithoutSeedingFromThePre
             EXPECT_EQ(HeapPositions(GlobalPhotonMap), nearest) << "step " << step << " depth " << depth;
         }
     }
-    for (const PhotonRecord& r : GlobalPhotonMap) ASSERT_EQ(r.Flags & 8, 0) << "search marks are cleared";
+    for (const PhotonRecord& r : GlobalPhotonMap) ASSERT_EQ(r.Flags & 8, 0) << "a search leaves the map as it was";
 }
 
 TEST_F(PhotonGatherTest, PhotonExactlyAtTheSearchRadiusIsNotTaken) {
@@ -266,6 +266,15 @@ double StampedShare(int g) {
     return covered / area;
 }
 
+// The share of the disc's area that its cells make up: every cell covered.
+double DiscShare(int g) {
+    const double c = (g - 1) / 2.0;
+    int cells = 0;
+    for (int cy = 0; cy <= g; ++cy)
+        for (int cx = 0; cx <= g; ++cx) cells += (cx - c) * (cx - c) + (cy - c) * (cy - c) < c * c;
+    return cells / (M_PI * c * c);
+}
+
 // Pools whose grids take the estimate's two ways of stamping (narrower than 64 cells, wider),
 // clouds from sparse to clustered, on a floor and on a tilted surface, one estimate after the
 // other (so that a cell left marked by one would show in the next).
@@ -280,7 +289,8 @@ TEST_F(PhotonGatherTest, CoverageIsTheShareOfTheDiscThePhotonsStamp) {
                  {40, 3, {0, 1, 0}},
                  {3000, 20, {0.3, 1, 0.2}},
                  {6000, 25, {0, 1, 0}},
-                 {12, 1, {0.01, 1, 0.005}}};
+                 {12, 1, {0.01, 1, 0.005}},
+                 {400, 4, {0, 1, 0}}};  // dense: the kept photons cover the whole disc
     for (const Case& k : cases) {
         Pools(k.pool, 10);
         std::vector<PhotonRecord> photons;
@@ -294,7 +304,7 @@ TEST_F(PhotonGatherTest, CoverageIsTheShareOfTheDiscThePhotonsStamp) {
         }
         Fill(photons);
         GlobalGatherRadius = 3 * k.spread;
-        int estimates = 0;
+        int estimates = 0, wholeDisc = 0;
         for (int step = 0; step < 25; ++step) {
             const double x = 0.5 * k.spread * u(random), z = 0.5 * k.spread * u(random);
             At({x, -(n[0] * x + n[2] * z) / n[1], z}, 6, 3, n);
@@ -305,8 +315,12 @@ TEST_F(PhotonGatherTest, CoverageIsTheShareOfTheDiscThePhotonsStamp) {
             EXPECT_EQ(PhotonCoverage(true), want) << "pool " << k.pool << " step " << step;
             EXPECT_EQ(PhotonCoverage(true), want) << "pool " << k.pool << " step " << step << ", again";
             EXPECT_GT(want, 0);
+            wholeDisc += want == DiscShare(CoverageGridSize(k.pool));
         }
         EXPECT_GT(estimates, 10) << "pool " << k.pool;
+        if (k.spread == 4) {
+            EXPECT_GT(wholeDisc, 0) << "the dense cloud covers the whole disc";
+        }
     }
 }
 

@@ -1,4 +1,6 @@
 // The stop question answered during a ray-traced picture: the pass ends after the row in work.
+#include <cstdlib>
+
 #include "../raytrace/ray_scene_fixture.h"
 #include "render_window_fixture.h"
 
@@ -9,7 +11,9 @@ using ray_geometry_test::RayScene;
 
 class RayTraceStopTest : public RenderWindowTest {};
 
+// On one thread, which answers the window between the pixels it traces.
 TEST_F(RayTraceStopTest, StopAfterAPixelFinishesItsRowAndTracesNoMore) {
+    ::setenv("QUORVANE_RENDER_THREADS", "1", 1);
     StartRender(ray_geometry_test::Width, ray_geometry_test::Height);
     test_scene::FreshScene();
     DimWorkTables();
@@ -31,6 +35,7 @@ TEST_F(RayTraceStopTest, StopAfterAPixelFinishesItsRowAndTracesNoMore) {
     EXPECT_EQ(ObjectIdBuffer(0, 0), square);
     EXPECT_EQ(ObjectIdBuffer(0, 1), 0);
     EndRender();
+    ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -136,14 +137,16 @@ TEST_F(VolumetricBeamTest, StoppedRenderGivesTheGizmoBack) {
         const int n = OpenProject();
         ASSERT_GT(n, 0);
         const Mesh gizmo = MeshOf(n);
-        // The picture takes in one piece of scripted input for every row it traces (and a few
-        // before the first): the key after these comes while the picture is in work.
+        // On one thread the picture takes in one piece of scripted input for every row it traces
+        // (and a few before the first): the key after these comes while the picture is in work.
+        ::setenv("QUORVANE_RENDER_THREADS", "1", 1);
         for (int k = 0; k < 150; ++k) host_->MouseMove(5, 5);
         host_->Key(plat::vk::Escape, 27);
         answers_ = {2};  // the question's second button stops
         const std::size_t boxes = boxes_.size();
         ImageBuffer.clear();
         RunRenderCommand(843);
+        ::unsetenv("QUORVANE_RENDER_THREADS");
         ASSERT_EQ(boxes_.size(), boxes + 1) << "the stop question";
         EXPECT_NE(boxes_.back().find(MessageSectionText(247, 1)), std::string::npos) << boxes_.back();
         ASSERT_EQ(ImageBuffer.size(), std::size_t{W} * H * 3);

@@ -1,0 +1,127 @@
+#include "raytrace/ray_thread_state.h"
+
+#include <algorithm>
+#include <iterator>
+#include <type_traits>
+
+#include "model/facet_fetch.h"
+#include "model/object_columns.h"
+#include "raytrace/hit_search.h"
+#include "raytrace/illumination.h"
+#include "raytrace/image_pass.h"
+#include "raytrace/photon_balance.h"
+#include "raytrace/photon_gather.h"
+#include "raytrace/ray_counters.h"
+#include "raytrace/ray_state.h"
+#include "raytrace/raytrace_settings.h"
+#include "render/render_settings.h"
+#include "raytrace/shadow_test.h"
+#include "raytrace/bound_tests.h"
+
+// Every per-thread value of the tracer that a worker takes over.
+#define QV_RAY_THREAD_VALUES(X) \
+    X(CurrentPointX) X(CurrentPointY) X(CurrentPointZ) X(RayDirX) X(RayDirY) X(RayDirZ) X(RayDepth) \
+    X(RayScreenX) X(RayScreenY) X(ReflectedRayActive) X(RefractionRatio) X(NearestHitMode) X(PhotonPassActive) \
+    X(ParticleHitFlag) X(ParticleReflectorList) X(ParticleReflectorsListed) X(HitCountMode) X(HitCount) \
+    X(HitDistance) X(HitFound) X(HitObject) X(NearestHitObject) X(ShadedFacet) X(CurrentFacet) X(HitPointX) \
+    X(HitPointY) X(HitPointZ) X(HitNormalX) X(HitNormalY) X(HitNormalZ) X(HitFacing) X(HitSide) X(BaryW) \
+    X(ScratchRealB) X(HitPointSphere) X(RayParam) X(RayPointX) X(RayPointY) X(RayPointZ) X(IntersectFlagA) \
+    X(IntersectFlagB) X(IntersectFlagC) X(BoundSphereHit) X(CameraRelX) X(CameraRelY) X(CameraRelZ) \
+    X(HitCacheRefreshed) X(SurfaceColorR) X(SurfaceColorG) X(SurfaceColorB) X(HitTransparency) \
+    X(HitTransparencyMapOn) X(HitTransparencyOff) X(HitReflectionMapValue) X(HitReflectionMapOn) X(HitGlowOn) \
+    X(HitGlowFactor) X(HitLandscapeLayersOn) X(HitLandscapeShine) X(HitRoughnessOn) X(HitWavesOn) X(HitSparkle) \
+    X(ScanlineShadowPass) X(ResultColorR) X(ResultColorG) X(ResultColorB) X(GatherNormalX) X(GatherNormalY) \
+    X(GatherNormalZ) X(CurrentLight) X(LightColorR) X(LightColorG) X(LightColorB) X(SunDirX) X(SunDirY) \
+    X(SunDirZ) X(LightDistance) X(SpotFactor) X(ShadowRayX) X(ShadowRayY) X(ShadowRayZ) X(InShadow) \
+    X(ShadowFiltered) X(ShadowFilterCount) X(CausticShadowOn) X(CrossingNormalX) X(CrossingNormalY) \
+    X(CrossingNormalZ) X(HitCacheObject) X(HitCacheFacet) X(VolumeObjectsPresent) X(VolumeHitCount) \
+    X(VolumeHitList) X(CurrentRow) X(CurrentColumn) X(PixelDepth) X(PixelObjectId) X(PixelSparkle) \
+    X(ReflectionCount) X(TransparencyCount) X(PhotonMapsActive) X(SupersamplingActive) X(IdOnlyRow) \
+    X(IrradianceStoreOn) X(IrradianceReuseOn) X(IrradianceStored) X(CurrentFacetCornerA) X(CurrentFacetCornerB) \
+    X(CurrentFacetCornerC) X(VertexAX) X(VertexAY) X(VertexAZ) X(VertexBX) X(VertexBY) X(VertexBZ) X(VertexCX) \
+    X(VertexCY) X(VertexCZ) X(EdgeABX) X(EdgeABY) X(EdgeABZ) X(EdgeACX) X(EdgeACY) X(EdgeACZ) X(SurfaceNormalX) \
+    X(SurfaceNormalY) X(SurfaceNormalZ) X(SurfacePlaneD) X(PhotonHeapDistance) X(PhotonHeapIndex) \
+    X(PhotonHeapCount) X(GatherPhotonList) X(GatherPhotonCount) X(PhotonSearchRadius) X(PhotonMaxDistance) \
+    X(PreviousGlobalNeighbours) X(PreviousCausticNeighbours) X(PreviousNeighbourCount) X(GatherCachePoint) \
+    X(GatherCacheLight) X(CoverageGrid) X(DiscAxisAX) X(DiscAxisAY) X(DiscAxisAZ) X(DiscAxisBX) X(DiscAxisBY) \
+    X(DiscAxisBZ) X(PixelsInRow) X(PixelColorR) X(PixelColorG) X(PixelColorB) X(PrevPixelColorR) \
+    X(PrevPixelColorG) X(PrevPixelColorB) X(RowFacetCount) X(RowFacetIndex) X(RowFacetListNew) X(RaySectorMask) \
+    X(LightingWork) X(ShadowBackfaceCull) X(ShadowFilterColor) X(CausticPhase)
+
+namespace {
+
+template <class T>
+struct Slot {
+    T value;
+};
+template <class T, std::size_t N>
+struct Slot<T[N]> {
+    T value[N];
+};
+
+template <class T>
+void CopyValue(T& to, const T& from) {
+    to = from;
+}
+template <class T, std::size_t N>
+void CopyValue(T (&to)[N], const T (&from)[N]) {
+    std::copy(std::begin(from), std::end(from), std::begin(to));
+}
+
+}  // namespace
+
+struct RayThreadState {
+#define QV_FIELD(name) Slot<std::remove_cvref_t<decltype(::name)>> name##Value;
+    QV_RAY_THREAD_VALUES(QV_FIELD)
+#undef QV_FIELD
+};
+
+void RayThreadStateDeleter::operator()(RayThreadState* state) const { delete state; }
+
+RayThreadStatePointer TakeRayThreadState() {
+    RayThreadStatePointer state(new RayThreadState);
+#define QV_TAKE(name) CopyValue(state->name##Value.value, ::name);
+    QV_RAY_THREAD_VALUES(QV_TAKE)
+#undef QV_TAKE
+    return state;
+}
+
+void GiveRayThreadState(const RayThreadState& state) {
+#define QV_GIVE(name) CopyValue(::name, state.name##Value.value);
+    QV_RAY_THREAD_VALUES(QV_GIVE)
+#undef QV_GIVE
+    // The caches kept in object columns: a copy of the thread's own, taken from the columns,
+    // which the thread running the render leaves alone while workers trace.
+    thread_local std::vector<std::uint64_t> sectorMasks;
+    thread_local Table<std::int16_t, 2> shadowObjects;
+    thread_local Table<std::int32_t, 2> shadowFacets;
+    thread_local std::vector<std::uint8_t> coverage;
+    sectorMasks = MeshSectorRayMask, shadowObjects = ShadowCacheObject, shadowFacets = ShadowCacheFacet;
+    coverage = RowColumnCoverage;
+    SectorRayMasks = &sectorMasks, ShadowCacheObjects = &shadowObjects, ShadowCacheFacets = &shadowFacets;
+    RowCoverage = &coverage;
+}
+
+RayCounts& RayCounts::operator+=(const RayCounts& o) {
+    camera += o.camera, secondary += o.secondary, shadow += o.shadow;
+    secondaryFacets += o.secondaryFacets, shadowFacets += o.shadowFacets;
+    secondaryNodes += o.secondaryNodes, shadowNodes += o.shadowNodes;
+    photonEstimates += o.photonEstimates, photonCandidates += o.photonCandidates;
+    return *this;
+}
+
+RayCounts TakeRayCounts() {
+    const RayCounts counts{CameraRayCount,     SecondaryRayCount,  ShadowRayCount,      SecondaryFacetTests,
+                           ShadowFacetTests,   SecondaryNodeTests, ShadowNodeTests,     PhotonEstimateCount,
+                           PhotonCandidateTests};
+    CameraRayCount = SecondaryRayCount = ShadowRayCount = SecondaryFacetTests = ShadowFacetTests = 0;
+    SecondaryNodeTests = ShadowNodeTests = PhotonEstimateCount = PhotonCandidateTests = 0;
+    return counts;
+}
+
+void AddRayCounts(const RayCounts& c) {
+    CameraRayCount += c.camera, SecondaryRayCount += c.secondary, ShadowRayCount += c.shadow;
+    SecondaryFacetTests += c.secondaryFacets, ShadowFacetTests += c.shadowFacets;
+    SecondaryNodeTests += c.secondaryNodes, ShadowNodeTests += c.shadowNodes;
+    PhotonEstimateCount += c.photonEstimates, PhotonCandidateTests += c.photonCandidates;
+}
