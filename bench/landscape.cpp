@@ -13,6 +13,7 @@
 
 #include "bench_start.h"
 #include "allocation_count.h"
+#include "without_name_box.h"
 #include "generators/generator_defaults.h"
 #include "generators/landscape_generation.h"
 #include "generators/landscape_mesh.h"
@@ -55,6 +56,20 @@ void Print(const char* what, const Timing& t) {
                 t.allocations);
 }
 
+// What the runs came to against the goals: 2 when a goal is missed, 1 when a result is wrong.
+int Outcome = 0;
+
+void CheckGoal(bool met, const char* goal) {
+    std::printf("goal: %s: %s\n", goal, met ? "met" : "missed");
+    if (!met && Outcome == 0) Outcome = 2;
+}
+
+void CheckResult(bool right, const char* what) {
+    if (right) return;
+    std::printf("wrong result: %s\n", what);
+    Outcome = 1;
+}
+
 // Each effect at its largest setting: 1000 craters of size 1, 200 cracks of length 1, 100
 // terraces, 20 dune rows with turbulence 1, the peak.
 struct Effect {
@@ -71,14 +86,19 @@ const Effect Effects[] = {
 
 // The mesh build into an empty scene with its room reserved (outside the timing), as the build
 // command leaves it.
+// The flat plain build makes one object of every grid point and two triangles a grid cell; the
+// divided builds make at most one object a tile (25 tiles) and, on the pedestal, its sides, or
+// on the planet its two caps.
 struct MeshCase {
     const char* name;
     int formation, pedestal, clip, division;
+    int mostObjects;
+    bool wholeGrid;
 };
 const MeshCase MeshCases[] = {
-    {"build, flat plain", 0, 0, 0, 0},
-    {"build, flat, pedestal, clip at mid, division 4", 0, 1, 1, 4},
-    {"build, planet, clip at mid, division 4", 1, 0, 1, 4},
+    {"build, flat plain", 0, 0, 0, 0, 1, true},
+    {"build, flat, pedestal, clip at mid, division 4", 0, 1, 1, 4, 25, false},
+    {"build, planet, clip at mid, division 4", 1, 0, 1, 4, 27, false},
 };
 
 void EmptyScene() {
@@ -106,6 +126,7 @@ MeshResult TimeBuild(const MeshCase& c) {
     std::vector<double> ms;
     MeshResult r;
     long long allocations = 0;
+    const WithoutObjectNameBox noNameBox;
     for (int k = 0; k <= Runs; ++k) {
         EmptyScene();
         EnsureMeshCapacity(LandscapeGridX * LandscapeGridZ + 1, 2 * (LandscapeGridX - 1) * (LandscapeGridZ - 1));
@@ -133,15 +154,21 @@ void Defaults() {
 
 void TimeGenerationAndPreview() {
     Defaults();
-    Print("generation, defaults at 10 octaves", Time(GenerateLandscapeHeights));
+    const Timing defaults = Time(GenerateLandscapeHeights);
+    Print("generation, defaults at 10 octaves", defaults);
+    long long generationAllocations = defaults.allocations;
     for (const Effect& e : Effects) {
         Defaults();
         e.on();
-        Print((std::string("  generation, defaults ") + e.name).c_str(), Time(GenerateLandscapeHeights));
+        const Timing t = Time(GenerateLandscapeHeights);
+        Print((std::string("  generation, defaults ") + e.name).c_str(), t);
+        generationAllocations += t.allocations;
     }
     Defaults();
     for (const Effect& e : Effects) e.on();
-    Print("generation, every effect at its largest", Time(GenerateLandscapeHeights));
+    const Timing all = Time(GenerateLandscapeHeights);
+    Print("generation, every effect at its largest", all);
+    generationAllocations += all.allocations;
 
     plat::WindowParams p;
     p.style = 0;
@@ -150,9 +177,13 @@ void TimeGenerationAndPreview() {
     PreviewWidth = PreviewHeight = 256;
     PreviewBuffer.assign(256 * 256 * 3, 0);
     LandscapePreviewShaded = 1;
-    Print("preview recompute, shaded", Time([] { DrawLandscapePreview(true); }));
+    const Timing recompute = Time([] { DrawLandscapePreview(true); });
+    Print("preview recompute, shaded", recompute);
     Print("preview redraw", Time([] { DrawLandscapePreview(false); }));
     plat::DestroyWindow(PreviewWindow);
+    CheckGoal(defaults.median < 1000, "the generation with the defaults under 1 s");
+    CheckGoal(generationAllocations == 0, "no allocation inside a generation");
+    CheckGoal(recompute.median < 100, "the shaded preview recompute under 100 ms");
 }
 
 }  // namespace
@@ -181,6 +212,12 @@ int main(int argc, char** argv) {
         const MeshResult r = TimeBuild(c);
         Print(c.name, r.t);
         std::printf("%-46s objects %d   points %d   triangles %d\n", "", r.objects, r.points, r.facets);
+        CheckResult(r.objects >= 1 && r.objects <= c.mostObjects, c.name);
+        if (c.wholeGrid) {
+            const int cells = (LandscapeGridX - 1) * (LandscapeGridZ - 1);
+            CheckResult(r.points == LandscapeGridX * LandscapeGridZ && r.facets == 2 * cells, c.name);
+            CheckGoal(r.t.median < 1000, "the plain flat build under 1 s");
+        }
     }
-    return 0;
+    return Outcome;
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "without_name_box.h"
 #include "animation/animation_settings.h"
 #include "animation/particle_simulation.h"
 #include "animation/particle_tables.h"
@@ -25,7 +26,6 @@
 #include "generators/analytic_primitives.h"
 #include "generators/mesh_primitives.h"
 #include "model/capacity.h"
-#include "model/model_hooks.h"
 #include "model/object_columns.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
@@ -70,11 +70,11 @@ void SetUpSystem(int s, int cube) {
     ParticleReflexion[n] = 0.6, ParticleReflexionVar[n] = 0.1;
 }
 
-int Measure() {
-    const auto nameBox = ModelHooks.RunObjectNameBox;
-    ModelHooks.RunObjectNameBox = nullptr;
+// The systems' emitter cubes on a ten by ten grid and the floor their particles bounce on;
+// returns the floor.
+int BuildEmittersAndFloor(int (&cubes)[Systems + 1]) {
+    const WithoutObjectNameBox noNameBox;
     EnsureMeshCapacity(4000, 4000);
-    int cubes[Systems + 1] = {};
     for (int s = 1; s <= Systems; ++s) {
         CreateBox(2, 2, 2);
         cubes[s] = ObjectCount;
@@ -88,9 +88,13 @@ int Measure() {
     }
     EnsureMeshCapacity(400, 400);
     CreateGridPlane(2, 2);
-    const int floor = ObjectCount;
+    return ObjectCount;
+}
+
+int Measure() {
+    int cubes[Systems + 1] = {};
+    const int floor = BuildEmittersAndFloor(cubes);
     ObjectRecordTable[floor].ParticleReflector = 1;
-    ModelHooks.RunObjectNameBox = nameBox;
     const int sceneObjects = ObjectCount;
     ParticleSystemCount = Systems;
     for (int s = 1; s <= Systems; ++s) SetUpSystem(s, cubes[s]);
