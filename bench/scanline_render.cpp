@@ -6,8 +6,10 @@
 // by RenderScanlines and RenderScanlinesPerPixel, then by PrepareRayTraceImage at the render
 // settings' defaults. Prints milliseconds per picture (median and best; the scene preparation
 // each picture needs first is timed apart); the ray tracer's time is printed for comparison only.
-// Goals: RenderScanlines under 80 ms and RenderScanlinesPerPixel under 120 ms (medians); exits
-// with 2 when one misses its goal.
+// Both variants are timed again with their rows on 8 threads, with the ratio to one thread and
+// a check that the pictures are the same bytes.
+// Goals: RenderScanlines under 80 ms and RenderScanlinesPerPixel under 120 ms (medians, one
+// thread); exits with 2 when one misses its goal, with 1 when 8 threads draw another picture.
 // Run by hand: build/<dir>/bench_scanline_render [pictures] [ray-traced pictures]
 #include <algorithm>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench_meshes.h"
@@ -58,6 +61,7 @@ constexpr int Rings = 26, Segments = 20;  // 1,000 facets a sphere
 constexpr double Depth = 2000;
 // Goals for the median picture of each scan-line variant.
 constexpr double PlainGoalMs = 80, PerPixelGoalMs = 120;
+constexpr int ManyThreads = 8;  // the rows on this many threads, against one
 
 double Milliseconds(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
@@ -139,11 +143,13 @@ void ProjectIntoRenderSlot() {
 
 struct Figures {
     double median = 0, best = 0, prepare = 0;
+    std::vector<std::uint8_t> picture;  // the last one drawn
 };
 
 // Each picture starts from a cleared picture and a freshly prepared scene (the renderers use up
 // the facet list); only the renderer is timed, the preparation's median is given apart.
-Figures TimePictures(int pictures, const std::function<void()>& render) {
+Figures TimePictures(int pictures, const std::function<void()>& render, int threads = 1) {
+    setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
     std::vector<double> ms, prep;
     for (int i = 0; i <= pictures; ++i) {
         std::fill(ImageBuffer.begin(), ImageBuffer.end(), 0);
@@ -159,7 +165,20 @@ Figures TimePictures(int pictures, const std::function<void()>& render) {
     }
     std::sort(ms.begin(), ms.end());
     std::sort(prep.begin(), prep.end());
-    return {ms[ms.size() / 2], ms.front(), prep[prep.size() / 2]};
+    unsetenv("QUORVANE_RENDER_THREADS");
+    return {ms[ms.size() / 2], ms.front(), prep[prep.size() / 2], ImageBuffer};
+}
+
+// The rows on ManyThreads threads against one: the time, the ratio, and whether the pictures
+// are the same bytes.
+bool CompareThreads(const char* name, const Figures& one, int pictures, const std::function<void()>& render) {
+    const Figures many = TimePictures(pictures, render, ManyThreads);
+    const bool same = many.picture == one.picture;
+    std::printf("%s on %d threads: median %.1f ms, best %.1f ms per picture, %.2f times as fast as on one; "
+                "the picture %s\n",
+                name, ManyThreads, many.median, many.best, one.median / many.median,
+                same ? "is the same" : "DIFFERS from the one-thread picture");
+    return same;
 }
 
 int CoveredPixels() {
@@ -200,12 +219,14 @@ int Run(int pictures, int traced) {
     std::printf("RenderScanlines (light per facet or corner): median %.1f ms, best %.1f ms per picture "
                 "(scene preparation %.1f ms); %d facets listed, %d pixels not black\n",
                 vertex.median, vertex.best, vertex.prepare, VisibleFacetCount, CoveredPixels());
+    bool same = CompareThreads("RenderScanlines", vertex, pictures, [] { RenderScanlines(); });
     ShadeConstReal = 1;
     ObjectTextureOn = textures;
     const Figures perPixel = TimePictures(pictures, [] { RenderScanlinesPerPixel(); });
     std::printf("RenderScanlinesPerPixel (every pixel lit): median %.1f ms, best %.1f ms per picture "
                 "(scene preparation %.1f ms); %d pixels not black\n",
                 perPixel.median, perPixel.best, perPixel.prepare, CoveredPixels());
+    same = CompareThreads("RenderScanlinesPerPixel", perPixel, pictures, [] { RenderScanlinesPerPixel(); }) && same;
 
     ShadeMode = 2;
     ShadowOn = shadows;
@@ -217,7 +238,7 @@ int Run(int pictures, int traced) {
                 "(goal: under %.0f ms); the ray tracer takes %.1f and %.1f times as long\n",
                 vertex.median, PlainGoalMs, perPixel.median, PerPixelGoalMs, rays.median / vertex.median,
                 rays.median / perPixel.median);
-    const int result = vertex.median < PlainGoalMs && perPixel.median < PerPixelGoalMs ? 0 : 2;
+    const int result = !same ? 1 : vertex.median < PlainGoalMs && perPixel.median < PerPixelGoalMs ? 0 : 2;
     ShadeMode = 1;
     TransformSceneToWorld();
     RenderRunning = 0;

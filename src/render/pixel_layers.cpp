@@ -1,11 +1,12 @@
 #include "render/pixel_layers.h"
 
 #include <cmath>
+#include <vector>
 
 #include "environment/sky_values.h"  // BackgroundType
 #include "model/object_columns.h"
+#include "raytrace/hit_search.h"  // RowCoverage
 #include "raytrace/ray_state.h"
-#include "raytrace/raytrace_settings.h"  // SortStack
 #include "render/render_buffers.h"
 #include "render/row_finishing.h"
 #include "render/sky_frame.h"
@@ -17,6 +18,9 @@
 #include "viewport/viewport_settings.h"
 
 namespace {
+
+// The order of a column's entries while it is resolved, one per thread that resolves columns.
+thread_local std::vector<std::int32_t> SortStack;
 
 // A 0..1 value as a byte: x 255 rounded half to even, kept to 0..255.
 std::uint8_t UnitByte(double v) { return RasterByte(v * 255); }
@@ -148,6 +152,20 @@ void DimPixelLayerTables() {
     PixelLayerTransparency.Dim(MaxImageSize, PixelLayerLast);
 }
 
+void DimRowBuffersOfThread() {
+    const int columns = MaxImageSize;
+    for (auto* v : {&RowBufferR, &RowBufferG, &RowBufferB}) v->assign(columns + 1, 0);
+    thread_local std::vector<std::uint8_t> coverage;
+    coverage.assign(columns + 1, 0);
+    RowCoverage = &coverage;
+    for (auto* v : {&RowCacheA, &RowCacheB, &RowCacheC}) v->assign(columns + 1, 0);
+    PixelLayerCount.assign(columns + 1, 0);
+    PixelLayerObject.Dim(columns, PixelLayerLast);
+    PixelLayerDepth.Dim(columns, PixelLayerLast);
+    PixelLayerColor.Dim(columns, PixelLayerLast, 2);
+    DimPixelLayerTables();
+}
+
 void ResolvePixelLayers() {
     const int c = ColumnWork;
     const double z = CurrentPointZ;
@@ -168,7 +186,7 @@ void ResolvePixelLayers() {
     }
     StoreLayer(c, count);
     PixelLayerCount[c] = static_cast<std::int16_t>(count + 1);
-    std::uint8_t& coverage = RowColumnCoverage[c];
+    std::uint8_t& coverage = (*RowCoverage)[c];
     if (coverage == 0)
         coverage = 2;
     else if (coverage == 1)
@@ -178,7 +196,7 @@ void ResolvePixelLayers() {
 
 void ResolvePixelColumn(int c, int r) {
     const int n = PixelLayerCount[c];
-    const bool opaque = RowColumnCoverage[c] == 3;
+    const bool opaque = (*RowCoverage)[c] == 3;
     if (opaque) {
         PixelLayerObject(c, n) = 0;
         PixelLayerX(c, n) = RowCacheC[c];

@@ -12,14 +12,18 @@ inline std::int32_t MaxImageHeight = 6000;  // largest rendered height
 inline std::int32_t AutostereoResolution = 70;
 inline std::int16_t PixelLayerLast = 9;     // depth layers 0..9 of the scan-line renderer
 
-// Row buffers [0..MaxImageSize].
-inline std::vector<std::uint8_t> RowBufferR, RowBufferG, RowBufferB, RowColumnCoverage, RowSupersampled;
-inline std::vector<double> RowCacheA, RowCacheB, RowCacheC;
+// Row buffers [0..MaxImageSize]. The row being filled belongs to one thread: every thread that
+// fills rows has its own buffers and layers (render/pixel_layers.h sizes a new thread's); the
+// column coverage is reached through RowCoverage (raytrace/hit_search.h), which points at a
+// worker's own.
+inline thread_local std::vector<std::uint8_t> RowBufferR, RowBufferG, RowBufferB;
+inline std::vector<std::uint8_t> RowColumnCoverage, RowSupersampled;
+inline thread_local std::vector<double> RowCacheA, RowCacheB, RowCacheC;
 // Depth layers per pixel column [0..MaxImageSize, 0..PixelLayerLast].
-inline Table<std::int16_t, 2> PixelLayerObject;
-inline Table<double, 2> PixelLayerDepth;
-inline Table<std::uint8_t, 3> PixelLayerColor;  // [.., .., 0..2]
-inline std::vector<std::int16_t> PixelLayerCount;  // [0..MaxImageSize]
+inline thread_local Table<std::int16_t, 2> PixelLayerObject;
+inline thread_local Table<double, 2> PixelLayerDepth;
+inline thread_local Table<std::uint8_t, 3> PixelLayerColor;  // [.., .., 0..2]
+inline thread_local std::vector<std::int16_t> PixelLayerCount;  // [0..MaxImageSize]
 
 // Render settings.
 inline std::int16_t ShadeMode = 0;

@@ -5,6 +5,7 @@
 
 #include "desk/viewport_layout.h"
 #include "model/scene_tables.h"  // FarDistance
+#include "raytrace/hit_search.h"  // RowCoverage
 #include "raytrace/ray_state.h"  // ResultColorR..
 #include "render/pixel_layers.h"
 #include "render/render_buffers.h"
@@ -69,7 +70,7 @@ void WriteCoveredRange(int r) {
     if (right > ImageWidth - 1) right = ImageWidth - 1;
     if (shown && RowLeftColumn > 0) WriteBackgroundColumns(0, RowLeftColumn - 1, r);
     for (int c = RowLeftColumn < 0 ? 0 : RowLeftColumn; c <= right; ++c) {
-        switch (RowColumnCoverage[c]) {
+        switch ((*RowCoverage)[c]) {
             case 0:
                 if (shown) WriteBackgroundPixel(c, r);
                 break;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/object_columns.h"
+#include "raytrace/hit_search.h"  // RowCoverage
 #include "raytrace/illumination.h"
 #include "raytrace/ray_state.h"
 #include "render/pixel_layers.h"
@@ -40,7 +41,7 @@ void StoreOpaqueRowPoint(int c, std::uint8_t red, std::uint8_t green, std::uint8
     RowBufferR[c] = red;
     RowBufferG[c] = green;
     RowBufferB[c] = blue;
-    std::uint8_t& coverage = RowColumnCoverage[c];
+    std::uint8_t& coverage = (*RowCoverage)[c];
     if (coverage == 0)
         coverage = 1;
     else if (coverage == 2)

@@ -8,7 +8,7 @@
 bool MaterialDrawnTransparent(int object);
 
 // Column c takes CurrentPointX..Z as its nearest opaque point with the colour bytes
-// (RowCacheC/B/A, RowBufferR..B); RowColumnCoverage 0 becomes 1 and 2 becomes 3; while
+// (RowCacheC/B/A, RowBufferR..B); its coverage (RowCoverage) 0 becomes 1 and 2 becomes 3; while
 // ObjectIdBufferNeeded, ObjectIdBuffer(c, ScanlineRow) = HitObject.
 void StoreOpaqueRowPoint(int c, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 

@@ -4,17 +4,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "animation/animation_settings.h"
+#include "animation/track_services.h"
 #include "desk/viewport_layout.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "raytrace/field_rows.h"
+#include "raytrace/hit_search.h"
 #include "raytrace/illumination.h"
 #include "raytrace/ray_state.h"
+#include "raytrace/ray_thread_state.h"
+#include "render/pixel_layers.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
+#include "render/render_window.h"
 #include "render/row_finishing.h"
+#include "render/row_workers.h"
 #include "render/scanline_points.h"
 #include "render/scanline_spans.h"
 #include "render/scanline_state.h"
@@ -23,11 +30,13 @@
 #include "shading/point_shading.h"
 #include "shading/post_effects.h"
 #include "shading/precipitation.h"
+#include "shading/shading_tables.h"
 #include "shading/star_field.h"
 #include "shading/star_layer.h"
 #include "viewport/facet_project.h"
 #include "viewport/facet_spans.h"
 #include "viewport/raster_picture.h"
+#include "viewport/viewport_defaults.h"
 #include "viewport/viewport_settings.h"
 
 namespace {
@@ -151,7 +160,7 @@ void ProjectionPass(ScanlineVariant variant) {
 // Row r's buffers empty: no coverage, no opaque point, no layers while transparency renders.
 void ClearRowBuffers() {
     const auto columns = static_cast<std::ptrdiff_t>(std::min<std::size_t>(RowCacheA.size(), ImageWidth + 1));
-    std::fill(RowColumnCoverage.begin(), RowColumnCoverage.begin() + columns, 0);
+    std::fill(RowCoverage->begin(), RowCoverage->begin() + columns, 0);
     std::fill(RowCacheA.begin(), RowCacheA.begin() + columns, NoOpaquePoint);
     if (TransparentOn != 0) std::fill(PixelLayerCount.begin(), PixelLayerCount.begin() + columns, 0);
 }
@@ -222,6 +231,185 @@ void RenderRow(ScanlineVariant variant, int r) {
     RestoreFieldRowSettings();
 }
 
+// ---- rows on several threads ----
+// Each worker keeps its own active list, carried from one of its rows to its next (the workers
+// take rows in increasing order): the facets of the sorted list that started at or above the row
+// and have not yet been seen to end, in list order. A row draws the same facets in the same
+// order as the one list of a render on one thread.
+struct WorkerList {
+    std::vector<std::int32_t> active;
+    std::int32_t joined = 0;  // entries of VisibleFacetList taken into `active` so far
+    bool started = false;     // the thread's own buffers are set up for this render
+};
+
+// What a worker leaves for a row: whether it drew it to the end, and its columns written.
+struct RowOutcome {
+    bool started = false, complete = false;
+    std::int32_t left = 0, right = 0;
+};
+
+// The pixels a row writes, kept before a worker draws it, so that a row drawn after the stop
+// point can be put back: the picture then holds the rows up to that point and nothing more.
+struct RowBackup {
+    std::vector<std::uint8_t> image, sparkle;
+    std::vector<std::int32_t> depth;
+    std::vector<std::int16_t> ids;
+};
+
+template <typename T>
+void SaveTableRow(const Table<T, 2>& table, int r, std::vector<T>& out) {
+    out.clear();
+    if (r > table.Upper(1)) return;
+    for (int c = 0; c <= table.Upper(0); ++c) out.push_back(table(c, r));
+}
+
+template <typename T>
+void RestoreTableRow(Table<T, 2>& table, int r, const std::vector<T>& saved) {
+    if (r > table.Upper(1)) return;
+    for (int c = 0; c <= table.Upper(0) && c < static_cast<int>(saved.size()); ++c) table(c, r) = saved[c];
+}
+
+std::size_t ImageRowBytes() { return static_cast<std::size_t>(ImageWidth) * 3; }
+
+void SaveRow(int r, RowBackup& b) {
+    const std::size_t at = static_cast<std::size_t>(r) * ImageRowBytes();
+    b.image.clear();
+    if (r >= 0 && at + ImageRowBytes() <= ImageBuffer.size())
+        b.image.assign(ImageBuffer.begin() + at, ImageBuffer.begin() + at + ImageRowBytes());
+    SaveTableRow(DepthBuffer, r, b.depth);
+    SaveTableRow(ObjectIdBuffer, r, b.ids);
+    SaveTableRow(SparkleBuffer, r, b.sparkle);
+}
+
+void RestoreRow(int r, const RowBackup& b) {
+    const std::size_t at = static_cast<std::size_t>(r) * ImageRowBytes();
+    if (!b.image.empty()) std::copy(b.image.begin(), b.image.end(), ImageBuffer.begin() + at);
+    RestoreTableRow(DepthBuffer, r, b.depth);
+    RestoreTableRow(ObjectIdBuffer, r, b.ids);
+    RestoreTableRow(SparkleBuffer, r, b.sparkle);
+}
+
+// The worker's list brought to row r: facets starting at or above r join it, facets that ended
+// above r (or were not drawn) leave it.
+void AdvanceWorkerList(WorkerList& list, int r) {
+    const std::int32_t count = VisibleFacetCount;
+    while (list.joined < count && ScratchIntA[VisibleFacetList[list.joined]] <= r)
+        list.active.push_back(VisibleFacetList[list.joined++]);
+    std::erase_if(list.active, [r](std::int32_t f) { return ScratchIntB[f] < r || ScratchByteA[f] <= 2; });
+}
+
+// Row r drawn and finished into the picture on a worker; false when the render stopped first.
+bool DrawRowOnWorker(ScanlineVariant variant, int r, WorkerList& list, const RowWorkers& workers) {
+    StartScanlineRow(r);
+    RayDirY = ProjCenterY - r;
+    ClearRowBuffers();
+    AdvanceWorkerList(list, r);
+    for (const std::int32_t f : list.active) {
+        if (workers.Stopping()) return false;
+        if (ScanlineFacetVisitHook) ScanlineFacetVisitHook(f, r);
+        RowTouched = 255;
+        DrawListedFacet(variant, f);
+    }
+    if (workers.Stopping()) return false;
+    PostProcessScanline(r);
+    return true;
+}
+
+// A row of the other video field is drawn for the object ids alone, with the render's settings
+// switched for that row: such a render draws its rows on one thread.
+bool RowsSwitchSettings() {
+    return FieldRenderingActive != 0 && CurrentFrame != AnimEndFrame && ObjectIdBufferNeeded != 0 &&
+           DepthOfFocusOn == 0;
+}
+
+// The rows to draw, as the loop on one thread visits them: the first always, then the rows of the
+// current field (or all of them, for the depth of field) down to ObjectsBottomRow.
+std::vector<int> RowsToDraw() {
+    std::vector<int> rows;
+    int r = ObjectsTopRow;
+    do {
+        if (RowInCurrentField(r, 0)) rows.push_back(r);
+        ++r;
+    } while (r <= ObjectsBottomRow);
+    return rows;
+}
+
+// Waits for the row at `index` while keeping the program alive; false when the render stopped.
+bool AwaitRow(RowWorkers& workers, std::size_t index, int shownRow) {
+    while (!workers.WaitFor(index, 20)) {
+        if (workers.Stopping()) return false;
+        UpdateRenderProgress(shownRow);
+        if (Stopped()) return false;
+    }
+    return true;
+}
+
+// The rows drawn on `threads` workers; the calling thread shows them in row order as they are
+// done, moves the progress and takes the stop, after which rows drawn beyond the last one shown
+// are put back as they were.
+void RenderRowsOnWorkers(ScanlineVariant variant, const std::vector<int>& rows, int threads) {
+    std::vector<WorkerList> lists(static_cast<std::size_t>(threads));
+    std::vector<RowOutcome> outcome(rows.size());
+    std::vector<RowBackup> backups(rows.size());
+    const std::size_t facets = ScratchIntA.size();
+    const RayThreadStatePointer state = TakeRayThreadState();
+    std::vector<RayCounts> counts(static_cast<std::size_t>(threads));
+    RowWorkers workers;
+    workers.Start(rows, threads, [&](int r, int worker) {
+        WorkerList& list = lists[static_cast<std::size_t>(worker)];
+        if (!list.started) {
+            GiveRayThreadState(*state);
+            TakeRayCounts();
+            DimRowBuffersOfThread();
+            DimViewportWorkTables();
+            StartScanlineSpans(facets);
+            list.started = true;
+        }
+        const auto index = static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), r) - rows.begin());
+        RowOutcome& out = outcome[index];
+        out.started = true;
+        SaveRow(r, backups[index]);
+        out.complete = DrawRowOnWorker(variant, r, list, workers);
+        out.left = RowLeftColumn, out.right = RowRightColumn;
+        counts[static_cast<std::size_t>(worker)] += TakeRayCounts();
+    });
+    std::size_t shown = 0;
+    int lastShown = rows.front();
+    for (; shown < rows.size(); ++shown) {
+        if (!AwaitRow(workers, shown, lastShown) || !outcome[shown].complete) break;
+        const int r = rows[shown];
+        ObjectsLeftColumn = static_cast<std::int16_t>(std::min<std::int32_t>(ObjectsLeftColumn, outcome[shown].left));
+        ObjectsRightColumn = static_cast<std::int16_t>(std::max<std::int32_t>(ObjectsRightColumn, outcome[shown].right));
+        DrawRenderImage(r);
+        UpdateRenderProgress(r);
+        lastShown = r;
+        if (Stopped()) {
+            ++shown;
+            break;
+        }
+    }
+    workers.Stop();
+    workers.Join();
+    for (const RayCounts& c : counts) AddRayCounts(c);
+    for (std::size_t i = shown; i < rows.size(); ++i)
+        if (outcome[i].started) RestoreRow(rows[i], backups[i]);
+}
+
+// The rows from ObjectsTopRow to ObjectsBottomRow, on one thread or on several.
+void RenderObjectRows(ScanlineVariant variant) {
+    const int threads = RenderThreadCount();
+    if (threads > 1 && !RowsSwitchSettings()) {
+        const std::vector<int> rows = RowsToDraw();
+        if (!rows.empty()) RenderRowsOnWorkers(variant, rows, std::min<int>(threads, static_cast<int>(rows.size())));
+        return;
+    }
+    int r = ObjectsTopRow;
+    do {
+        if (RowInCurrentField(r, 0)) RenderRow(variant, r);
+        ++r;
+    } while (r <= ObjectsBottomRow && !Stopped());
+}
+
 void RunPostEffects(ScanlineVariant variant) {
     PostEffectsRunning = 255;
     const bool depth = DepthBufferNeeded != 0;
@@ -247,13 +435,7 @@ void RenderScanlineImage(ScanlineVariant variant) {
         ActiveFacetHead = -1;
     }
     if (BackgroundShown() && ViewRectTop[0] < ObjectsTopRow) FillScanlineBackgroundRows(ViewRectTop[0], ObjectsTopRow - 1);
-    if (facets && !Stopped()) {
-        int r = ObjectsTopRow;
-        do {
-            if (RowInCurrentField(r, 0)) RenderRow(variant, r);
-            ++r;
-        } while (r <= ObjectsBottomRow && !Stopped());
-    }
+    if (facets && !Stopped()) RenderObjectRows(variant);
     if (BackgroundShown() && ObjectsBottomRow + 1 <= ViewRectBottom[0] && !Stopped() && facets)
         FillScanlineBackgroundRows(ObjectsBottomRow + 1, ViewRectBottom[0]);
     RunPostEffects(variant);

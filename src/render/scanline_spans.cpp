@@ -134,8 +134,9 @@ Vec PolygonVertex(std::int32_t f, bool clipped, int v) {
 // The light of a smooth facet's polygon vertices depends on the facet alone: it is computed on
 // the first row the facet covers and kept for its other rows (computed again should the
 // transparency switch differ, as on a row rendered for the object ids only).
-std::vector<std::int32_t> VertexLightAt;  // [facet]: where its colours start, -1 none yet
-std::vector<double> VertexLight;          // per vertex red, green, blue; then the transparency flag
+// Each thread that draws rows keeps its own (the light is the same whichever row computes it).
+thread_local std::vector<std::int32_t> VertexLightAt;  // [facet]: where its colours start, -1 none yet
+thread_local std::vector<double> VertexLight;  // per vertex red, green, blue; then the transparency flag
 
 bool RecallVertexLight(std::int32_t f, int n, bool transparent) {
     const std::int32_t at = VertexLightAt[f];

@@ -11,7 +11,8 @@
 // span, or every covered pixel shaded and lit.
 enum class ScanlineVariant { Vertex, PerPixel };
 
-// A render starts with facets 0..facets - 1: nothing kept from an earlier one.
+// A render starts with facets 0..facets - 1 on the calling thread: nothing kept from an earlier
+// one. Every thread that draws the render's rows starts so.
 void StartScanlineSpans(std::size_t facets);
 
 // The facet is drawn smooth: the render and its object smooth, the facet not flat, not a plane.

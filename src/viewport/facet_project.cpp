@@ -12,7 +12,7 @@
 namespace {
 
 // The mask being built by the current step of ProjectFacetClippedForView.
-std::uint8_t NextEdgeMask = 0;
+thread_local std::uint8_t NextEdgeMask = 0;
 
 void SetCornersAndVertices(std::int32_t facet);
 

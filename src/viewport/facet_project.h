@@ -11,12 +11,13 @@
 
 #include "model/facet_fetch.h"
 
+// Both belong to the thread that projects (each thread has its own).
 // Edge-hide bits of the polygon being clipped by ProjectFacetClippedForView (bit i: the edge from
 // vertex i to vertex i + 1, the last closing to vertex 0); the caller sets the facet's
 // FacetEdgeFlags before the call, and after it the bits belong to the clipped polygon.
-inline std::uint8_t ClipEdgeMask = 0;
+inline thread_local std::uint8_t ClipEdgeMask = 0;
 // Vertices of the last projected polygon, as the projections return it (0: nothing left).
-inline std::int16_t PolygonVertexCount = 0;
+inline thread_local std::int16_t PolygonVertexCount = 0;
 
 // Corners and vertices of facet f, its three screen vertices; count 3. Only for facets whose
 // corners all lie in front of the near plane.

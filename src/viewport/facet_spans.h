@@ -7,13 +7,15 @@
 // belong to the uncut left end.
 #include <cstdint>
 
-inline std::int16_t FacetFirstRow = 0, FacetLastRow = 0;
-inline std::int16_t SpanLeft = 0, SpanRight = 0;
-inline double SpanColorStart[3] = {0, 0, 0};  // red, green, blue at the left end
-inline double SpanColorStep[3] = {0, 0, 0};   // per column
-inline double SpanNormalStep[3] = {0, 0, 0};  // per column; the left normal goes to SurfaceNormalX..Z
-inline std::uint8_t PlaneRayHit = 0;
-inline std::int32_t ColumnWork = 0;  // the pixel column being filled
+// The work values belong to the thread that draws the span: each has its own.
+
+inline thread_local std::int16_t FacetFirstRow = 0, FacetLastRow = 0;
+inline thread_local std::int16_t SpanLeft = 0, SpanRight = 0;
+inline thread_local double SpanColorStart[3] = {0, 0, 0};  // red, green, blue at the left end
+inline thread_local double SpanColorStep[3] = {0, 0, 0};   // per column
+inline thread_local double SpanNormalStep[3] = {0, 0, 0};  // per column; the left normal goes to SurfaceNormalX..Z
+inline thread_local std::uint8_t PlaneRayHit = 0;
+inline thread_local std::int32_t ColumnWork = 0;  // the pixel column being filled
 
 // Lowest and highest vertex row of the first n vertices.
 void PolygonRowRange(int n);

@@ -8,5 +8,5 @@ void InitViewportGlobalState();
 void InitViewportSessionState();
 // The drawing state of the own rasteriser.
 void ResetRasterState();
-// The work tables of the viewport drawing, sized.
+// The work tables of the viewport drawing (the calling thread's), sized.
 void DimViewportWorkTables();

@@ -54,13 +54,15 @@ inline std::int16_t StippleLevel = 0;     // 0 every pixel, 1..5 a mask, other v
 inline constexpr std::int32_t FarDepth = -2147483647;  // 0x80000001, the cleared depth
 
 // ---- Polygon and clipping lists ----
-inline std::vector<std::int32_t> PolyPointListA, PolyPointListB, PolyPointListC;  // x, y, depth [0..1599]
-inline std::vector<double> ScreenPolygonX, ScreenPolygonY, ScreenPolygonZ;  // Gouraud colours [0..7]
-inline std::int16_t ClipPointCount = 0;  // vertices of the polygon being clipped
-inline std::int16_t ClipOutCount = 0;    // vertices written by the last clipping step
-inline std::int32_t ClipOutX[16] = {}, ClipOutY[16] = {}, ClipOutDepth[16] = {};
-inline std::uint8_t ClipCarriesValues = 0;  // every clipped vertex carries six values
-inline std::vector<double> ClipListX, ClipListY, ClipListZ;     // carried values [0..8]
-inline std::vector<double> ClipListX2, ClipListY2, ClipListZ2;  // their output lists [0..8]
-inline Table<double, 2> ClipVertexValuesA;                      // [0..8, 0..2]
-inline Table<double, 2> ClipVertexValuesB;                      // output [0..8, 0..2]
+// One set per thread that draws polygons (a render draws its rows on several); DimViewportWorkTables
+// sizes the calling thread's.
+inline thread_local std::vector<std::int32_t> PolyPointListA, PolyPointListB, PolyPointListC;  // x, y, depth [0..1599]
+inline thread_local std::vector<double> ScreenPolygonX, ScreenPolygonY, ScreenPolygonZ;  // Gouraud colours [0..7]
+inline thread_local std::int16_t ClipPointCount = 0;  // vertices of the polygon being clipped
+inline thread_local std::int16_t ClipOutCount = 0;    // vertices written by the last clipping step
+inline thread_local std::int32_t ClipOutX[16] = {}, ClipOutY[16] = {}, ClipOutDepth[16] = {};
+inline thread_local std::uint8_t ClipCarriesValues = 0;  // every clipped vertex carries six values
+inline thread_local std::vector<double> ClipListX, ClipListY, ClipListZ;     // carried values [0..8]
+inline thread_local std::vector<double> ClipListX2, ClipListY2, ClipListZ2;  // their output lists [0..8]
+inline thread_local Table<double, 2> ClipVertexValuesA;                      // [0..8, 0..2]
+inline thread_local Table<double, 2> ClipVertexValuesB;                      // output [0..8, 0..2]

@@ -5,10 +5,15 @@
 // pixel (80, 60): at depth 128 a pixel is one unit wide, and every depth used is exact in binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "../raytrace/lighting_fixture.h"
@@ -19,11 +24,31 @@
 #include "render/pixel_layers.h"
 #include "render/scanline_renderer.h"
 #include "render/scanline_state.h"
+#include "shading/shading_tables.h"
 #include "row_tables_fixture.h"
 
 namespace {
 
 using ray_geometry_test::RayScene;
+
+// The render's thread count for one scope (QUORVANE_RENDER_THREADS), put back afterwards.
+class RenderThreads {
+public:
+    explicit RenderThreads(int count) {
+        if (const char* old = std::getenv("QUORVANE_RENDER_THREADS")) old_ = old, had_ = true;
+        setenv("QUORVANE_RENDER_THREADS", std::to_string(count).c_str(), 1);
+    }
+    ~RenderThreads() {
+        if (had_)
+            setenv("QUORVANE_RENDER_THREADS", old_.c_str(), 1);
+        else
+            unsetenv("QUORVANE_RENDER_THREADS");
+    }
+
+private:
+    std::string old_;
+    bool had_ = false;
+};
 
 constexpr int kWidth = ray_geometry_test::Width, kHeight = ray_geometry_test::Height;
 constexpr double kFocal = 128;
@@ -135,6 +160,7 @@ TEST_F(ScanlineRenderTest, TransparentPointsBehindOrTooCloseNeverReachTheLayers)
         {"behind the opaque point", 140, false}, {"at its depth", 128, false}, {"half a unit in front", 127.5, false},
         {"one unit in front", 127, true},        {"well in front", 100, true},
     };
+    const RenderThreads one(1);  // the buffers of the last row are the rendering thread's
     for (Variant v : kVariants) {
         for (const auto& c : cases) {
             SetUp();
@@ -217,8 +243,10 @@ TEST_F(ScanlineRenderTest, WithoutTheBackgroundOnlyCoveredPixelsChange) {
 }
 
 // A stop asked for while row 10 is drawn: that row is finished, the rows below stay as they
-// were (no lower background), and the rows above were background.
+// were (no lower background), and the rows above were background. (One thread: the stop is asked
+// for from inside the row walk.)
 TEST_F(ScanlineRenderTest, StopDuringARowFinishesItAndLeavesTheRest) {
+    const RenderThreads one(1);
     for (Variant v : kVariants) {
         SetUp();
         RenderFlags[0] = 1;
@@ -270,6 +298,7 @@ TEST_F(ScanlineRenderTest, RowsOfTheOtherFieldAreSkippedUnlessIdsAreNeeded) {
 // list, and never again.
 TEST_F(ScanlineRenderTest, ActiveListDropsFacetsBelowTheirLastRow) {
     static std::map<std::int32_t, int> lastVisit;
+    static std::mutex visits;  // rows are walked on several threads
     for (Variant v : kVariants) {
         SetUp();
         lastVisit.clear();
@@ -280,7 +309,10 @@ TEST_F(ScanlineRenderTest, ActiveListDropsFacetsBelowTheirLastRow) {
             for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
                 lastRow[f] = static_cast<int>(std::lround(RowOf(bottom, 128)));
         }
-        ScanlineFacetVisitHook = [](std::int32_t f, int row) { lastVisit[f] = std::max(lastVisit[f], row); };
+        ScanlineFacetVisitHook = [](std::int32_t f, int row) {
+            const std::lock_guard<std::mutex> lock(visits);
+            lastVisit[f] = std::max(lastVisit[f], row);
+        };
         Render(v);
         ASSERT_EQ(lastVisit.size(), lastRow.size());
         for (const auto& [f, row] : lastRow) EXPECT_LE(lastVisit[f], row + 1) << Name(v) << " facet " << f;
@@ -484,6 +516,143 @@ TEST_F(LitScanlineTest, TransparentFlatBackFacetIsLitFromBehindPerPixel) {
     const Picture front = RenderSquare(Variant::PerPixel, [&] { glass(false); });
     const Picture back = RenderSquare(Variant::PerPixel, [&] { glass(true); });
     ExpectSamePixels(back, front, "transparent back facet");
+}
+
+// ---- Rows on several threads ----
+
+// Squares and triangles at seeded places, depths and colours, some of them smooth, two-sided or
+// turned away; every fourth one glass while transparency renders.
+void SeededObjects(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> at(-70, 70), size(4, 40), depth(60, 300), unit(0, 1);
+    for (int k = 0; k < count; ++k) {
+        const double z = depth(random), x = at(random) * z / 128, y = at(random) * z / 128;
+        const double w = size(random) * z / 128, h = size(random) * z / 128;
+        const bool away = unit(random) < 0.3;
+        const int n = unit(random) < 0.5 ? RayScene::Square(x, x + w, y, y + h, z, away)
+                                         : test_scene::AddObject({{x, y, z}, {x + w, y + h / 2, z + 20 * unit(random)},
+                                                                  {x, y + h, z - 20 * unit(random)}},
+                                                                 {{1, 2, 3}}, KindMesh);
+        RayScene::Colour(n, unit(random), unit(random), unit(random));
+        ObjectRecordTable[n].Smooth = unit(random) < 0.5;
+        ObjectTwoSided[n] = unit(random) < 0.5;
+        if (k % 4 == 3) RayScene::Glass(n, 0.3 + 0.6 * unit(random), 1);
+    }
+}
+
+struct RenderedState {
+    std::vector<std::uint8_t> picture;
+    std::vector<std::int32_t> depth;
+    std::vector<std::int16_t> ids;
+    std::array<int, 4> extents{};
+};
+
+class ScanlineThreadsTest : public LitScanlineTest {
+protected:
+    // The scene made by `scene` rendered by the variant on `threads` threads.
+    static RenderedState RenderOn(int threads, Variant v, const std::function<void()>& scene) {
+        const RenderThreads count(threads);
+        std::fill(ImageBuffer.begin(), ImageBuffer.end(), kCleared);
+        DepthBuffer.Fill(0);
+        ObjectIdBuffer.Fill(0);
+        test_scene::FreshScene();
+        DimWorkTables();
+        FillCellTables();
+        AddLight();
+        scene();
+        ShadeConstReal = v == Variant::Vertex ? 0 : 1;
+        PrepareSceneForRender();
+        if (v == Variant::Vertex)
+            RenderScanlines();
+        else
+            RenderScanlinesPerPixel();
+        RenderedState s;
+        s.picture = ImageBuffer;
+        for (int r = 0; r < kHeight; ++r)
+            for (int c = 0; c < kWidth; ++c) s.depth.push_back(DepthBuffer(c, r)), s.ids.push_back(ObjectIdBuffer(c, r));
+        s.extents = {ObjectsTopRow, ObjectsBottomRow, ObjectsLeftColumn, ObjectsRightColumn};
+        return s;
+    }
+    static int DifferingPixels(const RenderedState& a, const RenderedState& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.picture.size(); i += 3)
+            n += !std::equal(a.picture.begin() + i, a.picture.begin() + i + 3, b.picture.begin() + i);
+        return n;
+    }
+};
+
+// Every scene gives the same bytes, depths, object ids and extents on four threads as on one.
+TEST_F(ScanlineThreadsTest, FourThreadsDrawTheSamePictureAsOne) {
+    const struct {
+        const char* what;
+        std::function<void()> scene;
+    } scenes[] = {
+        {"seeded opaque objects", [] { SeededObjects(11, 60); }},
+        {"seeded objects with glass layers",
+         [] {
+             TransparentOn = 1;
+             SeededObjects(12, 60);
+         }},
+        {"behind a background",
+         [] {
+             RenderFlags[0] = 1;
+             SeededObjects(13, 30);
+         }},
+        {"textured, rough",
+         [] {
+             ObjectTextureOn = 1;
+             SeededObjects(14, 30);
+             FillRandomTables();
+             for (int n = 1; n <= ObjectCount; ++n) {
+                 TextureOn[n] = 1, TextureScale[n] = 1, SurfaceRecordTable[n].Roughness = 0.4f;
+                 for (int a = 0; a < 3; ++a) TextureLayerFrames(0, n, a + 1, a) = 1;
+                 for (int i = 0; i <= 255; ++i) ObjectRandomTable(n, i) = static_cast<float>((i * 37 % 256) / 255.0);
+             }
+         }},
+        {"in atmospheric fog",
+         [] {
+             RenderFlags[0] = 1;
+             AtmosphericFogActive = 255, AtmosphereFogDensity = 0.15, AtmosphereFogGroundHeight = 0;
+             AtmosphereFogHeight = 6000, AtmosphereDensity = 0.05;
+             FogColorR = FogColorG = FogColorB = 0.9;
+             SeededObjects(15, 30);
+         }},
+        {"one field of a video frame",
+         [] {
+             FieldRenderingActive = 255, FieldDominance = 0, RenderedFrameCount = 0;
+             CurrentFrame = 1, AnimEndFrame = 5, ObjectIdBufferNeeded = 0;
+             SeededObjects(16, 30);
+         }},
+        {"one field, the other's rows drawn whole for the depth of field",
+         [] {
+             FieldRenderingActive = 255, FieldDominance = 0, RenderedFrameCount = 0;
+             CurrentFrame = 1, AnimEndFrame = 5, DepthOfFocusOn = 1;
+             SeededObjects(18, 30);
+         }},
+        {"one field, the other's rows drawn for the object ids",
+         [] {
+             FieldRenderingActive = 255, FieldDominance = 0, RenderedFrameCount = 0;
+             CurrentFrame = 1, AnimEndFrame = 5;
+             SeededObjects(17, 30);
+         }},
+    };
+    for (Variant v : kVariants) {
+        for (const auto& s : scenes) {
+            const std::string what = std::string(Name(v)) + ", " + s.what;
+            const RenderedState one = RenderOn(1, v, s.scene);
+            const RenderedState four = RenderOn(4, v, s.scene);
+            FieldRenderingActive = 0, CurrentFrame = 0, AnimEndFrame = 0, AtmosphericFogActive = 0;
+            RenderFlags[0] = 0, TransparentOn = 0, ObjectTextureOn = 0, DepthOfFocusOn = 0;
+            ObjectIdBufferNeeded = 255;
+            EXPECT_EQ(DifferingPixels(four, one), 0) << what;
+            EXPECT_TRUE(four.picture == one.picture) << what;
+            EXPECT_TRUE(four.depth == one.depth) << what;
+            EXPECT_TRUE(four.ids == one.ids) << what;
+            EXPECT_EQ(four.extents, one.extents) << what;
+            EXPECT_GT(kWidth * kHeight * 3 - std::count(one.picture.begin(), one.picture.end(), kCleared), 3000)
+                << what << ": the objects are drawn";
+        }
+    }
 }
 
 }  // namespace
