@@ -238,9 +238,9 @@ bool GrowPoolsInPlace(std::int32_t p, std::int32_t f, std::int32_t keepP, std::i
     });
     const std::int64_t aheadP = std::min<std::int64_t>(2 * std::int64_t{p}, INT32_MAX / 8);
     const std::int64_t aheadF = std::min<std::int64_t>(2 * std::int64_t{f}, INT32_MAX / 8);
-    const bool ahead = roomy || MeshGrowthFits(static_cast<std::int32_t>(aheadP - PointsInUse()),
-                                      static_cast<std::int32_t>(aheadF - FacetsInUse())) &&
-                       reserveAll(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF));
+    const bool ahead = roomy || (MeshGrowthFits(static_cast<std::int32_t>(aheadP - PointsInUse()),
+                                       static_cast<std::int32_t>(aheadF - FacetsInUse())) &&
+                        reserveAll(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF)));
     if (!ahead && !reserveAll(p, f)) return false;
     ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t keep) {
         using T = typename std::decay_t<decltype(v)>::value_type;
