@@ -8,17 +8,20 @@
 // the scale tool's drag of the same objects along the world axes (lock 3) and along the mesh's
 // own axes; the rotate tool's drag along the world axes (lock 0, every step the difference
 // between the new total turn and the one applied) and about the mesh's own X axis.
-// Prints milliseconds per mouse move, redraw included (median and worst), and beside them the
-// redraw alone of the same viewports (DrawViewport on each) with the difference, and the same
-// drag with drawing suspended: the drag's own work alone, which a loaded machine does not hide.
-// Goals on one core: every viewport redrawn in the default layout under 60 ms, every viewport
-// shaded under 100 ms, ShowAsBox under 10 ms (medians); the drag's own work under 5 ms in
-// every row.
-// Run by hand: taskset -c 0 build/<dir>/bench_tool_drag [moves]
+// Prints milliseconds per mouse move, redraw included (median and worst); beside them, measured
+// within the same moves, the viewports' redraw (the time spent in DrawViewport) and the rest of
+// the move, with each viewport's redraw and the number of moves that drew it; and the same drag
+// with drawing suspended: the drag's own work alone, which a loaded machine does not hide.
+// Goals on one core: the move tool's drag in the default layout under 40 ms, the scale and
+// rotate tools' under 60 ms, every viewport shaded under 100 ms, ShowAsBox under 10 ms
+// (medians); the drag's own work under 5 ms in every row.
+// Run by hand: taskset -c 0 build/<dir>/bench_tool_drag [moves] [row]  (row: 1 the first; all
+// rows without it)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -142,42 +145,48 @@ void SelectAll(int n, int level) {
     OffsetSelectionBox();
 }
 
-// The drawing a move's redraw does, alone: every viewport drawn anew, or, while objects are
-// drawn as boxes, the plane views' kept pictures with the tools' overlays. Each viewport's time
-// goes to perView[slot].
-double RedrawAlone(bool boxes, std::vector<std::vector<double>>& perView) {
-    double all = 0;
-    for (int s = 1; s <= ViewportCount; ++s) {
-        const ViewportRecord& r = ViewportRecordTable[static_cast<std::size_t>(s)];
-        if (boxes && r.ViewType == 0) continue;
-        ViewportDirty[static_cast<std::size_t>(s)] = !boxes;
-        const auto start = Clock::now();
-        DrawViewport(r.Window);
-        const double t = Ms(start);
-        perView[static_cast<std::size_t>(s)].push_back(t);
-        all += t;
-    }
-    return all;
+// The redraw time of every slot so far, in milliseconds.
+std::vector<double> DrawnSoFar() {
+    std::vector<double> ms(std::size(ViewportDrawNanoseconds));
+    for (std::size_t s = 0; s < ms.size(); ++s) ms[s] = ViewportDrawNanoseconds[s] / 1e6;
+    return ms;
 }
 
+// What the moves of one gesture took: per move the whole move and, measured within it, the
+// viewports' redraw, all together and per slot.
+struct Gesture {
+    std::vector<double> whole, redraw;
+    std::vector<std::vector<double>> perView = std::vector<std::vector<double>>(std::size(ViewportDrawNanoseconds));
+};
+
 // A press at `origin`, moves of 3 pixels out and back and the release, handed to the window
-// system one by one; the milliseconds each move took, the first (which only takes the start)
-// left out.
-std::vector<double> DragGesture(plat::HeadlessHost& host, plat::Point origin, int moves) {
+// system one by one; the first move (which only takes the start) left out.
+Gesture DragGesture(plat::HeadlessHost& host, plat::Point origin, int moves) {
     plat::Point at = origin;
     host.MouseDown(plat::kLeftButton, at.x, at.y);
     while (host.ScriptedInputLeft() > 0) plat::DoEvents();
-    std::vector<double> perMove;
+    Gesture g;
     for (int k = 0; k <= moves; ++k) {
         at.x += k <= moves / 2 ? 3 : -3;  // out and back, so the mesh stays in view
         host.MouseMove(at.x, at.y);
+        const std::vector<double> before = DrawnSoFar();
         const auto start = Clock::now();
         while (host.ScriptedInputLeft() > 0) plat::DoEvents();
-        if (k > 0) perMove.push_back(Ms(start));
+        const double whole = Ms(start);
+        const std::vector<double> after = DrawnSoFar();
+        if (k == 0) continue;
+        g.whole.push_back(whole);
+        double redraw = 0;
+        for (std::size_t s = 0; s < after.size(); ++s) {
+            const double t = after[s] - before[s];
+            redraw += t;
+            if (t > 0) g.perView[s].push_back(t);
+        }
+        g.redraw.push_back(redraw);
     }
     host.MouseUp(plat::kLeftButton, at.x, at.y);
     while (host.ScriptedInputLeft() > 0) plat::DoEvents();
-    return perMove;
+    return g;
 }
 
 struct Row {
@@ -189,7 +198,7 @@ struct Row {
     int objectAxes = 0;  // scale and rotate: 0 world axes, 1 the mesh's own axes
 };
 
-int RunRows(plat::HeadlessHost& host, int moves) {
+int RunRows(plat::HeadlessHost& host, int moves, int only) {
     if (!DefaultLayout()) {
         std::printf("the program did not open the default layout of four viewports\n");
         return 1;
@@ -218,13 +227,13 @@ int RunRows(plat::HeadlessHost& host, int moves) {
     std::printf("one mesh of %d points and %d facets; %d viewports, %d x %d screen, front view %d x %d at zoom %.3f\n",
                 ObjectPointCount[n], ObjectFacetCount[n], ViewportCount, kScreenWidth, kScreenHeight, front.Width(),
                 front.Height(), Zoom);
-    std::printf("%-34s %21s %21s %10s %11s\n", "row", "per move: median/worst", "redraw alone: median", "difference",
-                "drag alone");
+    std::printf("%-34s %21s %17s %12s %11s\n", "row", "per move: median/worst", "redraw: median",
+                "rest: median", "drag alone");
 
     const Row rows[] = {
-        {"objects, default layout", 0, false, false, 60},
+        {"objects, default layout", 0, false, false, 40},
         {"objects, default layout, as boxes", 0, true, false, 10},
-        {"facets, default layout", 2, false, false, 60},
+        {"facets, default layout", 2, false, false, 40},
         {"facets, default layout, as boxes", 2, true, false, 10},
         {"objects, every view shaded 4", 0, false, true, 100},
         {"facets, every view shaded 4", 2, false, true, 100},
@@ -235,6 +244,8 @@ int RunRows(plat::HeadlessHost& host, int moves) {
     };
     int missed = 0;
     for (const Row& row : rows) {
+        const int index = static_cast<int>(&row - rows);
+        if (only != 0 && only != index + 1) continue;
         DefaultLayout();
         if (row.allShaded)
             for (int s = 1; s <= ViewportCount; ++s) ViewportRecordTable[static_cast<std::size_t>(s)].Shading = 4;
@@ -249,29 +260,30 @@ int RunRows(plat::HeadlessHost& host, int moves) {
         const plat::WindowId window = ViewportRecordTable[plane].Window;
         // Each gesture presses somewhere else, so that no press makes a double click with the last,
         // and away from the view's centre, where the scale tool's centre marker is grabbed.
-        const int index = static_cast<int>(&row - rows);
         const plat::Point origin =
             plat::ClientToScreen(window, {front.Width() / 4 + 20 * (index % 4), front.Height() / 2 - 10 * index});
-        const std::vector<double> perMove = DragGesture(host, origin, moves);
+        const Gesture drawn = DragGesture(host, origin, moves);
         // The same gesture with drawing suspended: the drag's own work alone.
         ViewportRedrawSuspended = true;
-        const std::vector<double> ownWork = DragGesture(host, {origin.x + 10, origin.y + 10}, moves);
+        const Gesture own = DragGesture(host, {origin.x + 10, origin.y + 10}, moves);
         ViewportRedrawSuspended = false;
 
-        std::vector<double> alone;
-        std::vector<std::vector<double>> perView(static_cast<std::size_t>(ViewportCount) + 1);
-        for (int k = 0; k < moves; ++k) alone.push_back(RedrawAlone(row.box, perView));
-        const Figures drag = Summary(perMove), redraw = Summary(alone), own = Summary(ownWork);
-        std::printf("%-34s %9.1f / %7.1f ms %15.1f ms %7.1f ms %8.2f ms   goal: under %.0f ms, drag under 5 ms\n",
-                    row.name, drag.median, drag.worst, redraw.median, drag.median - redraw.median, own.median,
-                    row.goal);
-        missed += drag.median >= row.goal || own.median >= 5;
-        std::printf("%-34s", "  redraw alone by viewport:");
+        std::vector<double> rest;
+        for (std::size_t k = 0; k < drawn.whole.size(); ++k) rest.push_back(drawn.whole[k] - drawn.redraw[k]);
+        const Figures move = Summary(drawn.whole), redraw = Summary(drawn.redraw), other = Summary(rest),
+                      alone = Summary(own.whole);
+        std::printf("%-34s %9.1f / %7.1f ms %14.1f ms %9.1f ms %8.2f ms   goal: under %.0f ms, drag under 5 ms\n",
+                    row.name, move.median, move.worst, redraw.median, other.median, alone.median, row.goal);
+        missed += move.median >= row.goal || alone.median >= 5;
+        std::printf("%-34s", "  redraw by viewport (medians):");
         for (int v = 1; v <= ViewportCount; ++v) {
             const ViewportRecord& r = ViewportRecordTable[static_cast<std::size_t>(v)];
-            if (perView[static_cast<std::size_t>(v)].empty()) continue;
-            std::printf(" view %d shading %d: %.1f ms;", r.ViewType, r.Shading,
-                        Summary(perView[static_cast<std::size_t>(v)]).median);
+            const std::vector<double>& t = drawn.perView[static_cast<std::size_t>(v)];
+            if (t.empty()) {
+                std::printf(" view %d shading %d: not drawn;", r.ViewType, r.Shading);
+                continue;
+            }
+            std::printf(" view %d shading %d: %.1f ms in %zu moves;", r.ViewType, r.Shading, Summary(t).median, t.size());
         }
         std::printf("\n");
     }
@@ -282,5 +294,7 @@ int RunRows(plat::HeadlessHost& host, int moves) {
 
 int main(int argc, char** argv) {
     const int moves = argc > 1 ? std::max(2, std::atoi(argv[1])) : 100;
-    return RunInHeadlessProgram(kScreenWidth, kScreenHeight, [&](plat::HeadlessHost& host) { return RunRows(host, moves); });
+    const int only = argc > 2 ? std::atoi(argv[2]) : 0;  // one row by its number, 1 the first
+    return RunInHeadlessProgram(kScreenWidth, kScreenHeight,
+                                [&](plat::HeadlessHost& host) { return RunRows(host, moves, only); });
 }

@@ -1,17 +1,21 @@
 // Viewport redraws with the own rasteriser: the program runs headless from its staged folder;
 // once its first loop waits, a seeded scene of 100,000 facets (spheres spread through the view,
-// the default lights plus one point light) is added, one camera viewport and one plane viewport
-// are sized to a 1280 x 1024 drawing area, and each is drawn again and again through
+// the default lights plus one point light; --facets=N sets the count, the spheres' rings and
+// segments both scaled with the square root of N) is added, one camera viewport and one plane
+// viewport are sized to a 1280 x 1024 drawing area, and each is drawn again and again through
 // DrawViewport: the camera view shaded (shading 3 and 4) and the front view as wires with point
 // marks (shading 0, lines 4). Prints milliseconds per redraw (median and best) for each.
-// Goals on one core: shaded under 50 ms, wireframe under 15 ms.
-// Run by hand: build/<dir>/bench_viewport_redraw [redraws]
+// Goals on one core at 100,000 facets: shading 3 under 50 ms, shading 4 under 35 ms, wireframe
+// under 15 ms; above 100,000 facets (1,600,000 is worth a run): each shaded redraw under 300 ms,
+// the wireframe without a goal.
+// Run by hand: build/<dir>/bench_viewport_redraw [--facets=N] [redraws]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench_meshes.h"
@@ -45,12 +49,17 @@ using Clock = std::chrono::steady_clock;
 constexpr int AreaWidth = 1280, AreaHeight = 1024;
 constexpr int Spheres = 100;
 constexpr int Rings = 26, Segments = 20;  // 2 x 20 x (26 - 1) = 1,000 facets a sphere
+constexpr int DefaultFacets = Spheres * 2 * Segments * (Rings - 1);
 constexpr double Depth = 2000;            // distance of the spheres' layer from the camera
 
 // The seeded scene in front of a camera at the origin looking along +z: a 10 x 10 grid of
 // spheres over 90 % of the view at about Depth, with jittered depths, sizes and colours.
-int BuildScene(double halfWidth, double halfHeight) {
-    const int facets = bench::AddSphereGrid(Spheres, halfWidth, halfHeight, Depth, Rings, Segments, 28);
+// `facets` scales the spheres' rings less one and segments with its square root.
+int BuildScene(double halfWidth, double halfHeight, int facets) {
+    const double scale = std::sqrt(static_cast<double>(facets) / DefaultFacets);
+    const int segments = std::max(3, static_cast<int>(std::lround(Segments * scale)));
+    const int rings = 1 + std::max(2, static_cast<int>(std::lround((Rings - 1) * scale)));
+    facets = bench::AddSphereGrid(Spheres, halfWidth, halfHeight, Depth, rings, segments, 28);
     const int light = AppendObjectWithoutGeometry(KindLight, "POINT");
     LightKind[light] = 2;
     LightOn[light] = 1;
@@ -96,7 +105,17 @@ int DrawnObjects() {
     return n;
 }
 
-int Run(int redraws) {
+// The goals of a scene of `facets`: the shaded ones by shading, the wireframe's (0: none).
+struct Goals {
+    double shaded3, shaded4, wires;
+};
+
+Goals GoalsFor(int facets) {
+    if (facets <= DefaultFacets) return {50, 35, 15};
+    return {300, 300, 0};
+}
+
+int Run(int wantedFacets, int redraws) {
     int camera = 0, plane = 0;
     for (int s = 1; s <= ViewportCount; ++s) {
         if (ViewportRecordTable[s].ViewType == 0 && camera == 0) camera = s;
@@ -114,7 +133,8 @@ int Run(int redraws) {
     ViewRectRight[0] = AreaWidth - 1, ViewRectBottom[0] = AreaHeight - 1;
     UpdateProjectionConstants();
     const double halfWidth = ViewHalfWidthRatio * Depth, halfHeight = ViewHalfHeightRatio * Depth;
-    const int facets = BuildScene(halfWidth, halfHeight);
+    const int facets = BuildScene(halfWidth, halfHeight, wantedFacets);
+    const Goals goals = GoalsFor(facets);
     std::printf("scene: %d spheres, %d facets; drawing area %d x %d\n", Spheres, facets, AreaWidth, AreaHeight);
 
     OpenGLOn = 0;
@@ -123,11 +143,12 @@ int Run(int redraws) {
     int failures = 0;
     for (int shading : {3, 4}) {
         cam.Shading = static_cast<std::int16_t>(shading);
+        const double goal = shading == 3 ? goals.shaded3 : goals.shaded4;
         const Figures f = TimeRedraws(camera, redraws);
-        std::printf("camera view, shading %d: median %.1f ms, best %.1f ms per redraw (goal: under 50 ms); %d of %d "
+        std::printf("camera view, shading %d: median %.1f ms, best %.1f ms per redraw (goal: under %.0f ms); %d of %d "
                     "spheres in view\n",
-                    shading, f.median, f.best, DrawnObjects(), Spheres);
-        failures += f.median >= 50;
+                    shading, f.median, f.best, goal, DrawnObjects(), Spheres);
+        failures += f.median >= goal;
     }
 
     ViewportRecord& front = ViewportRecordTable[plane];
@@ -137,16 +158,31 @@ int Run(int redraws) {
     ViewPanX = ViewPanY = ViewPanZ = 0;
     Zoom = 0.95 * (AreaWidth / 2.0) / (halfWidth * 1.2);  // the grid's width at its farthest spheres
     const Figures f = TimeRedraws(plane, redraws);
-    std::printf("front view in wires, lines 4: median %.1f ms, best %.1f ms per redraw (goal: under 15 ms); %d of %d "
-                "spheres in view\n",
-                f.median, f.best, DrawnObjects(), Spheres);
-    failures += f.median >= 15;
+    char goal[32] = "no goal at this size";
+    if (goals.wires > 0) std::snprintf(goal, sizeof goal, "goal: under %.0f ms", goals.wires);
+    std::printf("front view in wires, lines 4: median %.1f ms, best %.1f ms per redraw (%s); %d of %d spheres in "
+                "view\n",
+                f.median, f.best, goal, DrawnObjects(), Spheres);
+    if (goals.wires > 0) failures += f.median >= goals.wires;
     return failures == 0 ? 0 : 2;
 }
 
 }  // namespace
 
+// Arguments: [--facets=N] [redraws].
 int main(int argc, char** argv) {
-    const int redraws = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    return RunInHeadlessProgram(AreaWidth + 400, AreaHeight + 400, [&] { return Run(redraws); });
+    int facets = DefaultFacets, redraws = 15;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--facets=", 0) == 0) {
+            facets = std::atoi(a.c_str() + 9);
+            if (facets < 1200) {
+                std::fprintf(stderr, "--facets wants a count of at least 1200\n");
+                return 1;
+            }
+        } else {
+            redraws = std::max(1, std::atoi(a.c_str()));
+        }
+    }
+    return RunInHeadlessProgram(AreaWidth + 400, AreaHeight + 400, [&] { return Run(facets, redraws); });
 }

@@ -29,10 +29,38 @@ SplitVec Cross(const SplitVec& p, const SplitVec& q) {
 double Length(const SplitVec& p) { return std::sqrt(Dot(p, p)); }
 double Axis(const SplitVec& p, int k) { return k == 0 ? p.x : (k == 1 ? p.y : p.z); }
 
-// A corner this near the cutting plane lies in it: the cut passes through the corner. Being above
-// the weld's reach (0.00001 on each axis), no new point on an edge lands where the weld would
-// merge it with the edge's ends and fold a piece flat.
+// A crossing this near an edge's end is taken to the end. Being above the weld's reach (0.00001
+// on each axis), no new point on an edge lands where the weld would merge it with the edge's
+// ends and fold a piece flat.
 constexpr double CornerReach = 0.00002;
+// A corner this near the cutting plane lies in it: what rounding leaves of a point a cut by the
+// same plane made.
+constexpr double OnPlane = 1e-9;
+// A point this near an edge lies on it, up to the rounding of two cuts' different ways to it.
+constexpr double OnEdge = 1e-7;
+
+// Where the cutting plane cuts the edge p-q whose ends lie at signed distances dp and dq from it:
+// false when the ends do not lie on opposite sides (an end in the plane is on neither), or when
+// the crossing lies within the corner reach of an end (the cut passes through that corner, and
+// no new point lands where the weld would merge it with the end). A crossing farther from the
+// ends is cut however near the ends lie to the plane, as where the edge runs almost along it: the
+// other mesh's cut has its point there. Decided from the edge's two ends alone, the same for both
+// facets that share the edge, so that they cut it at one point or both leave it whole.
+// Gives Inside with the new point in x, or AtP / AtQ with the crossing in x when the cut passes
+// through that end instead.
+enum class EdgeCut { None, Inside, AtP, AtQ };
+EdgeCut CutEdge(const SplitVec& p, const SplitVec& q, double dp, double dq, SplitVec& x) {
+    if (std::fabs(dp) <= OnPlane || std::fabs(dq) <= OnPlane || (dp < 0) == (dq < 0)) return EdgeCut::None;
+    // Taken from the lesser end, so that the facets on both sides of an edge get one point.
+    const bool fromP = p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.z <= q.z)));
+    const SplitVec& s = fromP ? p : q;
+    const SplitVec& e = fromP ? q : p;
+    const double ds = fromP ? dp : dq, de = fromP ? dq : dp;
+    x = Add(s, Scale(Sub(e, s), ds / (ds - de)));
+    const double toS = Length(Sub(x, s)), toE = Length(Sub(x, e));
+    if (std::min(toS, toE) > CornerReach) return EdgeCut::Inside;
+    return (toS <= toE) == fromP ? EdgeCut::AtP : EdgeCut::AtQ;
+}
 
 using Triangle = SplitTriangle;
 
@@ -81,7 +109,8 @@ bool SpanAcrossPlane(const Triangle& t, const TrianglePlaneValues& plane, const 
 // Whether each triangle passes clearly through the other's plane and the stretches they cover
 // on the line of the two planes overlap by more than rounding. This catches a crossing whose edge
 // piercings all fall at corners or on edges, as where an edge of one mesh meets the other at a
-// corner of a piece an earlier cut made.
+// corner of a piece an earlier cut made, and one only a hundred-thousandth long, as where a thin
+// piece ends just inside the other triangle.
 bool SpansOverlap(const Triangle& ta, const Triangle& tb) {
     SplitVec l = Cross(ta.plane.n, tb.plane.n);
     const double len = Length(l);
@@ -91,7 +120,7 @@ bool SpansOverlap(const Triangle& ta, const Triangle& tb) {
     double loA = 0, hiA = 0, loB = 0, hiB = 0;
     if (!SpanAcrossPlane(ta, tb.plane, l, tol, loA, hiA) || !SpanAcrossPlane(tb, ta.plane, l, tol, loB, hiB))
         return false;
-    return std::min(hiA, hiB) - std::max(loA, loB) > 10 * tol;
+    return std::min(hiA, hiB) - std::max(loA, loB) > tol;
 }
 
 // Whether two triangles cross: an edge of the first passes through the second, or else an edge
@@ -377,40 +406,42 @@ bool SplitWorkFacet(SplitWorkMesh& mesh, std::int32_t i, const SplitLine& line) 
     return SplitWorkFacetByPlane(mesh, i, {n, Dot(n, line.x0)});
 }
 
+namespace {
+
+// Appends the two pieces of work facet fi (already marked gone) cut from point x on its edge k
+// (0: a-b, 1: b-c, 2: c-a) to the opposite corner, each facing as the facet did.
+void AddPiecesThroughOppositeCorner(SplitWorkMesh& mesh, std::size_t fi, int k, std::int32_t x) {
+    const std::int32_t u = mesh.a[fi], v = mesh.b[fi], w = mesh.c[fi];
+    const std::uint8_t flat = mesh.flat[fi];
+    if (k == 0) mesh.AddFacet(u, x, w, flat, 0), mesh.AddFacet(x, v, w, flat, 0);
+    if (k == 1) mesh.AddFacet(u, v, x, flat, 0), mesh.AddFacet(u, x, w, flat, 0);
+    if (k == 2) mesh.AddFacet(u, v, x, flat, 0), mesh.AddFacet(x, v, w, flat, 0);
+}
+
+}  // namespace
+
 bool SplitWorkFacetByPlane(SplitWorkMesh& mesh, std::int32_t i, const TrianglePlaneValues& cutter) {
     const auto fi = static_cast<std::size_t>(i);
     const std::int32_t u = mesh.a[fi], v = mesh.b[fi], w = mesh.c[fi];
-    const std::int32_t corner[3] = {u, v, w};
     const SplitVec q[3] = {mesh.points[static_cast<std::size_t>(u)], mesh.points[static_cast<std::size_t>(v)],
                            mesh.points[static_cast<std::size_t>(w)]};
     const double len = Length(cutter.n);
     if (!(len > 0)) return false;
     double dist[3];
-    int side[3];
-    for (int k = 0; k < 3; ++k) {
-        dist[k] = (Dot(cutter.n, q[k]) - cutter.d) / len;
-        side[k] = dist[k] > CornerReach ? 1 : (dist[k] < -CornerReach ? -1 : 0);
-    }
-    const bool plus = side[0] > 0 || side[1] > 0 || side[2] > 0;
-    const bool minus = side[0] < 0 || side[1] < 0 || side[2] < 0;
-    if (!plus || !minus) return false;
+    for (int k = 0; k < 3; ++k) dist[k] = (Dot(cutter.n, q[k]) - cutter.d) / len;
     bool hit[3] = {false, false, false};
     SplitVec x[3];
     int count = 0;
-    std::int32_t g = 0;
     for (int k = 0; k < 3; ++k) {
-        if (side[k] == 0) g = corner[k];
         const int j = (k + 1) % 3;
-        if (side[k] * side[j] != -1) continue;
-        // Taken from the lesser end, so that the facets on both sides of an edge get one point.
-        const bool fromK = q[k].x < q[j].x || (q[k].x == q[j].x && (q[k].y < q[j].y || (q[k].y == q[j].y && q[k].z <= q[j].z)));
-        const int s = fromK ? k : j, e = fromK ? j : k;
-        x[k] = Add(q[s], Scale(Sub(q[e], q[s]), dist[s] / (dist[s] - dist[e])));
-        hit[k] = true, ++count;
+        const EdgeCut cut = CutEdge(q[k], q[j], dist[k], dist[j], x[k]);
+        if (cut == EdgeCut::AtP || cut == EdgeCut::AtQ) mesh.adopted.push_back({x[k], cut == EdgeCut::AtP ? q[k] : q[j]});
+        hit[k] = cut == EdgeCut::Inside;
+        count += hit[k];
     }
-    // The corner opposite each edge: w for edge 1, u for edge 2, v for edge 3.
-    const bool throughCorner = count == 1 && ((hit[0] && g == w) || (hit[1] && g == u) || (hit[2] && g == v));
-    if (count != 2 && !throughCorner) return false;
+    // Crossing one edge, the plane passes through the opposite corner or within the corner reach
+    // along one of the other edges: either way the facet is cut from the crossing to that corner.
+    if (count == 0) return false;
     const std::uint8_t flat = mesh.flat[fi];
     mesh.gone[fi] = 1;
     ++mesh.removed;
@@ -422,9 +453,8 @@ bool SplitWorkFacetByPlane(SplitWorkMesh& mesh, std::int32_t i, const TrianglePl
         }
     auto piece = [&](std::int32_t p0, std::int32_t p1, std::int32_t p2) { mesh.AddFacet(p0, p1, p2, flat, 0); };
     if (count == 1) {
-        if (hit[0]) piece(u, xn[0], w), piece(xn[0], v, w);
-        if (hit[1]) piece(u, v, xn[1]), piece(u, xn[1], w);
-        if (hit[2]) piece(u, v, xn[2]), piece(xn[2], v, w);
+        for (int k = 0; k < 3; ++k)
+            if (hit[k]) AddPiecesThroughOppositeCorner(mesh, fi, k, xn[k]);
     } else if (hit[0] && hit[1]) {
         piece(xn[0], v, xn[1]), piece(u, xn[0], xn[1]), piece(u, xn[1], w);
     } else if (hit[1] && hit[2]) {
@@ -433,6 +463,54 @@ bool SplitWorkFacetByPlane(SplitWorkMesh& mesh, std::int32_t i, const TrianglePl
         piece(u, xn[0], xn[2]), piece(xn[0], v, xn[2]), piece(w, xn[2], v);
     }
     return true;
+}
+
+void TakeOverAdoptedCorners(SplitWorkMesh& mesh, std::int32_t first, const std::vector<SplitAdoption>& adopted) {
+    if (adopted.empty()) return;
+    constexpr double Reach = 0.00001;  // the weld's, on each axis
+    auto coincide = [](const SplitVec& p, const SplitVec& q) {
+        return std::fabs(p.x - q.x) < Reach && std::fabs(p.y - q.y) < Reach && std::fabs(p.z - q.z) < Reach;
+    };
+    FacetGrid grid(mesh);
+    for (std::int32_t i = 1; i <= mesh.FacetSlots(); ++i)
+        if (!mesh.gone[static_cast<std::size_t>(i)]) grid.Insert(i, PaddedBox(WorkTriangle(mesh, i)));
+    std::vector<std::int32_t> near;
+    for (const SplitAdoption& r : adopted) {
+        Box box;
+        for (int k = 0; k < 3; ++k) box.lo[k] = Axis(r.crossing, k) - 2 * Reach, box.hi[k] = Axis(r.crossing, k) + 2 * Reach;
+        grid.Query(box, near);
+        for (std::int32_t i : near) {
+            const auto fi = static_cast<std::size_t>(i);
+            if (mesh.gone[fi]) continue;
+            const std::int32_t c[3] = {mesh.a[fi], mesh.b[fi], mesh.c[fi]};
+            bool moved = false;
+            for (std::int32_t p : c)
+                if (p >= first && coincide(mesh.points[static_cast<std::size_t>(p)], r.crossing)) {
+                    mesh.points[static_cast<std::size_t>(p)] = r.corner;
+                    moved = true;
+                }
+            if (moved) continue;
+            // Edges of pieces that run through the crossing are cut there.
+            for (int k = 0; k < 3; ++k) {
+                const SplitVec& s = mesh.points[static_cast<std::size_t>(c[k])];
+                const SplitVec& e = mesh.points[static_cast<std::size_t>(c[(k + 1) % 3])];
+                if (coincide(s, r.crossing) || coincide(e, r.crossing) || coincide(s, r.corner) || coincide(e, r.corner))
+                    continue;
+                const SplitVec d = Sub(e, s), w = Sub(r.crossing, s);
+                const double len = Length(d);
+                if (!(len > 0)) continue;
+                const double along = Dot(w, d) / len;
+                if (along <= 0 || along >= len || Length(Cross(w, d)) / len > OnEdge) continue;
+                mesh.gone[fi] = 1;
+                ++mesh.removed;
+                mesh.points.push_back(r.corner);
+                AddPiecesThroughOppositeCorner(mesh, fi, k, mesh.PointCount());
+                for (std::int32_t n = mesh.FacetSlots() - 1; n <= mesh.FacetSlots(); ++n)
+                    grid.Insert(n, PaddedBox(WorkTriangle(mesh, n)));
+                break;
+            }
+        }
+    }
 }
 
 void SplitTwoMeshes(int a, int b) {
@@ -448,6 +526,9 @@ void SplitTwoMeshes(int a, int b) {
         HideBooleanProgress();
         return;
     }
+    // Where one mesh's cut passed through a corner near a crossing, the other's passes there too.
+    TakeOverAdoptedCorners(wa, ObjectPointCount[a] + 1, wb.adopted);
+    TakeOverAdoptedCorners(wb, ObjectPointCount[b] + 1, wa.adopted);
     const std::int32_t points = wa.PointCount() + wb.PointCount() - ObjectPointCount[a] - ObjectPointCount[b];
     const std::int32_t facets = wa.FacetCount() + wb.FacetCount() - ObjectFacetCount[a] - ObjectFacetCount[b];
     if (points < 1 || facets < 1) {

@@ -33,8 +33,15 @@ bool PlaneIntersectionLine(const TrianglePlaneValues& a, const TrianglePlaneValu
 // point numbers. A cut facet is marked gone and its pieces are appended with higher numbers, so
 // the facets that remain, in increasing number, stand in the order of a list from which cut
 // facets are removed and to which pieces are appended.
+// Where a cut met an edge within 0.00002 of its end and so passed through that corner instead.
+struct SplitAdoption {
+    SplitVec crossing, corner;
+};
+
 struct SplitWorkMesh {
     std::vector<SplitVec> points{SplitVec{}};
+    // The crossings the cuts so far took to corners.
+    std::vector<SplitAdoption> adopted;
     std::vector<std::int32_t> a{0}, b{0}, c{0};
     std::vector<std::uint8_t> flat{0}, edges{0}, gone{1};
     std::int32_t removed = 0;
@@ -44,11 +51,12 @@ struct SplitWorkMesh {
     std::int32_t PointCount() const { return static_cast<std::int32_t>(points.size()) - 1; }
 };
 
-// Cuts work facet i of `mesh` where the plane `cutter` passes through it. Each corner lies on one
-// side of the plane or, within 0.00002 of it, in it; an edge whose ends lie on opposite sides is
-// cut where it meets the plane. Gives true, with the facet marked gone and its pieces and new
-// points appended, when the plane crosses two edges, or one edge and the opposite corner.
-// Because the sides belong to the corners, every piece that shares a corner or an edge takes the
+// Cuts work facet i of `mesh` where the plane `cutter` passes through it. An edge whose ends lie
+// on opposite sides is cut where it meets the plane, unless the crossing lies within 0.00002 of
+// an end (the cut then passes through that corner, and the crossing is kept in `mesh.adopted`).
+// Gives true, with the facet marked gone and its pieces and new points appended, when the plane
+// cuts two edges, or one edge (the facet is then cut from there to the opposite corner).
+// Because each edge is decided from its own ends alone, the pieces that share an edge take the
 // same decision there, and two cuts that meet in a point on an edge meet in one point.
 bool SplitWorkFacetByPlane(SplitWorkMesh& mesh, std::int32_t i, const TrianglePlaneValues& cutter);
 // The same along a line in the facet's plane (the plane through it upright on the facet).
@@ -66,6 +74,13 @@ struct SplitTriangle {
 // each cutter k and ends the pass when it gives false.
 bool CutWorkMesh(const std::vector<SplitTriangle>& cutters, SplitWorkMesh& cut, bool cuttersAreFirst, bool indexed,
                  const std::function<bool(std::size_t k)>& progressPoint = {});
+
+// Gives `mesh` the corners the other mesh's cuts passed through in place of the crossings
+// `adopted`, so that the two cut lines meet there in one point: each of its points from `first`
+// on that the weld would merge with such a crossing moves onto the corner, and a piece with an
+// edge through the crossing is cut there, from a new point on the corner to the opposite corner.
+// Its own points before `first` never move.
+void TakeOverAdoptedCorners(SplitWorkMesh& mesh, std::int32_t first, const std::vector<SplitAdoption>& adopted);
 
 // Cuts the facets of meshes a and b along their intersection: message 236 when nothing crosses,
 // 137 when the pools cannot grow, nothing after Cancel; otherwise both meshes are written back

@@ -85,6 +85,7 @@ void StartMoveDrag(plat::WindowId window) {
     double x = 0, y = 0, z = 0;
     MouseToViewPlane(window, 0, DragViewType, x, y, z);
     for (int k = 0; k < 3; ++k) StartBoxMin[k] = SelectionBoxMin[k], StartBoxMax[k] = SelectionBoxMax[k];
+    StartDragRedraw();
     if (!Snapping()) return;
     SnapReferenceKind = static_cast<std::int16_t>(TextureMode == 1 ? 2 : HasSubSelection ? 1 : 0);
     StartSnapReference();
@@ -233,8 +234,7 @@ void DragMoveSelection(plat::WindowId window) {
                 RedrawPlaneViewports();
             } else {
                 InteractiveRedraw = 255;
-                SetAllViewportsDirty(true);
-                RedrawAllViewports();
+                RedrawAfterDragStep();
                 InteractiveRedraw = 0;
             }
         } else if (c != 0) {

@@ -1,10 +1,13 @@
 // The decisions of the shaded camera view: which objects and facets are drawn, in which colour,
 // through which projection, with which outline and marks. The back end only puts them on pixels.
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "animation/track_services.h"
+#include "environment/active_lights.h"
 #include "desk/desk_state.h"
 #include "desk/viewport_layout.h"
 #include "generators/nurbs_patch.h"
@@ -113,6 +116,79 @@ void LightAt(const double surface[3], double x, double y, double z, double nx, d
     out[0] = ResultColorR, out[1] = ResultColorG, out[2] = ResultColorB;
 }
 
+// The colours lit at the corner points of smooth facets during one walk. Neighbouring facets of a
+// smooth object often carry the same corner normal bit for bit at a shared point, and then the
+// point's colour is the same: it is taken from here instead of lit again. Only while the lighting
+// draws no random samples (no luminous objects), so that every colour is a function of the point,
+// its normal and the object. The lighting's working values are left as the last corner lit: when
+// that corner came from here it is lit once more at the end of the walk.
+class CornerColors {
+public:
+    void Begin(bool usable) {
+        usable_ = usable;
+        last_ = {};
+        if (++generation_ == 0) {  // after 2^32 walks: start the entries afresh
+            std::fill(entries_.begin(), entries_.end(), Entry{});
+            generation_ = 1;
+        }
+    }
+    // The colour of corner point q with normal n for the surface colour; lit unless known.
+    void Light(const double surface[3], int q, const double n[3], double out[3]) {
+        last_ = {true, false, HitObject, q, {surface[0], surface[1], surface[2]}, {n[0], n[1], n[2]}};
+        if (!usable_) return LightAt(surface, PointX[q], PointY[q], PointZ[q], n[0], n[1], n[2], out);
+        if (entries_.empty()) entries_.resize(Slots);
+        Entry& e = entries_[static_cast<std::size_t>(q) & (Slots - 1)];
+        if (e.generation == generation_ && e.point == q && SameBits(e.normal, n)) {
+            std::copy(e.color, e.color + 3, out);
+            last_.reused = true;
+            return;
+        }
+        LightAt(surface, PointX[q], PointY[q], PointZ[q], n[0], n[1], n[2], out);
+        e.generation = generation_, e.point = q;
+        std::copy(n, n + 3, e.normal);
+        std::copy(out, out + 3, e.color);
+    }
+    // Lights the last corner again when its colour was reused. The surface colour of an object is
+    // the same all through the walk.
+    void End() {
+        if (!last_.any || !last_.reused) return;
+        const std::int16_t object = HitObject;
+        HitObject = last_.object;
+        double ignored[3];
+        const int q = last_.point;
+        LightAt(last_.surface, PointX[q], PointY[q], PointZ[q], last_.normal[0], last_.normal[1], last_.normal[2],
+                ignored);
+        HitObject = object;
+    }
+
+private:
+    static constexpr std::size_t Slots = 1u << 14;  // a power of two
+    struct Entry {
+        std::uint32_t generation = 0;
+        std::int32_t point = -1;
+        double normal[3] = {0, 0, 0};
+        double color[3] = {0, 0, 0};
+    };
+    struct Last {
+        bool any = false, reused = false;
+        std::int16_t object = 0;
+        int point = 0;
+        double surface[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
+    };
+    static bool SameBits(const double a[3], const double b[3]) {
+        for (int k = 0; k < 3; ++k)
+            if (std::bit_cast<std::uint64_t>(a[k]) != std::bit_cast<std::uint64_t>(b[k])) return false;
+        return true;
+    }
+
+    std::vector<Entry> entries_;
+    std::uint32_t generation_ = 0;
+    bool usable_ = false;
+    Last last_;
+};
+
+CornerColors TheCornerColors;
+
 // The corner normals A, B, C as the values the clip carries for vertices 0, 1, 2.
 void LoadCornerNormals(int f) {
     const std::vector<double>* normals[3][3] = {
@@ -144,14 +220,11 @@ void FillFacet(ShadedCameraBackEnd& out, int f, const ObjectPlan& p, const Optio
     for (int k = 0; k < count; ++k) {
         double v[3] = {ClipVertexValuesA(k, 0), ClipVertexValuesA(k, 1), ClipVertexValuesA(k, 2)};
         if (v[0] == 0 && v[1] == 0 && v[2] == 0) v[0] = fn[0], v[1] = fn[1], v[2] = fn[2];
-        double x, y, z;
-        if (p.unclipped) {
-            const int q = corners[k];
-            x = PointX[q], y = PointY[q], z = PointZ[q];
-        } else {
-            x = ClipListX[k], y = ClipListY[k], z = ClipListZ[k];
-        }
-        LightAt(p.look.facet, x, y, z, sign * v[0], sign * v[1], sign * v[2], colours[k]);
+        const double n[3] = {sign * v[0], sign * v[1], sign * v[2]};
+        if (p.unclipped)
+            TheCornerColors.Light(p.look.facet, corners[k], n, colours[k]);
+        else
+            LightAt(p.look.facet, ClipListX[k], ClipListY[k], ClipListZ[k], n[0], n[1], n[2], colours[k]);
     }
     out.FillSmooth(count, colours);
 }
@@ -209,6 +282,7 @@ void WalkShadedCamera(ShadedCameraBackEnd& out) {
     out.PrepareSurface();
     TransformSceneToCamera();
     if (o.lit) PrepareFacetsInView(view);
+    TheCornerColors.Begin(LuminousObjectCount == 0);
     for (int n = 1; n <= ObjectCount; ++n) {
         if (LeftOut(n, view)) continue;
         HitObject = static_cast<std::int16_t>(n);
@@ -218,6 +292,7 @@ void WalkShadedCamera(ShadedCameraBackEnd& out) {
         for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) DrawFacet(out, n, f, p, o);
         out.SetStipple(0);
     }
+    TheCornerColors.End();
     ClipCarriesValues = 0;
     out.BeginOverlays();
     DrawLightSymbols(0);

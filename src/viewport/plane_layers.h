@@ -3,6 +3,8 @@
 // as object boxes (with the background and grid beneath), the light gizmos, the shading beyond
 // the world limit, the axis tripod, and the camera gizmo drawn on the window after the copy.
 // Each works on CurrentViewport and CurrentViewType after the view origin has been computed.
+#include <cstdint>
+#include <vector>
 
 // The picture's background (the background colour, or the backdrop picture) and the grid of a
 // plane view, with which every own-drawn pass begins.
@@ -11,6 +13,10 @@ void DrawViewBackground();
 // viewport's picture with the own rasteriser, or with OpenGL into its GL bitmap.
 void DrawPlaneWireframe();
 void DrawPlaneWireframeGL();
+// The own rasteriser's wires of objects `from`..ObjectCount over the picture as it stands (with
+// `from` 1 the background layers first); with `keep`, the picture as it stood just before
+// object `keepAt` is copied there.
+void DrawPlaneWireframeFrom(int from, int keepAt, std::vector<std::uint8_t>* keep);
 // Every object as its box while the view tool pans.
 void DrawObjectBoxes();
 // Light halos, radius circles and spot cones.

@@ -1,5 +1,6 @@
 // Rectangles, spans and the scan fills of convex polygons.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -83,46 +84,111 @@ void Row2D(const RasterPicture& p, i64 y, i64 x1, i64 x2) {
     if (CutSpan(p.w, y, p.h, x1, x2, c)) FillRow(p, static_cast<int>(y), c.xs, c.xe);
 }
 
-// Gouraud span: colour from RasterShadeFrom to RasterShadeTo; the strict rule s < z.
+// Gouraud span on picture p: colour from `from` to `to`; the strict rule s < z. Leaves the colour
+// of its last pixel drawn in `last` and returns whether it drew one.
 template <bool Stippled>
-void GouraudSpan(int y, int x1, int z1, int x2, int z2) {
-    RasterPicture p;
+bool GouraudRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2, const double from[3],
+                const double to[3], std::uint8_t last[3]) {
     SpanCut c;
-    if (!CurrentRasterPicture(p, true) || !CutSpan(p.w, y, p.h, x1, x2, c)) return;
+    if (!CutSpan(p.w, y, p.h, x1, x2, c)) return false;
     std::uint32_t row = 0xFFFFFFFFu;
-    if (Stippled && !StippleRow(y, row)) return;
+    if (Stippled && !StippleRow(y, row)) return false;
     const double dz = Slope(z1, z2, c.steps);
     double col[3], step[3];
     for (int k = 0; k < 3; ++k) {
-        step[k] = Slope(RasterShadeFrom[k], RasterShadeTo[k], c.steps);
-        col[k] = RasterShadeFrom[k] + step[k] * static_cast<double>(c.skipped);
+        step[k] = Slope(from[k], to[k], c.steps);
+        col[k] = from[k] + step[k] * static_cast<double>(c.skipped);
     }
     double r = z1 + dz * static_cast<double>(c.skipped);
-    std::size_t i = p.Index(c.xs, y);
-    std::uint8_t last[3];
+    // Locals throughout: the byte stores may alias anything, so nothing read in the loop stays
+    // behind a pointer.
+    std::uint8_t* rgb = p.rgb + 3 * p.Index(c.xs, y);
+    std::int32_t* depth = p.depth + p.Index(c.xs, y);
+    double red = col[0], green = col[1], blue = col[2];
+    const double stepRed = step[0], stepGreen = step[1], stepBlue = step[2];
+    std::uint8_t lastRed = 0, lastGreen = 0, lastBlue = 0;
     bool wrote = false;
-    for (int x = c.xs; x <= c.xe; ++x, ++i, r += dz) {
+    for (int x = c.xs; x <= c.xe; ++x, rgb += 3, ++depth, r += dz) {
         const std::int32_t z = FloorDepth(r);
-        if ((!Stippled || MaskBit(row, x)) && p.depth[i] < z) {
-            std::uint8_t* px = p.rgb + 3 * i;
-            for (int k = 0; k < 3; ++k) px[k] = last[k] = RasterByte(col[k]);
-            p.depth[i] = z;
+        if ((!Stippled || MaskBit(row, x)) && *depth < z) {
+            lastRed = RasterByte(red), lastGreen = RasterByte(green), lastBlue = RasterByte(blue);
+            rgb[0] = lastRed, rgb[1] = lastGreen, rgb[2] = lastBlue;
+            *depth = z;
             wrote = true;
         }
-        for (int k = 0; k < 3; ++k) col[k] += step[k];
+        red += stepRed, green += stepGreen, blue += stepBlue;
     }
-    if (wrote) SetRasterColor(last[0], last[1], last[2]);
+    if (wrote) last[0] = lastRed, last[1] = lastGreen, last[2] = lastBlue;
+    return wrote;
+}
+
+template <bool Stippled>
+void GouraudSpan(int y, int x1, int z1, int x2, int z2) {
+    RasterPicture p;
+    if (!CurrentRasterPicture(p, true)) return;
+    std::uint8_t last[3];
+    if (GouraudRun<Stippled>(p, y, x1, z1, x2, z2, RasterShadeFrom, RasterShadeTo, last))
+        SetRasterColor(last[0], last[1], last[2]);
+}
+
+// Flat depth span on picture p in RasterColor, stippled or not.
+void DepthRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2) {
+    SpanCut c;
+    if (!CutSpan(p.w, y, p.h, x1, x2, c)) return;
+    const double dz = Slope(z1, z2, c.steps);
+    FlatRun(p, p.Index(c.xs, y), 1, c.xe - c.xs + 1, z1 + dz * static_cast<double>(c.skipped), dz);
+}
+
+void StippledDepthRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2) {
+    SpanCut c;
+    std::uint32_t row = 0;
+    if (!CutSpan(p.w, y, p.h, x1, x2, c) || !StippleRow(y, row)) return;
+    const double dz = Slope(z1, z2, c.steps);
+    double r = z1 + dz * static_cast<double>(c.skipped);
+    const std::uint8_t col[3] = {RasterColor[0], RasterColor[1], RasterColor[2]};
+    std::size_t i = p.Index(c.xs, y);
+    for (int x = c.xs; x <= c.xe; ++x, ++i, r += dz) {
+        const std::int32_t z = FloorDepth(r);
+        if (MaskBit(row, x) && z >= p.depth[i]) {
+            PutColor(p.rgb + 3 * i, col);
+            p.depth[i] = z;
+        }
+    }
 }
 
 // ---- Scan fill ----
 
+// The crossing of a row with the edge from vertex a to vertex b at t: its column, rounded.
+// Depth and colours are worked out only for the row's two ends (At).
 struct Crossing {
     int x;
-    double z;
-    double c[3];
+    int a, b;
+    double t;
 };
 
 enum class FillKind { Plain, Depth, Gouraud };
+
+// round(v), halves to even, as RoundToInt gives it, without a library call in the usual range:
+// adding and taking away 1.5 x 2^52 rounds by the processor's own rounding.
+inline std::int32_t RoundCrossing(double v) {
+    if (!(std::fabs(v) < 2147483647.0)) return RoundToInt(v);
+    constexpr double Shift = 6755399441055744.0;
+    return static_cast<std::int32_t>((v + Shift) - Shift);  // strict IEEE sums: not folded away
+}
+
+// The depth of a crossing, rounded.
+int DepthAt(const Crossing& c) {
+    const double t = c.t;
+    return RoundCrossing((1 - t) * PolyPointListC[c.a] + t * PolyPointListC[c.b]);
+}
+
+// The colours of a crossing on the 0..255 scale.
+void ColorsAt(const Crossing& c, double out[3]) {
+    const double t = c.t;
+    out[0] = (1 - t) * ScreenPolygonX[c.a] + t * ScreenPolygonX[c.b];
+    out[1] = (1 - t) * ScreenPolygonY[c.a] + t * ScreenPolygonY[c.b];
+    out[2] = (1 - t) * ScreenPolygonZ[c.a] + t * ScreenPolygonZ[c.b];
+}
 
 // Rows of the polygon, within the slot's ViewRect rows and the picture; for each row the
 // smallest and largest crossing, or false in `found` when no edge crosses it.
@@ -152,13 +218,7 @@ void ScanPolygon(const RasterPicture& p, int n, FillKind kind, RowFn rowFn) {
             const i64 ya = ys[a], yb = ys[b];
             if (ya == yb || y < std::min(ya, yb) || y > std::max(ya, yb)) continue;
             const double t = static_cast<double>(y - ya) / static_cast<double>(yb - ya);
-            Crossing cr{RoundToInt((1 - t) * xs[a] + t * xs[b]), 0, {0, 0, 0}};
-            if (kind != FillKind::Plain) cr.z = RoundToInt((1 - t) * PolyPointListC[a] + t * PolyPointListC[b]);
-            if (kind == FillKind::Gouraud) {
-                cr.c[0] = (1 - t) * ScreenPolygonX[a] + t * ScreenPolygonX[b];
-                cr.c[1] = (1 - t) * ScreenPolygonY[a] + t * ScreenPolygonY[b];
-                cr.c[2] = (1 - t) * ScreenPolygonZ[a] + t * ScreenPolygonZ[b];
-            }
+            const Crossing cr{RoundCrossing((1 - t) * xs[a] + t * xs[b]), a, b, t};
             if (!found) {
                 small = large = cr;
                 found = true;
@@ -202,7 +262,7 @@ void FillPolygonWithDepth(int n, FillKind kind, SpanFn span) {
     ScanPolygon(p, n, kind, [&](int y, bool found, const Crossing& s, const Crossing& l) {
         if (!found) return;
         const int smallest = std::max(s.x, 0), largest = std::min(l.x, p.w - 1);
-        if (largest >= smallest) span(y, smallest, s, largest, l);
+        if (largest >= smallest) span(p, y, smallest, s, largest, l);
     });
 }
 
@@ -253,10 +313,7 @@ void FillSpanDotted2D(int y, int x1, int x2) {
 
 void FillSpanDepth(int y, int x1, int z1, int x2, int z2) {
     RasterPicture p;
-    SpanCut c;
-    if (!CurrentRasterPicture(p, true) || !CutSpan(p.w, y, p.h, x1, x2, c)) return;
-    const double dz = Slope(z1, z2, c.steps);
-    FlatRun(p, p.Index(c.xs, y), 1, c.xe - c.xs + 1, z1 + dz * static_cast<double>(c.skipped), dz);
+    if (CurrentRasterPicture(p, true)) DepthRun(p, y, x1, z1, x2, z2);
 }
 
 void FillColumnDepth(int x, int y1, int z1, int y2, int z2) {
@@ -270,20 +327,7 @@ void FillColumnDepth(int x, int y1, int z1, int y2, int z2) {
 
 void FillSpanDepthStippled(int y, int x1, int z1, int x2, int z2) {
     RasterPicture p;
-    SpanCut c;
-    std::uint32_t row = 0;
-    if (!CurrentRasterPicture(p, true) || !CutSpan(p.w, y, p.h, x1, x2, c) || !StippleRow(y, row)) return;
-    const double dz = Slope(z1, z2, c.steps);
-    double r = z1 + dz * static_cast<double>(c.skipped);
-    const std::uint8_t col[3] = {RasterColor[0], RasterColor[1], RasterColor[2]};
-    std::size_t i = p.Index(c.xs, y);
-    for (int x = c.xs; x <= c.xe; ++x, ++i, r += dz) {
-        const std::int32_t z = FloorDepth(r);
-        if (MaskBit(row, x) && z >= p.depth[i]) {
-            PutColor(p.rgb + 3 * i, col);
-            p.depth[i] = z;
-        }
-    }
+    if (CurrentRasterPicture(p, true)) StippledDepthRun(p, y, x1, z1, x2, z2);
 }
 
 void FillSpanGouraud(int y, int x1, int z1, int x2, int z2) { GouraudSpan<false>(y, x1, z1, x2, z2); }
@@ -296,21 +340,30 @@ void FillPolygonDotted2D(int n) { FillPolygonFlat2D<true>(n); }
 
 void FillPolygonDepth(int n) {
     const bool stippled = StippleOn != 0;
-    FillPolygonWithDepth(n, FillKind::Depth, [stippled](int y, int a, const Crossing& s, int b, const Crossing& l) {
-        if (stippled)
-            FillSpanDepthStippled(y, a, static_cast<int>(s.z), b, static_cast<int>(l.z));
-        else
-            FillSpanDepth(y, a, static_cast<int>(s.z), b, static_cast<int>(l.z));
-    });
+    FillPolygonWithDepth(n, FillKind::Depth,
+                         [stippled](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
+                             if (stippled)
+                                 StippledDepthRun(p, y, a, DepthAt(s), b, DepthAt(l));
+                             else
+                                 DepthRun(p, y, a, DepthAt(s), b, DepthAt(l));
+                         });
 }
 
+// Every span leaves its ends' colours in RasterShadeFrom / RasterShadeTo and the colour of the
+// last pixel drawn in RasterColor.
 void FillPolygonGouraud(int n) {
     const bool stippled = StippleOn != 0;
-    FillPolygonWithDepth(n, FillKind::Gouraud, [stippled](int y, int a, const Crossing& s, int b, const Crossing& l) {
-        for (int k = 0; k < 3; ++k) RasterShadeFrom[k] = s.c[k], RasterShadeTo[k] = l.c[k];
-        if (stippled)
-            FillSpanGouraudStippled(y, a, static_cast<int>(s.z), b, static_cast<int>(l.z));
-        else
-            FillSpanGouraud(y, a, static_cast<int>(s.z), b, static_cast<int>(l.z));
-    });
+    std::uint8_t last[3];
+    bool wrote = false;
+    FillPolygonWithDepth(
+        n, FillKind::Gouraud, [&](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
+            ColorsAt(s, RasterShadeFrom);
+            ColorsAt(l, RasterShadeTo);
+            const int za = DepthAt(s), zb = DepthAt(l);
+            if (stippled)
+                wrote |= GouraudRun<true>(p, y, a, za, b, zb, RasterShadeFrom, RasterShadeTo, last);
+            else
+                wrote |= GouraudRun<false>(p, y, a, za, b, zb, RasterShadeFrom, RasterShadeTo, last);
+        });
+    if (wrote) SetRasterColor(last[0], last[1], last[2]);
 }

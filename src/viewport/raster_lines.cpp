@@ -209,7 +209,11 @@ void PlotThickPointDepth(int x, int y, int z) {
 
 void DrawLine2D(int x1, int y1, int x2, int y2, int clipMode) {
     RasterPicture p;
-    if (!CurrentRasterPicture(p, false) || !PrepareEnds(p, clipMode, x1, y1, x2, y2, nullptr, nullptr)) return;
+    if (CurrentRasterPicture(p, false)) DrawLine2DInto(p, x1, y1, x2, y2, clipMode);
+}
+
+void DrawLine2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2, int clipMode) {
+    if (!PrepareEnds(p, clipMode, x1, y1, x2, y2, nullptr, nullptr)) return;
     PlainPen pen{p.rgb, {RasterColor[0], RasterColor[1], RasterColor[2]}};
     WalkLine(p, x1, y1, x2, y2, pen);
 }

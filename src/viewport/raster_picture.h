@@ -19,6 +19,8 @@ struct RasterPicture {
 // The picture of CurrentViewport; false when it has none (or, with needDepth, no depth buffer),
 // or when its buffers are smaller than its client size says.
 bool CurrentRasterPicture(RasterPicture& p, bool needDepth);
+// DrawLine2D into p, taken from CurrentRasterPicture once by a caller that draws many lines.
+void DrawLine2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2, int clipMode);
 
 // A real colour value as a byte: rounded half to even, limited to 0..255. Adding and taking
 // away 1.5 x 2^52 leaves v rounded to a whole number by the processor's own rounding (to the
@@ -30,8 +32,13 @@ inline std::uint8_t RasterByte(double v) {
     return static_cast<std::uint8_t>((v + Shift) - Shift);  // strict IEEE sums: not folded away
 }
 
-// floor(r) as a depth, limited to the 32-bit range.
+// floor(r) as a depth, limited to the 32-bit range. Inside the range the truncation, one less
+// where it lies above r, is floor(r) without a library call for every pixel.
 inline std::int32_t FloorDepth(double r) {
+    if (r > -2147483648.0 && r < 2147483648.0) {
+        const auto t = static_cast<std::int64_t>(r);
+        return static_cast<std::int32_t>(static_cast<double>(t) > r ? t - 1 : t);
+    }
     const double f = std::floor(r);
     if (!(f > -2147483648.0)) return f != f ? 0 : INT32_MIN;
     if (f > 2147483647.0) return INT32_MAX;

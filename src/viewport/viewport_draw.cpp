@@ -1,6 +1,12 @@
 #include "viewport/viewport_draw.h"
 
+#include <chrono>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "animation/key_ease.h"
 #include "animation/track_services.h"
@@ -19,6 +25,7 @@
 #include "platform/ui/window.h"
 #include "render/render_settings.h"
 #include "render/render_visibility.h"
+#include "tools/tool_settings.h"
 #include "ui/draw_pointer.h"
 #include "ui/draw_primitives.h"
 #include "ui/messages.h"
@@ -58,6 +65,54 @@ void CopyViewRect(int from, int to) {
     ViewRectBottom[to] = ViewRectBottom[from];
 }
 
+// A plane view's picture under the moved objects of a drag, and what it was drawn for.
+struct KeptPicture {
+    std::vector<std::uint8_t> rgb;
+    bool valid = false;
+    int from = 0, width = 0, height = 0, viewType = 0, shading = 0, lines = 0, objects = 0, group = 0;
+    double zoom = 0, pan[3] = {0, 0, 0};
+    bool Matches(const KeptPicture& o) const {
+        return from == o.from && width == o.width && height == o.height && viewType == o.viewType &&
+               shading == o.shading && lines == o.lines && objects == o.objects && group == o.group &&
+               zoom == o.zoom && pan[0] == o.pan[0] && pan[1] == o.pan[1] && pan[2] == o.pan[2];
+    }
+};
+
+KeptPicture KeptPictures[11];
+
+KeptPicture KeptPictureKey(const ViewportRecord& r) {
+    KeptPicture k;
+    k.from = DragRedrawFirstObject;
+    k.width = r.ClientWidth, k.height = r.ClientHeight;
+    k.viewType = r.ViewType, k.shading = r.Shading, k.lines = r.Lines;
+    k.objects = ObjectCount, k.group = ObjectGroup;
+    k.zoom = Zoom, k.pan[0] = ViewPanX, k.pan[1] = ViewPanY, k.pan[2] = ViewPanZ;
+    return k;
+}
+
+// True when slot n is drawn now over (or makes) a kept picture.
+bool DrawsOverKeptPicture(int n, const ViewportRecord& r) {
+    return DragRedrawFirstObject > 0 && n < static_cast<int>(std::size(KeptPictures)) && !GLMode() &&
+           r.ViewType >= 1 && r.ViewType <= 6 && r.Shading <= 1 && !BoxesWhilePanning;
+}
+
+// The own rasteriser's wires of a drag step: the moved objects and those after them over the
+// kept picture when it was made for this view as it is, else the whole view, keeping the picture.
+void DrawWiresOverKeptPicture(int n, const ViewportRecord& r) {
+    KeptPicture& kept = KeptPictures[n];
+    KeptPicture key = KeptPictureKey(r);
+    if (kept.valid && kept.Matches(key) && kept.rgb.size() == r.ColorBuffer.size()) {
+        std::copy(kept.rgb.begin(), kept.rgb.end(), ViewportRecordTable[static_cast<std::size_t>(n)].ColorBuffer.begin());
+        DrawPlaneWireframeFrom(key.from, 0, nullptr);
+        return;
+    }
+    key.rgb = std::move(kept.rgb);
+    key.rgb.clear();
+    DrawPlaneWireframeFrom(1, key.from, &key.rgb);
+    key.valid = !key.rgb.empty() && key.rgb.size() == r.ColorBuffer.size();
+    kept = std::move(key);
+}
+
 void DrawPlaneView(int n, const ViewportRecord& r) {
     ComputeViewOrigin(n);
     ComputeViewWorldRect();
@@ -68,6 +123,7 @@ void DrawPlaneView(int n, const ViewportRecord& r) {
     } else if (r.Shading <= 1) {
         ProjectPlaneViewPoints();
         if (gl) DrawPlaneWireframeGL();
+        else if (DrawsOverKeptPicture(n, r)) DrawWiresOverKeptPicture(n, r);
         else DrawPlaneWireframe();
     } else {
         if (r.Shading >= 3) CollectActiveLights();
@@ -144,6 +200,7 @@ void CopyCleanWindow(plat::WindowId window, const ViewportRecord& r) {
 // The view drawn into the back buffer and shown.
 void RenderAndShow(int n, plat::WindowId window, ViewportRecord& r) {
     ViewportDirty[n] = false;
+    if (!DrawsOverKeptPicture(n, r) && n < static_cast<int>(std::size(KeptPictures))) KeptPictures[n].valid = false;
     if (!InteractiveRedraw) SetMousePointer(2);
     plat::GdiHandle previous = 0;
     if (GLMode() && r.GlBitmap != 0 && MainWindowDC) {
@@ -188,15 +245,8 @@ void CheckOpenGLError() {
     RemakeViewportBuffers();  // the own rasteriser needs its pictures from the next drawing on
 }
 
-}  // namespace
-
-void DrawViewport(plat::WindowId window) {
-    NormalLength = 15;
-    const int n = ViewportIndexOfWindow(window);
-    if (ViewportCount == 0 || n == 0 || !plat::WindowExists(window)) {
-        CheckOpenGLError();
-        return;
-    }
+// The drawing of one slot's window.
+void DrawSlot(int n, plat::WindowId window) {
     if (plat::IsMinimized(window)) {
         ViewportDirty[n] = false;
         CheckOpenGLError();
@@ -217,6 +267,25 @@ void DrawViewport(plat::WindowId window) {
     }
     if (r.ViewType >= 1 && r.ViewType <= 6 && !RenderRunning) DrawOnWindowLayers(n, window);
     CheckOpenGLError();
+}
+
+}  // namespace
+
+void DrawViewport(plat::WindowId window) {
+    NormalLength = 15;
+    const int n = ViewportIndexOfWindow(window);
+    if (ViewportCount == 0 || n == 0 || !plat::WindowExists(window)) {
+        CheckOpenGLError();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    DrawSlot(n, window);
+    if (n < static_cast<int>(std::size(ViewportDrawNanoseconds)))
+        ViewportDrawNanoseconds[n] += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+void DropKeptViewPictures() {
+    for (KeptPicture& k : KeptPictures) k.valid = false;
 }
 
 void BlitViewportBackdrop() {

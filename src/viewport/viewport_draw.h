@@ -14,6 +14,17 @@ inline std::uint8_t ViewportBackgroundBlue = 64;
 
 // How many times a back buffer was drawn (a dirty window rendered) since start.
 inline long ViewportRenderCount = 0;
+// The time DrawViewport took since start, per slot 0..10, in nanoseconds of the steady clock
+// (the benches read it to tell a redraw's share of a gesture).
+inline std::int64_t ViewportDrawNanoseconds[11] = {};
+
+// While a drag step redraws, the first of the objects the step moved (0 otherwise). A dirty
+// plane view in lines, drawn by the own rasteriser, then draws only the objects from it on over
+// a kept copy of its picture as it stood before them; the first such drawing in a view makes the
+// copy, and any other drawing of the view drops it.
+inline int DragRedrawFirstObject = 0;
+// Drops every view's kept copy.
+void DropKeptViewPictures();
 
 // Draws the viewport window: a minimised window only loses its dirty bit; a dirty one is drawn
 // into its back buffer (unless a render runs: then it shows the background colour and stays

@@ -1,15 +1,27 @@
 #include "viewport/viewport_redraw.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "animation/track_services.h"
+#include "desk/desk_state.h"
 #include "desk/tool_mode.h"
 #include "desk/viewport_layout.h"
 #include "generators/profile_drawing.h"
 #include "generators/profile_editor.h"
+#include "model/object_columns.h"
 #include "model/scene_objects.h"
 #include "model/scene_tables.h"
 #include "platform/ui/window.h"
+#include "tools/rotation_apply.h"
 #include "tools/tool_services.h"
+#include "tools/tool_state.h"
 #include "ui/draw_pointer.h"
+#include "viewport/plane_view.h"
 #include "viewport/viewport_draw.h"
+#include "viewport/viewport_settings.h"
 
 namespace {
 
@@ -19,6 +31,70 @@ void ForEachSlot(F f) {
 }
 
 void SetBit(int slot, bool flag) { ViewportDirty[slot] = flag; }
+
+// The objects a drag step moved: the first of them (0 when none) and whether all are plain meshes.
+struct Movers {
+    int first = 0;
+    bool plain = true;
+};
+
+bool PlainMover(int n) {
+    const ObjectRecord& rec = ObjectRecordTable[static_cast<std::size_t>(n)];
+    const bool deformed = static_cast<std::size_t>(n) < ObjectDeformed.size() && ObjectDeformed[static_cast<std::size_t>(n)] != 0;
+    return ObjectKind[n] == KindMesh && rec.BoneKind == 0 && rec.CarriesBones == 0 && n != CameraObject && !deformed;
+}
+
+Movers StepMovers() {
+    Movers m;
+    const int last = std::min<int>(ObjectCount, static_cast<int>(ObjectDirty.size()) - 1);
+    for (int n = 1; n <= last; ++n) {
+        if (ObjectDirty[static_cast<std::size_t>(n)] == 0) continue;
+        if (m.first == 0) m.first = n;
+        m.plain = m.plain && PlainMover(n);
+    }
+    return m;
+}
+
+bool PlainStep(const Movers& m) {
+    return m.first != 0 && m.plain && CurrentFrame == 0 && GeometryMoved == 0 && !CameraMoveActive && OpenGLOn == 0;
+}
+
+// Per slot, whether a mover was in view at the drag's last step (unknown before its first).
+bool MoversShownKnown[11] = {};
+bool MoversShown[11] = {};
+
+// True when the view's own cull puts a mover in plane view slot s.
+bool MoverInPlaneView(int s) {
+    const ViewportRecord& r = ViewportRecordTable[static_cast<std::size_t>(s)];
+    const plat::WindowId w = r.Window;
+    if (w == 0 || !plat::WindowExists(w)) return true;
+    const plat::Rect c = plat::GetClientRect(w);
+    const int savedViewport = CurrentViewport, savedType = CurrentViewType;
+    const int savedRect[4] = {ViewRectLeft[s], ViewRectTop[s], ViewRectRight[s], ViewRectBottom[s]};
+    double savedWorld[4];
+    std::copy(std::begin(ViewWorldRect), std::end(ViewWorldRect), savedWorld);
+    ViewRectLeft[s] = c.left, ViewRectTop[s] = c.top, ViewRectRight[s] = c.right - 1, ViewRectBottom[s] = c.bottom - 1;
+    CurrentViewport = s;
+    CurrentViewType = r.ViewType;
+    ComputeViewWorldRect();
+    bool shown = false;
+    const int last = std::min<int>({ObjectCount, static_cast<int>(ObjectDirty.size()) - 1,
+                                    static_cast<int>(ObjectFrustumCode.size()) - 1});
+    for (int n = 1; n <= last && !shown; ++n) {
+        if (ObjectDirty[static_cast<std::size_t>(n)] == 0) continue;
+        const std::uint8_t code = ObjectFrustumCode[static_cast<std::size_t>(n)];
+        ObjectFrustumCode[static_cast<std::size_t>(n)] = 0;
+        CullObjectToPlaneView(n, r.ViewType);
+        shown = ObjectFrustumCode[static_cast<std::size_t>(n)] != 0;
+        ObjectFrustumCode[static_cast<std::size_t>(n)] = code;
+    }
+    ViewRectLeft[s] = savedRect[0], ViewRectTop[s] = savedRect[1], ViewRectRight[s] = savedRect[2];
+    ViewRectBottom[s] = savedRect[3];
+    std::copy(std::begin(savedWorld), std::end(savedWorld), std::begin(ViewWorldRect));
+    CurrentViewport = savedViewport;
+    CurrentViewType = static_cast<std::int16_t>(savedType);
+    return shown;
+}
 
 }  // namespace
 
@@ -57,6 +133,34 @@ void RedrawCleanPlaneViewports() {
     ForEachSlot([](int s) {
         if (IsPlaneView(s) && !ViewportDirty[s]) RedrawViewport(ViewportRecordTable[s].Window);
     });
+}
+
+void StartDragRedraw() {
+    std::fill(std::begin(MoversShownKnown), std::end(MoversShownKnown), false);
+    DropKeptViewPictures();
+}
+
+void RedrawAfterDragStep() {
+    const Movers m = StepMovers();
+    if (!DragStepShortcuts || !PlainStep(m)) {
+        StartDragRedraw();
+        SetAllViewportsDirty(true);
+        RedrawAllViewports();
+        return;
+    }
+    ForEachSlot([](int s) {
+        if (!IsPlaneView(s) || s >= static_cast<int>(std::size(MoversShown))) {
+            SetBit(s, true);
+            return;
+        }
+        const bool shown = MoverInPlaneView(s);
+        if (!MoversShownKnown[s] || MoversShown[s] || shown) SetBit(s, true);
+        MoversShownKnown[s] = true;
+        MoversShown[s] = shown;
+    });
+    DragRedrawFirstObject = m.first;
+    RedrawAllViewports();
+    DragRedrawFirstObject = 0;
 }
 
 void RedrawAfterCameraChange() {

@@ -14,6 +14,17 @@ void RedrawAllViewports();
 void RedrawPlaneViewports();
 // Only the plane views whose bit is clear; the dirty ones wait for their paint message.
 void RedrawCleanPlaneViewports();
+// One step of a drag whose movers MoveSelection marked in ObjectDirty: the views show what
+// SetAllViewportsDirty(true) and RedrawAllViewports would show. When the movers are plain meshes
+// (no lights, camera, bones, skins or deformations, at frame 0, own rasteriser), a plane view in
+// which no mover was in view at the last step nor is now keeps its picture (its overlays are
+// drawn again), and the plane views in lines draw the movers over a kept picture of what lies
+// under them. Otherwise every view is drawn anew.
+void RedrawAfterDragStep();
+// Cleared, every drag step draws every view anew (the pictures are the same; tests compare).
+inline bool DragStepShortcuts = true;
+// A drag begins: nothing its steps remember from an earlier drag counts.
+void StartDragRedraw();
 // Marks every camera view and redraws all views when the camera is visible, else only those.
 void RedrawAfterCameraChange();
 void MarkAndRedrawPlaneViewports();

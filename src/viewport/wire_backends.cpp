@@ -1,6 +1,8 @@
 // The two ways of drawing the plane views' wires: into the own rasteriser's picture, and with
 // OpenGL into the viewport's bitmap (the background layers there drawn with GDI on DrawDC).
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "desk/desk_state.h"
 #include "desk/viewport_layout.h"
@@ -13,6 +15,7 @@
 #include "viewport/plane_view.h"
 #include "viewport/plane_wireframe.h"
 #include "viewport/raster.h"
+#include "viewport/raster_picture.h"
 #include "viewport/view_background.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"
@@ -24,12 +27,21 @@ namespace {
 
 class RasterWires final : public WireBackEnd {
 public:
+    explicit RasterWires(std::vector<std::uint8_t>* keep = nullptr) : keep_(keep) {
+        hasPicture_ = CurrentRasterPicture(picture_, false);
+    }
+    void KeepPicture() override {
+        if (keep_ && CurrentViewport >= 0 && CurrentViewport < static_cast<int>(ViewportRecordTable.size()))
+            *keep_ = ViewportRecordTable[CurrentViewport].ColorBuffer;
+    }
     void PrepareSurface() override {
         SetRasterColor(ViewportBackgroundRed, ViewportBackgroundGreen, ViewportBackgroundBlue);
         DrawViewBackground();
     }
     void SetColor(const WireColor& c) override { SetRasterColor(c.R, c.G, c.B); }
-    void Line(int x1, int y1, int x2, int y2, bool clip) override { DrawLine2D(x1, y1, x2, y2, clip ? 2 : 1); }
+    void Line(int x1, int y1, int x2, int y2, bool clip) override {
+        if (hasPicture_) DrawLine2DInto(picture_, x1, y1, x2, y2, clip ? ClipToPicture : ClipClampEnds);
+    }
     void Square(int x, int y, int half) override { DrawRect2D(x - half, y - half, x + half, y + half); }
     void StippledTriangle(int a, int b, int c, bool clip) override {
         const int corners[3] = {a, b, c};
@@ -43,6 +55,11 @@ public:
     void Box(int x1, int y1, int x2, int y2) override {
         DrawRect2D(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     }
+
+private:
+    std::vector<std::uint8_t>* keep_ = nullptr;
+    RasterPicture picture_;  // the picture stays put while the walk draws into it
+    bool hasPicture_ = false;
 };
 
 class GLWires final : public WireBackEnd {
@@ -103,6 +120,11 @@ void DrawGLViewBackground() {
 void DrawPlaneWireframe() {
     RasterWires out;
     WalkPlaneWireframe(out);
+}
+
+void DrawPlaneWireframeFrom(int from, int keepAt, std::vector<std::uint8_t>* keep) {
+    RasterWires out(keep);
+    WalkPlaneWireframe(out, from, keepAt);
 }
 
 void DrawPlaneWireframeGL() {

@@ -182,11 +182,12 @@ WireColor ViewportWireColor(int k) {
     return c;
 }
 
-void WalkPlaneWireframe(WireBackEnd& out) {
+void WalkPlaneWireframe(WireBackEnd& out, int from, int keepAt) {
     const ViewportRecord& view = ViewportRecordTable[CurrentViewport];
     const LineChoice lines = ChoiceOf(view.Lines);
-    out.PrepareSurface();
-    for (int n = 1; n <= ObjectCount; ++n) {
+    if (from <= 1) out.PrepareSurface();
+    for (int n = std::max(from, 1); n <= ObjectCount; ++n) {
+        if (n == keepAt) out.KeepPicture();
         if (ObjectFrustumCode[n] == 0) continue;
         const ObjectRecord& rec = ObjectRecordTable[n];
         if (rec.BoneKind != 0 && view.BonesHidden != 0) continue;

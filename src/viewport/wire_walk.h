@@ -22,6 +22,8 @@ public:
     // The background layers under the objects (fill or gradient, grid, backdrop).
     virtual void PrepareSurface() = 0;
     virtual void FinishSurface() {}
+    // The picture as it stands taken aside, just before the walk's object `keepAt`.
+    virtual void KeepPicture() {}
     virtual void SetColor(const WireColor& c) = 0;
     // A line between screen points; `clip` when an end may lie outside the client area.
     virtual void Line(int x1, int y1, int x2, int y2, bool clip) = 0;
@@ -33,5 +35,8 @@ public:
     virtual void Box(int x1, int y1, int x2, int y2) = 0;
 };
 
-void WalkPlaneWireframe(WireBackEnd& out);
+// Objects `from`..ObjectCount; the background layers only when `from` is 1 (a later start draws
+// over a picture that already holds them and the objects before `from`). KeepPicture is called
+// when the walk reaches object `keepAt` (0: never).
+void WalkPlaneWireframe(WireBackEnd& out, int from = 1, int keepAt = 0);
 void WalkObjectBoxes(WireBackEnd& out);

@@ -40,7 +40,8 @@ int AddBox(const Point& origin, const Point& size, const std::string& name = "")
     return AddObject(pts, CubeFacets(), KindMesh, name);
 }
 
-// The closedness judge itself: a T-junction passes; a hole, a flap and a doubled face do not.
+// The closedness judge itself: a T-junction and a thin facet between two points the weld keeps
+// apart pass; a hole, a flap and a doubled face do not.
 TEST(ClosedMeshJudge, AcceptsTJunctionsAndRejectsHolesFlapsAndDoubles) {
     const Point p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.5, 0, 0}};
     using Tri = std::array<Point, 3>;
@@ -54,6 +55,14 @@ TEST(ClosedMeshJudge, AcceptsTJunctionsAndRejectsHolesFlapsAndDoubles) {
     doubled.push_back(tetra[0]);
     EXPECT_EQ(NotClosed(tetra), "");
     EXPECT_EQ(NotClosed(tJunction), "");
+    // A tetrahedron 300 across whose face 0-1-3 is a fan from corner 0 through two points on edge
+    // 1-3 only 0.000016 apart on each axis (more than the weld's reach), as a cut near a corner
+    // leaves them: the middle piece is a thin facet, and the soup is closed.
+    const Point big[] = {{0, 0, 0}, {300, 0, 0}, {0, 300, 0}, {0, 0, 300}};
+    const Point q1 = {150, 0, 150}, q2 = {150 - 0.000016, 0, 150 + 0.000016};
+    const std::vector<Tri> thin = {{big[0], big[2], big[1]}, {big[1], big[2], big[3]}, {big[0], big[3], big[2]},
+                                   {big[0], big[1], q1},     {big[0], q1, q2},          {big[0], q2, big[3]}};
+    EXPECT_EQ(NotClosed(thin), "");
     EXPECT_NE(NotClosed(hole), "");
     EXPECT_NE(NotClosed(flap), "");
     EXPECT_NE(NotClosed(doubled), "");

@@ -402,13 +402,58 @@ TEST_F(BooleanSeededRun, SliversBesideAnEdgeEndingOnTheirSideStayClosed) {
     }
 }
 
-// Seeds of the seeded pairs whose results the split still leaves open (an edge run twice each way
-// near a cut, or a piece missing at a seam); the run leaves them out and the disabled test keeps
-// them at hand.
-constexpr unsigned SplitLeavesOpen[] = {5211, 5266};
+// A keel (a square bar turned on its edge) whose lowest edge runs down into a block at a shallow
+// slope, starting a hundred-thousandth or so above the block's top: the edge's first corner lies
+// within the split's reach of the top's plane, yet the edge crosses it far from that corner. The
+// cut must cross the edge where it meets the plane, as the block's cut does, not pass through
+// the corner; otherwise the two cut lines miss each other and the result is open. Seed 5266 (a
+// torus and a rough sphere) did the same with an edge of a piece running almost along a facet of
+// the sphere.
+TEST_F(BooleanSeededRun, AnEdgeRunningAlmostAlongTheOtherSurfaceIsCutWhereItCrossesIt) {
+    struct Case {
+        double above, slope;
+    };
+    const Case cases[] = {{1.5e-5, 0.01}, {1e-5, 0.001}, {1.9e-5, 0.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("above " + std::to_string(c.above) + ", slope " + std::to_string(c.slope));
+        Solid keel = Extruded("keel", {{0, 0}, {7, 7}, {0, 14}, {-7, 7}}, 10, true);
+        for (Point& p : keel.points) p = {p[2], p[0], p[1] + c.above - c.slope * p[2]};
+        Solid block = BoxSolid(29.4, 29.9, 30);
+        for (Point& p : block.points) p = {p[0] - 10.3, p[1] - 14.2, p[2] - 30};
+        for (const Pair& pair : {Pair{keel, block}, Pair{block, keel}}) {
+            bool crosses = false;
+            EXPECT_EQ(CheckPair(pair, 1, crosses), "") << pair.a.name << " first";
+            EXPECT_TRUE(crosses);
+        }
+    }
+    const Pair pair = MakeRoundPair(5266);
+    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "torus and rough sphere");
+    bool crosses = false;
+    EXPECT_EQ(CheckPair(pair, 5266, crosses), "");
+    EXPECT_TRUE(crosses);
+}
 
-bool KnownOpen(unsigned seed) {
-    return std::find(std::begin(SplitLeavesOpen), std::end(SplitLeavesOpen), seed) != std::end(SplitLeavesOpen);
+// A torus and a rough sphere (seed 5211) where an edge of the sphere lies within a
+// hundred-thousandth of a flat edge of the torus: the torus's cut passed through one of its
+// corners near the crossing while the sphere's cut line ran straight past it, and the union was
+// open there. The sphere takes the corner over.
+TEST_F(BooleanSeededRun, CutLinesMeetWhereOneMeshsCutPassedThroughACorner) {
+    const Pair pair = MakeRoundPair(5211);
+    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "torus and rough sphere");
+    bool crosses = false;
+    EXPECT_EQ(CheckPair(pair, 5211, crosses), "");
+    EXPECT_TRUE(crosses);
+}
+
+// A box 280 across and a sphere (seed 6060) whose seam passes 0.017 from a corner of the box,
+// where the sphere's edges cross the box's face at points a few hundred-thousandths apart: every
+// result is closed, its thin facets between those points included.
+TEST_F(BooleanSeededRun, ABoxCutNearItsCornerByASphereStaysClosed) {
+    const Pair pair = MakeRoundPair(6060);
+    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "box and sphere");
+    bool crosses = false;
+    EXPECT_EQ(CheckPair(pair, 6060, crosses), "");
+    EXPECT_TRUE(crosses);
 }
 
 // Seeds 5000..5499 in five runs of a hundred, so that they run side by side.
@@ -420,7 +465,6 @@ TEST_P(BooleanSeededRuns, SeededPairsOfBoxesSpheresToriAndRoughSpheresGiveSoundR
     int crossing = 0, run = 0;
     for (int i = 0; i < Count; ++i) {
         const unsigned seed = First + static_cast<unsigned>(i);
-        if (KnownOpen(seed)) continue;
         const Pair pair = MakeRoundPair(seed);
         bool crosses = false;
         EXPECT_EQ(CheckPair(pair, seed, crosses), "") << "seed " << seed << ": " << pair.a.name << " and " << pair.b.name;
@@ -430,13 +474,5 @@ TEST_P(BooleanSeededRuns, SeededPairsOfBoxesSpheresToriAndRoughSpheresGiveSoundR
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BooleanSeededRuns, ::testing::Values(5000u, 5100u, 5200u, 5300u, 5400u));
-
-TEST_F(BooleanSeededRun, DISABLED_PairsTheSplitLeavesOpen) {
-    for (unsigned seed : SplitLeavesOpen) {
-        const Pair pair = MakeRoundPair(seed);
-        bool crosses = false;
-        EXPECT_EQ(CheckPair(pair, seed, crosses), "") << "seed " << seed << ": " << pair.a.name << " and " << pair.b.name;
-    }
-}
 
 }  // namespace

@@ -423,6 +423,12 @@ TEST_F(WeldSplit, AWorkFacetIsCutThroughACornerOnlyWhenTheLineCrossesTheOpposite
         {"a corner near the line counts as on it", {{0.00002, 0, 0}, {1, 1, 0}}, true, 2, 1},
         // Passes 0.00014 from corner u: cut across edges 1 and 3, leaving a sliver at u.
         {"a corner farther off is cut away", {{0.0002, 0, 0}, {1, 1, 0}}, true, 3, 2},
+        // Passes 0.000014 from corner u but runs almost along edge 1, crossing it 0.01 from u:
+        // cut across edges 1 and 2 there, as the facet beyond edge 1 is.
+        {"a corner near a line running along its edge is cut away", {{0.01, 0, 0}, {1, 0.0014, 0}}, true, 3, 2},
+        // Passes 0.00001 from corners u and v, on opposite sides, crossing edge 1 in its middle:
+        // cut there and through w (the crossing of edge 2 lies within the reach of v).
+        {"a line along an edge near both its corners crosses it", {{2, 0, 0}, {1, 0.000005, 0}}, true, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,6 +507,75 @@ TEST_F(WeldSplit, ACrossingThatMeetsTheFacetOnlyAtItsRimStillCutsIt) {
         EXPECT_NEAR(m.points[4].x, 5, 1e-9);
         EXPECT_NEAR(m.points[4].y, 5, 1e-9);
         EXPECT_NEAR(m.points[4].z, 0, 1e-9);
+    }
+}
+
+// A triangle of the other mesh that dips through the facet's middle by a few millionths crosses
+// it along a stretch only a hundred-thousandth long, with no edge of either passing through the
+// other away from its rim: the facet is cut where the triangle's plane passes through it.
+TEST_F(WeldSplit, ATriangleDippingThroughTheFacetByAFewMillionthsCutsIt) {
+    SplitWorkMesh m;
+    m.points.push_back({0, 0, 0}), m.points.push_back({10, 0, 0}), m.points.push_back({0, 10, 0});
+    m.AddFacet(1, 2, 3, 0, 0);
+    const SplitVec p0{4, 4, -0.000004}, p1{4, 3, 1}, p2{4, 5, 1};
+    SplitTriangle cutter{{p0, p1, p2}, {}};
+    cutter.plane = TrianglePlane(p0, p1, p2);
+    CutWorkMesh({cutter}, m, true, false);
+    ASSERT_EQ(m.FacetCount(), 3);
+    ASSERT_EQ(m.PointCount(), 5);
+    for (std::int32_t p = 4; p <= 5; ++p) EXPECT_NEAR(m.points[p].x, 4, 1e-12);
+}
+
+// Two facets sharing the edge from (0,0,0) to (10,10,0); point 4 at (2,5,0) was made by a cut.
+// The other mesh's cut passed through a corner 0.00001 above a crossing in place of the
+// crossing; the mesh takes the corner over where it has the crossing, and nowhere else.
+TEST_F(WeldSplit, CornersTheOtherMeshsCutPassedThroughAreTakenOver) {
+    struct Case {
+        const char* name;
+        SplitVec crossing;
+        std::int32_t facets, points;
+        bool pointMoves;
+    };
+    const Case cases[] = {
+        {"on the shared edge: both facets are cut there", {5, 5, 0}, 4, 6, false},
+        {"where the weld would merge it with a cut's point: the point moves", {2.000004, 5, 0}, 2, 4, true},
+        {"off every edge", {5, 4, 0}, 2, 4, false},
+        {"at one of the mesh's own points", {0.000004, 0, 0}, 2, 4, false},
+    };
+    const SplitVec own[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitWorkMesh m;
+        for (const SplitVec& p : own) m.points.push_back(p);
+        m.points.push_back({2, 5, 0});
+        m.AddFacet(1, 2, 3, 0, 0);
+        m.AddFacet(1, 3, 4, 0, 0);
+        const SplitVec corner{c.crossing.x, c.crossing.y, 0.00001};
+        TakeOverAdoptedCorners(m, 4, {{c.crossing, corner}});
+        EXPECT_EQ(m.FacetCount(), c.facets);
+        ASSERT_EQ(m.PointCount(), c.points);
+        for (std::int32_t p = 1; p <= 3; ++p) {
+            EXPECT_EQ(m.points[p].x, own[p - 1].x);
+            EXPECT_EQ(m.points[p].y, own[p - 1].y);
+            EXPECT_EQ(m.points[p].z, 0);
+        }
+        EXPECT_EQ(m.points[4].z, c.pointMoves ? corner.z : 0);
+        for (std::int32_t p = 5; p <= m.PointCount(); ++p) {
+            EXPECT_EQ(m.points[p].x, corner.x);
+            EXPECT_EQ(m.points[p].y, corner.y);
+            EXPECT_EQ(m.points[p].z, corner.z);
+        }
+        double area = 0;
+        for (std::int32_t i = 1; i <= m.FacetSlots(); ++i) {
+            if (m.gone[i]) continue;
+            const auto& p0 = m.points[m.a[i]];
+            const auto& p1 = m.points[m.b[i]];
+            const auto& p2 = m.points[m.c[i]];
+            const double z = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+            EXPECT_GT(z, 0);  // every piece faces as its facet did
+            area += z / 2;
+        }
+        EXPECT_NEAR(area, 65, 1e-4);
     }
 }
 
