@@ -152,6 +152,23 @@ void Defaults() {
     LandscapeIteration = 10;
 }
 
+// The shaded preview recompute and the redraw over the field generated last; returns the
+// recompute's timing.
+Timing TimePreview() {
+    plat::WindowParams p;
+    p.style = 0;
+    p.rect = {0, 0, 256, 256};
+    PreviewWindow = plat::CreateWindow(p);
+    PreviewWidth = PreviewHeight = 256;
+    PreviewBuffer.assign(256 * 256 * 3, 0);
+    LandscapePreviewShaded = 1;
+    const Timing recompute = Time([] { DrawLandscapePreview(true); });
+    Print("preview recompute, shaded", recompute);
+    Print("preview redraw", Time([] { DrawLandscapePreview(false); }));
+    plat::DestroyWindow(PreviewWindow);
+    return recompute;
+}
+
 void TimeGenerationAndPreview() {
     Defaults();
     const Timing defaults = Time(GenerateLandscapeHeights);
@@ -170,17 +187,7 @@ void TimeGenerationAndPreview() {
     Print("generation, every effect at its largest", all);
     generationAllocations += all.allocations;
 
-    plat::WindowParams p;
-    p.style = 0;
-    p.rect = {0, 0, 256, 256};
-    PreviewWindow = plat::CreateWindow(p);
-    PreviewWidth = PreviewHeight = 256;
-    PreviewBuffer.assign(256 * 256 * 3, 0);
-    LandscapePreviewShaded = 1;
-    const Timing recompute = Time([] { DrawLandscapePreview(true); });
-    Print("preview recompute, shaded", recompute);
-    Print("preview redraw", Time([] { DrawLandscapePreview(false); }));
-    plat::DestroyWindow(PreviewWindow);
+    const Timing recompute = TimePreview();
     CheckGoal(defaults.median < 1000, "the generation with the defaults under 1 s");
     CheckGoal(generationAllocations == 0, "no allocation inside a generation");
     CheckGoal(recompute.median < 100, "the shaded preview recompute under 100 ms");
@@ -189,8 +196,9 @@ void TimeGenerationAndPreview() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // "mesh": only the mesh builds.
+    // "mesh": only the mesh builds; "preview": only the preview over the defaults' field.
     const bool meshOnly = argc > 1 && std::string(argv[1]) == "mesh";
+    const bool previewOnly = argc > 1 && std::string(argv[1]) == "preview";
     if (!StartBenchProgram()) return 1;
     FarDistance = 16777216;
     WorldLimit = FarDistance / 2;
@@ -202,6 +210,12 @@ int main(int argc, char** argv) {
     ResizeLandscapeGrid();
     std::printf("grid %d x %d\n", LandscapeGridX, LandscapeGridZ);
 
+    if (previewOnly) {
+        Defaults();
+        GenerateLandscapeHeights();
+        CheckGoal(TimePreview().median < 100, "the shaded preview recompute under 100 ms");
+        return Outcome;
+    }
     if (!meshOnly) TimeGenerationAndPreview();
 
     // The mesh build over the defaults' field.

@@ -1,6 +1,7 @@
 #include "generators/landscape_preview.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -28,9 +29,35 @@ constexpr std::uint8_t kWaterBlue = 192;
 
 double H(int i, int j) { return LandscapeHeights(i, j); }
 
+// c * factor rounded as RoundToInt32 rounds it, for the factors of the shading (0.15 to 1): a
+// value from 0 to 255, which adding and taking away 2^52 rounds in the current rounding mode,
+// as nearbyint does.
 std::uint8_t Shade(std::uint8_t c, double factor) {
-    return static_cast<std::uint8_t>(std::clamp(RoundToInt32(c * factor), 0, 255));
+    constexpr double kRound = 4503599627370496.0;
+    const double v = c * factor;
+    if (!(v >= 0 && v <= 255)) return static_cast<std::uint8_t>(std::clamp(RoundToInt32(v), 0, 255));
+    const double shifted = v + kRound;
+    return static_cast<std::uint8_t>(shifted - kRound);
 }
+
+// The colour map at the hundred and one steps a height is rounded to, looked up once.
+struct StepColours {
+    std::array<std::array<std::uint8_t, 3>, 101> rgb{};
+
+    explicit StepColours(const ColorMapRecord& map) {
+        for (int k = 0; k <= 100; ++k) ColorMapLookup(map, k / 100.0, rgb[k][0], rgb[k][1], rgb[k][2]);
+    }
+
+    // The colour of step t (a whole number of hundredths); outside the steps, the lookup itself.
+    void At(const ColorMapRecord& map, double hundredths, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) const {
+        if (hundredths >= 0 && hundredths <= 100) {
+            const auto& c = rgb[static_cast<std::size_t>(hundredths)];
+            r = c[0], g = c[1], b = c[2];
+        } else {
+            ColorMapLookup(map, hundredths / 100, r, g, b);
+        }
+    }
+};
 
 void ComputeLandscapeImage() {
     const int nx = LandscapeGridX, nz = LandscapeGridZ;
@@ -39,15 +66,14 @@ void ComputeLandscapeImage() {
     const double span = hi - lo;
     const bool planet = LandscapeFormation == 1;
     const double top = planet ? LandscapeRowMean(1) : 0, bottom = planet ? LandscapeRowMean(nz) : 0;
+    const StepColours steps(LandscapeColorMap);
     std::uint8_t* px = LandscapeImage.data();
     for (int j = 1; j <= nz; ++j)
         for (int i = 1; i <= nx; ++i, px += 3) {
             const double h = planet ? PlanetBlendedHeight(i, j, top, bottom) : H(i, j);
             std::uint8_t r = 0, g = 0, b = kWaterBlue;
-            if (!(LandscapeClip && h < LandscapeClipHeight)) {
-                const double t = span != 0 ? std::nearbyint((h - lo) / span * 100) / 100 : 0;
-                ColorMapLookup(LandscapeColorMap, t, r, g, b);
-            }
+            if (!(LandscapeClip && h < LandscapeClipHeight))
+                steps.At(LandscapeColorMap, span != 0 ? std::nearbyint((h - lo) / span * 100) : 0, r, g, b);
             if (LandscapePreviewShaded) {
                 double x = 0, y = 0, z = 0;
                 LandscapeGridNormal(i, j, x, y, z);

@@ -223,14 +223,31 @@ std::size_t PoolTableLength(char kind, std::int32_t p, std::int32_t f) {
 // anew. False, with every table's contents and length unchanged, when not even the room for the
 // new pools can be had.
 bool GrowPoolsInPlace(std::int32_t p, std::int32_t f, std::int32_t keepP, std::int32_t keepF) {
+    // Every table short of room gets a fresh buffer first; only when all could be had does each
+    // move into its own, carrying the part a growth keeps (a table whose contents the growth
+    // drops carries nothing, and nothing is copied twice).
     const auto reserveAll = [&](std::int32_t rp, std::int32_t rf) {
+        std::vector<std::function<void()>> moves;
         try {
-            ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t) { v.reserve(PoolTableLength(kind, rp, rf)); });
+            ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t keep) {
+                const std::size_t room = PoolTableLength(kind, rp, rf);
+                if (v.capacity() >= room) return;
+                auto fresh = std::make_shared<std::decay_t<decltype(v)>>();
+                fresh->reserve(room);
+                plat::MapAhead(fresh->data(), PoolTableLength(kind, p, f) * sizeof(typename std::decay_t<decltype(v)>::value_type));
+                moves.push_back([&v, fresh, keep]() mutable {
+                    const std::size_t kept = keep > 0 ? std::min<std::size_t>(static_cast<std::size_t>(keep) + 1, v.size()) : 0;
+                    fresh->assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(kept));
+                    v.swap(*fresh);
+                    fresh.reset();
+                });
+            });
         } catch (const std::bad_alloc&) {
             return false;
         } catch (const std::length_error&) {
             return false;
         }
+        for (auto& move : moves) move();
         return true;
     };
     bool roomy = true;
@@ -239,9 +256,9 @@ bool GrowPoolsInPlace(std::int32_t p, std::int32_t f, std::int32_t keepP, std::i
     });
     const std::int64_t aheadP = std::min<std::int64_t>(2 * std::int64_t{p}, INT32_MAX / 8);
     const std::int64_t aheadF = std::min<std::int64_t>(2 * std::int64_t{f}, INT32_MAX / 8);
-    const bool ahead = roomy || MeshGrowthFits(static_cast<std::int32_t>(aheadP - PointsInUse()),
-                                      static_cast<std::int32_t>(aheadF - FacetsInUse())) &&
-                       reserveAll(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF));
+    const bool ahead = roomy || (MeshGrowthFits(static_cast<std::int32_t>(aheadP - PointsInUse()),
+                                       static_cast<std::int32_t>(aheadF - FacetsInUse())) &&
+                        reserveAll(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF)));
     if (!ahead && !reserveAll(p, f)) return false;
     ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t keep) {
         using T = typename std::decay_t<decltype(v)>::value_type;

@@ -1,5 +1,6 @@
 #include "model/column_registry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,15 @@ namespace {
 template <auto& V>
 void CopyVec(int from, int to) {
     V[to] = V[from];
+}
+template <auto& V>
+void MoveVec(int from, int to, int count) {
+    if (from == to || count <= 0) return;
+    const auto source = V.begin() + from;
+    if (to < from)
+        std::move(source, source + count, V.begin() + to);
+    else
+        std::move_backward(source, source + count, V.begin() + to + count);
 }
 template <auto& V>
 void ResetVec(int slot) {
@@ -70,6 +80,10 @@ void CopyTab(int from, int to) {
     Tab.CopySlot(Axis, from, to);
 }
 template <auto& Tab, int Axis>
+void MoveTab(int from, int to, int count) {
+    Tab.MoveSlots(Axis, from, to, count);
+}
+template <auto& Tab, int Axis>
 void ResetTab(int slot) {
     Tab.ResetSlot(Axis, slot);
 }
@@ -82,10 +96,10 @@ constexpr std::uint32_t R = ColumnDerived;
 constexpr std::uint32_t Mat = ColumnMaterial;
 
 #define QV_VEC(name, roles) \
-    ObjectColumn { #name, (roles), 0, &CopyVec<name>, &ResetVec<name>, &MarkVec<name>, &EqualVec<name> }
+    ObjectColumn { #name, (roles), 0, &CopyVec<name>, &MoveVec<name>, &ResetVec<name>, &MarkVec<name>, &EqualVec<name> }
 #define QV_TAB(name, axis, roles)                                                                      \
     ObjectColumn {                                                                                     \
-        #name, (roles), (axis), &CopyTab<name, axis>, &ResetTab<name, axis>, &MarkTab<name, axis>, \
+        #name, (roles), (axis), &CopyTab<name, axis>, &MoveTab<name, axis>, &ResetTab<name, axis>, &MarkTab<name, axis>, \
             &EqualTab<name, axis>                                                                      \
     }
 
@@ -226,6 +240,11 @@ void CopyObjectSlot(int from, int to) {
 void MoveObjectSlot(int from, int to) {
     for (const auto& c : ObjectColumns())
         if (c.roles & ColumnMoved) c.copySlot(from, to);
+}
+
+void MoveObjectSlots(int from, int to, int count) {
+    for (const auto& c : ObjectColumns())
+        if (c.roles & ColumnMoved) c.moveSlots(from, to, count);
 }
 
 void ResetObjectSlot(int slot, std::uint32_t roleMask) {

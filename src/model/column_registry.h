@@ -34,6 +34,8 @@ struct ObjectColumn {
     std::uint32_t roles;
     int objectAxis;                     // which index of the table is the object number
     void (*copySlot)(int from, int to); // every element of slot `from` onto slot `to`
+    // Slots from..from + count - 1 moved onto to..to + count - 1 (see MoveObjectSlots).
+    void (*moveSlots)(int from, int to, int count);
     void (*resetSlot)(int slot);        // every element of the slot to zero or empty
     // For tests: fills every element of the slot with a value made from seed
     // (numbers = seed, texts = "#" + seed, records = every byte seed), and
@@ -55,6 +57,12 @@ void CopyObjectSlot(int from, int to);
 // Moves slot `from` onto slot `to` in every moved column, those handled by
 // hand included (the plain part of DeleteObject's compaction).
 void MoveObjectSlot(int from, int to);
+
+// Moves slots from..from + count - 1 onto to..to + count - 1 (the ranges may overlap) in
+// every moved column, as count MoveObjectSlot calls in order would, except that the source
+// slots left outside the destination hold unspecified values (texts moved away) until they are
+// reset or written.
+void MoveObjectSlots(int from, int to, int count);
 
 // Resets the slot in every column that has one of the roles in `roleMask`
 // (all columns with a mask of ~0u), columns handled by hand included.

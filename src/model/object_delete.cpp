@@ -73,18 +73,34 @@ void CompactAfter(int n) {
     }
 }
 
+// The slots of a run of kept objects move down together, column by column, and their point and
+// facet ranges follow the points and facets moved before them.
+void MoveSlotRun(int from, int to, int count, int32_t pointShift, int32_t facetShift) {
+    MoveObjectSlots(from, to, count);
+    for (int k = to; k < to + count; ++k) {
+        ObjectFirstPoint[k] -= pointShift;
+        ObjectLastPoint[k] -= pointShift;
+        ObjectFirstFacet[k] -= facetShift;
+        ObjectLastFacet[k] -= facetShift;
+    }
+}
+
 // The objects behind the first doomed one move down in one pass, each by the points, facets and
 // slots of the doomed objects before it; the facets' corners follow their points.
 void CompactAround(int first, const std::vector<std::uint8_t>& doomed) {
     int32_t pointShift = 0, facetShift = 0;
     int slotShift = 0;
+    int runFrom = 0, runCount = 0;  // kept objects since the last doomed one
     for (int i = first; i <= ObjectCount; ++i) {
         if (i < static_cast<int>(doomed.size()) && doomed[i]) {
+            if (runCount > 0) MoveSlotRun(runFrom, runFrom - slotShift, runCount, pointShift, facetShift);
+            runCount = 0;
             pointShift += ObjectPointCount[i];
             facetShift += ObjectFacetCount[i];
             ++slotShift;
             continue;
         }
+        if (runCount++ == 0) runFrom = i;
         for (int32_t p = ObjectFirstPoint[i]; p <= ObjectLastPoint[i]; ++p) {
             const int32_t q = p - pointShift;
             PointX[q] = PointX[p];
@@ -107,13 +123,8 @@ void CompactAround(int first, const std::vector<std::uint8_t>& doomed) {
             FacetFlatFlag[g] = FacetFlatFlag[f];
             FacetSelectionBits[g] = FacetSelectionBits[f];
         }
-        const int to = i - slotShift;
-        MoveObjectSlot(i, to);
-        ObjectFirstPoint[to] -= pointShift;
-        ObjectLastPoint[to] -= pointShift;
-        ObjectFirstFacet[to] -= facetShift;
-        ObjectLastFacet[to] -= facetShift;
     }
+    if (runCount > 0) MoveSlotRun(runFrom, runFrom - slotShift, runCount, pointShift, facetShift);
 }
 
 }  // namespace

@@ -85,6 +85,27 @@ public:
         ForSlot(axis, from, to, [](T& dst, const T& src) { dst = src; });
     }
 
+    // Moves the elements of slots from..from + count - 1 along `axis` onto slots
+    // to..to + count - 1 (the ranges may overlap); source slots outside the
+    // destination keep unspecified values of T (moved-from texts).
+    void MoveSlots(int axis, int from, int to, int count) {
+        if (from == to || count <= 0) return;
+        assert(axis >= 0 && axis < N);
+        assert(from >= 0 && to >= 0 && from + count - 1 <= upper_[axis] && to + count - 1 <= upper_[axis]);
+        const std::size_t inner = stride_[axis];
+        const std::size_t span = inner * static_cast<std::size_t>(upper_[axis] + 1);
+        const std::size_t outer = span ? data_.size() / span : 0;
+        const std::size_t length = inner * static_cast<std::size_t>(count);
+        for (std::size_t o = 0; o < outer; ++o) {
+            T* source = data_.data() + o * span + static_cast<std::size_t>(from) * inner;
+            T* target = data_.data() + o * span + static_cast<std::size_t>(to) * inner;
+            if (to < from)
+                std::move(source, source + length, target);
+            else
+                std::move_backward(source, source + length, target + length);
+        }
+    }
+
     // Sets every element whose index `axis` equals `slot` to T{}.
     void ResetSlot(int axis, int slot) {
         ForSlot(axis, slot, slot, [](T& dst, const T&) { dst = T{}; });

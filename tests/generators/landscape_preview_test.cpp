@@ -1,7 +1,9 @@
 // The landscape preview: colours of flat, clipped and planet fields, the placement and margins
 // in the frame, the lighting normals, the redraw without recompute and the legend.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "generators/landscape_preview.h"
 #include "landscape_fixture.h"
@@ -251,6 +253,50 @@ TEST_F(Preview, LegendShowsTheRoundedLowestAndHighestHeight) {
     EXPECT_GT(ink, 0);
     EXPECT_EQ(shown.front(), Pixel(left, top - 1));
     EXPECT_NE(Pixel(left, top), kMarker);
+}
+
+// Seeded rough fields over the colour map's whole range, flat, planet and clipped: the picture
+// and its scaled frame keep every byte they had when the preview coloured and shaded each point
+// through the colour map lookup and scaled the picture plainly.
+std::uint64_t Fnv(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+TEST_F(Preview, SeededFieldsGiveTheirKnownPictures) {
+    struct Case {
+        const char* name;
+        int nx, nz, shaded, formation, clip;
+        std::uint64_t image, frame;
+    } cases[] = {
+        {"shaded", 301, 203, 1, 0, 0, 8496937202071720776ull, 13498093331326720982ull},
+        {"plain", 301, 203, 0, 0, 0, 13188343929174354222ull, 474747336509411073ull},
+        {"planet, shaded", 240, 180, 1, 1, 0, 8637715678307057137ull, 6987664513214432131ull},
+        {"clipped, shaded", 180, 240, 1, 0, 1, 6717980989607859282ull, 16868525370501509190ull},
+    };
+    for (const Case& c : cases) {
+        Frame(256, 256);
+        Field(c.nx, c.nz, 0);
+        std::uint32_t seed = 12345;
+        float lo = 1e30f, hi = -1e30f;
+        for (int j = 1; j <= c.nz; ++j)
+            for (int i = 1; i <= c.nx; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                const float h = static_cast<float>(300 * std::sin(i * 0.05) * std::cos(j * 0.07)) +
+                                static_cast<float>(seed >> 16) / 65536.0f * 40 - 20;
+                LandscapeHeights(i, j) = h;
+                lo = std::min(lo, h), hi = std::max(hi, h);
+            }
+        LandscapeMinY = lo, LandscapeMaxY = hi;
+        LandscapeFormation = c.formation;
+        LandscapeClip = c.clip;
+        LandscapeClipHeight = -50;
+        LandscapePreviewShaded = c.shaded;
+        DrawLandscapePreview(true);
+        EXPECT_EQ(Fnv(LandscapeImage), c.image) << c.name;
+        EXPECT_EQ(Fnv(PreviewBuffer), c.frame) << c.name;
+    }
 }
 
 }  // namespace

@@ -381,7 +381,7 @@ void BuildDeletionScene() {
 // Deleting a set of objects in one pass leaves the scene exactly as deleting them one after
 // another does.
 TEST_F(ObjectLife, DeletingSeveralAtOnceLeavesWhatOneByOneLeaves) {
-    const std::vector<std::vector<int>> sets = {{2}, {7}, {1, 2}, {2, 4, 6}, {3, 5, 7}, {1, 2, 3, 4, 5, 6, 7}, {}};
+    const std::vector<std::vector<int>> sets = {{2}, {7}, {1, 2}, {1, 4}, {2, 4, 6}, {3, 5, 7}, {1, 2, 3, 4, 5, 6, 7}, {}};
     for (const auto& set : sets) {
         BuildDeletionScene();
         for (auto it = set.rbegin(); it != set.rend(); ++it) Delete(*it);

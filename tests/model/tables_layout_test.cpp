@@ -98,6 +98,34 @@ TEST(TableTest, CopyAndResetSlotTouchOnlyThatSlot) {
     }
 }
 
+// Overlapping runs of slots along the middle index, down and up: the destination holds what the
+// sources held, every other slot is untouched (texts, so that a move that copied half an element
+// or skipped one shows).
+TEST(TableTest, MovingARunOfSlotsLandsEveryElement) {
+    struct Case {
+        int from, to, count;
+    } cases[] = {{2, 0, 3}, {1, 2, 3}, {3, 1, 1}, {0, 4, 1}, {2, 2, 2}};
+    for (const Case& k : cases) {
+        Table<std::string, 3> t;
+        t.Dim(1, 5, 2);
+        for (int c = 0; c <= 2; ++c)
+            for (int b = 0; b <= 5; ++b)
+                for (int a = 0; a <= 1; ++a) t(a, b, c) = "a long text that is not kept inline " + std::to_string(a + 10 * b + 100 * c);
+        const Table<std::string, 3> before = t;
+        t.MoveSlots(1, k.from, k.to, k.count);
+        for (int c = 0; c <= 2; ++c)
+            for (int b = 0; b <= 5; ++b)
+                for (int a = 0; a <= 1; ++a) {
+                    const bool target = b >= k.to && b < k.to + k.count;
+                    const bool source = b >= k.from && b < k.from + k.count;
+                    if (target)
+                        EXPECT_EQ(t(a, b, c), before(a, b - k.to + k.from, c)) << k.from << " to " << k.to;
+                    else if (!source)
+                        EXPECT_EQ(t(a, b, c), before(a, b, c)) << k.from << " to " << k.to;
+                }
+    }
+}
+
 // The sizes are checked by the headers' static asserts; the offsets of a few fields here. The
 // doubles of the light and surface records lie on eight-byte boundaries (a double bound by
 // reference, as std::min or a test macro binds it, must be aligned).

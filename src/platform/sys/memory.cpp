@@ -1,5 +1,6 @@
 #include "platform/sys/memory.h"
 
+#include <sys/mman.h>
 #include <sys/sysinfo.h>
 
 #include <atomic>
@@ -44,6 +45,17 @@ std::uint64_t FreePhysicalMemory() {
 void SetFreeMemoryOverride(std::optional<std::uint64_t> bytes) {
     overrideBytes = bytes.value_or(0);
     overrideSet = bytes.has_value();
+}
+
+void MapAhead(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kPage - 1);
+    if (data == nullptr || last <= first) return;
+#ifdef MADV_POPULATE_WRITE
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
 }
 
 }  // namespace plat
