@@ -426,45 +426,41 @@ TEST_F(BooleanSeededRun, AnEdgeRunningAlmostAlongTheOtherSurfaceIsCutWhereItCros
             EXPECT_TRUE(crosses);
         }
     }
-    const Pair pair = MakeRoundPair(5266);
-    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "torus and rough sphere");
-    bool crosses = false;
-    EXPECT_EQ(CheckPair(pair, 5266, crosses), "");
-    EXPECT_TRUE(crosses);
 }
 
-// A torus and a rough sphere (seed 5211) where an edge of the sphere lies within a
-// hundred-thousandth of a flat edge of the torus: the torus's cut passed through one of its
-// corners near the crossing while the sphere's cut line ran straight past it, and the union was
-// open there. The sphere takes the corner over.
-TEST_F(BooleanSeededRun, CutLinesMeetWhereOneMeshsCutPassedThroughACorner) {
-    const Pair pair = MakeRoundPair(5211);
-    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "torus and rough sphere");
-    bool crosses = false;
-    EXPECT_EQ(CheckPair(pair, 5211, crosses), "");
-    EXPECT_TRUE(crosses);
-}
+// Seeded pairs that once gave an open result, each with what went wrong there.
+struct FixedSeed {
+    unsigned seed;
+    const char* shapes;
+    const char* fault;
+};
+const FixedSeed FixedSeeds[] = {
+    {5266, "torus and rough sphere",
+     "an edge of a torus piece ran almost along a facet of the sphere, and the torus's cut passed "
+     "through the edge's corner while the sphere's cut crossed the edge a tenth along it"},
+    {5211, "torus and rough sphere",
+     "an edge of the sphere lay within a hundred-thousandth of a flat edge of the torus: the torus's "
+     "cut passed through one of its corners near the crossing while the sphere's cut line ran "
+     "straight past it (the sphere now takes the corner over)"},
+    {6060, "box and sphere",
+     "the seam passes 0.017 from a corner of the box, where the sphere's edges cross the box's face "
+     "at points a few hundred-thousandths apart; every result is closed, its thin facets between "
+     "those points included"},
+    {5829, "torus and torus",
+     "the cut leaves two points 0.000007 apart beside a corner of one torus, each in two copies: the "
+     "weld kept one of them for the thin facet between them and moved the facet beside it onto the "
+     "other, and the torus came out of the weld open"},
+};
 
-// A box 280 across and a sphere (seed 6060) whose seam passes 0.017 from a corner of the box,
-// where the sphere's edges cross the box's face at points a few hundred-thousandths apart: every
-// result is closed, its thin facets between those points included.
-TEST_F(BooleanSeededRun, ABoxCutNearItsCornerByASphereStaysClosed) {
-    const Pair pair = MakeRoundPair(6060);
-    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "box and sphere");
-    bool crosses = false;
-    EXPECT_EQ(CheckPair(pair, 6060, crosses), "");
-    EXPECT_TRUE(crosses);
-}
-
-// Two tori (seed 5829) whose cut leaves two points 0.000007 apart beside a corner of one torus,
-// each in two copies: the weld kept one of them for the thin facet between them and moved the
-// facet beside it onto the other, and the torus came out of the weld open.
-TEST_F(BooleanSeededRun, TwoToriWhoseCutPointsLieWithinTheWeldsReachStayClosed) {
-    const Pair pair = MakeRoundPair(5829);
-    ASSERT_EQ(pair.a.name + " and " + pair.b.name, "torus and torus");
-    bool crosses = false;
-    EXPECT_EQ(CheckPair(pair, 5829, crosses), "");
-    EXPECT_TRUE(crosses);
+TEST_F(BooleanSeededRun, PairsThatOnceLeftAnOpenResultAreClosed) {
+    for (const FixedSeed& f : FixedSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(f.seed) + ": " + f.fault);
+        const Pair pair = MakeRoundPair(f.seed);
+        ASSERT_EQ(pair.a.name + " and " + pair.b.name, f.shapes);
+        bool crosses = false;
+        EXPECT_EQ(CheckPair(pair, f.seed, crosses), "");
+        EXPECT_TRUE(crosses);
+    }
 }
 
 // Seeds 5000..5499 in five runs of a hundred, so that they run side by side.

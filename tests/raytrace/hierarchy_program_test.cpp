@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../../bench/raytrace_scenes.h"
+#include "picture_compare.h"
 #include "app/startup.h"
 #include "platform/host/headless.h"
 #include "platform/sys/paths.h"
@@ -65,20 +66,6 @@ std::vector<std::uint8_t> Still(bool hierarchyOff) {
     if (PhotonMapsBuilt) PhotonMapsBuilt = 0, ReleasePhotonMaps();
     RayHierarchyOff = false;
     return ImageBuffer;
-}
-
-// How many pixels of two pictures differ.
-int PixelsApart(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    int apart = 0;
-    for (std::size_t i = 0; i + 2 < std::min(a.size(), b.size()); i += 3)
-        apart += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-    return apart + (a.size() != b.size() ? 1 : 0);
-}
-
-int LitPixels(const std::vector<std::uint8_t>& a) {
-    int lit = 0;
-    for (std::size_t i = 0; i + 2 < a.size(); i += 3) lit += a[i] + a[i + 1] + a[i + 2] > 0;
-    return lit;
 }
 
 TEST(HierarchyProgramTest, BenchScenesLookTheSameWithAndWithoutTheHierarchy) {
