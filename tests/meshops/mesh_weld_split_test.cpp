@@ -170,6 +170,22 @@ protected:
 
 // ---- weld ---------------------------------------------------------------------------------------
 
+// The area in the xy plane of the pieces of a split work mesh; every piece must face +z as the
+// facets it came from did.
+double FacingArea(const SplitWorkMesh& m) {
+    double area = 0;
+    for (std::int32_t i = 1; i <= m.FacetSlots(); ++i) {
+        if (m.gone[i]) continue;
+        const auto& p0 = m.points[m.a[i]];
+        const auto& p1 = m.points[m.b[i]];
+        const auto& p2 = m.points[m.c[i]];
+        const double z = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+        EXPECT_GT(z, 0) << "piece " << i;
+        area += z / 2;
+    }
+    return area;
+}
+
 struct WeldCase {
     const char* name;
     std::vector<Point> points;
@@ -476,18 +492,9 @@ TEST_F(WeldSplit, AWorkFacetIsCutThroughACornerOnlyWhenTheLineCrossesTheOpposite
         EXPECT_EQ(SplitWorkFacet(m, 1, c.line), c.cut);
         EXPECT_EQ(m.FacetCount(), c.pieces);
         EXPECT_EQ(m.PointCount(), 3 + c.points);
-        double area = 0;
-        for (std::int32_t i = 1; i <= m.FacetSlots(); ++i) {
-            if (m.gone[i]) continue;
-            const auto& p0 = m.points[m.a[i]];
-            const auto& p1 = m.points[m.b[i]];
-            const auto& p2 = m.points[m.c[i]];
-            const double z = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
-            EXPECT_GT(z, 0);  // every piece faces as the facet did
-            area += z / 2;
-            EXPECT_EQ(m.flat[i], 1);
-        }
-        EXPECT_NEAR(area, 8, 1e-9);
+        EXPECT_NEAR(FacingArea(m), 8, 1e-9);
+        for (std::int32_t i = 1; i <= m.FacetSlots(); ++i)
+            if (!m.gone[i]) EXPECT_EQ(m.flat[i], 1);
     }
 }
 
@@ -603,17 +610,7 @@ TEST_F(WeldSplit, CornersTheOtherMeshsCutPassedThroughAreTakenOver) {
             EXPECT_EQ(m.points[p].y, corner.y);
             EXPECT_EQ(m.points[p].z, corner.z);
         }
-        double area = 0;
-        for (std::int32_t i = 1; i <= m.FacetSlots(); ++i) {
-            if (m.gone[i]) continue;
-            const auto& p0 = m.points[m.a[i]];
-            const auto& p1 = m.points[m.b[i]];
-            const auto& p2 = m.points[m.c[i]];
-            const double z = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
-            EXPECT_GT(z, 0);  // every piece faces as its facet did
-            area += z / 2;
-        }
-        EXPECT_NEAR(area, 65, 1e-4);
+        EXPECT_NEAR(FacingArea(m), 65, 1e-4);
     }
 }
 
