@@ -13,7 +13,7 @@
 // The three angles in degrees that the rotate tool and the animation turn by.
 inline double RotateAngleX = 0, RotateAngleY = 0, RotateAngleZ = 0;
 // The centre about which the rotation routines turn points.
-inline double PivotX = 0, PivotY = 0, PivotZ = 0;
+inline thread_local double PivotX = 0, PivotY = 0, PivotZ = 0;  // each render worker clips with its own
 // While set, BuildRotationMatrix does nothing, so that a caller's own
 // CurrentRotation and pivot survive nested calls.
 inline bool KeepRotationMatrix = false;

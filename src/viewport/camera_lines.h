@@ -11,7 +11,7 @@
 #include "model/facet_fetch.h"   // EdgeABX.., EdgeACX..: the line work points, shared with the facet clipper
 #include "raytrace/ray_state.h"  // RayParam
 
-inline double BoxAxis3X = 0, BoxAxis3Y = 0, BoxAxis3Z = 0;  // intersection with a clip plane
+inline thread_local double BoxAxis3X = 0, BoxAxis3Y = 0, BoxAxis3Z = 0;  // intersection with a clip plane
 // The object whose ObjectFrustumCode the wire and box edges set.
 inline int ClipLineObject = 0;
 
