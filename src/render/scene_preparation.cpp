@@ -15,6 +15,7 @@
 #include "render/facet_preparation.h"
 #include "render/render_settings.h"
 #include "render/texture_frames.h"
+#include "shading/volumetric_spots.h"
 #include "viewport/camera_space.h"
 
 namespace {
@@ -65,6 +66,12 @@ void PrepareVolumetricCones() {
         }
         ComputeObjectFacetSpheres(n);
     }
+}
+
+// A ray-traced render gathers the light of the volumetric spots along every ray it traces: their
+// facets count from both sides, marked here once, before the rows read them on every thread.
+void MarkVolumetricSpots() {
+    if (RenderIsRayTraced() && VolumetricSpotlightOn != 0) MarkVolumetricSpotsTwoSided();
 }
 
 bool NeedsTextureFrames(int n) {
@@ -160,6 +167,7 @@ void PrepareSceneForRender() {
     BuildVisibleFacetList();
     PreparePointSpheres();
     PrepareVolumetricCones();
+    MarkVolumetricSpots();
     PrepareAllTextureFrames();
     PrepareAutostereoRange();
     PrepareRayHierarchies();

@@ -93,6 +93,13 @@ ConeLight SampleCone(std::int16_t light, const Crossing& entry, const Crossing& 
 
 }  // namespace
 
+void MarkVolumetricSpotsTwoSided() {
+    for (int k = 1; k <= LightCount; ++k) {
+        const std::int16_t light = LightList[k];
+        if (IsVolumetricSpot(light) && !ObjectTwoSided[light]) ObjectTwoSided[light] = true;
+    }
+}
+
 void AddVolumetricSpotLights(double hitDistance, double ox, double oy, double oz, double dx, double dy, double dz) {
     VolumetricLightFound = 0;
     HitCountMode = 255;
@@ -105,7 +112,6 @@ void AddVolumetricSpotLights(double hitDistance, double ox, double oy, double oz
         if (!IsVolumetricSpot(light)) continue;
         CurrentPointX = ox, CurrentPointY = oy, CurrentPointZ = oz;
         HitObject = light;
-        ObjectTwoSided[light] = true;
         Crossing entry{0, 0, 0, NoHitDistance}, exit{0, 0, 0, NoHitDistance};
         int crossings = FindConeCrossings(light, entry, exit);
         if (crossings == 1 && EyeInsideCone(light) && entry.t > kSameCrossing) {

@@ -13,10 +13,17 @@ inline thread_local double VolumetricLightR = 0, VolumetricLightG = 0, Volumetri
 inline thread_local double VolumetricLightPointX = 0, VolumetricLightPointY = 0, VolumetricLightPointZ = 0;
 inline thread_local double VolumetricLightDistance = 0;
 
+// Every volumetric spot light that is on counts its facets from both sides from now on (its
+// ObjectTwoSided bit is set and stays set), so that a ray finds where it enters and leaves the
+// cone. The scene preparation of a ray-traced render calls it, before any ray is traced: the
+// rows read the bits and never write them.
+void MarkVolumetricSpotsTwoSided();
+
 // The ray from (ox, oy, oz) along the unit (dx, dy, dz) up to its hit at hitDistance (2e13
 // without a hit). Each cone the ray passes adds the mean of its samples; the distance is the
-// mean over those cones of their mean sample distances. Overwrites the ray state (RayDir..,
-// CurrentPoint.., HitObject, HitCount) and the light and shadow working values.
+// mean over those cones of their mean sample distances. The cones' lights must be marked
+// two-sided (MarkVolumetricSpotsTwoSided). Overwrites the ray state (RayDir.., CurrentPoint..,
+// HitObject, HitCount) and the light and shadow working values.
 void AddVolumetricSpotLights(double hitDistance, double ox, double oy, double oz, double dx, double dy, double dz);
 
 // The cone light of spot `light` at CurrentPointX.., into LightColorR.. (black outside the cone,

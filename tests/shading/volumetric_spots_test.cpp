@@ -37,8 +37,9 @@ protected:
     }
     static double HalfChord() { return 500 * std::tan(20 * Deg) * std::cos(10 * Deg); }
 
+    // The ray as a ray-traced render traces it, once the scene is prepared.
     static void Trace(double hitDistance, V d = Ray(), V o = {0, 0, 0}) {
-        PrepareAllFacets();
+        PrepareSceneForRender();
         AddVolumetricSpotLights(hitDistance, o[0], o[1], o[2], d[0], d[1], d[2]);
     }
 };
@@ -221,6 +222,40 @@ TEST_F(VolumetricSpots, TheRenderedPictureShowsTheBeam) {
     ImageBuffer.assign(ImageBuffer.size(), 0);
     Render();
     EXPECT_EQ(Pixel(80, 60, 0), 0);
+}
+
+// A ray-traced render's scene preparation makes each volumetric spot light that is on count its
+// facets from both sides before any ray is traced, and the mark stays; other lights, a render
+// without volumetric light and the scan-line renderer leave the bit as it was.
+TEST_F(VolumetricSpots, TheRayTracedRendersPreparationCountsTheConesFromBothSides) {
+    const int n = SpotAcross(1000);
+    struct Case {
+        const char* what;
+        int shadeMode, volumetricOn, on, kind, volumetric;
+        bool marked;
+    } cases[] = {
+        {"a volumetric spot light, ray-traced", 2, 1, 1, 3, 1, true},
+        {"volumetric light switched off", 2, 0, 1, 3, 1, false},
+        {"the scan-line renderer", 1, 1, 1, 3, 1, false},
+        {"a light that is off", 2, 1, 0, 3, 1, false},
+        {"a point light", 2, 1, 1, 2, 1, false},
+        {"a spot light without a beam", 2, 1, 1, 3, 0, false},
+    };
+    for (const Case& c : cases) {
+        ObjectTwoSided[n] = false;
+        ShadeMode = static_cast<std::int16_t>(c.shadeMode);
+        VolumetricSpotlightOn = static_cast<std::uint8_t>(c.volumetricOn);
+        LightOn[n] = static_cast<std::int16_t>(c.on);
+        LightKind[n] = static_cast<std::int16_t>(c.kind);
+        LightRecordTable[n].Volumetric = static_cast<std::uint8_t>(c.volumetric);
+        PrepareSceneForRender();
+        EXPECT_EQ(ObjectTwoSided[n], c.marked) << c.what;
+    }
+    ShadeMode = 2, VolumetricSpotlightOn = 1, LightOn[n] = 1, LightKind[n] = 3, LightRecordTable[n].Volumetric = 1;
+    PrepareSceneForRender();
+    VolumetricSpotlightOn = 0;
+    PrepareSceneForRender();
+    EXPECT_TRUE(ObjectTwoSided[n]) << "the mark stays";
 }
 
 // ---- One sample ----
