@@ -315,24 +315,60 @@ bool DrawRowOnWorker(ScanlineVariant variant, int r, WorkerList& list, const Row
     return true;
 }
 
-// A row of the other video field is drawn for the object ids alone, with the render's settings
-// switched for that row: such a render draws its rows on one thread.
+// A field render that needs the object ids draws the other field's rows too, for the ids alone,
+// with shadows, reflection, transparency and the background switched off while such a row is
+// drawn (RowInCurrentField).
 bool RowsSwitchSettings() {
     return FieldRenderingActive != 0 && CurrentFrame != AnimEndFrame && ObjectIdBufferNeeded != 0 &&
            DepthOfFocusOn == 0;
 }
 
-// The rows to draw, as the loop on one thread visits them: the first always, then the rows of the
-// current field (or all of them, for the depth of field) down to ObjectsBottomRow.
-std::vector<int> RowsToDraw() {
+// The rows to draw, in the order the loop on one thread visits them (the first row always asked,
+// then every row down to ObjectsBottomRow), and which of them are drawn for the object ids alone.
+struct RowPlan {
     std::vector<int> rows;
+    std::vector<bool> idOnly;
+    std::vector<RowOutcome> outcome;
+    std::vector<RowBackup> backups;
+    std::vector<bool> done;  // drawn to the end and seen so by the calling thread
+    std::size_t shown = 0;   // rows shown in order so far
+    int lastShown = 0;
+
+    std::size_t IndexOf(int r) const {
+        return static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), r) - rows.begin());
+    }
+};
+
+RowPlan PlanRows() {
+    RowPlan plan;
+    const bool ids = RowsSwitchSettings();
     int r = ObjectsTopRow;
     do {
-        if (RowInCurrentField(r, 0)) rows.push_back(r);
+        if (ids) {
+            plan.rows.push_back(r);
+            plan.idOnly.push_back(!RowInCurrentField(r, -1));
+        } else if (RowInCurrentField(r, 0)) {  // switches nothing without the ids
+            plan.rows.push_back(r);
+            plan.idOnly.push_back(false);
+        }
         ++r;
     } while (r <= ObjectsBottomRow);
-    return rows;
+    plan.outcome.resize(plan.rows.size());
+    plan.backups.resize(plan.rows.size());
+    plan.done.assign(plan.rows.size(), false);
+    if (!plan.rows.empty()) plan.lastShown = plan.rows.front();
+    return plan;
 }
+
+// The settings of a row drawn for the object ids, switched on the calling thread for as long as
+// the workers draw such rows, and back afterwards (also when a worker failed).
+class IdOnlySettings {
+public:
+    explicit IdOnlySettings(int row) { RowInCurrentField(row, 0); }
+    ~IdOnlySettings() { RestoreFieldRowSettings(); }
+    IdOnlySettings(const IdOnlySettings&) = delete;
+    IdOnlySettings& operator=(const IdOnlySettings&) = delete;
+};
 
 // Waits for the row at `index` while keeping the program alive; false when the render stopped.
 bool AwaitRow(RowWorkers& workers, std::size_t index, int shownRow) {
@@ -344,63 +380,116 @@ bool AwaitRow(RowWorkers& workers, std::size_t index, int shownRow) {
     return true;
 }
 
-// The rows drawn on `threads` workers; the calling thread shows them in row order as they are
-// done, moves the progress and takes the stop, after which rows drawn beyond the last one shown
-// are put back as they were.
-void RenderRowsOnWorkers(ScanlineVariant variant, const std::vector<int>& rows, int threads) {
-    std::vector<WorkerList> lists(static_cast<std::size_t>(threads));
-    std::vector<RowOutcome> outcome(rows.size());
-    std::vector<RowBackup> backups(rows.size());
+// Shows the rows done, in order, up to the first that is not; false when the render stopped
+// after a row shown.
+bool ShowDoneRows(RowPlan& plan) {
+    for (; plan.shown < plan.rows.size() && plan.done[plan.shown]; ++plan.shown) {
+        const RowOutcome& out = plan.outcome[plan.shown];
+        const int r = plan.rows[plan.shown];
+        ObjectsLeftColumn = static_cast<std::int16_t>(std::min<std::int32_t>(ObjectsLeftColumn, out.left));
+        ObjectsRightColumn = static_cast<std::int16_t>(std::max<std::int32_t>(ObjectsRightColumn, out.right));
+        DrawRenderImage(r);
+        UpdateRenderProgress(r);
+        plan.lastShown = r;
+        if (Stopped()) {
+            ++plan.shown;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rows of the plan at `indices` (rising) drawn on `threads` workers, which start from the
+// thread state `state` and carry their active lists in `lists`; the calling thread shows the
+// plan's rows in order as they are done, moves the progress and takes the stop. False when the
+// render stopped.
+bool DrawRowsOnWorkers(ScanlineVariant variant, RowPlan& plan, const std::vector<std::size_t>& indices,
+                       std::vector<WorkerList>& lists, const RayThreadState& state, int threads) {
+    std::vector<int> rows;
+    for (const std::size_t i : indices) rows.push_back(plan.rows[i]);
+    threads = std::min<int>(threads, static_cast<int>(rows.size()));
     const std::size_t facets = ScratchIntA.size();
-    const RayThreadStatePointer state = TakeRayThreadState();
     std::vector<RayCounts> counts(static_cast<std::size_t>(threads));
+    std::vector<char> ready(static_cast<std::size_t>(threads), 0);
     RowWorkers workers;
     workers.Start(rows, threads, [&](int r, int worker) {
-        WorkerList& list = lists[static_cast<std::size_t>(worker)];
-        if (!list.started) {
-            GiveRayThreadState(*state);
+        if (!ready[static_cast<std::size_t>(worker)]) {
+            GiveRayThreadState(state);
             TakeRayCounts();
             DimRowBuffersOfThread();
             DimViewportWorkTables();
             StartScanlineSpans(facets);
-            list.started = true;
+            ready[static_cast<std::size_t>(worker)] = 1;
         }
-        const auto index = static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), r) - rows.begin());
-        RowOutcome& out = outcome[index];
+        const std::size_t index = plan.IndexOf(r);
+        RowOutcome& out = plan.outcome[index];
         out.started = true;
-        SaveRow(r, backups[index]);
-        out.complete = DrawRowOnWorker(variant, r, list, workers);
+        SaveRow(r, plan.backups[index]);
+        out.complete = DrawRowOnWorker(variant, r, lists[static_cast<std::size_t>(worker)], workers);
         out.left = RowLeftColumn, out.right = RowRightColumn;
         counts[static_cast<std::size_t>(worker)] += TakeRayCounts();
     });
-    std::size_t shown = 0;
-    int lastShown = rows.front();
-    for (; shown < rows.size(); ++shown) {
-        if (!AwaitRow(workers, shown, lastShown) || !outcome[shown].complete) break;
-        const int r = rows[shown];
-        ObjectsLeftColumn = static_cast<std::int16_t>(std::min<std::int32_t>(ObjectsLeftColumn, outcome[shown].left));
-        ObjectsRightColumn = static_cast<std::int16_t>(std::max<std::int32_t>(ObjectsRightColumn, outcome[shown].right));
-        DrawRenderImage(r);
-        UpdateRenderProgress(r);
-        lastShown = r;
-        if (Stopped()) {
-            ++shown;
-            break;
-        }
+    bool going = true;
+    for (std::size_t k = 0; k < indices.size() && going; ++k) {
+        going = AwaitRow(workers, k, plan.lastShown) && plan.outcome[indices[k]].complete;
+        if (going) plan.done[indices[k]] = true, going = ShowDoneRows(plan);
     }
     workers.Stop();
     workers.Join();
     for (const RayCounts& c : counts) AddRayCounts(c);
-    for (std::size_t i = shown; i < rows.size(); ++i)
-        if (outcome[i].started) RestoreRow(rows[i], backups[i]);
+    return going;
+}
+
+// Rows drawn for the object ids switch the render's settings, which every thread reads: such a
+// render goes in bands of rows, each band's rows of the current field first, then, with the
+// settings switched, its rows of the other field. Each kind of row keeps its own active lists,
+// whose rows rise from band to band.
+constexpr int BandRowsPerThread = 16;
+
+bool DrawBandsOnWorkers(ScanlineVariant variant, RowPlan& plan, int threads) {
+    const RayThreadStatePointer fieldState = TakeRayThreadState();
+    const auto firstIdRow = std::find(plan.idOnly.begin(), plan.idOnly.end(), true);
+    if (firstIdRow == plan.idOnly.end()) {
+        std::vector<WorkerList> lists(static_cast<std::size_t>(threads));
+        std::vector<std::size_t> all(plan.rows.size());
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+        return DrawRowsOnWorkers(variant, plan, all, lists, *fieldState, threads);
+    }
+    RayThreadStatePointer idState;
+    {
+        const IdOnlySettings ids(plan.rows[static_cast<std::size_t>(firstIdRow - plan.idOnly.begin())]);
+        idState = TakeRayThreadState();
+    }
+    std::vector<WorkerList> fieldLists(static_cast<std::size_t>(threads)), idLists(static_cast<std::size_t>(threads));
+    const std::size_t band = static_cast<std::size_t>(BandRowsPerThread) * static_cast<std::size_t>(threads);
+    for (std::size_t first = 0; first < plan.rows.size(); first += band) {
+        std::vector<std::size_t> field, other;
+        for (std::size_t i = first; i < std::min(first + band, plan.rows.size()); ++i)
+            (plan.idOnly[i] ? other : field).push_back(i);
+        if (!field.empty() && !DrawRowsOnWorkers(variant, plan, field, fieldLists, *fieldState, threads)) return false;
+        if (Stopped()) return false;
+        if (other.empty()) continue;
+        const IdOnlySettings ids(plan.rows[other.front()]);
+        if (!DrawRowsOnWorkers(variant, plan, other, idLists, *idState, threads)) return false;
+    }
+    return true;
+}
+
+// The rows drawn on `threads` workers; the calling thread shows them in row order as they are
+// done, moves the progress and takes the stop, after which rows drawn beyond the last one shown
+// are put back as they were.
+void RenderRowsOnWorkers(ScanlineVariant variant, RowPlan& plan, int threads) {
+    DrawBandsOnWorkers(variant, plan, threads);
+    for (std::size_t i = plan.shown; i < plan.rows.size(); ++i)
+        if (plan.outcome[i].started) RestoreRow(plan.rows[i], plan.backups[i]);
 }
 
 // The rows from ObjectsTopRow to ObjectsBottomRow, on one thread or on several.
 void RenderObjectRows(ScanlineVariant variant) {
     const int threads = RenderThreadCount();
-    if (threads > 1 && !RowsSwitchSettings()) {
-        const std::vector<int> rows = RowsToDraw();
-        if (!rows.empty()) RenderRowsOnWorkers(variant, rows, std::min<int>(threads, static_cast<int>(rows.size())));
+    if (threads > 1) {
+        RowPlan plan = PlanRows();
+        if (!plan.rows.empty()) RenderRowsOnWorkers(variant, plan, threads);
         return;
     }
     int r = ObjectsTopRow;

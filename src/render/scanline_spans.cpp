@@ -131,15 +131,19 @@ Vec PolygonVertex(std::int32_t f, bool clipped, int v) {
     return {PointX[p], PointY[p], PointZ[p]};
 }
 
-// The light of a smooth facet's polygon vertices depends on the facet alone: it is computed on
-// the first row the facet covers and kept for its other rows (computed again should the
-// transparency switch differ, as on a row rendered for the object ids only).
+// The light of a smooth facet's polygon vertices depends on the facet and the row's settings
+// alone: it is computed on the first row the facet covers and kept for its other rows. A row
+// drawn for the object ids alone lights without shadows, reflection and transparency: such rows
+// keep their own light, apart from the rows drawn whole.
 // Each thread that draws rows keeps its own (the light is the same whichever row computes it).
-thread_local std::vector<std::int32_t> VertexLightAt;  // [facet]: where its colours start, -1 none yet
+// [2 facet + 1 on a row for the ids]: where the facet's colours start, -1 none yet
+thread_local std::vector<std::int32_t> VertexLightAt;
 thread_local std::vector<double> VertexLight;  // per vertex red, green, blue; then the transparency flag
 
+std::size_t VertexLightSlot(std::int32_t f) { return 2 * static_cast<std::size_t>(f) + (IdOnlyRow & 1); }
+
 bool RecallVertexLight(std::int32_t f, int n, bool transparent) {
-    const std::int32_t at = VertexLightAt[f];
+    const std::int32_t at = VertexLightAt[VertexLightSlot(f)];
     if (at < 0 || VertexLight[at + 3 * n] != (transparent ? 1 : 0)) return false;
     for (int v = 0; v < n; ++v)
         ScreenPolygonX[v] = VertexLight[at + 3 * v], ScreenPolygonY[v] = VertexLight[at + 3 * v + 1],
@@ -148,7 +152,7 @@ bool RecallVertexLight(std::int32_t f, int n, bool transparent) {
 }
 
 void KeepVertexLight(std::int32_t f, int n, bool transparent) {
-    VertexLightAt[f] = static_cast<std::int32_t>(VertexLight.size());
+    VertexLightAt[VertexLightSlot(f)] = static_cast<std::int32_t>(VertexLight.size());
     for (int v = 0; v < n; ++v) VertexLight.insert(VertexLight.end(), {ScreenPolygonX[v], ScreenPolygonY[v], ScreenPolygonZ[v]});
     VertexLight.push_back(transparent ? 1 : 0);
 }
@@ -260,7 +264,7 @@ void PerPixelSmoothSpan(std::int32_t f) {
 }  // namespace
 
 void StartScanlineSpans(std::size_t facets) {
-    VertexLightAt.assign(facets, -1);
+    VertexLightAt.assign(2 * facets, -1);
     VertexLight.clear();
 }
 

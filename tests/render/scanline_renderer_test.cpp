@@ -24,6 +24,7 @@
 #include "render/pixel_layers.h"
 #include "render/scanline_renderer.h"
 #include "render/scanline_state.h"
+#include "shading/picture_blocks.h"
 #include "shading/shading_tables.h"
 #include "row_tables_fixture.h"
 
@@ -540,6 +541,47 @@ void SeededObjects(unsigned seed, int count) {
     }
 }
 
+// Every object gets a procedural texture.
+void TextureOnEveryObject() {
+    ObjectTextureOn = 1;
+    FillRandomTables();
+    for (int n = 1; n <= ObjectCount; ++n) {
+        TextureOn[n] = 1, TextureScale[n] = 1;
+        for (int a = 0; a < 3; ++a) TextureLayerFrames(0, n, a + 1, a) = 1;
+        for (int i = 0; i <= 255; ++i) ObjectRandomTable(n, i) = static_cast<float>((i * 37 % 256) / 255.0);
+    }
+}
+
+// A spot light at the camera shining along the view with a soft edge, in place of the parallel
+// light; volumetric, which the scan-line renderer does not draw.
+void SpotAtTheCamera() {
+    LightCount = 0;
+    const int light = MaxObjects;
+    lighting_test::ListLight(light, 3, lighting_test::White);
+    const double at[3] = {0, 40, -20}, axis[3] = {0, -0.2, 0.98};
+    for (int a = 0; a < 3; ++a) LightPosition(light, a) = at[a], LightDirectionCamera(light, a) = axis[a];
+    SpotAngle[light] = 50;
+    LightRecordTable[light].SpotInterpolation = 0.5f;
+    LightRecordTable[light].Volumetric = 1;
+    VolumetricSpotlightOn = 1;
+}
+
+// Every object gets a colour layer of a seeded 8 x 8 picture.
+void BitmapLayerOnEveryObject(unsigned seed) {
+    std::mt19937 random(seed);
+    for (int n = 1; n <= ObjectCount; ++n) {
+        constexpr int side = 8, bytes = side * side * 3;
+        auto* data = static_cast<std::uint8_t*>(std::malloc(bytes));
+        for (int i = 0; i < bytes; ++i) data[i] = static_cast<std::uint8_t>(random());
+        BitmapLayerRecord& layer = BitmapLayerTable(0, n);
+        layer = BitmapLayerRecord{};
+        layer.On = 1, layer.ScaleX = layer.ScaleY = 7, layer.TileOn = 1, layer.BilinearOn = 1;
+        SurfaceRecordTable[n].BitmapLayerCount = 1;
+        LoadedBitmapPixels(0, n) = AdoptPictureBlock(data, bytes);
+        LoadedBitmapWidth(0, n) = side, LoadedBitmapHeight(0, n) = side;
+    }
+}
+
 struct RenderedState {
     std::vector<std::uint8_t> picture;
     std::vector<std::int32_t> depth;
@@ -600,14 +642,9 @@ TEST_F(ScanlineThreadsTest, FourThreadsDrawTheSamePictureAsOne) {
          }},
         {"textured, rough",
          [] {
-             ObjectTextureOn = 1;
              SeededObjects(14, 30);
-             FillRandomTables();
-             for (int n = 1; n <= ObjectCount; ++n) {
-                 TextureOn[n] = 1, TextureScale[n] = 1, SurfaceRecordTable[n].Roughness = 0.4f;
-                 for (int a = 0; a < 3; ++a) TextureLayerFrames(0, n, a + 1, a) = 1;
-                 for (int i = 0; i <= 255; ++i) ObjectRandomTable(n, i) = static_cast<float>((i * 37 % 256) / 255.0);
-             }
+             TextureOnEveryObject();
+             for (int n = 1; n <= ObjectCount; ++n) SurfaceRecordTable[n].Roughness = 0.4f;
          }},
         {"in atmospheric fog",
          [] {
@@ -635,6 +672,35 @@ TEST_F(ScanlineThreadsTest, FourThreadsDrawTheSamePictureAsOne) {
              CurrentFrame = 1, AnimEndFrame = 5;
              SeededObjects(17, 30);
          }},
+        {"one field, the other's rows drawn for the object ids, with shadows, glass and a background",
+         [] {
+             FieldRenderingActive = 255, FieldDominance = 1, RenderedFrameCount = 0;
+             CurrentFrame = 2, AnimEndFrame = 5;
+             ShadowOn = 1, TransparentOn = 1, RenderFlags[0] = 1;
+             SeededObjects(19, 80);
+         }},
+        {"a volumetric spot light in atmospheric fog",
+         [] {
+             SpotAtTheCamera();
+             RenderFlags[0] = 1;
+             AtmosphericFogActive = 255, AtmosphereFogDensity = 0.15, AtmosphereFogGroundHeight = 0;
+             AtmosphereFogHeight = 6000, AtmosphereDensity = 0.05;
+             FogColorR = FogColorG = FogColorB = 0.9;
+             SeededObjects(20, 40);
+         }},
+        {"a motion-blur sub-frame of textures in moving water waves",
+         [] {
+             MotionBlurActive = 255, MotionBlurInbetweens = 3, CurrentFrame = 6;
+             SeededObjects(21, 40);
+             TextureOnEveryObject();
+             for (int n = 1; n <= ObjectCount; ++n) WaveRecordTable[n] = {0.5f, 2, 0.3f, 40, 1, 1, {}};
+         }},
+        {"bitmap layers",
+         [] {
+             ObjectTextureOn = 1;
+             SeededObjects(22, 40);
+             BitmapLayerOnEveryObject(22);
+         }},
     };
     for (Variant v : kVariants) {
         for (const auto& s : scenes) {
@@ -643,7 +709,7 @@ TEST_F(ScanlineThreadsTest, FourThreadsDrawTheSamePictureAsOne) {
             const RenderedState four = RenderOn(4, v, s.scene);
             FieldRenderingActive = 0, CurrentFrame = 0, AnimEndFrame = 0, AtmosphericFogActive = 0;
             RenderFlags[0] = 0, TransparentOn = 0, ObjectTextureOn = 0, DepthOfFocusOn = 0;
-            ObjectIdBufferNeeded = 255;
+            ObjectIdBufferNeeded = 255, ShadowOn = 0, MotionBlurActive = 0, VolumetricSpotlightOn = 0;
             EXPECT_EQ(DifferingPixels(four, one), 0) << what;
             EXPECT_TRUE(four.picture == one.picture) << what;
             EXPECT_TRUE(four.depth == one.depth) << what;
@@ -651,6 +717,45 @@ TEST_F(ScanlineThreadsTest, FourThreadsDrawTheSamePictureAsOne) {
             EXPECT_EQ(four.extents, one.extents) << what;
             EXPECT_GT(kWidth * kHeight * 3 - std::count(one.picture.begin(), one.picture.end(), kCleared), 3000)
                 << what << ": the objects are drawn";
+        }
+    }
+}
+
+// A field render that needs the object ids draws the other field's rows for the ids, with
+// shadows, reflection, transparency and the background switched off for those rows: the rows of
+// the field itself are drawn as when the ids are not needed, on one thread and on four.
+TEST_F(ScanlineThreadsTest, RowsDrawnForTheIdsLeaveTheFieldsOwnRowsAsTheyAre) {
+    const auto field = [](bool ids) {
+        return [ids] {
+            FieldRenderingActive = 255, FieldDominance = 0, RenderedFrameCount = 0;
+            CurrentFrame = 1, AnimEndFrame = 5, ObjectIdBufferNeeded = ids ? 255 : 0;
+            ShadowOn = 1, TransparentOn = 1, RenderFlags[0] = 1;
+            SeededObjects(23, 80);
+        };
+    };
+    for (Variant v : kVariants) {
+        for (const int threads : {1, 4}) {
+            const std::string what = std::string(Name(v)) + ", " + std::to_string(threads) + " threads";
+            const RenderedState without = RenderOn(threads, v, field(false));
+            const RenderedState with = RenderOn(threads, v, field(true));
+            FieldRenderingActive = 0, CurrentFrame = 0, AnimEndFrame = 0, ObjectIdBufferNeeded = 255;
+            ShadowOn = 0, TransparentOn = 0, RenderFlags[0] = 0;
+            int fieldRows = 0, idRows = 0;
+            for (int r = 0; r < kHeight; ++r) {
+                const auto row = [r](const RenderedState& s) {
+                    const auto at = s.picture.begin() + static_cast<std::ptrdiff_t>(r) * kWidth * 3;
+                    return std::vector<std::uint8_t>(at, at + kWidth * 3);
+                };
+                if (r % 2 == 0) {
+                    EXPECT_EQ(row(with), row(without)) << what << ", row " << r;
+                    fieldRows += row(with) != std::vector<std::uint8_t>(kWidth * 3, kCleared);
+                } else {
+                    idRows += std::any_of(with.ids.begin() + r * kWidth, with.ids.begin() + (r + 1) * kWidth,
+                                          [](std::int16_t id) { return id != 0; });
+                }
+            }
+            EXPECT_GT(fieldRows, kHeight / 3) << what;
+            EXPECT_GT(idRows, kHeight / 4) << what << ": the other field's rows have their ids";
         }
     }
 }
