@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "../../bench/raytrace_scenes.h"
 #include "picture_compare.h"
+#include "animation/track_services.h"
 #include "app/startup.h"
+#include "environment/light_objects.h"
 #include "environment/sky_values.h"
+#include "environment/volumetric_spot_meshes.h"
+#include "model/light_direction.h"
 #include "platform/host/headless.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/message_box.h"
@@ -23,6 +29,7 @@
 #include "platform/ui/keys.h"
 #include "render/program_random.h"
 #include "render/render_progress.h"
+#include "shading/picture_blocks.h"
 
 namespace {
 
@@ -77,6 +84,37 @@ std::vector<std::uint8_t> Still(int threads) {
     return ImageBuffer;
 }
 
+// A volumetric spot light of 30 degrees high above scene (a), shining down at the spheres, with
+// the cone mesh a ray-traced render gives it; hidden, so that it lights nothing until shown.
+int AddBeam(double hw, double hh) {
+    CreateLightObject(3);
+    const int n = ObjectCount;
+    const double at[3] = {0.1 * hw, 3 * hh, 0.9 * Depth};
+    for (int a = 0; a < 3; ++a) ObjectCenter(n, a) = at[a];
+    LightDirectionAngle1[n] = -75, LightDirectionAngle2[n] = 100;
+    SetLightDirection(n, LightDirectionAngle1[n], LightDirectionAngle2[n]);
+    SpotAngle[n] = 30;
+    LightRecord& rec = LightRecordTable[n];
+    rec.Volumetric = 1, rec.MaxDistance = static_cast<std::int32_t>(6 * Depth), rec.SpotInterpolation = 0.3f;
+    BuildSpotConeMesh(n);
+    ObjectVisible(ObjectGroup, n) = 0;
+    return n;
+}
+
+// Object n gets a colour layer of a seeded 8 x 8 picture.
+void SeededBitmapLayer(int n, unsigned seed) {
+    std::mt19937 random(seed);
+    constexpr int side = 8, bytes = side * side * 3;
+    auto* data = static_cast<std::uint8_t*>(std::malloc(bytes));
+    for (int i = 0; i < bytes; ++i) data[i] = static_cast<std::uint8_t>(random());
+    BitmapLayerRecord& layer = BitmapLayerTable(0, n);
+    layer = BitmapLayerRecord{};
+    layer.On = 1, layer.ScaleX = layer.ScaleY = 40, layer.TileOn = 1, layer.BilinearOn = 1;
+    SurfaceRecordTable[n].BitmapLayerCount = 1;
+    LoadedBitmapPixels(0, n) = AdoptPictureBlock(data, bytes);
+    LoadedBitmapWidth(0, n) = side, LoadedBitmapHeight(0, n) = side;
+}
+
 TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
     InProgram([](plat::HeadlessHost&) {
         const auto [hw, hh] = SetUpCamera(Width, Height);
@@ -86,6 +124,8 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
         SkipObjectNaming = 0;
         const Scene& spheres = scenes[0];
         const Scene& mesh = scenes[1];
+        const int beam = AddBeam(hw, hh);
+        std::function<void()> undo;  // what a case's settings changed beyond the render settings
         struct Case {
             const char* name;
             const Scene& scene;
@@ -100,6 +140,31 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
             {"fast anti-aliasing", spheres, [] { SetRenderSettings(true), AntialiasDepth = -1; }},
             {"background and ground fog", spheres, [] { RenderFlags[0] = 1, GroundFogOn = 1; }},
             {"autostereogram", mesh, [] { AutostereoRender = 1; }},
+            {"a volumetric spot light in ground fog", spheres,
+             [&] {
+                 RenderFlags[0] = 1, GroundFogOn = 1;
+                 VolumetricSpotlightOn = 1, VolumetricSpotlightIteration = 20, VolumetricSpotlightReflection = 0.5;
+                 ObjectVisible(ObjectGroup, beam) = 1;
+                 undo = [&] { ObjectVisible(ObjectGroup, beam) = 0; };
+             }},
+            {"a motion-blur sub-frame of a floor textured in moving water waves", spheres,
+             [&] {
+                 MotionBlurActive = 255, MotionBlurInbetweens = 3, CurrentFrame = 6;
+                 TextureOn[spheres.floor] = 1, TextureScale[spheres.floor] = 1;
+                 WaveRecordTable[spheres.floor] = {0.5f, 2, 0.3f, 40, 1, 1, {}};
+                 undo = [&] {
+                     MotionBlurActive = 0, MotionBlurInbetweens = 0, CurrentFrame = 0;
+                     TextureOn[spheres.floor] = 0, WaveRecordTable[spheres.floor].On = 0;
+                 };
+             }},
+            {"bitmap layers on the mesh and the floor", mesh,
+             [&] {
+                 SeededBitmapLayer(mesh.mesh, 5), SeededBitmapLayer(mesh.objects[0], 6);
+                 undo = [&] {
+                     for (const int n : {mesh.mesh, mesh.objects[0]})
+                         BitmapLayerTable(0, n).On = 0, SurfaceRecordTable[n].BitmapLayerCount = 0;
+                 };
+             }},
         };
         for (const Case& c : cases) {
             ShowOnly(c.scene, scenes);
@@ -116,6 +181,7 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
             CameraRayCount = 0;
             GroundFogOn = 0;
             PhotonMapOn = 0, CausticPhotonMapOn = 0;
+            if (undo) undo(), undo = nullptr;
         }
     });
 }
