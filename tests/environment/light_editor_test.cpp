@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "materials/library_settings.h"
 #include "materials/material_editor_state.h"
 #include "model/call_record.h"
+#include "model/light_direction.h"
 #include "model/capacity.h"
 #include "model/key_tables.h"
 #include "model/object_columns.h"
@@ -41,6 +43,7 @@
 #include "platform/ui/controls_list.h"
 #include "platform/ui/dialogs_common.h"
 #include "project/project_state.h"
+#include "project/tree_order.h"
 #include "project/undo_stack.h"
 #include "shell/menu_commands.h"
 #include "tools/rotation_apply.h"
@@ -50,6 +53,8 @@
 #include "ui/language_text.h"
 #include "ui/messages.h"
 #include "ui/program_windows.h"
+#include "render/render_buffers.h"
+#include "render/render_settings.h"
 #include "ui/vector_angles.h"
 #include "viewport/viewport_redraw.h"
 
@@ -496,6 +501,50 @@ TEST_F(LightEditorTest, TheShadowSwitchPreviewsOnlyInAModeThatShowsIt) {
         EXPECT_EQ(previews, c.previews);
     }
     EXPECT_EQ(LightRecordTable[lamp].NoShadow, 1);  // switched three times
+}
+
+// The preview of the whole scene, a block in front of a large cube under a soft-edged spot light,
+// drawn by the scan-line renderer and by the ray tracer with shadows, on one thread and on four:
+// the same pictures, byte for byte.
+TEST_F(LightEditorTest, PreviewsOnOneThreadAndOnFourAreTheSame) {
+    const auto cube = [](double size, double x, double y, double z) {
+        std::vector<test_scene::Point> points = test_scene::CubePoints();
+        for (auto& p : points) p = {x + size * (p[0] - 0.5), y + size * (p[1] - 0.5), z + size * (p[2] - 0.5)};
+        return test_scene::AddObject(points, test_scene::CubeFacets());
+    };
+    cube(400, 0, 0, 0), cube(80, 60, 40, -300);
+    const int spot = Light(3);
+    ObjectCenter(spot, 0) = 250, ObjectCenter(spot, 1) = 250, ObjectCenter(spot, 2) = -700;
+    LightDirectionAngle1[spot] = -18, LightDirectionAngle2[spot] = 110;
+    SetLightDirection(spot, LightDirectionAngle1[spot], LightDirectionAngle2[spot]);
+    SpotAngle[spot] = 70;
+    LightRecordTable[spot].SpotInterpolation = 0.5f, LightRecordTable[spot].MaxDistance = 3000;
+    MakeCurrent(spot);
+    CameraPositionX = 0, CameraPositionY = 0, CameraPositionZ = -1000;
+    CameraAngleX = CameraAngleY = CameraAngleZ = 0;
+    BuildCameraAxisMatrices();
+    AutoPreview = 1;
+    LightPreviewMode = 3;
+    std::vector<std::uint8_t> pictures[2][2];
+    for (const int threads : {1, 4}) {
+        setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+        PreviewQuality = 0;
+        auto& p = pictures[threads == 4];
+        OpenWith([&] {
+            ThenCheck([&] { p[0] = PreviewBuffer; });
+            ThenClick(&DialogWindowHandle, 95);  // the ray tracer with shadows
+            ThenTurn();
+            ThenCheck([&] { p[1] = PreviewBuffer; });
+        });
+    }
+    unsetenv("QUORVANE_RENDER_THREADS");
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_TRUE(pictures[1][k] == pictures[0][k]) << "picture " << k;
+        EXPECT_GT(std::count_if(pictures[0][k].begin(), pictures[0][k].end(), [](std::uint8_t b) { return b > 40; }),
+                  3000)
+            << "picture " << k << " shows the lit cubes";
+    }
+    EXPECT_FALSE(pictures[0][0] == pictures[0][1]) << "the scan-line and the ray-traced preview differ";
 }
 
 // Which changes ask for a preview: by the preview mode, whether the light is on and its glow.

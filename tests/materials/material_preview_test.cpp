@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -251,6 +252,33 @@ TEST_F(MaterialPreviewTest, EachQualityShowsItsRenderer) {
         }
     EXPECT_GT(inside, 1000);
     EXPECT_EQ(changedInside, 0);
+}
+
+// A shiny, reflecting, half-transparent material previewed by the scan-line renderer and by the
+// ray tracer with shadows, on one thread and on four: the same pictures, byte for byte.
+TEST_F(MaterialPreviewTest, PreviewsOnOneThreadAndOnFourAreTheSame) {
+    const int n = MatteMesh(0.9, 0.3, 0.2);
+    SurfaceRecord& s = SurfaceRecordTable[n];
+    s.SpecularR = s.SpecularG = s.SpecularB = 0.8f;
+    s.ReflectionOn = 1, s.Reflection = 0.4f;
+    s.TransparentOn = 1, s.Transparency = 0.5f, s.Density = 1.3f;
+    std::vector<Picture> pictures[2];
+    for (const int threads : {1, 4}) {
+        setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+        PreviewQuality = 0;
+        pictures[threads == 4] = Pictures({2});
+    }
+    unsetenv("QUORVANE_RENDER_THREADS");
+    ASSERT_EQ(pictures[0].size(), 2u);
+    ASSERT_EQ(pictures[1].size(), 2u);
+    const auto bright = [](const Picture& p) {
+        return std::count_if(p.rgb.begin(), p.rgb.end(), [](std::uint8_t b) { return b > 40; });
+    };
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_TRUE(pictures[1][k].rgb == pictures[0][k].rgb) << "picture " << k;
+        EXPECT_GT(bright(pictures[0][k]), 1000) << "picture " << k << " shows the sphere";
+    }
+    EXPECT_FALSE(pictures[0][0].rgb == pictures[0][1].rgb) << "the scan-line and the ray-traced preview differ";
 }
 
 TEST_F(MaterialPreviewTest, SmallPreviewHasTheSphereAtItsCentre) {
