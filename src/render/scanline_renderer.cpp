@@ -239,7 +239,6 @@ void RenderRow(ScanlineVariant variant, int r) {
 struct WorkerList {
     std::vector<std::int32_t> active;
     std::int32_t joined = 0;  // entries of VisibleFacetList taken into `active` so far
-    bool started = false;     // the thread's own buffers are set up for this render
 };
 
 // What a worker leaves for a row: whether it drew it to the end, and its columns written.
