@@ -7,7 +7,8 @@
 // settings' defaults. Prints milliseconds per picture (median and best; the scene preparation
 // each picture needs first is timed apart); the ray tracer's time is printed for comparison only.
 // Both variants are timed again with their rows on 8 threads, with the ratio to one thread and
-// a check that the pictures are the same bytes.
+// a check that the pictures are the same bytes; so is, per pixel, one field of a video frame
+// whose other field's rows are drawn for the object ids (as the object halos need them).
 // Goals: RenderScanlines under 80 ms and RenderScanlinesPerPixel under 120 ms (medians, one
 // thread); exits with 2 when one misses its goal, with 1 when 8 threads draw another picture.
 // Run by hand: build/<dir>/bench_scanline_render [pictures] [ray-traced pictures]
@@ -23,6 +24,8 @@
 
 #include "bench_meshes.h"
 #include "bench_program.h"
+#include "animation/animation_settings.h"
+#include "animation/track_services.h"
 #include "desk/viewport_layout.h"
 #include "environment/light_defaults.h"
 #include "environment/sky_values.h"
@@ -227,6 +230,16 @@ int Run(int pictures, int traced) {
                 "(scene preparation %.1f ms); %d pixels not black\n",
                 perPixel.median, perPixel.best, perPixel.prepare, CoveredPixels());
     same = CompareThreads("RenderScanlinesPerPixel", perPixel, pictures, [] { RenderScanlinesPerPixel(); }) && same;
+
+    // The rows drawn for the ids switch the render's settings while they are drawn.
+    ObjectIdBuffer.Dim(Width - 1, Height - 1), ObjectIdBufferNeeded = 255;
+    FieldRenderingActive = 255, FieldDominance = 0, RenderedFrameCount = 0, CurrentFrame = 1, AnimEndFrame = 2;
+    const char* fieldName = "RenderScanlinesPerPixel, one field with the other field's object ids";
+    const Figures field = TimePictures(pictures, [] { RenderScanlinesPerPixel(); });
+    std::printf("%s: median %.1f ms, best %.1f ms per picture\n", fieldName, field.median, field.best);
+    same = CompareThreads(fieldName, field, pictures, [] { RenderScanlinesPerPixel(); }) && same;
+    FieldRenderingActive = 0, CurrentFrame = 0, AnimEndFrame = 0, ObjectIdBufferNeeded = 0;
+    ObjectIdBuffer.Release();
 
     ShadeMode = 2;
     ShadowOn = shadows;

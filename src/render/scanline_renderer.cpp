@@ -442,8 +442,12 @@ bool DrawRowsOnWorkers(ScanlineVariant variant, RowPlan& plan, const std::vector
 // Rows drawn for the object ids switch the render's settings, which every thread reads: such a
 // render goes in bands of rows, each band's rows of the current field first, then, with the
 // settings switched, its rows of the other field. Each kind of row keeps its own active lists,
-// whose rows rise from band to band.
-constexpr int BandRowsPerThread = 16;
+// whose rows rise from band to band. A band is a third of the picture's rows, so that the picture
+// shows in steps, and at least 16 rows for each thread, so that the threads rarely wait for the
+// last rows of a band.
+std::size_t BandRows(std::size_t rows, int threads) {
+    return std::max<std::size_t>(rows / 3, 16 * static_cast<std::size_t>(threads));
+}
 
 bool DrawBandsOnWorkers(ScanlineVariant variant, RowPlan& plan, int threads) {
     const RayThreadStatePointer fieldState = TakeRayThreadState();
@@ -460,7 +464,7 @@ bool DrawBandsOnWorkers(ScanlineVariant variant, RowPlan& plan, int threads) {
         idState = TakeRayThreadState();
     }
     std::vector<WorkerList> fieldLists(static_cast<std::size_t>(threads)), idLists(static_cast<std::size_t>(threads));
-    const std::size_t band = static_cast<std::size_t>(BandRowsPerThread) * static_cast<std::size_t>(threads);
+    const std::size_t band = BandRows(plan.rows.size(), threads);
     for (std::size_t first = 0; first < plan.rows.size(); first += band) {
         std::vector<std::size_t> field, other;
         for (std::size_t i = first; i < std::min(first + band, plan.rows.size()); ++i)
