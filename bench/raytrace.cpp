@@ -26,9 +26,9 @@
 // and the ratio are printed, with the goal of at least 6 times, and the pictures must be the same
 // byte for byte. Exits with 1 when they are not, with 2 when a goal is missed.
 // Run by hand, on one core for the one-core goals, on eight for the threads' goal:
-//     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [--photons] [folder for the pictures (PPM)]
+//     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [--photons | --mesh] [folder for the pictures (PPM)]
 //     taskset -c 0-7 build/<dir>/bench_raytrace ...
-// (--photons renders scene (c) alone.)
+// (--photons renders scene (c) alone, --mesh scene (b) alone.)
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -234,7 +234,7 @@ double ReferenceMeshSeconds(double hw, double hh, std::vector<Scene>& scenes) {
     return RenderOnce().seconds;
 }
 
-int Run(const std::string& pictureFolder, bool photonsOnly) {
+int Run(const std::string& pictureFolder, bool photonsOnly, bool meshOnly) {
     const auto [hw, hh] = SetUpCamera(Width, Height);
     std::vector<Scene> scenes;
     SkipObjectNaming = 1;  // no name box for the objects made here
@@ -249,6 +249,7 @@ int Run(const std::string& pictureFolder, bool photonsOnly) {
     const double reference = photonsOnly ? 0 : ReferenceMeshSeconds(hw, hh, all);
     for (const Scene& scene : scenes) {
         if (photonsOnly) break;
+        if (meshOnly && !scene.mesh) continue;
         ShowOnly(scene, all);
         std::uint64_t plainCamera = 0;
         for (bool antialias : {false, true}) {
@@ -273,6 +274,7 @@ int Run(const std::string& pictureFolder, bool photonsOnly) {
             Goal("second still over the 100,000-facet first render", again.seconds / reference, SecondStillGoal, " x");
         }
     }
+    if (meshOnly) return ResultWrong ? 1 : GoalMissed ? 2 : 0;
     ShowOnly(scenes[0], all);
     if (photonsOnly) {
         // The photon pass finds the scene as the renders before (c) leave it.
@@ -285,10 +287,10 @@ int Run(const std::string& pictureFolder, bool photonsOnly) {
 
 }  // namespace
 
-// Arguments: [--facets=N] [--photons] [folder for the pictures].
+// Arguments: [--facets=N] [--photons | --mesh] [folder for the pictures].
 int main(int argc, char** argv) {
     std::string pictureFolder;
-    bool photonsOnly = false;
+    bool photonsOnly = false, meshOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--facets=", 0) == 0) {
@@ -300,11 +302,13 @@ int main(int argc, char** argv) {
             SetMeshFacets(n);
         } else if (a == "--photons") {
             photonsOnly = true;
+        } else if (a == "--mesh") {
+            meshOnly = true;
         } else {
             pictureFolder = a;
         }
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     SetThreads(1);  // the figures on one core, unless a line says otherwise
-    return RunInHeadlessProgram(1280, 1024, [&] { return Run(pictureFolder, photonsOnly); });
+    return RunInHeadlessProgram(1280, 1024, [&] { return Run(pictureFolder, photonsOnly, meshOnly); });
 }
