@@ -132,8 +132,9 @@ void CompareThreads(const char* name, double seconds, const std::function<Figure
     SetThreads(1);
     const bool same = ImageBuffer == one;
     ResultWrong = ResultWrong || !same;
-    std::printf("    %s on 1 thread %.2f s, on %d threads %.2f s: %.1f times%s\n", name, seconds, ManyThreads,
-                many.seconds, seconds / many.seconds, same ? "" : "; the PICTURES DIFFER");
+    std::printf("    %s on 1 thread %.2f s, on %d threads %.2f s (hierarchies built in %.3f s): %.1f times%s\n", name,
+                seconds, ManyThreads, many.seconds, many.hierarchySeconds, seconds / many.seconds,
+                same ? "" : "; the PICTURES DIFFER");
     GoalAtLeast("rows on several threads", seconds / many.seconds, ThreadsGoal, " x");
     ImageBuffer = one;
 }

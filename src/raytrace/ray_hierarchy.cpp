@@ -15,6 +15,7 @@
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
+#include "raytrace/ray_hierarchy_team.h"
 #include "render/render_settings.h"
 #include "render/row_workers.h"
 #include "render/scene_preparation.h"
@@ -89,20 +90,6 @@ HierarchyFrame FrameTransform() {
 
 // ---- Work on several threads ----
 
-// Runs job(0 .. pieces - 1), on `threads` threads when there are several (each piece once, in
-// any order), otherwise in order on this thread.
-void RunPieces(int pieces, int threads, const std::function<void(int)>& job) {
-    if (threads <= 1 || pieces <= 1) {
-        for (int i = 0; i < pieces; ++i) job(i);
-        return;
-    }
-    std::vector<int> list(static_cast<std::size_t>(pieces));
-    std::iota(list.begin(), list.end(), 0);
-    RowWorkers workers;
-    workers.Start(std::move(list), std::min(threads, pieces), [&job](int piece, int) { job(piece); });
-    workers.Join();
-}
-
 // Splits [0, count) into `pieces` runs of nearly equal length: run k is [Cut(k), Cut(k + 1)).
 struct EvenRuns {
     std::int64_t count;
@@ -112,10 +99,10 @@ struct EvenRuns {
 
 // How many runs a pass over `count` items takes: enough to keep the threads busy, none so short
 // that starting it costs more than it saves.
-int RunsFor(std::int64_t count, int threads) {
-    if (threads <= 1) return 1;
-    constexpr std::int64_t ShortestRun = 16384;
-    return static_cast<int>(std::clamp<std::int64_t>(count / ShortestRun, 1, 4 * static_cast<std::int64_t>(threads)));
+int RunsFor(std::int64_t count, const HierarchyTeam& team) {
+    if (team.Threads() <= 1) return 1;
+    constexpr std::int64_t ShortestRun = 4096;
+    return static_cast<int>(std::clamp<std::int64_t>(count / ShortestRun, 1, 4 * static_cast<std::int64_t>(team.Threads())));
 }
 
 // ---- Facet boxes in world space ----
@@ -136,13 +123,13 @@ class FacetBoxes {
 public:
     explicit FacetBoxes(const HierarchyFrame& frame) : frame_(frame) {}
 
-    void Prepare(int n, int threads) {
+    void Prepare(int n, HierarchyTeam& team) {
         first_ = ObjectFirstPoint[n];
         const std::int32_t last = std::min<std::int32_t>(ObjectLastPoint[n], static_cast<std::int32_t>(PointX.size()) - 1);
         const std::int64_t count = first_ >= 0 && last >= first_ ? last - first_ + 1 : 0;
         points_.resize(static_cast<std::size_t>(count));
-        const EvenRuns runs{count, RunsFor(count, threads)};
-        RunPieces(runs.pieces, threads, [&](int k) {
+        const EvenRuns runs{count, RunsFor(count, team)};
+        team.Run(runs.pieces, [&](int k) {
             for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i)
                 points_[static_cast<std::size_t>(i)] = Turn(first_ + static_cast<std::int32_t>(i));
         });
@@ -235,6 +222,7 @@ struct Task {
     std::int32_t begin, end;
     int depth;
     FloatBox centres;
+    int buffer;  // which of the two build buffers holds the task's facets
 };
 
 // One facet while building: its stored box, its offset in the mesh and the bin its centre fell
@@ -259,7 +247,7 @@ struct Prim {
 // The facets of mesh n as build records, with the box of all of them and of their centres;
 // `largest` takes in the largest camera-space coordinate met. Runs of facets are worked on the
 // threads and their bounds joined in facet order, which gives the bounds of one pass.
-void MakePrims(int n, const FacetBoxes& boxes, int threads, std::vector<Prim>& prims, FloatBox& all,
+void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, std::vector<Prim>& prims, FloatBox& all,
                FloatBox& centres, double& largest) {
     const std::int32_t first = ObjectFirstFacet[n];
     const std::int32_t count = ObjectLastFacet[n] - first + 1;
@@ -268,9 +256,9 @@ void MakePrims(int n, const FacetBoxes& boxes, int threads, std::vector<Prim>& p
         FloatBox all, centres;
         double largest = 0;
     };
-    const EvenRuns runs{count, RunsFor(count, threads)};
+    const EvenRuns runs{count, RunsFor(count, team)};
     std::vector<Run> found(static_cast<std::size_t>(runs.pieces));
-    RunPieces(runs.pieces, threads, [&](int k) {
+    team.Run(runs.pieces, [&](int k) {
         Run& r = found[static_cast<std::size_t>(k)];
         for (auto i = static_cast<std::int32_t>(runs.Cut(k)); i < runs.Cut(k + 1); ++i) {
             Prim& p = prims[static_cast<std::size_t>(i)];
@@ -285,17 +273,23 @@ void MakePrims(int n, const FacetBoxes& boxes, int threads, std::vector<Prim>& p
     for (const Run& r : found) all.Add(r.all), centres.Add(r.centres), largest = std::max(largest, r.largest);
 }
 
-// Builds the tree over a stretch of the shared build records into `nodes` and `records`, whose
-// node 0 is the stretch's own node (its box set by the caller). Tasks are worked depth first, the
-// left child before the right, so that a node's children lie side by side, followed by all of the
-// left child's subtree and then the right child's, and leaves append their records in that order.
-// Tasks of `deferUpTo` facets or fewer are not worked but listed in `deferred`, in the order they
-// were met, for builders of their own.
+// Nodes of this many facets or more are split in runs worked on the threads: each run bins its
+// facets, and the facets are then copied to their sides in the other build buffer, each run's
+// in its order, so that the cut and the order of the facets do not depend on the runs.
+constexpr std::int32_t WideNode = 8192;
+
+// Builds the tree over a stretch of the build records into `nodes` and `records`, whose node 0 is
+// the stretch's own node (its box set by the caller). Tasks are worked depth first, the left
+// child before the right, so that a node's children lie side by side, followed by all of the left
+// child's subtree and then the right child's, and leaves append their records in that order. Tasks
+// of `deferUpTo` facets or fewer are not worked but listed in `deferred`, in the order they were
+// met, for builders of their own.
 class Builder {
 public:
-    Builder(std::vector<Prim>& prims, std::int32_t firstFacet, const Task& root, std::vector<RayNode>& nodes,
-            std::vector<RayFacetRecord>& records, std::int32_t deferUpTo = 0)
-        : prims_(prims), first_(firstFacet), nodes_(nodes), records_(records), deferUpTo_(deferUpTo) {
+    Builder(std::vector<Prim>* buffers, std::int32_t firstFacet, const Task& root, std::vector<RayNode>& nodes,
+            std::vector<RayFacetRecord>& records, HierarchyTeam* team, std::int32_t deferUpTo = 0)
+        : buffers_(buffers), first_(firstFacet), nodes_(nodes), records_(records), team_(team),
+          deferUpTo_(deferUpTo) {
         tasks_.push_back(root);
     }
 
@@ -314,6 +308,8 @@ public:
     std::vector<Task> deferred;
 
 private:
+    Prim* Prims(const Task& t) const { return buffers_[t.buffer].data(); }
+
     void SetBox(std::uint32_t node, const FloatBox& b) {
         std::copy(b.lo, b.lo + 3, nodes_[node].lo);
         std::copy(b.hi, b.hi + 3, nodes_[node].hi);
@@ -330,10 +326,11 @@ private:
         RayNode& node = nodes_[t.node];
         node.link = static_cast<std::uint32_t>(records_.size());
         node.countRank = static_cast<std::uint32_t>(t.end - t.begin);
-        for (std::int32_t k = t.begin; k < t.end; ++k) records_.push_back({first_ + prims_[k].offset, 0});
+        const Prim* prims = Prims(t);
+        for (std::int32_t k = t.begin; k < t.end; ++k) records_.push_back({first_ + prims[k].offset, 0});
     }
 
-    void MakeChildren(const Task& t, std::int32_t middle, const FloatBox* boxes, const FloatBox* centres) {
+    void MakeChildren(const Task& t, std::int32_t middle, const FloatBox* boxes, const FloatBox* centres, int buffer) {
         const auto left = static_cast<std::uint32_t>(nodes_.size());
         nodes_.push_back({});
         nodes_.push_back({});
@@ -341,8 +338,8 @@ private:
         nodes_[t.node].countRank = 0;
         SetBox(left, boxes[0]);
         SetBox(left + 1, boxes[1]);
-        tasks_.push_back({left + 1, middle, t.end, t.depth + 1, centres[1]});
-        tasks_.push_back({left, t.begin, middle, t.depth + 1, centres[0]});
+        tasks_.push_back({left + 1, middle, t.end, t.depth + 1, centres[1], buffer});
+        tasks_.push_back({left, t.begin, middle, t.depth + 1, centres[0], buffer});
     }
 
     // Halves the facets by count along the widest spread of their centres.
@@ -351,15 +348,79 @@ private:
         for (int a = 1; a < 3; ++a)
             if (t.centres.hi[a] - t.centres.lo[a] > t.centres.hi[axis] - t.centres.lo[axis]) axis = a;
         const std::int32_t middle = t.begin + (t.end - t.begin) / 2;
-        std::nth_element(prims_.begin() + t.begin, prims_.begin() + middle, prims_.begin() + t.end,
+        Prim* prims = Prims(t);
+        std::nth_element(prims + t.begin, prims + middle, prims + t.end,
                          [&](const Prim& a, const Prim& b) { return a.Centre(axis) < b.Centre(axis); });
         FloatBox boxes[2], centres[2];
         for (std::int32_t k = t.begin; k < t.end; ++k) {
             const int side = k < middle ? 0 : 1;
-            boxes[side].Add(prims_[k].box);
-            prims_[k].AddCentreTo(centres[side]);
+            boxes[side].Add(prims[k].box);
+            prims[k].AddCentreTo(centres[side]);
         }
-        MakeChildren(t, middle, boxes, centres);
+        MakeChildren(t, middle, boxes, centres, t.buffer);
+    }
+
+    // Bins a stretch of facets by their centres along axis a, gathering a run of neighbouring
+    // facets in one bin before it is added; each facet keeps its bin. With `centres`, each bin's
+    // centre bounds too.
+    static void BinStretch(Prim* prims, std::int32_t begin, std::int32_t end, int a, double lo, double scale,
+                           std::array<Bin, Bins>& bins, std::array<FloatBox, Bins>* centres) {
+        int run = -1;
+        Bin gathered;
+        for (std::int32_t k = begin; k < end; ++k) {
+            Prim& p = prims[k];
+            const int b = BinOf(p.Centre(a), lo, scale);
+            p.bin = static_cast<std::uint8_t>(b);
+            if (centres) p.AddCentreTo((*centres)[b]);
+            if (b != run) {
+                if (run >= 0) bins[run].box.Add(gathered.box), bins[run].count += gathered.count;
+                run = b, gathered.box = p.box, gathered.count = 1;
+            } else {
+                gathered.box.Add(p.box), ++gathered.count;
+            }
+        }
+        if (run >= 0) bins[run].box.Add(gathered.box), bins[run].count += gathered.count;
+    }
+
+    // The bins of a wide node, by runs on the threads, and each run's bins kept for the copy to
+    // the sides.
+    struct RunBins {
+        std::array<Bin, Bins> bins;
+        std::array<FloatBox, Bins> centres;
+    };
+    void BinWide(const Task& t, int a, double lo, double scale, std::array<Bin, Bins>& bins) {
+        const EvenRuns runs{t.end - t.begin, RunsFor(t.end - t.begin, *team_)};
+        runBins_.assign(static_cast<std::size_t>(runs.pieces), RunBins{});
+        Prim* prims = Prims(t);
+        team_->Run(runs.pieces, [&](int k) {
+            RunBins& r = runBins_[static_cast<std::size_t>(k)];
+            BinStretch(prims, t.begin + static_cast<std::int32_t>(runs.Cut(k)),
+                       t.begin + static_cast<std::int32_t>(runs.Cut(k + 1)), a, lo, scale, r.bins, &r.centres);
+        });
+        for (const RunBins& r : runBins_)
+            for (int b = 0; b < Bins; ++b) bins[b].box.Add(r.bins[b].box), bins[b].count += r.bins[b].count;
+    }
+
+    // A wide node's facets copied to their sides in the other buffer, each run's left ones after
+    // the left ones of the runs before it, likewise on the right.
+    void CopyToSides(const Task& t, int cut, std::int32_t middle, FloatBox* centres) {
+        const EvenRuns runs{t.end - t.begin, static_cast<int>(runBins_.size())};
+        std::vector<std::int32_t> leftAt(runBins_.size()), rightAt(runBins_.size());
+        std::int32_t left = t.begin, right = middle;
+        for (std::size_t k = 0; k < runBins_.size(); ++k) {
+            leftAt[k] = left, rightAt[k] = right;
+            for (int b = 0; b < Bins; ++b) {
+                (b <= cut ? left : right) += runBins_[k].bins[b].count;
+                centres[b <= cut ? 0 : 1].Add(runBins_[k].centres[b]);
+            }
+        }
+        const Prim* from = Prims(t);
+        Prim* to = buffers_[1 - t.buffer].data();
+        team_->Run(runs.pieces, [&](int k) {
+            std::int32_t l = leftAt[static_cast<std::size_t>(k)], r = rightAt[static_cast<std::size_t>(k)];
+            for (auto i = t.begin + static_cast<std::int32_t>(runs.Cut(k)); i < t.begin + runs.Cut(k + 1); ++i)
+                to[from[i].bin <= cut ? l++ : r++] = from[i];
+        });
     }
 
     // The cheapest cut of the facets into two nodes by the surface-area heuristic, from 16 bins
@@ -375,23 +436,12 @@ private:
         const double lo = t.centres.lo[a], extent = double(t.centres.hi[a]) - lo;
         if (!(extent > 0)) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
         const double scale = Bins / extent;
+        const bool wide = n >= WideNode;
         std::array<Bin, Bins> bins;
-        // Neighbouring facets mostly share a bin: a run of them is gathered before its bin. Each
-        // facet keeps its bin for the partition.
-        int run = -1;
-        Bin gathered;
-        for (std::int32_t k = t.begin; k < t.end; ++k) {
-            Prim& p = prims_[k];
-            const int b = BinOf(p.Centre(a), lo, scale);
-            p.bin = static_cast<std::uint8_t>(b);
-            if (b != run) {
-                if (run >= 0) bins[run].box.Add(gathered.box), bins[run].count += gathered.count;
-                run = b, gathered.box = p.box, gathered.count = 1;
-            } else {
-                gathered.box.Add(p.box), ++gathered.count;
-            }
-        }
-        bins[run].box.Add(gathered.box), bins[run].count += gathered.count;
+        if (wide)
+            BinWide(t, a, lo, scale, bins);
+        else
+            BinStretch(Prims(t), t.begin, t.end, a, lo, scale, bins, nullptr);
         // The summed areas times counts of both sides of each cut between two bins.
         std::array<double, Bins> rightCost{};
         FloatBox right;
@@ -404,35 +454,39 @@ private:
         double best = std::numeric_limits<double>::infinity();
         int cut = -1;
         FloatBox left;
-        std::int32_t leftCount = 0;
+        std::int32_t leftCount = 0, leftOfCut = 0;
         for (int b = 0; b < Bins - 1; ++b) {
             left.Add(bins[b].box);
             leftCount += bins[b].count;
             if (leftCount == 0 || leftCount == n) continue;
             const double cost = left.Area() * leftCount + rightCost[b + 1];
-            if (cost < best) best = cost, cut = b;
+            if (cost < best) best = cost, cut = b, leftOfCut = leftCount;
         }
         if (cut < 0) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
         const double area = NodeBox(t.node).Area();
         const double splitCost = area > 0 ? NodeCost + FacetCost * best / area : NodeCost + FacetCost * n;
         if (n <= MaxLeaf && FacetCost * n <= splitCost) return MakeLeaf(t);
-        // Partition, gathering each side's centres on the way.
-        FloatBox centres[2];
+        FloatBox boxes[2], centres[2];
+        for (int b = 0; b < Bins; ++b) boxes[b <= cut ? 0 : 1].Add(bins[b].box);
+        if (wide) {
+            CopyToSides(t, cut, t.begin + leftOfCut, centres);
+            return MakeChildren(t, t.begin + leftOfCut, boxes, centres, 1 - t.buffer);
+        }
+        // Partition in place, gathering each side's centres on the way.
+        Prim* prims = Prims(t);
         std::int32_t i = t.begin, j = t.end - 1;
         while (i <= j) {
-            if (prims_[i].bin <= cut) {
-                prims_[i++].AddCentreTo(centres[0]);
+            if (prims[i].bin <= cut) {
+                prims[i++].AddCentreTo(centres[0]);
             } else {
                 // The facet read before it is stored away: the copies then never wait on each other.
-                const Prim moved = prims_[i];
+                const Prim moved = prims[i];
                 moved.AddCentreTo(centres[1]);
-                prims_[i] = prims_[j];
-                prims_[j--] = moved;
+                prims[i] = prims[j];
+                prims[j--] = moved;
             }
         }
-        FloatBox boxes[2];
-        for (int b = 0; b < Bins; ++b) boxes[b <= cut ? 0 : 1].Add(bins[b].box);
-        MakeChildren(t, i, boxes, centres);
+        MakeChildren(t, i, boxes, centres, t.buffer);
     }
 
     static int BinOf(float c, double lo, double scale) {
@@ -441,12 +495,14 @@ private:
         return x < Bins - 1 ? static_cast<int>(x) : Bins - 1;
     }
 
-    std::vector<Prim>& prims_;
+    std::vector<Prim>* buffers_;
     std::int32_t first_;
     std::vector<RayNode>& nodes_;
     std::vector<RayFacetRecord>& records_;
+    HierarchyTeam* team_;
     std::int32_t deferUpTo_;
     std::vector<Task> tasks_;
+    std::vector<RunBins> runBins_;
 };
 
 // A subtree built apart: its nodes (node 0 its root) and records.
@@ -511,45 +567,45 @@ private:
     std::vector<int> partOf_;
 };
 
-// The build records, kept between builds.
-std::vector<Prim> BuildPrims;
+// The build records and the buffer wide nodes copy them into, kept between builds.
+std::vector<Prim> BuildBuffers[2];
 
-// Builds the hierarchy of mesh n. On several threads the top of the tree is built first, down to
-// subtrees of a share of the facets, and those are built side by side.
-void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, int threads, double& largest) {
+// Builds the hierarchy of mesh n. On several threads the top of the tree is built first, its wide
+// nodes in runs, down to subtrees of a share of the facets, and those are built side by side.
+void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyTeam& team, double& largest) {
     FloatBox all, centres;
-    MakePrims(n, boxes, threads, BuildPrims, all, centres, largest);
-    const auto count = static_cast<std::int32_t>(BuildPrims.size());
+    MakePrims(n, boxes, team, BuildBuffers[0], all, centres, largest);
+    const auto count = static_cast<std::int32_t>(BuildBuffers[0].size());
+    if (count >= WideNode) BuildBuffers[1].resize(static_cast<std::size_t>(count));
     const std::int32_t first = ObjectFirstFacet[n];
     const RayNode root{{all.lo[0], all.lo[1], all.lo[2]}, {all.hi[0], all.hi[1], all.hi[2]}, 0, 0};
-    const Task rootTask{0, 0, count, 0, centres};
+    const Task rootTask{0, 0, count, 0, centres, 0};
     constexpr std::int32_t SmallestSubtree = 256;
-    const std::int32_t share = count / (16 * std::max(threads, 1));
-    if (threads <= 1 || share < SmallestSubtree) {
-        h.nodes.clear();
-        h.records.clear();
-        h.nodes.reserve(static_cast<std::size_t>(count));
-        h.records.reserve(static_cast<std::size_t>(count));
+    const std::int32_t share = count / (4 * team.Threads());
+    h.nodes.clear();
+    h.records.clear();
+    h.nodes.reserve(static_cast<std::size_t>(count));
+    h.records.reserve(static_cast<std::size_t>(count));
+    if (team.Threads() <= 1 || share < SmallestSubtree) {
         h.nodes.push_back(root);
-        Builder(BuildPrims, first, rootTask, h.nodes, h.records).Run();
+        Builder(BuildBuffers, first, rootTask, h.nodes, h.records, &team).Run();
         return;
     }
     Subtree top;
     top.nodes.push_back(root);
-    Builder topBuilder(BuildPrims, first, rootTask, top.nodes, top.records, share);
+    Builder topBuilder(BuildBuffers, first, rootTask, top.nodes, top.records, &team, share);
     topBuilder.Run();
     std::vector<Subtree> parts(topBuilder.deferred.size());
-    RunPieces(static_cast<int>(parts.size()), threads, [&](int k) {
+    HierarchyTeam alone(1);  // the parts are worked one to a thread
+    team.Run(static_cast<int>(parts.size()), [&](int k) {
         Task t = topBuilder.deferred[static_cast<std::size_t>(k)];
         Subtree& part = parts[static_cast<std::size_t>(k)];
         part.nodes.reserve(static_cast<std::size_t>(t.end - t.begin));
         part.records.reserve(static_cast<std::size_t>(t.end - t.begin));
         part.nodes.push_back(top.nodes[t.node]);
         t.node = 0;
-        Builder(BuildPrims, first, t, part.nodes, part.records).Run();
+        Builder(BuildBuffers, first, t, part.nodes, part.records, &alone).Run();
     });
-    h.nodes.reserve(static_cast<std::size_t>(count));
-    h.records.reserve(static_cast<std::size_t>(count));
     Joiner(h, top, topBuilder.deferred, parts).Join();
 }
 
@@ -558,12 +614,12 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, int thread
 // Every leaf's facets still lie in its box, and none has drawn away from the box's sides by
 // more than a small share of the leaf: the mesh neither moved nor changed shape. Runs of nodes
 // are checked on the threads.
-bool StillFits(const MeshHierarchy& h, const FacetBoxes& boxes, int threads, double& largest) {
+bool StillFits(const MeshHierarchy& h, const FacetBoxes& boxes, HierarchyTeam& team, double& largest) {
     const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
-    const EvenRuns runs{nodeCount, RunsFor(nodeCount, threads)};
+    const EvenRuns runs{nodeCount, RunsFor(nodeCount, team)};
     std::vector<char> fits(static_cast<std::size_t>(runs.pieces), 1);
     std::vector<double> met(static_cast<std::size_t>(runs.pieces), 0.0);
-    RunPieces(runs.pieces, threads, [&](int k) {
+    team.Run(runs.pieces, [&](int k) {
         double& large = met[static_cast<std::size_t>(k)];
         for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
             const RayNode& node = h.nodes[static_cast<std::size_t>(i)];
@@ -585,13 +641,21 @@ bool StillFits(const MeshHierarchy& h, const FacetBoxes& boxes, int threads, dou
 }
 
 // The ranks of this frame: the positions in the mesh's cell groups, or facet number order
-// when the groups do not cover the mesh.
-void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf, int threads) {
+// when the groups do not cover the mesh. A tree ranked by the same order keeps its ranks.
+void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf, HierarchyTeam& team) {
     const std::int32_t first = h.firstFacet, last = h.lastFacet;
     const std::int32_t count = last - first + 1;
+    const bool listed = MeshSectorLists.Upper(0) >= n && MeshSectorLists(n, 0) == first &&
+                        MeshSectorLists(n, 65) == last + 1 &&
+                        MeshSectorFacetOrder.size() > static_cast<std::size_t>(last);
+    const std::int32_t* order = listed ? MeshSectorFacetOrder.data() + first : nullptr;
+    const auto orderCount = static_cast<std::size_t>(listed ? count : 0);
+    if (h.ranked && h.rankedOrder.size() == orderCount && std::equal(order, order + orderCount, h.rankedOrder.begin()))
+        return;
+    h.rankedOrder.assign(order, order + orderCount);
+    h.ranked = true;
     rankOf.assign(static_cast<std::size_t>(count), -1);
-    bool grouped = MeshSectorLists.Upper(0) >= n && MeshSectorLists(n, 0) == first &&
-                   MeshSectorLists(n, 65) == last + 1 && MeshSectorFacetOrder.size() > static_cast<std::size_t>(last);
+    bool grouped = listed;
     if (grouped) {
         for (std::int32_t k = first; k <= last; ++k) {
             const std::int32_t f = MeshSectorFacetOrder[k];
@@ -607,8 +671,8 @@ void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf, in
     // Each leaf's records in rank order, on the threads; then each inner node's lowest rank from
     // its children (which follow it).
     const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
-    const EvenRuns runs{nodeCount, RunsFor(nodeCount, threads)};
-    RunPieces(runs.pieces, threads, [&](int k) {
+    const EvenRuns runs{nodeCount, RunsFor(nodeCount, team)};
+    team.Run(runs.pieces, [&](int k) {
         for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
             RayNode& node = h.nodes[static_cast<std::size_t>(i)];
             if (node.Count() == 0) continue;
@@ -659,7 +723,7 @@ void PrepareRayHierarchies() {
         return;
     }
     RayHierarchyFrame = FrameTransform();
-    const int threads = RenderThreadCount();
+    HierarchyTeam team(RenderThreadCount());
     FacetBoxes boxes{RayHierarchyFrame};
     double largestCamera = 0;
     std::vector<std::int32_t> rankOf;
@@ -669,16 +733,17 @@ void PrepareRayHierarchies() {
         MeshHierarchy& h = Hierarchies[static_cast<std::size_t>(n)];
         const bool same = h.object == n && h.firstFacet == ObjectFirstFacet[n] && h.lastFacet == ObjectLastFacet[n] &&
                           !h.nodes.empty();
-        boxes.Prepare(n, threads);
-        if (!same || !StillFits(h, boxes, threads, largestCamera)) {
+        boxes.Prepare(n, team);
+        if (!same || !StillFits(h, boxes, team, largestCamera)) {
             h.object = n;
             h.firstFacet = ObjectFirstFacet[n];
             h.lastFacet = ObjectLastFacet[n];
-            BuildHierarchy(h, n, boxes, threads, largestCamera);
+            BuildHierarchy(h, n, boxes, team, largestCamera);
+            h.ranked = false;
             ++h.builds;
             ++RayHierarchyBuiltNow;
         }
-        RefreshRanks(h, n, rankOf, threads);
+        RefreshRanks(h, n, rankOf, team);
         h.inUse = true;
         RayHierarchyFacets += static_cast<std::uint64_t>(h.lastFacet - h.firstFacet + 1);
         RayHierarchyBytes += BytesOf(h);
@@ -704,7 +769,7 @@ void EndRayHierarchyFrame() {
 
 void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
-    std::vector<Prim>().swap(BuildPrims);
+    for (std::vector<Prim>& buffer : BuildBuffers) std::vector<Prim>().swap(buffer);
     std::vector<WorldPoint>().swap(WorldPoints);
     RayHierarchyFacets = RayHierarchyBytes = 0;
 }

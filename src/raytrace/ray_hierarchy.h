@@ -60,6 +60,10 @@ struct MeshHierarchy {
     std::int32_t firstFacet = 0, lastFacet = -1;
     std::vector<RayNode> nodes;  // node 0 is the root
     std::vector<RayFacetRecord> records;
+    // The records hold ranks taken from this walk order (the mesh's cell groups; empty when
+    // they were facet number order); a build clears `ranked`.
+    std::vector<std::int32_t> rankedOrder;
+    bool ranked = false;
     std::uint32_t builds = 0;  // how often it was built since it was first made
     bool inUse = false;        // built or checked for the frame being rendered
 };
