@@ -469,6 +469,8 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
     std::mt19937 random(8058);
     const int soup = Soup(random, 40000, 0.4);
     const int ball = Ball({1, 2, 48}, 5, 60, 90);
+    const char* given = std::getenv("QUORVANE_RENDER_THREADS");
+    const std::string kept = given ? given : "";
     const auto threads = [](int count) { ::setenv("QUORVANE_RENDER_THREADS", std::to_string(count).c_str(), 1); };
     struct Tree {
         std::vector<RayNode> nodes;
@@ -512,7 +514,10 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
     PrepareScene();
     EXPECT_TRUE(same(moved, tree(soup))) << "the moved soup on 8 threads and on one";
     EXPECT_FALSE(same(moved, soupAlone)) << "the moved corner changed a box";
-    ::unsetenv("QUORVANE_RENDER_THREADS");
+    if (given)
+        ::setenv("QUORVANE_RENDER_THREADS", kept.c_str(), 1);
+    else
+        ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
 }  // namespace
