@@ -7,9 +7,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <limits>
-#include <numeric>
+#include <optional>
 
 #include "model/matrix.h"
 #include "model/object_columns.h"
@@ -723,7 +722,10 @@ void PrepareRayHierarchies() {
         return;
     }
     RayHierarchyFrame = FrameTransform();
-    HierarchyTeam team(RenderThreadCount());
+    // Meshes from this size are worked on the render threads, which start with the first of them.
+    constexpr std::int32_t ThreadedMesh = 16384;
+    HierarchyTeam alone(1);
+    std::optional<HierarchyTeam> threads;
     FacetBoxes boxes{RayHierarchyFrame};
     double largestCamera = 0;
     std::vector<std::int32_t> rankOf;
@@ -733,6 +735,9 @@ void PrepareRayHierarchies() {
         MeshHierarchy& h = Hierarchies[static_cast<std::size_t>(n)];
         const bool same = h.object == n && h.firstFacet == ObjectFirstFacet[n] && h.lastFacet == ObjectLastFacet[n] &&
                           !h.nodes.empty();
+        HierarchyTeam& team = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 < ThreadedMesh ? alone
+                              : threads                                                 ? *threads
+                                                                                        : threads.emplace(RenderThreadCount());
         boxes.Prepare(n, team);
         if (!same || !StillFits(h, boxes, team, largestCamera)) {
             h.object = n;
