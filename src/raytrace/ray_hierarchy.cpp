@@ -101,7 +101,8 @@ struct EvenRuns {
 int RunsFor(std::int64_t count, const HierarchyTeam& team) {
     if (team.Threads() <= 1) return 1;
     constexpr std::int64_t ShortestRun = 4096;
-    return static_cast<int>(std::clamp<std::int64_t>(count / ShortestRun, 1, 4 * static_cast<std::int64_t>(team.Threads())));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(count / ShortestRun, 1, 4 * static_cast<std::int64_t>(team.Threads())));
 }
 
 // ---- Facet boxes in world space ----
@@ -124,7 +125,8 @@ public:
 
     void Prepare(int n, HierarchyTeam& team) {
         first_ = ObjectFirstPoint[n];
-        const std::int32_t last = std::min<std::int32_t>(ObjectLastPoint[n], static_cast<std::int32_t>(PointX.size()) - 1);
+        const std::int32_t last =
+            std::min<std::int32_t>(ObjectLastPoint[n], static_cast<std::int32_t>(PointX.size()) - 1);
         const std::int64_t count = first_ >= 0 && last >= first_ ? last - first_ + 1 : 0;
         points_.resize(static_cast<std::size_t>(count));
         const EvenRuns runs{count, RunsFor(count, team)};
@@ -142,8 +144,9 @@ public:
         Box b;
         for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
             const std::int64_t i = static_cast<std::int64_t>(p) - first_;
-            const WorldPoint q = i >= 0 && i < static_cast<std::int64_t>(points_.size()) ? points_[static_cast<std::size_t>(i)]
-                                                                                          : Turn(p);
+            const WorldPoint q = i >= 0 && i < static_cast<std::int64_t>(points_.size())
+                                     ? points_[static_cast<std::size_t>(i)]
+                                     : Turn(p);
             largest = std::max(largest, q.largest);
             for (int a = 0; a < 3; ++a)
                 if (!(std::fabs(q.w[a]) < FarCoordinate)) return WholeSpace();
@@ -287,8 +290,7 @@ class Builder {
 public:
     Builder(std::vector<Prim>* buffers, std::int32_t firstFacet, const Task& root, std::vector<RayNode>& nodes,
             std::vector<RayFacetRecord>& records, HierarchyTeam* team, std::int32_t deferUpTo = 0)
-        : buffers_(buffers), first_(firstFacet), nodes_(nodes), records_(records), team_(team),
-          deferUpTo_(deferUpTo) {
+        : buffers_(buffers), first_(firstFacet), nodes_(nodes), records_(records), team_(team), deferUpTo_(deferUpTo) {
         tasks_.push_back(root);
     }
 
@@ -735,9 +737,9 @@ void PrepareRayHierarchies() {
         MeshHierarchy& h = Hierarchies[static_cast<std::size_t>(n)];
         const bool same = h.object == n && h.firstFacet == ObjectFirstFacet[n] && h.lastFacet == ObjectLastFacet[n] &&
                           !h.nodes.empty();
-        HierarchyTeam& team = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 < ThreadedMesh ? alone
-                              : threads                                                 ? *threads
-                                                                                        : threads.emplace(RenderThreadCount());
+        const bool large = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 >= ThreadedMesh;
+        if (large && !threads) threads.emplace(RenderThreadCount());
+        HierarchyTeam& team = large ? *threads : alone;
         boxes.Prepare(n, team);
         if (!same || !StillFits(h, boxes, team, largestCamera)) {
             h.object = n;
@@ -758,8 +760,7 @@ void PrepareRayHierarchies() {
         Hierarchies.resize(static_cast<std::size_t>(ObjectCount) + 1);
     for (std::size_t n = 1; n < Hierarchies.size(); ++n) {
         MeshHierarchy& h = Hierarchies[n];
-        if (!h.inUse && !h.nodes.empty() &&
-            (h.firstFacet != ObjectFirstFacet[n] || h.lastFacet != ObjectLastFacet[n]))
+        if (!h.inUse && !h.nodes.empty() && (h.firstFacet != ObjectFirstFacet[n] || h.lastFacet != ObjectLastFacet[n]))
             h = MeshHierarchy{};
     }
     const double c =

@@ -226,7 +226,8 @@ TEST(HierarchyProgramTest, StillsAfterMeshCommandsAreThoseOfAFreshHierarchy) {
                  selectPoints(n, 0.4, 0.55);
                  scale(n, 1.3, 1.3, 1.3);
              }},
-            {"refining it", [](int n) {
+            {"refining it",
+             [](int n) {
                  ObjectSelected(1, n) = 1;
                  RefineSelectedObjects();
              }},
