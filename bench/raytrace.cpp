@@ -22,13 +22,13 @@
 // core: (c) under 3.9 s; the first render of (b) within 3 times and its second still within 2
 // times the 100,000-facet first render; fewer than 50 facets tested per shadow ray; the
 // hierarchies of (b) built in under 1 s. Every render runs on one thread (QUORVANE_RENDER_THREADS
-// 1), except that the plain renders of (a), (b) and (c) are made again on 8 threads: both times
-// and the ratio are printed, with the goal of at least 6 times, and the pictures must be the same
-// byte for byte. Exits with 1 when they are not, with 2 when a goal is missed.
+// 1), except that the plain renders of (a), (b) and (c) are made again on 8 threads: both times,
+// the 8-thread render's hierarchy seconds and the ratio are printed, with the goal of at least 6
+// times, and the pictures must be the same byte for byte. Exits with 1 when they are not, with 2 when a goal is missed.
 // Run by hand, on one core for the one-core goals, on eight for the threads' goal:
-//     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [--photons] [folder for the pictures (PPM)]
+//     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [--photons | --mesh] [folder for the pictures (PPM)]
 //     taskset -c 0-7 build/<dir>/bench_raytrace ...
-// (--photons renders scene (c) alone.)
+// (--photons renders scene (c) alone, --mesh scene (b) alone.)
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -132,8 +132,9 @@ void CompareThreads(const char* name, double seconds, const std::function<Figure
     SetThreads(1);
     const bool same = ImageBuffer == one;
     ResultWrong = ResultWrong || !same;
-    std::printf("    %s on 1 thread %.2f s, on %d threads %.2f s: %.1f times%s\n", name, seconds, ManyThreads,
-                many.seconds, seconds / many.seconds, same ? "" : "; the PICTURES DIFFER");
+    std::printf("    %s on 1 thread %.2f s, on %d threads %.2f s (hierarchies built in %.3f s): %.1f times%s\n", name,
+                seconds, ManyThreads, many.seconds, many.hierarchySeconds, seconds / many.seconds,
+                same ? "" : "; the PICTURES DIFFER");
     GoalAtLeast("rows on several threads", seconds / many.seconds, ThreadsGoal, " x");
     ImageBuffer = one;
 }
@@ -234,7 +235,7 @@ double ReferenceMeshSeconds(double hw, double hh, std::vector<Scene>& scenes) {
     return RenderOnce().seconds;
 }
 
-int Run(const std::string& pictureFolder, bool photonsOnly) {
+int Run(const std::string& pictureFolder, bool photonsOnly, bool meshOnly) {
     const auto [hw, hh] = SetUpCamera(Width, Height);
     std::vector<Scene> scenes;
     SkipObjectNaming = 1;  // no name box for the objects made here
@@ -249,6 +250,7 @@ int Run(const std::string& pictureFolder, bool photonsOnly) {
     const double reference = photonsOnly ? 0 : ReferenceMeshSeconds(hw, hh, all);
     for (const Scene& scene : scenes) {
         if (photonsOnly) break;
+        if (meshOnly && !scene.mesh) continue;
         ShowOnly(scene, all);
         std::uint64_t plainCamera = 0;
         for (bool antialias : {false, true}) {
@@ -273,6 +275,7 @@ int Run(const std::string& pictureFolder, bool photonsOnly) {
             Goal("second still over the 100,000-facet first render", again.seconds / reference, SecondStillGoal, " x");
         }
     }
+    if (meshOnly) return ResultWrong ? 1 : GoalMissed ? 2 : 0;
     ShowOnly(scenes[0], all);
     if (photonsOnly) {
         // The photon pass finds the scene as the renders before (c) leave it.
@@ -285,10 +288,10 @@ int Run(const std::string& pictureFolder, bool photonsOnly) {
 
 }  // namespace
 
-// Arguments: [--facets=N] [--photons] [folder for the pictures].
+// Arguments: [--facets=N] [--photons | --mesh] [folder for the pictures].
 int main(int argc, char** argv) {
     std::string pictureFolder;
-    bool photonsOnly = false;
+    bool photonsOnly = false, meshOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--facets=", 0) == 0) {
@@ -300,11 +303,13 @@ int main(int argc, char** argv) {
             SetMeshFacets(n);
         } else if (a == "--photons") {
             photonsOnly = true;
+        } else if (a == "--mesh") {
+            meshOnly = true;
         } else {
             pictureFolder = a;
         }
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     SetThreads(1);  // the figures on one core, unless a line says otherwise
-    return RunInHeadlessProgram(1280, 1024, [&] { return Run(pictureFolder, photonsOnly); });
+    return RunInHeadlessProgram(1280, 1024, [&] { return Run(pictureFolder, photonsOnly, meshOnly); });
 }

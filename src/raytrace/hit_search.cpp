@@ -118,16 +118,31 @@ void ReachColumn(int x) {
         Row.ended += static_cast<std::size_t>(Row.endingAt[static_cast<std::size_t>(Row.nextEnd - Row.lastLow)]);
 }
 
+// The camera ray against the row's facets that span column x. Most of them lie behind the
+// nearest hit: the distance to a facet's plane is worked out here first (as FacetPlaneCrossing
+// works it out), and only a facet the ray meets in front of the hit so far goes through the facet
+// tests. Those leave in the ray state (the facet cursor, the plane, the crossing) what the last
+// facet tried left, so the last ones passed over are put through the plane crossing at the end,
+// which leaves the state as trying each facet in turn does.
 void PrimaryRowFacets(int x) {
     if (RowFacetListNew) IndexRowByColumn();
     if (x > Row.reached) ReachColumn(x);
+    const double dx = RayDirX, dy = RayDirY, dz = RayDirZ;
+    std::int32_t lastTried = 0, lastCrossed = 0;  // the last facet tried, and met in its plane
+    bool triedPassed = false, crossedPassed = false;
     for (const std::int32_t i : Row.spanning) {
         const std::int32_t f = Row.list[static_cast<std::size_t>(i)];
         if (ScratchIntA[f] > x) continue;  // a ray left of the column reached
-        CurrentFacet = f;
-        if (!FacetPlaneCrossing(f, 0, 0, 0)) continue;
-        const double t = RayParam;
+        const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
+        const double den = dx * nx + dy * ny + dz * nz;
+        lastTried = f, triedPassed = true;
+        if (den == 0) continue;
+        const double t = (FacetPlaneD[f] - (0 * nx + 0 * ny + 0 * nz)) / den;
+        lastCrossed = f, crossedPassed = true;
         if (!(t > 0 && t < HitDistance)) continue;
+        triedPassed = crossedPassed = false;
+        CurrentFacet = f;
+        FacetPlaneCrossing(f, 0, 0, 0);
         if (!FacetWeightsInside(f, false)) continue;
         const int n = FacetObject[f];
         HitFound = 1;
@@ -140,6 +155,9 @@ void PrimaryRowFacets(int x) {
         HitNormalX = SurfaceNormalX, HitNormalY = SurfaceNormalY, HitNormalZ = SurfaceNormalZ;
         HitFacing = d;  // positive exactly when the facet faces away from the camera
     }
+    if (crossedPassed) FacetPlaneCrossing(lastCrossed, 0, 0, 0);
+    if (triedPassed && lastTried != lastCrossed) FacetPlaneCrossing(lastTried, 0, 0, 0);
+    if (lastTried != 0) CurrentFacet = lastTried;
     RowFacetCount = static_cast<std::int32_t>(Row.list.size() - Row.ended);
 }
 

@@ -8,12 +8,15 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "model/matrix.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
+#include "raytrace/ray_hierarchy_team.h"
 #include "render/render_settings.h"
+#include "render/row_workers.h"
 #include "render/scene_preparation.h"
 #include "tools/tool_services.h"
 
@@ -84,34 +87,84 @@ HierarchyFrame FrameTransform() {
     return frame;
 }
 
-// Facet boxes of one mesh in the frame's world space, and the largest camera-space coordinate
-// met on the way.
-struct FacetBoxes {
-    const HierarchyFrame& frame;
-    double largestCamera = 0;
+// ---- Work on several threads ----
 
-    void WorldPoint(std::int32_t p, double* w) {
-        const double q[3] = {PointX[p], PointY[p], PointZ[p]};
-        largestCamera = std::max({largestCamera, std::fabs(q[0]), std::fabs(q[1]), std::fabs(q[2])});
-        for (int i = 0; i < 3; ++i)
-            w[i] = frame.m[i][0] * q[0] + frame.m[i][1] * q[1] + frame.m[i][2] * q[2] + frame.c[i];
+// Splits [0, count) into `pieces` runs of nearly equal length: run k is [Cut(k), Cut(k + 1)).
+struct EvenRuns {
+    std::int64_t count;
+    int pieces;
+    std::int64_t Cut(int k) const { return count * k / pieces; }
+};
+
+// How many runs a pass over `count` items takes: enough to keep the threads busy, none so short
+// that starting it costs more than it saves.
+int RunsFor(std::int64_t count, const HierarchyTeam& team) {
+    if (team.Threads() <= 1) return 1;
+    constexpr std::int64_t ShortestRun = 4096;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(count / ShortestRun, 1, 4 * static_cast<std::int64_t>(team.Threads())));
+}
+
+// ---- Facet boxes in world space ----
+
+// A point of the mesh turned into the frame's world space, with the largest magnitude of its
+// camera-space coordinates.
+struct WorldPoint {
+    double w[3];
+    double largest;
+};
+
+// The turned points, kept between renders.
+std::vector<WorldPoint> WorldPoints;
+
+// The facet boxes of one mesh in the frame's world space. Each point of the mesh's own range is
+// turned once (Prepare); a corner outside that range is turned where it is met.
+class FacetBoxes {
+public:
+    explicit FacetBoxes(const HierarchyFrame& frame) : frame_(frame) {}
+
+    void Prepare(int n, HierarchyTeam& team) {
+        first_ = ObjectFirstPoint[n];
+        const std::int32_t last =
+            std::min<std::int32_t>(ObjectLastPoint[n], static_cast<std::int32_t>(PointX.size()) - 1);
+        const std::int64_t count = first_ >= 0 && last >= first_ ? last - first_ + 1 : 0;
+        points_.resize(static_cast<std::size_t>(count));
+        const EvenRuns runs{count, RunsFor(count, team)};
+        team.Run(runs.pieces, [&](int k) {
+            for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i)
+                points_[static_cast<std::size_t>(i)] = Turn(first_ + static_cast<std::int32_t>(i));
+        });
     }
 
     // The corners widened by 1e-6 of the facet's largest side: the facet tests accept points up
     // to 1e-7 of a corner weight outside the facet. A facet with a corner that is no finite point
-    // within FarCoordinate gets the whole space, so that it is always tried.
-    Box Core(std::int32_t f) {
+    // within FarCoordinate gets the whole space, so that it is always tried. `largest` takes in
+    // the largest camera-space coordinate of the corners met.
+    Box Core(std::int32_t f, double& largest) const {
         Box b;
-        double w[3];
         for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
-            WorldPoint(p, w);
+            const std::int64_t i = static_cast<std::int64_t>(p) - first_;
+            const WorldPoint q = i >= 0 && i < static_cast<std::int64_t>(points_.size())
+                                     ? points_[static_cast<std::size_t>(i)]
+                                     : Turn(p);
+            largest = std::max(largest, q.largest);
             for (int a = 0; a < 3; ++a)
-                if (!(std::fabs(w[a]) < FarCoordinate)) return WholeSpace();
-            b.Add(w);
+                if (!(std::fabs(q.w[a]) < FarCoordinate)) return WholeSpace();
+            b.Add(q.w);
         }
         const double pad = 1e-6 * b.LargestSide();
         for (int a = 0; a < 3; ++a) b.lo[a] -= pad, b.hi[a] += pad;
         return b;
+    }
+
+private:
+    WorldPoint Turn(std::int32_t p) const {
+        const double q[3] = {PointX[p], PointY[p], PointZ[p]};
+        WorldPoint r;
+        r.largest = std::max({std::fabs(q[0]), std::fabs(q[1]), std::fabs(q[2])});
+        for (int i = 0; i < 3; ++i)
+            r.w[i] = frame_.m[i][0] * q[0] + frame_.m[i][1] * q[1] + frame_.m[i][2] * q[2] + frame_.c[i];
+        return r;
     }
 
     static Box WholeSpace() {
@@ -120,6 +173,10 @@ struct FacetBoxes {
         for (int a = 0; a < 3; ++a) b.lo[a] = -Largest, b.hi[a] = Largest;
         return b;
     }
+
+    const HierarchyFrame& frame_;
+    std::int32_t first_ = 0;
+    std::vector<WorldPoint>& points_ = WorldPoints;
 };
 
 // A facet or node box as stored: widened by a margin that outlasts the rounding of points moved
@@ -167,14 +224,18 @@ struct Task {
     std::int32_t begin, end;
     int depth;
     FloatBox centres;
+    int buffer;  // which of the two build buffers holds the task's facets
 };
 
-// One facet while building: its stored box and its offset in the mesh. The build moves these
-// records themselves, so that every pass over a node reads memory in order. A facet is binned by
-// the centre of its box, kept doubled (lo + hi) as are the centre bounds of a task.
+// One facet while building: its stored box, its offset in the mesh and the bin its centre fell
+// in at the last binning. The build moves these records themselves, so that every pass over a
+// node reads memory in order. A facet is binned by the centre of its box, kept doubled (lo + hi)
+// as are the centre bounds of a task.
 struct Prim {
     FloatBox box;
     std::int32_t offset;
+    std::uint8_t bin;
+    std::uint8_t unused[3];  // a whole 32 bytes, copied in two aligned halves
 
     float Centre(int a) const { return box.lo[a] + box.hi[a]; }
     void AddCentreTo(FloatBox& b) const {
@@ -185,66 +246,101 @@ struct Prim {
     }
 };
 
+// The facets of mesh n as build records, with the box of all of them and of their centres;
+// `largest` takes in the largest camera-space coordinate met. Runs of facets are worked on the
+// threads and their bounds joined in facet order, which gives the bounds of one pass.
+void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, std::vector<Prim>& prims, FloatBox& all,
+               FloatBox& centres, double& largest) {
+    const std::int32_t first = ObjectFirstFacet[n];
+    const std::int32_t count = ObjectLastFacet[n] - first + 1;
+    prims.resize(static_cast<std::size_t>(count));
+    struct Run {
+        FloatBox all, centres;
+        double largest = 0;
+    };
+    const EvenRuns runs{count, RunsFor(count, team)};
+    std::vector<Run> found(static_cast<std::size_t>(runs.pieces));
+    team.Run(runs.pieces, [&](int k) {
+        Run& r = found[static_cast<std::size_t>(k)];
+        for (auto i = static_cast<std::int32_t>(runs.Cut(k)); i < runs.Cut(k + 1); ++i) {
+            Prim& p = prims[static_cast<std::size_t>(i)];
+            p.box = StoredBox(boxes.Core(first + i, r.largest));
+            p.offset = i;
+            p.bin = 0;
+            std::fill(std::begin(p.unused), std::end(p.unused), std::uint8_t{0});
+            r.all.Add(p.box);
+            p.AddCentreTo(r.centres);
+        }
+    });
+    for (const Run& r : found) all.Add(r.all), centres.Add(r.centres), largest = std::max(largest, r.largest);
+}
+
+// Nodes of this many facets or more are split in runs worked on the threads: each run bins its
+// facets, and the facets are then copied to their sides in the other build buffer, each run's
+// in its order, so that the cut and the order of the facets do not depend on the runs.
+constexpr std::int32_t WideNode = 8192;
+
+// Builds the tree over a stretch of the build records into `nodes` and `records`, whose node 0 is
+// the stretch's own node (its box set by the caller). Tasks are worked depth first, the left
+// child before the right, so that a node's children lie side by side, followed by all of the left
+// child's subtree and then the right child's, and leaves append their records in that order. Tasks
+// of `deferUpTo` facets or fewer are not worked but listed in `deferred`, in the order they were
+// met, for builders of their own.
 class Builder {
 public:
-    Builder(MeshHierarchy& h, int n, FacetBoxes& boxes) : h_(h), first_(ObjectFirstFacet[n]) {
-        const std::int32_t count = ObjectLastFacet[n] - first_ + 1;
-        prims_.resize(static_cast<std::size_t>(count));
-        FloatBox all, centres;
-        for (std::int32_t i = 0; i < count; ++i) {
-            Prim& p = prims_[i];
-            p.box = StoredBox(boxes.Core(first_ + i));
-            p.offset = i;
-            all.Add(p.box);
-            p.AddCentreTo(centres);
-        }
-        h_.nodes.clear();
-        h_.records.clear();
-        h_.nodes.reserve(static_cast<std::size_t>(count));
-        h_.records.reserve(static_cast<std::size_t>(count));
-        h_.nodes.push_back({});
-        SetBox(0, all);
-        tasks_.push_back({0, 0, count, 0, centres});
+    Builder(std::vector<Prim>* buffers, std::int32_t firstFacet, const Task& root, std::vector<RayNode>& nodes,
+            std::vector<RayFacetRecord>& records, HierarchyTeam* team, std::int32_t deferUpTo = 0)
+        : buffers_(buffers), first_(firstFacet), nodes_(nodes), records_(records), team_(team), deferUpTo_(deferUpTo) {
+        tasks_.push_back(root);
     }
 
     void Run() {
         while (!tasks_.empty()) {
             const Task t = tasks_.back();
             tasks_.pop_back();
+            if (t.end - t.begin <= deferUpTo_) {
+                deferred.push_back(t);
+                continue;
+            }
             Split(t);
         }
     }
 
+    std::vector<Task> deferred;
+
 private:
+    Prim* Prims(const Task& t) const { return buffers_[t.buffer].data(); }
+
     void SetBox(std::uint32_t node, const FloatBox& b) {
-        std::copy(b.lo, b.lo + 3, h_.nodes[node].lo);
-        std::copy(b.hi, b.hi + 3, h_.nodes[node].hi);
+        std::copy(b.lo, b.lo + 3, nodes_[node].lo);
+        std::copy(b.hi, b.hi + 3, nodes_[node].hi);
     }
 
     FloatBox NodeBox(std::uint32_t node) const {
         FloatBox b;
-        std::copy(h_.nodes[node].lo, h_.nodes[node].lo + 3, b.lo);
-        std::copy(h_.nodes[node].hi, h_.nodes[node].hi + 3, b.hi);
+        std::copy(nodes_[node].lo, nodes_[node].lo + 3, b.lo);
+        std::copy(nodes_[node].hi, nodes_[node].hi + 3, b.hi);
         return b;
     }
 
     void MakeLeaf(const Task& t) {
-        RayNode& node = h_.nodes[t.node];
-        node.link = static_cast<std::uint32_t>(h_.records.size());
+        RayNode& node = nodes_[t.node];
+        node.link = static_cast<std::uint32_t>(records_.size());
         node.countRank = static_cast<std::uint32_t>(t.end - t.begin);
-        for (std::int32_t k = t.begin; k < t.end; ++k) h_.records.push_back({first_ + prims_[k].offset, 0});
+        const Prim* prims = Prims(t);
+        for (std::int32_t k = t.begin; k < t.end; ++k) records_.push_back({first_ + prims[k].offset, 0});
     }
 
-    void MakeChildren(const Task& t, std::int32_t middle, const FloatBox* boxes, const FloatBox* centres) {
-        const auto left = static_cast<std::uint32_t>(h_.nodes.size());
-        h_.nodes.push_back({});
-        h_.nodes.push_back({});
-        h_.nodes[t.node].link = left;
-        h_.nodes[t.node].countRank = 0;
+    void MakeChildren(const Task& t, std::int32_t middle, const FloatBox* boxes, const FloatBox* centres, int buffer) {
+        const auto left = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.push_back({});
+        nodes_.push_back({});
+        nodes_[t.node].link = left;
+        nodes_[t.node].countRank = 0;
         SetBox(left, boxes[0]);
         SetBox(left + 1, boxes[1]);
-        tasks_.push_back({left + 1, middle, t.end, t.depth + 1, centres[1]});
-        tasks_.push_back({left, t.begin, middle, t.depth + 1, centres[0]});
+        tasks_.push_back({left + 1, middle, t.end, t.depth + 1, centres[1], buffer});
+        tasks_.push_back({left, t.begin, middle, t.depth + 1, centres[0], buffer});
     }
 
     // Halves the facets by count along the widest spread of their centres.
@@ -253,15 +349,79 @@ private:
         for (int a = 1; a < 3; ++a)
             if (t.centres.hi[a] - t.centres.lo[a] > t.centres.hi[axis] - t.centres.lo[axis]) axis = a;
         const std::int32_t middle = t.begin + (t.end - t.begin) / 2;
-        std::nth_element(prims_.begin() + t.begin, prims_.begin() + middle, prims_.begin() + t.end,
+        Prim* prims = Prims(t);
+        std::nth_element(prims + t.begin, prims + middle, prims + t.end,
                          [&](const Prim& a, const Prim& b) { return a.Centre(axis) < b.Centre(axis); });
         FloatBox boxes[2], centres[2];
         for (std::int32_t k = t.begin; k < t.end; ++k) {
             const int side = k < middle ? 0 : 1;
-            boxes[side].Add(prims_[k].box);
-            prims_[k].AddCentreTo(centres[side]);
+            boxes[side].Add(prims[k].box);
+            prims[k].AddCentreTo(centres[side]);
         }
-        MakeChildren(t, middle, boxes, centres);
+        MakeChildren(t, middle, boxes, centres, t.buffer);
+    }
+
+    // Bins a stretch of facets by their centres along axis a, gathering a run of neighbouring
+    // facets in one bin before it is added; each facet keeps its bin. With `centres`, each bin's
+    // centre bounds too.
+    static void BinStretch(Prim* prims, std::int32_t begin, std::int32_t end, int a, double lo, double scale,
+                           std::array<Bin, Bins>& bins, std::array<FloatBox, Bins>* centres) {
+        int run = -1;
+        Bin gathered;
+        for (std::int32_t k = begin; k < end; ++k) {
+            Prim& p = prims[k];
+            const int b = BinOf(p.Centre(a), lo, scale);
+            p.bin = static_cast<std::uint8_t>(b);
+            if (centres) p.AddCentreTo((*centres)[b]);
+            if (b != run) {
+                if (run >= 0) bins[run].box.Add(gathered.box), bins[run].count += gathered.count;
+                run = b, gathered.box = p.box, gathered.count = 1;
+            } else {
+                gathered.box.Add(p.box), ++gathered.count;
+            }
+        }
+        if (run >= 0) bins[run].box.Add(gathered.box), bins[run].count += gathered.count;
+    }
+
+    // The bins of a wide node, by runs on the threads, and each run's bins kept for the copy to
+    // the sides.
+    struct RunBins {
+        std::array<Bin, Bins> bins;
+        std::array<FloatBox, Bins> centres;
+    };
+    void BinWide(const Task& t, int a, double lo, double scale, std::array<Bin, Bins>& bins) {
+        const EvenRuns runs{t.end - t.begin, RunsFor(t.end - t.begin, *team_)};
+        runBins_.assign(static_cast<std::size_t>(runs.pieces), RunBins{});
+        Prim* prims = Prims(t);
+        team_->Run(runs.pieces, [&](int k) {
+            RunBins& r = runBins_[static_cast<std::size_t>(k)];
+            BinStretch(prims, t.begin + static_cast<std::int32_t>(runs.Cut(k)),
+                       t.begin + static_cast<std::int32_t>(runs.Cut(k + 1)), a, lo, scale, r.bins, &r.centres);
+        });
+        for (const RunBins& r : runBins_)
+            for (int b = 0; b < Bins; ++b) bins[b].box.Add(r.bins[b].box), bins[b].count += r.bins[b].count;
+    }
+
+    // A wide node's facets copied to their sides in the other buffer, each run's left ones after
+    // the left ones of the runs before it, likewise on the right.
+    void CopyToSides(const Task& t, int cut, std::int32_t middle, FloatBox* centres) {
+        const EvenRuns runs{t.end - t.begin, static_cast<int>(runBins_.size())};
+        std::vector<std::int32_t> leftAt(runBins_.size()), rightAt(runBins_.size());
+        std::int32_t left = t.begin, right = middle;
+        for (std::size_t k = 0; k < runBins_.size(); ++k) {
+            leftAt[k] = left, rightAt[k] = right;
+            for (int b = 0; b < Bins; ++b) {
+                (b <= cut ? left : right) += runBins_[k].bins[b].count;
+                centres[b <= cut ? 0 : 1].Add(runBins_[k].centres[b]);
+            }
+        }
+        const Prim* from = Prims(t);
+        Prim* to = buffers_[1 - t.buffer].data();
+        team_->Run(runs.pieces, [&](int k) {
+            std::int32_t l = leftAt[static_cast<std::size_t>(k)], r = rightAt[static_cast<std::size_t>(k)];
+            for (auto i = t.begin + static_cast<std::int32_t>(runs.Cut(k)); i < t.begin + runs.Cut(k + 1); ++i)
+                to[from[i].bin <= cut ? l++ : r++] = from[i];
+        });
     }
 
     // The cheapest cut of the facets into two nodes by the surface-area heuristic, from 16 bins
@@ -277,21 +437,12 @@ private:
         const double lo = t.centres.lo[a], extent = double(t.centres.hi[a]) - lo;
         if (!(extent > 0)) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
         const double scale = Bins / extent;
+        const bool wide = n >= WideNode;
         std::array<Bin, Bins> bins;
-        // Neighbouring facets mostly share a bin: a run of them is gathered before its bin.
-        int run = -1;
-        Bin gathered;
-        for (std::int32_t k = t.begin; k < t.end; ++k) {
-            const Prim& p = prims_[k];
-            const int b = BinOf(p.Centre(a), lo, scale);
-            if (b != run) {
-                if (run >= 0) bins[run].box.Add(gathered.box), bins[run].count += gathered.count;
-                run = b, gathered.box = p.box, gathered.count = 1;
-            } else {
-                gathered.box.Add(p.box), ++gathered.count;
-            }
-        }
-        bins[run].box.Add(gathered.box), bins[run].count += gathered.count;
+        if (wide)
+            BinWide(t, a, lo, scale, bins);
+        else
+            BinStretch(Prims(t), t.begin, t.end, a, lo, scale, bins, nullptr);
         // The summed areas times counts of both sides of each cut between two bins.
         std::array<double, Bins> rightCost{};
         FloatBox right;
@@ -304,32 +455,39 @@ private:
         double best = std::numeric_limits<double>::infinity();
         int cut = -1;
         FloatBox left;
-        std::int32_t leftCount = 0;
+        std::int32_t leftCount = 0, leftOfCut = 0;
         for (int b = 0; b < Bins - 1; ++b) {
             left.Add(bins[b].box);
             leftCount += bins[b].count;
             if (leftCount == 0 || leftCount == n) continue;
             const double cost = left.Area() * leftCount + rightCost[b + 1];
-            if (cost < best) best = cost, cut = b;
+            if (cost < best) best = cost, cut = b, leftOfCut = leftCount;
         }
         if (cut < 0) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
         const double area = NodeBox(t.node).Area();
         const double splitCost = area > 0 ? NodeCost + FacetCost * best / area : NodeCost + FacetCost * n;
         if (n <= MaxLeaf && FacetCost * n <= splitCost) return MakeLeaf(t);
-        // Partition, gathering each side's centres on the way.
-        FloatBox centres[2];
+        FloatBox boxes[2], centres[2];
+        for (int b = 0; b < Bins; ++b) boxes[b <= cut ? 0 : 1].Add(bins[b].box);
+        if (wide) {
+            CopyToSides(t, cut, t.begin + leftOfCut, centres);
+            return MakeChildren(t, t.begin + leftOfCut, boxes, centres, 1 - t.buffer);
+        }
+        // Partition in place, gathering each side's centres on the way.
+        Prim* prims = Prims(t);
         std::int32_t i = t.begin, j = t.end - 1;
         while (i <= j) {
-            if (BinOf(prims_[i].Centre(a), lo, scale) <= cut) {
-                prims_[i++].AddCentreTo(centres[0]);
+            if (prims[i].bin <= cut) {
+                prims[i++].AddCentreTo(centres[0]);
             } else {
-                std::swap(prims_[i], prims_[j]);
-                prims_[j--].AddCentreTo(centres[1]);
+                // The facet read before it is stored away: the copies then never wait on each other.
+                const Prim moved = prims[i];
+                moved.AddCentreTo(centres[1]);
+                prims[i] = prims[j];
+                prims[j--] = moved;
             }
         }
-        FloatBox boxes[2];
-        for (int b = 0; b < Bins; ++b) boxes[b <= cut ? 0 : 1].Add(bins[b].box);
-        MakeChildren(t, i, boxes, centres);
+        MakeChildren(t, i, boxes, centres, t.buffer);
     }
 
     static int BinOf(float c, double lo, double scale) {
@@ -338,38 +496,167 @@ private:
         return x < Bins - 1 ? static_cast<int>(x) : Bins - 1;
     }
 
-    MeshHierarchy& h_;
+    std::vector<Prim>* buffers_;
     std::int32_t first_;
-    std::vector<Prim> prims_;
+    std::vector<RayNode>& nodes_;
+    std::vector<RayFacetRecord>& records_;
+    HierarchyTeam* team_;
+    std::int32_t deferUpTo_;
     std::vector<Task> tasks_;
+    std::vector<RunBins> runBins_;
 };
+
+// A subtree built apart: its nodes (node 0 its root) and records.
+struct Subtree {
+    std::vector<RayNode> nodes;
+    std::vector<RayFacetRecord> records;
+};
+
+// Puts the top of the tree and the subtrees built apart into the hierarchy in the order one
+// builder working the whole tree gives, so that the result is the same node for node however
+// the work was shared.
+class Joiner {
+public:
+    Joiner(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& deferred, const std::vector<Subtree>& parts)
+        : h_(h), top_(top), parts_(parts), partOf_(top.nodes.size(), -1) {
+        for (std::size_t k = 0; k < deferred.size(); ++k) partOf_[deferred[k].node] = static_cast<int>(k);
+    }
+
+    void Join() {
+        h_.nodes.clear();
+        h_.records.clear();
+        h_.nodes.push_back(top_.nodes[0]);
+        Place(0, 0);
+    }
+
+private:
+    // Top node t at hierarchy node `at`, with everything under it.
+    void Place(std::uint32_t t, std::uint32_t at) {
+        if (partOf_[t] >= 0) return PlacePart(parts_[static_cast<std::size_t>(partOf_[t])], at);
+        const RayNode node = top_.nodes[t];
+        h_.nodes[at] = node;
+        if (node.Count() > 0) {
+            h_.nodes[at].link = static_cast<std::uint32_t>(h_.records.size());
+            h_.records.insert(h_.records.end(), top_.records.begin() + node.link,
+                              top_.records.begin() + node.link + node.Count());
+            return;
+        }
+        const auto left = static_cast<std::uint32_t>(h_.nodes.size());
+        h_.nodes[at].link = left;
+        h_.nodes.push_back(top_.nodes[node.link]);
+        h_.nodes.push_back(top_.nodes[node.link + 1]);
+        Place(node.link, left);
+        Place(node.link + 1, left + 1);
+    }
+
+    // A subtree's nodes after its root follow those placed so far, its records likewise.
+    void PlacePart(const Subtree& part, std::uint32_t at) {
+        const auto nodeBase = static_cast<std::uint32_t>(h_.nodes.size());
+        const auto recordBase = static_cast<std::uint32_t>(h_.records.size());
+        const auto moved = [&](RayNode node) {
+            node.link = node.Count() > 0 ? node.link + recordBase : node.link - 1 + nodeBase;
+            return node;
+        };
+        h_.nodes[at] = moved(part.nodes[0]);
+        for (std::size_t i = 1; i < part.nodes.size(); ++i) h_.nodes.push_back(moved(part.nodes[i]));
+        h_.records.insert(h_.records.end(), part.records.begin(), part.records.end());
+    }
+
+    MeshHierarchy& h_;
+    const Subtree& top_;
+    const std::vector<Subtree>& parts_;
+    std::vector<int> partOf_;
+};
+
+// The build records and the buffer wide nodes copy them into, kept between builds.
+std::vector<Prim> BuildBuffers[2];
+
+// Builds the hierarchy of mesh n. On several threads the top of the tree is built first, its wide
+// nodes in runs, down to subtrees of a share of the facets, and those are built side by side.
+void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyTeam& team, double& largest) {
+    FloatBox all, centres;
+    MakePrims(n, boxes, team, BuildBuffers[0], all, centres, largest);
+    const auto count = static_cast<std::int32_t>(BuildBuffers[0].size());
+    if (count >= WideNode) BuildBuffers[1].resize(static_cast<std::size_t>(count));
+    const std::int32_t first = ObjectFirstFacet[n];
+    const RayNode root{{all.lo[0], all.lo[1], all.lo[2]}, {all.hi[0], all.hi[1], all.hi[2]}, 0, 0};
+    const Task rootTask{0, 0, count, 0, centres, 0};
+    constexpr std::int32_t SmallestSubtree = 256;
+    const std::int32_t share = count / (4 * team.Threads());
+    h.nodes.clear();
+    h.records.clear();
+    h.nodes.reserve(static_cast<std::size_t>(count));
+    h.records.reserve(static_cast<std::size_t>(count));
+    if (team.Threads() <= 1 || share < SmallestSubtree) {
+        h.nodes.push_back(root);
+        Builder(BuildBuffers, first, rootTask, h.nodes, h.records, &team).Run();
+        return;
+    }
+    Subtree top;
+    top.nodes.push_back(root);
+    Builder topBuilder(BuildBuffers, first, rootTask, top.nodes, top.records, &team, share);
+    topBuilder.Run();
+    std::vector<Subtree> parts(topBuilder.deferred.size());
+    HierarchyTeam alone(1);  // the parts are worked one to a thread
+    team.Run(static_cast<int>(parts.size()), [&](int k) {
+        Task t = topBuilder.deferred[static_cast<std::size_t>(k)];
+        Subtree& part = parts[static_cast<std::size_t>(k)];
+        part.nodes.reserve(static_cast<std::size_t>(t.end - t.begin));
+        part.records.reserve(static_cast<std::size_t>(t.end - t.begin));
+        part.nodes.push_back(top.nodes[t.node]);
+        t.node = 0;
+        Builder(BuildBuffers, first, t, part.nodes, part.records, &alone).Run();
+    });
+    Joiner(h, top, topBuilder.deferred, parts).Join();
+}
 
 // ---- Keeping a hierarchy from the frame before ----
 
 // Every leaf's facets still lie in its box, and none has drawn away from the box's sides by
-// more than a small share of the leaf: the mesh neither moved nor changed shape.
-bool StillFits(const MeshHierarchy& h, FacetBoxes& boxes) {
-    for (const RayNode& node : h.nodes) {
-        if (node.Count() == 0) continue;
-        Box b;
-        for (int k = 0; k < node.Count(); ++k) b.Add(boxes.Core(h.records[node.link + k].facet));
-        const double slack = 1e-4 * b.LargestSide() + 1e-6 * (b.LargestMagnitude() + 1);
-        for (int a = 0; a < 3; ++a) {
-            if (!(b.lo[a] >= node.lo[a] && b.hi[a] <= node.hi[a])) return false;
-            if (b.lo[a] - node.lo[a] > slack || node.hi[a] - b.hi[a] > slack) return false;
+// more than a small share of the leaf: the mesh neither moved nor changed shape. Runs of nodes
+// are checked on the threads.
+bool StillFits(const MeshHierarchy& h, const FacetBoxes& boxes, HierarchyTeam& team, double& largest) {
+    const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
+    const EvenRuns runs{nodeCount, RunsFor(nodeCount, team)};
+    std::vector<char> fits(static_cast<std::size_t>(runs.pieces), 1);
+    std::vector<double> met(static_cast<std::size_t>(runs.pieces), 0.0);
+    team.Run(runs.pieces, [&](int k) {
+        double& large = met[static_cast<std::size_t>(k)];
+        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
+            const RayNode& node = h.nodes[static_cast<std::size_t>(i)];
+            if (node.Count() == 0) continue;
+            Box b;
+            for (int c = 0; c < node.Count(); ++c) b.Add(boxes.Core(h.records[node.link + c].facet, large));
+            const double slack = 1e-4 * b.LargestSide() + 1e-6 * (b.LargestMagnitude() + 1);
+            for (int a = 0; a < 3; ++a) {
+                if (!(b.lo[a] >= node.lo[a] && b.hi[a] <= node.hi[a]) || b.lo[a] - node.lo[a] > slack ||
+                    node.hi[a] - b.hi[a] > slack) {
+                    fits[static_cast<std::size_t>(k)] = 0;
+                    return;
+                }
+            }
         }
-    }
-    return true;
+    });
+    for (const double m : met) largest = std::max(largest, m);
+    return std::all_of(fits.begin(), fits.end(), [](char f) { return f != 0; });
 }
 
 // The ranks of this frame: the positions in the mesh's cell groups, or facet number order
-// when the groups do not cover the mesh.
-void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf) {
+// when the groups do not cover the mesh. A tree ranked by the same order keeps its ranks.
+void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf, HierarchyTeam& team) {
     const std::int32_t first = h.firstFacet, last = h.lastFacet;
     const std::int32_t count = last - first + 1;
+    const bool listed = MeshSectorLists.Upper(0) >= n && MeshSectorLists(n, 0) == first &&
+                        MeshSectorLists(n, 65) == last + 1 &&
+                        MeshSectorFacetOrder.size() > static_cast<std::size_t>(last);
+    const std::int32_t* order = listed ? MeshSectorFacetOrder.data() + first : nullptr;
+    const auto orderCount = static_cast<std::size_t>(listed ? count : 0);
+    if (h.ranked && h.rankedOrder.size() == orderCount && std::equal(order, order + orderCount, h.rankedOrder.begin()))
+        return;
+    h.rankedOrder.assign(order, order + orderCount);
+    h.ranked = true;
     rankOf.assign(static_cast<std::size_t>(count), -1);
-    bool grouped = MeshSectorLists.Upper(0) >= n && MeshSectorLists(n, 0) == first &&
-                   MeshSectorLists(n, 65) == last + 1 && MeshSectorFacetOrder.size() > static_cast<std::size_t>(last);
+    bool grouped = listed;
     if (grouped) {
         for (std::int32_t k = first; k <= last; ++k) {
             const std::int32_t f = MeshSectorFacetOrder[k];
@@ -382,19 +669,25 @@ void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf) {
     }
     if (!grouped)
         for (std::int32_t i = 0; i < count; ++i) rankOf[i] = i;
-    for (RayFacetRecord& r : h.records) r.rank = rankOf[r.facet - first];
-    // Leaves in rank order; each node's lowest rank from its children (which follow it).
-    for (std::size_t i = h.nodes.size(); i-- > 0;) {
-        RayNode& node = h.nodes[i];
-        std::uint32_t lowest = 0;
-        if (node.Count() > 0) {
+    // Each leaf's records in rank order, on the threads; then each inner node's lowest rank from
+    // its children (which follow it).
+    const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
+    const EvenRuns runs{nodeCount, RunsFor(nodeCount, team)};
+    team.Run(runs.pieces, [&](int k) {
+        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
+            RayNode& node = h.nodes[static_cast<std::size_t>(i)];
+            if (node.Count() == 0) continue;
             RayFacetRecord* r = h.records.data() + node.link;
+            for (int c = 0; c < node.Count(); ++c) r[c].rank = rankOf[r[c].facet - first];
             std::sort(r, r + node.Count(),
                       [](const RayFacetRecord& a, const RayFacetRecord& b) { return a.rank < b.rank; });
-            lowest = static_cast<std::uint32_t>(r[0].rank);
-        } else {
-            lowest = std::min(h.nodes[node.link].countRank, h.nodes[node.link + 1].countRank) >> 4;
+            node.countRank = (node.countRank & 15u) | (std::min(static_cast<std::uint32_t>(r[0].rank), RankLimit) << 4);
         }
+    });
+    for (std::size_t i = h.nodes.size(); i-- > 0;) {
+        RayNode& node = h.nodes[i];
+        if (node.Count() > 0) continue;
+        const std::uint32_t lowest = std::min(h.nodes[node.link].countRank, h.nodes[node.link + 1].countRank) >> 4;
         node.countRank = (node.countRank & 15u) | (std::min(lowest, RankLimit) << 4);
     }
 }
@@ -431,7 +724,12 @@ void PrepareRayHierarchies() {
         return;
     }
     RayHierarchyFrame = FrameTransform();
+    // Meshes from this size are worked on the render threads, which start with the first of them.
+    constexpr std::int32_t ThreadedMesh = 16384;
+    HierarchyTeam alone(1);
+    std::optional<HierarchyTeam> threads;
     FacetBoxes boxes{RayHierarchyFrame};
+    double largestCamera = 0;
     std::vector<std::int32_t> rankOf;
     for (int n = 1; n <= ObjectCount; ++n) {
         if (!TakesHierarchy(n)) continue;
@@ -439,15 +737,20 @@ void PrepareRayHierarchies() {
         MeshHierarchy& h = Hierarchies[static_cast<std::size_t>(n)];
         const bool same = h.object == n && h.firstFacet == ObjectFirstFacet[n] && h.lastFacet == ObjectLastFacet[n] &&
                           !h.nodes.empty();
-        if (!same || !StillFits(h, boxes)) {
+        const bool large = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 >= ThreadedMesh;
+        if (large && !threads) threads.emplace(RenderThreadCount());
+        HierarchyTeam& team = large ? *threads : alone;
+        boxes.Prepare(n, team);
+        if (!same || !StillFits(h, boxes, team, largestCamera)) {
             h.object = n;
             h.firstFacet = ObjectFirstFacet[n];
             h.lastFacet = ObjectLastFacet[n];
-            Builder(h, n, boxes).Run();
+            BuildHierarchy(h, n, boxes, team, largestCamera);
+            h.ranked = false;
             ++h.builds;
             ++RayHierarchyBuiltNow;
         }
-        RefreshRanks(h, n, rankOf);
+        RefreshRanks(h, n, rankOf, team);
         h.inUse = true;
         RayHierarchyFacets += static_cast<std::uint64_t>(h.lastFacet - h.firstFacet + 1);
         RayHierarchyBytes += BytesOf(h);
@@ -457,13 +760,12 @@ void PrepareRayHierarchies() {
         Hierarchies.resize(static_cast<std::size_t>(ObjectCount) + 1);
     for (std::size_t n = 1; n < Hierarchies.size(); ++n) {
         MeshHierarchy& h = Hierarchies[n];
-        if (!h.inUse && !h.nodes.empty() &&
-            (h.firstFacet != ObjectFirstFacet[n] || h.lastFacet != ObjectLastFacet[n]))
+        if (!h.inUse && !h.nodes.empty() && (h.firstFacet != ObjectFirstFacet[n] || h.lastFacet != ObjectLastFacet[n]))
             h = MeshHierarchy{};
     }
     const double c =
         std::fabs(RayHierarchyFrame.c[0]) + std::fabs(RayHierarchyFrame.c[1]) + std::fabs(RayHierarchyFrame.c[2]);
-    RayHierarchyFrame.scale = boxes.largestCamera + c;
+    RayHierarchyFrame.scale = largestCamera + c;
     RayHierarchyBuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -473,6 +775,8 @@ void EndRayHierarchyFrame() {
 
 void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
+    for (std::vector<Prim>& buffer : BuildBuffers) std::vector<Prim>().swap(buffer);
+    std::vector<WorldPoint>().swap(WorldPoints);
     RayHierarchyFacets = RayHierarchyBytes = 0;
 }
 

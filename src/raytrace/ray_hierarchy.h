@@ -23,7 +23,10 @@
 //
 // Life: PrepareRayHierarchies (scene preparation) builds one for each visible mesh of
 // HierarchyFacetMinimum facets or more whenever a ray-traced render casts rays other than
-// camera rays; a hierarchy kept from the frame before is reused unless its mesh moved or changed.
+// camera rays; a hierarchy kept from the frame before (or the still before) is reused unless its
+// mesh moved or changed, which a check of every leaf's facets against its box finds. The build,
+// the check and the ranks run on RenderThreadCount() threads, and the tree is the same node for
+// node whatever their number.
 // EndRayHierarchyFrame puts them aside when the scene goes back to world space; they stay for the
 // next frame or still render, which frees those of meshes that no longer take one, and
 // ReleaseRayHierarchies frees them all.
@@ -60,6 +63,10 @@ struct MeshHierarchy {
     std::int32_t firstFacet = 0, lastFacet = -1;
     std::vector<RayNode> nodes;  // node 0 is the root
     std::vector<RayFacetRecord> records;
+    // The records hold ranks taken from this walk order (the mesh's cell groups; empty when
+    // they were facet number order); a build clears `ranked`.
+    std::vector<std::int32_t> rankedOrder;
+    bool ranked = false;
     std::uint32_t builds = 0;  // how often it was built since it was first made
     bool inUse = false;        // built or checked for the frame being rendered
 };

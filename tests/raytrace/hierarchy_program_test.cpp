@@ -1,7 +1,8 @@
 // Inside the running program (headless, from a program folder of its own): the scenes of
 // bench/raytrace traced at 160 x 120 with the meshes' hierarchy and without it give the same
 // pictures, and so does the second frame of an animation in which one of two meshes moves, whose
-// hierarchy alone is built again, against a still render of that frame.
+// hierarchy alone is built again, against a still render of that frame; stills after the mesh
+// commands change a mesh give the pictures of a hierarchy built afresh.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,12 +13,20 @@
 #include "../../bench/raytrace_scenes.h"
 #include "picture_compare.h"
 #include "app/startup.h"
+#include "desk/tool_mode.h"
+#include "meshops/facet_subdivide.h"
+#include "meshops/mesh_point_edit.h"
+#include "model/sub_selection.h"
 #include "platform/host/headless.h"
 #include "platform/sys/paths.h"
 #include "platform/ui/message_box.h"
 #include "raytrace/ray_hierarchy.h"
 #include "render/animation_render.h"
 #include "render/still_render.h"
+#include "tools/scale_apply.h"
+#include "tools/selection_box.h"
+#include "tools/tool_settings.h"
+#include "tools/tool_state.h"
 
 namespace {
 
@@ -170,6 +179,96 @@ TEST(HierarchyProgramTest, SecondStillKeepsTheHierarchyUntilTheMeshMoves) {
         const auto fresh = Still(false);
         EXPECT_EQ(PixelsApart(moved, fresh), 0);
         EXPECT_GT(PixelsApart(first, moved), Width * Height / 20) << "the mesh moved in the picture";
+        ReleaseRayHierarchies();
+    });
+}
+
+// A mesh changed by the commands a user changes it with, between stills that keep its hierarchy:
+// the still after the change is the picture of a hierarchy built from nothing and of none at all,
+// and the mesh's hierarchy was built again.
+TEST(HierarchyProgramTest, StillsAfterMeshCommandsAreThoseOfAFreshHierarchy) {
+    InProgram([] {
+        const auto [hw, hh] = SetUpCamera(Width, Height);
+        SetMeshFacets(6000);
+        SetRenderSettings(false);
+        const auto clearSelection = [] {
+            for (int n = 1; n <= ObjectCount; ++n) ObjectSelected(1, n) = 0, ObjectSubSelectionBits[n] = 0;
+            std::fill(PointSelectionBits.begin(), PointSelectionBits.end(), std::uint8_t{0});
+            std::fill(FacetSelectionBits.begin(), FacetSelectionBits.end(), std::uint8_t{0});
+            HasSubSelection = 0, SelectionLevel = 0;
+        };
+        // The mesh's points from `from` to `to` (shares of its point range) selected in group 1.
+        const auto selectPoints = [](int n, double from, double to) {
+            const std::int32_t first = ObjectFirstPoint[n], count = ObjectPointCount[n];
+            for (auto p = first + static_cast<std::int32_t>(from * count); p < first + to * count; ++p)
+                PointSelectionBits[p] |= 1;
+            ObjectSelected(1, n) = 1, ObjectSubSelectionBits[n] |= 1, HasSubSelection = 1, SelectionLevel = 1;
+        };
+        const auto scale = [](int n, double x, double y, double z) {
+            ToolMode = 3, ScaleOwnCenters = 0;
+            ScaleFactorX = x, ScaleFactorY = y, ScaleFactorZ = z;
+            ToolCenterX = ObjectCenter(n, 0), ToolCenterY = ObjectCenter(n, 1), ToolCenterZ = ObjectCenter(n, 2);
+            CurrentObject[1] = static_cast<std::int16_t>(n);
+            UpdateSelectionBox();
+            ApplyScale();
+        };
+        struct Case {
+            const char* command;
+            std::function<void(int)> change;
+        } cases[] = {
+            {"the scale tool on the whole mesh",
+             [&](int n) {
+                 ObjectSelected(1, n) = 1;
+                 scale(n, 1.15, 0.9, 1);
+             }},
+            {"the scale tool on a band of its points",
+             [&](int n) {
+                 selectPoints(n, 0.4, 0.55);
+                 scale(n, 1.3, 1.3, 1.3);
+             }},
+            {"refining it",
+             [](int n) {
+                 ObjectSelected(1, n) = 1;
+                 RefineSelectedObjects();
+             }},
+            {"deleting a band of its points with their facets",
+             [&](int n) {
+                 selectPoints(n, 0.3, 0.45);
+                 DeleteSelectedPoints();
+             }},
+        };
+        std::vector<Scene> scenes;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.command);
+            SkipObjectNaming = 1;
+            scenes.push_back(BuildMeshScene(hw, hh));
+            SkipObjectNaming = 0;
+            const Scene& scene = scenes.back();
+            ShowOnly(scene, scenes);
+            ReleaseRayHierarchies();
+            const auto still = [] {
+                ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
+                ShadowCacheObject.Fill(0), ShadowCacheFacet.Fill(0);
+                TraceStill();
+                return std::pair{ImageBuffer, RayHierarchyBuiltNow};
+            };
+            const auto [before, builtBefore] = still();
+            const auto [kept, builtKept] = still();
+            ASSERT_EQ(builtBefore, 1u);
+            EXPECT_EQ(builtKept, 0u) << "the unchanged mesh keeps its hierarchy";
+            clearSelection();
+            c.change(scene.mesh);
+            SetUpCamera(Width, Height);  // the command redrew the views, which set the picture's size
+            clearSelection();
+            const auto [after, builtAfter] = still();
+            EXPECT_EQ(builtAfter, 1u) << "the changed mesh is built again";
+            ReleaseRayHierarchies();
+            const auto fresh = Still(false), without = Still(true);
+            EXPECT_EQ(PixelsApart(after, fresh), 0);
+            EXPECT_EQ(PixelsApart(after, without), 0);
+            EXPECT_GT(PixelsApart(before, after), 50) << "the change shows in the picture";
+            EXPECT_GT(LitPixels(after), Width * Height / 3);
+        }
         ReleaseRayHierarchies();
     });
 }

@@ -1,5 +1,7 @@
 // The nearest-hit searches: the facet test and its limits, the camera-ray shortcuts (row lists,
 // column coverage, object rectangles), and the secondary search's cache, skips and modes.
+#include <random>
+
 #include "ray_scene_fixture.h"
 #include "render/facet_preparation.h"
 #include "viewport/cell_masks.h"
@@ -245,6 +247,128 @@ TEST_F(HitSearchTest, LargeMeshTestsTheLoneFacetAtItsLastPosition) {
     EXPECT_EQ(HitFound, 1);
     EXPECT_EQ(ShadedFacet, ObjectLastFacet[n]);
     EXPECT_NEAR(HitDistance, 28, 1e-9);
+}
+
+// What a camera ray leaves in the ray state, the hit and every value the facet tests set.
+struct PrimaryState {
+    int found, object, shaded, cursor;
+    double distance, facing, param, planeD, w, v;
+    V hit, hitNormal, normal, point, current;
+    bool operator==(const PrimaryState&) const = default;
+};
+
+PrimaryState TakePrimaryState() {
+    return {HitFound,
+            HitObject,
+            ShadedFacet,
+            CurrentFacet,
+            HitDistance,
+            HitFacing,
+            RayParam,
+            SurfacePlaneD,
+            BaryW,
+            ScratchRealB,
+            {HitPointX, HitPointY, HitPointZ},
+            {HitNormalX, HitNormalY, HitNormalZ},
+            {SurfaceNormalX, SurfaceNormalY, SurfaceNormalZ},
+            {RayPointX, RayPointY, RayPointZ},
+            {CurrentPointX, CurrentPointY, CurrentPointZ}};
+}
+
+// The same values before each search, so that nothing is left over from the search before.
+void StartPrimaryState() {
+    HitFound = 0, HitObject = 0, ShadedFacet = -1, CurrentFacet = -1;
+    HitDistance = HitFacing = RayParam = SurfacePlaneD = BaryW = ScratchRealB = -7;
+    HitPointX = HitPointY = HitPointZ = HitNormalX = HitNormalY = HitNormalZ = -7;
+    SurfaceNormalX = SurfaceNormalY = SurfaceNormalZ = RayPointX = RayPointY = RayPointZ = -7;
+    CurrentPointX = CurrentPointY = CurrentPointZ = -7;
+}
+
+// Every listed facet tried in turn through the facet tests, as a camera ray along RayDirX..
+// meets them: the nearest hit in front of the camera, the first listed of equal ones.
+void EveryListedFacet(const std::vector<std::int32_t>& list) {
+    HitFound = 0, HitDistance = NoHitDistance;
+    for (const std::int32_t f : list) {
+        CurrentFacet = f;
+        if (!FacetPlaneCrossing(f, 0, 0, 0)) continue;
+        const double t = RayParam;
+        if (!(t > 0 && t < HitDistance) || !FacetWeightsInside(f, false)) continue;
+        const int n = FacetObject[f];
+        HitFound = 1, HitObject = static_cast<std::int16_t>(n), ShadedFacet = f, HitDistance = t;
+        HitPointX = RayPointX, HitPointY = RayPointY, HitPointZ = RayPointZ;
+        const double d = SurfacePlaneD;
+        if (FacetFlatFlag[f] == 0 && ObjectRecordTable[n].Smooth != 0 && ObjectInterpolationOn != 0)
+            InterpolateFacetNormal();
+        HitNormalX = SurfaceNormalX, HitNormalY = SurfaceNormalY, HitNormalZ = SurfaceNormalZ;
+        HitFacing = d;
+    }
+    if (HitFound == 1) {
+        CurrentPointX = HitPointX, CurrentPointY = HitPointY, CurrentPointZ = HitPointZ;
+        SurfaceNormalX = HitNormalX, SurfaceNormalY = HitNormalY, SurfaceNormalZ = HitNormalZ;
+        if (HitFacing > 0 && ObjectTwoSided[HitObject])
+            SurfaceNormalX = -HitNormalX, SurfaceNormalY = -HitNormalY, SurfaceNormalZ = -HitNormalZ;
+    }
+}
+
+// Camera rays along rows of a seeded soup of crossing triangles, smoothed and flat, one- and
+// two-sided, with facets in the plane x = 0 that the rays of the middle column run parallel to:
+// each ray leaves the hit and the whole ray state as trying every listed facet in turn does.
+TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
+    std::mt19937 random(1958);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<std::int32_t> list;
+    for (int mesh = 0; mesh < 3; ++mesh) {
+        std::vector<test_scene::Point> pts;
+        std::vector<test_scene::Facet> fs;
+        for (int i = 0; i < 150; ++i) {
+            const double z = 12 + 6 * u(random), x = 0.7 * z * u(random), y = 0.5 * z * u(random);
+            const double s = 0.5 + std::fabs(u(random)) * 2;
+            const int k = static_cast<int>(pts.size());
+            if (i % 10 == 9) {  // in the plane x = 0, among them the last listed
+                pts.push_back({0, y, z}), pts.push_back({0, y + s, z + s * u(random)}), pts.push_back({0, y - s, z + s});
+            } else {
+                pts.push_back({x, y, z});
+                pts.push_back({x + s * u(random), y + s * u(random), z + s * u(random)});
+                pts.push_back({x + s * u(random), y + s * u(random), z + s * u(random)});
+            }
+            fs.push_back({k + 1, k + 2, k + 3});
+        }
+        const int n = test_scene::AddObject(pts, fs, KindMesh);
+        PlaceBox(n, {-15, 10, 5}, {0, -20, 0}, {30, 0, 0}, {0, 0, 20}, {0, 0, 15});
+        ObjectTwoSided[n] = mesh != 0;
+        ObjectRecordTable[n].Smooth = mesh == 2 ? 1 : 0;
+        PrepareMesh(n);
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+            FacetObject[f] = static_cast<std::int16_t>(n);
+            list.push_back(f);
+        }
+    }
+    ObjectInterpolationOn = 1;
+    RenderObjectCount = 0;
+    SupersamplingActive = 0;
+    RowColumnCoverage.assign(Width, 1);
+    ScratchIntA.assign(ScratchIntA.size(), 0), ScratchIntB.assign(ScratchIntB.size(), Width - 1);
+    int hits = 0, parallel = 0;
+    for (int y = 10; y < Height; y += 25) {
+        RowFacetIndex.assign(1, 0);
+        RowFacetIndex.insert(RowFacetIndex.end(), list.begin(), list.end());
+        RowFacetCount = static_cast<std::int32_t>(list.size());
+        RowFacetListNew = true;
+        for (int x = 0; x < Width; ++x) {
+            RayScreenX = x, RayScreenY = y;
+            StartPrimaryState();
+            FindPrimaryHit();
+            const PrimaryState got = TakePrimaryState();
+            StartPrimaryState();
+            EveryListedFacet(list);
+            const PrimaryState want = TakePrimaryState();
+            EXPECT_EQ(got, want) << "column " << x << ", row " << y;
+            hits += want.found;
+            parallel += RayDirX == 0;
+        }
+    }
+    EXPECT_GT(hits, 200) << "the soup fills much of the picture";
+    EXPECT_GT(parallel, 0) << "some rays run parallel to the facets in x = 0";
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 // tries them: the same nearest hit, the same occluder, filters and cached occluder of a shadow
 // ray, and the same way out of a solid. Each scene runs twice, with the hierarchy in the
 // camera's own space and turned into a world space by a camera rotation and position.
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "model/matrix.h"
 #include "ray_scene_fixture.h"
@@ -457,6 +460,64 @@ TEST_F(HierarchySearchTest, WayOutOfASolidIsTheExitOfEveryFacet) {
             }
         }
     }
+}
+
+// The hierarchy of a large mesh is built on the render threads; whatever their number it is the
+// tree one thread builds, node for node and record for record, and a second preparation of the
+// unchanged scene keeps it, on any number of threads, until a point of the mesh moves.
+TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
+    std::mt19937 random(8058);
+    const int soup = Soup(random, 40000, 0.4);
+    const int ball = Ball({1, 2, 48}, 5, 60, 90);
+    const char* given = std::getenv("QUORVANE_RENDER_THREADS");
+    const std::string kept = given ? given : "";
+    const auto threads = [](int count) { ::setenv("QUORVANE_RENDER_THREADS", std::to_string(count).c_str(), 1); };
+    struct Tree {
+        std::vector<RayNode> nodes;
+        std::vector<RayFacetRecord> records;
+    };
+    const auto tree = [](int n) {
+        const MeshHierarchy* h = HierarchyOf(n);
+        return h ? Tree{h->nodes, h->records} : Tree{};
+    };
+    const auto same = [](const Tree& a, const Tree& b) {
+        return a.nodes.size() == b.nodes.size() && a.records.size() == b.records.size() &&
+               std::memcmp(a.nodes.data(), b.nodes.data(), a.nodes.size() * sizeof(RayNode)) == 0 &&
+               std::memcmp(a.records.data(), b.records.data(), a.records.size() * sizeof(RayFacetRecord)) == 0;
+    };
+    threads(1);
+    ReleaseRayHierarchies();
+    PrepareScene();
+    const Tree soupAlone = tree(soup), ballAlone = tree(ball);
+    ASSERT_FALSE(soupAlone.nodes.empty());
+    ASSERT_FALSE(ballAlone.nodes.empty());
+    for (const int count : {2, 3, 8}) {
+        threads(count);
+        ReleaseRayHierarchies();
+        PrepareScene();
+        EXPECT_EQ(RayHierarchyBuiltNow, 2u) << count << " threads";
+        EXPECT_TRUE(same(tree(soup), soupAlone)) << "the soup's tree on " << count << " threads";
+        EXPECT_TRUE(same(tree(ball), ballAlone)) << "the ball's tree on " << count << " threads";
+        PrepareScene();
+        EXPECT_EQ(RayHierarchyBuiltNow, 0u) << "kept on " << count << " threads";
+        EXPECT_TRUE(same(tree(soup), soupAlone)) << count << " threads, kept";
+    }
+    // A corner near the end of the soup moves out of its leaf's box: that soup alone is built
+    // again, and its tree is again the one of one thread.
+    const std::int32_t p = ObjectLastPoint[soup] - 5;
+    PointX[p] += 3;
+    PrepareScene();
+    EXPECT_EQ(RayHierarchyBuiltNow, 1u);
+    const Tree moved = tree(soup);
+    threads(1);
+    ReleaseRayHierarchies();
+    PrepareScene();
+    EXPECT_TRUE(same(moved, tree(soup))) << "the moved soup on 8 threads and on one";
+    EXPECT_FALSE(same(moved, soupAlone)) << "the moved corner changed a box";
+    if (given)
+        ::setenv("QUORVANE_RENDER_THREADS", kept.c_str(), 1);
+    else
+        ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
 }  // namespace

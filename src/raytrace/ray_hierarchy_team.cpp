@@ -1,0 +1,84 @@
+// The hierarchy build's threads: helpers that wait for a round, take its pieces by an atomic
+// count tagged with the round, and report each piece done.
+#include "raytrace/ray_hierarchy_team.h"
+
+HierarchyTeam::HierarchyTeam(int threads) {
+    for (int i = 1; i < threads; ++i) helpers_.emplace_back([this] { Help(); });
+}
+
+HierarchyTeam::~HierarchyTeam() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+}
+
+void HierarchyTeam::Run(int pieces, const std::function<void(int)>& job) {
+    if (helpers_.empty() || pieces <= 1) {
+        for (int i = 0; i < pieces; ++i) job(i);
+        return;
+    }
+    std::uint32_t round = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        round = ++round_;
+        job_ = &job;
+        pieces_ = pieces;
+        finished_ = 0;
+        failure_ = nullptr;
+        next_.store(static_cast<std::uint64_t>(round) << 32, std::memory_order_relaxed);
+    }
+    wake_.notify_all();
+    Work(round, job, pieces);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return finished_ == pieces; });
+    job_ = nullptr;
+    if (failure_) {
+        const std::exception_ptr failure = failure_;
+        failure_ = nullptr;
+        std::rethrow_exception(failure);
+    }
+}
+
+void HierarchyTeam::Help() {
+    std::uint32_t seen = 0;
+    for (;;) {
+        const std::function<void(int)>* job = nullptr;
+        int pieces = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return quit_ || (round_ != seen && job_ != nullptr); });
+            if (quit_) return;
+            seen = round_, job = job_, pieces = pieces_;
+        }
+        Work(seen, *job, pieces);
+    }
+}
+
+void HierarchyTeam::Work(std::uint32_t round, const std::function<void(int)>& job, int pieces) {
+    const std::uint64_t tag = static_cast<std::uint64_t>(round) << 32;
+    for (;;) {
+        std::uint64_t next = next_.load(std::memory_order_relaxed);
+        do {
+            if ((next & ~0xffffffffull) != tag || static_cast<int>(next & 0xffffffffull) >= pieces) return;
+        } while (!next_.compare_exchange_weak(next, next + 1, std::memory_order_relaxed));
+        const int i = static_cast<int>(next & 0xffffffffull);
+        bool failed = false;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            failed = failure_ != nullptr;
+        }
+        if (!failed) {
+            try {
+                job(i);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (!failure_) failure_ = std::current_exception();
+            }
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (++finished_ == pieces) done_.notify_all();
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The threads that build the meshes' hierarchies: kept for one scene preparation, so that the
+// many short passes of a build (the facets of one node binned, then moved to their sides) do not
+// start threads of their own. The calling thread works with them; Run returns when every piece is
+// done, without waiting for a helper that has not woken yet (on a busy machine it may wake after
+// the pieces are gone, and then finds none).
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class HierarchyTeam {
+public:
+    // `threads` in all, the calling thread counted.
+    explicit HierarchyTeam(int threads);
+    HierarchyTeam(const HierarchyTeam&) = delete;
+    HierarchyTeam& operator=(const HierarchyTeam&) = delete;
+    ~HierarchyTeam();
+
+    int Threads() const { return static_cast<int>(helpers_.size()) + 1; }
+    // job(0 .. pieces - 1), each once, in any order on the team (in order when alone); throws
+    // again what a job threw.
+    void Run(int pieces, const std::function<void(int)>& job);
+
+private:
+    void Help();
+    // Works pieces of round `round` while there are any.
+    void Work(std::uint32_t round, const std::function<void(int)>& job, int pieces);
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int pieces_ = 0;
+    std::uint32_t round_ = 0;
+    // The round in the high half, the next piece to take in the low half: a helper of a round
+    // gone by cannot take a piece of the next one.
+    std::atomic<std::uint64_t> next_{0};
+    int finished_ = 0;  // pieces of the round done
+    bool quit_ = false;
+    std::exception_ptr failure_;
+    std::vector<std::thread> helpers_;
+};
