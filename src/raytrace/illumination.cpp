@@ -9,12 +9,12 @@
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
-#include "model/seeded_random.h"
 #include "raytrace/light_projection.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "raytrace/shadow_test.h"
+#include "render/program_random.h"
 #include "render/render_buffers.h"
 #include "render/render_settings.h"
 #include "shading/shading_state.h"
@@ -242,7 +242,7 @@ double LightLuminous(std::int16_t object, bool transparent, const FacetPlane& fa
     double T = 0;
     for (int i = 0; i < m; ++i) {
         const std::int32_t p =
-            count > LuminousSampleLimit ? first + static_cast<std::int32_t>(RandomBelow(static_cast<std::uint32_t>(count)))
+            count > LuminousSampleLimit ? first + static_cast<std::int32_t>(LuminousPointBelow(static_cast<std::uint32_t>(count)))
                                         : first + i;
         ClearWorkSums();
         InShadow = 0, ShadowFilterCount = 0, ShadowFiltered = 0;

@@ -21,8 +21,12 @@
 #include "raytrace/ray_counters.h"
 #include "raytrace/ray_hierarchy.h"
 #include "platform/ui/keys.h"
+#include "animation/animation_settings.h"
 #include "render/program_random.h"
+#include "render/render_buffers.h"
 #include "render/render_progress.h"
+#include "render/render_settings.h"
+#include "shading/shading_tables.h"
 
 namespace {
 
@@ -65,6 +69,32 @@ void InProgram(const std::function<void(plat::HeadlessHost&)>& body) {
     ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
+// The object lights the scene from its points as a luminous object does.
+void MakeLuminous(int n) {
+    ObjectRecordTable[n].AreaLight = 1;
+    LightRecord& light = LightRecordTable[n];
+    light.ColorR = light.ColorG = light.ColorB = 0.6;
+    light.MaxDistance = static_cast<std::int32_t>(Depth * 6);
+    light.NoShadow = 1;
+}
+
+// The depth buffer (and the object ids, the sparkle, the depth of field's rows) kept beside the
+// picture, as a render whose effects need them keeps them.
+void KeepBuffers(bool ids, bool sparkle, bool depthOfField) {
+    const int w = Width - 1, h = Height - 1;
+    DepthBuffer.Dim(w, h), DepthBufferNeeded = 255;
+    if (ids) ObjectIdBuffer.Dim(w, h), ObjectIdBufferNeeded = 255;
+    if (sparkle) SparkleBuffer.Dim(w, h), GlowLayer.Dim(w, h), SparkleBufferNeeded = 255;
+    if (depthOfField) DepthOfFieldRows.Dim(w, 4, 2), DepthOfFieldRowsNeeded = 255, DepthOfFocusOn = 1;
+}
+
+// The frame renders as the first (0) or the second (1) field of a video frame of an animation:
+// every other row.
+void SetFields(int field) {
+    FieldRenderingActive = 1, FieldDominance = 1;
+    AnimEndFrame = 10, RenderedFrameCount = field;
+}
+
 // A still of the visible scene traced on `threads` threads.
 std::vector<std::uint8_t> Still(int threads) {
     ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
@@ -90,6 +120,7 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
             const char* name;
             const Scene& scene;
             std::function<void()> set;
+            int litShare = 3;  // at least this share of the pixels is lit (a field: half as many)
         };
         const Case cases[] = {
             {"(a) glass, mirrors, soft shadows", spheres, [] {}},
@@ -100,6 +131,20 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
             {"fast anti-aliasing", spheres, [] { SetRenderSettings(true), AntialiasDepth = -1; }},
             {"background and ground fog", spheres, [] { RenderFlags[0] = 1, GroundFogOn = 1; }},
             {"autostereogram", mesh, [] { AutostereoRender = 1; }},
+            {"grey autostereogram of the spheres", spheres, [] { AutostereoRender = 1, AutostereoMode = 1; }},
+            {"fast anti-aliasing over a background", mesh, [] { SetRenderSettings(true), AntialiasDepth = -1, RenderFlags[0] = 1; }},
+            {"fast anti-aliasing with depth and object ids", spheres,
+             [] { SetRenderSettings(true), AntialiasDepth = -1, KeepBuffers(true, false, false); }},
+            {"adaptive anti-aliasing over a background with depth and sparkle", spheres,
+             [] { SetRenderSettings(true), AntialiasDepth = 1, RenderFlags[0] = 1, KeepBuffers(false, true, false); }},
+            {"adaptive anti-aliasing of the photons", spheres,
+             [&] { SetPhotonSettings(spheres, 5000), AntialiasOn = 1, AntialiasDepth = 1; }},
+            {"a luminous mesh of more than 200 points in ground fog", mesh, [&] { MakeLuminous(mesh.mesh), GroundFogOn = 1; }},
+            {"video fields", spheres, [] { SetFields(0); }, 6},
+            {"video fields, the other field", mesh, [] { SetFields(1); }, 6},
+            {"video fields with adaptive anti-aliasing", spheres, [] { SetFields(0), AntialiasOn = 1, AntialiasDepth = 1; }, 6},
+            {"video fields with fast anti-aliasing", mesh, [] { SetFields(1), AntialiasOn = 1, AntialiasDepth = -1; }, 6},
+            {"video fields with depth of field", spheres, [] { SetFields(0), KeepBuffers(false, false, true); }, 6},
         };
         for (const Case& c : cases) {
             ShowOnly(c.scene, scenes);
@@ -112,10 +157,12 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
             const auto four = Still(4);
             EXPECT_EQ(PixelsApart(one, four), 0) << c.name;
             EXPECT_EQ(CameraRayCount, oneCamera) << c.name << ": the workers' rays are counted";
-            EXPECT_GT(LitPixels(one), Width * Height / 3) << c.name;
+            EXPECT_GT(LitPixels(one), Width * Height / c.litShare) << c.name;
             CameraRayCount = 0;
             GroundFogOn = 0;
             PhotonMapOn = 0, CausticPhotonMapOn = 0;
+            ObjectRecordTable[mesh.mesh].AreaLight = 0;
+            AutostereoMode = 0, DepthOfFocusOn = 0, DepthOfFieldRowsNeeded = 0, AnimEndFrame = 0, RenderedFrameCount = 0;
         }
     });
 }
