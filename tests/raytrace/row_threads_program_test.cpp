@@ -10,10 +10,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "../../bench/raytrace_scenes.h"
 #include "picture_compare.h"
 #include "app/startup.h"
+#include "environment/active_lights.h"
 #include "environment/sky_values.h"
 #include "platform/host/headless.h"
 #include "platform/sys/paths.h"
@@ -76,6 +78,7 @@ void MakeLuminous(int n) {
     light.ColorR = light.ColorG = light.ColorB = 0.6;
     light.MaxDistance = static_cast<std::int32_t>(Depth * 6);
     light.NoShadow = 1;
+    CollectActiveLights();
 }
 
 // The depth buffer (and the object ids, the sparkle, the depth of field's rows) kept beside the
@@ -162,14 +165,15 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
             GroundFogOn = 0;
             PhotonMapOn = 0, CausticPhotonMapOn = 0;
             ObjectRecordTable[mesh.mesh].AreaLight = 0;
+            CollectActiveLights();
             AutostereoMode = 0, DepthOfFocusOn = 0, DepthOfFieldRowsNeeded = 0, AnimEndFrame = 0, RenderedFrameCount = 0;
         }
     });
 }
 
 // Esc pressed as the render starts, and the stop question answered with stop: the render ends
-// stopped, with rows left untraced, and the render after it gives the picture of a render never
-// stopped.
+// stopped, with rows left untraced (the threads waiting for a row above end too), and the render
+// after it gives the picture of a render never stopped.
 TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
     InProgram([](plat::HeadlessHost& host) {
         const auto [hw, hh] = SetUpCamera(Width, Height);
@@ -177,23 +181,35 @@ TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
         const std::vector<Scene> scenes{BuildSpheresScene(hw, hh)};
         SkipObjectNaming = 0;
         ShowOnly(scenes[0], scenes);
-        SetRenderSettings(false);
-        const auto whole = Still(1);
-        for (const int threads : {1, 4}) {
-            int questions = 0;
-            plat::SetMessageBoxHook([&](const plat::MessageBoxSpec&) -> std::optional<int> { return ++questions, 2; });  // the second button: stop
-            host.Key(plat::vk::Escape, 27);
-            CameraRayCount = 0;
-            const auto stopped = Still(threads);
-            AnswerWithDefaults();
-            EXPECT_EQ(questions, 1) << threads;
-            EXPECT_EQ(CancelMark, "Q") << threads;
-            EXPECT_GT(CameraRayCount, 0u) << threads;
-            EXPECT_LT(CameraRayCount, static_cast<std::uint64_t>(Width * Height / 2)) << threads << ": rows left untraced";
-            EXPECT_GT(PixelsApart(stopped, whole), 0) << threads;
-            EXPECT_EQ(PixelsApart(Still(threads), whole), 0) << threads << ": the next render is whole";
-            CameraRayCount = 0;
+        // Each way the pass hands rows to its threads: rows apart, rows that wait for the row
+        // above (anti-aliasing), rows the calling thread finishes (an autostereogram).
+        const std::pair<const char*, std::function<void()>> kinds[] = {
+            {"plain", [] { SetRenderSettings(false); }},
+            {"adaptive anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = 1; }},
+            {"fast anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = -1; }},
+            {"autostereogram", [] { SetRenderSettings(false), AutostereoRender = 1; }},
+        };
+        for (const auto& [name, set] : kinds) {
+            set();
+            const auto whole = Still(1);
+            for (const int threads : {1, 4}) {
+                int questions = 0;
+                plat::SetMessageBoxHook([&](const plat::MessageBoxSpec&) -> std::optional<int> { return ++questions, 2; });  // the second button: stop
+                host.Key(plat::vk::Escape, 27);
+                CameraRayCount = 0;
+                const auto stopped = Still(threads);
+                AnswerWithDefaults();
+                EXPECT_EQ(questions, 1) << name << ", " << threads;
+                EXPECT_EQ(CancelMark, "Q") << name << ", " << threads;
+                EXPECT_GT(CameraRayCount, 0u) << name << ", " << threads;
+                EXPECT_LT(CameraRayCount, static_cast<std::uint64_t>(Width * Height / 2))
+                    << name << ", " << threads << ": rows left untraced";
+                EXPECT_GT(PixelsApart(stopped, whole), 0) << name << ", " << threads;
+                EXPECT_EQ(PixelsApart(Still(threads), whole), 0) << name << ", " << threads << ": the next render is whole";
+                CameraRayCount = 0;
+            }
         }
+        AutostereoRender = 0;
     });
 }
 
