@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <thread>
 
 #include "desk/viewport_layout.h"
 #include "model/scene_tables.h"
@@ -23,10 +22,13 @@ namespace {
 // How far the row before must be ahead: a column reads and writes the columns beside it, and the
 // row before writes a column's neighbour on its way to the next one.
 constexpr int ColumnsAhead = 3;
+// A row tells the row behind it how far it has come at most once in this many columns.
+constexpr int ColumnsTold = 16;
 
 thread_local AntialiasRowCache SharedCache;
 thread_local AntialiasRowOrder Order;
 thread_local bool RowGivenUp = false;
+thread_local int PublishedColumn = 0;  // the last column told
 
 std::vector<double>& CacheA() { return SharedCache.a ? *SharedCache.a : RowCacheA; }
 std::vector<double>& CacheB() { return SharedCache.b ? *SharedCache.b : RowCacheB; }
@@ -159,25 +161,35 @@ void UseAntialiasRowCache(const AntialiasRowCache& owner) { SharedCache = owner;
 void StartAntialiasRow(const AntialiasRowOrder& order) {
     Order = order;
     RowGivenUp = false;
+    PublishedColumn = std::numeric_limits<int>::min() / 2;
     if (Order.own) Order.own->store(std::numeric_limits<int>::min(), std::memory_order_release);
 }
 
 void EndAntialiasRow() {
-    if (Order.own) Order.own->store(std::numeric_limits<int>::max(), std::memory_order_release);
+    if (Order.own) Order.own->store(std::numeric_limits<int>::max(), std::memory_order_release), Order.own->notify_all();
     Order = {};
 }
 
 bool ReachAntialiasColumn(int x) {
     if (RowGivenUp) return false;
     if (!Order.own) return true;
-    Order.own->store(x, std::memory_order_release);  // the columns before x are finished
+    // The columns before x are finished; told every few columns only, as each telling costs the
+    // row behind a wake-up.
+    if (x >= PublishedColumn + ColumnsTold) {
+        Order.own->store(x, std::memory_order_release);
+        Order.own->notify_all();
+        PublishedColumn = x;
+    }
     if (!Order.before) return true;
-    while (Order.before->load(std::memory_order_acquire) < x + ColumnsAhead) {
+    // The row before always moves on (to its end at the latest, soon after a stop), so the wait
+    // ends; it sleeps rather than spins, as the thread it waits for may need this core.
+    for (int seen = Order.before->load(std::memory_order_acquire); seen < x + ColumnsAhead;
+         seen = Order.before->load(std::memory_order_acquire)) {
         if (Order.workers && Order.workers->Stopping()) {
             RowGivenUp = true;
             return false;
         }
-        std::this_thread::yield();
+        Order.before->wait(seen, std::memory_order_acquire);
     }
     return true;
 }

@@ -150,14 +150,66 @@ void WritePixelBuffers() {
     if ((IdOnlyRow & 1) == 0) WriteImagePixel(x, y, ResultColorR, ResultColorG, ResultColorB);
 }
 
+// A traced pixel's values: its colour and what the buffers beside the picture keep of it.
+struct TracedPixel {
+    double r = 0, g = 0, b = 0, sparkle = 0, depth = 0;
+    std::int16_t objectId = 0, hit = 0;
+};
+// An anti-aliased row's pixels, by column, traced before the anti-aliasing works through them:
+// tracing them waits for no other row.
+thread_local std::vector<TracedPixel> RowPixels;
+thread_local bool RowTracedAhead = false;
+
+// The camera ray of pixel CurrentColumn, CurrentRow.
+void TraceCameraRay() {
+    RayScreenX = CurrentColumn;
+    RayDepth = -1;
+    ReflectionCount = 0, TransparencyCount = 0;
+    PixelSparkle = 0, PixelObjectId = 0, PixelDepth = FarDistance;
+    TraceRay(0, 0, 0, 0, 0, 1, 1.0, 0, false, 0);
+}
+
+// The column traced after column c: the fast anti-aliasing skips every other one but the last two.
+int NextTracedColumn(int c) { return c + (FastAntialias() && c < ViewRight() - 1 ? 2 : 1); }
+
+// The first column of the row that FillBackgroundLeft leaves to be traced.
+int FirstTracedColumn() {
+    const auto start = [](int edge) { return FastAntialias() && (CurrentRow & 1) != (edge & 1) ? edge + 1 : edge; };
+    if (!BackgroundFilled() || ObjectsLeftColumn <= 0) return start(ObjectsLeftColumn);
+    int c = start(ViewLeft());
+    while (c < ObjectsLeftColumn) c = NextTracedColumn(c);
+    return c;
+}
+
+// Traces the pixels of an anti-aliased row CurrentRow into RowPixels, ahead of the anti-aliasing.
+void TraceRowAhead(int progressStep) {
+    const std::size_t columns = static_cast<std::size_t>(std::max(ViewRight(), 0)) + 2;
+    if (RowPixels.size() < columns) RowPixels.resize(columns);
+    for (int c = FirstTracedColumn(); c <= ObjectsRightColumn && !Stopped(); c = NextTracedColumn(c)) {
+        CurrentColumn = static_cast<std::int16_t>(c);
+        TraceCameraRay();
+        RowPixels[static_cast<std::size_t>(c)] = {ResultColorR, ResultColorG, ResultColorB, PixelSparkle, PixelDepth, PixelObjectId, HitFound};
+        if (!RowWorker && c % progressStep == 0) UpdateRenderProgress(CurrentRow);
+    }
+    RowTracedAhead = true;
+}
+
+// Pixel CurrentColumn's camera ray, or its values traced ahead.
+void TakeCameraRay() {
+    if (!RowTracedAhead) {
+        TraceCameraRay();
+        return;
+    }
+    const TracedPixel& p = RowPixels[static_cast<std::size_t>(CurrentColumn)];
+    RayScreenX = CurrentColumn;
+    ResultColorR = p.r, ResultColorG = p.g, ResultColorB = p.b;
+    PixelSparkle = p.sparkle, PixelDepth = p.depth, PixelObjectId = p.objectId, HitFound = p.hit;
+}
+
 void TracePixelsOfRow(int progressStep) {
     for (;;) {
-        RayScreenX = CurrentColumn;
         ++PixelsInRow;
-        RayDepth = -1;
-        ReflectionCount = 0, TransparencyCount = 0;
-        PixelSparkle = 0, PixelObjectId = 0, PixelDepth = FarDistance;
-        TraceRay(0, 0, 0, 0, 0, 1, 1.0, 0, false, 0);
+        TakeCameraRay();
         if (!Stereogram()) {
             if (HitFound == 1) WritePixelBuffers();
             PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
@@ -168,16 +220,33 @@ void TracePixelsOfRow(int progressStep) {
                     AdaptiveAntialiasPixel();
             }
         }
-        if (!RowWorker && CurrentColumn % progressStep == 0) UpdateRenderProgress(CurrentRow);
+        if (!RowWorker && !RowTracedAhead && CurrentColumn % progressStep == 0) UpdateRenderProgress(CurrentRow);
         ++CurrentColumn;
         if (CurrentColumn > ObjectsRightColumn || Stopped()) {
             FillBackgroundRight();
             if (Stereogram() && !RowWorker) BuildStereogramRow();
             if (!RowWorker && RowsTraced > 1) DrawFinishedRow();
             RestoreFieldRowSettings();
+            RowTracedAhead = false;
             return;
         }
     }
+}
+
+// A row of objects at CurrentRow (RayScreenY set): the background left of them, the row's facets
+// and its pixels; an anti-aliased row traces its pixels before it starts on them.
+void TraceObjectRow(int progressStep) {
+    BuildRowFacetList(CurrentRow);
+    if (AntialiasOn == 1 && !Stereogram()) {
+        TraceRowAhead(progressStep);
+        if (Stopped()) {
+            RestoreFieldRowSettings();
+            RowTracedAhead = false;
+            return;
+        }
+    }
+    FillBackgroundLeft();
+    TracePixelsOfRow(progressStep);
 }
 
 void RunPostEffects() {
@@ -521,9 +590,7 @@ void TraceRowOnWorker(int row) {
     CurrentRow = static_cast<std::int16_t>(row);
     if (!RowInCurrentField(row, 0)) return;
     RayScreenY = row;
-    FillBackgroundLeft();
-    BuildRowFacetList(row);
-    TracePixelsOfRow(1);
+    TraceObjectRow(1);
 }
 
 // What the calling thread does with a finished row, in row order, as the pass on one thread does
@@ -583,9 +650,14 @@ void TraceRowsOnWorkers() {
         }
         const auto i = static_cast<std::size_t>(row - rows.front());
         RowsTraced = rowsTraced[i];
-        StartAntialiasRow({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers});
-        TraceRowOnWorker(row);
-        EndAntialiasRow();
+        {
+            // Ended however the row ends, so that no row waits for it in vain.
+            struct RowInOrder {
+                explicit RowInOrder(const AntialiasRowOrder& order) { StartAntialiasRow(order); }
+                ~RowInOrder() { EndAntialiasRow(); }
+            } inOrder({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers});
+            TraceRowOnWorker(row);
+        }
         if (Stereogram()) depths[i].assign(RowBufferR.begin(), RowBufferR.begin() + static_cast<std::ptrdiff_t>(columns));
         counts[w] += TakeRayCounts();
     });
@@ -658,9 +730,7 @@ void RayTraceImage() {
                     if (RowInCurrentField(CurrentRow, 0)) {
                         RayScreenY = CurrentRow;
                         ++RowsTraced;
-                        FillBackgroundLeft();
-                        BuildRowFacetList(CurrentRow);
-                        TracePixelsOfRow(progressStep);
+                        TraceObjectRow(progressStep);
                     }
                     ++CurrentRow;
                 } while (CurrentRow <= ObjectsBottomRow && !Stopped());
