@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "../../bench/raytrace_scenes.h"
 #include "picture_compare.h"
@@ -182,14 +181,21 @@ TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
         SkipObjectNaming = 0;
         ShowOnly(scenes[0], scenes);
         // Each way the pass hands rows to its threads: rows apart, rows that wait for the row
-        // above (anti-aliasing), rows the calling thread finishes (an autostereogram).
-        const std::pair<const char*, std::function<void()>> kinds[] = {
-            {"plain", [] { SetRenderSettings(false); }},
-            {"adaptive anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = 1; }},
-            {"fast anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = -1; }},
-            {"autostereogram", [] { SetRenderSettings(false), AutostereoRender = 1; }},
+        // above (anti-aliasing), rows the calling thread finishes (an autostereogram, whose rows
+        // of depths cost so little that four threads may trace them all before the stop is seen:
+        // what the stop ends there is the building of the rows).
+        struct Kind {
+            const char* name;
+            std::function<void()> set;
+            bool rowsLeft;  // rows are left untraced
         };
-        for (const auto& [name, set] : kinds) {
+        const Kind kinds[] = {
+            {"plain", [] { SetRenderSettings(false); }, true},
+            {"adaptive anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = 1; }, true},
+            {"fast anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = -1; }, true},
+            {"autostereogram", [] { SetRenderSettings(false), AutostereoRender = 1; }, false},
+        };
+        for (const auto& [name, set, rowsLeft] : kinds) {
             set();
             const auto whole = Still(1);
             for (const int threads : {1, 4}) {
@@ -202,8 +208,10 @@ TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
                 EXPECT_EQ(questions, 1) << name << ", " << threads;
                 EXPECT_EQ(CancelMark, "Q") << name << ", " << threads;
                 EXPECT_GT(CameraRayCount, 0u) << name << ", " << threads;
-                EXPECT_LT(CameraRayCount, static_cast<std::uint64_t>(Width * Height / 2))
-                    << name << ", " << threads << ": rows left untraced";
+                if (rowsLeft || threads == 1) {
+                    EXPECT_LT(CameraRayCount, static_cast<std::uint64_t>(Width * Height / 2))
+                        << name << ", " << threads << ": rows left untraced";
+                }
                 EXPECT_GT(PixelsApart(stopped, whole), 0) << name << ", " << threads;
                 EXPECT_EQ(PixelsApart(Still(threads), whole), 0) << name << ", " << threads << ": the next render is whole";
                 CameraRayCount = 0;
