@@ -561,10 +561,6 @@ void FillBackgroundRowsBelow() {
 
 namespace {
 
-// Rows that switch the pass's settings while they are traced (those of the other video field
-// rendered for their object ids) are traced on the calling thread alone.
-bool RowsOnWorkers() { return RenderThreadCount() > 1 && !RowsForIdsOnly(); }
-
 // What a row's tracing starts from, whichever rows its thread traced before: no cached hit, no
 // cached shadow occluder of a light, no photons of an earlier estimate to start from, the row's
 // own stream of luminous points.
@@ -584,11 +580,16 @@ void StartRow(int row) {
     StartRowRandom(row);
 }
 
+// Whether a worker traces `row`. Rows of the other video field traced for their object ids switch
+// the pass's settings while they are traced: the calling thread traces them once the workers are
+// done (TraceRowsForIds).
+bool RowOnWorker(int row) { return RowInCurrentField(row, -1) || (RowRendered(row) && !RowsForIdsOnly()); }
+
 // One row on a worker: the background left of the objects, the row's facets and its pixels.
 void TraceRowOnWorker(int row) {
     StartRow(row);
     CurrentRow = static_cast<std::int16_t>(row);
-    if (!RowInCurrentField(row, 0)) return;
+    if (!RowOnWorker(row) || !RowInCurrentField(row, 0)) return;
     RayScreenY = row;
     TraceObjectRow(1);
 }
@@ -608,23 +609,41 @@ void ShowFinishedRow(int row, const std::vector<std::uint8_t>& depths) {
     if (RowsTraced > 1) DrawFinishedRow();
 }
 
+// The rows of the other video field that the workers left, traced for their object ids, in order,
+// each as it would have been among the others; `rowsTraced` holds their counts of rows traced.
+void TraceRowsForIds(const std::vector<int>& rows, const std::vector<std::int32_t>& rowsTraced, int progressStep) {
+    const std::int32_t traced = RowsTraced;
+    StartRowFacetLists();
+    for (std::size_t i = 0; i < rows.size() && !Stopped(); ++i) {
+        if (RowInCurrentField(rows[i], -1)) continue;
+        StartRow(rows[i]);
+        CurrentRow = static_cast<std::int16_t>(rows[i]);
+        RowsTraced = rowsTraced[i];
+        if (!RowInCurrentField(rows[i], 0)) continue;
+        RayScreenY = rows[i];
+        TraceObjectRow(progressStep);
+    }
+    EndRowRandom();
+    RowsTraced = traced;
+}
+
 // The rows CurrentRow..ObjectsBottomRow traced on RenderThreadCount() workers, each starting from
 // this thread's state and sharing its anti-aliasing row cache (a row works each column once the
 // row above is far enough ahead); this thread finishes and shows each row in order, moves the
 // progress, answers the window and stops the workers on a stop request.
-void TraceRowsOnWorkers() {
+void TraceRowsOnWorkers(int progressStep) {
     std::vector<int> rows;
     for (int r = CurrentRow; r <= ObjectsBottomRow; ++r) rows.push_back(r);
     const std::size_t n = rows.size();
     // The count of rows traced as each row starts, as the pass on one thread counts them, and the
-    // row traced before it (n: none), whose progress it waits for.
+    // row a worker traces before it (n: none), whose progress it waits for.
     std::vector<std::int32_t> rowsTraced(n);
     std::vector<std::size_t> before(n, n);
     std::int32_t traced = RowsTraced;
     for (std::size_t i = 0, last = n; i < n; ++i) {
         rowsTraced[i] = traced += RowRendered(rows[i]) ? 1 : 0;
         before[i] = last;
-        if (RowRendered(rows[i])) last = i;
+        if (RowOnWorker(rows[i])) last = i;
     }
     std::vector<std::atomic<int>> progress(n);
     for (std::atomic<int>& p : progress) p.store(std::numeric_limits<int>::min(), std::memory_order_relaxed);
@@ -680,6 +699,7 @@ void TraceRowsOnWorkers() {
     }
     workers.Join();
     for (const RayCounts& c : counts) AddRayCounts(c);
+    if (RowsForIdsOnly() && done == n) TraceRowsForIds(rows, rowsTraced, progressStep);
     CurrentRow = static_cast<std::int16_t>(done < n ? rows[done] : ObjectsBottomRow + 1);
 }
 
@@ -722,8 +742,8 @@ void RayTraceImage() {
         CurrentRow = static_cast<std::int16_t>(Stereogram() || RenderFlags[0] == 1 ? ViewTop() : ObjectsTopRow);
         FillBackgroundRowsAbove();
         if (CurrentRow <= ObjectsBottomRow && RayTraceStopped == 0) {
-            if (RowsOnWorkers()) {
-                TraceRowsOnWorkers();
+            if (RenderThreadCount() > 1) {
+                TraceRowsOnWorkers(progressStep);
             } else {
                 do {
                     StartRow(CurrentRow);

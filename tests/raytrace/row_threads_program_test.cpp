@@ -147,6 +147,8 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
             {"video fields with adaptive anti-aliasing", spheres, [] { SetFields(0), AntialiasOn = 1, AntialiasDepth = 1; }, 6},
             {"video fields with fast anti-aliasing", mesh, [] { SetFields(1), AntialiasOn = 1, AntialiasDepth = -1; }, 6},
             {"video fields with depth of field", spheres, [] { SetFields(0), KeepBuffers(false, false, true); }, 6},
+            {"video fields with object halos (the other field's ids)", mesh,
+             [] { SetFields(1), KeepBuffers(true, false, false), AntialiasOn = 1, AntialiasDepth = 1; }, 6},
         };
         for (const Case& c : cases) {
             ShowOnly(c.scene, scenes);
