@@ -218,17 +218,8 @@ double LightPointOrSpot(std::int16_t light, bool spot, bool transparent, bool li
     return ShadowSamples(light, false, w, facet, vx, vy, vz);
 }
 
-}  // namespace
-
-bool LuminousLightsSampledAtRandom() {
-    for (int l = 1; l <= LuminousObjectCount; ++l)
-        if (ObjectPointCount[LuminousObjectList[l]] > LuminousSampleLimit) return true;
-    return false;
-}
-
-namespace {
-
-// A luminous object lights the point from its own points, at most 200 of them.
+// A luminous object lights the point from its own points, at most 200 of them (a larger one from
+// 200 drawn at random from the row's stream, render/program_random.h).
 double LightLuminous(std::int16_t object, bool transparent, const FacetPlane& facet) {
     const std::int32_t count = ObjectPointCount[object];
     if (object == HitObject || count <= 1) return 0;
