@@ -209,7 +209,9 @@ TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
                 AnswerWithDefaults();
                 EXPECT_EQ(questions, 1) << name << ", " << threads;
                 EXPECT_EQ(CancelMark, "Q") << name << ", " << threads;
-                EXPECT_GT(CameraRayCount, 0u) << name << ", " << threads;
+                // On several threads the stop may be seen before a worker traced its first ray
+                // (under the ThreadSanitizer, starting a thread takes that long).
+                if (threads == 1) EXPECT_GT(CameraRayCount, 0u) << name;
                 if (rowsLeft || threads == 1) {
                     EXPECT_LT(CameraRayCount, static_cast<std::uint64_t>(Width * Height / 2))
                         << name << ", " << threads << ": rows left untraced";
