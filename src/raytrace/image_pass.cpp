@@ -648,6 +648,8 @@ void TraceRowsOnWorkers(int progressStep) {
     std::vector<std::atomic<int>> progress(n);
     for (std::atomic<int>& p : progress) p.store(std::numeric_limits<int>::min(), std::memory_order_relaxed);
     std::vector<std::vector<std::uint8_t>> depths(Stereogram() ? n : 0);
+    std::vector<PictureRowBackup> backups(n);
+    std::vector<char> rowStarted(n, 0);
     const std::size_t columns = static_cast<std::size_t>(std::max(ViewRight(), 0)) + 1;
 
     const int threads = RenderThreadCount();
@@ -668,6 +670,8 @@ void TraceRowsOnWorkers(int progressStep) {
             started[w] = 1;
         }
         const auto i = static_cast<std::size_t>(row - rows.front());
+        backups[i].Save(row);
+        rowStarted[i] = 1;
         RowsTraced = rowsTraced[i];
         {
             // Ended however the row ends, so that no row waits for it in vain.
@@ -699,6 +703,10 @@ void TraceRowsOnWorkers(int progressStep) {
     }
     workers.Join();
     for (const RayCounts& c : counts) AddRayCounts(c);
+    // A stop: the rows traced beyond the last one shown are put back (those above it that their
+    // anti-aliasing changed stay, as on one thread the row being traced changes the row above).
+    for (std::size_t i = done; i < n; ++i)
+        if (rowStarted[i]) backups[i].Restore(rows[i]);
     if (RowsForIdsOnly() && done == n) TraceRowsForIds(rows, rowsTraced, progressStep);
     CurrentRow = static_cast<std::int16_t>(done < n ? rows[done] : ObjectsBottomRow + 1);
 }

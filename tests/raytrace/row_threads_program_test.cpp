@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "platform/sys/paths.h"
 #include "platform/ui/message_box.h"
 #include "raytrace/ray_counters.h"
+#include "raytrace/image_pass.h"
 #include "raytrace/ray_hierarchy.h"
 #include "platform/ui/keys.h"
 #include "animation/animation_settings.h"
@@ -107,6 +109,16 @@ std::vector<std::uint8_t> Still(int threads) {
     TraceStill();
     if (PhotonMapsBuilt) PhotonMapsBuilt = 0, ReleasePhotonMaps();
     return ImageBuffer;
+}
+
+// The rows of the picture with a pixel that is not black.
+int LitRows(const std::vector<std::uint8_t>& picture) {
+    int rows = 0;
+    for (int r = 0; r < Height; ++r) {
+        const auto row = picture.begin() + static_cast<std::ptrdiff_t>(r) * Width * 3;
+        rows += std::any_of(row, row + Width * 3, [](std::uint8_t b) { return b != 0; }) ? 1 : 0;
+    }
+    return rows;
 }
 
 TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
@@ -206,17 +218,23 @@ TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
                 host.Key(plat::vk::Escape, 27);
                 CameraRayCount = 0;
                 const auto stopped = Still(threads);
+                const int rowsShown = RowsTraced;
                 AnswerWithDefaults();
                 EXPECT_EQ(questions, 1) << name << ", " << threads;
                 EXPECT_EQ(CancelMark, "Q") << name << ", " << threads;
                 // On several threads the stop may be seen before a worker traced its first ray
                 // (under the ThreadSanitizer, starting a thread takes that long).
-                if (threads == 1) EXPECT_GT(CameraRayCount, 0u) << name;
+                if (threads == 1) {
+                    EXPECT_GT(CameraRayCount, 0u) << name;
+                }
                 if (rowsLeft || threads == 1) {
                     EXPECT_LT(CameraRayCount, static_cast<std::uint64_t>(Width * Height / 2))
                         << name << ", " << threads << ": rows left untraced";
                 }
                 EXPECT_GT(PixelsApart(stopped, whole), 0) << name << ", " << threads;
+                // The wall behind the spheres lights every row: the stopped picture holds the rows
+                // the render showed (and the one it stopped in), none that the workers traced beyond.
+                EXPECT_LE(LitRows(stopped), rowsShown + 1) << name << ", " << threads;
                 EXPECT_EQ(PixelsApart(Still(threads), whole), 0) << name << ", " << threads << ": the next render is whole";
                 CameraRayCount = 0;
             }
