@@ -150,16 +150,6 @@ void WritePixelBuffers() {
     if ((IdOnlyRow & 1) == 0) WriteImagePixel(x, y, ResultColorR, ResultColorG, ResultColorB);
 }
 
-// A traced pixel's values: its colour and what the buffers beside the picture keep of it.
-struct TracedPixel {
-    double r = 0, g = 0, b = 0, sparkle = 0, depth = 0;
-    std::int16_t objectId = 0, hit = 0;
-};
-// An anti-aliased row's pixels, by column, traced before the anti-aliasing works through them:
-// tracing them waits for no other row.
-thread_local std::vector<TracedPixel> RowPixels;
-thread_local bool RowTracedAhead = false;
-
 // The camera ray of pixel CurrentColumn, CurrentRow.
 void TraceCameraRay() {
     RayScreenX = CurrentColumn;
@@ -169,47 +159,10 @@ void TraceCameraRay() {
     TraceRay(0, 0, 0, 0, 0, 1, 1.0, 0, false, 0);
 }
 
-// The column traced after column c: the fast anti-aliasing skips every other one but the last two.
-int NextTracedColumn(int c) { return c + (FastAntialias() && c < ViewRight() - 1 ? 2 : 1); }
-
-// The first column of the row that FillBackgroundLeft leaves to be traced.
-int FirstTracedColumn() {
-    const auto start = [](int edge) { return FastAntialias() && (CurrentRow & 1) != (edge & 1) ? edge + 1 : edge; };
-    if (!BackgroundFilled() || ObjectsLeftColumn <= 0) return start(ObjectsLeftColumn);
-    int c = start(ViewLeft());
-    while (c < ObjectsLeftColumn) c = NextTracedColumn(c);
-    return c;
-}
-
-// Traces the pixels of an anti-aliased row CurrentRow into RowPixels, ahead of the anti-aliasing.
-void TraceRowAhead(int progressStep) {
-    const std::size_t columns = static_cast<std::size_t>(std::max(ViewRight(), 0)) + 2;
-    if (RowPixels.size() < columns) RowPixels.resize(columns);
-    for (int c = FirstTracedColumn(); c <= ObjectsRightColumn && !Stopped(); c = NextTracedColumn(c)) {
-        CurrentColumn = static_cast<std::int16_t>(c);
-        TraceCameraRay();
-        RowPixels[static_cast<std::size_t>(c)] = {ResultColorR, ResultColorG, ResultColorB, PixelSparkle, PixelDepth, PixelObjectId, HitFound};
-        if (!RowWorker && c % progressStep == 0) UpdateRenderProgress(CurrentRow);
-    }
-    RowTracedAhead = true;
-}
-
-// Pixel CurrentColumn's camera ray, or its values traced ahead.
-void TakeCameraRay() {
-    if (!RowTracedAhead) {
-        TraceCameraRay();
-        return;
-    }
-    const TracedPixel& p = RowPixels[static_cast<std::size_t>(CurrentColumn)];
-    RayScreenX = CurrentColumn;
-    ResultColorR = p.r, ResultColorG = p.g, ResultColorB = p.b;
-    PixelSparkle = p.sparkle, PixelDepth = p.depth, PixelObjectId = p.objectId, HitFound = p.hit;
-}
-
 void TracePixelsOfRow(int progressStep) {
     for (;;) {
         ++PixelsInRow;
-        TakeCameraRay();
+        TraceCameraRay();
         if (!Stereogram()) {
             if (HitFound == 1) WritePixelBuffers();
             PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
@@ -220,32 +173,23 @@ void TracePixelsOfRow(int progressStep) {
                     AdaptiveAntialiasPixel();
             }
         }
-        if (!RowWorker && !RowTracedAhead && CurrentColumn % progressStep == 0) UpdateRenderProgress(CurrentRow);
+        if (!RowWorker && CurrentColumn % progressStep == 0) UpdateRenderProgress(CurrentRow);
         ++CurrentColumn;
         if (CurrentColumn > ObjectsRightColumn || Stopped()) {
             FillBackgroundRight();
             if (Stereogram() && !RowWorker) BuildStereogramRow();
             if (!RowWorker && RowsTraced > 1) DrawFinishedRow();
             RestoreFieldRowSettings();
-            RowTracedAhead = false;
             return;
         }
     }
 }
 
 // A row of objects at CurrentRow (RayScreenY set): the background left of them, the row's facets
-// and its pixels; an anti-aliased row traces its pixels before it starts on them.
+// and its pixels.
 void TraceObjectRow(int progressStep) {
-    BuildRowFacetList(CurrentRow);
-    if (AntialiasOn == 1 && !Stereogram()) {
-        TraceRowAhead(progressStep);
-        if (Stopped()) {
-            RestoreFieldRowSettings();
-            RowTracedAhead = false;
-            return;
-        }
-    }
     FillBackgroundLeft();
+    BuildRowFacetList(CurrentRow);
     TracePixelsOfRow(progressStep);
 }
 
