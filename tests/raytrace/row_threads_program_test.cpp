@@ -121,8 +121,20 @@ int LitRows(const std::vector<std::uint8_t>& picture) {
     return rows;
 }
 
-TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
-    InProgram([](plat::HeadlessHost&) {
+// A picture to render on one thread and on four: in the spheres of (a) or the mesh of (b), with
+// the settings `set` makes (from the full-quality still's); at least 1 / litShare of its pixels
+// are lit (a field: half as many).
+struct PictureCase {
+    const char* name;
+    bool mesh;
+    std::function<void(const Scene& spheres, const Scene& mesh)> set;
+    int litShare = 3;
+};
+
+// Each case rendered on one thread and on four gives the same picture and the same count of
+// camera rays.
+void ExpectSamePictures(const std::vector<PictureCase>& cases) {
+    InProgram([&](plat::HeadlessHost&) {
         const auto [hw, hh] = SetUpCamera(Width, Height);
         SetMeshFacets(20000);
         SkipObjectNaming = 1;
@@ -130,42 +142,10 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
         SkipObjectNaming = 0;
         const Scene& spheres = scenes[0];
         const Scene& mesh = scenes[1];
-        struct Case {
-            const char* name;
-            const Scene& scene;
-            std::function<void()> set;
-            int litShare = 3;  // at least this share of the pixels is lit (a field: half as many)
-        };
-        const Case cases[] = {
-            {"(a) glass, mirrors, soft shadows", spheres, [] {}},
-            {"(b) smoothed mesh beside a mirror", mesh, [] {}},
-            {"(c) global and caustic photons", spheres, [&] { SetPhotonSettings(spheres, 20000); }},
-            {"adaptive anti-aliasing, depth 1", spheres, [] { SetRenderSettings(true), AntialiasDepth = 1; }},
-            {"adaptive anti-aliasing, depth 2", mesh, [] { SetRenderSettings(true); }},
-            {"fast anti-aliasing", spheres, [] { SetRenderSettings(true), AntialiasDepth = -1; }},
-            {"background and ground fog", spheres, [] { RenderFlags[0] = 1, GroundFogOn = 1; }},
-            {"autostereogram", mesh, [] { AutostereoRender = 1; }},
-            {"grey autostereogram of the spheres", spheres, [] { AutostereoRender = 1, AutostereoMode = 1; }},
-            {"fast anti-aliasing over a background", mesh, [] { SetRenderSettings(true), AntialiasDepth = -1, RenderFlags[0] = 1; }},
-            {"fast anti-aliasing with depth and object ids", spheres,
-             [] { SetRenderSettings(true), AntialiasDepth = -1, KeepBuffers(true, false, false); }},
-            {"adaptive anti-aliasing over a background with depth and sparkle", spheres,
-             [] { SetRenderSettings(true), AntialiasDepth = 1, RenderFlags[0] = 1, KeepBuffers(false, true, false); }},
-            {"adaptive anti-aliasing of the photons", spheres,
-             [&] { SetPhotonSettings(spheres, 5000), AntialiasOn = 1, AntialiasDepth = 1; }},
-            {"a luminous mesh of more than 200 points in ground fog", mesh, [&] { MakeLuminous(mesh.mesh), GroundFogOn = 1; }},
-            {"video fields", spheres, [] { SetFields(0); }, 6},
-            {"video fields, the other field", mesh, [] { SetFields(1); }, 6},
-            {"video fields with adaptive anti-aliasing", spheres, [] { SetFields(0), AntialiasOn = 1, AntialiasDepth = 1; }, 6},
-            {"video fields with fast anti-aliasing", mesh, [] { SetFields(1), AntialiasOn = 1, AntialiasDepth = -1; }, 6},
-            {"video fields with depth of field", spheres, [] { SetFields(0), KeepBuffers(false, false, true); }, 6},
-            {"video fields with object halos (the other field's ids)", mesh,
-             [] { SetFields(1), KeepBuffers(true, false, false), AntialiasOn = 1, AntialiasDepth = 1; }, 6},
-        };
-        for (const Case& c : cases) {
-            ShowOnly(c.scene, scenes);
+        for (const PictureCase& c : cases) {
+            ShowOnly(c.mesh ? mesh : spheres, scenes);
             SetRenderSettings(false);
-            c.set();
+            c.set(spheres, mesh);
             CameraRayCount = 0;
             const auto one = Still(1);
             const std::uint64_t oneCamera = CameraRayCount;
@@ -181,6 +161,59 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
             CollectActiveLights();
             AutostereoMode = 0, DepthOfFocusOn = 0, DepthOfFieldRowsNeeded = 0, AnimEndFrame = 0, RenderedFrameCount = 0;
         }
+    });
+}
+
+using SceneRef = const Scene&;
+
+TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
+    ExpectSamePictures({
+        {"(a) glass, mirrors, soft shadows", false, [](SceneRef, SceneRef) {}},
+        {"(b) smoothed mesh beside a mirror", true, [](SceneRef, SceneRef) {}},
+        {"(c) global and caustic photons", false, [](SceneRef spheres, SceneRef) { SetPhotonSettings(spheres, 20000); }},
+        {"adaptive anti-aliasing, depth 1", false, [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = 1; }},
+        {"adaptive anti-aliasing, depth 2", true, [](SceneRef, SceneRef) { SetRenderSettings(true); }},
+        {"fast anti-aliasing", false, [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = -1; }},
+        {"background and ground fog", false, [](SceneRef, SceneRef) { RenderFlags[0] = 1, GroundFogOn = 1; }},
+        {"autostereogram", true, [](SceneRef, SceneRef) { AutostereoRender = 1; }},
+    });
+}
+
+// The pictures whose rows read the rows above them: anti-aliasing.
+TEST(RowThreadsProgramTest, AntiAliasedPicturesAreTheSameOnOneThreadAndOnFour) {
+    ExpectSamePictures({
+        {"fast anti-aliasing over a background", true,
+         [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = -1, RenderFlags[0] = 1; }},
+        {"fast anti-aliasing with depth and object ids", false,
+         [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = -1, KeepBuffers(true, false, false); }},
+        {"adaptive anti-aliasing over a background with depth and sparkle", false,
+         [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = 1, RenderFlags[0] = 1, KeepBuffers(false, true, false); }},
+        {"adaptive anti-aliasing of the photons", false,
+         [](SceneRef spheres, SceneRef) { SetPhotonSettings(spheres, 5000), AntialiasOn = 1, AntialiasDepth = 1; }},
+    });
+}
+
+// The pictures whose rows the calling thread finishes (autostereograms) or whose rows draw at
+// random (luminous objects).
+TEST(RowThreadsProgramTest, StereogramsAndRandomlyLitPicturesAreTheSameOnOneThreadAndOnFour) {
+    ExpectSamePictures({
+        {"grey autostereogram of the spheres", false, [](SceneRef, SceneRef) { AutostereoRender = 1, AutostereoMode = 1; }},
+        {"a luminous mesh of more than 200 points in ground fog", true,
+         [](SceneRef, SceneRef mesh) { MakeLuminous(mesh.mesh), GroundFogOn = 1; }},
+    });
+}
+
+// Video fields: each field's rows, alone and with what reads other rows.
+TEST(RowThreadsProgramTest, FieldPicturesAreTheSameOnOneThreadAndOnFour) {
+    ExpectSamePictures({
+        {"video fields", false, [](SceneRef, SceneRef) { SetFields(0); }, 6},
+        {"video fields, the other field", true, [](SceneRef, SceneRef) { SetFields(1); }, 6},
+        {"video fields with adaptive anti-aliasing", false,
+         [](SceneRef, SceneRef) { SetFields(0), AntialiasOn = 1, AntialiasDepth = 1; }, 6},
+        {"video fields with fast anti-aliasing", true, [](SceneRef, SceneRef) { SetFields(1), AntialiasOn = 1, AntialiasDepth = -1; }, 6},
+        {"video fields with depth of field", false, [](SceneRef, SceneRef) { SetFields(0), KeepBuffers(false, false, true); }, 6},
+        {"video fields with object halos (the other field's ids)", true,
+         [](SceneRef, SceneRef) { SetFields(1), KeepBuffers(true, false, false), AntialiasOn = 1, AntialiasDepth = 1; }, 6},
     });
 }
 
