@@ -166,7 +166,14 @@ void StartAntialiasRow(const AntialiasRowOrder& order) {
 }
 
 void EndAntialiasRow() {
-    if (Order.own) Order.own->store(std::numeric_limits<int>::max(), std::memory_order_release), Order.own->notify_all();
+    if (Order.own) {
+        // A row ended by a stop may have left columns undone, and no longer keeps the rows after
+        // it behind the rows before it: those rows stop where they would wait for it.
+        const bool stopped = RowGivenUp || (Order.workers && Order.workers->Stopping());
+        Order.own->store(stopped ? std::numeric_limits<int>::min() + 1 : std::numeric_limits<int>::max(),
+                         std::memory_order_release);
+        Order.own->notify_all();
+    }
     Order = {};
 }
 
