@@ -22,9 +22,10 @@
 // core: (c) under 3.9 s; the first render of (b) within 3 times and its second still within 2
 // times the 100,000-facet first render; fewer than 50 facets tested per shadow ray; the
 // hierarchies of (b) built in under 1 s. Every render runs on one thread (QUORVANE_RENDER_THREADS
-// 1), except that the plain renders of (a), (b) and (c) are made again on 8 threads: both times,
-// the 8-thread render's hierarchy seconds and the ratio are printed, with the goal of at least 6
-// times, and the pictures must be the same byte for byte. Exits with 1 when they are not, with 2 when a goal is missed.
+// 1), except that the renders of (a) and (b), plain and anti-aliased, and (c) are made again on 8
+// threads: both times, the 8-thread render's hierarchy seconds and the ratio are printed, with the
+// goal of at least 6 times, and the pictures must be the same byte for byte. Exits with 1 when
+// they are not, with 2 when a goal is missed.
 // Run by hand, on one core for the one-core goals, on eight for the threads' goal:
 //     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [--photons | --mesh] [folder for the pictures (PPM)]
 //     taskset -c 0-7 build/<dir>/bench_raytrace ...
@@ -258,7 +259,8 @@ int Run(const std::string& pictureFolder, bool photonsOnly, bool meshOnly) {
             const Figures f = RenderOnce();
             if (!antialias) plainCamera = f.camera;
             Print(scene, antialias, f, plainCamera);
-            if (!antialias) CompareThreads(scene.mesh ? "(b)" : "(a)", f.seconds, [] { return RenderOnce(); });
+            const char* name = scene.mesh ? (antialias ? "(b) anti-aliased" : "(b)") : (antialias ? "(a) anti-aliased" : "(a)");
+            CompareThreads(name, f.seconds, [] { return RenderOnce(); });
             if (!pictureFolder.empty())
                 WritePicture(pictureFolder + "/raytrace_" + (scene.mesh ? "b" : "a") + (antialias ? "_aa" : "") +
                              ".ppm");

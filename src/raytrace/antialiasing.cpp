@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "desk/viewport_layout.h"
 #include "model/scene_tables.h"
@@ -14,8 +15,24 @@
 #include "render/render_buffers.h"
 #include "render/render_settings.h"
 #include "render/render_window.h"
+#include "render/row_workers.h"
 
 namespace {
+
+// How far the row before must be ahead: a column reads and writes the columns beside it, and the
+// row before writes a column's neighbour on its way to the next one.
+constexpr int ColumnsAhead = 3;
+// A row tells the row behind it how far it has come at most once in this many columns.
+constexpr int ColumnsTold = 16;
+
+thread_local AntialiasRowCache SharedCache;
+thread_local AntialiasRowOrder Order;
+thread_local bool RowGivenUp = false;
+thread_local int PublishedColumn = 0;  // the last column told
+
+std::vector<double>& CacheA() { return SharedCache.a ? *SharedCache.a : RowCacheA; }
+std::vector<double>& CacheB() { return SharedCache.b ? *SharedCache.b : RowCacheB; }
+std::vector<double>& CacheC() { return SharedCache.c ? *SharedCache.c : RowCacheC; }
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
@@ -25,11 +42,11 @@ Rgb CurrentPixel() { return {PixelColorR, PixelColorG, PixelColorB}; }
 Rgb PreviousPixel() { return {PrevPixelColorR, PrevPixelColorG, PrevPixelColorB}; }
 Rgb Cached(int x) {
     const auto i = static_cast<std::size_t>(x);
-    return {RowCacheA[i], RowCacheB[i], RowCacheC[i]};
+    return {CacheA()[i], CacheB()[i], CacheC()[i]};
 }
 void Cache(int x, const Rgb& c) {
     const auto i = static_cast<std::size_t>(x);
-    RowCacheA[i] = c.r, RowCacheB[i] = c.g, RowCacheC[i] = c.b;
+    CacheA()[i] = c.r, CacheB()[i] = c.g, CacheC()[i] = c.b;
 }
 void SetResult(const Rgb& c) { ResultColorR = c.r, ResultColorG = c.g, ResultColorB = c.b; }
 Rgb Result() { return {ResultColorR, ResultColorG, ResultColorB}; }
@@ -121,19 +138,76 @@ void FillSkippedInLastRow(int x, int y, int right) {
     }
 }
 
-}  // namespace
-
-void InterpolateSkippedPixels(bool traced) {
-    const int x = CurrentColumn, y = CurrentRow, right = ViewRectRight[0];
+// The fast mode's work at pixel (x, y): the object id spread, the skipped pixels filled, the
+// colour cached.
+void FillSkippedAround(bool traced, int x, int y, int right) {
     if (traced) SpreadObjectId(x, y);
     if (FieldRenderingActive != 0) {
         InterpolateWithinRow(x, y, right);
-    } else {
-        FillSkippedAbove(x, y, right);
-        if (y == ViewRectBottom[0]) FillSkippedInLastRow(x, y, right);
-        Cache(x, CurrentPixel());
-        PrevPixelColorR = PixelColorR, PrevPixelColorG = PixelColorG, PrevPixelColorB = PixelColorB;
+        return;
     }
+    FillSkippedAbove(x, y, right);
+    if (y == ViewRectBottom[0]) FillSkippedInLastRow(x, y, right);
+    Cache(x, CurrentPixel());
+    PrevPixelColorR = PixelColorR, PrevPixelColorG = PixelColorG, PrevPixelColorB = PixelColorB;
+}
+
+}  // namespace
+
+AntialiasRowCache OwnAntialiasRowCache() { return {&RowCacheA, &RowCacheB, &RowCacheC}; }
+
+void UseAntialiasRowCache(const AntialiasRowCache& owner) { SharedCache = owner; }
+
+void StartAntialiasRow(const AntialiasRowOrder& order) {
+    Order = order;
+    RowGivenUp = false;
+    PublishedColumn = std::numeric_limits<int>::min() / 2;
+    if (Order.own) Order.own->store(std::numeric_limits<int>::min(), std::memory_order_release);
+}
+
+void EndAntialiasRow() {
+    if (Order.own) {
+        // A row ended by a stop may have left columns undone, and no longer keeps the rows after
+        // it behind the rows before it: those rows stop where they would wait for it.
+        const bool stopped = RowGivenUp || (Order.workers && Order.workers->Stopping());
+        Order.own->store(stopped ? std::numeric_limits<int>::min() + 1 : std::numeric_limits<int>::max(),
+                         std::memory_order_release);
+        Order.own->notify_all();
+    }
+    Order = {};
+}
+
+bool ReachAntialiasColumn(int x) {
+    if (RowGivenUp) return false;
+    if (!Order.own) return true;
+    // The columns before x are finished; told every few columns only, as each telling costs the
+    // row behind a wake-up.
+    if (x >= PublishedColumn + ColumnsTold) {
+        Order.own->store(x, std::memory_order_release);
+        Order.own->notify_all();
+        PublishedColumn = x;
+    }
+    if (!Order.before) return true;
+    // The row before always moves on (to its end at the latest, soon after a stop), so the wait
+    // ends; it sleeps rather than spins, as the thread it waits for may need this core.
+    for (int seen = Order.before->load(std::memory_order_acquire); seen < x + ColumnsAhead;
+         seen = Order.before->load(std::memory_order_acquire)) {
+        if (Order.workers && Order.workers->Stopping()) {
+            RowGivenUp = true;
+            return false;
+        }
+        Order.before->wait(seen, std::memory_order_acquire);
+    }
+    return true;
+}
+
+void StoreInRowCache(int x) {
+    if (ReachAntialiasColumn(x)) Cache(x, Result());
+}
+
+void InterpolateSkippedPixels(bool traced) {
+    const int x = CurrentColumn, y = CurrentRow, right = ViewRectRight[0];
+    if (ReachAntialiasColumn(x)) FillSkippedAround(traced, x, y, right);
     if (CurrentColumn < right - 1) {
         ++CurrentColumn;
         ++PixelsInRow;
@@ -143,6 +217,7 @@ void InterpolateSkippedPixels(bool traced) {
 void AdaptiveAntialiasPixel() {
     const int x = CurrentColumn, y = CurrentRow;
     const auto ix = static_cast<std::size_t>(x);
+    if (!ReachAntialiasColumn(x)) return;
     if ((IdOnlyRow & 1) == 0) {
         SupersamplingActive = 255;
         auto supersampleCurrent = [&] {

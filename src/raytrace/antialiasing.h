@@ -2,6 +2,11 @@
 // Anti-aliasing inside the ray-traced pixel loop: the fast mode traces a checkerboard and fills
 // the pixels between from their traced neighbours; the adaptive mode supersamples pixels whose
 // colour differs from the row above or from the left neighbour by more than AntialiasThreshold.
+// Both keep the colours of the rows above by column (RowCacheA..C and RowSupersampled).
+#include <atomic>
+#include <vector>
+
+class RowWorkers;
 
 // Fast mode, after the pixel at CurrentColumn, CurrentRow whose colour is in PixelColorR.. has
 // been traced (`traced`) or filled with the background: spreads its object id to the skipped
@@ -15,3 +20,33 @@ void AdaptiveAntialiasPixel();
 // samples on a regular grid from the pixel's corner, the present one included; leaves the mean
 // in ResultColorR.., writes it into the picture and averages the depth and sparkle buffers too.
 void SupersamplePixel(int x, int y);
+
+// The row cache the calling thread works on: its own RowCacheA..C, or those of `owner`, the thread
+// that runs the pass, while this thread traces rows for it (null: its own again).
+struct AntialiasRowCache {
+    std::vector<double>* a = nullptr;
+    std::vector<double>* b = nullptr;
+    std::vector<double>* c = nullptr;
+};
+AntialiasRowCache OwnAntialiasRowCache();
+void UseAntialiasRowCache(const AntialiasRowCache& owner);
+
+// Rows anti-aliased on several threads at once. A row reaches a column (the anti-aliasing at it,
+// or a background pixel that caches its colour) only once the row before it has finished the
+// columns up to two beyond it: the pixels of the two rows that the column reads or writes are
+// then final, and the row before touches none of them again. `before` holds the first column the
+// row before has not finished (null for the first row of a pass), `own` the same of this row;
+// a stop of `workers` ends the wait, after which the row leaves the cache alone.
+struct AntialiasRowOrder {
+    const std::atomic<int>* before = nullptr;
+    std::atomic<int>* own = nullptr;
+    const RowWorkers* workers = nullptr;
+};
+// Starts a row under `order` (a default order: the row waits for nothing, as on one thread).
+void StartAntialiasRow(const AntialiasRowOrder& order);
+// Ends the row started: every column is finished.
+void EndAntialiasRow();
+// Waits until the current row may work column x; false when the render stopped meanwhile.
+bool ReachAntialiasColumn(int x);
+// Stores ResultColorR.. as the colour cached for column x of the current row.
+void StoreInRowCache(int x);

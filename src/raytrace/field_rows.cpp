@@ -36,6 +36,15 @@ bool RowInCurrentField(int row, int testOnly) {
     return true;
 }
 
+bool RowRendered(int row) {
+    return FieldRenderingActive == 0 || CurrentFrame == AnimEndFrame || RowOfCurrentField(row) || ObjectIdBufferNeeded != 0 ||
+           DepthOfFocusOn != 0;
+}
+
+bool RowsForIdsOnly() {
+    return FieldRenderingActive != 0 && CurrentFrame != AnimEndFrame && ObjectIdBufferNeeded != 0 && DepthOfFocusOn == 0;
+}
+
 void RestoreFieldRowSettings() {
     if (IdOnlyRow == 0) return;
     ShadowOn = SavedShadowOn, ReflectionOn = SavedReflectionOn, TransparentOn = SavedTransparentOn;

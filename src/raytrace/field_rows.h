@@ -7,5 +7,9 @@
 // the object ids only (IdOnlyRow, with shadows, reflection, transparency and the background
 // switched off until RestoreFieldRowSettings). With -1 the answer is only a test.
 bool RowInCurrentField(int row, int testOnly);
+// Whether RowInCurrentField (row, 0) renders `row`, without switching anything.
+bool RowRendered(int row);
+// Whether the pass renders rows of the other field for their object ids only.
+bool RowsForIdsOnly();
 // Ends a row rendered for the object ids only; called at the end of every row.
 void RestoreFieldRowSettings();

@@ -9,12 +9,12 @@
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
-#include "model/seeded_random.h"
 #include "raytrace/light_projection.h"
 #include "raytrace/photon_maps.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "raytrace/shadow_test.h"
+#include "render/program_random.h"
 #include "render/render_buffers.h"
 #include "render/render_settings.h"
 #include "shading/shading_state.h"
@@ -218,17 +218,8 @@ double LightPointOrSpot(std::int16_t light, bool spot, bool transparent, bool li
     return ShadowSamples(light, false, w, facet, vx, vy, vz);
 }
 
-}  // namespace
-
-bool LuminousLightsSampledAtRandom() {
-    for (int l = 1; l <= LuminousObjectCount; ++l)
-        if (ObjectPointCount[LuminousObjectList[l]] > LuminousSampleLimit) return true;
-    return false;
-}
-
-namespace {
-
-// A luminous object lights the point from its own points, at most 200 of them.
+// A luminous object lights the point from its own points, at most 200 of them (a larger one from
+// 200 drawn at random from the row's stream, render/program_random.h).
 double LightLuminous(std::int16_t object, bool transparent, const FacetPlane& facet) {
     const std::int32_t count = ObjectPointCount[object];
     if (object == HitObject || count <= 1) return 0;
@@ -242,7 +233,7 @@ double LightLuminous(std::int16_t object, bool transparent, const FacetPlane& fa
     double T = 0;
     for (int i = 0; i < m; ++i) {
         const std::int32_t p =
-            count > LuminousSampleLimit ? first + static_cast<std::int32_t>(RandomBelow(static_cast<std::uint32_t>(count)))
+            count > LuminousSampleLimit ? first + static_cast<std::int32_t>(LuminousPointBelow(static_cast<std::uint32_t>(count)))
                                         : first + i;
         ClearWorkSums();
         InShadow = 0, ShadowFilterCount = 0, ShadowFiltered = 0;

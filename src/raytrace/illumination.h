@@ -35,9 +35,6 @@ inline thread_local bool HighlightsOff = false;
 // the unit direction SunDirX.. with colour LightColorR.. and weight w, to the work sums; the
 // highlight strength also to HitSparkle while SparkleBufferNeeded.
 void AddDiffuseAndHighlight(bool transparent, double w);
-// A luminous object of more than 200 points lights a point from 200 of them drawn from the
-// program's random sequence, so its picture depends on the order the points are lit in.
-bool LuminousLightsSampledAtRandom();
 // Adds the photon-map share of the current light, whose direct light totalled T at the point,
 // to the diffuse work sum.
 void AddPhotonShare(double T);

@@ -1,8 +1,10 @@
 #include "raytrace/image_pass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "desk/viewport_layout.h"
 #include "environment/active_lights.h"
@@ -27,6 +29,7 @@
 #include "raytrace/ray_thread_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "raytrace/trace_ray.h"
+#include "render/program_random.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
 #include "render/render_settings.h"
@@ -93,12 +96,6 @@ void StartRowAt(int edge) {
     }
 }
 
-void StoreInRowCache(int column) {
-    RowCacheA[static_cast<std::size_t>(column)] = ResultColorR;
-    RowCacheB[static_cast<std::size_t>(column)] = ResultColorG;
-    RowCacheC[static_cast<std::size_t>(column)] = ResultColorB;
-}
-
 // One background pixel at CurrentColumn, CurrentRow; advances the column.
 void FillBackgroundPixel() {
     const int column = CurrentColumn;
@@ -153,14 +150,19 @@ void WritePixelBuffers() {
     if ((IdOnlyRow & 1) == 0) WriteImagePixel(x, y, ResultColorR, ResultColorG, ResultColorB);
 }
 
+// The camera ray of pixel CurrentColumn, CurrentRow.
+void TraceCameraRay() {
+    RayScreenX = CurrentColumn;
+    RayDepth = -1;
+    ReflectionCount = 0, TransparencyCount = 0;
+    PixelSparkle = 0, PixelObjectId = 0, PixelDepth = FarDistance;
+    TraceRay(0, 0, 0, 0, 0, 1, 1.0, 0, false, 0);
+}
+
 void TracePixelsOfRow(int progressStep) {
     for (;;) {
-        RayScreenX = CurrentColumn;
         ++PixelsInRow;
-        RayDepth = -1;
-        ReflectionCount = 0, TransparencyCount = 0;
-        PixelSparkle = 0, PixelObjectId = 0, PixelDepth = FarDistance;
-        TraceRay(0, 0, 0, 0, 0, 1, 1.0, 0, false, 0);
+        TraceCameraRay();
         if (!Stereogram()) {
             if (HitFound == 1) WritePixelBuffers();
             PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
@@ -175,12 +177,20 @@ void TracePixelsOfRow(int progressStep) {
         ++CurrentColumn;
         if (CurrentColumn > ObjectsRightColumn || Stopped()) {
             FillBackgroundRight();
-            if (Stereogram()) BuildStereogramRow();
+            if (Stereogram() && !RowWorker) BuildStereogramRow();
             if (!RowWorker && RowsTraced > 1) DrawFinishedRow();
             RestoreFieldRowSettings();
             return;
         }
     }
+}
+
+// A row of objects at CurrentRow (RayScreenY set): the background left of them, the row's facets
+// and its pixels.
+void TraceObjectRow(int progressStep) {
+    FillBackgroundLeft();
+    BuildRowFacetList(CurrentRow);
+    TracePixelsOfRow(progressStep);
 }
 
 void RunPostEffects() {
@@ -495,16 +505,10 @@ void FillBackgroundRowsBelow() {
 
 namespace {
 
-// Rows whose pixels depend on nothing traced in another row: no anti-aliasing (which compares
-// with the row above), no fields, no autostereogram (one random sequence through its rows), no
-// luminous object lit from random points.
-bool RowsTracedApart() {
-    return !Stereogram() && AntialiasOn != 1 && FieldRenderingActive == 0 && !LuminousLightsSampledAtRandom();
-}
-
 // What a row's tracing starts from, whichever rows its thread traced before: no cached hit, no
-// cached shadow occluder of a light, no photons of an earlier estimate to start from.
-void StartRowCaches() {
+// cached shadow occluder of a light, no photons of an earlier estimate to start from, the row's
+// own stream of luminous points.
+void StartRow(int row) {
     std::fill(std::begin(HitCacheObject), std::end(HitCacheObject), std::int16_t{0});
     std::fill(std::begin(HitCacheFacet), std::end(HitCacheFacet), 0);
     const auto clearShadowCache = [](int light) {
@@ -517,27 +521,84 @@ void StartRowCaches() {
     for (int l = 1; l <= LuminousObjectCount; ++l) clearShadowCache(LuminousObjectList[static_cast<std::size_t>(l)]);
     for (int d = 0; d <= PreviousNeighbourCount.Upper(0); ++d)
         for (int m = 0; m <= PreviousNeighbourCount.Upper(1); ++m) PreviousNeighbourCount(d, m) = 0;
+    StartRowRandom(row);
 }
+
+// Whether a worker traces `row`. Rows of the other video field traced for their object ids switch
+// the pass's settings while they are traced: the calling thread traces them once the workers are
+// done (TraceRowsForIds).
+bool RowOnWorker(int row) { return RowInCurrentField(row, -1) || (RowRendered(row) && !RowsForIdsOnly()); }
 
 // One row on a worker: the background left of the objects, the row's facets and its pixels.
 void TraceRowOnWorker(int row) {
-    StartRowCaches();
+    StartRow(row);
     CurrentRow = static_cast<std::int16_t>(row);
+    if (!RowOnWorker(row) || !RowInCurrentField(row, 0)) return;
     RayScreenY = row;
-    FillBackgroundLeft();
-    BuildRowFacetList(row);
-    TracePixelsOfRow(1);
+    TraceObjectRow(1);
 }
 
-// The rows CurrentRow..ObjectsBottomRow traced on RenderThreadCount() workers (on one thread the
-// pass traces them itself, starting each row as a worker does), each worker
-// starting from this thread's state; this thread shows each row as it is finished, in order,
-// moves the progress, answers the window and stops the workers on a stop request.
-void TraceRowsOnWorkers() {
+// What the calling thread does with a finished row, in row order, as the pass on one thread does
+// at the end of the row: builds an autostereogram's row from the depths the worker recorded, and
+// shows the row finished (on fields the row itself, otherwise the row above, which the
+// anti-aliasing of this row may still have changed).
+void ShowFinishedRow(int row, const std::vector<std::uint8_t>& depths) {
+    CurrentRow = static_cast<std::int16_t>(row);
+    if (!RowRendered(row)) return;
+    ++RowsTraced;
+    if (Stereogram()) {
+        std::copy(depths.begin(), depths.end(), RowBufferR.begin());
+        BuildStereogramRow();
+    }
+    if (RowsTraced > 1) DrawFinishedRow();
+}
+
+// The rows of the other video field that the workers left, traced for their object ids, in order,
+// each as it would have been among the others; `rowsTraced` holds their counts of rows traced.
+void TraceRowsForIds(const std::vector<int>& rows, const std::vector<std::int32_t>& rowsTraced, int progressStep) {
+    const std::int32_t traced = RowsTraced;
+    StartRowFacetLists();
+    for (std::size_t i = 0; i < rows.size() && !Stopped(); ++i) {
+        if (RowInCurrentField(rows[i], -1)) continue;
+        StartRow(rows[i]);
+        CurrentRow = static_cast<std::int16_t>(rows[i]);
+        RowsTraced = rowsTraced[i];
+        if (!RowInCurrentField(rows[i], 0)) continue;
+        RayScreenY = rows[i];
+        TraceObjectRow(progressStep);
+    }
+    EndRowRandom();
+    RowsTraced = traced;
+}
+
+// The rows CurrentRow..ObjectsBottomRow traced on RenderThreadCount() workers, each starting from
+// this thread's state and sharing its anti-aliasing row cache (a row works each column once the
+// row above is far enough ahead); this thread finishes and shows each row in order, moves the
+// progress, answers the window and stops the workers on a stop request.
+void TraceRowsOnWorkers(int progressStep) {
     std::vector<int> rows;
     for (int r = CurrentRow; r <= ObjectsBottomRow; ++r) rows.push_back(r);
+    const std::size_t n = rows.size();
+    // The count of rows traced as each row starts, as the pass on one thread counts them, and the
+    // row a worker traces before it (n: none), whose progress it waits for.
+    std::vector<std::int32_t> rowsTraced(n);
+    std::vector<std::size_t> before(n, n);
+    std::int32_t traced = RowsTraced;
+    for (std::size_t i = 0, last = n; i < n; ++i) {
+        rowsTraced[i] = traced += RowRendered(rows[i]) ? 1 : 0;
+        before[i] = last;
+        if (RowOnWorker(rows[i])) last = i;
+    }
+    std::vector<std::atomic<int>> progress(n);
+    for (std::atomic<int>& p : progress) p.store(std::numeric_limits<int>::min(), std::memory_order_relaxed);
+    std::vector<std::vector<std::uint8_t>> depths(Stereogram() ? n : 0);
+    std::vector<PictureRowBackup> backups(n);
+    std::vector<char> rowStarted(n, 0);
+    const std::size_t columns = static_cast<std::size_t>(std::max(ViewRight(), 0)) + 1;
+
     const int threads = RenderThreadCount();
     const RayThreadStatePointer state = TakeRayThreadState();
+    const AntialiasRowCache cache = OwnAntialiasRowCache();
     std::vector<RayCounts> counts(static_cast<std::size_t>(threads));
     std::vector<char> started(static_cast<std::size_t>(threads), 0);
     RowWorkers workers;
@@ -545,16 +606,30 @@ void TraceRowsOnWorkers() {
         const auto w = static_cast<std::size_t>(worker);
         if (!started[w]) {
             GiveRayThreadState(*state);
+            UseAntialiasRowCache(cache);
+            RowBufferR.assign(columns + 1, 0);  // an autostereogram's depths
             StartRowFacetLists();
             TakeRayCounts();
             RowWorker = &workers;
             started[w] = 1;
         }
-        TraceRowOnWorker(row);
+        const auto i = static_cast<std::size_t>(row - rows.front());
+        backups[i].Save(row);
+        rowStarted[i] = 1;
+        RowsTraced = rowsTraced[i];
+        {
+            // Ended however the row ends, so that no row waits for it in vain.
+            struct RowInOrder {
+                explicit RowInOrder(const AntialiasRowOrder& order) { StartAntialiasRow(order); }
+                ~RowInOrder() { EndAntialiasRow(); }
+            } inOrder({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers});
+            TraceRowOnWorker(row);
+        }
+        if (Stereogram()) depths[i].assign(RowBufferR.begin(), RowBufferR.begin() + static_cast<std::ptrdiff_t>(columns));
         counts[w] += TakeRayCounts();
     });
     std::size_t done = 0;
-    for (; done < rows.size(); ++done) {
+    for (; done < n; ++done) {
         CurrentRow = static_cast<std::int16_t>(rows[done]);
         while (!workers.WaitFor(done, 20)) {
             if (Stopped() || workers.Stopping()) break;
@@ -562,8 +637,7 @@ void TraceRowsOnWorkers() {
             if (Stopped()) workers.Stop();
         }
         if (!workers.Finished(done)) break;
-        ++RowsTraced;
-        if (RowsTraced > 1) DrawRenderImage(CurrentRow - 1);
+        ShowFinishedRow(rows[done], Stereogram() ? depths[done] : std::vector<std::uint8_t>{});
         UpdateRenderProgress(CurrentRow);
         if (Stopped()) {
             workers.Stop();
@@ -573,7 +647,12 @@ void TraceRowsOnWorkers() {
     }
     workers.Join();
     for (const RayCounts& c : counts) AddRayCounts(c);
-    CurrentRow = static_cast<std::int16_t>(done < rows.size() ? rows[done] : ObjectsBottomRow + 1);
+    // A stop: the rows traced beyond the last one shown are put back (those above it that their
+    // anti-aliasing changed stay, as on one thread the row being traced changes the row above).
+    for (std::size_t i = done; i < n; ++i)
+        if (rowStarted[i]) backups[i].Restore(rows[i]);
+    if (RowsForIdsOnly() && done == n) TraceRowsForIds(rows, rowsTraced, progressStep);
+    CurrentRow = static_cast<std::int16_t>(done < n ? rows[done] : ObjectsBottomRow + 1);
 }
 
 }  // namespace
@@ -615,21 +694,19 @@ void RayTraceImage() {
         CurrentRow = static_cast<std::int16_t>(Stereogram() || RenderFlags[0] == 1 ? ViewTop() : ObjectsTopRow);
         FillBackgroundRowsAbove();
         if (CurrentRow <= ObjectsBottomRow && RayTraceStopped == 0) {
-            const bool apart = RowsTracedApart();
-            if (apart && RenderThreadCount() > 1) {
-                TraceRowsOnWorkers();
+            if (RenderThreadCount() > 1) {
+                TraceRowsOnWorkers(progressStep);
             } else {
                 do {
-                    if (apart) StartRowCaches();
+                    StartRow(CurrentRow);
                     if (RowInCurrentField(CurrentRow, 0)) {
                         RayScreenY = CurrentRow;
                         ++RowsTraced;
-                        FillBackgroundLeft();
-                        BuildRowFacetList(CurrentRow);
-                        TracePixelsOfRow(progressStep);
+                        TraceObjectRow(progressStep);
                     }
                     ++CurrentRow;
                 } while (CurrentRow <= ObjectsBottomRow && !Stopped());
+                EndRowRandom();
             }
         }
         FillBackgroundRowsBelow();

@@ -10,8 +10,9 @@
 
 // Per facet: first row - 1 and last row + 1 of its projection.
 inline std::vector<std::int16_t> FacetTopRow, FacetBottomRow;
-// Rows traced or filled so far, and positions handled so far in the current row.
-inline std::int32_t RowsTraced = 0;
+// Rows traced or filled so far (on a thread tracing rows for the pass: as far as its current row),
+// and positions handled so far in the current row.
+inline thread_local std::int32_t RowsTraced = 0;
 inline thread_local std::int32_t PixelsInRow = 0;
 // The pixel just traced and the previous traced pixel of the row.
 inline thread_local double PixelColorR = 0, PixelColorG = 0, PixelColorB = 0;

@@ -1,6 +1,7 @@
 #include "render/program_random.h"
 
 #include "animation/animation_settings.h"
+#include "model/seeded_random.h"
 
 namespace {
 
@@ -11,8 +12,21 @@ double Step(std::int32_t& state) {
     return static_cast<double>(x) / RandomModulus;
 }
 
+thread_local SeedableRandom RowRandom;
+thread_local bool RowRandomStarted = false;
+
 }  // namespace
 
 double NextRandom() { return Step(RandomState); }
 
 double NextParticleRandom(int s) { return Step(ParticleSeed[static_cast<std::size_t>(s)]); }
+
+void StartRowRandom(int row) {
+    // Spread the row numbers over the seeds, so that neighbouring rows start far apart.
+    RowRandom.Seed(static_cast<std::int32_t>(static_cast<std::uint32_t>(row) * 2654435761u + 12345u));
+    RowRandomStarted = true;
+}
+
+void EndRowRandom() { RowRandomStarted = false; }
+
+std::uint32_t LuminousPointBelow(std::uint32_t n) { return RowRandomStarted ? RowRandom.Below(n) : RandomBelow(n); }

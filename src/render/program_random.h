@@ -13,3 +13,14 @@ double NextRandom();
 // The same step on ParticleSeed[s] (animation/animation_settings.h), the state of particle
 // system s; RandomState is left alone.
 double NextParticleRandom(int s);
+
+// The luminous objects' points drawn while the ray tracer works a picture's rows: each row draws
+// from a stream of its own, started from the row's number, so that a row is lit the same on
+// whichever thread traces it and in whatever order the rows are traced. Outside a row (the
+// scan-line renderer, the previews' other passes) the draws come from the shared generator
+// (model/seeded_random.h) as before.
+void StartRowRandom(int row);
+// Back to the shared generator on this thread.
+void EndRowRandom();
+// An integer 0..n - 1 (n >= 1) from this thread's row stream, or the shared generator outside a row.
+std::uint32_t LuminousPointBelow(std::uint32_t n);

@@ -1,8 +1,31 @@
 #include "render/row_workers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+
+#include "render/render_buffers.h"
+#include "render/render_window.h"
+
+namespace {
+
+template <typename T>
+void SaveTableRow(const Table<T, 2>& table, int row, std::vector<T>& out) {
+    out.clear();
+    if (row < 0 || row > table.Upper(1)) return;
+    for (int c = 0; c <= table.Upper(0); ++c) out.push_back(table(c, row));
+}
+
+template <typename T>
+void RestoreTableRow(Table<T, 2>& table, int row, const std::vector<T>& saved) {
+    if (row < 0 || row > table.Upper(1)) return;
+    for (int c = 0; c <= table.Upper(0) && c < static_cast<int>(saved.size()); ++c) table(c, row) = saved[static_cast<std::size_t>(c)];
+}
+
+std::size_t ImageRowBytes() { return static_cast<std::size_t>(std::max<int>(ImageWidth, 0)) * 3; }
+
+}  // namespace
 
 int RenderThreadCount() {
     if (const char* text = std::getenv("QUORVANE_RENDER_THREADS")) {
@@ -87,4 +110,24 @@ void RowWorkers::Join() {
         failure_ = nullptr;
         std::rethrow_exception(failure);
     }
+}
+
+void PictureRowBackup::Save(int row) {
+    const std::size_t at = static_cast<std::size_t>(std::max(row, 0)) * ImageRowBytes();
+    image.clear();
+    if (row >= 0 && at + ImageRowBytes() <= ImageBuffer.size())
+        image.assign(ImageBuffer.begin() + static_cast<std::ptrdiff_t>(at),
+                     ImageBuffer.begin() + static_cast<std::ptrdiff_t>(at + ImageRowBytes()));
+    if (DepthBufferNeeded != 0) SaveTableRow(DepthBuffer, row, depth);
+    if (ObjectIdBufferNeeded != 0) SaveTableRow(ObjectIdBuffer, row, ids);
+    if (SparkleBufferNeeded != 0) SaveTableRow(SparkleBuffer, row, sparkle);
+}
+
+void PictureRowBackup::Restore(int row) const {
+    const std::size_t at = static_cast<std::size_t>(std::max(row, 0)) * ImageRowBytes();
+    if (!image.empty() && at + image.size() <= ImageBuffer.size())
+        std::copy(image.begin(), image.end(), ImageBuffer.begin() + static_cast<std::ptrdiff_t>(at));
+    RestoreTableRow(DepthBuffer, row, depth);
+    RestoreTableRow(ObjectIdBuffer, row, ids);
+    RestoreTableRow(SparkleBuffer, row, sparkle);
 }

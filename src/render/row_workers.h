@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -55,3 +56,15 @@ private:
     std::exception_ptr failure_;
     RowJob job_;
 };
+
+// A row of the picture and of the buffers beside it (depth, object ids, sparkle) as it was before a
+// worker rendered it: a render stopped on several threads puts back the rows rendered beyond the
+// last one it showed, so that the picture holds what a render stopped on one thread holds.
+struct PictureRowBackup {
+    std::vector<std::uint8_t> image, sparkle;
+    std::vector<std::int32_t> depth;
+    std::vector<std::int16_t> ids;
+    void Save(int row);
+    void Restore(int row) const;
+};
+

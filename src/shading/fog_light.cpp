@@ -7,9 +7,9 @@
 #include "environment/sky_values.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
-#include "model/seeded_random.h"
 #include "raytrace/light_projection.h"
 #include "raytrace/ray_state.h"
+#include "render/program_random.h"
 #include "render/render_settings.h"
 #include "render/sky_frame.h"
 #include "shading/fog.h"
@@ -173,7 +173,7 @@ void AddLuminousObjects(const Sample& s, Light& L) {
         Light sum;
         for (int k = 0; k < samples; ++k) {
             const std::int32_t p =
-                first + (count > LuminousSampleLimit ? static_cast<std::int32_t>(RandomBelow(count)) : k);
+                first + (count > LuminousSampleLimit ? static_cast<std::int32_t>(LuminousPointBelow(count)) : k);
             AddPointLike(PointX[p], PointY[p], PointZ[p], range, s, sum.r, sum.g, sum.b);
         }
         L.r += sum.r / samples;

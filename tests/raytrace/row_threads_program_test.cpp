@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "picture_compare.h"
 #include "animation/track_services.h"
 #include "app/startup.h"
+#include "environment/active_lights.h"
 #include "environment/light_objects.h"
 #include "environment/sky_values.h"
 #include "environment/volumetric_spot_meshes.h"
@@ -25,11 +27,16 @@
 #include "platform/sys/paths.h"
 #include "platform/ui/message_box.h"
 #include "raytrace/ray_counters.h"
+#include "raytrace/image_pass.h"
 #include "raytrace/ray_hierarchy.h"
 #include "platform/ui/keys.h"
+#include "animation/animation_settings.h"
 #include "render/program_random.h"
+#include "render/render_buffers.h"
 #include "render/render_progress.h"
+#include "render/render_settings.h"
 #include "shading/picture_blocks.h"
+#include "shading/shading_tables.h"
 
 namespace {
 
@@ -72,6 +79,33 @@ void InProgram(const std::function<void(plat::HeadlessHost&)>& body) {
     ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
+// The object lights the scene from its points as a luminous object does.
+void MakeLuminous(int n) {
+    ObjectRecordTable[n].AreaLight = 1;
+    LightRecord& light = LightRecordTable[n];
+    light.ColorR = light.ColorG = light.ColorB = 0.6;
+    light.MaxDistance = static_cast<std::int32_t>(Depth * 6);
+    light.NoShadow = 1;
+    CollectActiveLights();
+}
+
+// The depth buffer (and the object ids, the sparkle, the depth of field's rows) kept beside the
+// picture, as a render whose effects need them keeps them.
+void KeepBuffers(bool ids, bool sparkle, bool depthOfField) {
+    const int w = Width - 1, h = Height - 1;
+    DepthBuffer.Dim(w, h), DepthBufferNeeded = 255;
+    if (ids) ObjectIdBuffer.Dim(w, h), ObjectIdBufferNeeded = 255;
+    if (sparkle) SparkleBuffer.Dim(w, h), GlowLayer.Dim(w, h), SparkleBufferNeeded = 255;
+    if (depthOfField) DepthOfFieldRows.Dim(w, 4, 2), DepthOfFieldRowsNeeded = 255, DepthOfFocusOn = 1;
+}
+
+// The frame renders as the first (0) or the second (1) field of a video frame of an animation:
+// every other row.
+void SetFields(int field) {
+    FieldRenderingActive = 1, FieldDominance = 1;
+    AnimEndFrame = 10, RenderedFrameCount = field;
+}
+
 // A still of the visible scene traced on `threads` threads.
 std::vector<std::uint8_t> Still(int threads) {
     ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
@@ -86,7 +120,8 @@ std::vector<std::uint8_t> Still(int threads) {
 
 // A volumetric spot light of 30 degrees high above scene (a), shining down at the spheres, with
 // the cone mesh a ray-traced render gives it; hidden, so that it lights nothing until shown.
-int AddBeam(double hw, double hh) {
+int AddBeam() {
+    const double hw = ViewHalfWidthRatio * Depth, hh = ViewHalfHeightRatio * Depth;
     CreateLightObject(3);
     const int n = ObjectCount;
     const double at[3] = {0.1 * hw, 3 * hh, 0.9 * Depth};
@@ -115,8 +150,31 @@ void SeededBitmapLayer(int n, unsigned seed) {
     LoadedBitmapWidth(0, n) = side, LoadedBitmapHeight(0, n) = side;
 }
 
-TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
-    InProgram([](plat::HeadlessHost&) {
+// The rows of the picture with a pixel that is not black.
+int LitRows(const std::vector<std::uint8_t>& picture) {
+    int rows = 0;
+    for (int r = 0; r < Height; ++r) {
+        const auto row = picture.begin() + static_cast<std::ptrdiff_t>(r) * Width * 3;
+        rows += std::any_of(row, row + Width * 3, [](std::uint8_t b) { return b != 0; }) ? 1 : 0;
+    }
+    return rows;
+}
+
+// A picture to render on one thread and on four: in the spheres of (a) or the mesh of (b), with
+// the settings `set` makes (from the full-quality still's); at least 1 / litShare of its pixels
+// are lit (a field: half as many); `undo` puts back what `set` changed beyond the render settings.
+struct PictureCase {
+    const char* name;
+    bool mesh;
+    std::function<void(const Scene& spheres, const Scene& mesh)> set;
+    int litShare = 3;
+    std::function<void(const Scene& spheres, const Scene& mesh)> undo = {};
+};
+
+// Each case rendered on one thread and on four gives the same picture and the same count of
+// camera rays.
+void ExpectSamePictures(const std::vector<PictureCase>& cases) {
+    InProgram([&](plat::HeadlessHost&) {
         const auto [hw, hh] = SetUpCamera(Width, Height);
         SetMeshFacets(20000);
         SkipObjectNaming = 1;
@@ -124,52 +182,10 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
         SkipObjectNaming = 0;
         const Scene& spheres = scenes[0];
         const Scene& mesh = scenes[1];
-        const int beam = AddBeam(hw, hh);
-        std::function<void()> undo;  // what a case's settings changed beyond the render settings
-        struct Case {
-            const char* name;
-            const Scene& scene;
-            std::function<void()> set;
-        };
-        const Case cases[] = {
-            {"(a) glass, mirrors, soft shadows", spheres, [] {}},
-            {"(b) smoothed mesh beside a mirror", mesh, [] {}},
-            {"(c) global and caustic photons", spheres, [&] { SetPhotonSettings(spheres, 20000); }},
-            {"adaptive anti-aliasing, depth 1", spheres, [] { SetRenderSettings(true), AntialiasDepth = 1; }},
-            {"adaptive anti-aliasing, depth 2", mesh, [] { SetRenderSettings(true); }},
-            {"fast anti-aliasing", spheres, [] { SetRenderSettings(true), AntialiasDepth = -1; }},
-            {"background and ground fog", spheres, [] { RenderFlags[0] = 1, GroundFogOn = 1; }},
-            {"autostereogram", mesh, [] { AutostereoRender = 1; }},
-            {"a volumetric spot light in ground fog", spheres,
-             [&] {
-                 RenderFlags[0] = 1, GroundFogOn = 1;
-                 VolumetricSpotlightOn = 1, VolumetricSpotlightIteration = 20, VolumetricSpotlightReflection = 0.5;
-                 ObjectVisible(ObjectGroup, beam) = 1;
-                 undo = [&] { ObjectVisible(ObjectGroup, beam) = 0; };
-             }},
-            {"a motion-blur sub-frame of a floor textured in moving water waves", spheres,
-             [&] {
-                 MotionBlurActive = 255, MotionBlurInbetweens = 3, CurrentFrame = 6;
-                 TextureOn[spheres.floor] = 1, TextureScale[spheres.floor] = 1;
-                 WaveRecordTable[spheres.floor] = {0.5f, 2, 0.3f, 40, 1, 1, {}};
-                 undo = [&] {
-                     MotionBlurActive = 0, MotionBlurInbetweens = 0, CurrentFrame = 0;
-                     TextureOn[spheres.floor] = 0, WaveRecordTable[spheres.floor].On = 0;
-                 };
-             }},
-            {"bitmap layers on the mesh and the floor", mesh,
-             [&] {
-                 SeededBitmapLayer(mesh.mesh, 5), SeededBitmapLayer(mesh.objects[0], 6);
-                 undo = [&] {
-                     for (const int n : {mesh.mesh, mesh.objects[0]})
-                         BitmapLayerTable(0, n).On = 0, SurfaceRecordTable[n].BitmapLayerCount = 0;
-                 };
-             }},
-        };
-        for (const Case& c : cases) {
-            ShowOnly(c.scene, scenes);
+        for (const PictureCase& c : cases) {
+            ShowOnly(c.mesh ? mesh : spheres, scenes);
             SetRenderSettings(false);
-            c.set();
+            c.set(spheres, mesh);
             CameraRayCount = 0;
             const auto one = Still(1);
             const std::uint64_t oneCamera = CameraRayCount;
@@ -177,18 +193,107 @@ TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
             const auto four = Still(4);
             EXPECT_EQ(PixelsApart(one, four), 0) << c.name;
             EXPECT_EQ(CameraRayCount, oneCamera) << c.name << ": the workers' rays are counted";
-            EXPECT_GT(LitPixels(one), Width * Height / 3) << c.name;
+            EXPECT_GT(LitPixels(one), Width * Height / c.litShare) << c.name;
             CameraRayCount = 0;
             GroundFogOn = 0;
             PhotonMapOn = 0, CausticPhotonMapOn = 0;
-            if (undo) undo(), undo = nullptr;
+            if (c.undo) c.undo(spheres, mesh);
+            ObjectRecordTable[mesh.mesh].AreaLight = 0;
+            CollectActiveLights();
+            AutostereoMode = 0, DepthOfFocusOn = 0, DepthOfFieldRowsNeeded = 0, AnimEndFrame = 0, RenderedFrameCount = 0;
         }
     });
 }
 
+using SceneRef = const Scene&;
+
+TEST(RowThreadsProgramTest, PicturesOnOneThreadAndOnFourAreTheSame) {
+    ExpectSamePictures({
+        {"(a) glass, mirrors, soft shadows", false, [](SceneRef, SceneRef) {}},
+        {"(b) smoothed mesh beside a mirror", true, [](SceneRef, SceneRef) {}},
+        {"(c) global and caustic photons", false, [](SceneRef spheres, SceneRef) { SetPhotonSettings(spheres, 20000); }},
+        {"adaptive anti-aliasing, depth 1", false, [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = 1; }},
+        {"adaptive anti-aliasing, depth 2", true, [](SceneRef, SceneRef) { SetRenderSettings(true); }},
+        {"fast anti-aliasing", false, [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = -1; }},
+        {"background and ground fog", false, [](SceneRef, SceneRef) { RenderFlags[0] = 1, GroundFogOn = 1; }},
+        {"autostereogram", true, [](SceneRef, SceneRef) { AutostereoRender = 1; }},
+    });
+}
+
+// Effects traced along the rays (a volumetric spot), between frames (motion blur) and from
+// pictures (bitmap layers).
+TEST(RowThreadsProgramTest, EffectPicturesAreTheSameOnOneThreadAndOnFour) {
+    int beam = 0;
+    ExpectSamePictures({
+        {"a volumetric spot light in ground fog", false,
+         [&](SceneRef, SceneRef) {
+             beam = AddBeam();
+             RenderFlags[0] = 1, GroundFogOn = 1;
+             VolumetricSpotlightOn = 1, VolumetricSpotlightIteration = 20, VolumetricSpotlightReflection = 0.5;
+             ObjectVisible(ObjectGroup, beam) = 1;
+         },
+         3, [&](SceneRef, SceneRef) { ObjectVisible(ObjectGroup, beam) = 0, VolumetricSpotlightOn = 0; }},
+        {"a motion-blur sub-frame of a floor textured in moving water waves", false,
+         [](SceneRef spheres, SceneRef) {
+             MotionBlurActive = 255, MotionBlurInbetweens = 3, CurrentFrame = 6;
+             TextureOn[spheres.floor] = 1, TextureScale[spheres.floor] = 1;
+             WaveRecordTable[spheres.floor] = {0.5f, 2, 0.3f, 40, 1, 1, {}};
+         },
+         3,
+         [](SceneRef spheres, SceneRef) {
+             MotionBlurActive = 0, MotionBlurInbetweens = 0, CurrentFrame = 0;
+             TextureOn[spheres.floor] = 0, WaveRecordTable[spheres.floor].On = 0;
+         }},
+        {"bitmap layers on the mesh and the floor", true,
+         [](SceneRef, SceneRef mesh) { SeededBitmapLayer(mesh.mesh, 5), SeededBitmapLayer(mesh.objects[0], 6); }, 3,
+         [](SceneRef, SceneRef mesh) {
+             for (const int n : {mesh.mesh, mesh.objects[0]})
+                 BitmapLayerTable(0, n).On = 0, SurfaceRecordTable[n].BitmapLayerCount = 0;
+         }},
+    });
+}
+
+// The pictures whose rows read the rows above them: anti-aliasing.
+TEST(RowThreadsProgramTest, AntiAliasedPicturesAreTheSameOnOneThreadAndOnFour) {
+    ExpectSamePictures({
+        {"fast anti-aliasing over a background", true,
+         [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = -1, RenderFlags[0] = 1; }},
+        {"fast anti-aliasing with depth and object ids", false,
+         [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = -1, KeepBuffers(true, false, false); }},
+        {"adaptive anti-aliasing over a background with depth and sparkle", false,
+         [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = 1, RenderFlags[0] = 1, KeepBuffers(false, true, false); }},
+        {"adaptive anti-aliasing of the photons", false,
+         [](SceneRef spheres, SceneRef) { SetPhotonSettings(spheres, 5000), AntialiasOn = 1, AntialiasDepth = 1; }},
+    });
+}
+
+// The pictures whose rows the calling thread finishes (autostereograms) or whose rows draw at
+// random (luminous objects).
+TEST(RowThreadsProgramTest, StereogramsAndRandomlyLitPicturesAreTheSameOnOneThreadAndOnFour) {
+    ExpectSamePictures({
+        {"grey autostereogram of the spheres", false, [](SceneRef, SceneRef) { AutostereoRender = 1, AutostereoMode = 1; }},
+        {"a luminous mesh of more than 200 points in ground fog", true,
+         [](SceneRef, SceneRef mesh) { MakeLuminous(mesh.mesh), GroundFogOn = 1; }},
+    });
+}
+
+// Video fields: each field's rows, alone and with what reads other rows.
+TEST(RowThreadsProgramTest, FieldPicturesAreTheSameOnOneThreadAndOnFour) {
+    ExpectSamePictures({
+        {"video fields", false, [](SceneRef, SceneRef) { SetFields(0); }, 6},
+        {"video fields, the other field", true, [](SceneRef, SceneRef) { SetFields(1); }, 6},
+        {"video fields with adaptive anti-aliasing", false,
+         [](SceneRef, SceneRef) { SetFields(0), AntialiasOn = 1, AntialiasDepth = 1; }, 6},
+        {"video fields with fast anti-aliasing", true, [](SceneRef, SceneRef) { SetFields(1), AntialiasOn = 1, AntialiasDepth = -1; }, 6},
+        {"video fields with depth of field", false, [](SceneRef, SceneRef) { SetFields(0), KeepBuffers(false, false, true); }, 6},
+        {"video fields with object halos (the other field's ids)", true,
+         [](SceneRef, SceneRef) { SetFields(1), KeepBuffers(true, false, false), AntialiasOn = 1, AntialiasDepth = 1; }, 6},
+    });
+}
+
 // Esc pressed as the render starts, and the stop question answered with stop: the render ends
-// stopped, with rows left untraced, and the render after it gives the picture of a render never
-// stopped.
+// stopped, with rows left untraced (the threads waiting for a row above end too), and the render
+// after it gives the picture of a render never stopped.
 TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
     InProgram([](plat::HeadlessHost& host) {
         const auto [hw, hh] = SetUpCamera(Width, Height);
@@ -196,23 +301,52 @@ TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
         const std::vector<Scene> scenes{BuildSpheresScene(hw, hh)};
         SkipObjectNaming = 0;
         ShowOnly(scenes[0], scenes);
-        SetRenderSettings(false);
-        const auto whole = Still(1);
-        for (const int threads : {1, 4}) {
-            int questions = 0;
-            plat::SetMessageBoxHook([&](const plat::MessageBoxSpec&) -> std::optional<int> { return ++questions, 2; });  // the second button: stop
-            host.Key(plat::vk::Escape, 27);
-            CameraRayCount = 0;
-            const auto stopped = Still(threads);
-            AnswerWithDefaults();
-            EXPECT_EQ(questions, 1) << threads;
-            EXPECT_EQ(CancelMark, "Q") << threads;
-            EXPECT_GT(CameraRayCount, 0u) << threads;
-            EXPECT_LT(CameraRayCount, static_cast<std::uint64_t>(Width * Height / 2)) << threads << ": rows left untraced";
-            EXPECT_GT(PixelsApart(stopped, whole), 0) << threads;
-            EXPECT_EQ(PixelsApart(Still(threads), whole), 0) << threads << ": the next render is whole";
-            CameraRayCount = 0;
+        // Each way the pass hands rows to its threads: rows apart, rows that wait for the row
+        // above (anti-aliasing), rows the calling thread finishes (an autostereogram, whose rows
+        // of depths cost so little that four threads may trace them all before the stop is seen:
+        // what the stop ends there is the building of the rows).
+        struct Kind {
+            const char* name;
+            std::function<void()> set;
+            bool rowsLeft;  // rows are left untraced
+        };
+        const Kind kinds[] = {
+            {"plain", [] { SetRenderSettings(false); }, true},
+            {"adaptive anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = 1; }, true},
+            {"fast anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = -1; }, true},
+            {"autostereogram", [] { SetRenderSettings(false), AutostereoRender = 1; }, false},
+        };
+        for (const auto& [name, set, rowsLeft] : kinds) {
+            set();
+            const auto whole = Still(1);
+            for (const int threads : {1, 4}) {
+                int questions = 0;
+                plat::SetMessageBoxHook([&](const plat::MessageBoxSpec&) -> std::optional<int> { return ++questions, 2; });  // the second button: stop
+                host.Key(plat::vk::Escape, 27);
+                CameraRayCount = 0;
+                const auto stopped = Still(threads);
+                const int rowsShown = RowsTraced;
+                AnswerWithDefaults();
+                EXPECT_EQ(questions, 1) << name << ", " << threads;
+                EXPECT_EQ(CancelMark, "Q") << name << ", " << threads;
+                // On several threads the stop may be seen before a worker traced its first ray
+                // (under the ThreadSanitizer, starting a thread takes that long).
+                if (threads == 1) {
+                    EXPECT_GT(CameraRayCount, 0u) << name;
+                }
+                if (rowsLeft || threads == 1) {
+                    EXPECT_LT(CameraRayCount, static_cast<std::uint64_t>(Width * Height / 2))
+                        << name << ", " << threads << ": rows left untraced";
+                }
+                EXPECT_GT(PixelsApart(stopped, whole), 0) << name << ", " << threads;
+                // The wall behind the spheres lights every row: the stopped picture holds the rows
+                // the render showed (and the one it stopped in), none that the workers traced beyond.
+                EXPECT_LE(LitRows(stopped), rowsShown + 1) << name << ", " << threads;
+                EXPECT_EQ(PixelsApart(Still(threads), whole), 0) << name << ", " << threads << ": the next render is whole";
+                CameraRayCount = 0;
+            }
         }
+        AutostereoRender = 0;
     });
 }
 
