@@ -160,6 +160,29 @@ TEST_F(BooleanClassify, UnionOfCubesSharingAFacePlaneKeepsTheCommonFacetsOfBoth)
     EXPECT_NEAR(SignedVolume(Triangles({a, b})), 1580.0 + 140.0, 1e-6);
 }
 
+// A tetrahedron whose base lies in the cube's face y = 0, away from the cube's diagonals, standing
+// out of the cube or into it: the base lies in the cube's surface, facing against the face or
+// along it, and counts as outside, so the union keeps it. Rays from its centroid (most of the
+// ray directions lean towards +y) would find it inside.
+TEST_F(BooleanClassify, AFacetLyingInTheOtherSurfaceIsOnItWhicheverWayItFaces) {
+    for (double apex : {-2.0, 2.0}) {
+        SCOPED_TRACE("apex at y = " + std::to_string(apex));
+        FreshScene();
+        const int a = AddBox({0, 0, 0}, {10, 10, 10});
+        // Base first, wound to face away from the apex.
+        std::vector<Facet> facets = {{1, 3, 2}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}};
+        if (apex > 0)
+            for (Facet& f : facets) std::swap(f[1], f[2]);
+        const int b = AddObject({{3, 0, 5}, {6, 0, 5}, {3, 0, 8}, {4, apex, 6}}, facets);
+        ASSERT_GT(SignedVolume(Triangles({b})), 0);
+        ClassifyBooleanFacets(a, b);
+        const std::int32_t base = ObjectFirstFacet[b];
+        EXPECT_EQ(ScratchIntA[base], ClassOnSurface);
+        EXPECT_EQ(MeshMarkByte[base], 0);
+        for (std::int32_t f = base + 1; f <= ObjectLastFacet[b]; ++f) EXPECT_EQ(MeshMarkByte[f], apex > 0 ? 1 : 0);
+    }
+}
+
 // Seeded pairs of boxes of random sizes and offsets that overlap: each operation ends closed,
 // one-sided, within the pool layout, with the volume worked out from the boxes' overlap.
 TEST_F(BooleanClassify, RandomOverlappingBoxesGiveClosedResultsOfTheOverlapVolume) {

@@ -135,7 +135,8 @@ inline std::string NotClosed(const std::vector<std::array<Point, 3>>& tris) {
             return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) + " runs " +
                    std::to_string(count) + " times, back " + std::to_string(partners) + " near " +
                    std::to_string(unique[edge.first][0]) + ", " + std::to_string(unique[edge.first][1]) + ", " +
-                   std::to_string(unique[edge.first][2]);
+                   std::to_string(unique[edge.first][2]) + " (to " + std::to_string(unique[edge.second][0]) + ", " +
+                   std::to_string(unique[edge.second][1]) + ", " + std::to_string(unique[edge.second][2]) + ")";
     }
     return "";
 }
