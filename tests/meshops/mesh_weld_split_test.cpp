@@ -245,39 +245,44 @@ TEST_F(WeldSplit, WeldMergesWithinTheBoxToleranceAndKeepsFacetsSound) {
 
 // A closed double cone whose ring holds two cut points X and Y 0.000007 apart, each in two exact
 // copies, as the split leaves them: the thin facet T-X'-Y would fold, so Y stays, and the facet
-// beside it on Y's copy must end on Y too, whether it comes before the thin facet or after it;
-// ending on X would leave Y in one facet and open the mesh.
+// beside it on Y's other copy must end on Y too, whether it comes before the thin facet or after
+// it, and whichever copy of Y the thin facet has (seed 6555 had it on the later one); ending on X
+// would leave Y in one facet and open the mesh.
 TEST_F(WeldSplit, APointKeptForAThinFacetStaysInEveryFacetSoTheMeshStaysClosed) {
     const double gap = 0.000007;
     // T, B, the ring R1..R4, then X, X', Y, Y'.
     const std::vector<Point> points = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0},
                                        {0.3, 0.7, 0}, {0.3, 0.7, 0}, {0.3 - gap, 0.7, 0}, {0.3 - gap, 0.7, 0}};
-    const Facet nextToY = {1, 10, 4}, thin = {1, 8, 9};
     const std::vector<Facet> rest = {{1, 3, 7}, {1, 4, 5}, {1, 5, 6}, {1, 6, 3}, {2, 7, 3}, {2, 9, 8},
                                      {2, 4, 10}, {2, 5, 4}, {2, 6, 5}, {2, 3, 6}};
-    for (bool thinFirst : {true, false}) {
-        SCOPED_TRACE(thinFirst ? "thin facet first" : "thin facet after its neighbour");
-        std::vector<Facet> facets = rest;
-        facets.insert(facets.begin() + 1, thinFirst ? thin : nextToY);
-        facets.insert(facets.begin() + 2, thinFirst ? nextToY : thin);
-        FreshScene();
-        const int n = AddObject(points, facets);
-        SelectOnly({n});
-        WeldCoincidentPoints(n, n, false);
-        EXPECT_EQ(ObjectPointCount[n], 8);  // the copies X' and Y' go; X and Y stay apart
-        EXPECT_EQ(PoolInvariantBroken(), "");
-        // Closed: every edge is run once each way.
-        std::map<std::pair<std::int32_t, std::int32_t>, int> runs;
-        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
-            const std::int32_t c[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
-            for (int k = 0; k < 3; ++k) ++runs[{c[k], c[(k + 1) % 3]}];
+    for (bool thinOnLaterCopy : {false, true})
+        for (bool thinFirst : {true, false}) {
+            SCOPED_TRACE(std::string(thinFirst ? "thin facet first" : "thin facet after its neighbour") +
+                         (thinOnLaterCopy ? ", on Y's later copy" : ", on Y's first copy"));
+            const std::int32_t y = thinOnLaterCopy ? 10 : 9, other = thinOnLaterCopy ? 9 : 10;
+            const Facet nextToY = {1, other, 4}, thin = {1, 8, y};
+            std::vector<Facet> facets = rest;
+            facets.insert(facets.begin() + 1, thinFirst ? thin : nextToY);
+            facets.insert(facets.begin() + 2, thinFirst ? nextToY : thin);
+            FreshScene();
+            const int n = AddObject(points, facets);
+            SelectOnly({n});
+            WeldCoincidentPoints(n, n, false);
+            EXPECT_EQ(ObjectPointCount[n], 8);  // one copy each of X and Y goes; X and Y stay apart
+            EXPECT_EQ(PoolInvariantBroken(), "");
+            // Closed: every edge is run once each way.
+            std::map<std::pair<std::int32_t, std::int32_t>, int> runs;
+            for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+                const std::int32_t c[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+                for (int k = 0; k < 3; ++k) ++runs[{c[k], c[(k + 1) % 3]}];
+            }
+            for (const auto& [edge, count] : runs) {
+                const auto back = runs.find({edge.second, edge.first});
+                EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
+                EXPECT_TRUE(back != runs.end() && back->second == 1)
+                    << edge.first << "-" << edge.second << " has no way back";
+            }
         }
-        for (const auto& [edge, count] : runs) {
-            const auto back = runs.find({edge.second, edge.first});
-            EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
-            EXPECT_TRUE(back != runs.end() && back->second == 1) << edge.first << "-" << edge.second << " has no way back";
-        }
-    }
 }
 
 TEST_F(WeldSplit, TwoCubesFaceToFaceShareTheirCornersAndOtherMeshesStayApart) {
