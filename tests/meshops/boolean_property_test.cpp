@@ -493,6 +493,13 @@ const FixedSeed FixedSeeds[] = {
     {5602, "rough sphere and box", "a thin facet of the box, as in seed 6000, beside a corner of the sphere"},
     {5678, "sphere and torus", "a thin facet of the sphere, as in seed 6000, beside an edge of the torus"},
     {5523, "torus and rough sphere", "a thin facet of the torus, as in seed 6000, beside a corner of the sphere"},
+    {6555, "rough sphere and rough sphere",
+     "two cut points 0.000011 apart, each in two copies: the weld kept the later copy of one for the "
+     "thin facet between them while its first copy, and the facet on it, moved onto the other point, "
+     "and the second sphere came out of the weld open"},
+    {7369, "sphere and box",
+     "the weld keeps two cut points on the box 0.0000045 apart for the thin facet between them; the "
+     "result is closed, that thin facet included"},
 };
 
 TEST_F(BooleanSeededRun, PairsThatOnceLeftAnOpenResultAreClosed) {
