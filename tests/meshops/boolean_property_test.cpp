@@ -500,6 +500,11 @@ const FixedSeed FixedSeeds[] = {
     {7369, "sphere and box",
      "the weld keeps two cut points on the box 0.0000045 apart for the thin facet between them; the "
      "result is closed, that thin facet included"},
+    {6707, "rough sphere and box",
+     "two sphere facets on either side of an edge piercing a face of the box cross it in lines "
+     "0.86 degrees apart; the box's seam bent through a cut point 0.0000029 off the sphere's seam "
+     "edge while the sphere's seam ran straight past it, and the union came out open (the sphere's "
+     "edge is now cut at that point)"},
 };
 
 TEST_F(BooleanSeededRun, PairsThatOnceLeftAnOpenResultAreClosed) {

@@ -619,6 +619,56 @@ TEST_F(WeldSplit, CornersTheOtherMeshsCutPassedThroughAreTakenOver) {
     }
 }
 
+// Two seams between the cut points s = (0, 0, 0) and e = (10, 0, 0): this mesh's runs straight
+// from s to e, the other's bends through a point x beside it. Where x lies off the edge by more
+// than rounding and less than the weld's reach, both pieces on the edge are cut at x, so that the
+// two seams run through the same points; elsewhere the mesh stays as it is.
+TEST_F(WeldSplit, AStraightSeamBendsThroughThePointTheOtherSeamBendsThrough) {
+    struct Case {
+        const char* name;
+        SplitVec x;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"0.000003 beside the edge", {5, 0.000003, 0}, true},
+        {"0.000003 beside it, a thousandth from an end", {0.001, -0.000003, 0}, true},
+        {"on the edge: the seams already meet", {5, 0, 0}, false},
+        {"within the corner reach of an end", {0.00001, 0.000003, 0}, false},
+        {"beyond the weld's reach", {5, 0.00003, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitWorkMesh m;
+        m.points.push_back({3, 5, 1}), m.points.push_back({6, -5, 1});  // its own points
+        m.points.push_back({0, 0, 0}), m.points.push_back({10, 0, 0});  // the cut points s and e
+        m.AddFacet(3, 4, 1, 0, 0);
+        m.AddFacet(4, 3, 2, 0, 0);
+        SplitWorkMesh other;
+        other.points.push_back({5, 0, -4});
+        other.points.push_back({0, 0, 0}), other.points.push_back(c.x), other.points.push_back({10, 0, 0});
+        other.AddFacet(2, 3, 1, 0, 0);
+        other.AddFacet(3, 4, 1, 0, 0);
+        MeetAtSeamPoints(m, 3, other, 2);
+        ASSERT_EQ(m.FacetCount(), c.cut ? 4 : 2);
+        ASSERT_EQ(m.PointCount(), c.cut ? 6 : 4);
+        if (!c.cut) continue;
+        // Both pieces end on x, and no piece keeps the straight edge s-e.
+        for (std::int32_t p = 5; p <= 6; ++p) {
+            EXPECT_EQ(m.points[p].x, c.x.x);
+            EXPECT_EQ(m.points[p].y, c.x.y);
+            EXPECT_EQ(m.points[p].z, c.x.z);
+        }
+        for (std::int32_t f = 1; f <= m.FacetSlots(); ++f) {
+            if (m.gone[f]) continue;
+            const std::int32_t k[3] = {m.a[f], m.b[f], m.c[f]};
+            for (int j = 0; j < 3; ++j) {
+                const std::int32_t u = k[j], v = k[(j + 1) % 3];
+                EXPECT_FALSE((u == 3 && v == 4) || (u == 4 && v == 3)) << "facet " << f;
+            }
+        }
+    }
+}
+
 // Two seeded bumpy spheres, cut with the grid of boxes and with every pair tested: the same
 // points and pieces in the same order.
 TEST_F(WeldSplit, BoxGridCutsAsEveryPairDoes) {
