@@ -172,9 +172,10 @@ void BuildFacetHierarchy(FacetHierarchy& h, int other) {
     Builder{h, boxes}.Build(0, count);
 }
 
-bool HierarchyHoldsPoint(const FacetHierarchy& h, const double c[3]) {
+bool HierarchyHoldsPoint(const FacetHierarchy& h, const double c[3], const double* facing) {
+    auto holds = [&](std::int32_t f) { return FacetHoldsPoint(f, c) && (!facing || FacetAlongPlane(f, facing)); };
     for (std::int32_t f : h.loose)
-        if (FacetHoldsPoint(f, c)) return true;
+        if (holds(f)) return true;
     if (h.nodes.empty()) return false;
     std::int32_t stack[128];
     int top = 0;
@@ -189,7 +190,7 @@ bool HierarchyHoldsPoint(const FacetHierarchy& h, const double c[3]) {
         }
         for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
             const std::int32_t f = h.facets[i];
-            if (!h.isLoose[f - h.firstFacet] && FacetHoldsPoint(f, c)) return true;
+            if (!h.isLoose[f - h.firstFacet] && holds(f)) return true;
         }
     }
     return false;

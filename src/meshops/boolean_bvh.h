@@ -34,8 +34,9 @@ struct FacetHierarchy {
 // Builds the hierarchy over the facets of `other`.
 void BuildFacetHierarchy(FacetHierarchy& h, int other);
 // Whether some facet holds (c): its centroid within 0.00001 on each axis, or c in its plane and
-// inside it.
-bool HierarchyHoldsPoint(const FacetHierarchy& h, const double c[3]);
+// inside it. With `facing`, only a facet whose plane runs along the plane of that normal counts
+// (FacetAlongPlane).
+bool HierarchyHoldsPoint(const FacetHierarchy& h, const double c[3], const double* facing = nullptr);
 // Adds up the crossings of the ray from c along d (FacetRayCrossing): +1 where it leaves through a
 // facet's front, -1 where it enters through one. Gives false, with `winding` incomplete, as soon as
 // a crossing is unsure, so that the caller tries another direction; with `skipUnsure` such a

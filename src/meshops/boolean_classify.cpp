@@ -24,6 +24,9 @@ bool IsObject(int n) { return n >= 1 && n <= ObjectCount; }
 // the facet's plane.
 constexpr double EdgeBand = 1e-9;
 constexpr double PlaneBand = 1e-12;
+// The sine of the largest angle between two facets' planes at which one still runs along the other
+// (FacetAlongPlane).
+constexpr double AlongPlaneSine = 0.01;
 
 // Directions for the rays, none along an axis or a diagonal; tried in turn while a ray is unsure.
 constexpr double RayDirections[][3] = {
@@ -242,11 +245,14 @@ RayCrossing FacetRayCrossing(std::int32_t f, const double c[3], const double d[3
     return plus ? RayCrossing::Leaves : RayCrossing::Enters;
 }
 
-std::uint8_t ClassifyPointAgainstMesh(double x, double y, double z, int other) {
-    const double c[3] = {x, y, z};
+namespace {
+
+// The class of c against `other`: on the surface when a facet holds it (with `facing`, only a
+// facet running along the plane of that normal), else by the rays.
+std::uint8_t ClassifyAgainst(const double c[3], int other, const double* facing) {
     const FacetHierarchy& h = HierarchyOf(other);
     if (OutsideBox(h, c)) return ClassOutside;
-    if (HierarchyHoldsPoint(h, c)) return ClassOnSurface;
+    if (HierarchyHoldsPoint(h, c, facing)) return ClassOnSurface;
     int winding = 0;
     for (const auto& d : RayDirections)
         if (HierarchyRayWinding(h, c, d, winding)) return winding > 0 ? ClassInside : ClassOutside;
@@ -257,6 +263,36 @@ std::uint8_t ClassifyPointAgainstMesh(double x, double y, double z, int other) {
         inside += winding > 0 ? 1 : -1;
     }
     return inside > 0 ? ClassInside : ClassOutside;
+}
+
+// The class of the centroid of facet f, every corner of which lies on the surface of `other`.
+// The facet lies in that surface only where a facet of `other` that holds the centroid runs along
+// f's plane; a thin facet between two cut lines that meet at a corner of `other` has all its
+// corners on the surface and its centroid within the holding window of it while crossing it at
+// an angle, and its centroid lies on the side the rays find.
+std::uint8_t ClassifyCentroid(std::int32_t f, int other) {
+    double g[3];
+    FacetCentroid(f, g);
+    const std::int32_t p0 = FacetCornerA[f], p1 = FacetCornerB[f], p2 = FacetCornerC[f];
+    const double e1[3] = {PointX[p1] - PointX[p0], PointY[p1] - PointY[p0], PointZ[p1] - PointZ[p0]};
+    const double e2[3] = {PointX[p2] - PointX[p0], PointY[p2] - PointY[p0], PointZ[p2] - PointZ[p0]};
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+    return ClassifyAgainst(g, other, n);
+}
+
+}  // namespace
+
+std::uint8_t ClassifyPointAgainstMesh(double x, double y, double z, int other) {
+    const double c[3] = {x, y, z};
+    return ClassifyAgainst(c, other, nullptr);
+}
+
+bool FacetAlongPlane(std::int32_t f, const double n[3]) {
+    const double m[3] = {FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
+    const double x[3] = {m[1] * n[2] - m[2] * n[1], m[2] * n[0] - m[0] * n[2], m[0] * n[1] - m[1] * n[0]};
+    const double across = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+    const double sizes = NormalLength(f) * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    return sizes > 0 && across <= AlongPlaneSine * sizes;
 }
 
 void ClassifyMeshAgainst(int mesh, int other) {
@@ -270,11 +306,8 @@ void ClassifyMeshAgainst(int mesh, int other) {
     }
     for (std::int32_t f = ObjectFirstFacet[mesh]; f <= ObjectLastFacet[mesh]; ++f) {
         if (ScratchByteA[FacetCornerA[f]] == ClassOnSurface && ScratchByteA[FacetCornerB[f]] == ClassOnSurface &&
-            ScratchByteA[FacetCornerC[f]] == ClassOnSurface) {
-            double g[3];
-            FacetCentroid(f, g);
-            ScratchIntA[f] = ClassifyPointAgainstMesh(g[0], g[1], g[2], other);
-        }
+            ScratchByteA[FacetCornerC[f]] == ClassOnSurface)
+            ScratchIntA[f] = ClassifyCentroid(f, other);
         if (!CountItem(counter)) return;
     }
 }

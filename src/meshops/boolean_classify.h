@@ -29,6 +29,10 @@ bool FacetHoldsPoint(std::int32_t f, const double c[3]);
 // of the facets nor on how far the facets lie, and a sliver decides only where a ray truly
 // passes through it.
 std::uint8_t ClassifyPointAgainstMesh(double x, double y, double z, int other);
+// Whether facet f of the mesh classed against runs along a plane of normal n: the angle between
+// their planes is under about half a degree (a sine of 0.01), more than the split and the weld
+// tilt a piece of one plane.
+bool FacetAlongPlane(std::int32_t f, const double n[3]);
 // Whether the current point lies in facet f (within 0.000001 of its edges), taken in f's plane.
 bool PointInFacetPlane(std::int32_t f, double x, double y, double z);
 // How the ray from c along d meets facet f: it misses, leaves through its front (the side its

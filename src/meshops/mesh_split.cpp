@@ -513,6 +513,134 @@ void TakeOverAdoptedCorners(SplitWorkMesh& mesh, std::int32_t first, const std::
     }
 }
 
+namespace {
+
+// How far p lies from the line through s and e.
+double DistanceToLine(const SplitVec& p, const SplitVec& s, const SplitVec& e) {
+    const SplitVec d = Sub(e, s);
+    const double len = Length(d);
+    return len > 0 ? Length(Cross(Sub(p, s), d)) / len : Length(Sub(p, s));
+}
+
+// The points of one mesh filed by cells of the weld's reach, to find those the weld would merge
+// with a given point.
+class PointCells {
+public:
+    explicit PointCells(const SplitWorkMesh& m) : mesh_(m) {
+        for (std::int32_t p = 1; p <= m.PointCount(); ++p)
+            cells_[Key(m.points[static_cast<std::size_t>(p)], 0, 0, 0)].push_back(p);
+    }
+    // The points the weld would merge with x.
+    void Coinciding(const SplitVec& x, std::vector<std::int32_t>& out) const {
+        out.clear();
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j)
+                for (int k = -1; k <= 1; ++k) {
+                    const auto it = cells_.find(Key(x, i, j, k));
+                    if (it == cells_.end()) continue;
+                    for (std::int32_t p : it->second)
+                        if (WithinWeldReach(mesh_.points[static_cast<std::size_t>(p)], x)) out.push_back(p);
+                }
+    }
+    static bool WithinWeldReach(const SplitVec& p, const SplitVec& q) {
+        return std::fabs(p.x - q.x) < WeldReach && std::fabs(p.y - q.y) < WeldReach && std::fabs(p.z - q.z) < WeldReach;
+    }
+    static constexpr double WeldReach = 0.00001;  // the weld's, on each axis
+
+private:
+    static std::uint64_t Key(const SplitVec& x, int di, int dj, int dk) {
+        auto cell = [](double v, int d) {
+            return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(v / WeldReach)) + d);
+        };
+        return (cell(x.x, di) * 0x9E3779B97F4A7C15ull) ^ (cell(x.y, dj) * 0xC2B2AE3D27D4EB4Full) ^
+               (cell(x.z, dk) * 0x165667B19E3779F9ull);
+    }
+    const SplitWorkMesh& mesh_;
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells_;
+};
+
+}  // namespace
+
+void MeetAtSeamPoints(SplitWorkMesh& mesh, std::int32_t first, const SplitWorkMesh& other, std::int32_t otherFirst) {
+    if (otherFirst > other.PointCount() || first > mesh.PointCount()) return;
+    constexpr double Reach = PointCells::WeldReach;
+    const PointCells otherPoints(other);
+    // The other mesh's edges, by point: the points each is joined to.
+    std::vector<std::vector<std::int32_t>> joined(static_cast<std::size_t>(other.PointCount()) + 1);
+    for (std::int32_t i = 1; i <= other.FacetSlots(); ++i) {
+        const auto fi = static_cast<std::size_t>(i);
+        if (other.gone[fi]) continue;
+        const std::int32_t c[3] = {other.a[fi], other.b[fi], other.c[fi]};
+        for (int k = 0; k < 3; ++k) {
+            joined[static_cast<std::size_t>(c[k])].push_back(c[(k + 1) % 3]);
+            joined[static_cast<std::size_t>(c[(k + 1) % 3])].push_back(c[k]);
+        }
+    }
+    std::vector<std::int32_t> here;
+    // Whether one of the other mesh's points the weld would merge with `from` is joined to one
+    // it would merge with `to`.
+    auto otherJoins = [&](const SplitVec& from, const SplitVec& to) {
+        otherPoints.Coinciding(from, here);
+        for (std::int32_t p : here)
+            for (std::int32_t n : joined[static_cast<std::size_t>(p)])
+                if (PointCells::WithinWeldReach(other.points[static_cast<std::size_t>(n)], to)) return true;
+        return false;
+    };
+    auto otherHas = [&](const SplitVec& at) {
+        otherPoints.Coinciding(at, here);
+        return !here.empty();
+    };
+    FacetGrid grid(mesh);
+    for (std::int32_t i = 1; i <= mesh.FacetSlots(); ++i)
+        if (!mesh.gone[static_cast<std::size_t>(i)]) grid.Insert(i, PaddedBox(WorkTriangle(mesh, i)));
+    std::vector<std::int32_t> near;
+    std::vector<std::pair<std::int32_t, int>> cuts;  // a piece and its edge through the point
+    for (std::int32_t q = otherFirst; q <= other.PointCount(); ++q) {
+        const SplitVec x = other.points[static_cast<std::size_t>(q)];
+        Box box;
+        for (int k = 0; k < 3; ++k) box.lo[k] = Axis(x, k) - 2 * Reach, box.hi[k] = Axis(x, k) + 2 * Reach;
+        grid.Query(box, near);
+        cuts.clear();
+        bool thin = false;
+        for (std::int32_t i : near) {
+            const auto fi = static_cast<std::size_t>(i);
+            if (mesh.gone[fi]) continue;
+            const std::int32_t c[3] = {mesh.a[fi], mesh.b[fi], mesh.c[fi]};
+            for (int k = 0; k < 3; ++k) {
+                const std::int32_t ps = c[k], pe = c[(k + 1) % 3];
+                if (ps < first || pe < first) continue;
+                const SplitVec& s = mesh.points[static_cast<std::size_t>(ps)];
+                const SplitVec& e = mesh.points[static_cast<std::size_t>(pe)];
+                const SplitVec d = Sub(e, s), w = Sub(x, s);
+                const double len = Length(d);
+                if (!(len > 0)) continue;
+                // Beside the edge, off it by more than rounding, and not within the corner reach
+                // of its ends (there the cuts pass through the end).
+                const double along = Dot(w, d) / len, off = Length(Cross(w, d)) / len;
+                if (along <= CornerReach || along >= len - CornerReach || off >= Reach || off <= OnEdge) continue;
+                // The other seam runs from one of the edge's ends to x.
+                if (!otherHas(s) || !otherHas(e) || !(otherJoins(x, s) || otherJoins(x, e))) continue;
+                // A piece cut there would be thinner than the weld's reach: the point is left out
+                // in every piece, so that the pieces on both sides of the edge still meet.
+                const SplitVec& o = mesh.points[static_cast<std::size_t>(c[(k + 2) % 3])];
+                thin = thin || PointCells::WithinWeldReach(o, x) || DistanceToLine(o, s, x) < Reach ||
+                       DistanceToLine(o, x, e) < Reach;
+                cuts.push_back({i, k});
+                break;
+            }
+        }
+        if (thin) continue;
+        for (const auto& [i, k] : cuts) {
+            mesh.gone[static_cast<std::size_t>(i)] = 1;
+            ++mesh.removed;
+            mesh.points.push_back(x);
+            AddPiecesThroughOppositeCorner(mesh, static_cast<std::size_t>(i), k, mesh.PointCount());
+            for (std::int32_t n = mesh.FacetSlots() - 1; n <= mesh.FacetSlots(); ++n)
+                grid.Insert(n, PaddedBox(WorkTriangle(mesh, n)));
+        }
+    }
+}
+
 void SplitTwoMeshes(int a, int b) {
     BooleanSplitDone = 0;
     SplitPairsTested = 0;
@@ -529,6 +657,10 @@ void SplitTwoMeshes(int a, int b) {
     // Where one mesh's cut passed through a corner near a crossing, the other's passes there too.
     TakeOverAdoptedCorners(wa, ObjectPointCount[a] + 1, wb.adopted);
     TakeOverAdoptedCorners(wb, ObjectPointCount[b] + 1, wa.adopted);
+    // Where one mesh's seam bends through a point beside the other's straight seam edge, the
+    // other's edge bends there too.
+    MeetAtSeamPoints(wa, ObjectPointCount[a] + 1, wb, ObjectPointCount[b] + 1);
+    MeetAtSeamPoints(wb, ObjectPointCount[b] + 1, wa, ObjectPointCount[a] + 1);
     const std::int32_t points = wa.PointCount() + wb.PointCount() - ObjectPointCount[a] - ObjectPointCount[b];
     const std::int32_t facets = wa.FacetCount() + wb.FacetCount() - ObjectFacetCount[a] - ObjectFacetCount[b];
     if (points < 1 || facets < 1) {

@@ -82,6 +82,16 @@ bool CutWorkMesh(const std::vector<SplitTriangle>& cutters, SplitWorkMesh& cut, 
 // Its own points before `first` never move.
 void TakeOverAdoptedCorners(SplitWorkMesh& mesh, std::int32_t first, const std::vector<SplitAdoption>& adopted);
 
+// Bends `mesh`'s seam through the other mesh's seam points beside it: an edge of a piece between
+// two of its points from `first` on, each of which the weld would merge with a point of `other`,
+// that passes within the weld's reach of a point of `other` from `otherFirst` on, off it by more
+// than rounding and farther than 0.00002 from its ends along it, while the other mesh joins that
+// point to one of the edge's ends, is cut there, from a copy of the point to the opposite corner,
+// in every piece that holds it, unless that would leave a piece thinner than the weld's reach.
+// The two seams then run through the same points where one took a corner near the crossing and
+// the other ran straight past it.
+void MeetAtSeamPoints(SplitWorkMesh& mesh, std::int32_t first, const SplitWorkMesh& other, std::int32_t otherFirst);
+
 // Cuts the facets of meshes a and b along their intersection: message 236 when nothing crosses,
 // 137 when the pools cannot grow, nothing after Cancel; otherwise both meshes are written back
 // and BooleanSplitDone is set. The form is hidden and its owner enabled on each of the first

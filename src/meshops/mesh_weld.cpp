@@ -74,18 +74,31 @@ bool FoldsCorner(std::int32_t f, const std::vector<std::int32_t>& target, std::i
     return false;
 }
 
+// The point to keep for corner p, which has a target: the first of p's exact copies (its targets
+// followed while they lie exactly where p lies) while that one merges, else p itself, as where
+// two copies of one point are corners of one facet.
+std::int32_t PointToKeep(const std::vector<std::int32_t>& target, std::int32_t first, std::int32_t p) {
+    auto next = [&](std::int32_t q) { return target[static_cast<std::size_t>(q - first)]; };
+    std::int32_t q = p;
+    for (std::int32_t t = next(q); t != 0 && PointX[t] == PointX[q] && PointY[t] == PointY[q] && PointZ[t] == PointZ[q];
+         t = next(q))
+        q = t;
+    return next(q) != 0 ? q : p;
+}
+
 // Moves the corners of n's facets onto their points' targets. A corner whose target is already
 // another corner of the facet keeps its point, and then keeps it in every facet, those before it
 // included: a point kept for a later facet only would leave the earlier ones on its target and
-// open the mesh between them. Keeping one point can make another facet fold, so the kept points
-// are settled before any facet changes.
+// open the mesh between them. The first of its exact copies is the one kept, so that every copy
+// (the others follow it) stays with it. Keeping one point can make another facet fold, so the
+// kept points are settled before any facet changes.
 void RemapFacets(int n, std::vector<std::int32_t>& target) {
     const std::int32_t first = ObjectFirstPoint[n];
     for (bool settled = false; !settled;) {
         settled = true;
         for (std::int32_t f = ObjectFirstFacet[n], keep = 0; f <= ObjectLastFacet[n]; ++f)
             if (FoldsCorner(f, target, first, keep))
-                target[static_cast<std::size_t>(keep - first)] = 0, settled = false;
+                target[static_cast<std::size_t>(PointToKeep(target, first, keep) - first)] = 0, settled = false;
     }
     for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
         for (std::int32_t* corner : {&FacetCornerA[f], &FacetCornerB[f], &FacetCornerC[f]})

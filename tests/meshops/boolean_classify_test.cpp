@@ -40,14 +40,18 @@ int AddBox(const Point& origin, const Point& size, const std::string& name = "")
     return AddObject(pts, CubeFacets(), KindMesh, name);
 }
 
-// The closedness judge itself: a T-junction and a thin facet between two points the weld keeps
-// apart pass; a hole, a flap and a doubled face do not.
+// The closedness judge itself: a T-junction, a seam whose two copies of a point differ by
+// rounding and a thin facet between two points the weld keeps apart pass; a hole, a flap and a
+// doubled face do not.
 TEST(ClosedMeshJudge, AcceptsTJunctionsAndRejectsHolesFlapsAndDoubles) {
     const Point p[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.5, 0, 0}};
     using Tri = std::array<Point, 3>;
     const std::vector<Tri> tetra = {{p[0], p[2], p[1]}, {p[0], p[1], p[3]}, {p[1], p[2], p[3]}, {p[0], p[3], p[2]}};
     // The face 0-1-3 cut at the middle of edge 0-1: the bottom keeps the whole edge.
     std::vector<Tri> tJunction = {tetra[0], tetra[2], tetra[3], {p[0], p[4], p[3]}, {p[4], p[1], p[3]}};
+    // One facet's copy of corner 3 a ten-billionth off, as the other mesh's cut leaves it.
+    std::vector<Tri> rounded = tetra;
+    rounded[2][2] = {1e-10, 0, 1 - 1e-10};
     std::vector<Tri> hole(tetra.begin(), tetra.end() - 1);
     std::vector<Tri> flap = tetra;
     flap.push_back({p[0], p[1], {0, -1, 0}});
@@ -55,14 +59,18 @@ TEST(ClosedMeshJudge, AcceptsTJunctionsAndRejectsHolesFlapsAndDoubles) {
     doubled.push_back(tetra[0]);
     EXPECT_EQ(NotClosed(tetra), "");
     EXPECT_EQ(NotClosed(tJunction), "");
+    EXPECT_EQ(NotClosed(rounded), "");
     // A tetrahedron 300 across whose face 0-1-3 is a fan from corner 0 through two points on edge
-    // 1-3 only 0.000016 apart on each axis (more than the weld's reach), as a cut near a corner
-    // leaves them: the middle piece is a thin facet, and the soup is closed.
-    const Point big[] = {{0, 0, 0}, {300, 0, 0}, {0, 300, 0}, {0, 0, 300}};
-    const Point q1 = {150, 0, 150}, q2 = {150 - 0.000016, 0, 150 + 0.000016};
-    const std::vector<Tri> thin = {{big[0], big[2], big[1]}, {big[1], big[2], big[3]}, {big[0], big[3], big[2]},
-                                   {big[0], big[1], q1},     {big[0], q1, q2},          {big[0], q2, big[3]}};
-    EXPECT_EQ(NotClosed(thin), "");
+    // 1-3 close together, as a cut near a corner leaves them: 0.000016 apart on each axis, beyond
+    // the weld's reach, or 0.0000025, within it, where the weld keeps them apart since the thin
+    // facet between them would fold. The middle piece is a thin facet, and the soup is closed.
+    for (double gap : {0.000016, 0.0000025}) {
+        const Point big[] = {{0, 0, 0}, {300, 0, 0}, {0, 300, 0}, {0, 0, 300}};
+        const Point q1 = {150, 0, 150}, q2 = {150 - gap, 0, 150 + gap};
+        const std::vector<Tri> thin = {{big[0], big[2], big[1]}, {big[1], big[2], big[3]}, {big[0], big[3], big[2]},
+                                       {big[0], big[1], q1},     {big[0], q1, q2},          {big[0], q2, big[3]}};
+        EXPECT_EQ(NotClosed(thin), "") << "points " << gap << " apart on each axis";
+    }
     EXPECT_NE(NotClosed(hole), "");
     EXPECT_NE(NotClosed(flap), "");
     EXPECT_NE(NotClosed(doubled), "");
@@ -158,6 +166,29 @@ TEST_F(BooleanClassify, UnionOfCubesSharingAFacePlaneKeepsTheCommonFacetsOfBoth)
     // the top counts twice: the union's 2000 - 420 plus 42 * 10 / 3 for the second copy (a facet
     // at height h adds area * h / 3). The floor at z = 0 adds nothing either way.
     EXPECT_NEAR(SignedVolume(Triangles({a, b})), 1580.0 + 140.0, 1e-6);
+}
+
+// A tetrahedron whose base lies in the cube's face y = 0, away from the cube's diagonals, standing
+// out of the cube or into it: the base lies in the cube's surface, facing against the face or
+// along it, and counts as outside, so the union keeps it. Rays from its centroid (most of the
+// ray directions lean towards +y) would find it inside.
+TEST_F(BooleanClassify, AFacetLyingInTheOtherSurfaceIsOnItWhicheverWayItFaces) {
+    for (double apex : {-2.0, 2.0}) {
+        SCOPED_TRACE("apex at y = " + std::to_string(apex));
+        FreshScene();
+        const int a = AddBox({0, 0, 0}, {10, 10, 10});
+        // Base first, wound to face away from the apex.
+        std::vector<Facet> facets = {{1, 3, 2}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}};
+        if (apex > 0)
+            for (Facet& f : facets) std::swap(f[1], f[2]);
+        const int b = AddObject({{3, 0, 5}, {6, 0, 5}, {3, 0, 8}, {4, apex, 6}}, facets);
+        ASSERT_GT(SignedVolume(Triangles({b})), 0);
+        ClassifyBooleanFacets(a, b);
+        const std::int32_t base = ObjectFirstFacet[b];
+        EXPECT_EQ(ScratchIntA[base], ClassOnSurface);
+        EXPECT_EQ(MeshMarkByte[base], 0);
+        for (std::int32_t f = base + 1; f <= ObjectLastFacet[b]; ++f) EXPECT_EQ(MeshMarkByte[f], apex > 0 ? 1 : 0);
+    }
 }
 
 // Seeded pairs of boxes of random sizes and offsets that overlap: each operation ends closed,

@@ -428,6 +428,41 @@ TEST_F(BooleanSeededRun, AnEdgeRunningAlmostAlongTheOtherSurfaceIsCutWhereItCros
     }
 }
 
+// A facet of a sphere and the fan of a rough sphere's facets about one corner, which stands 0.07
+// above the facet's plane: the planes of the two fan facets on either side of an edge through that
+// corner cross the facet in cut lines that meet where the edge pierces it and part by only 0.00008
+// where the next fan facet's line crosses them. The thin facet between them has every corner on
+// the fan's surface and its centroid 0.000009 from it, while crossing it at 40 degrees: it lies
+// inside the fan like the piece beyond its third edge, and the union must drop it. Taken for a
+// facet lying in the surface, it was kept and the union came out open beside it.
+TEST_F(BooleanSeededRun, AThinFacetBetweenCutLinesMeetingAtACornerIsClassedByItsSide) {
+    Solid facet{"sphere facet", {}, {}, false};
+    facet.points = {{3.7492654804326726, -7.0719150691865611, -18.905826962905753},
+                    {1.3984426506716323, -16.681768241576144, -11.885379002245177},
+                    {-3.8719247806102173, -13.224809593955101, -15.218800124740973},
+                    {0, 0, 0}};
+    facet.facets = {{1, 2, 3}, {2, 1, 4}, {3, 2, 4}, {1, 3, 4}};
+    Solid fan{"fan", {}, {}, false};
+    fan.points = {{2.1338590908634849, -9.9221071139656303, -17.027795405822129},
+                  {-5.1181328091660951, 14.832753177666257, -25.981952690415586},
+                  {8.0467858259757072, 6.9306450688631713, -31.347599449992114},
+                  {23.539666735549115, 20.702549132878946, 16.617635168453603},
+                  {-10.228742572463329, -1.3383746652219628, -12.673688783670958},
+                  {-0.85227709650495242, -22.526921535348997, 1.7003508589909622},
+                  {16.583590019215638, -16.952405700807908, -19.40010146131787},
+                  {14.374819441133521, -28.030598446154094, -0.27882549759796049}};
+    // The fan about corner 1, closed by a cone to corner 4 behind it.
+    fan.facets = {{1, 2, 3}, {3, 2, 4}, {1, 5, 2}, {2, 5, 4}, {1, 6, 5}, {5, 6, 4},
+                  {1, 3, 7}, {7, 3, 4}, {1, 7, 8}, {8, 7, 4}, {1, 8, 6}, {6, 8, 4}};
+    ASSERT_GT(SolidVolume(facet), 0);
+    ASSERT_GT(SolidVolume(fan), 0);
+    for (const Pair& pair : {Pair{facet, fan}, Pair{fan, facet}}) {
+        bool crosses = false;
+        EXPECT_EQ(CheckPair(pair, 1, crosses), "") << pair.a.name << " first";
+        EXPECT_TRUE(crosses);
+    }
+}
+
 // Seeded pairs that once gave an open result, each with what went wrong there.
 struct FixedSeed {
     unsigned seed;
@@ -450,6 +485,26 @@ const FixedSeed FixedSeeds[] = {
      "the cut leaves two points 0.000007 apart beside a corner of one torus, each in two copies: the "
      "weld kept one of them for the thin facet between them and moved the facet beside it onto the "
      "other, and the torus came out of the weld open"},
+    {6000, "sphere and rough sphere",
+     "two cut lines through the point where an edge of the rough sphere pierces a facet of the "
+     "sphere part by 0.00008 at the next cut line; the thin facet between them, every corner on "
+     "the rough sphere and its centroid 0.000009 inside it, was taken for a facet lying in its "
+     "surface and kept by the union"},
+    {5602, "rough sphere and box", "a thin facet of the box, as in seed 6000, beside a corner of the sphere"},
+    {5678, "sphere and torus", "a thin facet of the sphere, as in seed 6000, beside an edge of the torus"},
+    {5523, "torus and rough sphere", "a thin facet of the torus, as in seed 6000, beside a corner of the sphere"},
+    {6555, "rough sphere and rough sphere",
+     "two cut points 0.000011 apart, each in two copies: the weld kept the later copy of one for the "
+     "thin facet between them while its first copy, and the facet on it, moved onto the other point, "
+     "and the second sphere came out of the weld open"},
+    {7369, "sphere and box",
+     "the weld keeps two cut points on the box 0.0000045 apart for the thin facet between them; the "
+     "result is closed, that thin facet included"},
+    {6707, "rough sphere and box",
+     "two sphere facets on either side of an edge piercing a face of the box cross it in lines "
+     "0.86 degrees apart; the box's seam bent through a cut point 0.0000029 off the sphere's seam "
+     "edge while the sphere's seam ran straight past it, and the union came out open (the sphere's "
+     "edge is now cut at that point)"},
 };
 
 TEST_F(BooleanSeededRun, PairsThatOnceLeftAnOpenResultAreClosed) {

@@ -69,8 +69,8 @@ private:
     std::map<std::array<long long, 3>, std::vector<std::pair<Point, int>>> cells_;
 };
 
-// Judges a triangle soup closed and consistently wound: points nearer than 1e-7 of the longest
-// edge (and than 0.000005) are one point, each edge is cut at the points lying on it within that distance, and then
+// Judges a triangle soup closed and consistently wound: points nearer than 1e-7 (and than 1e-7 of
+// the longest edge) are one point, each edge is cut at the points lying on it within that distance, and then
 // every directed edge piece must meet exactly one piece running the other way. Seams with double
 // points and T-junctions pass; a hole, a flap or a doubled face does not. Gives "" when closed.
 inline std::string NotClosed(const std::vector<std::array<Point, 3>>& tris) {
@@ -83,14 +83,16 @@ inline std::string NotClosed(const std::vector<std::array<Point, 3>>& tris) {
         }
     // Cutting along whole lines leaves slivers: a vertex 0.2 from a long sliver edge is not on it,
     // and a plane that meets a facet almost along an edge leaves a strip a ten-thousandth wide, so
-    // the distance stays far below the smallest feature a cut can make. The weld makes points
-    // within 0.00001 on each axis one point and leaves points farther apart separate, so the
-    // judge never takes points half that far apart for one, however long the mesh's edges: on a
-    // box 280 across, a cut's two points 0.000023 apart are two corners of a thin facet, not one
-    // point that folds the facet onto its neighbours. A point splits an edge
-    // only when it lies on it within rounding: beside a sliver a few millionths wide, a point
-    // ending on one of its long edges is not on the other.
-    const double eps = std::min(1e-7 * longest, 0.000005);
+    // the distance stays far below the smallest feature a cut can make. The two meshes' copies of
+    // a seam point, each worked out by its own cut, differ by rounding, and points nearer than
+    // 1e-7 (less on a mesh under a unit across) are one point. The weld makes the points of one
+    // mesh within 0.00001 on each axis one point, except where a facet would fold: the points it
+    // keeps apart for a thin facet, however near, are two corners of that facet, not one point
+    // that folds the facet onto its neighbours (on a box 280 across, a cut's two points 0.000023
+    // apart; beside a sphere, two 0.0000045 apart). A point splits an edge only when it lies on
+    // it within rounding: beside a sliver a few millionths wide, a point ending on one of its long
+    // edges is not on the other.
+    const double eps = 1e-7 * std::min(longest, 1.0);
     const double onEdge = 1e-9 * longest;
     PointGrid grid(tris.empty() ? 1 : std::max(total / (3.0 * static_cast<double>(tris.size())), 4 * eps));
     std::vector<Point> unique;
@@ -135,7 +137,8 @@ inline std::string NotClosed(const std::vector<std::array<Point, 3>>& tris) {
             return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) + " runs " +
                    std::to_string(count) + " times, back " + std::to_string(partners) + " near " +
                    std::to_string(unique[edge.first][0]) + ", " + std::to_string(unique[edge.first][1]) + ", " +
-                   std::to_string(unique[edge.first][2]);
+                   std::to_string(unique[edge.first][2]) + " (to " + std::to_string(unique[edge.second][0]) + ", " +
+                   std::to_string(unique[edge.second][1]) + ", " + std::to_string(unique[edge.second][2]) + ")";
     }
     return "";
 }

@@ -245,39 +245,44 @@ TEST_F(WeldSplit, WeldMergesWithinTheBoxToleranceAndKeepsFacetsSound) {
 
 // A closed double cone whose ring holds two cut points X and Y 0.000007 apart, each in two exact
 // copies, as the split leaves them: the thin facet T-X'-Y would fold, so Y stays, and the facet
-// beside it on Y's copy must end on Y too, whether it comes before the thin facet or after it;
-// ending on X would leave Y in one facet and open the mesh.
+// beside it on Y's other copy must end on Y too, whether it comes before the thin facet or after
+// it, and whichever copy of Y the thin facet has (seed 6555 had it on the later one); ending on X
+// would leave Y in one facet and open the mesh.
 TEST_F(WeldSplit, APointKeptForAThinFacetStaysInEveryFacetSoTheMeshStaysClosed) {
     const double gap = 0.000007;
     // T, B, the ring R1..R4, then X, X', Y, Y'.
     const std::vector<Point> points = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0},
                                        {0.3, 0.7, 0}, {0.3, 0.7, 0}, {0.3 - gap, 0.7, 0}, {0.3 - gap, 0.7, 0}};
-    const Facet nextToY = {1, 10, 4}, thin = {1, 8, 9};
     const std::vector<Facet> rest = {{1, 3, 7}, {1, 4, 5}, {1, 5, 6}, {1, 6, 3}, {2, 7, 3}, {2, 9, 8},
                                      {2, 4, 10}, {2, 5, 4}, {2, 6, 5}, {2, 3, 6}};
-    for (bool thinFirst : {true, false}) {
-        SCOPED_TRACE(thinFirst ? "thin facet first" : "thin facet after its neighbour");
-        std::vector<Facet> facets = rest;
-        facets.insert(facets.begin() + 1, thinFirst ? thin : nextToY);
-        facets.insert(facets.begin() + 2, thinFirst ? nextToY : thin);
-        FreshScene();
-        const int n = AddObject(points, facets);
-        SelectOnly({n});
-        WeldCoincidentPoints(n, n, false);
-        EXPECT_EQ(ObjectPointCount[n], 8);  // the copies X' and Y' go; X and Y stay apart
-        EXPECT_EQ(PoolInvariantBroken(), "");
-        // Closed: every edge is run once each way.
-        std::map<std::pair<std::int32_t, std::int32_t>, int> runs;
-        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
-            const std::int32_t c[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
-            for (int k = 0; k < 3; ++k) ++runs[{c[k], c[(k + 1) % 3]}];
+    for (bool thinOnLaterCopy : {false, true})
+        for (bool thinFirst : {true, false}) {
+            SCOPED_TRACE(std::string(thinFirst ? "thin facet first" : "thin facet after its neighbour") +
+                         (thinOnLaterCopy ? ", on Y's later copy" : ", on Y's first copy"));
+            const std::int32_t y = thinOnLaterCopy ? 10 : 9, other = thinOnLaterCopy ? 9 : 10;
+            const Facet nextToY = {1, other, 4}, thin = {1, 8, y};
+            std::vector<Facet> facets = rest;
+            facets.insert(facets.begin() + 1, thinFirst ? thin : nextToY);
+            facets.insert(facets.begin() + 2, thinFirst ? nextToY : thin);
+            FreshScene();
+            const int n = AddObject(points, facets);
+            SelectOnly({n});
+            WeldCoincidentPoints(n, n, false);
+            EXPECT_EQ(ObjectPointCount[n], 8);  // one copy each of X and Y goes; X and Y stay apart
+            EXPECT_EQ(PoolInvariantBroken(), "");
+            // Closed: every edge is run once each way.
+            std::map<std::pair<std::int32_t, std::int32_t>, int> runs;
+            for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+                const std::int32_t c[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+                for (int k = 0; k < 3; ++k) ++runs[{c[k], c[(k + 1) % 3]}];
+            }
+            for (const auto& [edge, count] : runs) {
+                const auto back = runs.find({edge.second, edge.first});
+                EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
+                EXPECT_TRUE(back != runs.end() && back->second == 1)
+                    << edge.first << "-" << edge.second << " has no way back";
+            }
         }
-        for (const auto& [edge, count] : runs) {
-            const auto back = runs.find({edge.second, edge.first});
-            EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
-            EXPECT_TRUE(back != runs.end() && back->second == 1) << edge.first << "-" << edge.second << " has no way back";
-        }
-    }
 }
 
 TEST_F(WeldSplit, TwoCubesFaceToFaceShareTheirCornersAndOtherMeshesStayApart) {
@@ -611,6 +616,56 @@ TEST_F(WeldSplit, CornersTheOtherMeshsCutPassedThroughAreTakenOver) {
             EXPECT_EQ(m.points[p].z, corner.z);
         }
         EXPECT_NEAR(FacingArea(m), 65, 1e-4);
+    }
+}
+
+// Two seams between the cut points s = (0, 0, 0) and e = (10, 0, 0): this mesh's runs straight
+// from s to e, the other's bends through a point x beside it. Where x lies off the edge by more
+// than rounding and less than the weld's reach, both pieces on the edge are cut at x, so that the
+// two seams run through the same points; elsewhere the mesh stays as it is.
+TEST_F(WeldSplit, AStraightSeamBendsThroughThePointTheOtherSeamBendsThrough) {
+    struct Case {
+        const char* name;
+        SplitVec x;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"0.000003 beside the edge", {5, 0.000003, 0}, true},
+        {"0.000003 beside it, a thousandth from an end", {0.001, -0.000003, 0}, true},
+        {"on the edge: the seams already meet", {5, 0, 0}, false},
+        {"within the corner reach of an end", {0.00001, 0.000003, 0}, false},
+        {"beyond the weld's reach", {5, 0.00003, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitWorkMesh m;
+        m.points.push_back({3, 5, 1}), m.points.push_back({6, -5, 1});  // its own points
+        m.points.push_back({0, 0, 0}), m.points.push_back({10, 0, 0});  // the cut points s and e
+        m.AddFacet(3, 4, 1, 0, 0);
+        m.AddFacet(4, 3, 2, 0, 0);
+        SplitWorkMesh other;
+        other.points.push_back({5, 0, -4});
+        other.points.push_back({0, 0, 0}), other.points.push_back(c.x), other.points.push_back({10, 0, 0});
+        other.AddFacet(2, 3, 1, 0, 0);
+        other.AddFacet(3, 4, 1, 0, 0);
+        MeetAtSeamPoints(m, 3, other, 2);
+        ASSERT_EQ(m.FacetCount(), c.cut ? 4 : 2);
+        ASSERT_EQ(m.PointCount(), c.cut ? 6 : 4);
+        if (!c.cut) continue;
+        // Both pieces end on x, and no piece keeps the straight edge s-e.
+        for (std::int32_t p = 5; p <= 6; ++p) {
+            EXPECT_EQ(m.points[p].x, c.x.x);
+            EXPECT_EQ(m.points[p].y, c.x.y);
+            EXPECT_EQ(m.points[p].z, c.x.z);
+        }
+        for (std::int32_t f = 1; f <= m.FacetSlots(); ++f) {
+            if (m.gone[f]) continue;
+            const std::int32_t k[3] = {m.a[f], m.b[f], m.c[f]};
+            for (int j = 0; j < 3; ++j) {
+                const std::int32_t u = k[j], v = k[(j + 1) % 3];
+                EXPECT_FALSE((u == 3 && v == 4) || (u == 4 && v == 3)) << "facet " << f;
+            }
+        }
     }
 }
 
