@@ -33,18 +33,6 @@ void StoreUnitNormal(std::int32_t f) {
     FacetCornerNormalAZ[f] = FacetCornerNormalBZ[f] = FacetCornerNormalCZ[f] = z;
 }
 
-// Adds g's unit normal to f's corner normal at point p (corner A, then B, then C).
-void AddToCornerAt(std::int32_t f, std::int32_t p, std::int32_t g) {
-    const double x = MeshWorkX[g], y = MeshWorkY[g], z = MeshWorkZ[g];
-    if (FacetCornerA[f] == p) {
-        FacetCornerNormalAX[f] += x, FacetCornerNormalAY[f] += y, FacetCornerNormalAZ[f] += z;
-    } else if (FacetCornerB[f] == p) {
-        FacetCornerNormalBX[f] += x, FacetCornerNormalBY[f] += y, FacetCornerNormalBZ[f] += z;
-    } else if (FacetCornerC[f] == p) {
-        FacetCornerNormalCX[f] += x, FacetCornerNormalCY[f] += y, FacetCornerNormalCZ[f] += z;
-    }
-}
-
 // Sorts the corner list 0..count - 1 (points in MeshWorkIndex, facets in VisibleFacetList) by
 // point, then by facet.
 void SortCornerList(std::size_t count) {
@@ -83,26 +71,95 @@ void SortCornerListInFacetOrder(std::size_t count) {
     std::copy(facets.begin(), facets.end(), VisibleFacetList.begin());
 }
 
-void ShareWithinRuns(std::size_t count, double angle) {
+// What the sharing of one object needs from its facets alone, kept from its last preparation:
+// the facets and corner slots (0 A, 1 B, 2 C) of the corner list grouped by point (the runs, in
+// the order of the sorted list), and the facets' corners and whether each took part, to see
+// whether the facets are still the ones it was made from.
+struct CornerRuns {
+    std::int32_t first = 0, last = -1;
+    std::vector<std::int32_t> a, b, c;
+    std::vector<std::uint8_t> takesPart;
+    std::vector<std::int32_t> facet;      // per corner of the list
+    std::vector<std::uint8_t> slot;       // per corner of the list
+    std::vector<std::uint32_t> runStart;  // per run, then the list's length
+};
+
+std::vector<CornerRuns> KeptRuns;  // by object
+
+// The slot of f's first corner at point p (AddToCornerAt's choice); 3 when none.
+std::uint8_t SlotOf(std::int32_t f, std::int32_t p) {
+    if (FacetCornerA[f] == p) return 0;
+    if (FacetCornerB[f] == p) return 1;
+    return FacetCornerC[f] == p ? 2 : 3;
+}
+
+// Builds the runs from the sorted corner list 0..count - 1 and the facets first..last.
+void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t count) {
+    r.first = first, r.last = last;
+    const auto n = static_cast<std::size_t>(last - first + 1);
+    r.a.assign(FacetCornerA.begin() + first, FacetCornerA.begin() + first + static_cast<std::ptrdiff_t>(n));
+    r.b.assign(FacetCornerB.begin() + first, FacetCornerB.begin() + first + static_cast<std::ptrdiff_t>(n));
+    r.c.assign(FacetCornerC.begin() + first, FacetCornerC.begin() + first + static_cast<std::ptrdiff_t>(n));
+    r.takesPart.resize(n);
+    for (std::size_t k = 0; k < n; ++k) r.takesPart[k] = FacetFlatFlag[first + static_cast<std::int32_t>(k)] == 2;
+    r.facet.resize(count), r.slot.resize(count);
+    r.runStart.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k == 0 || MeshWorkIndex[k] != MeshWorkIndex[k - 1]) r.runStart.push_back(static_cast<std::uint32_t>(k));
+        r.facet[k] = VisibleFacetList[k];
+        r.slot[k] = SlotOf(VisibleFacetList[k], MeshWorkIndex[k]);
+    }
+    r.runStart.push_back(static_cast<std::uint32_t>(count));
+}
+
+// Within each run every pair of facets (in list order) whose unit normals lie within the angle
+// adds each one's unit normal to the other's corner normal there and marks both shared.
+void ShareWithinRuns(const CornerRuns& r, double angle) {
     const bool always = angle >= ShareAlwaysAngle;
     const double c = std::cos(angle * RadiansPerDegree);
-    for (std::size_t begin = 0; begin < count;) {
-        const std::int32_t p = MeshWorkIndex[begin];
-        std::size_t end = begin + 1;
-        while (end < count && MeshWorkIndex[end] == p) ++end;
+    double* const cornerX[3] = {FacetCornerNormalAX.data(), FacetCornerNormalBX.data(), FacetCornerNormalCX.data()};
+    double* const cornerY[3] = {FacetCornerNormalAY.data(), FacetCornerNormalBY.data(), FacetCornerNormalCY.data()};
+    double* const cornerZ[3] = {FacetCornerNormalAZ.data(), FacetCornerNormalBZ.data(), FacetCornerNormalCZ.data()};
+    const double* const ux = MeshWorkX.data();
+    const double* const uy = MeshWorkY.data();
+    const double* const uz = MeshWorkZ.data();
+    auto add = [&](std::int32_t f, std::uint8_t slot, std::int32_t g) {
+        if (slot > 2) return;
+        cornerX[slot][f] += ux[g], cornerY[slot][f] += uy[g], cornerZ[slot][f] += uz[g];
+    };
+    for (std::size_t run = 0; run + 1 < r.runStart.size(); ++run) {
+        const std::size_t begin = r.runStart[run], end = r.runStart[run + 1];
         for (std::size_t i = begin; i < end; ++i)
             for (std::size_t j = i + 1; j < end; ++j) {
-                const std::int32_t f = VisibleFacetList[i], g = VisibleFacetList[j];
+                const std::int32_t f = r.facet[i], g = r.facet[j];
                 if (f == g) continue;  // a facet without area may name a point twice
-                const double dot =
-                    MeshWorkX[f] * MeshWorkX[g] + MeshWorkY[f] * MeshWorkY[g] + MeshWorkZ[f] * MeshWorkZ[g];
+                const double dot = ux[f] * ux[g] + uy[f] * uy[g] + uz[f] * uz[g];
                 if (!always && dot < c) continue;
                 FacetFlatFlag[f] = FacetFlatFlag[g] = 0;
-                AddToCornerAt(f, p, g);
-                AddToCornerAt(g, p, f);
+                add(f, r.slot[i], g);
+                add(g, r.slot[j], f);
             }
-        begin = end;
     }
+}
+
+// Whether the runs were made from facets first..last as they stand (after the flags were set).
+bool RunsFit(const CornerRuns& r, std::int32_t first, std::int32_t last) {
+    if (r.first != first || r.last != last) return false;
+    bool same = true;
+    for (std::int32_t f = first; f <= last; ++f) {
+        const auto k = static_cast<std::size_t>(f - first);
+        same &= r.a[k] == FacetCornerA[f] && r.b[k] == FacetCornerB[f] && r.c[k] == FacetCornerC[f] &&
+                r.takesPart[k] == (FacetFlatFlag[f] == 2);
+    }
+    return same;
+}
+
+CornerRuns& RunsOf(int o) {
+    // Objects beyond the scene's count keep nothing.
+    const auto kept = static_cast<std::size_t>(std::max(ObjectCount, o)) + 1;
+    if (KeptRuns.size() > kept) KeptRuns.resize(kept);
+    if (KeptRuns.size() <= static_cast<std::size_t>(o)) KeptRuns.resize(static_cast<std::size_t>(o) + 1);
+    return KeptRuns[static_cast<std::size_t>(o)];
 }
 
 }  // namespace
@@ -111,7 +168,7 @@ void PrepareObjectFacets(int o) {
     const std::int32_t first = ObjectFirstFacet[o], last = ObjectLastFacet[o];
     const bool smoothing =
         ObjectRecordTable[o].Smooth != 0 && ObjectInterpolationOn != 0 && ObjectKind[o] <= KindLastGeometric;
-    std::size_t corners = 0;
+    bool any = false;
     for (std::int32_t f = first; f <= last; ++f) {
         PlaneOfFacet(f);
         if (!smoothing) continue;
@@ -119,16 +176,27 @@ void PrepareObjectFacets(int o) {
         if (FacetFlatFlag[f] != 0) continue;
         FacetFlatFlag[f] = 2;
         StoreUnitNormal(f);
-        for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
-            MeshWorkIndex[corners] = p;
-            VisibleFacetList[corners] = f;
-            ++corners;
-        }
+        any = true;
     }
-    if (corners == 0) return;
-    SortCornerListInFacetOrder(corners);
-    ShareWithinRuns(corners, ObjectRecordTable[o].SmoothingAngle);
+    if (!any) return;
+    CornerRuns& runs = RunsOf(o);
+    if (!RunsFit(runs, first, last)) {
+        std::size_t corners = 0;
+        for (std::int32_t f = first; f <= last; ++f) {
+            if (FacetFlatFlag[f] != 2) continue;
+            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
+                MeshWorkIndex[corners] = p;
+                VisibleFacetList[corners] = f;
+                ++corners;
+            }
+        }
+        SortCornerListInFacetOrder(corners);
+        KeepRuns(runs, first, last, corners);
+    }
+    ShareWithinRuns(runs, ObjectRecordTable[o].SmoothingAngle);
 }
+
+void ForgetPreparedFacets() { std::vector<CornerRuns>().swap(KeptRuns); }
 
 void ComputeFacetSphere(std::int32_t f) {
     const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
