@@ -112,33 +112,92 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
     r.runStart.push_back(static_cast<std::uint32_t>(count));
 }
 
+// The corner normals of the facets by slot (0 A, 1 B, 2 C) and their unit normals.
+struct SharingTables {
+    double* cornerX[3] = {FacetCornerNormalAX.data(), FacetCornerNormalBX.data(), FacetCornerNormalCX.data()};
+    double* cornerY[3] = {FacetCornerNormalAY.data(), FacetCornerNormalBY.data(), FacetCornerNormalCY.data()};
+    double* cornerZ[3] = {FacetCornerNormalAZ.data(), FacetCornerNormalBZ.data(), FacetCornerNormalCZ.data()};
+    const double* ux = MeshWorkX.data();
+    const double* uy = MeshWorkY.data();
+    const double* uz = MeshWorkZ.data();
+};
+
+// The pairs of run [begin, end) one by one, adding straight into the tables.
+void ShareRunInPlace(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
+                     double c) {
+    auto add = [&](std::int32_t f, std::uint8_t slot, std::int32_t g) {
+        if (slot > 2) return;
+        t.cornerX[slot][f] += t.ux[g], t.cornerY[slot][f] += t.uy[g], t.cornerZ[slot][f] += t.uz[g];
+    };
+    for (std::size_t i = begin; i < end; ++i)
+        for (std::size_t j = i + 1; j < end; ++j) {
+            const std::int32_t f = r.facet[i], g = r.facet[j];
+            if (f == g) continue;  // a facet without area may name a point twice
+            const double dot = t.ux[f] * t.ux[g] + t.uy[f] * t.uy[g] + t.uz[f] * t.uz[g];
+            if (!always && dot < c) continue;
+            FacetFlatFlag[f] = FacetFlatFlag[g] = 0;
+            add(f, r.slot[i], g);
+            add(g, r.slot[j], f);
+        }
+}
+
+constexpr std::size_t LongestLocalRun = 32;
+
+// The same for a run of at most LongestLocalRun distinct facets, each with a corner at the point:
+// the run's unit normals and corner sums are held locally, every sum taking its additions in the
+// same order, and written back once.
+void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
+                     double c) {
+    const std::size_t n = end - begin;
+    double u[LongestLocalRun][3], sum[LongestLocalRun][3];
+    bool shared[LongestLocalRun];
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t f = r.facet[begin + k];
+        const std::uint8_t slot = r.slot[begin + k];
+        u[k][0] = t.ux[f], u[k][1] = t.uy[f], u[k][2] = t.uz[f];
+        sum[k][0] = t.cornerX[slot][f], sum[k][1] = t.cornerY[slot][f], sum[k][2] = t.cornerZ[slot][f];
+        shared[k] = false;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const double dot = u[i][0] * u[j][0] + u[i][1] * u[j][1] + u[i][2] * u[j][2];
+            if (!always && dot < c) continue;
+            shared[i] = shared[j] = true;
+            for (int a = 0; a < 3; ++a) sum[i][a] += u[j][a];
+            for (int a = 0; a < 3; ++a) sum[j][a] += u[i][a];
+        }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!shared[k]) continue;
+        const std::int32_t f = r.facet[begin + k];
+        const std::uint8_t slot = r.slot[begin + k];
+        FacetFlatFlag[f] = 0;
+        t.cornerX[slot][f] = sum[k][0], t.cornerY[slot][f] = sum[k][1], t.cornerZ[slot][f] = sum[k][2];
+    }
+}
+
+// Whether run [begin, end) can be shared locally: short, its facets distinct (sorted, so a
+// repeated one stands next to itself) and each with a corner slot at the point.
+bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
+    if (end - begin > LongestLocalRun) return false;
+    for (std::size_t k = begin; k < end; ++k) {
+        if (r.slot[k] > 2) return false;
+        if (k > begin && r.facet[k] == r.facet[k - 1]) return false;
+    }
+    return true;
+}
+
 // Within each run every pair of facets (in list order) whose unit normals lie within the angle
 // adds each one's unit normal to the other's corner normal there and marks both shared.
 void ShareWithinRuns(const CornerRuns& r, double angle) {
     const bool always = angle >= ShareAlwaysAngle;
     const double c = std::cos(angle * RadiansPerDegree);
-    double* const cornerX[3] = {FacetCornerNormalAX.data(), FacetCornerNormalBX.data(), FacetCornerNormalCX.data()};
-    double* const cornerY[3] = {FacetCornerNormalAY.data(), FacetCornerNormalBY.data(), FacetCornerNormalCY.data()};
-    double* const cornerZ[3] = {FacetCornerNormalAZ.data(), FacetCornerNormalBZ.data(), FacetCornerNormalCZ.data()};
-    const double* const ux = MeshWorkX.data();
-    const double* const uy = MeshWorkY.data();
-    const double* const uz = MeshWorkZ.data();
-    auto add = [&](std::int32_t f, std::uint8_t slot, std::int32_t g) {
-        if (slot > 2) return;
-        cornerX[slot][f] += ux[g], cornerY[slot][f] += uy[g], cornerZ[slot][f] += uz[g];
-    };
+    const SharingTables t;
     for (std::size_t run = 0; run + 1 < r.runStart.size(); ++run) {
         const std::size_t begin = r.runStart[run], end = r.runStart[run + 1];
-        for (std::size_t i = begin; i < end; ++i)
-            for (std::size_t j = i + 1; j < end; ++j) {
-                const std::int32_t f = r.facet[i], g = r.facet[j];
-                if (f == g) continue;  // a facet without area may name a point twice
-                const double dot = ux[f] * ux[g] + uy[f] * uy[g] + uz[f] * uz[g];
-                if (!always && dot < c) continue;
-                FacetFlatFlag[f] = FacetFlatFlag[g] = 0;
-                add(f, r.slot[i], g);
-                add(g, r.slot[j], f);
-            }
+        if (LocalRun(r, begin, end))
+            ShareRunLocally(r, begin, end, t, always, c);
+        else
+            ShareRunInPlace(r, begin, end, t, always, c);
     }
 }
 

@@ -183,3 +183,59 @@ TEST_F(FacetSmoothingTest, CompactAndSparsePointNumbersSmoothAlikeToTheBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seeded cones of n facets around one apex, each facet's other corners on a bumpy ring, with
+// every third facet marked flat: from the definition, facet f's corner normal at point p is its
+// unit normal plus the unit normals of the other taking part facets at p within the angle, added
+// in facet order. Short and long fans (the apex's run of facets held apart or not) come out the
+// same to the bit.
+TEST_F(FacetSmoothingTest, FansOfManyFacetsAtOnePointShareAsDefined) {
+    auto unit = [](std::int32_t f) {
+        const Vec n{FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        return length > 1e-9 ? Vec{n[0] / length, n[1] / length, n[2] / length} : n;
+    };
+    std::mt19937 random(129);
+    std::uniform_real_distribution<double> bump(-0.4, 0.4);
+    for (const int n : {6, 32, 33, 70}) {
+        SCOPED_TRACE(n);
+        std::vector<test_scene::Point> points{{0, 0, 1}};
+        std::vector<test_scene::Facet> facets;
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * M_PI * k / n;
+            points.push_back({std::cos(a), std::sin(a), bump(random)});
+            facets.push_back({1, 2 + k, 2 + (k + 1) % n});
+        }
+        const int cone = test_scene::AddObject(points, facets);
+        ObjectRecordTable[cone].Smooth = 1;
+        ObjectRecordTable[cone].SmoothingAngle = 25;
+        const std::int32_t first = ObjectFirstFacet[cone], last = ObjectLastFacet[cone];
+        for (std::int32_t f = first; f <= last; ++f) FacetFlatFlag[f] = (f - first) % 3 == 2 ? 1 : 0;
+        PrepareObjectFacets(cone);
+        const double c = std::cos(25 * M_PI / 180);
+        for (std::int32_t f = first; f <= last; ++f) {
+            if ((f - first) % 3 == 2) continue;
+            const Vec u = unit(f);
+            const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+            bool shared = false;
+            for (int k = 0; k < 3; ++k) {
+                Vec want = u;
+                for (std::int32_t g = first; g <= last; ++g) {
+                    if (g == f || (g - first) % 3 == 2) continue;
+                    if (FacetCornerA[g] != corners[k] && FacetCornerB[g] != corners[k] && FacetCornerC[g] != corners[k])
+                        continue;
+                    const Vec v = unit(g);
+                    if (u[0] * v[0] + u[1] * v[1] + u[2] * v[2] < c) continue;
+                    shared = true;
+                    for (int a = 0; a < 3; ++a) want[a] += v[a];
+                }
+                ASSERT_EQ(Corner(f, k), want) << "facet " << f - first << " corner " << k;
+            }
+            EXPECT_EQ(FacetFlatFlag[f], shared ? 0 : 2) << "facet " << f - first;
+        }
+    }
+}
+
+}  // namespace
