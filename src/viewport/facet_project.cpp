@@ -25,9 +25,9 @@ std::int32_t SumWithin32(std::int64_t a, std::int64_t b) {
 // Writes screen vertex k of the camera-space point (x, y, z).
 void ProjectVertex(int k, double x, double y, double z) {
     const double s = FocalFactor / z;
-    PolyPointListA[k] = SumWithin32(RoundToInt(x * s), ProjCenterX);
-    PolyPointListB[k] = SumWithin32(ProjCenterY, -std::int64_t{RoundToInt(y * s)});
-    if (ShadedCameraDrawing != 0) PolyPointListC[k] = SumWithin32(0, -std::int64_t{RoundToInt(z)});
+    PolyPointListA[k] = SumWithin32(RoundToIntInline(x * s), ProjCenterX);
+    PolyPointListB[k] = SumWithin32(ProjCenterY, -std::int64_t{RoundToIntInline(y * s)});
+    if (ShadedCameraDrawing != 0) PolyPointListC[k] = SumWithin32(0, -std::int64_t{RoundToIntInline(z)});
 }
 
 enum class Carry { IfAsked, Mask, Values };

@@ -168,14 +168,6 @@ struct Crossing {
 
 enum class FillKind { Plain, Depth, Gouraud };
 
-// round(v), halves to even, as RoundToInt gives it, without a library call in the usual range:
-// adding and taking away 1.5 x 2^52 rounds by the processor's own rounding.
-inline std::int32_t RoundCrossing(double v) {
-    if (!(std::fabs(v) < 2147483647.0)) return RoundToInt(v);
-    constexpr double Shift = 6755399441055744.0;
-    return static_cast<std::int32_t>((v + Shift) - Shift);  // strict IEEE sums: not folded away
-}
-
 // The polygon's per-vertex depths and colours, fetched once a polygon: each reach into the
 // per-thread tables costs a call.
 struct PolygonValues {
@@ -190,7 +182,7 @@ PolygonValues ValuesOfPolygon() {
 // The depth of a crossing, rounded.
 int DepthAt(const PolygonValues& v, const Crossing& c) {
     const double t = c.t;
-    return RoundCrossing((1 - t) * v.depth[c.a] + t * v.depth[c.b]);
+    return RoundToIntInline((1 - t) * v.depth[c.a] + t * v.depth[c.b]);
 }
 
 // The colours of a crossing on the 0..255 scale.
@@ -229,7 +221,7 @@ void ScanPolygon(const RasterPicture& p, int n, FillKind kind, RowFn rowFn) {
             const i64 ya = ys[a], yb = ys[b];
             if (ya == yb || y < std::min(ya, yb) || y > std::max(ya, yb)) continue;
             const double t = static_cast<double>(y - ya) / static_cast<double>(yb - ya);
-            const Crossing cr{RoundCrossing((1 - t) * xs[a] + t * xs[b]), a, b, t};
+            const Crossing cr{RoundToIntInline((1 - t) * xs[a] + t * xs[b]), a, b, t};
             if (!found) {
                 small = large = cr;
                 found = true;
