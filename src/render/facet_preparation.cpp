@@ -22,12 +22,18 @@ void PlaneOfFacet(std::int32_t f) {
     FacetPlaneD[f] = PointX[a] * nx + PointY[a] * ny + PointZ[a] * nz;
 }
 
-// n / |n|, or n itself when it is no longer than 1e-9.
-void StoreUnitNormal(std::int32_t f) {
+// Whether f's corner normals are made: all facets', or only those of facets facing the camera.
+bool CornersWanted(std::int32_t f, CornerNormalsFor which) {
+    return which == CornerNormalsFor::AllFacets || FacetPlaneD[f] < 0;
+}
+
+// n / |n|, or n itself when it is no longer than 1e-9; into the corner normals too when wanted.
+void StoreUnitNormal(std::int32_t f, bool corners) {
     double x = FacetNormalX[f], y = FacetNormalY[f], z = FacetNormalZ[f];
     const double length = std::sqrt(x * x + y * y + z * z);
     if (length > 1e-9) x /= length, y /= length, z /= length;
     MeshWorkX[f] = x, MeshWorkY[f] = y, MeshWorkZ[f] = z;
+    if (!corners) return;
     FacetCornerNormalAX[f] = FacetCornerNormalBX[f] = FacetCornerNormalCX[f] = x;
     FacetCornerNormalAY[f] = FacetCornerNormalBY[f] = FacetCornerNormalCY[f] = y;
     FacetCornerNormalAZ[f] = FacetCornerNormalBZ[f] = FacetCornerNormalCZ[f] = z;
@@ -120,13 +126,14 @@ struct SharingTables {
     const double* ux = MeshWorkX.data();
     const double* uy = MeshWorkY.data();
     const double* uz = MeshWorkZ.data();
+    CornerNormalsFor which = CornerNormalsFor::AllFacets;
 };
 
 // The pairs of run [begin, end) one by one, adding straight into the tables.
 void ShareRunInPlace(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
                      double c) {
     auto add = [&](std::int32_t f, std::uint8_t slot, std::int32_t g) {
-        if (slot > 2) return;
+        if (slot > 2 || !CornersWanted(f, t.which)) return;
         t.cornerX[slot][f] += t.ux[g], t.cornerY[slot][f] += t.uy[g], t.cornerZ[slot][f] += t.uz[g];
     };
     for (std::size_t i = begin; i < end; ++i)
@@ -150,12 +157,16 @@ void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, co
                      double c) {
     const std::size_t n = end - begin;
     double u[LongestLocalRun][3], sum[LongestLocalRun][3];
-    bool shared[LongestLocalRun];
+    bool shared[LongestLocalRun], wanted[LongestLocalRun];
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t f = r.facet[begin + k];
         const std::uint8_t slot = r.slot[begin + k];
         u[k][0] = t.ux[f], u[k][1] = t.uy[f], u[k][2] = t.uz[f];
-        sum[k][0] = t.cornerX[slot][f], sum[k][1] = t.cornerY[slot][f], sum[k][2] = t.cornerZ[slot][f];
+        wanted[k] = CornersWanted(f, t.which);
+        if (wanted[k])
+            sum[k][0] = t.cornerX[slot][f], sum[k][1] = t.cornerY[slot][f], sum[k][2] = t.cornerZ[slot][f];
+        else
+            sum[k][0] = sum[k][1] = sum[k][2] = 0;  // added to, never written back
         shared[k] = false;
     }
     for (std::size_t i = 0; i < n; ++i)
@@ -171,7 +182,7 @@ void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, co
         const std::int32_t f = r.facet[begin + k];
         const std::uint8_t slot = r.slot[begin + k];
         FacetFlatFlag[f] = 0;
-        t.cornerX[slot][f] = sum[k][0], t.cornerY[slot][f] = sum[k][1], t.cornerZ[slot][f] = sum[k][2];
+        if (wanted[k]) t.cornerX[slot][f] = sum[k][0], t.cornerY[slot][f] = sum[k][1], t.cornerZ[slot][f] = sum[k][2];
     }
 }
 
@@ -188,10 +199,11 @@ bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
 
 // Within each run every pair of facets (in list order) whose unit normals lie within the angle
 // adds each one's unit normal to the other's corner normal there and marks both shared.
-void ShareWithinRuns(const CornerRuns& r, double angle) {
+void ShareWithinRuns(const CornerRuns& r, double angle, CornerNormalsFor which) {
     const bool always = angle >= ShareAlwaysAngle;
     const double c = std::cos(angle * RadiansPerDegree);
-    const SharingTables t;
+    SharingTables t;
+    t.which = which;
     for (std::size_t run = 0; run + 1 < r.runStart.size(); ++run) {
         const std::size_t begin = r.runStart[run], end = r.runStart[run + 1];
         if (LocalRun(r, begin, end))
@@ -223,7 +235,7 @@ CornerRuns& RunsOf(int o) {
 
 }  // namespace
 
-void PrepareObjectFacets(int o) {
+void PrepareObjectFacets(int o, CornerNormalsFor which) {
     const std::int32_t first = ObjectFirstFacet[o], last = ObjectLastFacet[o];
     const bool smoothing =
         ObjectRecordTable[o].Smooth != 0 && ObjectInterpolationOn != 0 && ObjectKind[o] <= KindLastGeometric;
@@ -234,7 +246,7 @@ void PrepareObjectFacets(int o) {
         FacetFlatFlag[f] &= static_cast<std::uint8_t>(~2u);
         if (FacetFlatFlag[f] != 0) continue;
         FacetFlatFlag[f] = 2;
-        StoreUnitNormal(f);
+        StoreUnitNormal(f, CornersWanted(f, which));
         any = true;
     }
     if (!any) return;
@@ -252,7 +264,7 @@ void PrepareObjectFacets(int o) {
         SortCornerListInFacetOrder(corners);
         KeepRuns(runs, first, last, corners);
     }
-    ShareWithinRuns(runs, ObjectRecordTable[o].SmoothingAngle);
+    ShareWithinRuns(runs, ObjectRecordTable[o].SmoothingAngle, which);
 }
 
 void ForgetPreparedFacets() { std::vector<CornerRuns>().swap(KeptRuns); }

@@ -18,7 +18,11 @@
 // corners by point is kept from its last preparation and made again only when its facets'
 // corners or the facets taking part have changed. Making it uses MeshWorkIndex and
 // VisibleFacetList as the corner list (point, facet), so the visible facet list of a render is lost.
-void PrepareObjectFacets(int o);
+// With FacingCamera (camera space) only the facets with a negative FacetPlaneD get their corner
+// normals; the others' are left as they were (everything else, the flags included, is the same):
+// for a reader that skips the facets facing away.
+enum class CornerNormalsFor { AllFacets, FacingCamera };
+void PrepareObjectFacets(int o, CornerNormalsFor which = CornerNormalsFor::AllFacets);
 // Lets go of every object's kept grouping; the next preparation of each makes it afresh.
 void ForgetPreparedFacets();
 

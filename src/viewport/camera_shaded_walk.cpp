@@ -100,7 +100,8 @@ void PrepareFacetsInView(const ViewportRecord& view) {
     for (int n = 1; n <= ObjectCount; ++n) {
         if (ObjectFrustumCode[n] == 0) continue;
         if (view.SkinHidden != 0 && ObjectRecordTable[n].CarriesBones != 0) continue;
-        PrepareObjectFacets(n);
+        // A one-sided object's facets facing away are never drawn: their corner normals are not read.
+        PrepareObjectFacets(n, ObjectTwoSided[n] ? CornerNormalsFor::AllFacets : CornerNormalsFor::FacingCamera);
     }
 }
 
