@@ -22,27 +22,21 @@ void PlaneOfFacet(std::int32_t f) {
     FacetPlaneD[f] = PointX[a] * nx + PointY[a] * ny + PointZ[a] * nz;
 }
 
-// n / |n|, or n itself when it is no longer than 1e-9.
-void StoreUnitNormal(std::int32_t f) {
+// Whether f's corner normals are made: all facets', or only those of facets facing the camera.
+bool CornersWanted(std::int32_t f, CornerNormalsFor which) {
+    return which == CornerNormalsFor::AllFacets || FacetPlaneD[f] < 0;
+}
+
+// n / |n|, or n itself when it is no longer than 1e-9; into the corner normals too when wanted.
+void StoreUnitNormal(std::int32_t f, bool corners) {
     double x = FacetNormalX[f], y = FacetNormalY[f], z = FacetNormalZ[f];
     const double length = std::sqrt(x * x + y * y + z * z);
     if (length > 1e-9) x /= length, y /= length, z /= length;
     MeshWorkX[f] = x, MeshWorkY[f] = y, MeshWorkZ[f] = z;
+    if (!corners) return;
     FacetCornerNormalAX[f] = FacetCornerNormalBX[f] = FacetCornerNormalCX[f] = x;
     FacetCornerNormalAY[f] = FacetCornerNormalBY[f] = FacetCornerNormalCY[f] = y;
     FacetCornerNormalAZ[f] = FacetCornerNormalBZ[f] = FacetCornerNormalCZ[f] = z;
-}
-
-// Adds g's unit normal to f's corner normal at point p (corner A, then B, then C).
-void AddToCornerAt(std::int32_t f, std::int32_t p, std::int32_t g) {
-    const double x = MeshWorkX[g], y = MeshWorkY[g], z = MeshWorkZ[g];
-    if (FacetCornerA[f] == p) {
-        FacetCornerNormalAX[f] += x, FacetCornerNormalAY[f] += y, FacetCornerNormalAZ[f] += z;
-    } else if (FacetCornerB[f] == p) {
-        FacetCornerNormalBX[f] += x, FacetCornerNormalBY[f] += y, FacetCornerNormalBZ[f] += z;
-    } else if (FacetCornerC[f] == p) {
-        FacetCornerNormalCX[f] += x, FacetCornerNormalCY[f] += y, FacetCornerNormalCZ[f] += z;
-    }
 }
 
 // Sorts the corner list 0..count - 1 (points in MeshWorkIndex, facets in VisibleFacetList) by
@@ -83,52 +77,197 @@ void SortCornerListInFacetOrder(std::size_t count) {
     std::copy(facets.begin(), facets.end(), VisibleFacetList.begin());
 }
 
-void ShareWithinRuns(std::size_t count, double angle) {
+// What the sharing of one object needs from its facets alone, kept from its last preparation:
+// the facets and corner slots (0 A, 1 B, 2 C) of the corner list grouped by point (the runs, in
+// the order of the sorted list), and the facets' corners and whether each took part, to see
+// whether the facets are still the ones it was made from.
+struct CornerRuns {
+    std::int32_t first = 0, last = -1;
+    std::vector<std::int32_t> a, b, c;
+    std::vector<std::uint8_t> takesPart;
+    std::vector<std::int32_t> facet;      // per corner of the list
+    std::vector<std::uint8_t> slot;       // per corner of the list
+    std::vector<std::uint32_t> runStart;  // per run, then the list's length
+};
+
+std::vector<CornerRuns> KeptRuns;  // by object
+
+// The slot of f's first corner at point p (AddToCornerAt's choice); 3 when none.
+std::uint8_t SlotOf(std::int32_t f, std::int32_t p) {
+    if (FacetCornerA[f] == p) return 0;
+    if (FacetCornerB[f] == p) return 1;
+    return FacetCornerC[f] == p ? 2 : 3;
+}
+
+// Builds the runs from the sorted corner list 0..count - 1 and the facets first..last.
+void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t count) {
+    r.first = first, r.last = last;
+    const auto n = static_cast<std::size_t>(last - first + 1);
+    r.a.assign(FacetCornerA.begin() + first, FacetCornerA.begin() + first + static_cast<std::ptrdiff_t>(n));
+    r.b.assign(FacetCornerB.begin() + first, FacetCornerB.begin() + first + static_cast<std::ptrdiff_t>(n));
+    r.c.assign(FacetCornerC.begin() + first, FacetCornerC.begin() + first + static_cast<std::ptrdiff_t>(n));
+    r.takesPart.resize(n);
+    for (std::size_t k = 0; k < n; ++k) r.takesPart[k] = FacetFlatFlag[first + static_cast<std::int32_t>(k)] == 2;
+    r.facet.resize(count), r.slot.resize(count);
+    r.runStart.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k == 0 || MeshWorkIndex[k] != MeshWorkIndex[k - 1]) r.runStart.push_back(static_cast<std::uint32_t>(k));
+        r.facet[k] = VisibleFacetList[k];
+        r.slot[k] = SlotOf(VisibleFacetList[k], MeshWorkIndex[k]);
+    }
+    r.runStart.push_back(static_cast<std::uint32_t>(count));
+}
+
+// The corner normals of the facets by slot (0 A, 1 B, 2 C) and their unit normals.
+struct SharingTables {
+    double* cornerX[3] = {FacetCornerNormalAX.data(), FacetCornerNormalBX.data(), FacetCornerNormalCX.data()};
+    double* cornerY[3] = {FacetCornerNormalAY.data(), FacetCornerNormalBY.data(), FacetCornerNormalCY.data()};
+    double* cornerZ[3] = {FacetCornerNormalAZ.data(), FacetCornerNormalBZ.data(), FacetCornerNormalCZ.data()};
+    const double* ux = MeshWorkX.data();
+    const double* uy = MeshWorkY.data();
+    const double* uz = MeshWorkZ.data();
+    CornerNormalsFor which = CornerNormalsFor::AllFacets;
+};
+
+// The pairs of run [begin, end) one by one, adding straight into the tables.
+void ShareRunInPlace(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
+                     double c) {
+    auto add = [&](std::int32_t f, std::uint8_t slot, std::int32_t g) {
+        if (slot > 2 || !CornersWanted(f, t.which)) return;
+        t.cornerX[slot][f] += t.ux[g], t.cornerY[slot][f] += t.uy[g], t.cornerZ[slot][f] += t.uz[g];
+    };
+    for (std::size_t i = begin; i < end; ++i)
+        for (std::size_t j = i + 1; j < end; ++j) {
+            const std::int32_t f = r.facet[i], g = r.facet[j];
+            if (f == g) continue;  // a facet without area may name a point twice
+            const double dot = t.ux[f] * t.ux[g] + t.uy[f] * t.uy[g] + t.uz[f] * t.uz[g];
+            if (!always && dot < c) continue;
+            FacetFlatFlag[f] = FacetFlatFlag[g] = 0;
+            add(f, r.slot[i], g);
+            add(g, r.slot[j], f);
+        }
+}
+
+constexpr std::size_t LongestLocalRun = 32;
+
+// The same for a run of at most LongestLocalRun distinct facets, each with a corner at the point:
+// the run's unit normals and corner sums are held locally, every sum taking its additions in the
+// same order, and written back once.
+void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
+                     double c) {
+    const std::size_t n = end - begin;
+    double u[LongestLocalRun][3], sum[LongestLocalRun][3];
+    bool shared[LongestLocalRun], wanted[LongestLocalRun];
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t f = r.facet[begin + k];
+        const std::uint8_t slot = r.slot[begin + k];
+        u[k][0] = t.ux[f], u[k][1] = t.uy[f], u[k][2] = t.uz[f];
+        wanted[k] = CornersWanted(f, t.which);
+        if (wanted[k])
+            sum[k][0] = t.cornerX[slot][f], sum[k][1] = t.cornerY[slot][f], sum[k][2] = t.cornerZ[slot][f];
+        else
+            sum[k][0] = sum[k][1] = sum[k][2] = 0;  // added to, never written back
+        shared[k] = false;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const double dot = u[i][0] * u[j][0] + u[i][1] * u[j][1] + u[i][2] * u[j][2];
+            if (!always && dot < c) continue;
+            shared[i] = shared[j] = true;
+            for (int a = 0; a < 3; ++a) sum[i][a] += u[j][a];
+            for (int a = 0; a < 3; ++a) sum[j][a] += u[i][a];
+        }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!shared[k]) continue;
+        const std::int32_t f = r.facet[begin + k];
+        const std::uint8_t slot = r.slot[begin + k];
+        FacetFlatFlag[f] = 0;
+        if (wanted[k]) t.cornerX[slot][f] = sum[k][0], t.cornerY[slot][f] = sum[k][1], t.cornerZ[slot][f] = sum[k][2];
+    }
+}
+
+// Whether run [begin, end) can be shared locally: short, its facets distinct (sorted, so a
+// repeated one stands next to itself) and each with a corner slot at the point.
+bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
+    if (end - begin > LongestLocalRun) return false;
+    for (std::size_t k = begin; k < end; ++k) {
+        if (r.slot[k] > 2) return false;
+        if (k > begin && r.facet[k] == r.facet[k - 1]) return false;
+    }
+    return true;
+}
+
+// Within each run every pair of facets (in list order) whose unit normals lie within the angle
+// adds each one's unit normal to the other's corner normal there and marks both shared.
+void ShareWithinRuns(const CornerRuns& r, double angle, CornerNormalsFor which) {
     const bool always = angle >= ShareAlwaysAngle;
     const double c = std::cos(angle * RadiansPerDegree);
-    for (std::size_t begin = 0; begin < count;) {
-        const std::int32_t p = MeshWorkIndex[begin];
-        std::size_t end = begin + 1;
-        while (end < count && MeshWorkIndex[end] == p) ++end;
-        for (std::size_t i = begin; i < end; ++i)
-            for (std::size_t j = i + 1; j < end; ++j) {
-                const std::int32_t f = VisibleFacetList[i], g = VisibleFacetList[j];
-                if (f == g) continue;  // a facet without area may name a point twice
-                const double dot =
-                    MeshWorkX[f] * MeshWorkX[g] + MeshWorkY[f] * MeshWorkY[g] + MeshWorkZ[f] * MeshWorkZ[g];
-                if (!always && dot < c) continue;
-                FacetFlatFlag[f] = FacetFlatFlag[g] = 0;
-                AddToCornerAt(f, p, g);
-                AddToCornerAt(g, p, f);
-            }
-        begin = end;
+    SharingTables t;
+    t.which = which;
+    for (std::size_t run = 0; run + 1 < r.runStart.size(); ++run) {
+        const std::size_t begin = r.runStart[run], end = r.runStart[run + 1];
+        if (LocalRun(r, begin, end))
+            ShareRunLocally(r, begin, end, t, always, c);
+        else
+            ShareRunInPlace(r, begin, end, t, always, c);
     }
+}
+
+// Whether the runs were made from facets first..last as they stand (after the flags were set).
+bool RunsFit(const CornerRuns& r, std::int32_t first, std::int32_t last) {
+    if (r.first != first || r.last != last) return false;
+    bool same = true;
+    for (std::int32_t f = first; f <= last; ++f) {
+        const auto k = static_cast<std::size_t>(f - first);
+        same &= r.a[k] == FacetCornerA[f] && r.b[k] == FacetCornerB[f] && r.c[k] == FacetCornerC[f] &&
+                r.takesPart[k] == (FacetFlatFlag[f] == 2);
+    }
+    return same;
+}
+
+CornerRuns& RunsOf(int o) {
+    // Objects beyond the scene's count keep nothing.
+    const auto kept = static_cast<std::size_t>(std::max(ObjectCount, o)) + 1;
+    if (KeptRuns.size() > kept) KeptRuns.resize(kept);
+    if (KeptRuns.size() <= static_cast<std::size_t>(o)) KeptRuns.resize(static_cast<std::size_t>(o) + 1);
+    return KeptRuns[static_cast<std::size_t>(o)];
 }
 
 }  // namespace
 
-void PrepareObjectFacets(int o) {
+void PrepareObjectFacets(int o, CornerNormalsFor which) {
     const std::int32_t first = ObjectFirstFacet[o], last = ObjectLastFacet[o];
     const bool smoothing =
         ObjectRecordTable[o].Smooth != 0 && ObjectInterpolationOn != 0 && ObjectKind[o] <= KindLastGeometric;
-    std::size_t corners = 0;
+    bool any = false;
     for (std::int32_t f = first; f <= last; ++f) {
         PlaneOfFacet(f);
         if (!smoothing) continue;
         FacetFlatFlag[f] &= static_cast<std::uint8_t>(~2u);
         if (FacetFlatFlag[f] != 0) continue;
         FacetFlatFlag[f] = 2;
-        StoreUnitNormal(f);
-        for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
-            MeshWorkIndex[corners] = p;
-            VisibleFacetList[corners] = f;
-            ++corners;
-        }
+        StoreUnitNormal(f, CornersWanted(f, which));
+        any = true;
     }
-    if (corners == 0) return;
-    SortCornerListInFacetOrder(corners);
-    ShareWithinRuns(corners, ObjectRecordTable[o].SmoothingAngle);
+    if (!any) return;
+    CornerRuns& runs = RunsOf(o);
+    if (!RunsFit(runs, first, last)) {
+        std::size_t corners = 0;
+        for (std::int32_t f = first; f <= last; ++f) {
+            if (FacetFlatFlag[f] != 2) continue;
+            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
+                MeshWorkIndex[corners] = p;
+                VisibleFacetList[corners] = f;
+                ++corners;
+            }
+        }
+        SortCornerListInFacetOrder(corners);
+        KeepRuns(runs, first, last, corners);
+    }
+    ShareWithinRuns(runs, ObjectRecordTable[o].SmoothingAngle, which);
 }
+
+void ForgetPreparedFacets() { std::vector<CornerRuns>().swap(KeptRuns); }
 
 void ComputeFacetSphere(std::int32_t f) {
     const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};

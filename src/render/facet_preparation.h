@@ -14,9 +14,17 @@
 // other (always from 179.9 degrees on): each adds the other's unit normal to its corner normal
 // at that point, and both get the byte 0. Afterwards bit 1 marks a facet shaded flat; a facet
 // with another bit set keeps its byte (bit 1 cleared) and its corner normals.
-// MeshWorkIndex and VisibleFacetList serve as the corner list (point, facet), so the visible
-// facet list of a render is lost.
-void PrepareObjectFacets(int o);
+// Which facets share at which point depends on the facets alone: the grouping of an object's
+// corners by point is kept from its last preparation and made again only when its facets'
+// corners or the facets taking part have changed. Making it uses MeshWorkIndex and
+// VisibleFacetList as the corner list (point, facet), so the visible facet list of a render is lost.
+// With FacingCamera (camera space) only the facets with a negative FacetPlaneD get their corner
+// normals; the others' are left as they were (everything else, the flags included, is the same):
+// for a reader that skips the facets facing away.
+enum class CornerNormalsFor { AllFacets, FacingCamera };
+void PrepareObjectFacets(int o, CornerNormalsFor which = CornerNormalsFor::AllFacets);
+// Lets go of every object's kept grouping; the next preparation of each makes it afresh.
+void ForgetPreparedFacets();
 
 // FacetSphereX..Z = the centroid (A + B + C) / 3, FacetSphereRadius2 = the largest squared
 // distance from it to a corner.

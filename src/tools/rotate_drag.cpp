@@ -188,6 +188,7 @@ void TurnLayerAxes(int n) {
 }  // namespace
 
 void DragInRotateTool(plat::WindowId window) {
+    if (!DragInProgress) StartDragRedraw();
     if (!ObjectDragPending || SelectionExists != 1) {
         if ((SubObjectDragPending || ClickInMode) && TextureMode == 0) {
             PickAtSelectionLevel(window, RefreshRotatePanelAfterPick);

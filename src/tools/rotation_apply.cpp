@@ -6,6 +6,7 @@
 #include "animation/animation_state.h"
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/viewport_mouse.h"
 #include "generators/nurbs_patch.h"
 #include "meshops/skin_services.h"
 #include "model/matrix_inverse.h"
@@ -301,6 +302,8 @@ void ApplyRotation() {
     KeepSelectionBoxOrientation = false;
     if (ShowAsBox == 1) {
         RedrawPlaneViewports();
+    } else if (DragInProgress) {
+        RedrawAfterDragStep();  // a drag's step redraws what it changed
     } else {
         SetAllViewportsDirty(true);
         RedrawAllViewports();

@@ -7,6 +7,7 @@
 #include "animation/animation_state.h"
 #include "animation/key_recording.h"
 #include "animation/track_services.h"
+#include "desk/viewport_mouse.h"
 #include "generators/nurbs_patch.h"
 #include "meshops/deform_pipeline.h"
 #include "model/frame.h"
@@ -359,11 +360,13 @@ void ApplyScale() {
     if (beyond) {
         MessageState = 0;  // the queued message stays and is shown at the loop's next turn
         RedrawPlaneViewports();
-    } else if (ShowAsBox == 0) {
+    } else if (ShowAsBox == 1) {
+        RedrawPlaneViewports();
+    } else if (DragInProgress) {
+        RedrawAfterDragStep();  // a drag's step redraws what it changed
+    } else {
         SetAllViewportsDirty(true);
         RedrawAllViewports();
-    } else {
-        RedrawPlaneViewports();
     }
 }
 

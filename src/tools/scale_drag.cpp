@@ -257,6 +257,7 @@ void DrawScaleRubberBox(plat::WindowId window) {
 }
 
 void DragInScaleTool(plat::WindowId window) {
+    if (!DragInProgress) StartDragRedraw();
     if (ObjectDragPending && SelectionExists == 1) {
         if (TextureMode == 1)
             DragTextureScale();

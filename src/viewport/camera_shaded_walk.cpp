@@ -100,7 +100,8 @@ void PrepareFacetsInView(const ViewportRecord& view) {
     for (int n = 1; n <= ObjectCount; ++n) {
         if (ObjectFrustumCode[n] == 0) continue;
         if (view.SkinHidden != 0 && ObjectRecordTable[n].CarriesBones != 0) continue;
-        PrepareObjectFacets(n);
+        // A one-sided object's facets facing away are never drawn: their corner normals are not read.
+        PrepareObjectFacets(n, ObjectTwoSided[n] ? CornerNormalsFor::AllFacets : CornerNormalsFor::FacingCamera);
     }
 }
 
@@ -195,8 +196,9 @@ void LoadCornerNormals(int f) {
         {&FacetCornerNormalAX, &FacetCornerNormalAY, &FacetCornerNormalAZ},
         {&FacetCornerNormalBX, &FacetCornerNormalBY, &FacetCornerNormalBZ},
         {&FacetCornerNormalCX, &FacetCornerNormalCY, &FacetCornerNormalCZ}};
+    auto& values = ClipVertexValuesA;  // one reach into the per-thread table
     for (int k = 0; k < 3; ++k)
-        for (int c = 0; c < 3; ++c) ClipVertexValuesA(k, c) = (*normals[k][c])[f];
+        for (int c = 0; c < 3; ++c) values(k, c) = (*normals[k][c])[f];
 }
 
 void FillFacet(ShadedCameraBackEnd& out, int f, const ObjectPlan& p, const Options& o, bool carried, int count) {
@@ -217,14 +219,18 @@ void FillFacet(ShadedCameraBackEnd& out, int f, const ObjectPlan& p, const Optio
         return;
     }
     double colours[MostPolygonVertices][3];
+    const auto& values = ClipVertexValuesA;  // one reach into each per-thread table
+    const auto& x = ClipListX;
+    const auto& y = ClipListY;
+    const auto& z = ClipListZ;
     for (int k = 0; k < count; ++k) {
-        double v[3] = {ClipVertexValuesA(k, 0), ClipVertexValuesA(k, 1), ClipVertexValuesA(k, 2)};
+        double v[3] = {values(k, 0), values(k, 1), values(k, 2)};
         if (v[0] == 0 && v[1] == 0 && v[2] == 0) v[0] = fn[0], v[1] = fn[1], v[2] = fn[2];
         const double n[3] = {sign * v[0], sign * v[1], sign * v[2]};
         if (p.unclipped)
             TheCornerColors.Light(p.look.facet, corners[k], n, colours[k]);
         else
-            LightAt(p.look.facet, ClipListX[k], ClipListY[k], ClipListZ[k], n[0], n[1], n[2], colours[k]);
+            LightAt(p.look.facet, x[k], y[k], z[k], n[0], n[1], n[2], colours[k]);
     }
     out.FillSmooth(count, colours);
 }

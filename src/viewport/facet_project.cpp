@@ -25,9 +25,9 @@ std::int32_t SumWithin32(std::int64_t a, std::int64_t b) {
 // Writes screen vertex k of the camera-space point (x, y, z).
 void ProjectVertex(int k, double x, double y, double z) {
     const double s = FocalFactor / z;
-    PolyPointListA[k] = SumWithin32(RoundToInt(x * s), ProjCenterX);
-    PolyPointListB[k] = SumWithin32(ProjCenterY, -std::int64_t{RoundToInt(y * s)});
-    if (ShadedCameraDrawing != 0) PolyPointListC[k] = SumWithin32(0, -std::int64_t{RoundToInt(z)});
+    PolyPointListA[k] = SumWithin32(RoundToIntInline(x * s), ProjCenterX);
+    PolyPointListB[k] = SumWithin32(ProjCenterY, -std::int64_t{RoundToIntInline(y * s)});
+    if (ShadedCameraDrawing != 0) PolyPointListC[k] = SumWithin32(0, -std::int64_t{RoundToIntInline(z)});
 }
 
 enum class Carry { IfAsked, Mask, Values };
@@ -69,13 +69,53 @@ void ClipEdge(int p, int i, int j, Carry carry) {
     }
 }
 
+// Inside all five planes (TestViewClipPlane gives 0 for each).
+bool InsideEveryPlane(double x, double y, double z) {
+    const double ky = ViewHalfHeightRatio, kx = ViewHalfWidthRatio;
+    return !(y > ky * z) && !(x > kx * z) && !(-y > ky * z) && !(-x > kx * z) && !(z < 1.001);
+}
+
+// A triangle with every corner inside every plane passes each step unchanged: the state the
+// five steps would leave, without them.
+void PassWhole(bool values, Carry carry) {
+    auto& x2 = ClipListX2;
+    auto& y2 = ClipListY2;
+    auto& z2 = ClipListZ2;
+    x2[0] = VertexAX, y2[0] = VertexAY, z2[0] = VertexAZ;
+    x2[1] = VertexBX, y2[1] = VertexBY, z2[1] = VertexBZ;
+    x2[2] = VertexCX, y2[2] = VertexCY, z2[2] = VertexCZ;
+    if (values) {
+        auto& a = ClipVertexValuesA;
+        auto& b = ClipVertexValuesB;
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 3; ++c) b(k, c) = a(k, c);
+    }
+    ClipOutCount = 3;
+    ClipPointCount = 3;
+    // The last edge tested: plane 5's from vertex 2 to vertex 0.
+    EdgeABX = VertexCX, EdgeABY = VertexCY, EdgeABZ = VertexCZ;
+    EdgeACX = VertexAX, EdgeACY = VertexAY, EdgeACZ = VertexAZ;
+    NextEdgeMask = carry == Carry::Mask ? static_cast<std::uint8_t>(ClipEdgeMask & 7u) : 0;
+    if (carry == Carry::Mask) ClipEdgeMask = NextEdgeMask;
+}
+
 // Sutherland-Hodgman over the five planes from the corners in the first lists; the number of
 // vertices left, or 0.
 int ClipCurrentFacet(Carry carry) {
     const bool values = carry == Carry::Values || ClipCarriesValues != 0;
-    ClipListX[0] = VertexAX, ClipListY[0] = VertexAY, ClipListZ[0] = VertexAZ;
-    ClipListX[1] = VertexBX, ClipListY[1] = VertexBY, ClipListZ[1] = VertexBZ;
-    ClipListX[2] = VertexCX, ClipListY[2] = VertexCY, ClipListZ[2] = VertexCZ;
+    {
+        auto& x = ClipListX;
+        auto& y = ClipListY;
+        auto& z = ClipListZ;
+        x[0] = VertexAX, y[0] = VertexAY, z[0] = VertexAZ;
+        x[1] = VertexBX, y[1] = VertexBY, z[1] = VertexBZ;
+        x[2] = VertexCX, y[2] = VertexCY, z[2] = VertexCZ;
+    }
+    if (InsideEveryPlane(VertexAX, VertexAY, VertexAZ) && InsideEveryPlane(VertexBX, VertexBY, VertexBZ) &&
+        InsideEveryPlane(VertexCX, VertexCY, VertexCZ)) {
+        PassWhole(values, carry);
+        return 3;
+    }
     ClipPointCount = 3;
     for (int p = 1; p <= 5; ++p) {
         ClipOutCount = 0;
@@ -106,7 +146,10 @@ void SetCornersAndVertices(std::int32_t facet) {
 void ProjectClipped(std::int32_t facet, int& count, Carry carry) {
     SetCornersAndVertices(facet);
     count = ClipCurrentFacet(carry);
-    for (int k = 0; k < count; ++k) ProjectVertex(k, ClipListX[k], ClipListY[k], ClipListZ[k]);
+    const auto& x = ClipListX;
+    const auto& y = ClipListY;
+    const auto& z = ClipListZ;
+    for (int k = 0; k < count; ++k) ProjectVertex(k, x[k], y[k], z[k]);
     PolygonVertexCount = static_cast<std::int16_t>(count);
 }
 

@@ -7,6 +7,7 @@
 // axis and the depth mirrored. A larger depth is nearer. The pan point (ViewPanX/Y/Z) lands on the
 // slot's (ViewCenterX, ViewCenterY); Zoom is pixels per world unit; the depth is unscaled.
 // Every routine works on CurrentViewType and the slot CurrentViewport (viewport_settings.h).
+#include <cmath>
 #include <cstdint>
 
 // Sets the two origins of the current view for slot n.
@@ -45,3 +46,10 @@ int ClipPolygonToViewWithDepth();
 
 // v rounded to the nearest integer, halves to the even neighbour, limited to the 32-bit range.
 std::int32_t RoundToInt(double v);
+// The same, inline: within the 32-bit range adding and taking away 1.5 x 2^52 rounds by the
+// processor's own rounding (halves to even), without a library call; other values go to RoundToInt.
+inline std::int32_t RoundToIntInline(double v) {
+    if (!(std::fabs(v) < 2147483647.0)) return RoundToInt(v);
+    constexpr double Shift = 6755399441055744.0;
+    return static_cast<std::int32_t>((v + Shift) - Shift);  // strict IEEE sums: not folded away
+}

@@ -168,26 +168,29 @@ struct Crossing {
 
 enum class FillKind { Plain, Depth, Gouraud };
 
-// round(v), halves to even, as RoundToInt gives it, without a library call in the usual range:
-// adding and taking away 1.5 x 2^52 rounds by the processor's own rounding.
-inline std::int32_t RoundCrossing(double v) {
-    if (!(std::fabs(v) < 2147483647.0)) return RoundToInt(v);
-    constexpr double Shift = 6755399441055744.0;
-    return static_cast<std::int32_t>((v + Shift) - Shift);  // strict IEEE sums: not folded away
+// The polygon's per-vertex depths and colours, fetched once a polygon: each reach into the
+// per-thread tables costs a call.
+struct PolygonValues {
+    const std::int32_t* depth = nullptr;
+    const double *red = nullptr, *green = nullptr, *blue = nullptr;
+};
+
+PolygonValues ValuesOfPolygon() {
+    return {PolyPointListC.data(), ScreenPolygonX.data(), ScreenPolygonY.data(), ScreenPolygonZ.data()};
 }
 
 // The depth of a crossing, rounded.
-int DepthAt(const Crossing& c) {
+int DepthAt(const PolygonValues& v, const Crossing& c) {
     const double t = c.t;
-    return RoundCrossing((1 - t) * PolyPointListC[c.a] + t * PolyPointListC[c.b]);
+    return RoundToIntInline((1 - t) * v.depth[c.a] + t * v.depth[c.b]);
 }
 
 // The colours of a crossing on the 0..255 scale.
-void ColorsAt(const Crossing& c, double out[3]) {
+void ColorsAt(const PolygonValues& v, const Crossing& c, double out[3]) {
     const double t = c.t;
-    out[0] = (1 - t) * ScreenPolygonX[c.a] + t * ScreenPolygonX[c.b];
-    out[1] = (1 - t) * ScreenPolygonY[c.a] + t * ScreenPolygonY[c.b];
-    out[2] = (1 - t) * ScreenPolygonZ[c.a] + t * ScreenPolygonZ[c.b];
+    out[0] = (1 - t) * v.red[c.a] + t * v.red[c.b];
+    out[1] = (1 - t) * v.green[c.a] + t * v.green[c.b];
+    out[2] = (1 - t) * v.blue[c.a] + t * v.blue[c.b];
 }
 
 // Rows of the polygon, within the slot's ViewRect rows and the picture; for each row the
@@ -218,7 +221,7 @@ void ScanPolygon(const RasterPicture& p, int n, FillKind kind, RowFn rowFn) {
             const i64 ya = ys[a], yb = ys[b];
             if (ya == yb || y < std::min(ya, yb) || y > std::max(ya, yb)) continue;
             const double t = static_cast<double>(y - ya) / static_cast<double>(yb - ya);
-            const Crossing cr{RoundCrossing((1 - t) * xs[a] + t * xs[b]), a, b, t};
+            const Crossing cr{RoundToIntInline((1 - t) * xs[a] + t * xs[b]), a, b, t};
             if (!found) {
                 small = large = cr;
                 found = true;
@@ -340,12 +343,13 @@ void FillPolygonDotted2D(int n) { FillPolygonFlat2D<true>(n); }
 
 void FillPolygonDepth(int n) {
     const bool stippled = StippleOn != 0;
+    const PolygonValues v = ValuesOfPolygon();
     FillPolygonWithDepth(n, FillKind::Depth,
-                         [stippled](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
+                         [stippled, &v](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
                              if (stippled)
-                                 StippledDepthRun(p, y, a, DepthAt(s), b, DepthAt(l));
+                                 StippledDepthRun(p, y, a, DepthAt(v, s), b, DepthAt(v, l));
                              else
-                                 DepthRun(p, y, a, DepthAt(s), b, DepthAt(l));
+                                 DepthRun(p, y, a, DepthAt(v, s), b, DepthAt(v, l));
                          });
 }
 
@@ -355,11 +359,12 @@ void FillPolygonGouraud(int n) {
     const bool stippled = StippleOn != 0;
     std::uint8_t last[3];
     bool wrote = false;
+    const PolygonValues v = ValuesOfPolygon();
     FillPolygonWithDepth(
         n, FillKind::Gouraud, [&](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
-            ColorsAt(s, RasterShadeFrom);
-            ColorsAt(l, RasterShadeTo);
-            const int za = DepthAt(s), zb = DepthAt(l);
+            ColorsAt(v, s, RasterShadeFrom);
+            ColorsAt(v, l, RasterShadeTo);
+            const int za = DepthAt(v, s), zb = DepthAt(v, l);
             if (stippled)
                 wrote |= GouraudRun<true>(p, y, a, za, b, zb, RasterShadeFrom, RasterShadeTo, last);
             else

@@ -32,7 +32,11 @@ void PutPixel(ViewportRecord& r, int x, int y, const Rgb& c) {
 
 // Columns x0..x1 - 1 of row y in the gradient colour of that row.
 void FillRowPart(ViewportRecord& r, int y, int x0, int x1, const Rgb& c) {
-    for (int x = std::max(x0, 0); x < std::min(x1, r.ClientWidth); ++x) PutPixel(r, x, y, c);
+    const int from = std::max(x0, 0), to = std::min(x1, r.ClientWidth);
+    if (from >= to) return;
+    std::uint8_t* p = Pixels(r).data() + (static_cast<std::size_t>(y) * r.ClientWidth + from) * 3;
+    const std::uint8_t red = c[0], green = c[1], blue = c[2];
+    for (int x = from; x < to; ++x, p += 3) p[0] = red, p[1] = green, p[2] = blue;
 }
 
 bool HasPicture(ViewportRecord& r) {

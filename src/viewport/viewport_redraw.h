@@ -14,7 +14,8 @@ void RedrawAllViewports();
 void RedrawPlaneViewports();
 // Only the plane views whose bit is clear; the dirty ones wait for their paint message.
 void RedrawCleanPlaneViewports();
-// One step of a drag whose movers MoveSelection marked in ObjectDirty: the views show what
+// One step of a drag (the move, scale or rotate tool's) whose movers the step marked in
+// ObjectDirty: the views show what
 // SetAllViewportsDirty(true) and RedrawAllViewports would show. When the movers are plain meshes
 // (no lights, camera, bones, skins or deformations, at frame 0, own rasteriser), a plane view in
 // which no mover was in view at the last step nor is now keeps its picture (its overlays are

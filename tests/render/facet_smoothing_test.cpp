@@ -183,3 +183,140 @@ TEST_F(FacetSmoothingTest, CompactAndSparsePointNumbersSmoothAlikeToTheBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seeded cones of n facets around one apex, each facet's other corners on a bumpy ring, with
+// every third facet marked flat: from the definition, facet f's corner normal at point p is its
+// unit normal plus the unit normals of the other taking part facets at p within the angle, added
+// in facet order. Short and long fans (the apex's run of facets held apart or not) come out the
+// same to the bit.
+TEST_F(FacetSmoothingTest, FansOfManyFacetsAtOnePointShareAsDefined) {
+    auto unit = [](std::int32_t f) {
+        const Vec n{FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        return length > 1e-9 ? Vec{n[0] / length, n[1] / length, n[2] / length} : n;
+    };
+    std::mt19937 random(129);
+    std::uniform_real_distribution<double> bump(-0.4, 0.4);
+    for (const int n : {6, 32, 33, 70}) {
+        SCOPED_TRACE(n);
+        std::vector<test_scene::Point> points{{0, 0, 1}};
+        std::vector<test_scene::Facet> facets;
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * M_PI * k / n;
+            points.push_back({std::cos(a), std::sin(a), bump(random)});
+            facets.push_back({1, 2 + k, 2 + (k + 1) % n});
+        }
+        const int cone = test_scene::AddObject(points, facets);
+        ObjectRecordTable[cone].Smooth = 1;
+        ObjectRecordTable[cone].SmoothingAngle = 25;
+        const std::int32_t first = ObjectFirstFacet[cone], last = ObjectLastFacet[cone];
+        for (std::int32_t f = first; f <= last; ++f) FacetFlatFlag[f] = (f - first) % 3 == 2 ? 1 : 0;
+        PrepareObjectFacets(cone);
+        const double c = std::cos(25 * M_PI / 180);
+        for (std::int32_t f = first; f <= last; ++f) {
+            if ((f - first) % 3 == 2) continue;
+            const Vec u = unit(f);
+            const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+            bool shared = false;
+            for (int k = 0; k < 3; ++k) {
+                Vec want = u;
+                for (std::int32_t g = first; g <= last; ++g) {
+                    if (g == f || (g - first) % 3 == 2) continue;
+                    if (FacetCornerA[g] != corners[k] && FacetCornerB[g] != corners[k] && FacetCornerC[g] != corners[k])
+                        continue;
+                    const Vec v = unit(g);
+                    if (u[0] * v[0] + u[1] * v[1] + u[2] * v[2] < c) continue;
+                    shared = true;
+                    for (int a = 0; a < 3; ++a) want[a] += v[a];
+                }
+                ASSERT_EQ(Corner(f, k), want) << "facet " << f - first << " corner " << k;
+            }
+            EXPECT_EQ(FacetFlatFlag[f], shared ? 0 : 2) << "facet " << f - first;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A seeded bumpy closed sphere in front of the origin (the camera), its poles fans of 40 facets
+// (longer than a run shared locally), a few facets marked flat: prepared for the facets facing
+// the origin only, it must leave planes, unit normals and flags as the full preparation does,
+// give every facet facing the origin the same corner normals to the bit, and leave the corner
+// normals of the others untouched.
+TEST_F(FacetSmoothingTest, PreparingForTheFacingFacetsOnlyGivesThemTheFullResult) {
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> bump(0.9, 1.1);
+    constexpr int Rings = 12, Segments = 40;
+    std::vector<test_scene::Point> points{{0.3, -0.2, 4 + 1.0}, {0.3, -0.2, 4 - 1.0}};
+    for (int i = 1; i < Rings; ++i)
+        for (int j = 0; j < Segments; ++j) {
+            const double a = M_PI * i / Rings, b = 2 * M_PI * j / Segments, r = bump(random);
+            points.push_back({0.3 + r * std::sin(a) * std::cos(b), -0.2 + r * std::sin(a) * std::sin(b),
+                              4 + r * std::cos(a)});
+        }
+    auto at = [](int i, int j) { return 3 + (i - 1) * Segments + j % Segments; };  // ring i of 1..Rings - 1
+    std::vector<test_scene::Facet> facets;
+    for (int j = 0; j < Segments; ++j) {
+        facets.push_back({1, at(1, j), at(1, j + 1)});
+        facets.push_back({2, at(Rings - 1, j + 1), at(Rings - 1, j)});
+        for (int i = 1; i + 1 < Rings; ++i) {
+            facets.push_back({at(i, j), at(i + 1, j), at(i, j + 1)});
+            facets.push_back({at(i, j + 1), at(i + 1, j), at(i + 1, j + 1)});
+        }
+    }
+    const int ball = test_scene::AddObject(points, facets);
+    ObjectRecordTable[ball].Smooth = 1;
+    ObjectRecordTable[ball].SmoothingAngle = 50;
+    const std::int32_t first = ObjectFirstFacet[ball], last = ObjectLastFacet[ball];
+    auto reset = [&] {
+        for (std::int32_t f = first; f <= last; ++f) {
+            FacetFlatFlag[f] = (f - first) % 41 == 7 ? 1 : 0;
+            for (int k = 0; k < 3; ++k) SetCorner(f, k, {7, 7, 7});
+        }
+    };
+    struct Facet {
+        std::uint8_t flag;
+        double plane[4], unit[3];
+        Vec corners[3];
+    };
+    auto snapshot = [&] {
+        std::vector<Facet> out;
+        for (std::int32_t f = first; f <= last; ++f)
+            out.push_back({FacetFlatFlag[f],
+                           {FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f], FacetPlaneD[f]},
+                           {MeshWorkX[f], MeshWorkY[f], MeshWorkZ[f]},
+                           {Corner(f, 0), Corner(f, 1), Corner(f, 2)}});
+        return out;
+    };
+    reset();
+    PrepareObjectFacets(ball);
+    const std::vector<Facet> full = snapshot();
+    reset();
+    PrepareObjectFacets(ball, CornerNormalsFor::FacingCamera);
+    const std::vector<Facet> facing = snapshot();
+    const Vec untouched{7, 7, 7};
+    int facingCount = 0, sharedAway = 0;
+    for (std::size_t k = 0; k < full.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Facet &want = full[k], &got = facing[k];
+        ASSERT_EQ(got.flag, want.flag);
+        for (int c = 0; c < 4; ++c) ASSERT_EQ(got.plane[c], want.plane[c]);
+        if (want.flag == 0 || want.flag == 2) {
+            for (int c = 0; c < 3; ++c) ASSERT_EQ(got.unit[c], want.unit[c]);
+        }
+        const bool faces = want.plane[3] < 0;
+        facingCount += faces;
+        sharedAway += !faces && want.flag == 0;
+        for (int c = 0; c < 3; ++c) ASSERT_EQ(got.corners[c], faces ? want.corners[c] : untouched) << "corner " << c;
+    }
+    // Both kinds of facet are there, and facets facing away do share.
+    EXPECT_GT(facingCount, 100);
+    EXPECT_LT(facingCount, static_cast<int>(full.size()) - 100);
+    EXPECT_GT(sharedAway, 100);
+}
+
+}  // namespace

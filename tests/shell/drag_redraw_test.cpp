@@ -1,10 +1,13 @@
-// What the viewports show while the move tool drags objects or facets, as the user drags in a
-// plane view of the four-view layout: after every mouse move each view's back buffer and each
-// window's pixels equal those of the same drag with every view drawn anew at every step. The
-// seeded scene puts objects before and after the moved one in drawing order, overlapping it on
-// the screen, and the drag carries the moved one out of the front and top views and back.
+// What the viewports show while the move, scale and rotate tools drag objects or facets, as the
+// user drags in a plane view of the four-view layout: after every mouse move each view's back
+// buffer and each window's pixels equal those of the same drags with every view drawn anew at
+// every step. The seeded scene puts objects before and after the dragged one in drawing order,
+// overlapping it on the screen; the move carries the dragged one out of the front and top views
+// and back.
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "model/scene_tables.h"
@@ -13,7 +16,10 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/dc.h"
 #include "project/tree_order.h"
+#include "project/undo_stack.h"
 #include "tools/camera_matrix.h"
+#include "tools/rotate_panel.h"
+#include "tools/scale_panel.h"
 #include "tools/tool_drag.h"
 #include "tools/tool_state.h"
 #include "viewport/camera_space.h"
@@ -29,6 +35,16 @@ struct Look {
     int planeShading, planeLines, cameraShading;
 };
 
+// What is dragged and how: the tool (1 move, 3 scale, 4 rotate), objects (level 0) or half the
+// dragged sheet's facets (level 2), whether that sheet is smoothed, and the gestures: each a list
+// of mouse steps in pixels to the right, an undo between two gestures.
+struct DragCase {
+    const char* name;
+    int tool, level;
+    bool smooth;
+    std::vector<std::vector<int>> gestures;
+};
+
 // Every view's back buffer and window pixels after one mouse move.
 struct Pictures {
     std::vector<std::vector<std::uint8_t>> buffers;
@@ -39,6 +55,9 @@ class DragRedrawTest : public PickTest {
 protected:
     void TearDown() override {
         DragStepShortcuts = true;
+        if (ToolMode == 3) BuildScaleToolPanel(0);
+        if (ToolMode == 4) BuildRotateToolPanel(0);
+        ObjectInterpolationOn = 0;
         PickTest::TearDown();
     }
 
@@ -66,7 +85,8 @@ protected:
     // The layout in the look, the camera at (0, 0, -400) looking along +z, three sheets with the
     // moved one in the middle of the drawing order, selected whole (level 0) or half its facets
     // (level 2); the moved object.
-    int Scene(const Look& look, int level) {
+    int Scene(const Look& look, const DragCase& drag) {
+        const int level = drag.level;
         constexpr int views[5] = {0, 1, 2, 0, 3};
         for (int s = 1; s <= 4; ++s) {
             ViewportRecord& r = ViewportRecordTable[static_cast<std::size_t>(s)];
@@ -83,6 +103,9 @@ protected:
         Sheet(random, -20, 10, 30, 40, 9);
         const int moved = Sheet(random, 0, 0, 0, 25, 8);
         Sheet(random, 15, -10, -30, 30, 7);
+        ObjectInterpolationOn = drag.smooth ? 1 : 0;
+        ObjectRecordTable[moved].Smooth = drag.smooth ? 1 : 0;
+        ObjectRecordTable[moved].SmoothingAngle = 60;
         SelectOnly({moved});
         if (level == 2) {
             const std::uint8_t bit = static_cast<std::uint8_t>(1u << (ObjectGroup - 1));
@@ -96,8 +119,15 @@ protected:
             HasSubSelection = 1;
         }
         SelectionLevel = static_cast<std::int16_t>(level);
+        ToolMode = static_cast<std::int16_t>(drag.tool);
+        ShowAsBox = 0;
+        ObjectAxesMode = 0;
+        AxisLockMode = 0;
+        if (drag.tool == 3) BuildScaleToolPanel(1);
+        if (drag.tool == 4) BuildRotateToolPanel(1);
         UpdateSelectionBox();
         OffsetSelectionBox();
+        PushUndoStep("made");
         SetAllViewportsDirty(true);
         RedrawAllViewports();
         return moved;
@@ -114,55 +144,67 @@ protected:
         return p;
     }
 
-    // The press in the front view and 12 moves of 30 pixels right (the moved sheet leaves the
-    // front and top views), 12 back, then the release; the pictures after each move.
-    std::vector<Pictures> Drag() {
+    // Each gesture: the press in the front view, a move of a pixel (the start), the steps, then the
+    // release; an undo between gestures. The pictures after each move, release and undo.
+    std::vector<Pictures> Drag(const DragCase& drag) {
         std::vector<Pictures> out;
-        plat::AdvanceTestClock(2000);
-        plat::Point at = OnScreen(ViewWindow(kPlaneSlot), 60, 150);
-        host_->MouseDown(plat::kLeftButton, at.x, at.y);
-        host_->RunUntilIdle();
-        for (int k = 0; k <= 24; ++k) {
-            at.x += k == 0 ? 1 : k <= 12 ? 30 : -30;
-            at.y += k % 3 == 0 ? 1 : 0;
-            host_->MouseMove(at.x, at.y);
+        for (std::size_t g = 0; g < drag.gestures.size(); ++g) {
+            if (g > 0) {
+                StepUndo(-1);
+                host_->RunUntilIdle();
+                out.push_back(Take());
+            }
+            plat::AdvanceTestClock(2000);
+            plat::Point at = OnScreen(ViewWindow(kPlaneSlot), 60, 150);
+            host_->MouseDown(plat::kLeftButton, at.x, at.y);
+            host_->RunUntilIdle();
+            std::vector<int> steps{1};
+            steps.insert(steps.end(), drag.gestures[g].begin(), drag.gestures[g].end());
+            for (std::size_t k = 0; k < steps.size(); ++k) {
+                at.x += steps[k];
+                at.y += k % 3 == 0 ? 1 : 0;
+                host_->MouseMove(at.x, at.y);
+                host_->RunUntilIdle();
+                out.push_back(Take());
+            }
+            host_->MouseUp(plat::kLeftButton, at.x, at.y);
             host_->RunUntilIdle();
             out.push_back(Take());
         }
-        host_->MouseUp(plat::kLeftButton, at.x, at.y);
-        host_->RunUntilIdle();
-        out.push_back(Take());
         return out;
     }
 
-    // The drag with every view drawn anew at each step, then the same drag in a fresh program with
-    // the shortcuts, compared move by move.
-    void ExpectSamePictures(const Look& look, int level) {
+    // The drags with every view drawn anew at each step, then the same drags in a fresh program
+    // with the shortcuts, compared move by move; the number of views drawn with the shortcuts.
+    long ExpectSamePictures(const Look& look, const DragCase& drag) {
         DragStepShortcuts = false;
-        const int moved = Scene(look, level);
-        const double start = PointX[static_cast<std::size_t>(ObjectFirstPoint[moved])];
+        const int moved = Scene(look, drag);
+        const std::vector<double> start(PointX.begin() + ObjectFirstPoint[moved],
+                                        PointX.begin() + ObjectLastPoint[moved] + 1);
         long drawn = ViewportRenderCount;
-        const std::vector<Pictures> full = Drag();
+        const std::vector<Pictures> full = Drag(drag);
         const long drawnFull = ViewportRenderCount - drawn;
-        ASSERT_NE(PointX[static_cast<std::size_t>(ObjectLastPoint[moved])], start) << "the drag moved nothing";
+        if (drag.gestures.size() == 1)
+            EXPECT_NE(std::vector<double>(PointX.begin() + ObjectFirstPoint[moved],
+                                          PointX.begin() + ObjectLastPoint[moved] + 1),
+                      start)
+                << "the drag changed nothing";
         TearDown();
         SetUp();
         DragStepShortcuts = true;
-        Scene(look, level);
+        Scene(look, drag);
         drawn = ViewportRenderCount;
-        const std::vector<Pictures> fast = Drag();
-        // Whole, the sheet leaves the front and top views, which then keep their pictures; half of
-        // it stays in every view.
-        if (level == 0)
-            EXPECT_LT(ViewportRenderCount - drawn, drawnFull) << "no view kept its picture";
-        else
-            EXPECT_EQ(ViewportRenderCount - drawn, drawnFull);
-        ASSERT_EQ(full.size(), fast.size());
-        for (std::size_t k = 0; k < full.size(); ++k)
+        const std::vector<Pictures> fast = Drag(drag);
+        EXPECT_LE(ViewportRenderCount - drawn, drawnFull);
+        EXPECT_EQ(full.size(), fast.size());
+        for (std::size_t k = 0; k < std::min(full.size(), fast.size()); ++k)
             for (std::size_t s = 0; s < full[k].buffers.size(); ++s) {
-                ASSERT_EQ(full[k].buffers[s], fast[k].buffers[s]) << "move " << k << ", slot " << s + 1;
-                ASSERT_EQ(full[k].windows[s], fast[k].windows[s]) << "move " << k << ", window of slot " << s + 1;
+                EXPECT_EQ(full[k].buffers[s], fast[k].buffers[s]) << "picture " << k << ", slot " << s + 1;
+                EXPECT_EQ(full[k].windows[s], fast[k].windows[s]) << "picture " << k << ", window of slot " << s + 1;
+                if (full[k].buffers[s] != fast[k].buffers[s] || full[k].windows[s] != fast[k].windows[s])
+                    return 0;
             }
+        return drawnFull - (ViewportRenderCount - drawn);
     }
 };
 
@@ -175,22 +217,43 @@ constexpr Look kLooks[] = {
     {"every view shading 4", 4, 2, 4},
 };
 
-TEST_F(DragRedrawTest, DraggedObjectsLookAsWhenEveryViewIsDrawnAnew) {
-    for (const Look& look : kLooks) {
-        SCOPED_TRACE(look.name);
-        ExpectSamePictures(look, 0);
-        TearDown();
-        SetUp();
-    }
+// Out to the right and back: the dragged sheet leaves the front and top views on the way.
+const std::vector<int> kOutAndBack = {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30,
+                                      -30, -30, -30, -30, -30, -30, -30, -30, -30, -30, -30, -30};
+
+TEST_F(DragRedrawTest, MovedObjectsAndFacetsLookAsWhenEveryViewIsDrawnAnew) {
+    for (const Look& look : kLooks)
+        for (const int level : {0, 2}) {
+            SCOPED_TRACE(std::string(look.name) + (level == 0 ? ", objects" : ", facets"));
+            const long kept = ExpectSamePictures(look, {"move", 1, level, false, {kOutAndBack}});
+            // Whole, the sheet leaves the front and top views, which then keep their pictures.
+            if (level == 0) EXPECT_GT(kept, 0) << "no view kept its picture";
+            TearDown();
+            SetUp();
+        }
 }
 
-TEST_F(DragRedrawTest, DraggedFacetsLookAsWhenEveryViewIsDrawnAnew) {
-    for (const Look& look : kLooks) {
-        SCOPED_TRACE(look.name);
-        ExpectSamePictures(look, 2);
-        TearDown();
-        SetUp();
-    }
+// Scaling and turning a sheet that stays in every view, facets of a smoothed sheet, and an undo
+// between two drags: the first carries the sheet out of the front view and leaves it there, the
+// undo brings it back, and the second's first step carries it out again at once.
+TEST_F(DragRedrawTest, ScaledTurnedSmoothedAndUndoneDragsLookAsWhenEveryViewIsDrawnAnew) {
+    const std::vector<int> grow = {6, 6, 6, 6, 6, -6, -6, -6, -6, -6, -6, -6};
+    const DragCase cases[] = {
+        {"scale objects", 3, 0, false, {grow}},
+        {"scale facets", 3, 2, false, {grow}},
+        {"rotate objects", 4, 0, false, {kOutAndBack}},
+        {"rotate facets of a smoothed sheet", 4, 2, true, {kOutAndBack}},
+        {"move facets of a smoothed sheet", 1, 2, true, {kOutAndBack}},
+        {"move, undo, move", 1, 0, false, {{30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30}, {360, -30, -30}}},
+        {"scale, undo, scale", 3, 0, true, {grow, {40, -20}}},
+    };
+    for (const Look& look : {kLooks[0], kLooks[5]})
+        for (const DragCase& drag : cases) {
+            SCOPED_TRACE(std::string(look.name) + ", " + drag.name);
+            ExpectSamePictures(look, drag);
+            TearDown();
+            SetUp();
+        }
 }
 
 }  // namespace

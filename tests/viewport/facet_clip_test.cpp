@@ -52,6 +52,24 @@ TEST_F(ClipTest, ProjectionRoundsHalfToEvenAndGivesDepthsWhileShaded) {
     EXPECT_EQ(PolyPointListC[0], -2); EXPECT_EQ(PolyPointListC[1], -4); EXPECT_EQ(PolyPointListC[2], -1000);
 }
 
+// Far points: the rounding holds at the edge of the 32-bit range and the projections and depths
+// beyond it lie at its ends.
+TEST_F(ClipTest, ProjectionsOfFarPointsStopAtTheEndsOfTheRange) {
+    ShadedCameraDrawing = 255;
+    // f / z = 1 at z = 100.
+    const int f = AddFacet({2147483000.5, -3e9, 100}, {-2147483647.0, 2147483001.5, 100}, {3e9, 0, 5e9});
+    int count = -1;
+    ProjectFacet(f, count);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(PolyPointListA[0], 2147483000 + 50);
+    EXPECT_EQ(PolyPointListB[0], INT32_MAX);
+    EXPECT_EQ(PolyPointListA[1], -2147483647 + 50);
+    EXPECT_EQ(PolyPointListB[1], 40 - 2147483002);
+    EXPECT_EQ(PolyPointListA[2], 50 + 60) << "3e9 x 100 / 5e9 from the centre is not far";
+    EXPECT_EQ(PolyPointListC[0], -100);
+    EXPECT_EQ(PolyPointListC[2], -INT32_MAX);
+}
+
 TEST_F(ClipTest, FacetsInsideOrOutsideThePyramid) {
     struct Case {
         const char* what;

@@ -11,8 +11,11 @@
 
 #include "camera_fixture.h"
 #include "environment/active_lights.h"
+#include "meshops/facet_marks.h"
 #include "model/builtin_tables.h"
 #include "model/pool_tables.h"
+#include "model/sub_selection.h"
+#include "render/facet_preparation.h"
 #include "render/render_visibility.h"
 #include "viewport/camera_shaded.h"
 #include "viewport/camera_view.h"
@@ -257,6 +260,39 @@ TEST_F(ShadedCameraPicturesTest, SeededScenesDrawAsThePlainFillDrewThem) {
         if (c.scene == "glow") Glow();
         EXPECT_EQ(Draw(c.shading, c.lines), c.digest) << c.scene << ", shading " << c.shading << ", lines " << c.lines;
     }
+}
+
+// The smooth drawing keeps which facets meet at which point from one drawing to the next. After
+// each mesh command that changes the facets but neither their number nor their points (flat,
+// smooth, flip) the picture is the one drawn with nothing kept.
+// The tube is two-sided, so flipped facets stay in view with their corners in a new order.
+TEST_F(ShadedCameraPicturesTest, ChangedFacetsAreSmoothedAnew) {
+    const struct {
+        const char* name;
+        void (*command)();
+    } commands[] = {
+        {"flat", [] { SetSelectedFacetsFlat(1); }}, {"flip", FlipSelectedFacets},
+        {"smooth", [] { SetSelectedFacetsFlat(0); }}, {"flip back", FlipSelectedFacets},
+    };
+    test_scene::FreshScene();
+    ObjectShineOn = 1;
+    Lights();
+    OpenTube(11);
+    const int tube = ObjectCount;
+    ObjectSelected(ObjectGroup, tube) = 1;
+    ObjectSubSelectionBits[tube] = 1;
+    HasSubSelection = 1;
+    for (int p = ObjectFirstPoint[tube] + 40; p < ObjectFirstPoint[tube] + 120; ++p) PointSelectionBits[p] |= 1;
+    std::uint64_t before = Draw(4, 0);
+    for (const auto& c : commands) {
+        c.command();
+        const std::uint64_t kept = Draw(4, 0);
+        ForgetPreparedFacets();
+        EXPECT_EQ(kept, Draw(4, 0)) << c.name;
+        EXPECT_NE(kept, before) << c.name << " changed nothing in view";
+        before = kept;
+    }
+    HasSubSelection = 0;
 }
 
 }  // namespace
