@@ -5,10 +5,10 @@
 // floor plane and one in mode 1. Frames 1..120 run the render driver's particle steps
 // (AddSourceMovementToParticles, MoveParticles, GenerateParticles, StoreParticleSourceFrames)
 // with the reference cubes drifting. Prints milliseconds per frame for the move, the generation
-// and the whole step (every 10th frame, then the peak and the mean), with the live copies, points
-// and particle objects, and apart the frames on which the pools grew. Goal on one core: the whole
-// step under 100 ms at the peak; exits with 2 when the peak misses it, with 3 when particle
-// objects were left.
+// and the whole step with the step's processor time (every 10th frame, then the peak and the
+// mean), with the live copies, points and particle objects, and apart the frames on which the
+// pools grew. Goal on one core: the whole step under 100 ms at the peak; exits with 2 when the
+// peak misses it, with 3 when particle objects were left.
 // Run by hand: taskset -c 0 build/<dir>/bench_particle_run [frames]
 #include <algorithm>
 #include <chrono>

@@ -131,7 +131,15 @@ public:
         return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
     }
 
-    std::vector<T> ToVector() const { return std::vector<T>(begin(), end()); }
+    // A copy as a vector (what a test or an undo keeps of a pool); and the comparison with one.
+    operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
+    friend bool operator==(const PoolColumn& a, const std::vector<T>& b) {
+        return a.size_ == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+    PoolColumn& operator=(const std::vector<T>& v) {
+        assign(v.begin(), v.end());
+        return *this;
+    }
 
 private:
     static size_type Bytes(size_type n) { return n * sizeof(T); }
