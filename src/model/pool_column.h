@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <new>
 #include <type_traits>
@@ -138,6 +139,10 @@ public:
     }
     PoolColumn& operator=(const std::vector<T>& v) {
         assign(v.begin(), v.end());
+        return *this;
+    }
+    PoolColumn& operator=(std::initializer_list<T> list) {
+        assign(list.begin(), list.end());
         return *this;
     }
 
