@@ -10,7 +10,7 @@
 
 namespace {
 
-using Column = std::vector<double>;
+using Column = PoolColumn<double>;
 
 // Writes the s in-between points of one span: P1 at index i1 of the column set, P0, P2, P3 at
 // i0, i2, i3; the k-th point goes to out + (k - 1) x stride.

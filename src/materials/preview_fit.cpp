@@ -15,20 +15,20 @@ struct FitTables {
     Table<double, 2>& centre;  // [object, axis]
     Table<double, 2>& box;     // [index, object]
     Table<double, 3>& oriented;
-    std::vector<double>& x;
-    std::vector<double>& y;
-    std::vector<double>& z;
+    PoolColumn<double>& x;
+    PoolColumn<double>& y;
+    PoolColumn<double>& z;
 };
 FitTables TablesFor(bool deformed) {
     if (deformed) return {ObjectRestCenter, ObjectRestBox, ObjectRestOrientedBox, RestPointX, RestPointY, RestPointZ};
     return {ObjectCenter, ObjectBox, ObjectOrientedBox, PointX, PointY, PointZ};
 }
 
-void CopyRange(const std::vector<double>& from, std::int32_t first, std::int32_t last, std::vector<double>& to) {
+void CopyRange(const PoolColumn<double>& from, std::int32_t first, std::int32_t last, std::vector<double>& to) {
     to.clear();
     if (last >= first) to.assign(from.begin() + first, from.begin() + last + 1);
 }
-void PutRange(const std::vector<double>& from, std::int32_t first, std::vector<double>& to) {
+void PutRange(const std::vector<double>& from, std::int32_t first, PoolColumn<double>& to) {
     std::copy(from.begin(), from.end(), to.begin() + first);
 }
 

@@ -209,9 +209,9 @@ void OffsetExtrudedPoints(double distance) {
         MarkSelectedFacets(n);
         const std::vector<double> sums = SumPointNormals(n);
         const bool rest = ObjectDeformed[n] != 0;
-        std::vector<double>& px = rest ? RestPointX : PointX;
-        std::vector<double>& py = rest ? RestPointY : PointY;
-        std::vector<double>& pz = rest ? RestPointZ : PointZ;
+        PoolColumn<double>& px = rest ? RestPointX : PointX;
+        PoolColumn<double>& py = rest ? RestPointY : PointY;
+        PoolColumn<double>& pz = rest ? RestPointZ : PointZ;
         for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
             if (!(PointSelectionBits[p] & bit)) continue;
             const std::size_t i = 3 * static_cast<std::size_t>(p - ObjectFirstPoint[n]);

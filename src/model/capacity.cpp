@@ -29,9 +29,9 @@ std::int32_t BoundOf(const auto& v) { return static_cast<std::int32_t>(v.size())
 class Staging {
 public:
     // A fresh table of `upper` + 1 zero elements; elements 1..keep copied from `live`.
-    template <class T>
-    void Vector(std::vector<T>& live, std::int32_t upper, std::int32_t keep) {
-        auto fresh = std::make_shared<std::vector<T>>(static_cast<std::size_t>(upper) + 1);
+    template <class Column>
+    void Vector(Column& live, std::int32_t upper, std::int32_t keep) {
+        auto fresh = std::make_shared<Column>(static_cast<std::size_t>(upper) + 1);
         keep = std::min({keep, upper, BoundOf(live)});
         for (std::int32_t i = 1; i <= keep; ++i) (*fresh)[i] = live[i];
         commits_.push_back([&live, fresh] { live.swap(*fresh); });
@@ -181,8 +181,10 @@ void ForEachPoolTable(std::int32_t keepP, std::int32_t keepF, F&& f) {
     for (auto* v : {&FacetEdgeFlags, &FacetFlatFlag, &FacetSelectionBits}) f(*v, 'f', keepF);
     for (auto* v : {&FacetCornerNormalAX, &FacetCornerNormalAY, &FacetCornerNormalAZ, &FacetCornerNormalBX,
                     &FacetCornerNormalBY, &FacetCornerNormalBZ, &FacetCornerNormalCX, &FacetCornerNormalCY,
-                    &FacetCornerNormalCZ, &FacetSphereRadius2, &FacetSphereX, &FacetSphereY, &FacetSphereZ,
-                    &FacetNormalX, &FacetNormalY, &FacetNormalZ, &FacetPlaneD})
+                    &FacetCornerNormalCZ})
+        f(*v, 'f', 0);
+    for (auto* v : {&FacetSphereRadius2, &FacetSphereX, &FacetSphereY, &FacetSphereZ, &FacetNormalX, &FacetNormalY,
+                    &FacetNormalZ, &FacetPlaneD})
         f(*v, 'f', 0);
     for (auto* v : {&FacetFlatRed, &FacetFlatGreen, &FacetFlatBlue}) f(*v, 'f', 0);
     f(FacetObject, 'f', 0);
@@ -216,66 +218,95 @@ std::size_t PoolTableLength(char kind, std::int32_t p, std::int32_t f) {
     }
 }
 
-// A particle run's growth without moving the tables: every table gets room ahead for twice the
-// new pools (or just for them where memory is short), then all grow in place to exactly what a
-// staged growth gives: the kept part as it was, everything else zero. Since the room is kept
-// while the run lasts, most growths only clear their new part instead of building every table
-// anew. False, with every table's contents and length unchanged, when not even the room for the
-// new pools can be had.
-bool GrowPoolsInPlace(std::int32_t p, std::int32_t f, std::int32_t keepP, std::int32_t keepF) {
-    // Every table short of room gets a fresh buffer first; only when all could be had does each
-    // move into its own, carrying the part a growth keeps (a table whose contents the growth
-    // drops carries nothing, and nothing is copied twice).
-    const auto reserveAll = [&](std::int32_t rp, std::int32_t rf) {
-        std::vector<std::function<void()>> moves;
-        try {
-            ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t keep) {
-                const std::size_t room = PoolTableLength(kind, rp, rf);
-                if (v.capacity() >= room) return;
-                auto fresh = std::make_shared<std::decay_t<decltype(v)>>();
+template <class C>
+constexpr bool IsPoolColumn = false;
+template <class T>
+constexpr bool IsPoolColumn<PoolColumn<T>> = true;
+
+// Elements 0..keep of a table of the given length, as a growth keeps them (none for keep 0).
+std::size_t KeptLength(std::int32_t keep, std::size_t length) {
+    return keep > 0 ? std::min<std::size_t>(static_cast<std::size_t>(keep) + 1, length) : 0;
+}
+
+// Gives every table short of it the room for pools of rp points and rf facets, keeping its
+// length and contents: a pool column extends its mapping where it is, a vector gets a fresh
+// buffer that `moves` fills later with the part the growth keeps (nothing is copied twice). False
+// when the room cannot be had: lengths and contents are then unchanged (columns may keep the
+// extra room, which holds nothing).
+bool MakeRoom(std::int32_t rp, std::int32_t rf, std::int32_t p, std::int32_t f, std::int32_t keepP,
+              std::int32_t keepF, std::vector<std::function<void()>>& moves) {
+    try {
+        ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t keep) {
+            using Column = std::decay_t<decltype(v)>;
+            const std::size_t room = PoolTableLength(kind, rp, rf);
+            if (v.capacity() >= room) return;
+            if constexpr (IsPoolColumn<Column>) {
+                v.reserve(room);
+            } else {
+                auto fresh = std::make_shared<Column>();
                 fresh->reserve(room);
-                plat::MapAhead(fresh->data(), PoolTableLength(kind, p, f) * sizeof(typename std::decay_t<decltype(v)>::value_type));
+                plat::MapAhead(fresh->data(), PoolTableLength(kind, p, f) * sizeof(typename Column::value_type));
                 moves.push_back([&v, fresh, keep]() mutable {
-                    const std::size_t kept = keep > 0 ? std::min<std::size_t>(static_cast<std::size_t>(keep) + 1, v.size()) : 0;
-                    fresh->assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(kept));
+                    fresh->assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(KeptLength(keep, v.size())));
                     v.swap(*fresh);
                     fresh.reset();
                 });
-            });
-        } catch (const std::bad_alloc&) {
-            return false;
-        } catch (const std::length_error&) {
-            return false;
-        }
-        for (auto& move : moves) move();
-        return true;
-    };
+            }
+        });
+    } catch (const std::bad_alloc&) {
+        moves.clear();
+        return false;
+    } catch (const std::length_error&) {
+        moves.clear();
+        return false;
+    }
+    return true;
+}
+
+// A particle run's growth without moving the pools: every table gets room ahead for three times
+// the new pools (or just for them where memory is short; more than the next doubling needs, so
+// that every other growth finds its room), then all take exactly what a staged growth
+// gives: the kept part as it was, everything else zero. The pool columns grow where they are and
+// clear what the growth drops by handing its pages back, so a growth writes next to nothing; the
+// vectors among the derived tables are cleared. False, with every table's contents and length
+// unchanged, when not even the room for the new pools can be had.
+bool GrowPoolsInPlace(std::int32_t p, std::int32_t f, std::int32_t keepP, std::int32_t keepF) {
     bool roomy = true;
     ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t) {
         roomy = roomy && v.capacity() >= PoolTableLength(kind, p, f);
     });
-    const std::int64_t aheadP = std::min<std::int64_t>(2 * std::int64_t{p}, INT32_MAX / 8);
-    const std::int64_t aheadF = std::min<std::int64_t>(2 * std::int64_t{f}, INT32_MAX / 8);
-    const bool ahead = roomy || (MeshGrowthFits(static_cast<std::int32_t>(aheadP - PointsInUse()),
-                                       static_cast<std::int32_t>(aheadF - FacetsInUse())) &&
-                        reserveAll(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF)));
-    if (!ahead && !reserveAll(p, f)) return false;
+    std::vector<std::function<void()>> moves;
+    if (!roomy) {
+        const std::int64_t aheadP = std::min<std::int64_t>(3 * std::int64_t{p}, INT32_MAX / 8);
+        const std::int64_t aheadF = std::min<std::int64_t>(3 * std::int64_t{f}, INT32_MAX / 8);
+        const bool ahead = MeshGrowthFits(static_cast<std::int32_t>(aheadP - PointsInUse()),
+                                          static_cast<std::int32_t>(aheadF - FacetsInUse())) &&
+                           MakeRoom(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF), p, f, keepP,
+                                    keepF, moves);
+        if (!ahead && !MakeRoom(p, f, p, f, keepP, keepF, moves)) return false;
+    }
+    for (auto& move : moves) move();
     ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t keep) {
-        using T = typename std::decay_t<decltype(v)>::value_type;
+        using Column = std::decay_t<decltype(v)>;
+        using T = typename Column::value_type;
         const std::size_t length = PoolTableLength(kind, p, f);
-        const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(std::max(keep, 0)) + 1, length);
+        const std::size_t kept = std::max<std::size_t>(KeptLength(keep, length), 1);
         if (!v.empty()) v[0] = T{};
-        if (v.size() > kept) std::fill(v.begin() + static_cast<std::ptrdiff_t>(kept), v.end(), T{});
+        if constexpr (IsPoolColumn<Column>) {
+            if (v.size() > kept) v.resize(kept);
+        } else {
+            if (v.size() > kept) std::fill(v.begin() + static_cast<std::ptrdiff_t>(kept), v.end(), T{});
+        }
         v.resize(length);
     });
     return true;
 }
 
-// The growth of a pool in a particle run: the request and half the pool's use after it, at least
-// 1000, within the pools' limit.
+// The growth of a pool in a particle run: the pool's use after the request, doubled (a step of at
+// least 1000), within the pools' limit.
 std::int32_t ParticleRunStep(std::int32_t request, std::int32_t used) {
     request = std::max(request, 0);
-    const std::int64_t step = std::max<std::int64_t>(request + (std::int64_t{used} + request) / 2, 1000);
+    const std::int64_t step = std::max<std::int64_t>(request + (std::int64_t{used} + request), 1000);
     const std::int64_t limit = INT32_MAX / 8 - std::int64_t{used};
     return static_cast<std::int32_t>(std::max<std::int64_t>(std::min(step, limit), request));
 }

@@ -11,8 +11,8 @@ inline std::uint8_t PointByPointEdit = 0;  // point and facet insertion of the m
 inline std::uint8_t PreviewSceneBuild = 0; // the material preview scene
 // Set while particle objects live in an animation render: each generation step appends to the
 // pools and each expired particle object gives its points back, so EnsureMeshCapacity tests for
-// room first, grows by half the pools' use at a time (where memory allows) and leaves the pools
-// as large as they are instead of fitting them. The particle code sets it with the first particle
+// room first, grows each pool to twice its use after the request (where memory allows), in place,
+// and leaves the pools as large as they are instead of fitting them. The particle code sets it with the first particle
 // object and clears it, fitting the pools once, when the last one goes; a reset clears it too.
 inline std::uint8_t ParticleRunGrowth = 0;
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-void Fetch(std::int32_t facet, const std::vector<double>& x, const std::vector<double>& y,
-           const std::vector<double>& z) {
+void Fetch(std::int32_t facet, const PoolColumn<double>& x, const PoolColumn<double>& y,
+           const PoolColumn<double>& z) {
     CurrentFacetCornerA = FacetCornerA[facet];
     CurrentFacetCornerB = FacetCornerB[facet];
     CurrentFacetCornerC = FacetCornerC[facet];

@@ -19,7 +19,7 @@ void GrowBox(int n) {
 
 // The three point sets of the pool; all of them move together so that the current, base
 // and rest geometry of every object stay aligned.
-std::vector<std::vector<double>*> PointSets() {
+std::vector<PoolColumn<double>*> PointSets() {
     return {&PointX, &PointY, &PointZ, &BasePointX, &BasePointY, &BasePointZ, &RestPointX, &RestPointY, &RestPointZ};
 }
 

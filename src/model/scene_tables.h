@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "model/pool_column.h"
 #include "model/table.h"
 
 // ---- Numbering and capacity ----
@@ -59,18 +60,18 @@ inline std::vector<std::string> ObjectName;  // [0..5000], unique in the scene
 inline Table<std::string, 2> ObjectTexts;    // [0..2, 0..5000] anchor texts
 
 // ---- Point pool (indexed by global point number from 1; bound P) ----
-inline std::vector<double> PointX, PointY, PointZ;              // current positions
-inline std::vector<double> RestPointX, RestPointY, RestPointZ;  // undeformed positions
-inline std::vector<double> BasePointX, BasePointY, BasePointZ;  // animation base (frame 0)
-inline std::vector<std::uint8_t> PointSelectionBits;            // bit g-1: selected in group g
+inline PoolColumn<double> PointX, PointY, PointZ;              // current positions
+inline PoolColumn<double> RestPointX, RestPointY, RestPointZ;  // undeformed positions
+inline PoolColumn<double> BasePointX, BasePointY, BasePointZ;  // animation base (frame 0)
+inline PoolColumn<std::uint8_t> PointSelectionBits;            // bit g-1: selected in group g
 
 inline std::vector<std::int32_t> ObjectFirstPoint, ObjectLastPoint, ObjectPointCount;  // [0..5000]
 
 // ---- Facet pool (triangles; bound F) ----
-inline std::vector<std::int32_t> FacetCornerA, FacetCornerB, FacetCornerC;  // global point numbers
-inline std::vector<std::uint8_t> FacetEdgeFlags;      // a set bit hides its edge: bit 0 A-B, bit 1 B-C, bit 2 C-A
-inline std::vector<std::uint8_t> FacetFlatFlag;       // 1: no part in smoothing
-inline std::vector<std::uint8_t> FacetSelectionBits;  // bit g-1: selected in group g
+inline PoolColumn<std::int32_t> FacetCornerA, FacetCornerB, FacetCornerC;  // global point numbers
+inline PoolColumn<std::uint8_t> FacetEdgeFlags;      // a set bit hides its edge: bit 0 A-B, bit 1 B-C, bit 2 C-A
+inline PoolColumn<std::uint8_t> FacetFlatFlag;       // 1: no part in smoothing
+inline PoolColumn<std::uint8_t> FacetSelectionBits;  // bit g-1: selected in group g
 
 inline std::vector<std::int32_t> ObjectFirstFacet, ObjectLastFacet, ObjectFacetCount;  // [0..5000]
 

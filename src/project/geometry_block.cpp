@@ -284,7 +284,7 @@ void ReadFacets(int n) {
 
 // A facet flag block, read by its own count line so the reader stays in step with the file;
 // each flag lands on its facet.
-void ReadFacetFlags(int n, std::vector<std::uint8_t>& pool) {
+void ReadFacetFlags(int n, PoolColumn<std::uint8_t>& pool) {
     std::vector<std::uint8_t> bytes;
     const std::int64_t size = ReadBlockHead();
     if (size < 0 || size > FileBytesLeft()) {

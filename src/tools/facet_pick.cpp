@@ -20,7 +20,8 @@ std::array<std::int32_t, 3> CornersOf(std::int32_t f) {
 }
 
 bool FacetSelected(std::int32_t f) { return (FacetSelectionBits[static_cast<std::size_t>(f)] & PickGroupBit()) != 0; }
-void SetBit(std::vector<std::uint8_t>& bits, std::int32_t i, bool on) {
+template <class Bits>
+void SetBit(Bits& bits, std::int32_t i, bool on) {
     std::uint8_t& b = bits[static_cast<std::size_t>(i)];
     b = static_cast<std::uint8_t>(on ? b | PickGroupBit() : b & ~PickGroupBit());
 }

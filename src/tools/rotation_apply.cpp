@@ -63,9 +63,9 @@ void RotateLightLike(int32_t n, bool keepReference) {
 void RotateGeometry(int32_t n, bool keepReference) {
     const bool rest = ObjectDeformed[n] & 1;
     if (rest) GeometryMoved = 1;
-    std::vector<double>& px = rest ? RestPointX : PointX;
-    std::vector<double>& py = rest ? RestPointY : PointY;
-    std::vector<double>& pz = rest ? RestPointZ : PointZ;
+    PoolColumn<double>& px = rest ? RestPointX : PointX;
+    PoolColumn<double>& py = rest ? RestPointY : PointY;
+    PoolColumn<double>& pz = rest ? RestPointZ : PointZ;
     Table<double, 2>& box = rest ? ObjectRestBox : ObjectBox;
     Table<double, 2>& center = rest ? ObjectRestCenter : ObjectCenter;
     Table<double, 3>& oriented = rest ? ObjectRestOrientedBox : ObjectOrientedBox;
@@ -326,9 +326,9 @@ void RotateObject(int32_t n, bool keepReference) {
 void RotateSubSelection(int32_t n) {
     const uint8_t bit = static_cast<uint8_t>(1u << (ObjectGroup - 1));
     const bool rest = ObjectDeformed[n] & 1;
-    std::vector<double>& px = rest ? RestPointX : PointX;
-    std::vector<double>& py = rest ? RestPointY : PointY;
-    std::vector<double>& pz = rest ? RestPointZ : PointZ;
+    PoolColumn<double>& px = rest ? RestPointX : PointX;
+    PoolColumn<double>& py = rest ? RestPointY : PointY;
+    PoolColumn<double>& pz = rest ? RestPointZ : PointZ;
     bool any = false;
     if (ObjectKind[n] == KindPatch) {
         const NurbsRecord& rec = NurbsRecordTable[n];

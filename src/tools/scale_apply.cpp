@@ -34,7 +34,7 @@ constexpr std::int32_t PositionTrack = 1;
 constexpr std::int32_t ScaleTrack = 4;
 constexpr double Tolerance = 1e-9;
 
-using Column = std::vector<double>;
+using Column = PoolColumn<double>;
 
 bool InGroup(std::uint8_t bits) { return (bits >> (ObjectGroup - 1)) & 1u; }
 

@@ -27,7 +27,7 @@ bool InGroup(uint8_t bits) { return (bits >> (ObjectGroup - 1)) & 1u; }
 
 void ClearPendingMove() { MoveDeltaX = MoveDeltaY = MoveDeltaZ = 0; }
 
-using PointColumn = std::vector<double>;
+using PointColumn = PoolColumn<double>;
 
 void MoveWholeObject(int32_t n, bool keepReference) {
     const double d[3] = {MoveDeltaX, MoveDeltaY, MoveDeltaZ};

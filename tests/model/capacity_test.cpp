@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -154,9 +155,9 @@ TEST_F(CapacityTest, PointByPointEditGrowsInSmallSteps) {
     ExpectPoolValuesKept();
 }
 
-// While particle objects live the pools take the request and half their use after it (at
-// least 1000) at a time, grow only when the request does not fit, and are not fitted to their
-// use; a reset ends the run.
+// While particle objects live each pool grows to twice its use after the request (a step of at
+// least 1000), only when the request does not fit, and is not fitted to its use; a reset ends
+// the run.
 TEST_F(CapacityTest, AParticleRunGrowsInLargeStepsAndNeverFits) {
     struct Step {
         const char* what;
@@ -167,10 +168,10 @@ TEST_F(CapacityTest, AParticleRunGrowsInLargeStepsAndNeverFits) {
     AddObject(2000, 600);  // in use: 2000 points, 600 facets, the pools full
     ParticleRunGrowth = 1;
     const Step steps[] = {
-        // 2000 + 400 + (2400 / 2) = 3600; 600 + 1000 (the least step: 600 + 300 is less).
-        {"grows", 400, 300, 3600, 1600},
-        {"room left: unchanged", 1000, 500, 3600, 1600},
-        {"fit request: unchanged", 0, 0, 3600, 1600},
+        // 2 x (2000 + 400) = 4800; 600 + 1200 = 2 x (600 + 300).
+        {"grows", 400, 300, 4800, 1800},
+        {"room left: unchanged", 1000, 500, 4800, 1800},
+        {"fit request: unchanged", 0, 0, 4800, 1800},
     };
     for (const Step& s : steps) {
         ASSERT_TRUE(EnsureMeshCapacity(s.points, s.facets)) << s.what;
@@ -179,7 +180,7 @@ TEST_F(CapacityTest, AParticleRunGrowsInLargeStepsAndNeverFits) {
         ExpectPoolValuesKept();
     }
     const double* points = PointX.data();
-    ASSERT_TRUE(EnsureMeshCapacity(1600, 1000));  // exactly the room there is
+    ASSERT_TRUE(EnsureMeshCapacity(2800, 1200));  // exactly the room there is
     EXPECT_EQ(PointX.data(), points);
 
     ObjectCount = 0;
@@ -193,46 +194,90 @@ TEST_F(CapacityTest, AParticleRunGrowsInLargeStepsAndNeverFits) {
 // A particle run's growth leaves the tables as a growth outside a run does: what is in use kept,
 // whatever lay beyond it (an expired particle's points) and every derived table cleared, whether
 // the tables had room ahead or not. Growths repeated inside the run keep the tables where they are.
+// The large scene drops parts big enough to be cleared by handing pages back.
 TEST_F(CapacityTest, AParticleRunGrowthLeavesWhatAPlainGrowthLeaves) {
-    for (int run = 0; run <= 1; ++run) {
-        SCOPED_TRACE(run ? "in a particle run" : "outside a run");
-        ASSERT_TRUE(EnsureMeshCapacity(-1, -1));
-        ASSERT_TRUE(EnsureMeshCapacity(2000, 600));
-        AddObject(1500, 500);
-        ParticleRunGrowth = static_cast<std::uint8_t>(run);
-        for (int step = 0; step < 3; ++step) {
-            for (int i = 1501; i <= PointPoolBound(); ++i) PointX[i] = RestPointY[i] = 7, PointSelectionBits[i] = 7;
-            for (int j = 501; j <= FacetPoolBound(); ++j) FacetCornerB[j] = 7, FacetFlatFlag[j] = 7;
-            PointX[0] = 7, FacetCornerA[0] = 7;
-            FacetNormalY[3] = MeshWorkX[1200] = 7;
-            VisibleFacetList[20] = ScanlineFacetEdges[40] = MeshMarkByte[9] = 7;
-            ASSERT_TRUE(EnsureMeshCapacity(PointPoolBound() - 1500 + 100, FacetPoolBound() - 500 + 100));
-            const double* before = PointX.data();
-            ExpectPoolValuesKept();
-            for (int i = 1501; i <= PointPoolBound(); ++i)
-                ASSERT_TRUE(PointX[i] == 0 && RestPointY[i] == 0 && PointSelectionBits[i] == 0) << i;
-            for (int j = 501; j <= FacetPoolBound(); ++j) ASSERT_TRUE(FacetCornerB[j] == 0 && FacetFlatFlag[j] == 0) << j;
-            EXPECT_EQ(PointX[0], 0);
-            EXPECT_EQ(FacetCornerA[0], 0);
-            EXPECT_TRUE(FacetNormalY[3] == 0 && MeshWorkX[1200] == 0 && VisibleFacetList[20] == 0 &&
-                        ScanlineFacetEdges[40] == 0 && MeshMarkByte[9] == 0);
-            EXPECT_EQ(VisibleFacetList.size(), 3 * FacetNormalY.size() - 2);
-            EXPECT_EQ(ScanlineFacetEdges.size(), 7 * FacetNormalY.size() - 6);
-            // Room ahead: the next growth of the run stays in place.
-            ASSERT_TRUE(EnsureMeshCapacity(PointPoolBound() - 1500 + 1, 0));
-            if (run) EXPECT_EQ(PointX.data(), before) << "step " << step;
+    struct Scene {
+        const char* what;
+        std::int32_t points, facets;  // in use
+    };
+    const Scene scenes[] = {{"small", 1500, 500}, {"large", 60000, 40000}};
+    for (const Scene& scene : scenes) {
+        for (int run = 0; run <= 1; ++run) {
+            SCOPED_TRACE(std::string(scene.what) + (run ? ", in a particle run" : ", outside a run"));
+            const std::int32_t used = scene.points, usedF = scene.facets;
+            ASSERT_TRUE(EnsureMeshCapacity(-1, -1));
+            ASSERT_TRUE(EnsureMeshCapacity(used + 500, usedF + 100));
+            AddObject(used, usedF);
+            ParticleRunGrowth = static_cast<std::uint8_t>(run);
+            for (int step = 0; step < 3; ++step) {
+                for (int i = used + 1; i <= PointPoolBound(); ++i) PointX[i] = RestPointY[i] = 7, PointSelectionBits[i] = 7;
+                for (int j = usedF + 1; j <= FacetPoolBound(); ++j) FacetCornerB[j] = 7, FacetFlatFlag[j] = 7;
+                PointX[0] = 7, FacetCornerA[0] = 7;
+                std::fill(FacetNormalY.begin(), FacetNormalY.end(), 7.0);
+                std::fill(MeshWorkX.begin(), MeshWorkX.end(), 7.0);
+                FacetCornerNormalBZ[3] = 7;
+                VisibleFacetList[20] = ScanlineFacetEdges[40] = MeshMarkByte[9] = 7;
+                ASSERT_TRUE(EnsureMeshCapacity(PointPoolBound() - used + 100, FacetPoolBound() - usedF + 100));
+                const double* before = PointX.data();
+                ExpectPoolValuesKept();
+                for (int i = used + 1; i <= PointPoolBound(); ++i)
+                    ASSERT_TRUE(PointX[i] == 0 && RestPointY[i] == 0 && PointSelectionBits[i] == 0) << i;
+                for (int j = usedF + 1; j <= FacetPoolBound(); ++j)
+                    ASSERT_TRUE(FacetCornerB[j] == 0 && FacetFlatFlag[j] == 0) << j;
+                EXPECT_EQ(PointX[0], 0);
+                EXPECT_EQ(FacetCornerA[0], 0);
+                EXPECT_EQ(std::count(FacetNormalY.begin(), FacetNormalY.end(), 0.0), std::ssize(FacetNormalY));
+                EXPECT_EQ(std::count(MeshWorkX.begin(), MeshWorkX.end(), 0.0), std::ssize(MeshWorkX));
+                EXPECT_TRUE(FacetCornerNormalBZ[3] == 0 && VisibleFacetList[20] == 0 && ScanlineFacetEdges[40] == 0 &&
+                            MeshMarkByte[9] == 0);
+                EXPECT_EQ(VisibleFacetList.size(), 3 * FacetNormalY.size() - 2);
+                EXPECT_EQ(ScanlineFacetEdges.size(), 7 * FacetNormalY.size() - 6);
+                // Room ahead: the next growth of the run stays in place.
+                ASSERT_TRUE(EnsureMeshCapacity(PointPoolBound() - used + 1, 0));
+                if (run) EXPECT_EQ(PointX.data(), before) << "step " << step;
+            }
+            ParticleRunGrowth = 0;
+            ObjectCount = 0;
         }
-        ParticleRunGrowth = 0;
-        ObjectCount = 0;
     }
+}
+
+// A particle run's growth the system refuses part way (the point columns grew, a facet column
+// could not) leaves every table with the length and the contents it had.
+TEST_F(CapacityTest, AParticleRunGrowthRefusedPartWayLeavesEveryTableAsItWas) {
+    AddObject(100, 200);
+    for (int i = 101; i <= PointPoolBound(); ++i) PointX[i] = 5;
+    FacetNormalX[7] = MeshWorkZ[50] = 5, FacetCornerNormalAX[9] = 5, MeshMarkByte[3] = 5;
+    const auto lengths = [] {
+        return std::array<std::size_t, 8>{PointX.size(),      PointSelectionBits.size(), FacetCornerA.size(),
+                                          FacetNormalX.size(), VisibleFacetList.size(),   MeshWorkZ.size(),
+                                          FacetCornerNormalAX.size(), MeshMarkByte.size()};
+    };
+    const auto before = lengths();
+    ParticleRunGrowth = 1;
+    // 20,000 more facets take the facet pool to 40,400 (twice its use): its 4-byte columns fit
+    // under the cap, its 8-byte ones do not.
+    plat::SetMappingCapOverride(200000);
+    const bool grown = EnsureMeshCapacity(0, 20000);
+    plat::SetMappingCapOverride(std::nullopt);
+    EXPECT_FALSE(grown);
+    EXPECT_EQ(lengths(), before);
+    ExpectPoolValuesKept();
+    for (int i = 101; i <= PointPoolBound(); ++i) ASSERT_EQ(PointX[i], 5) << i;
+    EXPECT_TRUE(FacetNormalX[7] == 5 && MeshWorkZ[50] == 5 && FacetCornerNormalAX[9] == 5 && MeshMarkByte[3] == 5);
+
+    // Once the system gives the room, the same growth goes through.
+    EXPECT_TRUE(EnsureMeshCapacity(0, 20000));
+    EXPECT_GE(FacetPoolBound(), 20200);
+    ExpectPoolValuesKept();
 }
 
 // Short of memory for the large step, a particle run still gets the room it asked for.
 TEST_F(CapacityTest, AParticleRunShortOfMemoryGrowsByTheRequestAlone) {
     AddObject(100, 200);
     ParticleRunGrowth = 1;
-    // The request (1000, 0) fits; the step (1550, 1000) would need 73 a + 190 b + 58 max(a, b).
-    RefuseAbove(73 * 1550 + 190 * 1000 + 58 * 1550);
+    // The request (1000, 0) fits; the step (2100, 1000) would need 73 a + 190 b + 58 max(a, b).
+    RefuseAbove(73 * 2100 + 190 * 1000 + 58 * 2100);
     ASSERT_TRUE(EnsureMeshCapacity(1000, 0));
     EXPECT_EQ(PointPoolBound(), 1100);
     EXPECT_EQ(FacetPoolBound(), 200);

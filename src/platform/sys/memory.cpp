@@ -3,13 +3,24 @@
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace plat {
 
 namespace {
+constexpr std::size_t kPageBytes = 4096;
+// Below this a zeroing writes its bytes: handing pages back and taking them again costs more.
+constexpr std::size_t kHandBackBytes = 256 * 1024;
+std::atomic<std::size_t> mappingCap{static_cast<std::size_t>(-1)};
+bool BeyondCap(std::size_t bytes) { return bytes > mappingCap.load(); }
+
 std::atomic<bool> overrideSet{false};
 std::atomic<std::uint64_t> overrideBytes{0};
 
@@ -55,6 +66,65 @@ void MapAhead(void* data, std::size_t bytes) {
     if (data == nullptr || last <= first) return;
 #ifdef MADV_POPULATE_WRITE
     madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+}
+
+}  // namespace plat
+
+namespace plat {
+
+std::size_t MappedSize(std::size_t bytes) { return (bytes + kPageBytes - 1) & ~(kPageBytes - 1); }
+
+void SetMappingCapOverride(std::optional<std::size_t> bytes) { mappingCap = bytes.value_or(static_cast<std::size_t>(-1)); }
+
+void* MapZeroed(std::size_t bytes) {
+    if (bytes == 0 || BeyondCap(bytes)) return nullptr;
+    void* p = mmap(nullptr, MappedSize(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void* RemapZeroed(void* data, std::size_t oldBytes, std::size_t newBytes) {
+    if (data == nullptr) return MapZeroed(newBytes);
+    if (newBytes == 0 || BeyondCap(newBytes)) return nullptr;
+    const std::size_t from = MappedSize(oldBytes), to = MappedSize(newBytes);
+    if (from == to) return data;
+    void* p = mremap(data, from, to, MREMAP_MAYMOVE);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void Unmap(void* data, std::size_t bytes) {
+    if (data != nullptr && bytes > 0) munmap(data, MappedSize(bytes));
+}
+
+void ZeroMapped(void* data, std::size_t bytes) {
+    if (data == nullptr || bytes == 0) return;
+    auto* begin = static_cast<unsigned char*>(data);
+    if (bytes < kHandBackBytes) {
+        std::memset(begin, 0, bytes);
+        return;
+    }
+    const auto at = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t first = (at + kPageBytes - 1) & ~(kPageBytes - 1);
+    const std::uintptr_t last = (at + bytes) & ~(kPageBytes - 1);
+    std::memset(begin, 0, first - at);
+    std::memset(reinterpret_cast<unsigned char*>(last), 0, at + bytes - last);
+    if (madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0)
+        std::memset(reinterpret_cast<unsigned char*>(first), 0, last - first);
+}
+
+void MarkUnused(const void* data, std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (data != nullptr && bytes > 0) __asan_poison_memory_region(data, bytes);
+#else
+    (void)data, (void)bytes;
+#endif
+}
+
+void MarkInUse(const void* data, std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (data != nullptr && bytes > 0) __asan_unpoison_memory_region(data, bytes);
+#else
+    (void)data, (void)bytes;
 #endif
 }
 

@@ -19,4 +19,37 @@ void SetFreeMemoryOverride(std::optional<std::uint64_t> bytes);
 // system refuses it.
 void MapAhead(void* data, std::size_t bytes);
 
+// ---- Zeroed mappings ----
+// Whole pages of memory that read zero until written, for tables that grow and shrink in place:
+// growing keeps the contents without copying them and the new part costs nothing until it is
+// written; zeroing a large part hands its pages back instead of writing them. Sizes are in bytes;
+// a mapping's size is rounded up to whole pages.
+
+// Size of a mapping that holds `bytes`.
+std::size_t MappedSize(std::size_t bytes);
+
+// A fresh mapping of MappedSize(bytes) zero bytes; nullptr when the system refuses it (or for 0).
+void* MapZeroed(std::size_t bytes);
+
+// Makes a mapping of `oldBytes` hold `newBytes`, keeping its first min(old, new) bytes; the rest
+// reads zero. It may move. Returns the mapping, or nullptr, leaving the old mapping as it was,
+// when the system refuses.
+void* RemapZeroed(void* data, std::size_t oldBytes, std::size_t newBytes);
+
+// Tests set a cap here: a mapping or remapping to more bytes is refused, as the system refuses
+// one it cannot give; std::nullopt lifts it.
+void SetMappingCapOverride(std::optional<std::size_t> bytes);
+
+// Gives a mapping of `bytes` back.
+void Unmap(void* data, std::size_t bytes);
+
+// Sets `bytes` bytes from `data` inside a mapping to zero: the whole pages among them are handed
+// back (they read zero again), the ends are written.
+void ZeroMapped(void* data, std::size_t bytes);
+
+// Marks a part of a mapping that the table holding it does not use, so that a checked build
+// reports reads and writes there, and back again before the table uses it. Nothing otherwise.
+void MarkUnused(const void* data, std::size_t bytes);
+void MarkInUse(const void* data, std::size_t bytes);
+
 }  // namespace plat
