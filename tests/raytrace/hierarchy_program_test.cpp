@@ -77,6 +77,15 @@ std::vector<std::uint8_t> Still(bool hierarchyOff) {
     return ImageBuffer;
 }
 
+// A still as the render command traces it, keeping the hierarchies it leaves; with the number of
+// hierarchies it built.
+std::pair<std::vector<std::uint8_t>, std::uint64_t> StillKeepingHierarchies() {
+    ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
+    ShadowCacheObject.Fill(0), ShadowCacheFacet.Fill(0);
+    TraceStill();
+    return {ImageBuffer, RayHierarchyBuiltNow};
+}
+
 TEST(HierarchyProgramTest, BenchScenesLookTheSameWithAndWithoutTheHierarchy) {
     InProgram([] {
         const auto [hw, hh] = SetUpCamera(Width, Height);
@@ -161,19 +170,13 @@ TEST(HierarchyProgramTest, SecondStillKeepsTheHierarchyUntilTheMeshMoves) {
         ShowOnly(scene, {scene});
         SetRenderSettings(false);
         ReleaseRayHierarchies();
-        const auto still = [] {
-            ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
-            ShadowCacheObject.Fill(0), ShadowCacheFacet.Fill(0);
-            TraceStill();
-            return std::pair{ImageBuffer, RayHierarchyBuiltNow};
-        };
-        const auto [first, firstBuilt] = still();
-        const auto [second, secondBuilt] = still();
+        const auto [first, firstBuilt] = StillKeepingHierarchies();
+        const auto [second, secondBuilt] = StillKeepingHierarchies();
         EXPECT_EQ(firstBuilt, 1u);
         EXPECT_EQ(secondBuilt, 0u) << "the unchanged mesh keeps its hierarchy";
         EXPECT_EQ(PixelsApart(first, second), 0);
         MoveObjectAtFrameZero(scene.mesh, 0.2 * hw, 0.05 * hh, -0.1 * Depth);
-        const auto [moved, movedBuilt] = still();
+        const auto [moved, movedBuilt] = StillKeepingHierarchies();
         EXPECT_EQ(movedBuilt, 1u) << "the moved mesh is built again";
         ReleaseRayHierarchies();
         const auto fresh = Still(false);
@@ -246,21 +249,15 @@ TEST(HierarchyProgramTest, StillsAfterMeshCommandsAreThoseOfAFreshHierarchy) {
             const Scene& scene = scenes.back();
             ShowOnly(scene, scenes);
             ReleaseRayHierarchies();
-            const auto still = [] {
-                ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
-                ShadowCacheObject.Fill(0), ShadowCacheFacet.Fill(0);
-                TraceStill();
-                return std::pair{ImageBuffer, RayHierarchyBuiltNow};
-            };
-            const auto [before, builtBefore] = still();
-            const auto [kept, builtKept] = still();
+            const auto [before, builtBefore] = StillKeepingHierarchies();
+            const auto [kept, builtKept] = StillKeepingHierarchies();
             ASSERT_EQ(builtBefore, 1u);
             EXPECT_EQ(builtKept, 0u) << "the unchanged mesh keeps its hierarchy";
             clearSelection();
             c.change(scene.mesh);
             SetUpCamera(Width, Height);  // the command redrew the views, which set the picture's size
             clearSelection();
-            const auto [after, builtAfter] = still();
+            const auto [after, builtAfter] = StillKeepingHierarchies();
             EXPECT_EQ(builtAfter, 1u) << "the changed mesh is built again";
             ReleaseRayHierarchies();
             const auto fresh = Still(false), without = Still(true);

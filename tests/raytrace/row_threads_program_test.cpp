@@ -16,6 +16,7 @@
 
 #include "../../bench/raytrace_scenes.h"
 #include "picture_compare.h"
+#include "../render/seeded_bitmap_layer.h"
 #include "animation/track_services.h"
 #include "app/startup.h"
 #include "environment/active_lights.h"
@@ -136,20 +137,6 @@ int AddBeam() {
     return n;
 }
 
-// Object n gets a colour layer of a seeded 8 x 8 picture.
-void SeededBitmapLayer(int n, unsigned seed) {
-    std::mt19937 random(seed);
-    constexpr int side = 8, bytes = side * side * 3;
-    auto* data = static_cast<std::uint8_t*>(std::malloc(bytes));
-    for (int i = 0; i < bytes; ++i) data[i] = static_cast<std::uint8_t>(random());
-    BitmapLayerRecord& layer = BitmapLayerTable(0, n);
-    layer = BitmapLayerRecord{};
-    layer.On = 1, layer.ScaleX = layer.ScaleY = 40, layer.TileOn = 1, layer.BilinearOn = 1;
-    SurfaceRecordTable[n].BitmapLayerCount = 1;
-    LoadedBitmapPixels(0, n) = AdoptPictureBlock(data, bytes);
-    LoadedBitmapWidth(0, n) = side, LoadedBitmapHeight(0, n) = side;
-}
-
 // The rows of the picture with a pixel that is not black.
 int LitRows(const std::vector<std::uint8_t>& picture) {
     int rows = 0;
@@ -245,7 +232,7 @@ TEST(RowThreadsProgramTest, EffectPicturesAreTheSameOnOneThreadAndOnFour) {
              TextureOn[spheres.floor] = 0, WaveRecordTable[spheres.floor].On = 0;
          }},
         {"bitmap layers on the mesh and the floor", true,
-         [](SceneRef, SceneRef mesh) { SeededBitmapLayer(mesh.mesh, 5), SeededBitmapLayer(mesh.objects[0], 6); }, 3,
+         [](SceneRef, SceneRef mesh) { SeededBitmapLayer(mesh.mesh, 5, 40), SeededBitmapLayer(mesh.objects[0], 6, 40); }, 3,
          [](SceneRef, SceneRef mesh) {
              for (const int n : {mesh.mesh, mesh.objects[0]})
                  BitmapLayerTable(0, n).On = 0, SurfaceRecordTable[n].BitmapLayerCount = 0;

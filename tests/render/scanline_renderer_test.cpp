@@ -27,6 +27,7 @@
 #include "shading/picture_blocks.h"
 #include "shading/shading_tables.h"
 #include "row_tables_fixture.h"
+#include "seeded_bitmap_layer.h"
 
 namespace {
 
@@ -568,18 +569,7 @@ void SpotAtTheCamera() {
 
 // Every object gets a colour layer of a seeded 8 x 8 picture.
 void BitmapLayerOnEveryObject(unsigned seed) {
-    std::mt19937 random(seed);
-    for (int n = 1; n <= ObjectCount; ++n) {
-        constexpr int side = 8, bytes = side * side * 3;
-        auto* data = static_cast<std::uint8_t*>(std::malloc(bytes));
-        for (int i = 0; i < bytes; ++i) data[i] = static_cast<std::uint8_t>(random());
-        BitmapLayerRecord& layer = BitmapLayerTable(0, n);
-        layer = BitmapLayerRecord{};
-        layer.On = 1, layer.ScaleX = layer.ScaleY = 7, layer.TileOn = 1, layer.BilinearOn = 1;
-        SurfaceRecordTable[n].BitmapLayerCount = 1;
-        LoadedBitmapPixels(0, n) = AdoptPictureBlock(data, bytes);
-        LoadedBitmapWidth(0, n) = side, LoadedBitmapHeight(0, n) = side;
-    }
+    for (int n = 1; n <= ObjectCount; ++n) SeededBitmapLayer(n, seed + static_cast<unsigned>(n), 7);
 }
 
 struct RenderedState {
