@@ -234,8 +234,7 @@ TEST(RowThreadsProgramTest, EffectPicturesAreTheSameOnOneThreadAndOnFour) {
         {"bitmap layers on the mesh and the floor", true,
          [](SceneRef, SceneRef mesh) { SeededBitmapLayer(mesh.mesh, 5, 40), SeededBitmapLayer(mesh.objects[0], 6, 40); }, 3,
          [](SceneRef, SceneRef mesh) {
-             for (const int n : {mesh.mesh, mesh.objects[0]})
-                 BitmapLayerTable(0, n).On = 0, SurfaceRecordTable[n].BitmapLayerCount = 0;
+             for (const int n : {mesh.mesh, mesh.objects[0]}) DropSeededBitmapLayer(n);
          }},
     });
 }

@@ -603,6 +603,8 @@ protected:
         for (int r = 0; r < kHeight; ++r)
             for (int c = 0; c < kWidth; ++c) s.depth.push_back(DepthBuffer(c, r)), s.ids.push_back(ObjectIdBuffer(c, r));
         s.extents = {ObjectsTopRow, ObjectsBottomRow, ObjectsLeftColumn, ObjectsRightColumn};
+        for (int n = 1; n <= ObjectCount; ++n)
+            if (SurfaceRecordTable[n].BitmapLayerCount > 0) DropSeededBitmapLayer(n);
         return s;
     }
     static int DifferingPixels(const RenderedState& a, const RenderedState& b) {

@@ -1,6 +1,7 @@
 #pragma once
 // A colour layer of a seeded 8 x 8 picture on an object, tiled and filtered, for the tests that
-// render the same scene on one thread and on several.
+// render the same scene on one thread and on several; and the layer taken off again, its picture
+// released.
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -22,4 +23,12 @@ inline void SeededBitmapLayer(int n, unsigned seed, int scale) {
     SurfaceRecordTable[n].BitmapLayerCount = 1;
     LoadedBitmapPixels(0, n) = AdoptPictureBlock(data, bytes);
     LoadedBitmapWidth(0, n) = side, LoadedBitmapHeight(0, n) = side;
+}
+
+// Object n's colour layer off and its picture released.
+inline void DropSeededBitmapLayer(int n) {
+    std::int32_t& handle = LoadedBitmapPixels(0, n);
+    if (handle != 0) ReleasePictureBlock(handle), handle = 0;
+    BitmapLayerTable(0, n).On = 0;
+    SurfaceRecordTable[n].BitmapLayerCount = 0;
 }
