@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../../bench/raytrace_scenes.h"
+#include "in_program.h"
 #include "picture_compare.h"
 #include "app/startup.h"
 #include "desk/tool_mode.h"
@@ -30,38 +31,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace raytrace_scenes;
 
 constexpr int Width = 160, Height = 120;
 
-// Runs `body` once the program, started headless from a fresh folder, waits in its first loop;
-// message boxes take their default answer.
+// Runs `body` inside the program.
 void InProgram(const std::function<void()>& body) {
-    const fs::path folder = fs::temp_directory_path() / ("qv_hierarchy_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    plat::SetProgramFolderOverride(folder.string() + "/");
-    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
-        return spec.results.empty() ? std::optional<int>() : spec.results[spec.defaultButton];
-    });
-    {
-        plat::HeadlessHost host(1280, 1024);
-        bool started = false;
-        host.SetIdleHandler([&] {
-            if (started) return;  // a render pumps events; the idle turn comes back meanwhile
-            started = true;
-            body();
-            host.CloseRequest();
-        });
-        char prog[] = "quorvane";
-        char* args[] = {prog};
-        RunProgram(1, args);
-        EXPECT_TRUE(started) << "the program reached its loop";
-    }
-    plat::SetMessageBoxHook(nullptr);
-    plat::SetProgramFolderOverride(std::nullopt);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
+    ::InProgram("hierarchy", [&](plat::HeadlessHost&) { body(); });
 }
 
 // A still of the visible scene as the render command traces it, with the hierarchy on or off.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../../bench/raytrace_scenes.h"
+#include "in_program.h"
 #include "picture_compare.h"
 #include "../render/seeded_bitmap_layer.h"
 #include "animation/track_services.h"
@@ -41,42 +42,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace raytrace_scenes;
 
 constexpr int Width = 160, Height = 120;
 
-// Message boxes take their default answer.
-void AnswerWithDefaults() {
-    plat::SetMessageBoxHook([](const plat::MessageBoxSpec& spec) -> std::optional<int> {
-        return spec.results.empty() ? std::optional<int>() : spec.results[spec.defaultButton];
-    });
-}
-
-// Runs `body` once the program, started headless from a fresh folder, waits in its first loop.
+// Runs `body` inside the program; the thread count a test set goes with it.
 void InProgram(const std::function<void(plat::HeadlessHost&)>& body) {
-    const fs::path folder = fs::temp_directory_path() / ("qv_row_threads_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    plat::SetProgramFolderOverride(folder.string() + "/");
-    AnswerWithDefaults();
-    {
-        plat::HeadlessHost host(1280, 1024);
-        bool started = false;
-        host.SetIdleHandler([&] {
-            if (started) return;  // a render pumps events; the idle turn comes back meanwhile
-            started = true;
-            body(host);
-            host.CloseRequest();
-        });
-        char prog[] = "quorvane";
-        char* args[] = {prog};
-        RunProgram(1, args);
-        EXPECT_TRUE(started) << "the program reached its loop";
-    }
-    plat::SetMessageBoxHook(nullptr);
-    plat::SetProgramFolderOverride(std::nullopt);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
+    ::InProgram("row_threads", body);
     ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 

@@ -584,22 +584,10 @@ protected:
     // The scene made by `scene` rendered by the variant on `threads` threads.
     static RenderedState RenderOn(int threads, Variant v, const std::function<void()>& scene) {
         const RenderThreads count(threads);
-        std::fill(ImageBuffer.begin(), ImageBuffer.end(), kCleared);
         DepthBuffer.Fill(0);
         ObjectIdBuffer.Fill(0);
-        test_scene::FreshScene();
-        DimWorkTables();
-        FillCellTables();
-        AddLight();
-        scene();
-        ShadeConstReal = v == Variant::Vertex ? 0 : 1;
-        PrepareSceneForRender();
-        if (v == Variant::Vertex)
-            RenderScanlines();
-        else
-            RenderScanlinesPerPixel();
         RenderedState s;
-        s.picture = ImageBuffer;
+        s.picture = RenderSquare(v, scene);
         for (int r = 0; r < kHeight; ++r)
             for (int c = 0; c < kWidth; ++c) s.depth.push_back(DepthBuffer(c, r)), s.ids.push_back(ObjectIdBuffer(c, r));
         s.extents = {ObjectsTopRow, ObjectsBottomRow, ObjectsLeftColumn, ObjectsRightColumn};
