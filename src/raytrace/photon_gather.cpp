@@ -61,88 +61,166 @@ void SelectActiveMap() {
             GlobalCoverageGridSize, GlobalGatherRadius, PhotonGlobalEnergy, PhotonGlobalWeight,        PhotonGlobalR};
 }
 
-void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t index, std::int32_t pool) {
-    if (marks[index]) return;
-    const PhotonRecord& p = map[index];
-    ++PhotonCandidateTests;
-    const double dx = p.PositionX - CurrentPointX, dy = p.PositionY - CurrentPointY, dz = p.PositionZ - CurrentPointZ;
+// Restores the max-heap order of the heap's entries 1..n from node k (from 0) downwards.
+void SiftDown(double* distance, std::int32_t* heapIndex, std::int32_t k, std::int32_t n) {
+    for (;;) {
+        const std::int32_t c = 2 * k + 1;
+        if (c >= n) return;
+        std::int32_t child = c + 1;
+        if (c + 1 < n && distance[c + 2] > distance[c + 1]) child = c + 2;
+        if (distance[k + 1] >= distance[child]) return;
+        std::swap(distance[k + 1], distance[child]);
+        std::swap(heapIndex[k + 1], heapIndex[child]);
+        k = child - 1;
+    }
+}
+
+// One search of a map, its heap and radius held in locals while the kd-tree is walked: Begin
+// takes them from the thread's tables, End puts them back.
+struct PhotonSearch {
+    const PhotonRecord* map;
+    const std::uint8_t* marks;
+    std::int32_t pool;
+    double pointX, pointY, pointZ;
+    double* distance;
+    std::int32_t* heapIndex;
+    std::int32_t count;
+    double radius, maxDistance;
+    double limit;  // radius^2 (1 + 1e-12), as the candidates' test computes it
+    std::uint64_t tests;
+};
+
+double DistanceLimit(double radius) { return radius * radius * (1 + 1e-12); }
+
+PhotonSearch BeginSearch(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t pool) {
+    return {map,
+            marks,
+            pool,
+            CurrentPointX,
+            CurrentPointY,
+            CurrentPointZ,
+            PhotonHeapDistance.data(),
+            PhotonHeapIndex.data(),
+            PhotonHeapCount,
+            PhotonSearchRadius,
+            PhotonMaxDistance,
+            DistanceLimit(PhotonSearchRadius),
+            0};
+}
+
+void EndSearch(const PhotonSearch& s) {
+    PhotonHeapCount = s.count;
+    PhotonSearchRadius = s.radius;
+    PhotonMaxDistance = s.maxDistance;
+    PhotonCandidateTests += s.tests;
+}
+
+void OfferPhoton(PhotonSearch& s, std::int32_t index) {
+    if (s.marks[index]) return;
+    const PhotonRecord& p = s.map[index];
+    ++s.tests;
+    const double dx = p.PositionX - s.pointX, dy = p.PositionY - s.pointY, dz = p.PositionZ - s.pointZ;
     const double d2 = dx * dx + dy * dy + dz * dz;
     // Clearly beyond the radius R: with d^2 > R^2 (1 + 1e-12) even the rounded root is not below
     // R, so the root is not needed.
-    if (d2 > PhotonSearchRadius * PhotonSearchRadius * (1 + 1e-12)) return;
+    if (d2 > s.limit) return;
     const double d = std::sqrt(d2);
-    if (!(d < PhotonSearchRadius)) return;
-    // The per-thread tables once through a plain pointer: every reach of a thread's vector by
-    // name costs a call.
-    double* distance = PhotonHeapDistance.data();
-    std::int32_t* heapIndex = PhotonHeapIndex.data();
-    if (PhotonHeapCount < pool) {
-        ++PhotonHeapCount;
-        distance[PhotonHeapCount] = d;
-        heapIndex[PhotonHeapCount] = index;
-        PhotonMaxDistance = std::max(PhotonMaxDistance, d);
-        if (PhotonHeapCount == pool) {
-            BuildPhotonHeap(pool);
-            PhotonSearchRadius = distance[1];
+    if (!(d < s.radius)) return;
+    if (s.count < s.pool) {
+        ++s.count;
+        s.distance[s.count] = d;
+        s.heapIndex[s.count] = index;
+        s.maxDistance = std::max(s.maxDistance, d);
+        if (s.count == s.pool) {
+            for (std::int32_t k = s.pool / 2 - 1; k >= 0; --k) SiftDown(s.distance, s.heapIndex, k, s.pool);
+            s.radius = s.distance[1];
+            s.limit = DistanceLimit(s.radius);
         }
     } else {
-        distance[1] = d;
-        heapIndex[1] = index;
-        SiftPhotonHeap(0, PhotonHeapCount);
-        PhotonSearchRadius = PhotonMaxDistance = distance[1];
+        s.distance[1] = d;
+        s.heapIndex[1] = index;
+        SiftDown(s.distance, s.heapIndex, 0, s.count);
+        s.radius = s.maxDistance = s.distance[1];
+        s.limit = DistanceLimit(s.radius);
     }
 }
 
-float SplitCoordinate(const PhotonRecord& p, double& point) {
-    if (p.Flags & 1) return point = CurrentPointX, p.PositionX;
-    if (p.Flags & 2) return point = CurrentPointY, p.PositionY;
-    if (p.Flags & 4) return point = CurrentPointZ, p.PositionZ;
-    return point = 0, 0.0f;
+void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t index, std::int32_t pool) {
+    PhotonSearch s = BeginSearch(map, marks, pool);
+    OfferPhoton(s, index);
+    EndSearch(s);
 }
 
-// The walk both maps share; the radius is read after the near side is searched, so a heap
-// that filled up meanwhile prunes the far side harder.
-void SearchPhotonMap(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t pool, std::int32_t start,
-                     std::int32_t count) {
+// The split axis of a node's flags as 0 x, 1 y, 2 z (the lowest bit set wins), -1 for none.
+constexpr int SplitAxisOfFlags[8] = {-1, 0, 1, 0, 2, 0, 1, 0};
+
+// The distance along each axis from the point to the box of a subtree, as the candidates' test
+// computes it: |point - split| of the node that bounds the box on that side, 0 while the point
+// lies within the box's extent. Every photon of the subtree has its computed offset on each axis
+// at least this large, so its computed squared distance at least BoxDistance2.
+struct BoxGaps {
+    double axis[3];
+};
+
+double BoxDistance2(const BoxGaps& g) { return g.axis[0] * g.axis[0] + g.axis[1] * g.axis[1] + g.axis[2] * g.axis[2]; }
+
+// The walk both maps share: the near side first, then, when the split plane lies within the
+// radius, the node and the far side. The radius is read after the near side is searched, so a
+// heap that filled up meanwhile prunes the far side harder. A far side whose box lies wholly
+// beyond the radius is skipped with its node: every photon there would be turned away (the
+// radius only shrinks during a walk), so the heap sees the same insertions in the same order.
+void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, const BoxGaps& gaps) {
     if (count <= 0) return;
     if (count <= 2) {
-        AddPhotonCandidate(map, marks, start, pool);
-        if (count == 2) AddPhotonCandidate(map, marks, start + 1, pool);
+        OfferPhoton(s, start);
+        if (count == 2) OfferPhoton(s, start + 1);
         return;
     }
     const std::int32_t half = count / 2, node = start + half;
-    double point = 0;
-    const float split = SplitCoordinate(map[node], point);
-    const double b = point - split;
-    if (b <= 0) {
-        SearchPhotonMap(map, marks, pool, start, half);
-        if (std::fabs(b) <= PhotonSearchRadius) {
-            AddPhotonCandidate(map, marks, node, pool);
-            SearchPhotonMap(map, marks, pool, node + 1, count - half - 1);
-        }
-    } else {
-        SearchPhotonMap(map, marks, pool, node + 1, count - half - 1);
-        if (b <= PhotonSearchRadius) {
-            AddPhotonCandidate(map, marks, node, pool);
-            SearchPhotonMap(map, marks, pool, start, half);
-        }
-    }
+    const PhotonRecord& n = s.map[node];
+    const int axis = SplitAxisOfFlags[n.Flags & 7];
+    double b = 0;
+    if (axis == 0) b = s.pointX - n.PositionX;
+    if (axis == 1) b = s.pointY - n.PositionY;
+    if (axis == 2) b = s.pointZ - n.PositionZ;
+    const bool left = b <= 0;
+    WalkPhotonTree(s, left ? start : node + 1, left ? half : count - half - 1, gaps);
+    const double gap = std::fabs(b);
+    if (!(gap <= s.radius)) return;
+    BoxGaps far = gaps;
+    if (axis >= 0) far.axis[axis] = gap;
+    if (BoxDistance2(far) > s.limit) return;
+    OfferPhoton(s, node);
+    WalkPhotonTree(s, left ? node + 1 : start, left ? count - half - 1 : half, far);
 }
 
-void SetPreviousMarks(std::int32_t depth, bool on) {
-    const std::int32_t n = PreviousNeighbourCount(depth, Active.which);
+void SearchPhotonMap(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t pool, std::int32_t start,
+                     std::int32_t count) {
+    PhotonSearch s = BeginSearch(map, marks, pool);
+    WalkPhotonTree(s, start, count, BoxGaps{});
+    EndSearch(s);
+}
+
+// Searches the active map around the current point into the thread's heap. At a cached depth
+// the photons of the previous estimate there are offered first and skipped by the walk.
+void SearchActiveMap(std::int32_t depth, bool cached) {
     const PhotonRecord* map = Active.map->data();
     std::uint8_t* marks = SearchMarksOf(map);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const std::int32_t p = (*Active.previous)(depth, i);
+    const std::int32_t seeds = cached ? PreviousNeighbourCount(depth, Active.which) : 0;
+    Table<std::int32_t, 2>& previous = *Active.previous;
+    PhotonSearch s = BeginSearch(map, marks, Active.pool);
+    for (std::int32_t i = 1; i <= seeds; ++i) {
+        const std::int32_t p = previous(depth, i);
         if (p < 0 || p >= Active.count) continue;
-        if (on) {
-            AddPhotonCandidate(map, marks, p, Active.pool);
-            marks[p] = 1;
-        } else {
-            marks[p] = 0;
-        }
+        OfferPhoton(s, p);
+        marks[p] = 1;
     }
+    WalkPhotonTree(s, 0, Active.count, BoxGaps{});
+    for (std::int32_t i = 1; i <= seeds; ++i) {
+        const std::int32_t p = previous(depth, i);
+        if (p >= 0 && p < Active.count) marks[p] = 0;
+    }
+    EndSearch(s);
 }
 
 // Keeps the heap photons that arrive from the front of the surface, lie on a surface facing
@@ -172,7 +250,7 @@ void FilterHeapPhotons(std::int32_t depth) {
         // |(M . o) / d x (d / r)^2|, written so that a photon at the point itself (d = 0) passes.
         const double off = (GatherNormalX * ox + GatherNormalY * oy + GatherNormalZ * oz) * d / (r * r);
         if (!(std::fabs(off) < 0.34)) continue;
-        kept[++GatherPhotonCount] = {index, w, d, ox, oy, oz};
+        kept[++GatherPhotonCount] = {index, p.Light, p.PowerR, p.PowerG, p.PowerB, w, d, ox, oy, oz};
         PhotonSearchRadius = std::max(PhotonSearchRadius, d);
     }
     PhotonMaxDistance = PhotonSearchRadius;
@@ -293,23 +371,10 @@ void AddCausticPhotonCandidate(std::int32_t index) {
 }
 
 void BuildPhotonHeap(std::int32_t n) {
-    for (std::int32_t k = n / 2 - 1; k >= 0; --k) SiftPhotonHeap(k, n);
+    for (std::int32_t k = n / 2 - 1; k >= 0; --k) SiftDown(PhotonHeapDistance.data(), PhotonHeapIndex.data(), k, n);
 }
 
-void SiftPhotonHeap(std::int32_t k, std::int32_t n) {
-    double* distance = PhotonHeapDistance.data();
-    std::int32_t* heapIndex = PhotonHeapIndex.data();
-    for (;;) {
-        const std::int32_t c = 2 * k + 1;
-        if (c >= n) return;
-        std::int32_t child = c + 1;
-        if (c + 1 < n && distance[c + 2] > distance[c + 1]) child = c + 2;
-        if (distance[k + 1] >= distance[child]) return;
-        std::swap(distance[k + 1], distance[child]);
-        std::swap(heapIndex[k + 1], heapIndex[child]);
-        k = child - 1;
-    }
-}
+void SiftPhotonHeap(std::int32_t k, std::int32_t n) { SiftDown(PhotonHeapDistance.data(), PhotonHeapIndex.data(), k, n); }
 
 double PhotonCoverage(bool frameReady) {
     const std::int32_t g = Active.gridSize;
@@ -420,9 +485,7 @@ bool EstimatePhotonMap(bool frameReady) {
     PhotonHeapCount = 0;
     PhotonSearchRadius = Active.gatherRadius;
     PhotonMaxDistance = -1;
-    if (cached) SetPreviousMarks(depth, true);
-    SearchPhotonMap(Active.map->data(), SearchMarksOf(Active.map->data()), Active.pool, 0, Active.count);
-    if (cached) SetPreviousMarks(depth, false);
+    SearchActiveMap(depth, cached);
     if (!(PhotonHeapCount > 2 && PhotonMaxDistance > 1e-9)) return frameReady;
 
     FilterHeapPhotons(depth);
@@ -431,19 +494,24 @@ bool EstimatePhotonMap(bool frameReady) {
     const double h = PhotonCoverage(frameReady);
     if (!(h > 1e-9)) return true;
     const double disc = std::numbers::pi * r * r * h;
-    const std::vector<PhotonRecord>& map = *Active.map;
     const GatherPhotonEntry* kept = GatherPhotonList.data();
+    // The emitter's energy and sums are looked up again only when the emitter changes.
+    int light = -1;
+    float energy = 0;
+    float* work = nullptr;
     for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
         const GatherPhotonEntry& e = kept[i];
-        const PhotonRecord& p = map[e.Index];
-        const float energy = LightRecordTable[p.Light].PhotonWork[Active.energy];
-        float* work = PhotonGatherWork(p.Light);
+        if (e.Light != light) {
+            light = e.Light;
+            energy = LightRecordTable[light].PhotonWork[Active.energy];
+            work = PhotonGatherWork(light);
+        }
         const double weight = energy * GaussianPhotonWeight(e.Distance, r) * e.Cosine / disc;
         if (!(weight > 1e-9)) continue;
         work[Active.weight] += static_cast<float>(weight);
-        work[Active.colour] += static_cast<float>(p.PowerR * weight);
-        work[Active.colour + 1] += static_cast<float>(p.PowerG * weight);
-        work[Active.colour + 2] += static_cast<float>(p.PowerB * weight);
+        work[Active.colour] += static_cast<float>(e.PowerR * weight);
+        work[Active.colour + 1] += static_cast<float>(e.PowerG * weight);
+        work[Active.colour + 2] += static_cast<float>(e.PowerB * weight);
     }
     return true;
 }

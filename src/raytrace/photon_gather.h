@@ -14,6 +14,8 @@
 // One photon kept by the filters.
 struct GatherPhotonEntry {
     std::int32_t Index;
+    std::int16_t Light;                   // the photon's emitter
+    std::uint8_t PowerR, PowerG, PowerB;  // and its power, x 255
     double Cosine;                     // of the incidence on the lit surface
     double Distance;                   // from the lit point
     double OffsetX, OffsetY, OffsetZ;  // the photon's position less the lit point
