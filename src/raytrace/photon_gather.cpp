@@ -227,34 +227,40 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
 // within 45 degrees of this one and near its tangent plane; the estimate's radius becomes the
 // largest kept distance.
 void FilterHeapPhotons(std::int32_t depth) {
-    const std::vector<PhotonRecord>& map = *Active.map;
-    GatherPhotonCount = 0;
-    PhotonSearchRadius = 0;
+    const PhotonRecord* map = Active.map->data();
     const double r = PhotonMaxDistance;
     const double* distance = PhotonHeapDistance.data();
     const std::int32_t* heapIndex = PhotonHeapIndex.data();
+    const std::int32_t n = PhotonHeapCount;
     GatherPhotonEntry* kept = GatherPhotonList.data();
-    for (std::int32_t i = 1; i <= PhotonHeapCount; ++i) {
+    const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
+    const double sx = SurfaceNormalX, sy = SurfaceNormalY, sz = SurfaceNormalZ;
+    const double gx = GatherNormalX, gy = GatherNormalY, gz = GatherNormalZ;
+    // The heap, in its order, becomes the previous list of a cached depth: a column of the table.
+    const bool cached = depth >= 0 && depth < GatherCachedDepths;
+    std::int32_t* previous = cached ? &(*Active.previous)(depth, 0) : nullptr;
+    const std::size_t step = Active.previous->Stride(1);
+    std::int32_t count = 0;
+    double radius = 0;
+    for (std::int32_t i = 1; i <= n; ++i) {
         const std::int32_t index = heapIndex[i];
         const double d = distance[i];
-        if (depth >= 0 && depth < GatherCachedDepths) (*Active.previous)(depth, i) = index;
+        if (cached) previous[i * step] = index;
         const PhotonRecord& p = map[index];
-        const double w =
-            -(p.DirectionX * SurfaceNormalX + p.DirectionY * SurfaceNormalY + p.DirectionZ * SurfaceNormalZ) / 32767.0;
+        const double w = -(p.DirectionX * sx + p.DirectionY * sy + p.DirectionZ * sz) / 32767.0;
         if (!(w > 0)) continue;
-        const double facing =
-            std::fabs(p.NormalX * GatherNormalX + p.NormalY * GatherNormalY + p.NormalZ * GatherNormalZ) / 32767.0;
+        const double facing = std::fabs(p.NormalX * gx + p.NormalY * gy + p.NormalZ * gz) / 32767.0;
         if (!(facing > 0.70710678)) continue;
-        const double ox = p.PositionX - CurrentPointX, oy = p.PositionY - CurrentPointY,
-                     oz = p.PositionZ - CurrentPointZ;
+        const double ox = p.PositionX - px, oy = p.PositionY - py, oz = p.PositionZ - pz;
         // |(M . o) / d x (d / r)^2|, written so that a photon at the point itself (d = 0) passes.
-        const double off = (GatherNormalX * ox + GatherNormalY * oy + GatherNormalZ * oz) * d / (r * r);
+        const double off = (gx * ox + gy * oy + gz * oz) * d / (r * r);
         if (!(std::fabs(off) < 0.34)) continue;
-        kept[++GatherPhotonCount] = {index, p.Light, p.PowerR, p.PowerG, p.PowerB, w, d, ox, oy, oz};
-        PhotonSearchRadius = std::max(PhotonSearchRadius, d);
+        kept[++count] = {index, p.Light, p.PowerR, p.PowerG, p.PowerB, w, d, ox, oy, oz, 0};
+        radius = std::max(radius, d);
     }
-    PhotonMaxDistance = PhotonSearchRadius;
-    if (depth >= 0 && depth < GatherCachedDepths) PreviousNeighbourCount(depth, Active.which) = PhotonHeapCount;
+    GatherPhotonCount = count;
+    PhotonSearchRadius = PhotonMaxDistance = radius;
+    if (cached) PreviousNeighbourCount(depth, Active.which) = n;
 }
 
 void ComputeDiscFrame() {
@@ -494,24 +500,31 @@ bool EstimatePhotonMap(bool frameReady) {
     const double h = PhotonCoverage(frameReady);
     if (!(h > 1e-9)) return true;
     const double disc = std::numbers::pi * r * r * h;
-    const GatherPhotonEntry* kept = GatherPhotonList.data();
-    // The emitter's energy and sums are looked up again only when the emitter changes.
+    GatherPhotonEntry* kept = GatherPhotonList.data();
+    // Every weight first, then the sums in the kept order: the weights depend on nothing summed.
+    const LightRecord* lights = LightRecordTable.data();
+    const int energyEntry = Active.energy;
+    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
+        GatherPhotonEntry& e = kept[i];
+        const float energy = lights[e.Light].PhotonWork[energyEntry];
+        e.Weight = energy * GaussianPhotonWeight(e.Distance, r) * e.Cosine / disc;
+    }
+    // The emitter's sums are looked up again only when the emitter changes.
+    const int weightEntry = Active.weight, colourEntry = Active.colour;
     int light = -1;
-    float energy = 0;
     float* work = nullptr;
     for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
         const GatherPhotonEntry& e = kept[i];
+        const double weight = e.Weight;
+        if (!(weight > 1e-9)) continue;
         if (e.Light != light) {
             light = e.Light;
-            energy = LightRecordTable[light].PhotonWork[Active.energy];
             work = PhotonGatherWork(light);
         }
-        const double weight = energy * GaussianPhotonWeight(e.Distance, r) * e.Cosine / disc;
-        if (!(weight > 1e-9)) continue;
-        work[Active.weight] += static_cast<float>(weight);
-        work[Active.colour] += static_cast<float>(e.PowerR * weight);
-        work[Active.colour + 1] += static_cast<float>(e.PowerG * weight);
-        work[Active.colour + 2] += static_cast<float>(e.PowerB * weight);
+        work[weightEntry] += static_cast<float>(weight);
+        work[colourEntry] += static_cast<float>(e.PowerR * weight);
+        work[colourEntry + 1] += static_cast<float>(e.PowerG * weight);
+        work[colourEntry + 2] += static_cast<float>(e.PowerB * weight);
     }
     return true;
 }

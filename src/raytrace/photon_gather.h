@@ -19,6 +19,7 @@ struct GatherPhotonEntry {
     double Cosine;                     // of the incidence on the lit surface
     double Distance;                   // from the lit point
     double OffsetX, OffsetY, OffsetZ;  // the photon's position less the lit point
+    double Weight;                     // its share in the estimate, once weighed
 };
 
 // The point, gather normal and object of the last estimate stored at one ray depth.
