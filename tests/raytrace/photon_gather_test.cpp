@@ -20,6 +20,7 @@
 #include "raytrace/photon_maps.h"
 #include "raytrace/photon_records.h"
 #include "raytrace/photon_store.h"
+#include "raytrace/ray_counters.h"
 #include "raytrace/ray_state.h"
 #include "render/render_buffers.h"
 #include "render/render_progress.h"
@@ -170,6 +171,103 @@ TEST_F(PhotonGatherTest, NearestPhotonsAreTheSameWithAndWithoutSeedingFromThePre
         }
     }
     for (const PhotonRecord& r : GlobalPhotonMap) ASSERT_EQ(r.Flags & 8, 0) << "a search leaves the map as it was";
+}
+
+// The kd-tree walk without any pruning but the split plane's: near side, then the node and the
+// far side when the plane lies within the radius, every photon offered to the heap in turn.
+void PlainWalk(const std::vector<PhotonRecord>& map, std::int32_t start, std::int32_t count) {
+    if (count <= 0) return;
+    if (count <= 2) {
+        AddGlobalPhotonCandidate(start);
+        if (count == 2) AddGlobalPhotonCandidate(start + 1);
+        return;
+    }
+    const std::int32_t half = count / 2, node = start + half;
+    const PhotonRecord& n = map[node];
+    const double b = n.Flags & 1   ? CurrentPointX - n.PositionX
+                     : n.Flags & 2 ? CurrentPointY - n.PositionY
+                     : n.Flags & 4 ? CurrentPointZ - n.PositionZ
+                                   : 0;
+    PlainWalk(map, b <= 0 ? start : node + 1, b <= 0 ? half : count - half - 1);
+    if (std::fabs(b) > PhotonSearchRadius) return;
+    AddGlobalPhotonCandidate(node);
+    PlainWalk(map, b <= 0 ? node + 1 : start, b <= 0 ? count - half - 1 : half);
+}
+
+// The heap and radii a search leaves: the same insertions in the same order leave the same.
+struct HeapState {
+    std::int32_t count;
+    double radius, maxDistance;
+    std::vector<double> distance;
+    std::vector<std::int32_t> index;
+};
+
+HeapState TakeHeap() {
+    HeapState h{PhotonHeapCount, PhotonSearchRadius, PhotonMaxDistance, {}, {}};
+    for (int i = 1; i <= PhotonHeapCount; ++i) h.distance.push_back(PhotonHeapDistance[i]), h.index.push_back(PhotonHeapIndex[i]);
+    return h;
+}
+
+// Seeded maps (a floor of coarse steps with many equal keys, a clustered cloud, a spread cloud)
+// searched from points inside and around them, on a photon itself and far outside, with pools
+// from 3 to more photons than the map holds, with and without photons offered ahead as seeds:
+// the walk that skips boxes beyond the radius leaves the heap exactly as the plain walk does.
+TEST_F(PhotonGatherTest, PrunedSearchLeavesTheSameHeapAsThePlainWalk) {
+    std::mt19937 random(2718);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> step(-30, 30);
+    const auto floor = [&] {
+        std::vector<PhotonRecord> m;
+        for (int i = 0; i < 2000; ++i) m.push_back(Photon({step(random) * 0.5, 1 + 0.01 * u(random), step(random) * 0.25}));
+        return m;
+    };
+    const auto cloud = [&](double spread, double cluster) {
+        std::vector<PhotonRecord> m;
+        for (int i = 0; i < 1500; ++i) {
+            const double w = i % 4 == 0 ? cluster : spread;
+            m.push_back(Photon({w * u(random), w * u(random), w * u(random) + 3}));
+        }
+        return m;
+    };
+    const std::vector<PhotonRecord> maps[] = {floor(), cloud(10, 0.5), cloud(20, 20)};
+    std::uint64_t plainTests = 0, prunedTests = 0;
+    for (const std::vector<PhotonRecord>& photons : maps) {
+        Fill(photons);
+        const std::int32_t count = GlobalPhotonCount;
+        for (int pool : {3, 40, 400, 2500}) {
+            Pools(pool, 10);
+            for (int k = 0; k < 40; ++k) {
+                V p{12 * u(random), 1 + 4 * u(random), 3 + 12 * u(random)};
+                if (k % 5 == 0) {  // on a photon, every coordinate equal to a split somewhere
+                    const PhotonRecord& q = GlobalPhotonMap[static_cast<std::size_t>(k * 37 % count)];
+                    p = {q.PositionX, q.PositionY, q.PositionZ};
+                }
+                if (k % 7 == 0) p[k % 3] += 60;  // far outside the map
+                const double radius = k % 3 == 0 ? 100.0 : 0.5 + 3 * (1 + u(random));
+                At(p, 6);
+                HeapState results[2];
+                for (int way = 0; way < 2; ++way) {
+                    PhotonHeapCount = 0, PhotonSearchRadius = radius, PhotonMaxDistance = -1;
+                    for (int seed = 0; seed < k % 4 * 5; ++seed) AddGlobalPhotonCandidate((seed * 101 + k) % count);
+                    const std::uint64_t tests = PhotonCandidateTests;
+                    if (way == 0) {
+                        PlainWalk(GlobalPhotonMap, 0, count);
+                    } else {
+                        SearchGlobalPhotonMap(0, count);
+                    }
+                    (way == 0 ? plainTests : prunedTests) += PhotonCandidateTests - tests;
+                    results[way] = TakeHeap();
+                }
+                const HeapState &plain = results[0], &pruned = results[1];
+                ASSERT_EQ(pruned.index, plain.index) << "pool " << pool << " point " << k;
+                ASSERT_EQ(pruned.distance, plain.distance) << "pool " << pool << " point " << k;
+                ASSERT_EQ(pruned.count, plain.count) << "pool " << pool << " point " << k;
+                ASSERT_EQ(pruned.radius, plain.radius) << "pool " << pool << " point " << k;
+                ASSERT_EQ(pruned.maxDistance, plain.maxDistance) << "pool " << pool << " point " << k;
+            }
+        }
+    }
+    EXPECT_LT(prunedTests, plainTests) << "the pruned walk measures fewer photons";
 }
 
 TEST_F(PhotonGatherTest, PhotonExactlyAtTheSearchRadiusIsNotTaken) {
