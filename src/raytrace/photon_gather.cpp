@@ -115,17 +115,9 @@ void EndSearch(const PhotonSearch& s) {
     PhotonCandidateTests += s.tests;
 }
 
-void OfferPhoton(PhotonSearch& s, std::int32_t index) {
-    if (s.marks[index]) return;
-    const PhotonRecord& p = s.map[index];
-    ++s.tests;
-    const double dx = p.PositionX - s.pointX, dy = p.PositionY - s.pointY, dz = p.PositionZ - s.pointZ;
-    const double d2 = dx * dx + dy * dy + dz * dz;
-    // Clearly beyond the radius R: with d^2 > R^2 (1 + 1e-12) even the rounded root is not below
-    // R, so the root is not needed.
-    if (d2 > s.limit) return;
-    const double d = std::sqrt(d2);
-    if (!(d < s.radius)) return;
+// Puts a photon nearer than the radius into the heap: appended while the heap fills (made a
+// heap once full), else in place of the farthest.
+[[gnu::noinline]] void AcceptPhoton(PhotonSearch& s, std::int32_t index, double d) {
     if (s.count < s.pool) {
         ++s.count;
         s.distance[s.count] = d;
@@ -143,6 +135,20 @@ void OfferPhoton(PhotonSearch& s, std::int32_t index) {
         s.radius = s.maxDistance = s.distance[1];
         s.limit = DistanceLimit(s.radius);
     }
+}
+
+inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
+    if (s.marks[index]) return;
+    const PhotonRecord& p = s.map[index];
+    ++s.tests;
+    const double dx = p.PositionX - s.pointX, dy = p.PositionY - s.pointY, dz = p.PositionZ - s.pointZ;
+    const double d2 = dx * dx + dy * dy + dz * dz;
+    // Clearly beyond the radius R: with d^2 > R^2 (1 + 1e-12) even the rounded root is not below
+    // R, so the root is not needed.
+    if (d2 > s.limit) return;
+    const double d = std::sqrt(d2);
+    if (!(d < s.radius)) return;
+    AcceptPhoton(s, index, d);
 }
 
 void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t index, std::int32_t pool) {
@@ -479,9 +485,15 @@ double PhotonCoverage(bool frameReady) {
     return covered / area;
 }
 
-double GaussianPhotonWeight(double d, double r) {
-    return 0.918 * (1 - (1 - std::pow(2.718281828, -1.953 * d * d / (2 * r * r))) / 0.8581521109878945);
-}
+namespace {
+
+// e^(-1.953 d^2 / (2 r^2)) as the filter weight takes it, and the weight from that power.
+double GaussianPower(double d, double r) { return std::pow(2.718281828, -1.953 * d * d / (2 * r * r)); }
+double GaussianOfPower(double power) { return 0.918 * (1 - (1 - power) / 0.8581521109878945); }
+
+}  // namespace
+
+double GaussianPhotonWeight(double d, double r) { return GaussianOfPower(GaussianPower(d, r)); }
 
 bool EstimatePhotonMap(bool frameReady) {
     SelectActiveMap();
@@ -504,10 +516,12 @@ bool EstimatePhotonMap(bool frameReady) {
     // Every weight first, then the sums in the kept order: the weights depend on nothing summed.
     const LightRecord* lights = LightRecordTable.data();
     const int energyEntry = Active.energy;
+    // The powers first: nothing between the calls waits for a division.
+    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) kept[i].Weight = GaussianPower(kept[i].Distance, r);
     for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
         GatherPhotonEntry& e = kept[i];
         const float energy = lights[e.Light].PhotonWork[energyEntry];
-        e.Weight = energy * GaussianPhotonWeight(e.Distance, r) * e.Cosine / disc;
+        e.Weight = energy * GaussianOfPower(e.Weight) * e.Cosine / disc;
     }
     // The emitter's sums are looked up again only when the emitter changes.
     const int weightEntry = Active.weight, colourEntry = Active.colour;
