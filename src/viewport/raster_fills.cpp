@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <emmintrin.h>
-
 #include "desk/viewport_layout.h"
 #include "model/builtin_tables.h"
 #include "viewport/plane_view.h"
@@ -86,66 +84,31 @@ void Row2D(const RasterPicture& p, i64 y, i64 x1, i64 x2) {
     if (CutSpan(p.w, y, p.h, x1, x2, c)) FillRow(p, static_cast<int>(y), c.xs, c.xe);
 }
 
-// The floor of r as FloorDepth gives it, for |r| below 2^31: the truncation, one less where it
-// lies above r, without branches.
-inline std::int32_t FloorDepthInRange(double r) {
-    const std::int32_t t = _mm_cvttsd_si32(_mm_set_sd(r));
-    return t - (static_cast<double>(t) > r ? 1 : 0);
-}
-
-// RasterByte of both lanes, without branches: below 0 (and NaN) 0, above 255 255, else rounded
-// by the processor's own rounding, as RasterByte rounds.
-inline __m128i RasterBytesOf(__m128d v) {
-    return _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), _mm_set1_pd(255)));
-}
-
-// Where `pass` is set, b; else a.
-inline std::int32_t Choose(std::int32_t pass, std::int32_t a, std::int32_t b) { return a ^ ((a ^ b) & pass); }
-
-// The pixels of a Gouraud span whose depths all lie well inside the 32-bit range. The depth and
-// the three colours advance by one addition each per column, as in the general loop; two of them
-// share a register, which adds each lane on its own. Every pixel is written, with its old bytes
-// and depth where the test fails: small facets share many edge pixels, whose tests a branch
-// would guess wrong.
+// Gouraud span on picture p: colour from `from` to `to`; the strict rule s < z. Leaves the colour
+// of its last pixel drawn in `last` and returns whether it drew one.
 template <bool Stippled>
-bool GouraudPixelsInRange(std::uint8_t* rgb, std::int32_t* depth, int xs, int xe, std::uint32_t row, __m128d redGreen,
-                          __m128d depthBlue, __m128d redGreenStep, __m128d depthBlueStep, std::uint8_t last[3]) {
-    std::int32_t lastRed = 0, lastGreen = 0, lastBlue = 0, wrote = 0;
-    for (int x = xs; x <= xe; ++x, rgb += 3, ++depth) {
-        const std::int32_t z = FloorDepthInRange(_mm_cvtsd_f64(depthBlue));
-        const std::int32_t stored = *depth;
-        const bool shown = (!Stippled || MaskBit(row, x)) && stored < z;
-        const std::int32_t pass = -static_cast<std::int32_t>(shown);
-        const __m128i bytes = RasterBytesOf(redGreen);
-        const std::int32_t red = _mm_cvtsi128_si32(bytes), green = _mm_cvtsi128_si32(_mm_srli_si128(bytes, 4));
-        const std::int32_t blue = _mm_cvtsi128_si32(RasterBytesOf(_mm_unpackhi_pd(depthBlue, depthBlue)));
-        rgb[0] = static_cast<std::uint8_t>(Choose(pass, rgb[0], red));
-        rgb[1] = static_cast<std::uint8_t>(Choose(pass, rgb[1], green));
-        rgb[2] = static_cast<std::uint8_t>(Choose(pass, rgb[2], blue));
-        *depth = Choose(pass, stored, z);
-        lastRed = Choose(pass, lastRed, red), lastGreen = Choose(pass, lastGreen, green);
-        lastBlue = Choose(pass, lastBlue, blue);
-        wrote |= pass;
-        redGreen = _mm_add_pd(redGreen, redGreenStep);
-        depthBlue = _mm_add_pd(depthBlue, depthBlueStep);
+bool GouraudRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2, const double from[3],
+                const double to[3], std::uint8_t last[3]) {
+    SpanCut c;
+    if (!CutSpan(p.w, y, p.h, x1, x2, c)) return false;
+    std::uint32_t row = 0xFFFFFFFFu;
+    if (Stippled && !StippleRow(y, row)) return false;
+    const double dz = Slope(z1, z2, c.steps);
+    double col[3], step[3];
+    for (int k = 0; k < 3; ++k) {
+        step[k] = Slope(from[k], to[k], c.steps);
+        col[k] = from[k] + step[k] * static_cast<double>(c.skipped);
     }
-    if (wrote == 0) return false;
-    last[0] = static_cast<std::uint8_t>(lastRed), last[1] = static_cast<std::uint8_t>(lastGreen);
-    last[2] = static_cast<std::uint8_t>(lastBlue);
-    return true;
-}
-
-// The same for any depths, through FloorDepth and RasterByte.
-template <bool Stippled>
-bool GouraudPixels(std::uint8_t* rgb, std::int32_t* depth, int xs, int xe, std::uint32_t row, double r, double dz,
-                   const double col[3], const double step[3], std::uint8_t last[3]) {
+    double r = z1 + dz * static_cast<double>(c.skipped);
     // Locals throughout: the byte stores may alias anything, so nothing read in the loop stays
     // behind a pointer.
+    std::uint8_t* rgb = p.rgb + 3 * p.Index(c.xs, y);
+    std::int32_t* depth = p.depth + p.Index(c.xs, y);
     double red = col[0], green = col[1], blue = col[2];
     const double stepRed = step[0], stepGreen = step[1], stepBlue = step[2];
     std::uint8_t lastRed = 0, lastGreen = 0, lastBlue = 0;
     bool wrote = false;
-    for (int x = xs; x <= xe; ++x, rgb += 3, ++depth, r += dz) {
+    for (int x = c.xs; x <= c.xe; ++x, rgb += 3, ++depth, r += dz) {
         const std::int32_t z = FloorDepth(r);
         if ((!Stippled || MaskBit(row, x)) && *depth < z) {
             lastRed = RasterByte(red), lastGreen = RasterByte(green), lastBlue = RasterByte(blue);
@@ -157,45 +120,6 @@ bool GouraudPixels(std::uint8_t* rgb, std::int32_t* depth, int xs, int xe, std::
     }
     if (wrote) last[0] = lastRed, last[1] = lastGreen, last[2] = lastBlue;
     return wrote;
-}
-
-// Ends of at most this size keep every depth of the span between them inside the 32-bit range:
-// the additions along a span of a picture's width stray by far less than the margin left.
-constexpr std::int32_t DepthsInRange = 1 << 30;
-
-// Gouraud span on picture p: colour from `from` to `to`; the strict rule s < z. Leaves the colour
-// of its last pixel drawn in `last` and returns whether it drew one.
-template <bool Stippled>
-bool GouraudRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2, const double from[3],
-                const double to[3], std::uint8_t last[3]) {
-    SpanCut c;
-    if (!CutSpan(p.w, y, p.h, x1, x2, c)) return false;
-    std::uint32_t row = 0xFFFFFFFFu;
-    if (Stippled && !StippleRow(y, row)) return false;
-    // Slope and start of red and green, and of depth and blue, two lanes at a time: each lane's
-    // division, product and sum are those of Slope and of the start on its own.
-    const __m128d fromRedGreen = _mm_set_pd(from[1], from[0]), fromDepthBlue = _mm_set_pd(from[2], z1);
-    __m128d redGreenStep = _mm_setzero_pd(), depthBlueStep = _mm_setzero_pd();
-    if (c.steps > 0) {
-        const __m128d steps = _mm_set1_pd(static_cast<double>(c.steps));
-        redGreenStep = _mm_div_pd(_mm_sub_pd(_mm_set_pd(to[1], to[0]), fromRedGreen), steps);
-        depthBlueStep = _mm_div_pd(_mm_sub_pd(_mm_set_pd(to[2], z2), fromDepthBlue), steps);
-    }
-    const __m128d skipped = _mm_set1_pd(static_cast<double>(c.skipped));
-    const __m128d redGreen = _mm_add_pd(fromRedGreen, _mm_mul_pd(redGreenStep, skipped));
-    const __m128d depthBlue = _mm_add_pd(fromDepthBlue, _mm_mul_pd(depthBlueStep, skipped));
-    std::uint8_t* rgb = p.rgb + 3 * p.Index(c.xs, y);
-    std::int32_t* depth = p.depth + p.Index(c.xs, y);
-    const bool inRange = z1 > -DepthsInRange && z1 < DepthsInRange && z2 > -DepthsInRange && z2 < DepthsInRange;
-    if (inRange)
-        return GouraudPixelsInRange<Stippled>(rgb, depth, c.xs, c.xe, row, redGreen, depthBlue, redGreenStep,
-                                              depthBlueStep, last);
-    const double col[3] = {_mm_cvtsd_f64(redGreen), _mm_cvtsd_f64(_mm_unpackhi_pd(redGreen, redGreen)),
-                           _mm_cvtsd_f64(_mm_unpackhi_pd(depthBlue, depthBlue))};
-    const double step[3] = {_mm_cvtsd_f64(redGreenStep), _mm_cvtsd_f64(_mm_unpackhi_pd(redGreenStep, redGreenStep)),
-                            _mm_cvtsd_f64(_mm_unpackhi_pd(depthBlueStep, depthBlueStep))};
-    const double r = _mm_cvtsd_f64(depthBlue), dz = _mm_cvtsd_f64(depthBlueStep);
-    return GouraudPixels<Stippled>(rgb, depth, c.xs, c.xe, row, r, dz, col, step, last);
 }
 
 template <bool Stippled>
