@@ -37,8 +37,10 @@ public:
     }
     void FillFlat(int n) override { FillPolygonDepth(n); }
     void FillSmooth(int n, const double (*rgb)[3]) override {
-        for (int k = 0; k < n; ++k)
-            ScreenPolygonX[k] = rgb[k][0] * 255, ScreenPolygonY[k] = rgb[k][1] * 255, ScreenPolygonZ[k] = rgb[k][2] * 255;
+        auto& red = ScreenPolygonX;  // one reach into each per-thread list
+        auto& green = ScreenPolygonY;
+        auto& blue = ScreenPolygonZ;
+        for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
         FillPolygonGouraud(n);
     }
     void Outline(int n, bool all, unsigned hidden) override {

@@ -121,8 +121,8 @@ void LightAt(const double surface[3], double x, double y, double z, double nx, d
 // smooth object often carry the same corner normal bit for bit at a shared point, and then the
 // point's colour is the same: it is taken from here instead of lit again. Only while the lighting
 // draws no random samples (no luminous objects), so that every colour is a function of the point,
-// its normal and the object. The lighting's working values are left as the last corner lit: when
-// that corner came from here it is lit once more at the end of the walk.
+// its normal and the object. The lighting's working values are left as the last point lit: when
+// that was a corner whose colour came from here it is lit once more at the end of the walk.
 class CornerColors {
 public:
     void Begin(bool usable) {
@@ -148,6 +148,11 @@ public:
         e.generation = generation_, e.point = q;
         std::copy(n, n + 3, e.normal);
         std::copy(out, out + 3, e.color);
+    }
+    // Lights a point that is not a corner (or not looked up here), as the last point lit.
+    void LightElsewhere(const double surface[3], double x, double y, double z, const double n[3], double out[3]) {
+        last_.any = false;
+        LightAt(surface, x, y, z, n[0], n[1], n[2], out);
     }
     // Lights the last corner again when its colour was reused. The surface colour of an object is
     // the same all through the walk.
@@ -190,6 +195,13 @@ private:
 
 CornerColors TheCornerColors;
 
+// Whether (x, y, z) is point q bit for bit: a vertex the clip left where the corner lies, lit as
+// the corner is.
+bool AtPoint(double x, double y, double z, int q) {
+    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    return same(x, PointX[q]) && same(y, PointY[q]) && same(z, PointZ[q]);
+}
+
 // The corner normals A, B, C as the values the clip carries for vertices 0, 1, 2.
 void LoadCornerNormals(int f) {
     const std::vector<double>* normals[3][3] = {
@@ -213,7 +225,8 @@ void FillFacet(ShadedCameraBackEnd& out, int f, const ObjectPlan& p, const Optio
     if (!carried) {
         double centre[3] = {0, 0, 0}, colour[3];
         for (int q : corners) centre[0] += PointX[q] / 3, centre[1] += PointY[q] / 3, centre[2] += PointZ[q] / 3;
-        LightAt(p.look.facet, centre[0], centre[1], centre[2], sign * fn[0], sign * fn[1], sign * fn[2], colour);
+        const double n[3] = {sign * fn[0], sign * fn[1], sign * fn[2]};
+        TheCornerColors.LightElsewhere(p.look.facet, centre[0], centre[1], centre[2], n, colour);
         out.SetColor(WireColorFromReals(colour));
         out.FillFlat(count);
         return;
@@ -227,10 +240,10 @@ void FillFacet(ShadedCameraBackEnd& out, int f, const ObjectPlan& p, const Optio
         double v[3] = {values(k, 0), values(k, 1), values(k, 2)};
         if (v[0] == 0 && v[1] == 0 && v[2] == 0) v[0] = fn[0], v[1] = fn[1], v[2] = fn[2];
         const double n[3] = {sign * v[0], sign * v[1], sign * v[2]};
-        if (p.unclipped)
+        if (p.unclipped || (k < 3 && AtPoint(x[k], y[k], z[k], corners[k])))
             TheCornerColors.Light(p.look.facet, corners[k], n, colours[k]);
         else
-            LightAt(p.look.facet, x[k], y[k], z[k], n[0], n[1], n[2], colours[k]);
+            TheCornerColors.LightElsewhere(p.look.facet, x[k], y[k], z[k], n, colours[k]);
     }
     out.FillSmooth(count, colours);
 }

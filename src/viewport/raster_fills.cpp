@@ -193,6 +193,29 @@ void ColorsAt(const PolygonValues& v, const Crossing& c, double out[3]) {
     out[2] = (1 - t) * v.blue[c.a] + t * v.blue[c.b];
 }
 
+// The quotients i / n of 0 <= i <= n <= RowsInTable, each the division's own result, in rows by n.
+constexpr int RowsInTable = 64;
+
+struct RowFractionTable {
+    double q[(RowsInTable + 1) * (RowsInTable + 2) / 2];
+    RowFractionTable() {
+        for (int n = 1; n <= RowsInTable; ++n)
+            for (int i = 0; i <= n; ++i) q[Start(n) + i] = static_cast<double>(i) / static_cast<double>(n);
+    }
+    static int Start(int n) { return n * (n + 1) / 2; }
+};
+
+const RowFractionTable TheRowFractions;
+
+// (double)i / (double)n for the row i of an edge of n rows (i and n of one sign, or i = 0; n not
+// 0), bit for bit: from the table when n is short, so that most crossings divide nothing.
+inline double RowFraction(i64 i, i64 n) {
+    if (n < -RowsInTable || n > RowsInTable) return static_cast<double>(i) / static_cast<double>(n);
+    if (i == 0) return n < 0 ? -0.0 : 0.0;  // the division's sign of zero
+    const int m = static_cast<int>(n < 0 ? -n : n), k = static_cast<int>(i < 0 ? -i : i);
+    return TheRowFractions.q[RowFractionTable::Start(m) + k];
+}
+
 // Rows of the polygon, within the slot's ViewRect rows and the picture; for each row the
 // smallest and largest crossing, or false in `found` when no edge crosses it.
 template <class RowFn>
@@ -220,7 +243,7 @@ void ScanPolygon(const RasterPicture& p, int n, FillKind kind, RowFn rowFn) {
             const int a = k == 0 ? n - 1 : k - 1, b = k;
             const i64 ya = ys[a], yb = ys[b];
             if (ya == yb || y < std::min(ya, yb) || y > std::max(ya, yb)) continue;
-            const double t = static_cast<double>(y - ya) / static_cast<double>(yb - ya);
+            const double t = RowFraction(y - ya, yb - ya);
             const Crossing cr{RoundToIntInline((1 - t) * xs[a] + t * xs[b]), a, b, t};
             if (!found) {
                 small = large = cr;

@@ -20,6 +20,7 @@
 #include "model/key_tables.h"
 #include "model/scene_tables.h"
 #include "platform/gfx/dc.h"
+#include "platform/image/codec.h"
 #include "platform/image/image_dc.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
@@ -173,6 +174,24 @@ void DrawCameraView(int n, plat::WindowId window, const ViewportRecord& r) {
     QuickRenderMode = 0;
 }
 
+// The screen pixels of the last picture shown, kept from one showing to the next: a redraw converts
+// into them without allocating and clearing a bitmap of the view's size each time.
+plat::Bitmap ShownPixels;
+
+// The w x h picture of RGB bytes copied to the top-left corner of dc, as one block.
+void ShowPicture(plat::Dc& dc, const std::uint8_t* rgb, int w, int h) {
+    if (!plat::image::SizeOk(w, h)) return;
+    if (ShownPixels.Width() != w || ShownPixels.Height() != h) ShownPixels.Resize(w, h);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* src = rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
+        plat::Pixel* row = ShownPixels.Row(y);
+        for (int x = 0; x < w; ++x, src += 3) row[x] = plat::PixelRgb(src[0], src[1], src[2]);
+    }
+    plat::Dc* source = plat::CreateSurfaceDc(&ShownPixels);
+    dc.BitBlt(0, 0, w, h, source, 0, 0, plat::RopSrcCopy);
+    plat::DeleteDc(source);
+}
+
 // The back buffer into the window (also the copy of a clean window); in OpenGL mode the client
 // rectangle from the DC that holds the slot's GL bitmap, which then gets its previous bitmap back.
 void ShowBackBuffer(plat::WindowId window, const ViewportRecord& r, plat::Dc* glDc, plat::GdiHandle previousBitmap) {
@@ -180,8 +199,7 @@ void ShowBackBuffer(plat::WindowId window, const ViewportRecord& r, plat::Dc* gl
     if (!GLMode()) {
         const std::size_t size = static_cast<std::size_t>(r.ClientWidth) * static_cast<std::size_t>(r.ClientHeight) * 3;
         if (r.ClientWidth > 0 && r.ClientHeight > 0 && r.ColorBuffer.size() >= size)
-            plat::ISDrawRGBCrop(&dc, r.ColorBuffer.data(), r.ClientWidth, r.ClientHeight, 0, 0, 0, 0, r.ClientWidth,
-                                r.ClientHeight, 0);
+            ShowPicture(dc, r.ColorBuffer.data(), r.ClientWidth, r.ClientHeight);
         return;
     }
     if (r.GlBitmap == 0 || !glDc) return;

@@ -1,0 +1,171 @@
+// The Gouraud polygon fill on seeded polygons, pixel for pixel and depth for depth against a plain
+// fill written here: every crossing divided, every depth floored and every colour rounded by the
+// library, one pixel after the other. The cases reach what the fill must keep exact: short and tall
+// edges in both directions, depths near the ends of the 32-bit range, colours beyond 0..255 and
+// on halves, stippled rows, polygons crossing the picture's borders and overlapping one another.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "raster_fixture.h"
+
+namespace viewport_test {
+namespace {
+
+struct Vertex {
+    int x, y, z;
+    double rgb[3];
+};
+
+// The picture and depth buffer a plain fill leaves.
+struct Plain {
+    int w, h;
+    std::vector<std::uint8_t> rgb;
+    std::vector<std::int32_t> depth;
+    std::uint8_t last[3] = {0, 0, 0};
+    bool wrote = false;
+};
+
+std::int32_t PlainFloor(double r) {
+    const double f = std::floor(r);
+    if (f != f) return 0;
+    return static_cast<std::int32_t>(std::clamp(f, -2147483648.0, 2147483647.0));
+}
+
+std::uint8_t PlainByte(double v) {
+    if (!(v > 0)) return 0;
+    return static_cast<std::uint8_t>(std::min(255.0, std::nearbyint(v)));
+}
+
+// One crossing of row y: its column and edge parameter on the edge from a to b.
+struct Cut {
+    int x;
+    const Vertex *a, *b;
+    double t;
+};
+
+void PlainSpan(Plain& p, int y, const Cut& s, const Cut& l, std::uint32_t stipple) {
+    const int x1 = std::max(s.x, 0), x2 = std::min(l.x, p.w - 1);
+    if (x2 < x1) return;
+    auto depthAt = [](const Cut& c) {
+        return static_cast<int>(std::nearbyint((1 - c.t) * c.a->z + c.t * c.b->z));
+    };
+    const int z1 = depthAt(s), z2 = depthAt(l), steps = x2 - x1;
+    double from[3], to[3];
+    for (int k = 0; k < 3; ++k) {
+        from[k] = (1 - s.t) * s.a->rgb[k] + s.t * s.b->rgb[k];
+        to[k] = (1 - l.t) * l.a->rgb[k] + l.t * l.b->rgb[k];
+    }
+    const double dz = steps > 0 ? (static_cast<double>(z2) - z1) / steps : 0;
+    double step[3], colour[3];
+    for (int k = 0; k < 3; ++k) step[k] = steps > 0 ? (to[k] - from[k]) / steps : 0, colour[k] = from[k];
+    double r = z1;
+    for (int x = x1; x <= x2; ++x, r += dz) {
+        const std::size_t i = static_cast<std::size_t>(y) * p.w + x;
+        const std::int32_t z = PlainFloor(r);
+        if ((stipple >> (x & 31) & 1u) != 0 && p.depth[i] < z) {
+            for (int k = 0; k < 3; ++k) p.rgb[3 * i + k] = p.last[k] = PlainByte(colour[k]);
+            p.depth[i] = z;
+            p.wrote = true;
+        }
+        for (int k = 0; k < 3; ++k) colour[k] += step[k];
+    }
+}
+
+void PlainPolygon(Plain& p, const std::vector<Vertex>& v, const std::vector<std::uint32_t>* stipple) {
+    const int n = static_cast<int>(v.size());
+    int top = v[0].y, bottom = v[0].y;
+    for (const Vertex& q : v) top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+    for (int y = std::max(top, 0); y <= std::min(bottom, p.h - 1); ++y) {
+        Cut small{}, large{};
+        bool found = false;
+        for (int k = 0; k < n; ++k) {
+            const Vertex& a = v[k == 0 ? n - 1 : k - 1];
+            const Vertex& b = v[k];
+            if (a.y == b.y || y < std::min(a.y, b.y) || y > std::max(a.y, b.y)) continue;
+            const double t = static_cast<double>(y - a.y) / static_cast<double>(b.y - a.y);
+            const Cut c{static_cast<int>(std::nearbyint((1 - t) * a.x + t * b.x)), &a, &b, t};
+            if (!found) small = large = c, found = true;
+            else if (c.x < small.x) small = c;
+            else if (c.x > large.x) large = c;
+        }
+        if (found) PlainSpan(p, y, small, large, stipple ? (*stipple)[static_cast<std::size_t>(y) & 31] : ~0u);
+    }
+}
+
+struct FillCase {
+    const char* name;
+    int polygons;
+    int sides;       // 3 or 4
+    int size;        // largest extent of a polygon in pixels
+    double depthAt;  // the depths lie about here
+    double depthSpread;
+    double colourLow, colourHigh;
+    int stipple;  // 0 opaque, else the level
+    unsigned seed;
+};
+
+class GouraudFillTest : public RasterTest {
+protected:
+    void SetUp() override {
+        w_ = 200, h_ = 160;
+        RasterTest::SetUp();
+    }
+
+    static std::vector<Vertex> Polygon(const FillCase& c, std::mt19937& random) {
+        std::uniform_int_distribution<int> centre(-20, 220), offset(-c.size / 2, c.size / 2);
+        std::uniform_real_distribution<double> depth(c.depthAt - c.depthSpread, c.depthAt + c.depthSpread);
+        std::uniform_real_distribution<double> colour(c.colourLow, c.colourHigh);
+        std::uniform_int_distribution<int> half(0, 4);
+        const int cx = centre(random), cy = centre(random) * 3 / 4;
+        std::vector<Vertex> v;
+        for (int k = 0; k < c.sides; ++k) {
+            const long long z = std::clamp<long long>(std::llround(depth(random)), INT32_MIN, INT32_MAX);
+            Vertex q{cx + offset(random), cy + offset(random), static_cast<int>(z), {}};
+            for (double& x : q.rgb) x = half(random) == 0 ? std::floor(colour(random)) + 0.5 : colour(random);
+            v.push_back(q);
+        }
+        return v;
+    }
+};
+
+TEST_F(GouraudFillTest, SeededPolygonsFillAsThePlainFill) {
+    const FillCase cases[] = {
+        {"small facets", 400, 3, 12, -2000, 300, 0, 255, 0, 1},
+        {"quads", 200, 4, 24, -3000, 1000, 0, 255, 0, 2},
+        {"tall edges beyond the short-edge quotients", 60, 3, 300, -5000, 2000, 0, 255, 0, 3},
+        {"colours beyond 0..255", 200, 3, 30, -2000, 500, -80, 340, 0, 4},
+        {"depths about 2^30", 200, 3, 40, 1073741824.0, 40, 0, 255, 0, 5},
+        {"depths about -2^30", 200, 3, 40, -1073741824.0, 40, 0, 255, 0, 6},
+        {"depths at the 32-bit ends", 100, 3, 40, 2147483000.0, 2000, 0, 255, 0, 7},
+        {"stippled", 200, 3, 30, -2000, 500, 0, 255, 3, 8},
+    };
+    for (const FillCase& c : cases) {
+        Clear();
+        StippleOn = c.stipple != 0 ? 255 : 0;
+        StippleLevel = static_cast<std::int16_t>(c.stipple);
+        const std::vector<std::uint32_t>* masks[] = {nullptr, &TransparencyStipple1, &TransparencyStipple2,
+                                                     &TransparencyStipple3, &TransparencyStipple4, &TransparencyStipple5};
+        Plain plain{w_, h_, Rec().ColorBuffer, Rec().DepthBuffer};
+        std::mt19937 random(c.seed);
+        for (int k = 0; k < c.polygons; ++k) {
+            const std::vector<Vertex> v = Polygon(c, random);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                PolyPointListA[i] = v[i].x, PolyPointListB[i] = v[i].y, PolyPointListC[i] = v[i].z;
+                ScreenPolygonX[i] = v[i].rgb[0], ScreenPolygonY[i] = v[i].rgb[1], ScreenPolygonZ[i] = v[i].rgb[2];
+            }
+            FillPolygonGouraud(static_cast<int>(v.size()));
+            PlainPolygon(plain, v, masks[c.stipple]);
+        }
+        EXPECT_TRUE(plain.wrote) << c.name;
+        EXPECT_TRUE(Rec().ColorBuffer == plain.rgb) << c.name;
+        EXPECT_TRUE(Rec().DepthBuffer == plain.depth) << c.name;
+        EXPECT_EQ((Rgb{RasterColor[0], RasterColor[1], RasterColor[2]}), (Rgb{plain.last[0], plain.last[1], plain.last[2]}))
+            << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace viewport_test
