@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "desk/viewport_layout.h"
 #include "environment/active_lights.h"
@@ -25,6 +26,7 @@
 #include "raytrace/photon_gather.h"
 #include "raytrace/point_spheres.h"
 #include "raytrace/ray_counters.h"
+#include "raytrace/ray_hierarchy_team.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/ray_thread_state.h"
 #include "raytrace/raytrace_settings.h"
@@ -211,29 +213,85 @@ void MarkCoveredColumns(int first, int last) {
     if (first <= last) std::fill(coverage.begin() + first, coverage.begin() + last + 1, 1);
 }
 
-void ProjectVisibleFacets() {
+// The objects' rectangle a piece of the facets widens: top, bottom, left, right.
+struct ScreenRect {
+    int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+};
+
+// Facet f projected (clipped when its object crosses the view's sides and it is marked), its
+// rows and columns in the pass's tables; a facet that covers no column leaves the pass.
+void ProjectVisibleFacet(std::int32_t f, ScreenRect& rect) {
     const int left = ViewLeft(), right = ViewRight();
+    CurrentFacet = f;
+    HitObject = FacetObject[f];
+    int count = 0;
+    if (ObjectFrustumCode[HitObject] > 8 && MeshMarkByte[f] == 1)
+        ProjectFacetClipped(f, count);
+    else
+        ProjectFacet(f, count);
+    if (count > 2) PolygonScreenExtent(count);
+    // A projection wholly beside the picture covers no column: the facet leaves the pass.
+    if (count <= 2 || SpanRight + 1 < left || SpanLeft - 1 > right) {
+        ScratchByteA[f] = 0;
+        return;
+    }
+    ScratchByteA[f] = static_cast<std::uint8_t>(count);
+    ScratchIntA[f] = std::max<int>(SpanLeft - 1, left);
+    ScratchIntB[f] = std::min<int>(SpanRight + 1, right);
+    FacetTopRow[f] = static_cast<std::int16_t>(FacetFirstRow - 1);
+    FacetBottomRow[f] = static_cast<std::int16_t>(FacetLastRow + 1);
+    rect.top = std::min<int>(rect.top, FacetFirstRow), rect.bottom = std::max<int>(rect.bottom, FacetLastRow);
+    rect.left = std::min<int>(rect.left, SpanLeft), rect.right = std::max<int>(rect.right, SpanRight);
+}
+
+bool ClippedInPass(std::int32_t f) { return ObjectFrustumCode[FacetObject[f]] > 8 && MeshMarkByte[f] == 1; }
+
+void WidenObjectsRect(const ScreenRect& r) {
+    if (r.top <= r.bottom) WidenObjectsRect(r.top, r.bottom, r.left, r.right);
+}
+
+// The visible facets from this many on are projected on the render threads.
+constexpr std::int32_t ThreadedProjection = 8192;
+
+// The facets that are not clipped, in pieces on the team, each piece widening a rectangle of its
+// own; the clipped ones then on this thread in list order, and the last facet once more, so that
+// this thread ends as one projecting every facet in turn does.
+void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
+    const std::int64_t count = VisibleFacetCount;
+    const int pieces = static_cast<int>(std::clamp<std::int64_t>(count / 4096, 1, 4 * std::int64_t{team.Threads()}));
+    std::vector<ScreenRect> rects(static_cast<std::size_t>(pieces) + 1);
+    const std::size_t points = PolyPointListA.size();
+    team.Run(pieces, [&](int k) {
+        // A helper's own projection lists, as long as this thread's.
+        for (auto* list : {&PolyPointListA, &PolyPointListB, &PolyPointListC})
+            if (list->size() < points) list->resize(points);
+        const auto begin = static_cast<std::size_t>(count * k / pieces);
+        const auto end = static_cast<std::size_t>(count * (k + 1) / pieces);
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::int32_t f = VisibleFacetList[i];
+            if (!ClippedInPass(f)) ProjectVisibleFacet(f, rects[static_cast<std::size_t>(k)]);
+        }
+    });
+    ScreenRect& clipped = rects.back();
     for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
         const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
-        CurrentFacet = f;
-        HitObject = FacetObject[f];
-        int count = 0;
-        if (ObjectFrustumCode[HitObject] > 8 && MeshMarkByte[f] == 1)
-            ProjectFacetClipped(f, count);
-        else
-            ProjectFacet(f, count);
-        if (count > 2) PolygonScreenExtent(count);
-        // A projection wholly beside the picture covers no column: the facet leaves the pass.
-        if (count <= 2 || SpanRight + 1 < left || SpanLeft - 1 > right) {
-            ScratchByteA[f] = 0;
-            continue;
-        }
-        ScratchByteA[f] = static_cast<std::uint8_t>(count);
-        ScratchIntA[f] = std::max<int>(SpanLeft - 1, left);
-        ScratchIntB[f] = std::min<int>(SpanRight + 1, right);
-        FacetTopRow[f] = static_cast<std::int16_t>(FacetFirstRow - 1);
-        FacetBottomRow[f] = static_cast<std::int16_t>(FacetLastRow + 1);
-        WidenObjectsRect(FacetFirstRow, FacetLastRow, SpanLeft, SpanRight);
+        if (ClippedInPass(f)) ProjectVisibleFacet(f, clipped);
+    }
+    ProjectVisibleFacet(VisibleFacetList[static_cast<std::size_t>(VisibleFacetCount - 1)], clipped);
+    for (const ScreenRect& r : rects) WidenObjectsRect(r);
+}
+
+void ProjectVisibleFacets() {
+    const int threads = VisibleFacetCount >= ThreadedProjection ? RenderThreadCount() : 1;
+    if (threads > 1) {
+        HierarchyTeam team(threads);
+        return ProjectVisibleFacetsOnTeam(team);
+    }
+    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
+        ScreenRect rect;
+        ProjectVisibleFacet(VisibleFacetList[static_cast<std::size_t>(i)], rect);
+        WidenObjectsRect(rect);
     }
 }
 

@@ -9,11 +9,14 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "model/matrix.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
+#include "platform/sys/memory.h"
 #include "raytrace/ray_hierarchy_team.h"
 #include "render/render_settings.h"
 #include "render/row_workers.h"
@@ -23,6 +26,37 @@
 namespace {
 
 std::vector<MeshHierarchy> Hierarchies;  // by object number
+
+// Buffers from this size on are mapped ahead of their first use, in large pages where they fit.
+void MapLarge(void* data, std::size_t bytes) {
+    constexpr std::size_t LargeBuffer = std::size_t{4} << 20;
+    if (bytes >= LargeBuffer) plat::MapAheadInLargePages(data, bytes);
+}
+
+// An allocator whose resize leaves new elements as the memory gives them, for the large work
+// tables of a build that are written whole before they are read: on a big mesh, setting them
+// first costs as much as the pass that fills them. (Their elements are aggregates, whose lifetime
+// begins with the storage.)
+// A large one is mapped ahead of its first use.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        T* p = std::allocator<T>::allocate(n);
+        MapLarge(p, n * sizeof(T));
+        return p;
+    }
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template <class T>
+using UnsetVector = std::vector<T, UnsetAllocator<T>>;
 
 constexpr int Bins = 16;
 constexpr int SmallLeaf = 4;   // so few facets always make a leaf
@@ -115,7 +149,7 @@ struct WorldPoint {
 };
 
 // The turned points, kept between renders.
-std::vector<WorldPoint> WorldPoints;
+UnsetVector<WorldPoint> WorldPoints;
 
 // The facet boxes of one mesh in the frame's world space. Each point of the mesh's own range is
 // turned once (Prepare); a corner outside that range is turned where it is met.
@@ -176,7 +210,7 @@ private:
 
     const HierarchyFrame& frame_;
     std::int32_t first_ = 0;
-    std::vector<WorldPoint>& points_ = WorldPoints;
+    UnsetVector<WorldPoint>& points_ = WorldPoints;
 };
 
 // A facet or node box as stored: widened by a margin that outlasts the rounding of points moved
@@ -249,7 +283,7 @@ struct Prim {
 // The facets of mesh n as build records, with the box of all of them and of their centres;
 // `largest` takes in the largest camera-space coordinate met. Runs of facets are worked on the
 // threads and their bounds joined in facet order, which gives the bounds of one pass.
-void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, std::vector<Prim>& prims, FloatBox& all,
+void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, UnsetVector<Prim>& prims, FloatBox& all,
                FloatBox& centres, double& largest) {
     const std::int32_t first = ObjectFirstFacet[n];
     const std::int32_t count = ObjectLastFacet[n] - first + 1;
@@ -288,7 +322,7 @@ constexpr std::int32_t WideNode = 8192;
 // met, for builders of their own.
 class Builder {
 public:
-    Builder(std::vector<Prim>* buffers, std::int32_t firstFacet, const Task& root, std::vector<RayNode>& nodes,
+    Builder(UnsetVector<Prim>* buffers, std::int32_t firstFacet, const Task& root, std::vector<RayNode>& nodes,
             std::vector<RayFacetRecord>& records, HierarchyTeam* team, std::int32_t deferUpTo = 0)
         : buffers_(buffers), first_(firstFacet), nodes_(nodes), records_(records), team_(team), deferUpTo_(deferUpTo) {
         tasks_.push_back(root);
@@ -496,7 +530,7 @@ private:
         return x < Bins - 1 ? static_cast<int>(x) : Bins - 1;
     }
 
-    std::vector<Prim>* buffers_;
+    UnsetVector<Prim>* buffers_;
     std::int32_t first_;
     std::vector<RayNode>& nodes_;
     std::vector<RayFacetRecord>& records_;
@@ -569,7 +603,7 @@ private:
 };
 
 // The build records and the buffer wide nodes copy them into, kept between builds.
-std::vector<Prim> BuildBuffers[2];
+UnsetVector<Prim> BuildBuffers[2];
 
 // Builds the hierarchy of mesh n. On several threads the top of the tree is built first, its wide
 // nodes in runs, down to subtrees of a share of the facets, and those are built side by side.
@@ -587,6 +621,8 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     h.records.clear();
     h.nodes.reserve(static_cast<std::size_t>(count));
     h.records.reserve(static_cast<std::size_t>(count));
+    MapLarge(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
+    MapLarge(h.records.data(), h.records.capacity() * sizeof(RayFacetRecord));
     if (team.Threads() <= 1 || share < SmallestSubtree) {
         h.nodes.push_back(root);
         Builder(BuildBuffers, first, rootTask, h.nodes, h.records, &team).Run();
@@ -775,8 +811,8 @@ void EndRayHierarchyFrame() {
 
 void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
-    for (std::vector<Prim>& buffer : BuildBuffers) std::vector<Prim>().swap(buffer);
-    std::vector<WorldPoint>().swap(WorldPoints);
+    for (UnsetVector<Prim>& buffer : BuildBuffers) UnsetVector<Prim>().swap(buffer);
+    UnsetVector<WorldPoint>().swap(WorldPoints);
     RayHierarchyFacets = RayHierarchyBytes = 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The threads that build the meshes' hierarchies: kept for one scene preparation, so that the
-// many short passes of a build (the facets of one node binned, then moved to their sides) do not
-// start threads of their own. The calling thread works with them; Run returns when every piece is
+// The threads that build the meshes' hierarchies (and prepare the facets of large meshes): kept
+// for one scene preparation, so that the many short passes of a build (the facets of one node
+// binned, then moved to their sides) do not start threads of their own. The calling thread works with them; Run returns when every piece is
 // done, without waiting for a helper that has not woken yet (on a busy machine it may wake after
 // the pieces are gone, and then finds none).
 #include <atomic>

@@ -1,14 +1,44 @@
 #include "render/facet_preparation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
+#include "platform/sys/memory.h"
+#include "raytrace/ray_hierarchy_team.h"
 #include "render/render_settings.h"
 
 namespace {
+
+// Stretches [0, count) cut into pieces of nearly equal length for a team: piece k is
+// [Cut(k), Cut(k + 1)). Alone, or under ThreadedFacets items, it is one piece on this thread.
+struct TeamRuns {
+    std::int64_t count;
+    int pieces;
+    std::int64_t Cut(int k) const { return count * k / pieces; }
+};
+
+constexpr std::int64_t ThreadedFacets = 16384;
+
+TeamRuns RunsOver(std::int64_t count, const HierarchyTeam* team) {
+    if (team == nullptr || team->Threads() <= 1 || count < ThreadedFacets) return {count, 1};
+    constexpr std::int64_t ShortestRun = 4096;
+    const auto pieces =
+        std::clamp<std::int64_t>(count / ShortestRun, 1, 4 * static_cast<std::int64_t>(team->Threads()));
+    return {count, static_cast<int>(pieces)};
+}
+
+// job(k) for each piece, on the team when there is one.
+void RunPieces(HierarchyTeam* team, const TeamRuns& runs, const std::function<void(int)>& job) {
+    if (team != nullptr && runs.pieces > 1)
+        team->Run(runs.pieces, job);
+    else
+        for (int k = 0; k < runs.pieces; ++k) job(k);
+}
 
 constexpr double RadiansPerDegree = 0.017453292519943295;
 constexpr double ShareAlwaysAngle = 179.9;
@@ -20,6 +50,17 @@ void PlaneOfFacet(std::int32_t f) {
     const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
     FacetNormalX[f] = nx, FacetNormalY[f] = ny, FacetNormalZ[f] = nz;
     FacetPlaneD[f] = PointX[a] * nx + PointY[a] * ny + PointZ[a] * nz;
+}
+
+// Room for n elements in v, whose contents are about to be written whole: a large table is taken
+// afresh and mapped ahead of its first use rather than faulted in page by page.
+template <class T>
+void RoomFor(std::vector<T>& v, std::size_t n) {
+    if (v.capacity() >= n) return;
+    std::vector<T>().swap(v);
+    v.reserve(n);
+    constexpr std::size_t LargeTable = std::size_t{4} << 20;
+    if (n * sizeof(T) >= LargeTable) plat::MapAheadInLargePages(v.data(), n * sizeof(T));
 }
 
 // Whether f's corner normals are made: all facets', or only those of facets facing the camera.
@@ -43,6 +84,7 @@ void StoreUnitNormal(std::int32_t f, bool corners) {
 // point, then by facet.
 void SortCornerList(std::size_t count) {
     static std::vector<std::uint64_t> keys;
+    RoomFor(keys, count);
     keys.resize(count);
     for (std::size_t k = 0; k < count; ++k)
         keys[k] = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(MeshWorkIndex[k])) << 32) |
@@ -64,6 +106,8 @@ void SortCornerListInFacetOrder(std::size_t count) {
     if (lo < 0 || span > 4 * static_cast<std::int64_t>(count) + 1024) return SortCornerList(count);
     static std::vector<std::uint32_t> start;
     static std::vector<std::int32_t> facets;
+    RoomFor(start, static_cast<std::size_t>(span) + 1);
+    RoomFor(facets, count);
     start.assign(static_cast<std::size_t>(span) + 1, 0);
     for (std::size_t k = 0; k < count; ++k) ++start[static_cast<std::size_t>(MeshWorkIndex[k] - lo) + 1];
     for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
@@ -103,6 +147,8 @@ std::uint8_t SlotOf(std::int32_t f, std::int32_t p) {
 void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t count) {
     r.first = first, r.last = last;
     const auto n = static_cast<std::size_t>(last - first + 1);
+    for (auto* corners : {&r.a, &r.b, &r.c}) RoomFor(*corners, n);
+    RoomFor(r.takesPart, n), RoomFor(r.facet, count), RoomFor(r.slot, count), RoomFor(r.runStart, count + 1);
     r.a.assign(FacetCornerA.begin() + first, FacetCornerA.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.b.assign(FacetCornerB.begin() + first, FacetCornerB.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.c.assign(FacetCornerC.begin() + first, FacetCornerC.begin() + first + static_cast<std::ptrdiff_t>(n));
@@ -129,6 +175,9 @@ struct SharingTables {
     CornerNormalsFor which = CornerNormalsFor::AllFacets;
 };
 
+// Marks facet f shared (byte 0). Runs worked side by side may mark one facet at once.
+void Unflag(std::int32_t f) { std::atomic_ref<std::uint8_t>(FacetFlatFlag[f]).store(0, std::memory_order_relaxed); }
+
 // The pairs of run [begin, end) one by one, adding straight into the tables.
 void ShareRunInPlace(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
                      double c) {
@@ -142,7 +191,7 @@ void ShareRunInPlace(const CornerRuns& r, std::size_t begin, std::size_t end, co
             if (f == g) continue;  // a facet without area may name a point twice
             const double dot = t.ux[f] * t.ux[g] + t.uy[f] * t.uy[g] + t.uz[f] * t.uz[g];
             if (!always && dot < c) continue;
-            FacetFlatFlag[f] = FacetFlatFlag[g] = 0;
+            Unflag(f), Unflag(g);
             add(f, r.slot[i], g);
             add(g, r.slot[j], f);
         }
@@ -181,7 +230,7 @@ void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, co
         if (!shared[k]) continue;
         const std::int32_t f = r.facet[begin + k];
         const std::uint8_t slot = r.slot[begin + k];
-        FacetFlatFlag[f] = 0;
+        Unflag(f);
         if (wanted[k]) t.cornerX[slot][f] = sum[k][0], t.cornerY[slot][f] = sum[k][1], t.cornerZ[slot][f] = sum[k][2];
     }
 }
@@ -198,31 +247,65 @@ bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
 }
 
 // Within each run every pair of facets (in list order) whose unit normals lie within the angle
-// adds each one's unit normal to the other's corner normal there and marks both shared.
-void ShareWithinRuns(const CornerRuns& r, double angle, CornerNormalsFor which) {
+// adds each one's unit normal to the other's corner normal there and marks both shared. A
+// facet's corner at one point lies in one run only, so pieces of whole runs work side by side;
+// the runs are cut where the corner list is cut into even pieces.
+void ShareWithinRuns(const CornerRuns& r, double angle, CornerNormalsFor which, HierarchyTeam* team) {
     const bool always = angle >= ShareAlwaysAngle;
     const double c = std::cos(angle * RadiansPerDegree);
     SharingTables t;
     t.which = which;
-    for (std::size_t run = 0; run + 1 < r.runStart.size(); ++run) {
-        const std::size_t begin = r.runStart[run], end = r.runStart[run + 1];
-        if (LocalRun(r, begin, end))
-            ShareRunLocally(r, begin, end, t, always, c);
-        else
-            ShareRunInPlace(r, begin, end, t, always, c);
-    }
+    const std::size_t runCount = r.runStart.size() - 1;
+    const TeamRuns corners = RunsOver(static_cast<std::int64_t>(r.runStart.back()), team);
+    // The first run of piece k: the first run starting at or after the piece's first corner.
+    const auto firstRun = [&](int k) {
+        const auto at = static_cast<std::uint32_t>(corners.Cut(k));
+        return static_cast<std::size_t>(std::lower_bound(r.runStart.begin(), r.runStart.end() - 1, at) -
+                                        r.runStart.begin());
+    };
+    RunPieces(team, corners, [&](int k) {
+        const std::size_t end = k + 1 == corners.pieces ? runCount : firstRun(k + 1);
+        for (std::size_t run = firstRun(k); run < end; ++run) {
+            const std::size_t begin = r.runStart[run], stop = r.runStart[run + 1];
+            if (LocalRun(r, begin, stop))
+                ShareRunLocally(r, begin, stop, t, always, c);
+            else
+                ShareRunInPlace(r, begin, stop, t, always, c);
+        }
+    });
 }
 
-// Whether the runs were made from facets first..last as they stand (after the flags were set).
-bool RunsFit(const CornerRuns& r, std::int32_t first, std::int32_t last) {
+// Whether the runs were made from facets first..last as they stand (after the flags were set),
+// checked by the pieces of `facets` (over first..last).
+bool RunsFit(const CornerRuns& r, std::int32_t first, std::int32_t last, const TeamRuns& facets, HierarchyTeam* team) {
     if (r.first != first || r.last != last) return false;
-    bool same = true;
+    std::vector<char> same(static_cast<std::size_t>(facets.pieces), 1);
+    RunPieces(team, facets, [&](int k) {
+        bool fits = true;
+        for (auto i = static_cast<std::size_t>(facets.Cut(k)); i < static_cast<std::size_t>(facets.Cut(k + 1)); ++i) {
+            const std::int32_t f = first + static_cast<std::int32_t>(i);
+            fits &= r.a[i] == FacetCornerA[f] && r.b[i] == FacetCornerB[f] && r.c[i] == FacetCornerC[f] &&
+                    r.takesPart[i] == (FacetFlatFlag[f] == 2);
+        }
+        same[static_cast<std::size_t>(k)] = fits ? 1 : 0;
+    });
+    return std::find(same.begin(), same.end(), 0) == same.end();
+}
+
+// Planes of facets first..last and, when smoothing, their flags and unit normals; whether any
+// facet takes part in the smoothing.
+bool PlanesOfFacets(std::int32_t first, std::int32_t last, bool smoothing, CornerNormalsFor which) {
+    bool any = false;
     for (std::int32_t f = first; f <= last; ++f) {
-        const auto k = static_cast<std::size_t>(f - first);
-        same &= r.a[k] == FacetCornerA[f] && r.b[k] == FacetCornerB[f] && r.c[k] == FacetCornerC[f] &&
-                r.takesPart[k] == (FacetFlatFlag[f] == 2);
+        PlaneOfFacet(f);
+        if (!smoothing) continue;
+        FacetFlatFlag[f] &= static_cast<std::uint8_t>(~2u);
+        if (FacetFlatFlag[f] != 0) continue;
+        FacetFlatFlag[f] = 2;
+        StoreUnitNormal(f, CornersWanted(f, which));
+        any = true;
     }
-    return same;
+    return any;
 }
 
 CornerRuns& RunsOf(int o) {
@@ -235,23 +318,20 @@ CornerRuns& RunsOf(int o) {
 
 }  // namespace
 
-void PrepareObjectFacets(int o, CornerNormalsFor which) {
+void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team) {
     const std::int32_t first = ObjectFirstFacet[o], last = ObjectLastFacet[o];
     const bool smoothing =
         ObjectRecordTable[o].Smooth != 0 && ObjectInterpolationOn != 0 && ObjectKind[o] <= KindLastGeometric;
-    bool any = false;
-    for (std::int32_t f = first; f <= last; ++f) {
-        PlaneOfFacet(f);
-        if (!smoothing) continue;
-        FacetFlatFlag[f] &= static_cast<std::uint8_t>(~2u);
-        if (FacetFlatFlag[f] != 0) continue;
-        FacetFlatFlag[f] = 2;
-        StoreUnitNormal(f, CornersWanted(f, which));
-        any = true;
-    }
-    if (!any) return;
+    const TeamRuns facets = RunsOver(std::max<std::int64_t>(std::int64_t{last} - first + 1, 0), team);
+    std::vector<char> some(static_cast<std::size_t>(facets.pieces), 0);
+    RunPieces(team, facets, [&](int k) {
+        some[static_cast<std::size_t>(k)] = PlanesOfFacets(first + static_cast<std::int32_t>(facets.Cut(k)),
+                                                           first + static_cast<std::int32_t>(facets.Cut(k + 1)) - 1,
+                                                           smoothing, which);
+    });
+    if (std::find(some.begin(), some.end(), 1) == some.end()) return;
     CornerRuns& runs = RunsOf(o);
-    if (!RunsFit(runs, first, last)) {
+    if (!RunsFit(runs, first, last, facets, team)) {
         std::size_t corners = 0;
         for (std::int32_t f = first; f <= last; ++f) {
             if (FacetFlatFlag[f] != 2) continue;
@@ -264,7 +344,7 @@ void PrepareObjectFacets(int o, CornerNormalsFor which) {
         SortCornerListInFacetOrder(corners);
         KeepRuns(runs, first, last, corners);
     }
-    ShareWithinRuns(runs, ObjectRecordTable[o].SmoothingAngle, which);
+    ShareWithinRuns(runs, ObjectRecordTable[o].SmoothingAngle, which, team);
 }
 
 void ForgetPreparedFacets() { std::vector<CornerRuns>().swap(KeptRuns); }
@@ -283,6 +363,11 @@ void ComputeFacetSphere(std::int32_t f) {
     FacetSphereRadius2[f] = r2;
 }
 
-void ComputeObjectFacetSpheres(int n) {
-    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) ComputeFacetSphere(f);
+void ComputeObjectFacetSpheres(int n, HierarchyTeam* team) {
+    const std::int32_t first = ObjectFirstFacet[n];
+    const TeamRuns facets = RunsOver(std::max<std::int64_t>(std::int64_t{ObjectLastFacet[n]} - first + 1, 0), team);
+    RunPieces(team, facets, [&](int k) {
+        for (auto f = first + static_cast<std::int32_t>(facets.Cut(k)); f < first + facets.Cut(k + 1); ++f)
+            ComputeFacetSphere(f);
+    });
 }

@@ -4,6 +4,8 @@
 // constants, smoothed corner normals, and bounding spheres of facets.
 #include <cstdint>
 
+class HierarchyTeam;
+
 // For each facet f of object o: FacetNormalX..Z = (B - A) x (C - A), not normalised, and
 // FacetPlaneD = N . A (negative in camera space when the facet faces the camera; 0 with a zero
 // normal for a facet without area).
@@ -21,12 +23,14 @@
 // With FacingCamera (camera space) only the facets with a negative FacetPlaneD get their corner
 // normals; the others' are left as they were (everything else, the flags included, is the same):
 // for a reader that skips the facets facing away.
+// With a team, a large object's facets are worked on its threads in pieces that write apart; the
+// tables come out the same to the bit.
 enum class CornerNormalsFor { AllFacets, FacingCamera };
-void PrepareObjectFacets(int o, CornerNormalsFor which = CornerNormalsFor::AllFacets);
+void PrepareObjectFacets(int o, CornerNormalsFor which = CornerNormalsFor::AllFacets, HierarchyTeam* team = nullptr);
 // Lets go of every object's kept grouping; the next preparation of each makes it afresh.
 void ForgetPreparedFacets();
 
 // FacetSphereX..Z = the centroid (A + B + C) / 3, FacetSphereRadius2 = the largest squared
 // distance from it to a corner.
 void ComputeFacetSphere(std::int32_t f);
-void ComputeObjectFacetSpheres(int n);
+void ComputeObjectFacetSpheres(int n, HierarchyTeam* team = nullptr);

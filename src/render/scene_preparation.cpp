@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "animation/track_services.h"
 #include "model/facet_fetch.h"
@@ -10,10 +12,12 @@
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "raytrace/ray_hierarchy.h"
+#include "raytrace/ray_hierarchy_team.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/bitmap_layer_check.h"
 #include "render/facet_preparation.h"
 #include "render/render_settings.h"
+#include "render/row_workers.h"
 #include "render/texture_frames.h"
 #include "shading/volumetric_spots.h"
 #include "viewport/camera_space.h"
@@ -28,19 +32,40 @@ bool PointSpheres(int n) { return ObjectRecordTable[n].PointsAsSpheres == 1; }
 
 bool ParticleCopy(int n) { return (ParticlesActive & 1) != 0 && ParticleCopyFlag[n] != 0; }
 
+// The render threads that prepare the large meshes of one scene preparation, started with the
+// first of them: the preparations write each facet's values apart, so that the tables are the
+// same whatever the number of threads.
+class PreparationThreads {
+public:
+    // The team for object n, or none for a small object or a render on one thread.
+    HierarchyTeam* For(int n) {
+        if (ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 < LargeObject) return nullptr;
+        if (threads_ == 0) threads_ = RenderThreadCount();
+        if (threads_ <= 1) return nullptr;
+        if (!team_) team_.emplace(threads_);
+        return &*team_;
+    }
+
+private:
+    static constexpr std::int32_t LargeObject = 16384;
+    int threads_ = 0;
+    std::optional<HierarchyTeam> team_;
+};
+
 // Facet planes (and smoothing) of the objects a renderer or a ray effect reaches.
-void PrepareFacetPlanes() {
+void PrepareFacetPlanes(PreparationThreads& threads) {
     const bool rays = SomeRayEffectOn();
     for (int n = 1; n <= ObjectCount; ++n) {
         if (TracedAnalytically(n) && ObjectRecordTable[n].AreaLight == 0) continue;
-        if (ObjectFrustumCode[n] != 0 || (VisibleInGroup(n) && rays)) PrepareObjectFacets(n);
+        if (ObjectFrustumCode[n] != 0 || (VisibleInGroup(n) && rays))
+            PrepareObjectFacets(n, CornerNormalsFor::AllFacets, threads.For(n));
     }
 }
 
-void PrepareFacetSpheres() {
+void PrepareFacetSpheres(PreparationThreads& threads) {
     if (ShadeMode != 2 || !SomeRayEffectOn()) return;
     for (int n = 1; n <= ObjectCount; ++n)
-        if (VisibleInGroup(n) && IsMeshOrPatch(n) && !PointSpheres(n)) ComputeObjectFacetSpheres(n);
+        if (VisibleInGroup(n) && IsMeshOrPatch(n) && !PointSpheres(n)) ComputeObjectFacetSpheres(n, threads.For(n));
 }
 
 // x^2 + y^2 + z^2 of every point of an object drawn as point spheres, for the ray tracer.
@@ -127,6 +152,59 @@ bool CornersInsideView(std::int32_t f) {
     return true;
 }
 
+// Whether facet f of object j is listed (see BuildVisibleFacetList).
+bool FacetListed(std::int32_t f, bool twoSided, bool backFaces) {
+    double d = twoSided ? -1 : FacetPlaneD[f];
+    if (d > 0 && backFaces) d = -1;
+    return d < 0 && AnyCornerBeyondOne(f);
+}
+
+// The listed facets of j from `at` in VisibleFacetList, with their objects and clip marks, from
+// facets first..last (of j); the count listed.
+std::int32_t ListFacets(int j, std::int32_t first, std::int32_t last, std::int32_t at, bool countOnly) {
+    const bool twoSided = ObjectTwoSided[j];
+    const bool backFaces = BackFacesDrawn(j);
+    const bool inside = ObjectFrustumCode[j] <= 8;
+    std::int32_t count = 0;
+    for (std::int32_t f = first; f <= last; ++f) {
+        if (!FacetListed(f, twoSided, backFaces)) continue;
+        ++count;
+        if (countOnly) continue;
+        VisibleFacetList[static_cast<std::size_t>(at++)] = f;
+        FacetObject[f] = static_cast<std::int16_t>(j);
+        MeshMarkByte[f] = inside || CornersInsideView(f) ? 0 : 1;
+    }
+    return count;
+}
+
+// A large object's facets in pieces on the team: counted per piece, then listed from each
+// piece's place, so that the list is in facet order as on one thread.
+std::int32_t ListFacetsOnTeam(int j, std::int32_t at, HierarchyTeam& team) {
+    const std::int32_t first = ObjectFirstFacet[j];
+    const std::int64_t facets = std::int64_t{ObjectLastFacet[j]} - first + 1;
+    const int pieces = static_cast<int>(std::clamp<std::int64_t>(facets / 4096, 1, 4 * std::int64_t{team.Threads()}));
+    const auto cut = [&](int k) { return first + static_cast<std::int32_t>(facets * k / pieces); };
+    std::vector<std::int32_t> start(static_cast<std::size_t>(pieces) + 1, 0);
+    team.Run(pieces,
+             [&](int k) { start[static_cast<std::size_t>(k) + 1] = ListFacets(j, cut(k), cut(k + 1) - 1, 0, true); });
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    team.Run(pieces,
+             [&](int k) { ListFacets(j, cut(k), cut(k + 1) - 1, at + start[static_cast<std::size_t>(k)], false); });
+    return start.back();
+}
+
+void BuildVisibleFacetList(PreparationThreads& threads) {
+    std::int32_t count = 0;
+    for (int j = 1; j <= ObjectCount; ++j) {
+        if (ObjectFrustumCode[j] == 0 || TracedAnalytically(j)) continue;
+        if (HierarchyTeam* team = threads.For(j))
+            count += ListFacetsOnTeam(j, count, *team);
+        else
+            count += ListFacets(j, ObjectFirstFacet[j], ObjectLastFacet[j], count, false);
+    }
+    VisibleFacetCount = count;
+}
+
 }  // namespace
 
 bool RenderIsRayTraced() { return ShadeMode == 2 || AutostereoRender != 0; }
@@ -138,22 +216,8 @@ bool SomeRayEffectOn() {
 }
 
 void BuildVisibleFacetList() {
-    std::int32_t count = 0;
-    for (int j = 1; j <= ObjectCount; ++j) {
-        if (ObjectFrustumCode[j] == 0 || TracedAnalytically(j)) continue;
-        const bool twoSided = ObjectTwoSided[j];
-        const bool backFaces = BackFacesDrawn(j);
-        const bool inside = ObjectFrustumCode[j] <= 8;
-        for (std::int32_t f = ObjectFirstFacet[j]; f <= ObjectLastFacet[j]; ++f) {
-            double d = twoSided ? -1 : FacetPlaneD[f];
-            if (d > 0 && backFaces) d = -1;
-            if (!(d < 0) || !AnyCornerBeyondOne(f)) continue;
-            VisibleFacetList[static_cast<std::size_t>(count++)] = f;
-            FacetObject[f] = static_cast<std::int16_t>(j);
-            MeshMarkByte[f] = inside || CornersInsideView(f) ? 0 : 1;
-        }
-    }
-    VisibleFacetCount = count;
+    PreparationThreads threads;
+    BuildVisibleFacetList(threads);
 }
 
 void PrepareSceneForRender() {
@@ -162,9 +226,10 @@ void PrepareSceneForRender() {
         EndRayHierarchyFrame();
         return;
     }
-    PrepareFacetPlanes();
-    PrepareFacetSpheres();
-    BuildVisibleFacetList();
+    PreparationThreads threads;
+    PrepareFacetPlanes(threads);
+    PrepareFacetSpheres(threads);
+    BuildVisibleFacetList(threads);
     PreparePointSpheres();
     PrepareVolumetricCones();
     MarkVolumetricSpots();

@@ -34,7 +34,9 @@ void PrepareSceneForRender();
 
 // The facets of the objects in view that face the camera (two-sided objects: all of them; the
 // back faces of textured transparent objects too in the per-pixel scan-line render), skipping
-// facets with every corner at z <= 1, in one pass over the facet pool.
+// facets with every corner at z <= 1, in one pass over the facet pool (a large object's facets in
+// pieces on the render threads, listed in facet order all the same). PrepareSceneForRender also
+// works the planes, smoothing and spheres of large objects on those threads.
 void BuildVisibleFacetList();
 
 // Widens the scene box over the objects visible in the current group that are geometric and not

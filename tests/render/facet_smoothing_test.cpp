@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "../model/object_scene.h"
 #include "model/pool_tables.h"
+#include "raytrace/ray_hierarchy_team.h"
 #include "render/facet_preparation.h"
 #include "render/render_settings.h"
 
@@ -317,6 +319,85 @@ TEST_F(FacetSmoothingTest, PreparingForTheFacingFacetsOnlyGivesThemTheFullResult
     EXPECT_GT(facingCount, 100);
     EXPECT_LT(facingCount, static_cast<int>(full.size()) - 100);
     EXPECT_GT(sharedAway, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Everything the preparation of facets first..last writes, to compare to the bit.
+struct PreparedFacet {
+    std::uint8_t flag;
+    double values[4 + 3 + 9 + 4];  // plane, unit normal, corner normals, bounding sphere
+
+    bool operator==(const PreparedFacet& o) const {
+        return flag == o.flag && std::memcmp(values, o.values, sizeof values) == 0;
+    }
+};
+
+std::vector<PreparedFacet> PreparedFacets(std::int32_t first, std::int32_t last) {
+    std::vector<PreparedFacet> out;
+    for (std::int32_t f = first; f <= last; ++f)
+        out.push_back({FacetFlatFlag[f],
+                       {FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f], FacetPlaneD[f], MeshWorkX[f], MeshWorkY[f],
+                        MeshWorkZ[f], FacetCornerNormalAX[f], FacetCornerNormalAY[f], FacetCornerNormalAZ[f],
+                        FacetCornerNormalBX[f], FacetCornerNormalBY[f], FacetCornerNormalBZ[f], FacetCornerNormalCX[f],
+                        FacetCornerNormalCY[f], FacetCornerNormalCZ[f], FacetSphereX[f], FacetSphereY[f],
+                        FacetSphereZ[f], FacetSphereRadius2[f]}});
+    return out;
+}
+
+// A seeded bumpy grid of 130 x 130 points (33,282 facets, enough to be cut into pieces for a
+// team), a third of its facets wound the other way (so that they face away), a few naming a
+// point twice, a few marked flat, twice as two objects: one prepared on this thread alone, the
+// other on a team of four. Every table comes out the same to the bit, at a first preparation, at
+// one that keeps the grouping of the corners, and at one after facets stopped taking part.
+TEST_F(FacetSmoothingTest, ALargeMeshPreparedOnATeamIsTheOneThreadResultToTheBit) {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<double> bump(-0.6, 0.6);
+    constexpr int Side = 130;
+    std::vector<test_scene::Point> points;
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j) points.push_back({i - 65.0, j - 65.0, 200 + bump(random)});
+    std::vector<test_scene::Facet> facets;
+    for (int i = 0; i + 1 < Side; ++i)
+        for (int j = 0; j + 1 < Side; ++j) {
+            const int a = i * Side + j + 1, b = a + 1, c = a + Side, d = c + 1;
+            const bool flip = random() % 3 == 0;
+            facets.push_back(flip ? test_scene::Facet{a, c, b} : test_scene::Facet{a, b, c});
+            facets.push_back(random() % 200 == 0 ? test_scene::Facet{b, d, b} : test_scene::Facet{b, c, d});
+        }
+    HierarchyTeam team(4);
+    const int alone = test_scene::AddObject(points, facets), shared = test_scene::AddObject(points, facets);
+    const std::int32_t count = ObjectFacetCount[alone];
+    ASSERT_GE(count, 32768);
+    for (const double angle : {35.0, 180.0})
+        for (const CornerNormalsFor which : {CornerNormalsFor::AllFacets, CornerNormalsFor::FacingCamera}) {
+            SCOPED_TRACE(testing::Message() << angle << (which == CornerNormalsFor::AllFacets ? " all" : " facing"));
+            for (const int n : {alone, shared}) {
+                ObjectRecordTable[n].Smooth = 1;
+                ObjectRecordTable[n].SmoothingAngle = angle;
+                for (std::int32_t k = 0; k < count; ++k) {
+                    const std::int32_t f = ObjectFirstFacet[n] + k;
+                    FacetFlatFlag[f] = k % 53 == 9 ? 1 : 0;
+                    for (int c = 0; c < 3; ++c) SetCorner(f, c, {7, 7, 7});
+                }
+            }
+            auto prepareBoth = [&](const char* step) {
+                PrepareObjectFacets(alone, which);
+                ComputeObjectFacetSpheres(alone);
+                PrepareObjectFacets(shared, which, &team);
+                ComputeObjectFacetSpheres(shared, &team);
+                const auto one = PreparedFacets(ObjectFirstFacet[alone], ObjectLastFacet[alone]);
+                const auto four = PreparedFacets(ObjectFirstFacet[shared], ObjectLastFacet[shared]);
+                for (std::size_t k = 0; k < one.size(); ++k) ASSERT_TRUE(one[k] == four[k]) << step << ", facet " << k;
+            };
+            prepareBoth("first preparation");
+            prepareBoth("grouping kept");
+            for (const int n : {alone, shared})
+                for (std::int32_t k = 1000; k < count; k += 997) FacetFlatFlag[ObjectFirstFacet[n] + k] = 1;
+            prepareBoth("facets marked flat");
+        }
 }
 
 }  // namespace

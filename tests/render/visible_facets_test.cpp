@@ -3,7 +3,10 @@
 // camera at the origin looking along +z, the view pyramid |x| <= z, |y| <= z.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "../model/object_scene.h"
@@ -200,6 +203,54 @@ TEST_F(VisibleFacetsTest, ObjectsOutOfViewAreSkippedAndLaterObjectsFound) {
     EXPECT_EQ(Listed(), (std::vector<std::int32_t>{ObjectFirstFacet[a]}));
     // ... and keeps x^2 + y^2 + z^2 of its points.
     EXPECT_DOUBLE_EQ(MeshWorkX[ObjectFirstPoint[b]], 4 + 0 + 400);
+}
+
+// A seeded grid of 24,200 facets across the view's sides (object code 16), some wound away from
+// the camera, some with every corner at depth 1 or nearer, between two small objects: listed on
+// four render threads, the list, the facets' objects and their clip marks are those of one thread.
+TEST_F(VisibleFacetsTest, ALargeObjectListedOnFourThreadsIsListedAsOnOne) {
+    std::mt19937 random(12);
+    std::uniform_real_distribution<double> depth(0.5, 30);
+    constexpr int Side = 111;
+    std::vector<Point> points;
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j) {
+            const double z = depth(random);
+            points.push_back({(i - 55) * z / 40, (j - 55) * z / 40, z});
+        }
+    std::vector<test_scene::Facet> facets;
+    for (int i = 0; i + 1 < Side; ++i)
+        for (int j = 0; j + 1 < Side; ++j) {
+            const int a = i * Side + j + 1, b = a + 1, c = a + Side, d = c + 1;
+            facets.push_back(random() % 4 == 0 ? test_scene::Facet{a, b, c} : test_scene::Facet{a, c, b});
+            facets.push_back(random() % 4 == 0 ? test_scene::Facet{b, c, d} : test_scene::Facet{b, d, c});
+        }
+    const int before = Triangle(10, true);
+    const int grid = test_scene::AddObject(points, facets);
+    ObjectFrustumCode[grid] = 16;
+    const int after = Triangle(20, true, 2, 16);
+    struct Listing {
+        std::vector<std::int32_t> list;
+        std::vector<std::int32_t> objects, marks;
+    };
+    auto listOn = [&](const char* threads) {
+        ::setenv("QUORVANE_RENDER_THREADS", threads, 1);
+        for (std::int32_t f = 1; f <= ObjectLastFacet[after]; ++f) FacetObject[f] = 0, MeshMarkByte[f] = 7;
+        PrepareSceneForRender();
+        ::unsetenv("QUORVANE_RENDER_THREADS");
+        Listing l{Listed(), {}, {}};
+        for (const std::int32_t f : l.list) l.objects.push_back(FacetObject[f]), l.marks.push_back(MeshMarkByte[f]);
+        return l;
+    };
+    const Listing one = listOn("1"), four = listOn("4");
+    ASSERT_GT(one.list.size(), 10000u);
+    EXPECT_EQ(one.list.front(), ObjectFirstFacet[before]);
+    EXPECT_EQ(one.list.back(), ObjectFirstFacet[after]);
+    EXPECT_EQ(four.list, one.list);
+    EXPECT_EQ(four.objects, one.objects);
+    EXPECT_EQ(four.marks, one.marks);
+    EXPECT_NE(std::count(one.marks.begin(), one.marks.end(), 1), 0);
+    EXPECT_NE(std::count(one.marks.begin(), one.marks.end(), 0), 0);
 }
 
 TEST_F(VisibleFacetsTest, AnEmptySceneListsNothing) {

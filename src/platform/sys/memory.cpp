@@ -69,6 +69,17 @@ void MapAhead(void* data, std::size_t bytes) {
 #endif
 }
 
+void MapAheadInLargePages(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t kLargePage = 2u << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
+#ifdef MADV_HUGEPAGE
+    if (data != nullptr && last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+    MapAhead(data, bytes);
+}
+
 }  // namespace plat
 
 namespace plat {
