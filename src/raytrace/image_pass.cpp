@@ -259,15 +259,16 @@ constexpr std::int32_t ThreadedProjection = 8192;
 // this thread ends as one projecting every facet in turn does.
 void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
     const std::int64_t count = VisibleFacetCount;
-    const int pieces = static_cast<int>(std::clamp<std::int64_t>(count / 4096, 1, 4 * std::int64_t{team.Threads()}));
+    const EvenRuns runs = team.RunsOver(count);
+    const int pieces = runs.pieces;
     std::vector<ScreenRect> rects(static_cast<std::size_t>(pieces) + 1);
     const std::size_t points = PolyPointListA.size();
     team.Run(pieces, [&](int k) {
         // A helper's own projection lists, as long as this thread's.
         for (auto* list : {&PolyPointListA, &PolyPointListB, &PolyPointListC})
             if (list->size() < points) list->resize(points);
-        const auto begin = static_cast<std::size_t>(count * k / pieces);
-        const auto end = static_cast<std::size_t>(count * (k + 1) / pieces);
+        const auto begin = static_cast<std::size_t>(runs.Cut(k));
+        const auto end = static_cast<std::size_t>(runs.Cut(k + 1));
         for (std::size_t i = begin; i < end; ++i) {
             const std::int32_t f = VisibleFacetList[i];
             if (!ClippedInPass(f)) ProjectVisibleFacet(f, rects[static_cast<std::size_t>(k)]);

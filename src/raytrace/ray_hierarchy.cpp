@@ -27,12 +27,6 @@ namespace {
 
 std::vector<MeshHierarchy> Hierarchies;  // by object number
 
-// Buffers from this size on are mapped ahead of their first use, in large pages where they fit.
-void MapLarge(void* data, std::size_t bytes) {
-    constexpr std::size_t LargeBuffer = std::size_t{4} << 20;
-    if (bytes >= LargeBuffer) plat::MapAheadInLargePages(data, bytes);
-}
-
 // An allocator whose resize leaves new elements as the memory gives them, for the large work
 // tables of a build that are written whole before they are read: on a big mesh, setting them
 // first costs as much as the pass that fills them. (Their elements are aggregates, whose lifetime
@@ -45,7 +39,7 @@ struct UnsetAllocator : std::allocator<T> {
     UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) {
         T* p = std::allocator<T>::allocate(n);
-        MapLarge(p, n * sizeof(T));
+        plat::MapLargeBufferAhead(p, n * sizeof(T));
         return p;
     }
     template <class U>
@@ -123,22 +117,6 @@ HierarchyFrame FrameTransform() {
 
 // ---- Work on several threads ----
 
-// Splits [0, count) into `pieces` runs of nearly equal length: run k is [Cut(k), Cut(k + 1)).
-struct EvenRuns {
-    std::int64_t count;
-    int pieces;
-    std::int64_t Cut(int k) const { return count * k / pieces; }
-};
-
-// How many runs a pass over `count` items takes: enough to keep the threads busy, none so short
-// that starting it costs more than it saves.
-int RunsFor(std::int64_t count, const HierarchyTeam& team) {
-    if (team.Threads() <= 1) return 1;
-    constexpr std::int64_t ShortestRun = 4096;
-    return static_cast<int>(
-        std::clamp<std::int64_t>(count / ShortestRun, 1, 4 * static_cast<std::int64_t>(team.Threads())));
-}
-
 // ---- Facet boxes in world space ----
 
 // A point of the mesh turned into the frame's world space, with the largest magnitude of its
@@ -163,7 +141,7 @@ public:
             std::min<std::int32_t>(ObjectLastPoint[n], static_cast<std::int32_t>(PointX.size()) - 1);
         const std::int64_t count = first_ >= 0 && last >= first_ ? last - first_ + 1 : 0;
         points_.resize(static_cast<std::size_t>(count));
-        const EvenRuns runs{count, RunsFor(count, team)};
+        const EvenRuns runs = team.RunsOver(count);
         team.Run(runs.pieces, [&](int k) {
             for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i)
                 points_[static_cast<std::size_t>(i)] = Turn(first_ + static_cast<std::int32_t>(i));
@@ -292,7 +270,7 @@ void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, UnsetVector<
         FloatBox all, centres;
         double largest = 0;
     };
-    const EvenRuns runs{count, RunsFor(count, team)};
+    const EvenRuns runs = team.RunsOver(count);
     std::vector<Run> found(static_cast<std::size_t>(runs.pieces));
     team.Run(runs.pieces, [&](int k) {
         Run& r = found[static_cast<std::size_t>(k)];
@@ -424,7 +402,7 @@ private:
         std::array<FloatBox, Bins> centres;
     };
     void BinWide(const Task& t, int a, double lo, double scale, std::array<Bin, Bins>& bins) {
-        const EvenRuns runs{t.end - t.begin, RunsFor(t.end - t.begin, *team_)};
+        const EvenRuns runs = team_->RunsOver(t.end - t.begin);
         runBins_.assign(static_cast<std::size_t>(runs.pieces), RunBins{});
         Prim* prims = Prims(t);
         team_->Run(runs.pieces, [&](int k) {
@@ -621,8 +599,8 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     h.records.clear();
     h.nodes.reserve(static_cast<std::size_t>(count));
     h.records.reserve(static_cast<std::size_t>(count));
-    MapLarge(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
-    MapLarge(h.records.data(), h.records.capacity() * sizeof(RayFacetRecord));
+    plat::MapLargeBufferAhead(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
+    plat::MapLargeBufferAhead(h.records.data(), h.records.capacity() * sizeof(RayFacetRecord));
     if (team.Threads() <= 1 || share < SmallestSubtree) {
         h.nodes.push_back(root);
         Builder(BuildBuffers, first, rootTask, h.nodes, h.records, &team).Run();
@@ -653,7 +631,7 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
 // are checked on the threads.
 bool StillFits(const MeshHierarchy& h, const FacetBoxes& boxes, HierarchyTeam& team, double& largest) {
     const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
-    const EvenRuns runs{nodeCount, RunsFor(nodeCount, team)};
+    const EvenRuns runs = team.RunsOver(nodeCount);
     std::vector<char> fits(static_cast<std::size_t>(runs.pieces), 1);
     std::vector<double> met(static_cast<std::size_t>(runs.pieces), 0.0);
     team.Run(runs.pieces, [&](int k) {
@@ -708,7 +686,7 @@ void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf, Hi
     // Each leaf's records in rank order, on the threads; then each inner node's lowest rank from
     // its children (which follow it).
     const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
-    const EvenRuns runs{nodeCount, RunsFor(nodeCount, team)};
+    const EvenRuns runs = team.RunsOver(nodeCount);
     team.Run(runs.pieces, [&](int k) {
         for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
             RayNode& node = h.nodes[static_cast<std::size_t>(i)];

@@ -2,8 +2,16 @@
 // count tagged with the round, and report each piece done.
 #include "raytrace/ray_hierarchy_team.h"
 
+#include <algorithm>
+
 HierarchyTeam::HierarchyTeam(int threads) {
     for (int i = 1; i < threads; ++i) helpers_.emplace_back([this] { Help(); });
+}
+
+EvenRuns HierarchyTeam::RunsOver(std::int64_t count) const {
+    if (Threads() <= 1) return {count, 1};
+    constexpr std::int64_t ShortestRun = 4096;
+    return {count, static_cast<int>(std::clamp<std::int64_t>(count / ShortestRun, 1, 4 * std::int64_t{Threads()}))};
 }
 
 HierarchyTeam::~HierarchyTeam() {

@@ -13,6 +13,13 @@
 #include <thread>
 #include <vector>
 
+// [0, count) cut into `pieces` runs of nearly equal length: run k is [Cut(k), Cut(k + 1)).
+struct EvenRuns {
+    std::int64_t count;
+    int pieces;
+    std::int64_t Cut(int k) const { return count * k / pieces; }
+};
+
 class HierarchyTeam {
 public:
     // `threads` in all, the calling thread counted.
@@ -22,6 +29,9 @@ public:
     ~HierarchyTeam();
 
     int Threads() const { return static_cast<int>(helpers_.size()) + 1; }
+    // A pass over `count` items cut for the team: enough runs to keep the threads busy, none so
+    // short that starting it costs more than it saves; one run when the team is one thread.
+    EvenRuns RunsOver(std::int64_t count) const;
     // job(0 .. pieces - 1), each once, in any order on the team (in order when alone); throws
     // again what a job threw.
     void Run(int pieces, const std::function<void(int)>& job);

@@ -14,26 +14,16 @@
 
 namespace {
 
-// Stretches [0, count) cut into pieces of nearly equal length for a team: piece k is
-// [Cut(k), Cut(k + 1)). Alone, or under ThreadedFacets items, it is one piece on this thread.
-struct TeamRuns {
-    std::int64_t count;
-    int pieces;
-    std::int64_t Cut(int k) const { return count * k / pieces; }
-};
-
 constexpr std::int64_t ThreadedFacets = 16384;
 
-TeamRuns RunsOver(std::int64_t count, const HierarchyTeam* team) {
-    if (team == nullptr || team->Threads() <= 1 || count < ThreadedFacets) return {count, 1};
-    constexpr std::int64_t ShortestRun = 4096;
-    const auto pieces =
-        std::clamp<std::int64_t>(count / ShortestRun, 1, 4 * static_cast<std::int64_t>(team->Threads()));
-    return {count, static_cast<int>(pieces)};
+// [0, count) cut into runs for a team; alone, or under ThreadedFacets items, one run on this thread.
+EvenRuns RunsOver(std::int64_t count, const HierarchyTeam* team) {
+    if (team == nullptr || count < ThreadedFacets) return {count, 1};
+    return team->RunsOver(count);
 }
 
 // job(k) for each piece, on the team when there is one.
-void RunPieces(HierarchyTeam* team, const TeamRuns& runs, const std::function<void(int)>& job) {
+void RunPieces(HierarchyTeam* team, const EvenRuns& runs, const std::function<void(int)>& job) {
     if (team != nullptr && runs.pieces > 1)
         team->Run(runs.pieces, job);
     else
@@ -59,8 +49,7 @@ void RoomFor(std::vector<T>& v, std::size_t n) {
     if (v.capacity() >= n) return;
     std::vector<T>().swap(v);
     v.reserve(n);
-    constexpr std::size_t LargeTable = std::size_t{4} << 20;
-    if (n * sizeof(T) >= LargeTable) plat::MapAheadInLargePages(v.data(), n * sizeof(T));
+    plat::MapLargeBufferAhead(v.data(), n * sizeof(T));
 }
 
 // Whether f's corner normals are made: all facets', or only those of facets facing the camera.
@@ -256,7 +245,7 @@ void ShareWithinRuns(const CornerRuns& r, double angle, CornerNormalsFor which, 
     SharingTables t;
     t.which = which;
     const std::size_t runCount = r.runStart.size() - 1;
-    const TeamRuns corners = RunsOver(static_cast<std::int64_t>(r.runStart.back()), team);
+    const EvenRuns corners = RunsOver(static_cast<std::int64_t>(r.runStart.back()), team);
     // The first run of piece k: the first run starting at or after the piece's first corner.
     const auto firstRun = [&](int k) {
         const auto at = static_cast<std::uint32_t>(corners.Cut(k));
@@ -277,7 +266,7 @@ void ShareWithinRuns(const CornerRuns& r, double angle, CornerNormalsFor which, 
 
 // Whether the runs were made from facets first..last as they stand (after the flags were set),
 // checked by the pieces of `facets` (over first..last).
-bool RunsFit(const CornerRuns& r, std::int32_t first, std::int32_t last, const TeamRuns& facets, HierarchyTeam* team) {
+bool RunsFit(const CornerRuns& r, std::int32_t first, std::int32_t last, const EvenRuns& facets, HierarchyTeam* team) {
     if (r.first != first || r.last != last) return false;
     std::vector<char> same(static_cast<std::size_t>(facets.pieces), 1);
     RunPieces(team, facets, [&](int k) {
@@ -322,7 +311,7 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team) {
     const std::int32_t first = ObjectFirstFacet[o], last = ObjectLastFacet[o];
     const bool smoothing =
         ObjectRecordTable[o].Smooth != 0 && ObjectInterpolationOn != 0 && ObjectKind[o] <= KindLastGeometric;
-    const TeamRuns facets = RunsOver(std::max<std::int64_t>(std::int64_t{last} - first + 1, 0), team);
+    const EvenRuns facets = RunsOver(std::max<std::int64_t>(std::int64_t{last} - first + 1, 0), team);
     std::vector<char> some(static_cast<std::size_t>(facets.pieces), 0);
     RunPieces(team, facets, [&](int k) {
         some[static_cast<std::size_t>(k)] = PlanesOfFacets(first + static_cast<std::int32_t>(facets.Cut(k)),
@@ -365,7 +354,7 @@ void ComputeFacetSphere(std::int32_t f) {
 
 void ComputeObjectFacetSpheres(int n, HierarchyTeam* team) {
     const std::int32_t first = ObjectFirstFacet[n];
-    const TeamRuns facets = RunsOver(std::max<std::int64_t>(std::int64_t{ObjectLastFacet[n]} - first + 1, 0), team);
+    const EvenRuns facets = RunsOver(std::max<std::int64_t>(std::int64_t{ObjectLastFacet[n]} - first + 1, 0), team);
     RunPieces(team, facets, [&](int k) {
         for (auto f = first + static_cast<std::int32_t>(facets.Cut(k)); f < first + facets.Cut(k + 1); ++f)
             ComputeFacetSphere(f);

@@ -182,8 +182,9 @@ std::int32_t ListFacets(int j, std::int32_t first, std::int32_t last, std::int32
 std::int32_t ListFacetsOnTeam(int j, std::int32_t at, HierarchyTeam& team) {
     const std::int32_t first = ObjectFirstFacet[j];
     const std::int64_t facets = std::int64_t{ObjectLastFacet[j]} - first + 1;
-    const int pieces = static_cast<int>(std::clamp<std::int64_t>(facets / 4096, 1, 4 * std::int64_t{team.Threads()}));
-    const auto cut = [&](int k) { return first + static_cast<std::int32_t>(facets * k / pieces); };
+    const EvenRuns runs = team.RunsOver(facets);
+    const int pieces = runs.pieces;
+    const auto cut = [&](int k) { return first + static_cast<std::int32_t>(runs.Cut(k)); };
     std::vector<std::int32_t> start(static_cast<std::size_t>(pieces) + 1, 0);
     team.Run(pieces,
              [&](int k) { start[static_cast<std::size_t>(k) + 1] = ListFacets(j, cut(k), cut(k + 1) - 1, 0, true); });

@@ -69,7 +69,9 @@ void MapAhead(void* data, std::size_t bytes) {
 #endif
 }
 
-void MapAheadInLargePages(void* data, std::size_t bytes) {
+void MapLargeBufferAhead(void* data, std::size_t bytes) {
+    constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
+    if (bytes < kLargeBuffer) return;
     constexpr std::uintptr_t kLargePage = 2u << 20;
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);

@@ -18,9 +18,9 @@ void SetFreeMemoryOverride(std::optional<std::uint64_t> bytes);
 // stop at every page. Only a hint: contents stay as they are, and nothing happens where the
 // system refuses it.
 void MapAhead(void* data, std::size_t bytes);
-// The same for a large work buffer, asking for large pages where whole ones fit in it: filling
-// it then stops at far fewer pages.
-void MapAheadInLargePages(void* data, std::size_t bytes);
+// The same for a work buffer of 4 MB or more, asking for large pages where whole ones fit in it:
+// filling it then stops at far fewer pages. A smaller buffer is left as it is.
+void MapLargeBufferAhead(void* data, std::size_t bytes);
 
 // ---- Zeroed mappings ----
 // Whole pages of memory that read zero until written, for tables that grow and shrink in place:
