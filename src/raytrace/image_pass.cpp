@@ -286,8 +286,8 @@ void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
 void ProjectVisibleFacets() {
     const int threads = VisibleFacetCount >= ThreadedProjection ? RenderThreadCount() : 1;
     if (threads > 1) {
-        HierarchyTeam team(threads);
-        return ProjectVisibleFacetsOnTeam(team);
+        const KeptTeamLease team(threads);
+        return ProjectVisibleFacetsOnTeam(*team);
     }
     for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
         ScreenRect rect;

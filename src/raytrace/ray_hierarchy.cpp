@@ -594,7 +594,9 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     const RayNode root{{all.lo[0], all.lo[1], all.lo[2]}, {all.hi[0], all.hi[1], all.hi[2]}, 0, 0};
     const Task rootTask{0, 0, count, 0, centres, 0};
     constexpr std::int32_t SmallestSubtree = 256;
-    const std::int32_t share = count / (4 * team.Threads());
+    // Subtrees of a share of the facets are built apart; nodes too narrow to be binned in runs on
+    // the team go to the parts as well, rather than being split one after another by the top.
+    const std::int32_t share = std::max(count / (4 * team.Threads()), WideNode - 1);
     h.nodes.clear();
     h.records.clear();
     h.nodes.reserve(static_cast<std::size_t>(count));
@@ -738,10 +740,10 @@ void PrepareRayHierarchies() {
         return;
     }
     RayHierarchyFrame = FrameTransform();
-    // Meshes from this size are worked on the render threads, which start with the first of them.
+    // Meshes from this size are worked on the kept render team, taken with the first of them.
     constexpr std::int32_t ThreadedMesh = 16384;
     HierarchyTeam alone(1);
-    std::optional<HierarchyTeam> threads;
+    std::optional<KeptTeamLease> threads;
     FacetBoxes boxes{RayHierarchyFrame};
     double largestCamera = 0;
     std::vector<std::int32_t> rankOf;
@@ -753,7 +755,7 @@ void PrepareRayHierarchies() {
                           !h.nodes.empty();
         const bool large = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 >= ThreadedMesh;
         if (large && !threads) threads.emplace(RenderThreadCount());
-        HierarchyTeam& team = large ? *threads : alone;
+        HierarchyTeam& team = large ? **threads : alone;
         boxes.Prepare(n, team);
         if (!same || !StillFits(h, boxes, team, largestCamera)) {
             h.object = n;

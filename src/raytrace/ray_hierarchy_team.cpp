@@ -4,6 +4,38 @@
 
 #include <algorithm>
 
+namespace {
+
+// The kept team and whether a lease holds it.
+std::mutex KeptTeamMutex;
+std::unique_ptr<HierarchyTeam> KeptTeam;
+bool KeptTeamLeased = false;
+
+}  // namespace
+
+KeptTeamLease::KeptTeamLease(int threads) {
+    if (threads > 1) {
+        const std::lock_guard<std::mutex> lock(KeptTeamMutex);
+        if (!KeptTeamLeased) {
+            if (!KeptTeam || KeptTeam->Threads() != threads) {
+                KeptTeam.reset();
+                KeptTeam = std::make_unique<HierarchyTeam>(threads);
+            }
+            KeptTeamLeased = kept_ = true;
+            team_ = KeptTeam.get();
+            return;
+        }
+    }
+    own_ = std::make_unique<HierarchyTeam>(threads);
+    team_ = own_.get();
+}
+
+KeptTeamLease::~KeptTeamLease() {
+    if (!kept_) return;
+    const std::lock_guard<std::mutex> lock(KeptTeamMutex);
+    KeptTeamLeased = false;
+}
+
 HierarchyTeam::HierarchyTeam(int threads) {
     for (int i = 1; i < threads; ++i) helpers_.emplace_back([this] { Help(); });
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -53,4 +54,25 @@ private:
     bool quit_ = false;
     std::exception_ptr failure_;
     std::vector<std::thread> helpers_;
+};
+
+// The team of a render's passes over large meshes (the cell masks, the facet preparation, the
+// hierarchy build, the projection), kept between passes and renders: starting and ending the
+// threads of a team costs more than many of the passes. A lease holds the kept team of
+// `threads` threads (made, or made again for another count, when needed); while one lease holds
+// it, another gets a team of its own, so that two renders at once never share one.
+class KeptTeamLease {
+public:
+    explicit KeptTeamLease(int threads);
+    KeptTeamLease(const KeptTeamLease&) = delete;
+    KeptTeamLease& operator=(const KeptTeamLease&) = delete;
+    ~KeptTeamLease();
+
+    HierarchyTeam& operator*() const { return *team_; }
+    HierarchyTeam* operator->() const { return team_; }
+
+private:
+    std::unique_ptr<HierarchyTeam> own_;
+    HierarchyTeam* team_ = nullptr;
+    bool kept_ = false;
 };

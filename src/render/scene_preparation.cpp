@@ -43,13 +43,13 @@ public:
         if (threads_ == 0) threads_ = RenderThreadCount();
         if (threads_ <= 1) return nullptr;
         if (!team_) team_.emplace(threads_);
-        return &*team_;
+        return &**team_;
     }
 
 private:
     static constexpr std::int32_t LargeObject = 16384;
     int threads_ = 0;
-    std::optional<HierarchyTeam> team_;
+    std::optional<KeptTeamLease> team_;
 };
 
 // Facet planes (and smoothing) of the objects a renderer or a ray effect reaches.
@@ -206,6 +206,15 @@ void BuildVisibleFacetList(PreparationThreads& threads) {
     VisibleFacetCount = count;
 }
 
+// The facets' planes and spheres and the visible list, on one team that is given back before the
+// hierarchies take it.
+void PrepareFacets() {
+    PreparationThreads threads;
+    PrepareFacetPlanes(threads);
+    PrepareFacetSpheres(threads);
+    BuildVisibleFacetList(threads);
+}
+
 }  // namespace
 
 bool RenderIsRayTraced() { return ShadeMode == 2 || AutostereoRender != 0; }
@@ -227,10 +236,7 @@ void PrepareSceneForRender() {
         EndRayHierarchyFrame();
         return;
     }
-    PreparationThreads threads;
-    PrepareFacetPlanes(threads);
-    PrepareFacetSpheres(threads);
-    BuildVisibleFacetList(threads);
+    PrepareFacets();
     PreparePointSpheres();
     PrepareVolumetricCones();
     MarkVolumetricSpots();

@@ -1,14 +1,19 @@
 #include "viewport/cell_masks.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "animation/track_services.h"
 #include "model/builtin_tables.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
+#include "raytrace/ray_hierarchy_team.h"
 #include "render/render_settings.h"
+#include "render/row_workers.h"
 
 namespace {
 
@@ -131,6 +136,9 @@ void MarkFacet(const CellGrid& g, int f) {
     MarkFacetSegments(g, f, a, b, c);
 }
 
+// Meshes from this many facets on are marked on the render threads.
+constexpr std::int64_t ThreadedMarking = 16384;
+
 bool IsParticleCopy(int n) { return (ParticlesActive & 1) != 0 && ParticleCopyFlag[n] != 0; }
 
 // Lists the object's facets group by group in MeshSectorFacetOrder; the facet pool stays as it is.
@@ -157,12 +165,30 @@ void GroupFacets(int n) {
 void SetFacetCellBit(int entry, int bit) { FacetSectorMask[entry] |= std::uint64_t{1} << bit; }
 
 void BuildFacetCellMasks(int n) {
-    MeshSectorMask[n] = 0;
     const CellGrid g = MakeGrid(n, 1);
-    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
-        MarkFacet(g, f);
-        MeshSectorMask[n] |= FacetSectorMask[f];
-    }
+    const std::int32_t first = ObjectFirstFacet[n];
+    const std::int64_t count = std::max<std::int64_t>(std::int64_t{ObjectLastFacet[n]} - first + 1, 0);
+    // A large mesh's facets are marked in runs on the render threads; each facet's marks are its own.
+    const int threads = count >= ThreadedMarking ? RenderThreadCount() : 1;
+    std::optional<KeptTeamLease> team;
+    if (threads > 1) team.emplace(threads);
+    const EvenRuns runs = team ? (*team)->RunsOver(count) : EvenRuns{count, 1};
+    std::vector<std::uint64_t> masks(static_cast<std::size_t>(runs.pieces), 0);
+    const auto mark = [&](int k) {
+        std::uint64_t mask = 0;
+        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
+            const auto f = static_cast<std::int32_t>(first + i);
+            MarkFacet(g, f);
+            mask |= FacetSectorMask[f];
+        }
+        masks[static_cast<std::size_t>(k)] = mask;
+    };
+    if (team)
+        (*team)->Run(runs.pieces, mark);
+    else
+        mark(0);
+    MeshSectorMask[n] = 0;
+    for (const std::uint64_t mask : masks) MeshSectorMask[n] |= mask;
     GroupFacets(n);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <vector>
@@ -318,6 +319,54 @@ TEST_F(CellGroupTest, RandomMeshesKeepEveryInvariantOfTheIndex) {
             << "a second build gives the same order";
         for (int w = 0; w <= 65; ++w) EXPECT_EQ(MeshSectorLists(n, w), lists[static_cast<std::size_t>(w)]);
     }
+}
+
+// A mesh large enough to be marked on the render threads, its facets sweeping across the box
+// along x (so that each run of them marks a few cells only), a few spanning it: on four threads
+// every table of the index is the one a single thread builds, to the bit.
+TEST_F(CellGroupTest, ALargeMeshMarkedOnFourThreadsIsIndexedAsOnOne) {
+    std::mt19937 rng(4417);
+    std::uniform_real_distribution<double> across(-700, 700), step(-20, 20);
+    constexpr int Facets = 40000;
+    std::vector<Point> p;
+    std::vector<Facet> f;
+    for (int m = 0; m < Facets; ++m) {
+        const Point a{-700 + 1400.0 * m / Facets, across(rng), across(rng)};
+        p.push_back(a);
+        for (int k = 1; k < 3; ++k)
+            p.push_back(m % 5000 == 7 ? Point{across(rng), across(rng), across(rng)}
+                                      : Point{a[0] + std::abs(step(rng)), a[1] + step(rng), a[2] + step(rng)});
+        f.push_back({3 * m + 1, 3 * m + 2, 3 * m + 3});
+    }
+    test_scene::AddTriangle(0);
+    const int n = test_scene::AddObject(p, f);
+    ObjectVisible(1, n) = 1;
+    for (int a = 0; a < 3; ++a) ObjectBox(2 * a, n) = -720, ObjectBox(2 * a + 1, n) = 720;
+    const std::int32_t first = ObjectFirstFacet[n], last = ObjectLastFacet[n];
+    struct Index {
+        std::vector<std::uint64_t> masks;
+        std::vector<std::uint8_t> marks;
+        std::vector<std::int32_t> order, lists;
+        std::uint64_t all = 0;
+        bool operator==(const Index&) const = default;
+    };
+    const auto build = [&](const char* threads) {
+        ::setenv("QUORVANE_RENDER_THREADS", threads, 1);
+        MarkUntouched(n);
+        BuildCellMasks();
+        ::unsetenv("QUORVANE_RENDER_THREADS");
+        Index x;
+        x.masks.assign(FacetSectorMask.begin() + first, FacetSectorMask.begin() + last + 1);
+        x.marks.assign(MeshMarkByte.begin() + first, MeshMarkByte.begin() + last + 1);
+        x.order.assign(MeshSectorFacetOrder.begin() + first, MeshSectorFacetOrder.begin() + last + 1);
+        for (int w = 0; w <= 65; ++w) x.lists.push_back(MeshSectorLists(n, w));
+        x.all = MeshSectorMask[n];
+        return x;
+    };
+    const Index one = build("1"), four = build("4");
+    EXPECT_GT(BitsOf(one.all).size(), 32u) << "the facets spread over the cells";
+    EXPECT_EQ(four.all, one.all);
+    EXPECT_TRUE(four == one);
 }
 
 TEST_F(CellGroupTest, GroupsListFacetsByCellInAscendingCellOrder) {
