@@ -23,7 +23,7 @@ namespace {
 // row before writes a column's neighbour on its way to the next one.
 constexpr int ColumnsAhead = 3;
 // A row tells the row behind it how far it has come at most once in this many columns.
-constexpr int ColumnsTold = 16;
+constexpr int ColumnsTold = 4;
 
 thread_local AntialiasRowCache SharedCache;
 thread_local AntialiasRowOrder Order;
