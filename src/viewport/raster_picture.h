@@ -45,6 +45,19 @@ inline std::int32_t FloorDepth(double r) {
     return static_cast<std::int32_t>(f);
 }
 
+// floor(r) for |r| < 2^30 + 1, the depths of a tame Gouraud span (raster_fills.cpp): the
+// truncation, one less where it lies above r.
+inline std::int32_t FloorDepthTame(double r) {
+    const auto t = static_cast<std::int32_t>(r);
+    return static_cast<double>(t) > r ? t - 1 : t;
+}
+// The same through SSE4.1's rounding toward minus infinity; only where ProcessorRoundsToFloor().
+std::int32_t FloorDepthTameRounding(double r);
+// Whether the processor has SSE4.1. The Gouraud spans floor by its rounding where it has it; tests
+// switch that off to compare with the plain path.
+bool ProcessorRoundsToFloor();
+void SetGouraudFloorByRounding(bool on);
+
 inline void PutColor(std::uint8_t* px, const std::uint8_t* c) {
     px[0] = c[0];
     px[1] = c[1];
