@@ -151,7 +151,8 @@ template <bool Stippled, class Floor>
     for (int x = s.first; x < end; ++x, rgb += 3, ++depth, r += dz) {
         const std::int32_t z = Floor::Of(r);
         if ((!Stippled || MaskBit(row, x)) && *depth < z) {
-            lastRed = RasterByte(red), lastGreen = RasterByte(green), lastBlue = RasterByte(blue);
+            lastRed = RasterByteLimitedFirst(red), lastGreen = RasterByteLimitedFirst(green),
+            lastBlue = RasterByteLimitedFirst(blue);
             rgb[0] = lastRed, rgb[1] = lastGreen, rgb[2] = lastBlue;
             *depth = z;
             wrote = true;
@@ -284,15 +285,38 @@ struct Crossing {
 
 enum class FillKind { Plain, Depth, Gouraud };
 
-// The polygon's per-vertex depths and colours, fetched once a polygon: each reach into the
-// per-thread tables costs a call.
+// The per-thread lists of the polygon a fill of this kind reads, each reached once a polygon:
+// every reach into a per-thread table costs a call. Lists the kind does not read stay null.
+struct PolygonLists {
+    const std::vector<std::int32_t>* x = nullptr;
+    const std::vector<std::int32_t>* y = nullptr;
+    const std::vector<std::int32_t>* depth = nullptr;
+    const std::vector<double>*red = nullptr, *green = nullptr, *blue = nullptr;
+
+    // Whether every list the kind reads holds n vertices.
+    bool Hold(int n) const {
+        const auto holds = [n](const auto* list) { return list == nullptr || static_cast<std::size_t>(n) <= list->size(); };
+        return n >= 1 && holds(x) && holds(y) && holds(depth) && holds(red) && holds(green) && holds(blue);
+    }
+};
+
+PolygonLists ListsOf(FillKind kind) {
+    PolygonLists l;
+    l.x = &PolyPointListA, l.y = &PolyPointListB;
+    if (kind != FillKind::Plain) l.depth = &PolyPointListC;
+    if (kind == FillKind::Gouraud) l.red = &ScreenPolygonX, l.green = &ScreenPolygonY, l.blue = &ScreenPolygonZ;
+    return l;
+}
+
+// The polygon's per-vertex depths and colours.
 struct PolygonValues {
     const std::int32_t* depth = nullptr;
     const double *red = nullptr, *green = nullptr, *blue = nullptr;
 };
 
-PolygonValues ValuesOfPolygon() {
-    return {PolyPointListC.data(), ScreenPolygonX.data(), ScreenPolygonY.data(), ScreenPolygonZ.data()};
+PolygonValues ValuesOf(const PolygonLists& l) {
+    return {l.depth->data(), l.red ? l.red->data() : nullptr, l.green ? l.green->data() : nullptr,
+            l.blue ? l.blue->data() : nullptr};
 }
 
 // The depth of a crossing, rounded.
@@ -335,20 +359,13 @@ inline double RowFraction(i64 i, i64 n) {
 // Rows of the polygon, within the slot's ViewRect rows and the picture; for each row the
 // smallest and largest crossing, or false in `found` when no edge crosses it.
 template <class RowFn>
-void ScanPolygon(const RasterPicture& p, int n, FillKind kind, RowFn rowFn) {
-    if (n < 1 || static_cast<std::size_t>(n) > PolyPointListA.size() ||
-        static_cast<std::size_t>(n) > PolyPointListB.size())
-        return;
-    if (kind != FillKind::Plain && static_cast<std::size_t>(n) > PolyPointListC.size()) return;
-    if (kind == FillKind::Gouraud && (static_cast<std::size_t>(n) > ScreenPolygonX.size() ||
-                                      static_cast<std::size_t>(n) > ScreenPolygonY.size() ||
-                                      static_cast<std::size_t>(n) > ScreenPolygonZ.size()))
-        return;
+void ScanPolygon(const RasterPicture& p, int n, const PolygonLists& lists, RowFn rowFn) {
+    if (!lists.Hold(n)) return;
     const int slot = CurrentViewport;
     if (slot < 0 || slot >= static_cast<int>(ViewRectTop.size()) || slot >= static_cast<int>(ViewRectBottom.size()))
         return;
-    const std::int32_t* xs = PolyPointListA.data();
-    const std::int32_t* ys = PolyPointListB.data();
+    const std::int32_t* xs = lists.x->data();
+    const std::int32_t* ys = lists.y->data();
     const auto [lo, hi] = std::minmax_element(ys, ys + n);
     const i64 top = std::max<i64>({*lo, ViewRectTop[slot], 0});
     const i64 bottom = std::min<i64>({*hi, ViewRectBottom[slot], p.h - 1});
@@ -381,7 +398,7 @@ void FillPolygonFlat2D(int n) {
     const int slot = CurrentViewport;
     if (slot >= static_cast<int>(ViewRectLeft.size()) || slot >= static_cast<int>(ViewRectRight.size())) return;
     const i64 left = ViewRectLeft[slot], right = ViewRectRight[slot];
-    ScanPolygon(p, n, FillKind::Plain, [&](int y, bool found, const Crossing& s, const Crossing& l) {
+    ScanPolygon(p, n, ListsOf(FillKind::Plain), [&](int y, bool found, const Crossing& s, const Crossing& l) {
         i64 smallest = found ? s.x : right + 1, largest = found ? l.x : left - 1;
         largest = std::min(largest, right);
         smallest = std::max(smallest, left);
@@ -398,10 +415,10 @@ void FillPolygonFlat2D(int n) {
 // The depth fills' row: the ends limited to the picture keep the depth and colour of their
 // unlimited crossings.
 template <class SpanFn>
-void FillPolygonWithDepth(int n, FillKind kind, SpanFn span) {
+void FillPolygonWithDepth(int n, const PolygonLists& lists, SpanFn span) {
     RasterPicture p;
     if (!CurrentRasterPicture(p, true)) return;
-    ScanPolygon(p, n, kind, [&](int y, bool found, const Crossing& s, const Crossing& l) {
+    ScanPolygon(p, n, lists, [&](int y, bool found, const Crossing& s, const Crossing& l) {
         if (!found) return;
         const int smallest = std::max(s.x, 0), largest = std::min(l.x, p.w - 1);
         if (largest >= smallest) span(p, y, smallest, s, largest, l);
@@ -482,8 +499,9 @@ void FillPolygonDotted2D(int n) { FillPolygonFlat2D<true>(n); }
 
 void FillPolygonDepth(int n) {
     const bool stippled = StippleOn != 0;
-    const PolygonValues v = ValuesOfPolygon();
-    FillPolygonWithDepth(n, FillKind::Depth,
+    const PolygonLists lists = ListsOf(FillKind::Depth);
+    const PolygonValues v = ValuesOf(lists);
+    FillPolygonWithDepth(n, lists,
                          [stippled, &v](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
                              if (stippled)
                                  StippledDepthRun(p, y, a, DepthAt(v, s), b, DepthAt(v, l));
@@ -500,9 +518,10 @@ void FillPolygonGouraud(int n) {
     std::uint8_t last[3];
     bool wrote = false, any = false;
     Crossing lastSmall{}, lastLarge{};
-    const PolygonValues v = ValuesOfPolygon();
+    const PolygonLists lists = ListsOf(FillKind::Gouraud);
+    const PolygonValues v = ValuesOf(lists);
     FillPolygonWithDepth(
-        n, FillKind::Gouraud, [&](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
+        n, lists, [&](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
             any = true, lastSmall = s, lastLarge = l;
             const int za = DepthAt(v, s), zb = DepthAt(v, l);
             if (GouraudSpanHidden(p, y, a, za, b, zb)) return;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <emmintrin.h>  // SSE2, part of every x86-64 processor
+
 #include "viewport/viewport_settings.h"
 
 struct RasterPicture {
@@ -30,6 +32,17 @@ inline std::uint8_t RasterByte(double v) {
     if (v >= 255) return 255;
     constexpr double Shift = 6755399441055744.0;
     return static_cast<std::uint8_t>((v + Shift) - Shift);  // strict IEEE sums: not folded away
+}
+
+// RasterByte without branches, for loops where the colour runs through both ends: limited to
+// 0..255 first (NaN to 0, by the comparisons' own order), then rounded the same way.
+// maxsd gives v > 0 ? v : 0 and minsd low < 255 ? low : 255; written as intrinsics, since the
+// compiler turns the plain comparisons back into branches.
+inline std::uint8_t RasterByteLimitedFirst(double v) {
+    const __m128d low = _mm_max_sd(_mm_set_sd(v), _mm_setzero_pd());
+    const double c = _mm_cvtsd_f64(_mm_min_sd(low, _mm_set_sd(255.0)));
+    constexpr double Shift = 6755399441055744.0;
+    return static_cast<std::uint8_t>(static_cast<int>((c + Shift) - Shift));
 }
 
 // floor(r) as a depth, limited to the 32-bit range. Inside the range the truncation, one less

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -254,6 +255,16 @@ TEST(GouraudFloorTest, TameFloorsAgreeWithTheLibrary) {
         EXPECT_EQ(FloorDepthTame(r), expected) << r;
         if (ProcessorRoundsToFloor()) EXPECT_EQ(FloorDepthTameRounding(r), expected) << r;
     }
+}
+
+// The span loop's colour bytes without branches against the plain rounding, where they could part:
+// NaN, signed zeros, halves, the ends of 0..255 and beyond, the infinities.
+TEST(GouraudFloorTest, BranchlessBytesAgreeWithThePlainRounding) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {std::nan(""), -std::nan(""), 0.0, -0.0, -1.0, -inf, 4.9e-324, 0.5, 1.5, 2.5,
+                             0.49999999999999994, 127.5, 128.5, 254.5, std::nextafter(254.5, 255.0), 255.0,
+                             255.49, 255.5, 256.0, 1e300, inf};
+    for (const double v : values) EXPECT_EQ(RasterByteLimitedFirst(v), PlainByte(v)) << v;
 }
 
 // Beyond the tame spans, FloorDepth limits to the 32-bit range and takes NaN to 0.
