@@ -84,34 +84,75 @@ void Row2D(const RasterPicture& p, i64 y, i64 x1, i64 x2) {
     if (CutSpan(p.w, y, p.h, x1, x2, c)) FillRow(p, static_cast<int>(y), c.xs, c.xe);
 }
 
-// Gouraud span on picture p: colour from `from` to `to`; the strict rule s < z. Leaves the colour
-// of its last pixel drawn in `last` and returns whether it drew one.
-template <bool Stippled>
-bool GouraudRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2, const double from[3],
-                const double to[3], std::uint8_t last[3]) {
-    SpanCut c;
-    if (!CutSpan(p.w, y, p.h, x1, x2, c)) return false;
-    std::uint32_t row = 0xFFFFFFFFu;
-    if (Stippled && !StippleRow(y, row)) return false;
-    const double dz = Slope(z1, z2, c.steps);
-    double col[3], step[3];
-    for (int k = 0; k < 3; ++k) {
-        step[k] = Slope(from[k], to[k], c.steps);
-        col[k] = from[k] + step[k] * static_cast<double>(c.skipped);
+// ---- Gouraud spans ----
+
+// A span whose ends lie within +-2^30 and that runs at most 2^18 steps is tame: each depth the
+// loop steps to is the sum of at most 2^18 additions, each off by at most 2^-22, and of a slope
+// off by at most 2^-53 of itself, so it lies within a tenth of the line between the ends. Its
+// floor then lies inside the 32-bit range and never above the larger end.
+bool TameSpan(i64 z1, i64 z2, i64 steps) {
+    constexpr i64 Reach = i64{1} << 30, MostSteps = i64{1} << 18;
+    return z1 > -Reach && z1 < Reach && z2 > -Reach && z2 < Reach && steps <= MostSteps;
+}
+
+// floor(r) of a tame span's depth, plainly or through the processor's rounding toward minus
+// infinity (SSE4.1's roundsd, which the compiler emits for floor inside a function built for it).
+struct TruncatingFloor {
+    static std::int32_t Of(double r) { return FloorDepthTame(r); }
+};
+
+struct RoundingFloor {
+    static std::int32_t Of(double r) { return static_cast<std::int32_t>(__builtin_floor(r)); }
+};
+
+// Any depth: FloorDepth, which limits to the 32-bit range.
+struct LimitedFloor {
+    static std::int32_t Of(double r) { return FloorDepth(r); }
+};
+
+// A Gouraud span cut to the picture, ready to step: the first pixel's colour and depth and the
+// steps per pixel, the pixels' bytes and depths.
+struct GouraudSteps {
+    std::uint8_t* rgb;
+    std::int32_t* depth;
+    int first, count;  // column of the first pixel, pixels
+    double r, dz, red, green, blue, stepRed, stepGreen, stepBlue;
+    std::uint32_t row;  // stipple row
+};
+
+// Whether every pixel of a tame span fails the depth test: no stored depth below its larger
+// end's, which no pixel's floored depth exceeds. Exact in what it decides: it says so only when
+// each pixel's own test would fail. Reads eight depths at a time and stops at the first lower.
+[[gnu::always_inline]] inline bool WhollyBehind(const std::int32_t* depth, int count, std::int32_t deepest) {
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        std::int32_t least = depth[k];
+        for (int j = 1; j < 8; ++j) least = std::min(least, depth[k + j]);
+        if (least < deepest) return false;
     }
-    double r = z1 + dz * static_cast<double>(c.skipped);
-    // Locals throughout: the byte stores may alias anything, so nothing read in the loop stays
-    // behind a pointer.
-    std::uint8_t* rgb = p.rgb + 3 * p.Index(c.xs, y);
-    std::int32_t* depth = p.depth + p.Index(c.xs, y);
-    double red = col[0], green = col[1], blue = col[2];
-    const double stepRed = step[0], stepGreen = step[1], stepBlue = step[2];
+    for (; k < count; ++k)
+        if (depth[k] < deepest) return false;
+    return true;
+}
+
+// The span's pixels under the strict rule stored < z; leaves the colour of the last pixel drawn
+// in `last` and returns whether it drew one. Locals throughout: the byte stores may alias
+// anything, so nothing read in the loop stays behind a pointer.
+template <bool Stippled, class Floor>
+[[gnu::always_inline]] inline bool GouraudPixels(const GouraudSteps& s, std::uint8_t last[3]) {
+    std::uint8_t* rgb = s.rgb;
+    std::int32_t* depth = s.depth;
+    double r = s.r, red = s.red, green = s.green, blue = s.blue;
+    const double dz = s.dz, stepRed = s.stepRed, stepGreen = s.stepGreen, stepBlue = s.stepBlue;
+    const std::uint32_t row = s.row;
     std::uint8_t lastRed = 0, lastGreen = 0, lastBlue = 0;
     bool wrote = false;
-    for (int x = c.xs; x <= c.xe; ++x, rgb += 3, ++depth, r += dz) {
-        const std::int32_t z = FloorDepth(r);
+    const int end = s.first + s.count;
+    for (int x = s.first; x < end; ++x, rgb += 3, ++depth, r += dz) {
+        const std::int32_t z = Floor::Of(r);
         if ((!Stippled || MaskBit(row, x)) && *depth < z) {
-            lastRed = RasterByte(red), lastGreen = RasterByte(green), lastBlue = RasterByte(blue);
+            lastRed = RasterByteLimitedFirst(red), lastGreen = RasterByteLimitedFirst(green),
+            lastBlue = RasterByteLimitedFirst(blue);
             rgb[0] = lastRed, rgb[1] = lastGreen, rgb[2] = lastBlue;
             *depth = z;
             wrote = true;
@@ -123,10 +164,86 @@ bool GouraudRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2, c
 }
 
 template <bool Stippled>
+bool TameGouraudPlain(const GouraudSteps& s, std::uint8_t last[3]) {
+    return GouraudPixels<Stippled, TruncatingFloor>(s, last);
+}
+
+template <bool Stippled>
+[[gnu::target("sse4.1")]] bool TameGouraudRounding(const GouraudSteps& s, std::uint8_t last[3]) {
+    return GouraudPixels<Stippled, RoundingFloor>(s, last);
+}
+
+bool WhollyBehindPlain(const std::int32_t* depth, int count, std::int32_t deepest) {
+    return WhollyBehind(depth, count, deepest);
+}
+
+[[gnu::target("sse4.1")]] bool WhollyBehindSse41(const std::int32_t* depth, int count, std::int32_t deepest) {
+    return WhollyBehind(depth, count, deepest);
+}
+
+bool FloorByRoundingNow = ProcessorRoundsToFloor();
+
+}  // namespace
+
+bool ProcessorRoundsToFloor() {
+    __builtin_cpu_init();  // may run before main, from a static initialiser
+    return __builtin_cpu_supports("sse4.1") != 0;
+}
+
+void SetGouraudFloorByRounding(bool on) { FloorByRoundingNow = on && ProcessorRoundsToFloor(); }
+
+[[gnu::target("sse4.1")]] std::int32_t FloorDepthTameRounding(double r) { return RoundingFloor::Of(r); }
+
+namespace {
+
+// Whether the Gouraud span of row y from (x1, z1) to (x2, z2) would draw nothing on p because it
+// lies wholly behind the stored depths (only a tame span is looked at), or wholly outside.
+bool GouraudSpanHidden(const RasterPicture& p, int y, int x1, int z1, int x2, int z2) {
+    SpanCut c;
+    if (!CutSpan(p.w, y, p.h, x1, x2, c)) return true;
+    if (!TameSpan(z1, z2, c.steps)) return false;
+    const std::int32_t* depth = p.depth + p.Index(c.xs, y);
+    const int count = c.xe - c.xs + 1;
+    const std::int32_t deepest = std::max(z1, z2);
+    return FloorByRoundingNow ? WhollyBehindSse41(depth, count, deepest) : WhollyBehindPlain(depth, count, deepest);
+}
+
+using Lanes = double __attribute__((vector_size(16)));
+
+// Gouraud span on picture p: colour from `from` to `to`; the strict rule s < z. Leaves the colour
+// of its last pixel drawn in `last` and returns whether it drew one. The four slopes divide two
+// at a time (each lane IEEE's own quotient).
+template <bool Stippled>
+bool GouraudRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2, const double from[3],
+                const double to[3], std::uint8_t last[3]) {
+    SpanCut c;
+    if (!CutSpan(p.w, y, p.h, x1, x2, c)) return false;
+    std::uint32_t row = 0xFFFFFFFFu;
+    if (Stippled && !StippleRow(y, row)) return false;
+    Lanes depthRed = {0, 0}, greenBlue = {0, 0};
+    if (c.steps > 0) {
+        const double n = static_cast<double>(c.steps);
+        const Lanes steps = {n, n};
+        depthRed = Lanes{static_cast<double>(z2) - static_cast<double>(z1), to[0] - from[0]} / steps;
+        greenBlue = Lanes{to[1] - from[1], to[2] - from[2]} / steps;
+    }
+    const double dz = depthRed[0], step[3] = {depthRed[1], greenBlue[0], greenBlue[1]};
+    const double skipped = static_cast<double>(c.skipped);
+    const std::size_t i = p.Index(c.xs, y);
+    const GouraudSteps s{p.rgb + 3 * i, p.depth + i, c.xs, c.xe - c.xs + 1,
+                         z1 + dz * skipped, dz, from[0] + step[0] * skipped, from[1] + step[1] * skipped,
+                         from[2] + step[2] * skipped, step[0], step[1], step[2], row};
+    if (!TameSpan(z1, z2, c.steps)) return GouraudPixels<Stippled, LimitedFloor>(s, last);
+    if (FloorByRoundingNow) return TameGouraudRounding<Stippled>(s, last);
+    return TameGouraudPlain<Stippled>(s, last);
+}
+
+template <bool Stippled>
 void GouraudSpan(int y, int x1, int z1, int x2, int z2) {
     RasterPicture p;
     if (!CurrentRasterPicture(p, true)) return;
     std::uint8_t last[3];
+    if (GouraudSpanHidden(p, y, x1, z1, x2, z2)) return;
     if (GouraudRun<Stippled>(p, y, x1, z1, x2, z2, RasterShadeFrom, RasterShadeTo, last))
         SetRasterColor(last[0], last[1], last[2]);
 }
@@ -168,15 +285,38 @@ struct Crossing {
 
 enum class FillKind { Plain, Depth, Gouraud };
 
-// The polygon's per-vertex depths and colours, fetched once a polygon: each reach into the
-// per-thread tables costs a call.
+// The per-thread lists of the polygon a fill of this kind reads, each reached once a polygon:
+// every reach into a per-thread table costs a call. Lists the kind does not read stay null.
+struct PolygonLists {
+    const std::vector<std::int32_t>* x = nullptr;
+    const std::vector<std::int32_t>* y = nullptr;
+    const std::vector<std::int32_t>* depth = nullptr;
+    const std::vector<double>*red = nullptr, *green = nullptr, *blue = nullptr;
+
+    // Whether every list the kind reads holds n vertices.
+    bool Hold(int n) const {
+        const auto holds = [n](const auto* list) { return list == nullptr || static_cast<std::size_t>(n) <= list->size(); };
+        return n >= 1 && holds(x) && holds(y) && holds(depth) && holds(red) && holds(green) && holds(blue);
+    }
+};
+
+PolygonLists ListsOf(FillKind kind) {
+    PolygonLists l;
+    l.x = &PolyPointListA, l.y = &PolyPointListB;
+    if (kind != FillKind::Plain) l.depth = &PolyPointListC;
+    if (kind == FillKind::Gouraud) l.red = &ScreenPolygonX, l.green = &ScreenPolygonY, l.blue = &ScreenPolygonZ;
+    return l;
+}
+
+// The polygon's per-vertex depths and colours.
 struct PolygonValues {
     const std::int32_t* depth = nullptr;
     const double *red = nullptr, *green = nullptr, *blue = nullptr;
 };
 
-PolygonValues ValuesOfPolygon() {
-    return {PolyPointListC.data(), ScreenPolygonX.data(), ScreenPolygonY.data(), ScreenPolygonZ.data()};
+PolygonValues ValuesOf(const PolygonLists& l) {
+    return {l.depth->data(), l.red ? l.red->data() : nullptr, l.green ? l.green->data() : nullptr,
+            l.blue ? l.blue->data() : nullptr};
 }
 
 // The depth of a crossing, rounded.
@@ -219,20 +359,13 @@ inline double RowFraction(i64 i, i64 n) {
 // Rows of the polygon, within the slot's ViewRect rows and the picture; for each row the
 // smallest and largest crossing, or false in `found` when no edge crosses it.
 template <class RowFn>
-void ScanPolygon(const RasterPicture& p, int n, FillKind kind, RowFn rowFn) {
-    if (n < 1 || static_cast<std::size_t>(n) > PolyPointListA.size() ||
-        static_cast<std::size_t>(n) > PolyPointListB.size())
-        return;
-    if (kind != FillKind::Plain && static_cast<std::size_t>(n) > PolyPointListC.size()) return;
-    if (kind == FillKind::Gouraud && (static_cast<std::size_t>(n) > ScreenPolygonX.size() ||
-                                      static_cast<std::size_t>(n) > ScreenPolygonY.size() ||
-                                      static_cast<std::size_t>(n) > ScreenPolygonZ.size()))
-        return;
+void ScanPolygon(const RasterPicture& p, int n, const PolygonLists& lists, RowFn rowFn) {
+    if (!lists.Hold(n)) return;
     const int slot = CurrentViewport;
     if (slot < 0 || slot >= static_cast<int>(ViewRectTop.size()) || slot >= static_cast<int>(ViewRectBottom.size()))
         return;
-    const std::int32_t* xs = PolyPointListA.data();
-    const std::int32_t* ys = PolyPointListB.data();
+    const std::int32_t* xs = lists.x->data();
+    const std::int32_t* ys = lists.y->data();
     const auto [lo, hi] = std::minmax_element(ys, ys + n);
     const i64 top = std::max<i64>({*lo, ViewRectTop[slot], 0});
     const i64 bottom = std::min<i64>({*hi, ViewRectBottom[slot], p.h - 1});
@@ -265,7 +398,7 @@ void FillPolygonFlat2D(int n) {
     const int slot = CurrentViewport;
     if (slot >= static_cast<int>(ViewRectLeft.size()) || slot >= static_cast<int>(ViewRectRight.size())) return;
     const i64 left = ViewRectLeft[slot], right = ViewRectRight[slot];
-    ScanPolygon(p, n, FillKind::Plain, [&](int y, bool found, const Crossing& s, const Crossing& l) {
+    ScanPolygon(p, n, ListsOf(FillKind::Plain), [&](int y, bool found, const Crossing& s, const Crossing& l) {
         i64 smallest = found ? s.x : right + 1, largest = found ? l.x : left - 1;
         largest = std::min(largest, right);
         smallest = std::max(smallest, left);
@@ -282,10 +415,10 @@ void FillPolygonFlat2D(int n) {
 // The depth fills' row: the ends limited to the picture keep the depth and colour of their
 // unlimited crossings.
 template <class SpanFn>
-void FillPolygonWithDepth(int n, FillKind kind, SpanFn span) {
+void FillPolygonWithDepth(int n, const PolygonLists& lists, SpanFn span) {
     RasterPicture p;
     if (!CurrentRasterPicture(p, true)) return;
-    ScanPolygon(p, n, kind, [&](int y, bool found, const Crossing& s, const Crossing& l) {
+    ScanPolygon(p, n, lists, [&](int y, bool found, const Crossing& s, const Crossing& l) {
         if (!found) return;
         const int smallest = std::max(s.x, 0), largest = std::min(l.x, p.w - 1);
         if (largest >= smallest) span(p, y, smallest, s, largest, l);
@@ -366,8 +499,9 @@ void FillPolygonDotted2D(int n) { FillPolygonFlat2D<true>(n); }
 
 void FillPolygonDepth(int n) {
     const bool stippled = StippleOn != 0;
-    const PolygonValues v = ValuesOfPolygon();
-    FillPolygonWithDepth(n, FillKind::Depth,
+    const PolygonLists lists = ListsOf(FillKind::Depth);
+    const PolygonValues v = ValuesOf(lists);
+    FillPolygonWithDepth(n, lists,
                          [stippled, &v](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
                              if (stippled)
                                  StippledDepthRun(p, y, a, DepthAt(v, s), b, DepthAt(v, l));
@@ -377,21 +511,30 @@ void FillPolygonDepth(int n) {
 }
 
 // Every span leaves its ends' colours in RasterShadeFrom / RasterShadeTo and the colour of the
-// last pixel drawn in RasterColor.
+// last pixel drawn in RasterColor. A span wholly behind what is drawn is passed over before its
+// colours are worked out; the last span's colours are worked out at the end.
 void FillPolygonGouraud(int n) {
     const bool stippled = StippleOn != 0;
     std::uint8_t last[3];
-    bool wrote = false;
-    const PolygonValues v = ValuesOfPolygon();
+    bool wrote = false, any = false;
+    Crossing lastSmall{}, lastLarge{};
+    const PolygonLists lists = ListsOf(FillKind::Gouraud);
+    const PolygonValues v = ValuesOf(lists);
     FillPolygonWithDepth(
-        n, FillKind::Gouraud, [&](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
+        n, lists, [&](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
+            any = true, lastSmall = s, lastLarge = l;
+            const int za = DepthAt(v, s), zb = DepthAt(v, l);
+            if (GouraudSpanHidden(p, y, a, za, b, zb)) return;
             ColorsAt(v, s, RasterShadeFrom);
             ColorsAt(v, l, RasterShadeTo);
-            const int za = DepthAt(v, s), zb = DepthAt(v, l);
             if (stippled)
                 wrote |= GouraudRun<true>(p, y, a, za, b, zb, RasterShadeFrom, RasterShadeTo, last);
             else
                 wrote |= GouraudRun<false>(p, y, a, za, b, zb, RasterShadeFrom, RasterShadeTo, last);
         });
+    if (any) {
+        ColorsAt(v, lastSmall, RasterShadeFrom);
+        ColorsAt(v, lastLarge, RasterShadeTo);
+    }
     if (wrote) SetRasterColor(last[0], last[1], last[2]);
 }

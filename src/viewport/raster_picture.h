@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <emmintrin.h>  // SSE2, part of every x86-64 processor
+
 #include "viewport/viewport_settings.h"
 
 struct RasterPicture {
@@ -32,6 +34,17 @@ inline std::uint8_t RasterByte(double v) {
     return static_cast<std::uint8_t>((v + Shift) - Shift);  // strict IEEE sums: not folded away
 }
 
+// RasterByte without branches, for loops where the colour runs through both ends: limited to
+// 0..255 first (NaN to 0, by the comparisons' own order), then rounded the same way.
+// maxsd gives v > 0 ? v : 0 and minsd low < 255 ? low : 255; written as intrinsics, since the
+// compiler turns the plain comparisons back into branches.
+inline std::uint8_t RasterByteLimitedFirst(double v) {
+    const __m128d low = _mm_max_sd(_mm_set_sd(v), _mm_setzero_pd());
+    const double c = _mm_cvtsd_f64(_mm_min_sd(low, _mm_set_sd(255.0)));
+    constexpr double Shift = 6755399441055744.0;
+    return static_cast<std::uint8_t>(static_cast<int>((c + Shift) - Shift));
+}
+
 // floor(r) as a depth, limited to the 32-bit range. Inside the range the truncation, one less
 // where it lies above r, is floor(r) without a library call for every pixel.
 inline std::int32_t FloorDepth(double r) {
@@ -44,6 +57,19 @@ inline std::int32_t FloorDepth(double r) {
     if (f > 2147483647.0) return INT32_MAX;
     return static_cast<std::int32_t>(f);
 }
+
+// floor(r) for |r| < 2^30 + 1, the depths of a tame Gouraud span (raster_fills.cpp): the
+// truncation, one less where it lies above r.
+inline std::int32_t FloorDepthTame(double r) {
+    const auto t = static_cast<std::int32_t>(r);
+    return static_cast<double>(t) > r ? t - 1 : t;
+}
+// The same through SSE4.1's rounding toward minus infinity; only where ProcessorRoundsToFloor().
+std::int32_t FloorDepthTameRounding(double r);
+// Whether the processor has SSE4.1. The Gouraud spans floor by its rounding where it has it; tests
+// switch that off to compare with the plain path.
+bool ProcessorRoundsToFloor();
+void SetGouraudFloorByRounding(bool on);
 
 inline void PutColor(std::uint8_t* px, const std::uint8_t* c) {
     px[0] = c[0];

@@ -2,14 +2,18 @@
 // fill written here: every crossing divided, every depth floored and every colour rounded by the
 // library, one pixel after the other. The cases reach what the fill must keep exact: short and tall
 // edges in both directions, depths near the ends of the 32-bit range, colours beyond 0..255 and
-// on halves, stippled rows, polygons crossing the picture's borders and overlapping one another.
+// on halves, stippled rows, polygons crossing the picture's borders and overlapping one another,
+// spans wholly or partly behind what is drawn, each with the depths floored plainly and through the
+// processor's rounding where it has it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "raster_fixture.h"
+#include "viewport/raster_picture.h"
 
 namespace viewport_test {
 namespace {
@@ -131,6 +135,12 @@ protected:
     }
 };
 
+// The fill's two ways of flooring depths, the processor's rounding only where it has it.
+std::vector<bool> FloorWays() {
+    if (ProcessorRoundsToFloor()) return {false, true};
+    return {false};
+}
+
 TEST_F(GouraudFillTest, SeededPolygonsFillAsThePlainFill) {
     const FillCase cases[] = {
         {"small facets", 400, 3, 12, -2000, 300, 0, 255, 0, 1},
@@ -141,30 +151,127 @@ TEST_F(GouraudFillTest, SeededPolygonsFillAsThePlainFill) {
         {"depths about -2^30", 200, 3, 40, -1073741824.0, 40, 0, 255, 0, 6},
         {"depths at the 32-bit ends", 100, 3, 40, 2147483000.0, 2000, 0, 255, 0, 7},
         {"stippled", 200, 3, 30, -2000, 500, 0, 255, 3, 8},
+        // Large polygons in a thin slab: most spans lie wholly or partly behind earlier ones,
+        // many touching them within a depth unit.
+        {"deep overdraw in a thin slab", 300, 3, 160, -2000, 3, 0, 255, 0, 9},
+        {"deep overdraw, stippled", 300, 4, 160, -2000, 3, 0, 255, 2, 10},
     };
-    for (const FillCase& c : cases) {
-        Clear();
-        StippleOn = c.stipple != 0 ? 255 : 0;
-        StippleLevel = static_cast<std::int16_t>(c.stipple);
-        const std::vector<std::uint32_t>* masks[] = {nullptr, &TransparencyStipple1, &TransparencyStipple2,
-                                                     &TransparencyStipple3, &TransparencyStipple4, &TransparencyStipple5};
-        Plain plain{w_, h_, Rec().ColorBuffer, Rec().DepthBuffer};
-        std::mt19937 random(c.seed);
-        for (int k = 0; k < c.polygons; ++k) {
-            const std::vector<Vertex> v = Polygon(c, random);
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                PolyPointListA[i] = v[i].x, PolyPointListB[i] = v[i].y, PolyPointListC[i] = v[i].z;
-                ScreenPolygonX[i] = v[i].rgb[0], ScreenPolygonY[i] = v[i].rgb[1], ScreenPolygonZ[i] = v[i].rgb[2];
+    for (const bool rounding : FloorWays()) {
+        SetGouraudFloorByRounding(rounding);
+        for (const FillCase& c : cases) {
+            Clear();
+            StippleOn = c.stipple != 0 ? 255 : 0;
+            StippleLevel = static_cast<std::int16_t>(c.stipple);
+            const std::vector<std::uint32_t>* masks[] = {nullptr, &TransparencyStipple1, &TransparencyStipple2,
+                                                         &TransparencyStipple3, &TransparencyStipple4,
+                                                         &TransparencyStipple5};
+            Plain plain{w_, h_, Rec().ColorBuffer, Rec().DepthBuffer};
+            std::mt19937 random(c.seed);
+            for (int k = 0; k < c.polygons; ++k) {
+                const std::vector<Vertex> v = Polygon(c, random);
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    PolyPointListA[i] = v[i].x, PolyPointListB[i] = v[i].y, PolyPointListC[i] = v[i].z;
+                    ScreenPolygonX[i] = v[i].rgb[0], ScreenPolygonY[i] = v[i].rgb[1],
+                    ScreenPolygonZ[i] = v[i].rgb[2];
+                }
+                FillPolygonGouraud(static_cast<int>(v.size()));
+                PlainPolygon(plain, v, masks[c.stipple]);
             }
-            FillPolygonGouraud(static_cast<int>(v.size()));
-            PlainPolygon(plain, v, masks[c.stipple]);
+            EXPECT_TRUE(plain.wrote) << c.name << ", rounding " << rounding;
+            EXPECT_TRUE(Rec().ColorBuffer == plain.rgb) << c.name << ", rounding " << rounding;
+            EXPECT_TRUE(Rec().DepthBuffer == plain.depth) << c.name << ", rounding " << rounding;
+            EXPECT_EQ((Rgb{RasterColor[0], RasterColor[1], RasterColor[2]}),
+                      (Rgb{plain.last[0], plain.last[1], plain.last[2]}))
+                << c.name << ", rounding " << rounding;
         }
-        EXPECT_TRUE(plain.wrote) << c.name;
-        EXPECT_TRUE(Rec().ColorBuffer == plain.rgb) << c.name;
-        EXPECT_TRUE(Rec().DepthBuffer == plain.depth) << c.name;
-        EXPECT_EQ((Rgb{RasterColor[0], RasterColor[1], RasterColor[2]}), (Rgb{plain.last[0], plain.last[1], plain.last[2]}))
-            << c.name;
     }
+    SetGouraudFloorByRounding(true);
+}
+
+// A span drawn over a row of stored depths, against the plain loop: wholly behind (every stored
+// depth at or above the span's nearer end, the test being strict), behind but for one pixel at
+// either end or in the middle, and spans whose ends lie where the steps' sums stray farthest.
+TEST_F(GouraudFillTest, SpansBehindStoredDepthsDrawOnlyWhereNearer) {
+    struct SpanCase {
+        const char* name;
+        int x1, z1, x2, z2;
+        int stored;       // every stored depth
+        int nearerAt;     // a column whose stored depth is one less than the span's there, or -1
+        bool draws;
+    };
+    const SpanCase cases[] = {
+        {"level, equal to stored", 3, -500, 150, -500, -500, -1, false},
+        {"sloping, nearer end equal to stored", 0, -900, 199, -500, -500, -1, false},
+        {"sloping the other way", 0, -500, 199, -900, -500, -1, false},
+        {"one pixel nearer at the first column", 0, -500, 199, -500, -500, 0, true},
+        {"one pixel nearer at the last column", 0, -500, 199, -500, -500, 199, true},
+        {"one pixel nearer in the middle", 0, -700, 199, -500, -500, 101, true},
+        {"level, one above stored", 10, -499, 20, -499, -500, -1, true},
+        {"steep, short", 40, -100000, 43, 100000, 100000, -1, false},
+        {"depths about 2^30", 0, 1073741000, 199, 1073741823, 1073741823, -1, false},
+    };
+    for (const bool rounding : FloorWays()) {
+        SetGouraudFloorByRounding(rounding);
+        for (const SpanCase& c : cases) {
+            Clear();
+            const int y = 7;
+            auto* depth = Rec().DepthBuffer.data() + static_cast<std::size_t>(y) * w_;
+            for (int x = 0; x < w_; ++x) depth[x] = c.stored;
+            if (c.nearerAt >= 0) {
+                // the plain depth of that column, one less stored there
+                const double dz = (static_cast<double>(c.z2) - c.z1) / (c.x2 - c.x1);
+                double r = c.z1;
+                for (int x = c.x1; x < c.nearerAt; ++x) r += dz;
+                depth[c.nearerAt] = PlainFloor(r) - 1;
+            }
+            Plain plain{w_, h_, Rec().ColorBuffer, Rec().DepthBuffer};
+            const Vertex a{c.x1, y, c.z1, {10, 20, 30}}, b{c.x2, y, c.z2, {200, 100, 50}};
+            PlainSpan(plain, y, Cut{c.x1, &a, &a, 0}, Cut{c.x2, &b, &b, 0}, ~0u);
+            for (int k = 0; k < 3; ++k) RasterShadeFrom[k] = a.rgb[k], RasterShadeTo[k] = b.rgb[k];
+            SetRasterColor(1, 2, 3);
+            FillSpanGouraud(y, c.x1, c.z1, c.x2, c.z2);
+            EXPECT_TRUE(Rec().DepthBuffer == plain.depth) << c.name << ", rounding " << rounding;
+            EXPECT_TRUE(Rec().ColorBuffer == plain.rgb) << c.name << ", rounding " << rounding;
+            EXPECT_EQ(plain.wrote, c.draws) << c.name << ", rounding " << rounding;
+            const Rgb expected = plain.wrote ? Rgb{plain.last[0], plain.last[1], plain.last[2]} : Rgb{1, 2, 3};
+            EXPECT_EQ((Rgb{RasterColor[0], RasterColor[1], RasterColor[2]}), expected) << c.name;
+        }
+    }
+    SetGouraudFloorByRounding(true);
+}
+
+// The spans' two floors against the library's, where the fill uses them (within 2^30 and a
+// little), on the values where a floor goes wrong: halves, either side of whole numbers, the
+// smallest fractions, negative zero.
+TEST(GouraudFloorTest, TameFloorsAgreeWithTheLibrary) {
+    const double reach = 1073741824.0;  // 2^30
+    const double values[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 1.0, -1.0,
+                             std::nextafter(1.0, 0.0), std::nextafter(-1.0, 0.0), std::nextafter(-1.0, -2.0),
+                             1e-300, -1e-300, 4.9e-324, -4.9e-324, 12345.999999999, -12345.000000001,
+                             reach - 0.5, -reach + 0.5, reach + 0.9, -reach - 0.9, reach, -reach,
+                             std::nextafter(reach, 0.0), std::nextafter(-reach, 0.0), std::nextafter(-reach, -2 * reach)};
+    for (const double r : values) {
+        const auto expected = static_cast<std::int32_t>(std::floor(r));
+        EXPECT_EQ(FloorDepthTame(r), expected) << r;
+        if (ProcessorRoundsToFloor()) EXPECT_EQ(FloorDepthTameRounding(r), expected) << r;
+    }
+}
+
+// The span loop's colour bytes without branches against the plain rounding, where they could part:
+// NaN, signed zeros, halves, the ends of 0..255 and beyond, the infinities.
+TEST(GouraudFloorTest, BranchlessBytesAgreeWithThePlainRounding) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {std::nan(""), -std::nan(""), 0.0, -0.0, -1.0, -inf, 4.9e-324, 0.5, 1.5, 2.5,
+                             0.49999999999999994, 127.5, 128.5, 254.5, std::nextafter(254.5, 255.0), 255.0,
+                             255.49, 255.5, 256.0, 1e300, inf};
+    for (const double v : values) EXPECT_EQ(RasterByteLimitedFirst(v), PlainByte(v)) << v;
+}
+
+// Beyond the tame spans, FloorDepth limits to the 32-bit range and takes NaN to 0.
+TEST(GouraudFloorTest, LimitedFloorAtTheRangeEnds) {
+    const double values[] = {2147483647.0, 2147483647.5, 2147483648.0, 1e19, -2147483648.0, -2147483648.5,
+                             std::nextafter(-2147483648.0, 0.0), -1e19, std::nan(""), -2.5, 2.5};
+    for (const double r : values) EXPECT_EQ(FloorDepth(r), PlainFloor(r)) << r;
 }
 
 }  // namespace
