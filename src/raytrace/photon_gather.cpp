@@ -62,17 +62,24 @@ void SelectActiveMap() {
 }
 
 // Restores the max-heap order of the heap's entries 1..n from node k (from 0) downwards.
+// The entry sinking is held aside and written once where it stops, which leaves the heap as
+// swapping it down step by step does.
 void SiftDown(double* distance, std::int32_t* heapIndex, std::int32_t k, std::int32_t n) {
+    const double sinking = distance[k + 1];
+    const std::int32_t sinkingIndex = heapIndex[k + 1];
     for (;;) {
         const std::int32_t c = 2 * k + 1;
-        if (c >= n) return;
+        if (c >= n) break;
+        // The larger child is picked by arithmetic: which one it is, is a coin toss.
         std::int32_t child = c + 1;
-        if (c + 1 < n && distance[c + 2] > distance[c + 1]) child = c + 2;
-        if (distance[k + 1] >= distance[child]) return;
-        std::swap(distance[k + 1], distance[child]);
-        std::swap(heapIndex[k + 1], heapIndex[child]);
+        if (c + 1 < n) child += distance[c + 2] > distance[c + 1];
+        if (sinking >= distance[child]) break;
+        distance[k + 1] = distance[child];
+        heapIndex[k + 1] = heapIndex[child];
         k = child - 1;
     }
+    distance[k + 1] = sinking;
+    heapIndex[k + 1] = sinkingIndex;
 }
 
 // One search of a map, its heap and radius held in locals while the kd-tree is walked: Begin
@@ -151,6 +158,23 @@ inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
     AcceptPhoton(s, index, d);
 }
 
+// OfferPhoton for a heap at least two short of full, which the photon cannot fill: it is
+// appended in line, where AcceptPhoton would append it.
+inline void AppendSeed(PhotonSearch& s, std::int32_t index) {
+    if (s.marks[index]) return;
+    const PhotonRecord& p = s.map[index];
+    ++s.tests;
+    const double dx = p.PositionX - s.pointX, dy = p.PositionY - s.pointY, dz = p.PositionZ - s.pointZ;
+    const double d2 = dx * dx + dy * dy + dz * dz;
+    if (d2 > s.limit) return;
+    const double d = std::sqrt(d2);
+    if (!(d < s.radius)) return;
+    ++s.count;
+    s.distance[s.count] = d;
+    s.heapIndex[s.count] = index;
+    s.maxDistance = std::max(s.maxDistance, d);
+}
+
 void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t index, std::int32_t pool) {
     PhotonSearch s = BeginSearch(map, marks, pool);
     OfferPhoton(s, index);
@@ -175,29 +199,32 @@ double BoxDistance2(const BoxGaps& g) { return g.axis[0] * g.axis[0] + g.axis[1]
 // heap that filled up meanwhile prunes the far side harder. A far side whose box lies wholly
 // beyond the radius is skipped with its node: every photon there would be turned away (the
 // radius only shrinks during a walk), so the heap sees the same insertions in the same order.
-void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, const BoxGaps& gaps) {
-    if (count <= 0) return;
-    if (count <= 2) {
-        OfferPhoton(s, start);
-        if (count == 2) OfferPhoton(s, start + 1);
-        return;
+void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, BoxGaps gaps) {
+    // The far side is walked by the loop, on this call's own copy of the gaps.
+    for (;;) {
+        if (count <= 0) return;
+        if (count <= 2) {
+            OfferPhoton(s, start);
+            if (count == 2) OfferPhoton(s, start + 1);
+            return;
+        }
+        const std::int32_t half = count / 2, node = start + half;
+        const PhotonRecord& n = s.map[node];
+        const int axis = SplitAxisOfFlags[n.Flags & 7];
+        double b = 0;
+        if (axis == 0) b = s.pointX - n.PositionX;
+        if (axis == 1) b = s.pointY - n.PositionY;
+        if (axis == 2) b = s.pointZ - n.PositionZ;
+        const bool left = b <= 0;
+        WalkPhotonTree(s, left ? start : node + 1, left ? half : count - half - 1, gaps);
+        const double gap = std::fabs(b);
+        if (!(gap <= s.radius)) return;
+        if (axis >= 0) gaps.axis[axis] = gap;
+        if (BoxDistance2(gaps) > s.limit) return;
+        OfferPhoton(s, node);
+        start = left ? node + 1 : start;
+        count = left ? count - half - 1 : half;
     }
-    const std::int32_t half = count / 2, node = start + half;
-    const PhotonRecord& n = s.map[node];
-    const int axis = SplitAxisOfFlags[n.Flags & 7];
-    double b = 0;
-    if (axis == 0) b = s.pointX - n.PositionX;
-    if (axis == 1) b = s.pointY - n.PositionY;
-    if (axis == 2) b = s.pointZ - n.PositionZ;
-    const bool left = b <= 0;
-    WalkPhotonTree(s, left ? start : node + 1, left ? half : count - half - 1, gaps);
-    const double gap = std::fabs(b);
-    if (!(gap <= s.radius)) return;
-    BoxGaps far = gaps;
-    if (axis >= 0) far.axis[axis] = gap;
-    if (BoxDistance2(far) > s.limit) return;
-    OfferPhoton(s, node);
-    WalkPhotonTree(s, left ? node + 1 : start, left ? count - half - 1 : half, far);
 }
 
 void SearchPhotonMap(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t pool, std::int32_t start,
@@ -215,7 +242,15 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     const std::int32_t seeds = cached ? PreviousNeighbourCount(depth, Active.which) : 0;
     Table<std::int32_t, 2>& previous = *Active.previous;
     PhotonSearch s = BeginSearch(map, marks, Active.pool);
-    for (std::int32_t i = 1; i <= seeds; ++i) {
+    std::int32_t i = 1;
+    // While the heap is two or more short of full, a photon within the radius is only appended.
+    for (; i <= seeds && s.count < s.pool - 1; ++i) {
+        const std::int32_t p = previous(depth, i);
+        if (p < 0 || p >= Active.count) continue;
+        AppendSeed(s, p);
+        marks[p] = 1;
+    }
+    for (; i <= seeds; ++i) {
         const std::int32_t p = previous(depth, i);
         if (p < 0 || p >= Active.count) continue;
         OfferPhoton(s, p);
@@ -254,15 +289,16 @@ void FilterHeapPhotons(std::int32_t depth) {
         if (cached) previous[i * step] = index;
         const PhotonRecord& p = map[index];
         const double w = -(p.DirectionX * sx + p.DirectionY * sy + p.DirectionZ * sz) / 32767.0;
-        if (!(w > 0)) continue;
         const double facing = std::fabs(p.NormalX * gx + p.NormalY * gy + p.NormalZ * gz) / 32767.0;
-        if (!(facing > 0.70710678)) continue;
         const double ox = p.PositionX - px, oy = p.PositionY - py, oz = p.PositionZ - pz;
         // |(M . o) / d x (d / r)^2|, written so that a photon at the point itself (d = 0) passes.
         const double off = (gx * ox + gy * oy + gz * oz) * d / (r * r);
-        if (!(std::fabs(off) < 0.34)) continue;
-        kept[++count] = {index, p.Light, p.PowerR, p.PowerG, p.PowerB, w, d, ox, oy, oz, 0};
-        radius = std::max(radius, d);
+        // Every photon is written at the next free entry, which only a kept one takes: the tests
+        // decide no jump, as they would at random in the heap's order.
+        const bool keep = (w > 0) & (facing > 0.70710678) & (std::fabs(off) < 0.34);
+        kept[count + 1] = {index, p.Light, p.PowerR, p.PowerG, p.PowerB, w, d, ox, oy, oz, 0};
+        count += keep;
+        radius = std::max(radius, keep ? d : 0.0);
     }
     GatherPhotonCount = count;
     PhotonSearchRadius = PhotonMaxDistance = radius;
@@ -426,32 +462,35 @@ double PhotonCoverage(bool frameReady) {
         // Grids up to 64 cells wide as one bit row per grid row: a photon marks its cell, the
         // first photon of a cell ORs its stamp into the covered rows, and the covered cells are
         // counted inside the disc once at the end.
-        std::uint64_t photonRows[64] = {}, coveredRows[64] = {}, stampRows[64] = {};
+        // The covered cells are the union of the stamps around the photons' cells, so a cell met
+        // again ORs in nothing new and needs no test. Grid row cy is covered row cy + stamp: the
+        // stamp's rows above row 0 and below row g land in rows that are never counted.
+        std::uint64_t coveredRows[128] = {}, stampRows[64] = {};
         for (int dy = 0; dy < side; ++dy)
             for (int dx = 0; dx < side; ++dx)
                 if (StampCells[static_cast<std::size_t>(dy * side + dx)]) stampRows[dy] |= std::uint64_t{1} << dx;
+        std::uint64_t* covering = coveredRows + stamp;
         // Once every disc cell is covered the remaining photons change nothing: the rows are
         // checked every few photons.
         const std::uint64_t* disc = DiscRows[Active.which].data();
         const auto discCovered = [&] {
             for (int cy = 0; cy <= g; ++cy)
-                if ((coveredRows[cy] & disc[cy]) != disc[cy]) return false;
+                if ((covering[cy] & disc[cy]) != disc[cy]) return false;
             return true;
         };
         for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
             if ((i & 15) == 0 && discCovered()) break;
             int x = 0, y = 0;
             cellOf(kept[i], x, y);
-            const std::uint64_t bit = std::uint64_t{1} << x;
-            if (photonRows[y] & bit) continue;
-            photonRows[y] |= bit;
-            for (int cy = std::max(0, y - stamp); cy <= std::min(g, y + stamp); ++cy) {
-                const std::uint64_t row = stampRows[cy - y + stamp];
-                coveredRows[cy] |= x >= stamp ? row << (x - stamp) : row >> (stamp - x);
+            std::uint64_t* rows = coveredRows + y;
+            if (x >= stamp) {
+                for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] << (x - stamp);
+            } else {
+                for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] >> (stamp - x);
             }
         }
         int covered = 0;
-        for (int cy = 0; cy <= g; ++cy) covered += std::popcount(coveredRows[cy] & disc[cy]);
+        for (int cy = 0; cy <= g; ++cy) covered += std::popcount(covering[cy] & disc[cy]);
         return covered / area;
     }
     // Wider grids cell by cell; the grid is clear between gathers, and only the cells marked
@@ -525,20 +564,31 @@ bool EstimatePhotonMap(bool frameReady) {
     }
     // The emitter's sums are looked up again only when the emitter changes.
     const int weightEntry = Active.weight, colourEntry = Active.colour;
+    // The running sums stay in locals while the emitter stays the same: each addition is the
+    // one the work entry would take, in the same order.
     int light = -1;
     float* work = nullptr;
+    float sumW = 0, sumR = 0, sumG = 0, sumB = 0;
+    const auto put = [&] {
+        work[weightEntry] = sumW;
+        work[colourEntry] = sumR, work[colourEntry + 1] = sumG, work[colourEntry + 2] = sumB;
+    };
     for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
         const GatherPhotonEntry& e = kept[i];
         const double weight = e.Weight;
         if (!(weight > 1e-9)) continue;
         if (e.Light != light) {
+            if (work) put();
             light = e.Light;
             work = PhotonGatherWork(light);
+            sumW = work[weightEntry];
+            sumR = work[colourEntry], sumG = work[colourEntry + 1], sumB = work[colourEntry + 2];
         }
-        work[weightEntry] += static_cast<float>(weight);
-        work[colourEntry] += static_cast<float>(e.PowerR * weight);
-        work[colourEntry + 1] += static_cast<float>(e.PowerG * weight);
-        work[colourEntry + 2] += static_cast<float>(e.PowerB * weight);
+        sumW += static_cast<float>(weight);
+        sumR += static_cast<float>(e.PowerR * weight);
+        sumG += static_cast<float>(e.PowerG * weight);
+        sumB += static_cast<float>(e.PowerB * weight);
     }
+    if (work) put();
     return true;
 }

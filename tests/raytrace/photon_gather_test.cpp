@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <set>
 #include <vector>
@@ -270,6 +271,73 @@ TEST_F(PhotonGatherTest, PrunedSearchLeavesTheSameHeapAsThePlainWalk) {
     EXPECT_LT(prunedTests, plainTests) << "the pruned walk measures fewer photons";
 }
 
+// A max-heap of nearest photons kept the textbook way: appended while it fills, ordered bottom-up
+// once full (node k from 0 is entry k + 1), then the root replaced by each nearer photon and
+// swapped down past its larger child while that child is larger.
+struct TextbookHeap {
+    int pool;
+    double radius;
+    std::vector<double> distance{0};
+    std::vector<std::int32_t> index{0};
+
+    void Sink(std::size_t k) {
+        const std::size_t n = distance.size() - 1;
+        for (std::size_t c = 2 * k + 1; c < n; c = 2 * k + 1) {
+            std::size_t child = c + 1;
+            if (c + 1 < n && distance[c + 2] > distance[c + 1]) child = c + 2;
+            if (distance[k + 1] >= distance[child]) return;
+            std::swap(distance[k + 1], distance[child]);
+            std::swap(index[k + 1], index[child]);
+            k = child - 1;
+        }
+    }
+    void Offer(std::int32_t i, double d) {
+        if (!(d < radius)) return;
+        if (static_cast<int>(distance.size()) - 1 < pool) {
+            distance.push_back(d), index.push_back(i);
+            if (static_cast<int>(distance.size()) - 1 == pool) {
+                for (int k = pool / 2 - 1; k >= 0; --k) Sink(static_cast<std::size_t>(k));
+                radius = distance[1];
+            }
+            return;
+        }
+        distance[1] = d, index[1] = i;
+        Sink(0);
+        radius = distance[1];
+    }
+};
+
+// Photons offered one by one in a seeded order, with runs of equal distances, from pools of 3 to
+// more than are offered: the heap holds the same entries in the same places as the textbook one.
+TEST_F(PhotonGatherTest, OfferedPhotonsLeaveTheHeapOfATextbookMaxHeap) {
+    std::mt19937 random(31337);
+    std::uniform_int_distribution<int> coarse(-40, 40);
+    std::vector<PhotonRecord> photons;
+    for (int i = 0; i < 900; ++i) photons.push_back(Photon({coarse(random) * 0.25, 0, coarse(random) * 0.125}));
+    GlobalPhotonMap = photons, GlobalPhotonCount = static_cast<std::int32_t>(photons.size());
+    std::vector<std::int32_t> order(photons.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
+    for (const int pool : {3, 4, 40, 401, 1000}) {
+        Pools(pool, 10);
+        std::shuffle(order.begin(), order.end(), random);
+        At({0.3, 0, -0.2}, 6);
+        PhotonHeapCount = 0, PhotonSearchRadius = 9, PhotonMaxDistance = -1;
+        TextbookHeap want{pool, 9};
+        for (const std::int32_t i : order) {
+            const PhotonRecord& p = photons[static_cast<std::size_t>(i)];
+            const double dx = p.PositionX - 0.3, dy = p.PositionY, dz = p.PositionZ + 0.2;
+            want.Offer(i, std::sqrt(dx * dx + dy * dy + dz * dz));
+            AddGlobalPhotonCandidate(i);
+        }
+        ASSERT_EQ(PhotonHeapCount, static_cast<int>(want.distance.size()) - 1) << "pool " << pool;
+        for (int k = 1; k <= PhotonHeapCount; ++k) {
+            ASSERT_EQ(PhotonHeapIndex[k], want.index[k]) << "pool " << pool << " entry " << k;
+            ASSERT_EQ(PhotonHeapDistance[k], want.distance[k]) << "pool " << pool << " entry " << k;
+        }
+        EXPECT_EQ(PhotonSearchRadius, want.radius) << "pool " << pool;
+    }
+}
+
 TEST_F(PhotonGatherTest, PhotonExactlyAtTheSearchRadiusIsNotTaken) {
     GlobalGatherRadius = 2;
     Fill({Photon({0, 0, 0.5}), Photon({0, 0, 1}), Photon({0, 0, -1.5}), Photon({2, 0, 0}), Photon({-2, 0, 0}),
@@ -331,7 +399,7 @@ TEST_F(PhotonGatherTest, ThreeKeptPhotonsGiveAnEstimateAndTwoDoNot) {
 // the disc's axes T1, T2 scaled by c / r and rounded, kept to the grid) is marked once, and
 // around a newly marked cell every cell of the stamp square that lies inside the disc and inside
 // the stamp's circle of radius s + 1 is counted once (s = sqrt(area / (pi kept))).
-double StampedShare(int g) {
+double StampedShare(int g, const std::vector<PhotonRecord>& map = GlobalPhotonMap) {
     const double c = (g - 1) / 2.0, area = M_PI * c * c;
     const double s = std::sqrt(area / (M_PI * GatherPhotonCount));
     const int stamp = static_cast<int>(std::floor(s)) + 1;
@@ -343,7 +411,7 @@ double StampedShare(int g) {
     int covered = 0;
     const double r = PhotonMaxDistance;
     for (int i = 1; i <= GatherPhotonCount; ++i) {
-        const PhotonRecord& p = GlobalPhotonMap[GatherPhotonList[i].Index];
+        const PhotonRecord& p = map[GatherPhotonList[i].Index];
         const V o{p.PositionX - CurrentPointX, p.PositionY - CurrentPointY, p.PositionZ - CurrentPointZ};
         const auto cell = [&](V t) {
             const double along = t[0] * o[0] + t[1] * o[1] + t[2] * o[2];
@@ -435,6 +503,126 @@ TEST_F(PhotonGatherTest, GaussianWeightAndCoverageGridSize) {
     Pools(100, 50);
     EXPECT_EQ(GlobalCoverageGridSize, 10);
     EXPECT_EQ(CausticCoverageGridSize, 7);
+}
+
+// One map's estimate worked plainly from the heap its search left, one photon at a time: the
+// filters in the heap's order, the radius of the kept photons, the covered share, each photon's
+// weight energy x Gaussian x cosine / (pi r^2 share) and the emitters' float sums in the kept
+// order (weights of 1e-9 or less left out). Returns the kept photons' map indices.
+std::vector<std::int32_t> PlainEstimate(const std::vector<PhotonRecord>& map, int energyEntry, int gridSize,
+                                        std::map<int, std::array<float, 4>>& sums) {
+    double heapRadius = -1;
+    for (int i = 1; i <= PhotonHeapCount; ++i) heapRadius = std::max(heapRadius, PhotonHeapDistance[i]);
+    if (!(PhotonHeapCount > 2 && heapRadius > 1e-9)) return {};
+    const V s{SurfaceNormalX, SurfaceNormalY, SurfaceNormalZ}, m{GatherNormalX, GatherNormalY, GatherNormalZ};
+    struct Kept {
+        std::int32_t index;
+        double d, cosine;
+    };
+    std::vector<Kept> kept;
+    double r = 0;
+    for (int i = 1; i <= PhotonHeapCount; ++i) {
+        const PhotonRecord& p = map[PhotonHeapIndex[i]];
+        const double d = PhotonHeapDistance[i];
+        const double cosine = -(p.DirectionX * s[0] + p.DirectionY * s[1] + p.DirectionZ * s[2]) / 32767.0;
+        if (cosine <= 0) continue;
+        if (std::fabs(p.NormalX * m[0] + p.NormalY * m[1] + p.NormalZ * m[2]) / 32767.0 <= 0.70710678) continue;
+        const V o{p.PositionX - CurrentPointX, p.PositionY - CurrentPointY, p.PositionZ - CurrentPointZ};
+        if (std::fabs((m[0] * o[0] + m[1] * o[1] + m[2] * o[2]) * d / (heapRadius * heapRadius)) >= 0.34) continue;
+        kept.push_back({PhotonHeapIndex[i], d, cosine});
+        r = std::max(r, d);
+    }
+    std::vector<std::int32_t> indices;
+    for (const Kept& k : kept) indices.push_back(k.index);
+    if (!(kept.size() > 2 && r > 1e-9)) return indices;
+    const double share = StampedShare(gridSize, map);
+    if (!(share > 1e-9)) return indices;
+    const double disc = M_PI * r * r * share;
+    for (const Kept& k : kept) {
+        const PhotonRecord& p = map[k.index];
+        const float energy = LightRecordTable[p.Light].PhotonWork[energyEntry];
+        const double weight = energy * GaussianPhotonWeight(k.d, r) * k.cosine / disc;
+        if (!(weight > 1e-9)) continue;
+        std::array<float, 4>& sum = sums[p.Light];
+        sum[0] += static_cast<float>(weight);
+        sum[1] += static_cast<float>(p.PowerR * weight);
+        sum[2] += static_cast<float>(p.PowerG * weight);
+        sum[3] += static_cast<float>(p.PowerB * weight);
+    }
+    return indices;
+}
+
+// Two emitters whose photons lie mixed in the maps, with powers of their own; some photons arrive
+// from behind, lie on turned surfaces or above the tangent plane. Points walk over the floor one
+// after the other at a seeded depth, each estimate starting from empty sums: every emitter's sums
+// are bit for bit those of the plain estimate over the same heap, for both maps.
+TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
+    constexpr int Second = 9;
+    LightCount = 2, LightList[2] = Second, LightOn[Second] = 1;
+    LightRecordTable[Second] = LightRecordTable[Light];
+    LightRecordTable[Light].PhotonWork[PhotonGlobalEnergy] = 0.013f;
+    LightRecordTable[Second].PhotonWork[PhotonGlobalEnergy] = 0.021f;
+    LightRecordTable[Light].PhotonWork[PhotonCausticEnergy] = 0.04f;
+    LightRecordTable[Second].PhotonWork[PhotonCausticEnergy] = 0.007f;
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<double> u(-1, 1), unit(0, 1);
+    const auto photons = [&](int n, double spread) {
+        std::vector<PhotonRecord> m;
+        for (int i = 0; i < n; ++i) {
+            const double lift = i % 11 == 0 ? 3 * unit(random) : 0.02 * u(random);
+            const V direction = i % 7 == 0 ? V{u(random), 0.5, u(random)} : V{0.4 * u(random), -1, 0.4 * u(random)};
+            const V normal = i % 9 == 0 ? V{1.5 * u(random), 1, 1.5 * u(random)} : V{0, 1, 0};
+            PhotonRecord p = Photon({spread * u(random), lift, spread * u(random)}, direction, normal);
+            p.Light = static_cast<std::int16_t>(unit(random) < 0.5 ? Light : Second);
+            p.PowerR = static_cast<std::uint8_t>(255 * unit(random));
+            p.PowerG = static_cast<std::uint8_t>(255 * unit(random));
+            p.PowerB = static_cast<std::uint8_t>(255 * unit(random));
+            m.push_back(p);
+        }
+        return m;
+    };
+    struct Case {
+        int pool, causticPool;
+        double spread;
+    } cases[] = {{400, 60, 20}, {40, 12, 6}, {3000, 30, 25}};  // 3000: a grid wider than 64 cells
+    for (const Case& k : cases) {
+        Pools(k.pool, k.causticPool);
+        Fill(photons(4 * k.pool, k.spread));
+        Fill(photons(k.causticPool * 3 / 2, k.spread / 3), true);
+        GlobalGatherRadius = k.spread / 2, CausticGatherRadius = k.spread / 4;
+        int estimates = 0;
+        for (int step = 0; step < 20; ++step) {
+            const double x = 0.02 * k.spread * step - 0.2 * k.spread, z = 0.1 * k.spread * u(random);
+            At({x, 0, z}, step % 4 == 3 ? 6 : 1);
+            for (const bool caustic : {false, true}) {
+                const int energy = caustic ? PhotonCausticEnergy : PhotonGlobalEnergy;
+                const int weight = caustic ? PhotonCausticWeight : PhotonGlobalWeight;
+                const int colour = caustic ? PhotonCausticR : PhotonGlobalR;
+                for (const int light : {Light, Second}) std::fill_n(PhotonGatherWork(light), 10, 0.0f);
+                CausticPhase = caustic ? 255 : 0;
+                EstimatePhotonMap(false);
+                CausticPhase = 0;
+                std::map<int, std::array<float, 4>> want;
+                const std::vector<PhotonRecord>& map = caustic ? CausticPhotonMap : GlobalPhotonMap;
+                const int grid = caustic ? CausticCoverageGridSize : GlobalCoverageGridSize;
+                const std::vector<std::int32_t> kept = PlainEstimate(map, energy, grid, want);
+                if (kept.size() > 2) {
+                    ASSERT_EQ(GatherPhotonCount, static_cast<int>(kept.size())) << "pool " << k.pool << " step " << step;
+                    for (int i = 1; i <= GatherPhotonCount; ++i) ASSERT_EQ(GatherPhotonList[i].Index, kept[i - 1]);
+                }
+                estimates += !want.empty();
+                for (const int light : {Light, Second}) {
+                    const std::array<float, 4> sum = want[light];
+                    const float* work = PhotonGatherWork(light);
+                    EXPECT_EQ(work[weight], sum[0]) << "pool " << k.pool << " step " << step << " light " << light;
+                    for (int c = 0; c < 3; ++c)
+                        EXPECT_EQ(work[colour + c], sum[1 + c]) << "pool " << k.pool << " step " << step << " light "
+                                                                << light << " colour " << c;
+                }
+            }
+        }
+        EXPECT_GT(estimates, 20) << "pool " << k.pool;
+    }
 }
 
 TEST_F(PhotonGatherTest, WithoutPhotonIlluminationALightsShareStaysWithinItsOwnColour) {
