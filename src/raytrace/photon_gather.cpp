@@ -122,14 +122,19 @@ void EndSearch(const PhotonSearch& s) {
     PhotonCandidateTests += s.tests;
 }
 
+// Appends a photon at distance d to a heap that is not yet full.
+inline void AppendPhoton(PhotonSearch& s, std::int32_t index, double d) {
+    ++s.count;
+    s.distance[s.count] = d;
+    s.heapIndex[s.count] = index;
+    s.maxDistance = std::max(s.maxDistance, d);
+}
+
 // Puts a photon nearer than the radius into the heap: appended while the heap fills (made a
 // heap once full), else in place of the farthest.
 [[gnu::noinline]] void AcceptPhoton(PhotonSearch& s, std::int32_t index, double d) {
     if (s.count < s.pool) {
-        ++s.count;
-        s.distance[s.count] = d;
-        s.heapIndex[s.count] = index;
-        s.maxDistance = std::max(s.maxDistance, d);
+        AppendPhoton(s, index, d);
         if (s.count == s.pool) {
             for (std::int32_t k = s.pool / 2 - 1; k >= 0; --k) SiftDown(s.distance, s.heapIndex, k, s.pool);
             s.radius = s.distance[1];
@@ -144,35 +149,30 @@ void EndSearch(const PhotonSearch& s) {
     }
 }
 
-inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
-    if (s.marks[index]) return;
+// Whether a photon not yet taken lies nearer than the radius, with its distance in d.
+inline bool WithinRadius(PhotonSearch& s, std::int32_t index, double& d) {
+    if (s.marks[index]) return false;
     const PhotonRecord& p = s.map[index];
     ++s.tests;
     const double dx = p.PositionX - s.pointX, dy = p.PositionY - s.pointY, dz = p.PositionZ - s.pointZ;
     const double d2 = dx * dx + dy * dy + dz * dz;
     // Clearly beyond the radius R: with d^2 > R^2 (1 + 1e-12) even the rounded root is not below
     // R, so the root is not needed.
-    if (d2 > s.limit) return;
-    const double d = std::sqrt(d2);
-    if (!(d < s.radius)) return;
-    AcceptPhoton(s, index, d);
+    if (d2 > s.limit) return false;
+    d = std::sqrt(d2);
+    return d < s.radius;
+}
+
+inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
+    double d = 0;
+    if (WithinRadius(s, index, d)) AcceptPhoton(s, index, d);
 }
 
 // OfferPhoton for a heap at least two short of full, which the photon cannot fill: it is
 // appended in line, where AcceptPhoton would append it.
 inline void AppendSeed(PhotonSearch& s, std::int32_t index) {
-    if (s.marks[index]) return;
-    const PhotonRecord& p = s.map[index];
-    ++s.tests;
-    const double dx = p.PositionX - s.pointX, dy = p.PositionY - s.pointY, dz = p.PositionZ - s.pointZ;
-    const double d2 = dx * dx + dy * dy + dz * dz;
-    if (d2 > s.limit) return;
-    const double d = std::sqrt(d2);
-    if (!(d < s.radius)) return;
-    ++s.count;
-    s.distance[s.count] = d;
-    s.heapIndex[s.count] = index;
-    s.maxDistance = std::max(s.maxDistance, d);
+    double d = 0;
+    if (WithinRadius(s, index, d)) AppendPhoton(s, index, d);
 }
 
 void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t index, std::int32_t pool) {
