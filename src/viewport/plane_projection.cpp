@@ -132,9 +132,3 @@ void ProjectPlaneViewPoints() {
         if (ObjectFrustumCode[n] != 0) ProjectObjectPoints(n);
     }
 }
-
-long double ProjectedTurn(int a, int b, int c) {
-    const auto x = [](int p) { return static_cast<long long>(ScratchIntA[p]); };
-    const auto y = [](int p) { return static_cast<long long>(ScratchIntB[p]); };
-    return static_cast<long double>(x(b) - x(a)) * (y(c) - y(b)) - static_cast<long double>(x(c) - x(b)) * (y(b) - y(a));
-}

@@ -208,7 +208,7 @@ void FacetPass(SolidBackEnd& out, int n, const ObjectState& s, const ViewportRec
     const bool objectSelected = (ObjectSelected(ObjectGroup, n) & 1) != 0;
     for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
         const int a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
-        const long double turn = ProjectedTurn(a, b, c);
+        const int turn = ProjectedTurnSign(a, b, c);
         if (!s.twoSided && turn <= 0) {
             if (s.marks)
                 for (int p : {a, b, c}) ScratchByteA[p] = std::max<std::uint8_t>(ScratchByteA[p], 1);

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/pool_tables.h"
+
 // Sets the two origins of the current view for slot n.
 void ComputeViewOrigin(int n);
 // World point to screen, unrounded. Another view type leaves the outputs as they were.
@@ -21,10 +23,16 @@ void ComputeViewWorldRect();
 // (y), ScratchIntC (depth, only while ShadedCameraDrawing) and MeshMarkByte (1 outside the client
 // rectangle); ObjectFrustumCode is 16 for those drawn, 0 for the rest.
 void ProjectPlaneViewPoints();
-// The turn of the facet of projected points a, b, c (ScratchIntA, ScratchIntB): twice its signed
-// area on the screen, positive when it faces the viewer. Worked out wide enough for points
-// projected to the ends of the int range.
-long double ProjectedTurn(int a, int b, int c);
+// The sign of the turn of the facet of projected points a, b, c (ScratchIntA, ScratchIntB), twice
+// its signed area on the screen: 1 when it faces the viewer, -1 facing away, 0 edge-on. Exact for
+// points projected to the ends of the int range: the differences take 33 bits, the products 66.
+inline int ProjectedTurnSign(int a, int b, int c) {
+    using Wide = __int128;
+    const auto x = [](int p) { return static_cast<Wide>(ScratchIntA[p]); };
+    const auto y = [](int p) { return static_cast<Wide>(ScratchIntB[p]); };
+    const Wide turn = (x(b) - x(a)) * (y(c) - y(b)) - (x(c) - x(b)) * (y(b) - y(a));
+    return (turn > 0) - (turn < 0);
+}
 // Sets ObjectFrustumCode[n] to 16 when the object's box, widened by a world unit, meets the view.
 void CullObjectToPlaneView(int n, int viewType);
 

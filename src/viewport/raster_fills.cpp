@@ -196,28 +196,33 @@ void SetGouraudFloorByRounding(bool on) { FloorByRoundingNow = on && ProcessorRo
 
 namespace {
 
-// Whether the Gouraud span of row y from (x1, z1) to (x2, z2) would draw nothing on p because it
-// lies wholly behind the stored depths (only a tame span is looked at), or wholly outside.
-bool GouraudSpanHidden(const RasterPicture& p, int y, int x1, int z1, int x2, int z2) {
+// A Gouraud span cut to the picture, and whether it is tame.
+struct GouraudCut {
     SpanCut c;
-    if (!CutSpan(p.w, y, p.h, x1, x2, c)) return true;
-    if (!TameSpan(z1, z2, c.steps)) return false;
-    const std::int32_t* depth = p.depth + p.Index(c.xs, y);
-    const int count = c.xe - c.xs + 1;
+    bool tame;
+};
+
+// Cuts the Gouraud span of row y from (x1, z1) to (x2, z2) to p; false when it would draw nothing
+// there: nothing of it inside, or (only a tame span is looked at) wholly behind the stored depths.
+inline bool CutShownGouraud(const RasterPicture& p, int y, int x1, int z1, int x2, int z2, GouraudCut& g) {
+    if (!CutSpan(p.w, y, p.h, x1, x2, g.c)) return false;
+    g.tame = TameSpan(z1, z2, g.c.steps);
+    if (!g.tame) return true;
+    const std::int32_t* depth = p.depth + p.Index(g.c.xs, y);
+    const int count = g.c.xe - g.c.xs + 1;
     const std::int32_t deepest = std::max(z1, z2);
-    return FloorByRoundingNow ? WhollyBehindSse41(depth, count, deepest) : WhollyBehindPlain(depth, count, deepest);
+    return !(FloorByRoundingNow ? WhollyBehindSse41(depth, count, deepest) : WhollyBehindPlain(depth, count, deepest));
 }
 
 using Lanes = double __attribute__((vector_size(16)));
 
-// Gouraud span on picture p: colour from `from` to `to`; the strict rule s < z. Leaves the colour
-// of its last pixel drawn in `last` and returns whether it drew one. The four slopes divide two
-// at a time (each lane IEEE's own quotient).
+// The Gouraud span of row y cut by g on picture p: colour from `from` to `to`; the strict rule
+// s < z. Leaves the colour of its last pixel drawn in `last` and returns whether it drew one. The
+// four slopes divide two at a time (each lane IEEE's own quotient).
 template <bool Stippled>
-bool GouraudRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2, const double from[3],
+bool GouraudRun(const RasterPicture& p, int y, const GouraudCut& g, int z1, int z2, const double from[3],
                 const double to[3], std::uint8_t last[3]) {
-    SpanCut c;
-    if (!CutSpan(p.w, y, p.h, x1, x2, c)) return false;
+    const SpanCut& c = g.c;
     std::uint32_t row = 0xFFFFFFFFu;
     if (Stippled && !StippleRow(y, row)) return false;
     Lanes depthRed = {0, 0}, greenBlue = {0, 0};
@@ -233,7 +238,7 @@ bool GouraudRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2, c
     const GouraudSteps s{p.rgb + 3 * i, p.depth + i, c.xs, c.xe - c.xs + 1,
                          z1 + dz * skipped, dz, from[0] + step[0] * skipped, from[1] + step[1] * skipped,
                          from[2] + step[2] * skipped, step[0], step[1], step[2], row};
-    if (!TameSpan(z1, z2, c.steps)) return GouraudPixels<Stippled, LimitedFloor>(s, last);
+    if (!g.tame) return GouraudPixels<Stippled, LimitedFloor>(s, last);
     if (FloorByRoundingNow) return TameGouraudRounding<Stippled>(s, last);
     return TameGouraudPlain<Stippled>(s, last);
 }
@@ -243,8 +248,9 @@ void GouraudSpan(int y, int x1, int z1, int x2, int z2) {
     RasterPicture p;
     if (!CurrentRasterPicture(p, true)) return;
     std::uint8_t last[3];
-    if (GouraudSpanHidden(p, y, x1, z1, x2, z2)) return;
-    if (GouraudRun<Stippled>(p, y, x1, z1, x2, z2, RasterShadeFrom, RasterShadeTo, last))
+    GouraudCut g;
+    if (!CutShownGouraud(p, y, x1, z1, x2, z2, g)) return;
+    if (GouraudRun<Stippled>(p, y, g, z1, z2, RasterShadeFrom, RasterShadeTo, last))
         SetRasterColor(last[0], last[1], last[2]);
 }
 
@@ -510,7 +516,7 @@ void FillPolygonDepth(int n) {
                          });
 }
 
-// Every span leaves its ends' colours in RasterShadeFrom / RasterShadeTo and the colour of the
+// Leaves the last span's ends' colours in RasterShadeFrom / RasterShadeTo and the colour of the
 // last pixel drawn in RasterColor. A span wholly behind what is drawn is passed over before its
 // colours are worked out; the last span's colours are worked out at the end.
 void FillPolygonGouraud(int n) {
@@ -524,13 +530,15 @@ void FillPolygonGouraud(int n) {
         n, lists, [&](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
             any = true, lastSmall = s, lastLarge = l;
             const int za = DepthAt(v, s), zb = DepthAt(v, l);
-            if (GouraudSpanHidden(p, y, a, za, b, zb)) return;
-            ColorsAt(v, s, RasterShadeFrom);
-            ColorsAt(v, l, RasterShadeTo);
+            GouraudCut g;
+            if (!CutShownGouraud(p, y, a, za, b, zb, g)) return;
+            double from[3], to[3];
+            ColorsAt(v, s, from);
+            ColorsAt(v, l, to);
             if (stippled)
-                wrote |= GouraudRun<true>(p, y, a, za, b, zb, RasterShadeFrom, RasterShadeTo, last);
+                wrote |= GouraudRun<true>(p, y, g, za, zb, from, to, last);
             else
-                wrote |= GouraudRun<false>(p, y, a, za, b, zb, RasterShadeFrom, RasterShadeTo, last);
+                wrote |= GouraudRun<false>(p, y, g, za, zb, from, to, last);
         });
     if (any) {
         ColorsAt(v, lastSmall, RasterShadeFrom);

@@ -96,7 +96,7 @@ void FacetPass(WireBackEnd& out, int n, const ObjectPlan& plan, const LineChoice
         if (plan.markPoints)
             for (int p : {a, b, c}) ScratchByteA[p] = std::max<std::uint8_t>(ScratchByteA[p], 1);
         if (plan.cull) {
-            if (ProjectedTurn(a, b, c) <= 0) continue;  // faces away, or is seen edge-on
+            if (ProjectedTurnSign(a, b, c) <= 0) continue;  // faces away, or is seen edge-on
         }
         if (plan.markPoints)
             for (int p : {a, b, c}) ScratchByteA[p] = 2;
