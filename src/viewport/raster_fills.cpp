@@ -135,50 +135,52 @@ struct GouraudSteps {
     return true;
 }
 
+using Lanes = double __attribute__((vector_size(16)));
+
+// RasterByteLimitedFirst of both lanes, as 32-bit integers in the low two: the same limits,
+// sums and truncation, each lane IEEE's own.
+[[gnu::always_inline]] inline __m128i LimitedBytes(Lanes v) {
+    const __m128d shift = _mm_set1_pd(6755399441055744.0);
+    const __m128d low = _mm_max_pd(static_cast<__m128d>(v), _mm_setzero_pd());
+    const __m128d c = _mm_min_pd(low, _mm_set1_pd(255.0));
+    return _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(c, shift), shift));
+}
+
 // The span's pixels under the strict rule stored < z; leaves the colour of the last pixel drawn
 // in `last` and returns whether it drew one. Locals throughout: the byte stores may alias
-// anything, so nothing read in the loop stays behind a pointer.
+// anything, so nothing read in the loop stays behind a pointer. Red and green step as one pair
+// of lanes, blue and the depth as another.
 template <bool Stippled, class Floor>
 [[gnu::always_inline]] inline bool GouraudPixels(const GouraudSteps& s, std::uint8_t last[3]) {
     std::uint8_t* rgb = s.rgb;
     std::int32_t* depth = s.depth;
-    double r = s.r, red = s.red, green = s.green, blue = s.blue;
-    const double dz = s.dz, stepRed = s.stepRed, stepGreen = s.stepGreen, stepBlue = s.stepBlue;
+    Lanes redGreen = {s.red, s.green}, blueDepth = {s.blue, s.r};
+    const Lanes stepRedGreen = {s.stepRed, s.stepGreen}, stepBlueDepth = {s.stepBlue, s.dz};
     const std::uint32_t row = s.row;
     std::uint8_t lastRed = 0, lastGreen = 0, lastBlue = 0;
     bool wrote = false;
     const int end = s.first + s.count;
-    for (int x = s.first; x < end; ++x, rgb += 3, ++depth, r += dz) {
-        const std::int32_t z = Floor::Of(r);
+    for (int x = s.first; x < end; ++x, rgb += 3, ++depth) {
+        const std::int32_t z = Floor::Of(blueDepth[1]);
         if ((!Stippled || MaskBit(row, x)) && *depth < z) {
-            lastRed = RasterByteLimitedFirst(red), lastGreen = RasterByteLimitedFirst(green),
-            lastBlue = RasterByteLimitedFirst(blue);
+            const __m128i rg = LimitedBytes(redGreen), b = LimitedBytes(blueDepth);
+            lastRed = static_cast<std::uint8_t>(_mm_cvtsi128_si32(rg));
+            lastGreen = static_cast<std::uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(rg, 4)));
+            lastBlue = static_cast<std::uint8_t>(_mm_cvtsi128_si32(b));
             rgb[0] = lastRed, rgb[1] = lastGreen, rgb[2] = lastBlue;
             *depth = z;
             wrote = true;
         }
-        red += stepRed, green += stepGreen, blue += stepBlue;
+        redGreen += stepRedGreen, blueDepth += stepBlueDepth;
     }
     if (wrote) last[0] = lastRed, last[1] = lastGreen, last[2] = lastBlue;
     return wrote;
 }
 
+// A span that is not tame: its depths limited to the 32-bit range. Out of line, as it is rare.
 template <bool Stippled>
-bool TameGouraudPlain(const GouraudSteps& s, std::uint8_t last[3]) {
-    return GouraudPixels<Stippled, TruncatingFloor>(s, last);
-}
-
-template <bool Stippled>
-[[gnu::target("sse4.1")]] bool TameGouraudRounding(const GouraudSteps& s, std::uint8_t last[3]) {
-    return GouraudPixels<Stippled, RoundingFloor>(s, last);
-}
-
-bool WhollyBehindPlain(const std::int32_t* depth, int count, std::int32_t deepest) {
-    return WhollyBehind(depth, count, deepest);
-}
-
-[[gnu::target("sse4.1")]] bool WhollyBehindSse41(const std::int32_t* depth, int count, std::int32_t deepest) {
-    return WhollyBehind(depth, count, deepest);
+[[gnu::noinline]] bool WildGouraudPixels(const GouraudSteps& s, std::uint8_t last[3]) {
+    return GouraudPixels<Stippled, LimitedFloor>(s, last);
 }
 
 bool FloorByRoundingNow = ProcessorRoundsToFloor();
@@ -204,24 +206,21 @@ struct GouraudCut {
 
 // Cuts the Gouraud span of row y from (x1, z1) to (x2, z2) to p; false when it would draw nothing
 // there: nothing of it inside, or (only a tame span is looked at) wholly behind the stored depths.
-inline bool CutShownGouraud(const RasterPicture& p, int y, int x1, int z1, int x2, int z2, GouraudCut& g) {
+[[gnu::always_inline]] inline bool CutShownGouraud(const RasterPicture& p, int y, int x1, int z1, int x2, int z2,
+                                                   GouraudCut& g) {
     if (!CutSpan(p.w, y, p.h, x1, x2, g.c)) return false;
     g.tame = TameSpan(z1, z2, g.c.steps);
     if (!g.tame) return true;
-    const std::int32_t* depth = p.depth + p.Index(g.c.xs, y);
-    const int count = g.c.xe - g.c.xs + 1;
-    const std::int32_t deepest = std::max(z1, z2);
-    return !(FloorByRoundingNow ? WhollyBehindSse41(depth, count, deepest) : WhollyBehindPlain(depth, count, deepest));
+    return !WhollyBehind(p.depth + p.Index(g.c.xs, y), g.c.xe - g.c.xs + 1, std::max(z1, z2));
 }
 
-using Lanes = double __attribute__((vector_size(16)));
-
 // The Gouraud span of row y cut by g on picture p: colour from `from` to `to`; the strict rule
-// s < z. Leaves the colour of its last pixel drawn in `last` and returns whether it drew one. The
-// four slopes divide two at a time (each lane IEEE's own quotient).
-template <bool Stippled>
-bool GouraudRun(const RasterPicture& p, int y, const GouraudCut& g, int z1, int z2, const double from[3],
-                const double to[3], std::uint8_t last[3]) {
+// s < z; a tame span's depths floored by TameFloor. Leaves the colour of its last pixel drawn in
+// `last` and returns whether it drew one. The four slopes divide two at a time (each lane IEEE's
+// own quotient).
+template <bool Stippled, class TameFloor>
+[[gnu::always_inline]] inline bool GouraudRun(const RasterPicture& p, int y, const GouraudCut& g, int z1, int z2,
+                                              const double from[3], const double to[3], std::uint8_t last[3]) {
     const SpanCut& c = g.c;
     std::uint32_t row = 0xFFFFFFFFu;
     if (Stippled && !StippleRow(y, row)) return false;
@@ -238,20 +237,33 @@ bool GouraudRun(const RasterPicture& p, int y, const GouraudCut& g, int z1, int 
     const GouraudSteps s{p.rgb + 3 * i, p.depth + i, c.xs, c.xe - c.xs + 1,
                          z1 + dz * skipped, dz, from[0] + step[0] * skipped, from[1] + step[1] * skipped,
                          from[2] + step[2] * skipped, step[0], step[1], step[2], row};
-    if (!g.tame) return GouraudPixels<Stippled, LimitedFloor>(s, last);
-    if (FloorByRoundingNow) return TameGouraudRounding<Stippled>(s, last);
-    return TameGouraudPlain<Stippled>(s, last);
+    if (!g.tame) return WildGouraudPixels<Stippled>(s, last);
+    return GouraudPixels<Stippled, TameFloor>(s, last);
 }
 
-template <bool Stippled>
-void GouraudSpan(int y, int x1, int z1, int x2, int z2) {
+// The span on the current picture, its tame depths floored by TameFloor.
+template <bool Stippled, class TameFloor>
+[[gnu::always_inline]] inline void GouraudSpanWith(int y, int x1, int z1, int x2, int z2) {
     RasterPicture p;
     if (!CurrentRasterPicture(p, true)) return;
     std::uint8_t last[3];
     GouraudCut g;
     if (!CutShownGouraud(p, y, x1, z1, x2, z2, g)) return;
-    if (GouraudRun<Stippled>(p, y, g, z1, z2, RasterShadeFrom, RasterShadeTo, last))
+    if (GouraudRun<Stippled, TameFloor>(p, y, g, z1, z2, RasterShadeFrom, RasterShadeTo, last))
         SetRasterColor(last[0], last[1], last[2]);
+}
+
+template <bool Stippled>
+[[gnu::target("sse4.1")]] void GouraudSpanRounding(int y, int x1, int z1, int x2, int z2) {
+    GouraudSpanWith<Stippled, RoundingFloor>(y, x1, z1, x2, z2);
+}
+
+template <bool Stippled>
+void GouraudSpan(int y, int x1, int z1, int x2, int z2) {
+    if (FloorByRoundingNow)
+        GouraudSpanRounding<Stippled>(y, x1, z1, x2, z2);
+    else
+        GouraudSpanWith<Stippled, TruncatingFloor>(y, x1, z1, x2, z2);
 }
 
 // Flat depth span on picture p in RasterColor, stippled or not.
@@ -365,7 +377,7 @@ inline double RowFraction(i64 i, i64 n) {
 // Rows of the polygon, within the slot's ViewRect rows and the picture; for each row the
 // smallest and largest crossing, or false in `found` when no edge crosses it.
 template <class RowFn>
-void ScanPolygon(const RasterPicture& p, int n, const PolygonLists& lists, RowFn rowFn) {
+[[gnu::always_inline]] inline void ScanPolygon(const RasterPicture& p, int n, const PolygonLists& lists, RowFn rowFn) {
     if (!lists.Hold(n)) return;
     const int slot = CurrentViewport;
     if (slot < 0 || slot >= static_cast<int>(ViewRectTop.size()) || slot >= static_cast<int>(ViewRectBottom.size()))
@@ -421,10 +433,10 @@ void FillPolygonFlat2D(int n) {
 // The depth fills' row: the ends limited to the picture keep the depth and colour of their
 // unlimited crossings.
 template <class SpanFn>
-void FillPolygonWithDepth(int n, const PolygonLists& lists, SpanFn span) {
+[[gnu::always_inline]] inline void FillPolygonWithDepth(int n, const PolygonLists& lists, SpanFn span) {
     RasterPicture p;
     if (!CurrentRasterPicture(p, true)) return;
-    ScanPolygon(p, n, lists, [&](int y, bool found, const Crossing& s, const Crossing& l) {
+    ScanPolygon(p, n, lists, [&](int y, bool found, const Crossing& s, const Crossing& l) __attribute__((always_inline)) {
         if (!found) return;
         const int smallest = std::max(s.x, 0), largest = std::min(l.x, p.w - 1);
         if (largest >= smallest) span(p, y, smallest, s, largest, l);
@@ -516,33 +528,51 @@ void FillPolygonDepth(int n) {
                          });
 }
 
-// Leaves the last span's ends' colours in RasterShadeFrom / RasterShadeTo and the colour of the
-// last pixel drawn in RasterColor. A span wholly behind what is drawn is passed over before its
-// colours are worked out; the last span's colours are worked out at the end.
-void FillPolygonGouraud(int n) {
+namespace {
+
+// The polygon fill, its tame depths floored by TameFloor. Leaves the last span's ends' colours
+// in RasterShadeFrom / RasterShadeTo and the colour of the last pixel drawn in RasterColor. A span
+// wholly behind what is drawn is passed over before its colours are worked out; the last span's
+// colours are worked out at the end.
+template <class TameFloor>
+[[gnu::always_inline]] inline void FillGouraudWith(int n) {
     const bool stippled = StippleOn != 0;
     std::uint8_t last[3];
     bool wrote = false, any = false;
     Crossing lastSmall{}, lastLarge{};
     const PolygonLists lists = ListsOf(FillKind::Gouraud);
     const PolygonValues v = ValuesOf(lists);
-    FillPolygonWithDepth(
-        n, lists, [&](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
-            any = true, lastSmall = s, lastLarge = l;
-            const int za = DepthAt(v, s), zb = DepthAt(v, l);
-            GouraudCut g;
-            if (!CutShownGouraud(p, y, a, za, b, zb, g)) return;
-            double from[3], to[3];
-            ColorsAt(v, s, from);
-            ColorsAt(v, l, to);
-            if (stippled)
-                wrote |= GouraudRun<true>(p, y, g, za, zb, from, to, last);
-            else
-                wrote |= GouraudRun<false>(p, y, g, za, zb, from, to, last);
-        });
+    FillPolygonWithDepth(n, lists,
+                         [&](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l)
+                             __attribute__((always_inline)) {
+                                 any = true, lastSmall = s, lastLarge = l;
+                                 const int za = DepthAt(v, s), zb = DepthAt(v, l);
+                                 GouraudCut g;
+                                 if (!CutShownGouraud(p, y, a, za, b, zb, g)) return;
+                                 double from[3], to[3];
+                                 ColorsAt(v, s, from);
+                                 ColorsAt(v, l, to);
+                                 if (stippled)
+                                     wrote |= GouraudRun<true, TameFloor>(p, y, g, za, zb, from, to, last);
+                                 else
+                                     wrote |= GouraudRun<false, TameFloor>(p, y, g, za, zb, from, to, last);
+                             });
     if (any) {
         ColorsAt(v, lastSmall, RasterShadeFrom);
         ColorsAt(v, lastLarge, RasterShadeTo);
     }
     if (wrote) SetRasterColor(last[0], last[1], last[2]);
+}
+
+void FillGouraudTruncating(int n) { FillGouraudWith<TruncatingFloor>(n); }
+
+[[gnu::target("sse4.1")]] void FillGouraudRounding(int n) { FillGouraudWith<RoundingFloor>(n); }
+
+}  // namespace
+
+void FillPolygonGouraud(int n) {
+    if (FloorByRoundingNow)
+        FillGouraudRounding(n);
+    else
+        FillGouraudTruncating(n);
 }
