@@ -137,15 +137,6 @@ struct GouraudSteps {
 
 using Lanes = double __attribute__((vector_size(16)));
 
-// RasterByteLimitedFirst of both lanes, as 32-bit integers in the low two: the same limits,
-// sums and truncation, each lane IEEE's own.
-[[gnu::always_inline]] inline __m128i LimitedBytes(Lanes v) {
-    const __m128d shift = _mm_set1_pd(6755399441055744.0);
-    const __m128d low = _mm_max_pd(static_cast<__m128d>(v), _mm_setzero_pd());
-    const __m128d c = _mm_min_pd(low, _mm_set1_pd(255.0));
-    return _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(c, shift), shift));
-}
-
 // The span's pixels under the strict rule stored < z; leaves the colour of the last pixel drawn
 // in `last` and returns whether it drew one. Locals throughout: the byte stores may alias
 // anything, so nothing read in the loop stays behind a pointer. Red and green step as one pair
@@ -163,7 +154,7 @@ template <bool Stippled, class Floor>
     for (int x = s.first; x < end; ++x, rgb += 3, ++depth) {
         const std::int32_t z = Floor::Of(blueDepth[1]);
         if ((!Stippled || MaskBit(row, x)) && *depth < z) {
-            const __m128i rg = LimitedBytes(redGreen), b = LimitedBytes(blueDepth);
+            const __m128i rg = RasterBytesLimitedFirst(redGreen), b = RasterBytesLimitedFirst(blueDepth);
             lastRed = static_cast<std::uint8_t>(_mm_cvtsi128_si32(rg));
             lastGreen = static_cast<std::uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(rg, 4)));
             lastBlue = static_cast<std::uint8_t>(_mm_cvtsi128_si32(b));

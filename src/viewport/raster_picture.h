@@ -45,6 +45,15 @@ inline std::uint8_t RasterByteLimitedFirst(double v) {
     return static_cast<std::uint8_t>(static_cast<int>((c + Shift) - Shift));
 }
 
+// RasterByteLimitedFirst of both lanes of v, as 32-bit integers in the low two lanes: the same
+// limits, sums and truncation, each lane IEEE's own.
+inline __m128i RasterBytesLimitedFirst(__m128d v) {
+    const __m128d shift = _mm_set1_pd(6755399441055744.0);
+    const __m128d low = _mm_max_pd(v, _mm_setzero_pd());
+    const __m128d c = _mm_min_pd(low, _mm_set1_pd(255.0));
+    return _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(c, shift), shift));
+}
+
 // floor(r) as a depth, limited to the 32-bit range. Inside the range the truncation, one less
 // where it lies above r, is floor(r) without a library call for every pixel.
 inline std::int32_t FloorDepth(double r) {

@@ -265,6 +265,13 @@ TEST(GouraudFloorTest, BranchlessBytesAgreeWithThePlainRounding) {
                              0.49999999999999994, 127.5, 128.5, 254.5, std::nextafter(254.5, 255.0), 255.0,
                              255.49, 255.5, 256.0, 1e300, inf};
     for (const double v : values) EXPECT_EQ(RasterByteLimitedFirst(v), PlainByte(v)) << v;
+    // Two at a time, each value in either lane beside each other.
+    for (const double v : values)
+        for (const double w : values) {
+            const __m128i bytes = RasterBytesLimitedFirst(_mm_set_pd(w, v));
+            EXPECT_EQ(_mm_cvtsi128_si32(bytes), PlainByte(v)) << v << " beside " << w;
+            EXPECT_EQ(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)), PlainByte(w)) << w << " beside " << v;
+        }
 }
 
 // Beyond the tame spans, FloorDepth limits to the 32-bit range and takes NaN to 0.
