@@ -365,8 +365,31 @@ inline double RowFraction(i64 i, i64 n) {
     return TheRowFractions.q[RowFractionTable::Start(m) + k];
 }
 
+// An edge of a polygon that crosses rows: from vertex a to vertex b, over rows lo..hi, ya + rows
+// the row of b (rows never 0); the columns of its ends.
+struct ScanEdge {
+    i64 lo, hi, ya, rows;
+    double xa, xb;
+    int a, b;
+};
+
+// The polygon's edges that cross rows, in the order of the vertices (each from the one before,
+// the first from the last); their count.
+int ScanEdgesOf(int n, const std::int32_t* xs, const std::int32_t* ys, ScanEdge* edges) {
+    int count = 0;
+    for (int k = 0; k < n; ++k) {
+        const int a = k == 0 ? n - 1 : k - 1, b = k;
+        const i64 ya = ys[a], yb = ys[b];
+        if (ya == yb) continue;
+        edges[count++] = {std::min(ya, yb), std::max(ya, yb), ya, yb - ya, static_cast<double>(xs[a]),
+                          static_cast<double>(xs[b]), a, b};
+    }
+    return count;
+}
+
 // Rows of the polygon, within the slot's ViewRect rows and the picture; for each row the
-// smallest and largest crossing, or false in `found` when no edge crosses it.
+// smallest and largest crossing (the first found among equals), or false in `found` when no
+// edge crosses it.
 template <class RowFn>
 [[gnu::always_inline]] inline void ScanPolygon(const RasterPicture& p, int n, const PolygonLists& lists, RowFn rowFn) {
     if (!lists.Hold(n)) return;
@@ -378,15 +401,21 @@ template <class RowFn>
     const auto [lo, hi] = std::minmax_element(ys, ys + n);
     const i64 top = std::max<i64>({*lo, ViewRectTop[slot], 0});
     const i64 bottom = std::min<i64>({*hi, ViewRectBottom[slot], p.h - 1});
+    if (top > bottom) return;
+    constexpr int MostOnStack = 16;
+    ScanEdge onStack[MostOnStack];
+    std::vector<ScanEdge> many;
+    ScanEdge* edges = onStack;
+    if (n > MostOnStack) many.resize(static_cast<std::size_t>(n)), edges = many.data();
+    const int count = ScanEdgesOf(n, xs, ys, edges);
     for (i64 y = top; y <= bottom; ++y) {
         Crossing small{}, large{};
         bool found = false;
-        for (int k = 0; k < n; ++k) {
-            const int a = k == 0 ? n - 1 : k - 1, b = k;
-            const i64 ya = ys[a], yb = ys[b];
-            if (ya == yb || y < std::min(ya, yb) || y > std::max(ya, yb)) continue;
-            const double t = RowFraction(y - ya, yb - ya);
-            const Crossing cr{RoundToIntInline((1 - t) * xs[a] + t * xs[b]), a, b, t};
+        for (int k = 0; k < count; ++k) {
+            const ScanEdge& e = edges[k];
+            if (y < e.lo || y > e.hi) continue;
+            const double t = RowFraction(y - e.ya, e.rows);
+            const Crossing cr{RoundToIntInline((1 - t) * e.xa + t * e.xb), e.a, e.b, t};
             if (!found) {
                 small = large = cr;
                 found = true;

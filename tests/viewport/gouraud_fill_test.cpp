@@ -102,7 +102,7 @@ void PlainPolygon(Plain& p, const std::vector<Vertex>& v, const std::vector<std:
 struct FillCase {
     const char* name;
     int polygons;
-    int sides;       // 3 or 4
+    int sides;
     int size;        // largest extent of a polygon in pixels
     double depthAt;  // the depths lie about here
     double depthSpread;
@@ -145,6 +145,7 @@ TEST_F(GouraudFillTest, SeededPolygonsFillAsThePlainFill) {
     const FillCase cases[] = {
         {"small facets", 400, 3, 12, -2000, 300, 0, 255, 0, 1},
         {"quads", 200, 4, 24, -3000, 1000, 0, 255, 0, 2},
+        {"polygons of many vertices", 40, 23, 60, -3000, 1000, 0, 255, 0, 11},
         {"tall edges beyond the short-edge quotients", 60, 3, 300, -5000, 2000, 0, 255, 0, 3},
         {"colours beyond 0..255", 200, 3, 30, -2000, 500, -80, 340, 0, 4},
         {"depths about 2^30", 200, 3, 40, 1073741824.0, 40, 0, 255, 0, 5},
@@ -169,6 +170,8 @@ TEST_F(GouraudFillTest, SeededPolygonsFillAsThePlainFill) {
             std::mt19937 random(c.seed);
             for (int k = 0; k < c.polygons; ++k) {
                 const std::vector<Vertex> v = Polygon(c, random);
+                for (auto* list : {&ScreenPolygonX, &ScreenPolygonY, &ScreenPolygonZ})
+                    list->resize(std::max(list->size(), v.size()));
                 for (std::size_t i = 0; i < v.size(); ++i) {
                     PolyPointListA[i] = v[i].x, PolyPointListB[i] = v[i].y, PolyPointListC[i] = v[i].z;
                     ScreenPolygonX[i] = v[i].rgb[0], ScreenPolygonY[i] = v[i].rgb[1],
