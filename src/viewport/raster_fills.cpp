@@ -329,13 +329,13 @@ PolygonValues ValuesOf(const PolygonLists& l) {
 }
 
 // The depth of a crossing, rounded.
-int DepthAt(const PolygonValues& v, const Crossing& c) {
+[[gnu::always_inline]] inline int DepthAt(const PolygonValues& v, const Crossing& c) {
     const double t = c.t;
     return RoundToIntInline((1 - t) * v.depth[c.a] + t * v.depth[c.b]);
 }
 
 // The colours of a crossing on the 0..255 scale.
-void ColorsAt(const PolygonValues& v, const Crossing& c, double out[3]) {
+[[gnu::always_inline]] inline void ColorsAt(const PolygonValues& v, const Crossing& c, double out[3]) {
     const double t = c.t;
     out[0] = (1 - t) * v.red[c.a] + t * v.red[c.b];
     out[1] = (1 - t) * v.green[c.a] + t * v.green[c.b];
@@ -375,7 +375,7 @@ struct ScanEdge {
 
 // The polygon's edges that cross rows, in the order of the vertices (each from the one before,
 // the first from the last); their count.
-int ScanEdgesOf(int n, const std::int32_t* xs, const std::int32_t* ys, ScanEdge* edges) {
+[[gnu::always_inline]] inline int ScanEdgesOf(int n, const std::int32_t* xs, const std::int32_t* ys, ScanEdge* edges) {
     int count = 0;
     for (int k = 0; k < n; ++k) {
         const int a = k == 0 ? n - 1 : k - 1, b = k;
@@ -550,6 +550,19 @@ void FillPolygonDepth(int n) {
 
 namespace {
 
+// An opaque span of one pixel, at index i of p, of depth z and the colour of crossing s: what
+// GouraudRun draws there, its steps all nothing and its one depth z itself.
+[[gnu::always_inline]] inline bool GouraudPixel(const RasterPicture& p, std::size_t i, int z, const PolygonValues& v,
+                                                const Crossing& s, std::uint8_t last[3]) {
+    if (!(p.depth[i] < z)) return false;
+    double colour[3];
+    ColorsAt(v, s, colour);
+    std::uint8_t* px = p.rgb + 3 * i;
+    for (int k = 0; k < 3; ++k) px[k] = last[k] = RasterByteLimitedFirst(colour[k]);
+    p.depth[i] = z;
+    return true;
+}
+
 // The polygon fill, its tame depths floored by TameFloor. Leaves the last span's ends' colours
 // in RasterShadeFrom / RasterShadeTo and the colour of the last pixel drawn in RasterColor. A span
 // wholly behind what is drawn is passed over before its colours are worked out; the last span's
@@ -566,7 +579,12 @@ template <class TameFloor>
                          [&](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l)
                              __attribute__((always_inline)) {
                                  any = true, lastSmall = s, lastLarge = l;
-                                 const int za = DepthAt(v, s), zb = DepthAt(v, l);
+                                 const int za = DepthAt(v, s);
+                                 if (a == b && !stippled) {
+                                     wrote |= GouraudPixel(p, p.Index(a, y), za, v, s, last);
+                                     return;
+                                 }
+                                 const int zb = DepthAt(v, l);
                                  GouraudCut g;
                                  if (!CutShownGouraud(p, y, a, za, b, zb, g)) return;
                                  double from[3], to[3];

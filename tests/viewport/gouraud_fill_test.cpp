@@ -144,6 +144,8 @@ std::vector<bool> FloorWays() {
 TEST_F(GouraudFillTest, SeededPolygonsFillAsThePlainFill) {
     const FillCase cases[] = {
         {"small facets", 400, 3, 12, -2000, 300, 0, 255, 0, 1},
+        {"facets of a pixel or two in a thin slab", 3000, 3, 3, -2000, 2, -40, 300, 0, 12},
+        {"facets of a pixel or two, stippled", 2000, 3, 3, -2000, 300, 0, 255, 4, 13},
         {"quads", 200, 4, 24, -3000, 1000, 0, 255, 0, 2},
         {"polygons of many vertices", 40, 23, 60, -3000, 1000, 0, 255, 0, 11},
         {"tall edges beyond the short-edge quotients", 60, 3, 300, -5000, 2000, 0, 255, 0, 3},
