@@ -85,11 +85,11 @@ inline bool DashDraws(int& counter) {
     return draw;
 }
 
-// Integer walk between two ends inside the picture. The minor coordinate stops the line when it
-// leaves the picture.
-template <class Pen>
-void WalkLine(const RasterPicture& p, int x1, int y1, int x2, int y2, Pen& pen) {
-    const bool dashed = RasterLineStyle == 2;
+// Integer walk between two ends inside the picture, dashed or whole. The minor coordinate stops
+// the line when it leaves the picture.
+template <bool Dashed, class Pen>
+[[gnu::always_inline]] inline void WalkLineStyled(const RasterPicture& p, int x1, int y1, int x2, int y2, Pen& pen) {
+    constexpr bool dashed = Dashed;
     int dash = 0;
     long dx = static_cast<long>(x2) - x1, dy = static_cast<long>(y2) - y1;
     if (std::labs(dy) < std::labs(dx)) {
@@ -140,8 +140,17 @@ void WalkLine(const RasterPicture& p, int x1, int y1, int x2, int y2, Pen& pen) 
     }
 }
 
+// The walk in the current line style (RasterLineStyle 2 dashed).
+template <class Pen>
+[[gnu::always_inline]] inline void WalkLine(const RasterPicture& p, int x1, int y1, int x2, int y2, Pen& pen) {
+    if (RasterLineStyle == 2)
+        WalkLineStyled<true>(p, x1, y1, x2, y2, pen);
+    else
+        WalkLineStyled<false>(p, x1, y1, x2, y2, pen);
+}
+
 // Applies the clip mode to the ends; false when nothing is to be drawn.
-bool PrepareEnds(const RasterPicture& p, int mode, int& x1, int& y1, int& x2, int& y2, int* z1, int* z2) {
+[[gnu::always_inline]] inline bool PrepareEnds(const RasterPicture& p, int mode, int& x1, int& y1, int& x2, int& y2, int* z1, int* z2) {
     if (mode == ClipAsGiven) {
         if (p.Inside(x1, y1) && p.Inside(x2, y2)) return true;
         mode = ClipToPicture;
