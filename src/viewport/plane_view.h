@@ -25,12 +25,21 @@ void ComputeViewWorldRect();
 void ProjectPlaneViewPoints();
 // The sign of the turn of the facet of projected points a, b, c (ScratchIntA, ScratchIntB), twice
 // its signed area on the screen: 1 when it faces the viewer, -1 facing away, 0 edge-on. Exact for
-// points projected to the ends of the int range: the differences take 33 bits, the products 66.
+// points projected to the ends of the int range: the differences take 33 bits, their products 66,
+// worked out in 64 bits while every difference lies within +-2^31 and in 128 beyond.
 inline int ProjectedTurnSign(int a, int b, int c) {
+    const std::int64_t xa = ScratchIntA[a], xb = ScratchIntA[b], xc = ScratchIntA[c];
+    const std::int64_t ya = ScratchIntB[a], yb = ScratchIntB[b], yc = ScratchIntB[c];
+    const std::int64_t d[4] = {xb - xa, yc - yb, xc - xb, yb - ya};
+    constexpr std::uint64_t Half = std::uint64_t{1} << 31;
+    std::uint64_t spread = 0;
+    for (const std::int64_t v : d) spread |= static_cast<std::uint64_t>(v) + Half;
+    if (spread < 2 * Half) {  // each difference within -2^31..2^31 - 1: the turn within 2^63
+        const std::int64_t turn = d[0] * d[1] - d[2] * d[3];
+        return (turn > 0) - (turn < 0);
+    }
     using Wide = __int128;
-    const auto x = [](int p) { return static_cast<Wide>(ScratchIntA[p]); };
-    const auto y = [](int p) { return static_cast<Wide>(ScratchIntB[p]); };
-    const Wide turn = (x(b) - x(a)) * (y(c) - y(b)) - (x(c) - x(b)) * (y(b) - y(a));
+    const Wide turn = static_cast<Wide>(d[0]) * d[1] - static_cast<Wide>(d[2]) * d[3];
     return (turn > 0) - (turn < 0);
 }
 // Sets ObjectFrustumCode[n] to 16 when the object's box, widened by a world unit, meets the view.

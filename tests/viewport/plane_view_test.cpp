@@ -1,4 +1,5 @@
 // Plane-view projection, culling and clipping.
+#include <cstdint>
 #include <memory>
 
 #include "../model/object_scene.h"
@@ -211,6 +212,38 @@ TEST_F(PlaneViewTest, ATriangleOverTheWholeViewIsCutByEverySide) {
         EXPECT_LE(PolyPointListA[k], 40);
         EXPECT_GE(PolyPointListB[k], 0);
         EXPECT_LE(PolyPointListB[k], 30);
+    }
+}
+
+// The facet's turn sign where a plain 64-bit product would overflow or a double would round: the
+// expected signs are worked by hand from exact integers.
+TEST_F(PlaneViewTest, TurnSignIsExactToTheEndsOfTheIntRange) {
+    constexpr std::int32_t Most = INT32_MAX, Least = INT32_MIN;
+    struct Case {
+        const char* name;
+        std::int32_t ax, ay, bx, by, cx, cy;
+        int sign;
+    } cases[] = {
+        {"small, facing", 0, 0, 10, 0, 10, 10, 1},
+        {"small, facing away", 0, 0, 10, 10, 10, 0, -1},
+        {"edge-on", 0, 0, 5, 5, 10, 10, 0},
+        {"repeated corner", 3, 4, 3, 4, 9, 1, 0},
+        // Differences of 2^31 - 1 and -2^31, the widest the 64-bit path takes.
+        {"widest narrow differences", 0, 0, Most, 0, 0, Least, -1},
+        {"widest narrow differences, mirrored", 0, 0, Least, 0, 0, Most, -1},
+        // Differences past 2^31: (2^32 - 1)^2 against a product one smaller.
+        {"whole range, facing", Least, Least, Most, Least, Most, Most, 1},
+        {"whole range, facing away", Least, Least, Most, Most, Most, Least, -1},
+        {"whole range, edge-on", Least, Least, 0, 0, Most, Most, 0},
+        // A turn of one while the products are near 2^64: a double would lose it.
+        {"minus one beside huge products", Least, Least, Most, Most - 1, Most - 1, Most - 2, -1},
+        {"one beside huge products", Least, Least, Most - 1, Most - 2, Most, Most - 1, 1},
+    };
+    for (const Case& c : cases) {
+        ScratchIntA.assign(3, 0), ScratchIntB.assign(3, 0);
+        ScratchIntA[0] = c.ax, ScratchIntB[0] = c.ay, ScratchIntA[1] = c.bx, ScratchIntB[1] = c.by;
+        ScratchIntA[2] = c.cx, ScratchIntB[2] = c.cy;
+        EXPECT_EQ(ProjectedTurnSign(0, 1, 2), c.sign) << c.name;
     }
 }
 
