@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "model/scene_tables.h"
 #include "viewport/camera_lines.h"
@@ -22,12 +23,21 @@ std::int32_t SumWithin32(std::int64_t a, std::int64_t b) {
     return static_cast<std::int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
 }
 
+// The screen lists the projections write, each reached once: every reach into a per-thread
+// table costs a call.
+struct ScreenLists {
+    std::vector<std::int32_t>& columns = PolyPointListA;
+    std::vector<std::int32_t>& rows = PolyPointListB;
+    std::vector<std::int32_t>& depths = PolyPointListC;
+    const bool withDepth = ShadedCameraDrawing != 0;
+};
+
 // Writes screen vertex k of the camera-space point (x, y, z).
-void ProjectVertex(int k, double x, double y, double z) {
+void ProjectVertex(const ScreenLists& l, int k, double x, double y, double z) {
     const double s = FocalFactor / z;
-    PolyPointListA[k] = SumWithin32(RoundToIntInline(x * s), ProjCenterX);
-    PolyPointListB[k] = SumWithin32(ProjCenterY, -std::int64_t{RoundToIntInline(y * s)});
-    if (ShadedCameraDrawing != 0) PolyPointListC[k] = SumWithin32(0, -std::int64_t{RoundToIntInline(z)});
+    l.columns[k] = SumWithin32(RoundToIntInline(x * s), ProjCenterX);
+    l.rows[k] = SumWithin32(ProjCenterY, -std::int64_t{RoundToIntInline(y * s)});
+    if (l.withDepth) l.depths[k] = SumWithin32(0, -std::int64_t{RoundToIntInline(z)});
 }
 
 enum class Carry { IfAsked, Mask, Values };
@@ -149,7 +159,8 @@ void ProjectClipped(std::int32_t facet, int& count, Carry carry) {
     const auto& x = ClipListX;
     const auto& y = ClipListY;
     const auto& z = ClipListZ;
-    for (int k = 0; k < count; ++k) ProjectVertex(k, x[k], y[k], z[k]);
+    const ScreenLists lists;
+    for (int k = 0; k < count; ++k) ProjectVertex(lists, k, x[k], y[k], z[k]);
     PolygonVertexCount = static_cast<std::int16_t>(count);
 }
 
@@ -157,9 +168,10 @@ void ProjectClipped(std::int32_t facet, int& count, Carry carry) {
 
 void ProjectFacet(std::int32_t facet, int& count) {
     SetCornersAndVertices(facet);
-    ProjectVertex(0, VertexAX, VertexAY, VertexAZ);
-    ProjectVertex(1, VertexBX, VertexBY, VertexBZ);
-    ProjectVertex(2, VertexCX, VertexCY, VertexCZ);
+    const ScreenLists lists;
+    ProjectVertex(lists, 0, VertexAX, VertexAY, VertexAZ);
+    ProjectVertex(lists, 1, VertexBX, VertexBY, VertexBZ);
+    ProjectVertex(lists, 2, VertexCX, VertexCY, VertexCZ);
     count = 3;
     PolygonVertexCount = 3;
 }
