@@ -10,6 +10,7 @@
 #include "viewport/plane_layers.h"
 #include "viewport/plane_wireframe.h"
 #include "viewport/raster.h"
+#include "viewport/raster_picture.h"
 #include "viewport/view_background.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"
@@ -27,6 +28,7 @@ public:
         SetRasterColor(ViewportBackgroundRed, ViewportBackgroundGreen, ViewportBackgroundBlue);
         DrawViewBackground();
         ClearDepthBuffer();
+        hasPicture_ = CurrentRasterPicture(picture_, true);
     }
     void SetColor(const WireColor& c) override {
         SetRasterColor(static_cast<std::uint8_t>(c.R), static_cast<std::uint8_t>(c.G), static_cast<std::uint8_t>(c.B));
@@ -37,11 +39,10 @@ public:
     }
     void FillFlat(int n) override { FillPolygonDepth(n); }
     void FillSmooth(int n, const double (*rgb)[3]) override {
-        auto& red = ScreenPolygonX;  // one reach into each per-thread list
-        auto& green = ScreenPolygonY;
-        auto& blue = ScreenPolygonZ;
+        if (!hasPicture_ || n > MostVertices) return FillSmoothThroughLists(n, rgb);
+        double red[MostVertices], green[MostVertices], blue[MostVertices];
         for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
-        FillPolygonGouraud(n);
+        FillPolygonGouraudInto(picture_, n, red, green, blue);
     }
     void Outline(int n, bool all, unsigned hidden) override {
         for (int i = 0; i < n; ++i) {
@@ -54,6 +55,18 @@ public:
     // Symbols and paths behind the objects show dimmed.
     void BeginOverlays() override { DimHiddenOverlay = 255; }
     void EndOverlays() override { DimHiddenOverlay = 0; }
+
+private:
+    static constexpr int MostVertices = 16;
+    static void FillSmoothThroughLists(int n, const double (*rgb)[3]) {
+        auto& red = ScreenPolygonX;  // one reach into each per-thread list
+        auto& green = ScreenPolygonY;
+        auto& blue = ScreenPolygonZ;
+        for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
+        FillPolygonGouraud(n);
+    }
+    RasterPicture picture_;  // the picture stays put while the walk draws into it
+    bool hasPicture_ = false;
 };
 
 class GLShaded final : public ShadedCameraBackEnd {

@@ -453,14 +453,19 @@ void FillPolygonFlat2D(int n) {
 // The depth fills' row: the ends limited to the picture keep the depth and colour of their
 // unlimited crossings.
 template <class SpanFn>
-[[gnu::always_inline]] inline void FillPolygonWithDepth(int n, const PolygonLists& lists, SpanFn span) {
-    RasterPicture p;
-    if (!CurrentRasterPicture(p, true)) return;
+[[gnu::always_inline]] inline void FillPolygonWithDepthInto(const RasterPicture& p, int n, const PolygonLists& lists,
+                                                            SpanFn span) {
     ScanPolygon(p, n, lists, [&](int y, bool found, const Crossing& s, const Crossing& l) __attribute__((always_inline)) {
         if (!found) return;
         const int smallest = std::max(s.x, 0), largest = std::min(l.x, p.w - 1);
         if (largest >= smallest) span(p, y, smallest, s, largest, l);
     });
+}
+
+template <class SpanFn>
+[[gnu::always_inline]] inline void FillPolygonWithDepth(int n, const PolygonLists& lists, SpanFn span) {
+    RasterPicture p;
+    if (CurrentRasterPicture(p, true)) FillPolygonWithDepthInto(p, n, lists, span);
 }
 
 }  // namespace
@@ -568,14 +573,13 @@ namespace {
 // wholly behind what is drawn is passed over before its colours are worked out; the last span's
 // colours are worked out at the end.
 template <class TameFloor>
-[[gnu::always_inline]] inline void FillGouraudWith(int n) {
+[[gnu::always_inline]] inline void FillGouraudWith(const RasterPicture& picture, int n, const PolygonLists& lists,
+                                                   const PolygonValues& v) {
     const bool stippled = StippleOn != 0;
     std::uint8_t last[3];
     bool wrote = false, any = false;
     Crossing lastSmall{}, lastLarge{};
-    const PolygonLists lists = ListsOf(FillKind::Gouraud);
-    const PolygonValues v = ValuesOf(lists);
-    FillPolygonWithDepth(n, lists,
+    FillPolygonWithDepthInto(picture, n, lists,
                          [&](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l)
                              __attribute__((always_inline)) {
                                  any = true, lastSmall = s, lastLarge = l;
@@ -602,15 +606,33 @@ template <class TameFloor>
     if (wrote) SetRasterColor(last[0], last[1], last[2]);
 }
 
-void FillGouraudTruncating(int n) { FillGouraudWith<TruncatingFloor>(n); }
+void FillGouraudTruncating(const RasterPicture& p, int n, const PolygonLists& lists, const PolygonValues& v) {
+    FillGouraudWith<TruncatingFloor>(p, n, lists, v);
+}
 
-[[gnu::target("sse4.1")]] void FillGouraudRounding(int n) { FillGouraudWith<RoundingFloor>(n); }
+[[gnu::target("sse4.1")]] void FillGouraudRounding(const RasterPicture& p, int n, const PolygonLists& lists,
+                                                   const PolygonValues& v) {
+    FillGouraudWith<RoundingFloor>(p, n, lists, v);
+}
+
+void FillGouraud(const RasterPicture& p, int n, const PolygonLists& lists, const PolygonValues& v) {
+    if (FloorByRoundingNow)
+        FillGouraudRounding(p, n, lists, v);
+    else
+        FillGouraudTruncating(p, n, lists, v);
+}
 
 }  // namespace
 
 void FillPolygonGouraud(int n) {
-    if (FloorByRoundingNow)
-        FillGouraudRounding(n);
-    else
-        FillGouraudTruncating(n);
+    RasterPicture p;
+    if (!CurrentRasterPicture(p, true)) return;
+    const PolygonLists lists = ListsOf(FillKind::Gouraud);
+    FillGouraud(p, n, lists, ValuesOf(lists));
+}
+
+void FillPolygonGouraudInto(const RasterPicture& p, int n, const double* red, const double* green, const double* blue) {
+    PolygonLists lists = ListsOf(FillKind::Depth);  // the colours are the caller's
+    const PolygonValues v{lists.depth->data(), red, green, blue};
+    FillGouraud(p, n, lists, v);
 }

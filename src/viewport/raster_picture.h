@@ -21,6 +21,9 @@ struct RasterPicture {
 // The picture of CurrentViewport; false when it has none (or, with needDepth, no depth buffer),
 // or when its buffers are smaller than its client size says.
 bool CurrentRasterPicture(RasterPicture& p, bool needDepth);
+// FillPolygonGouraud into p, taken from CurrentRasterPicture once by a caller that fills many
+// polygons, with the vertices' colours (0..255 scale) in red, green and blue, each of n values.
+void FillPolygonGouraudInto(const RasterPicture& p, int n, const double* red, const double* green, const double* blue);
 // DrawLine2D into p, taken from CurrentRasterPicture once by a caller that draws many lines.
 void DrawLine2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2, int clipMode);
 
