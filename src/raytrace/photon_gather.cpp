@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -264,9 +265,15 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     EndSearch(s);
 }
 
+// The filters' tests a / 32767 > 0 (arriving from the front) and |a| / 32767 > 0.70710678
+// (facing within 45 degrees), as tests of the numerators.
+const double FrontArrivalLeast = LeastNumeratorAbove(32767.0, 0.0);
+const double FacingLeast = LeastNumeratorAbove(32767.0, 0.70710678);
+
 // Keeps the heap photons that arrive from the front of the surface, lie on a surface facing
 // within 45 degrees of this one and near its tangent plane; the estimate's radius becomes the
-// largest kept distance.
+// largest kept distance. Each test of a quotient is made on its numerator (LeastNumeratorAbove),
+// with the same outcome as dividing.
 void FilterHeapPhotons(std::int32_t depth) {
     const PhotonRecord* map = Active.map->data();
     const double r = PhotonMaxDistance;
@@ -277,6 +284,8 @@ void FilterHeapPhotons(std::int32_t depth) {
     const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
     const double sx = SurfaceNormalX, sy = SurfaceNormalY, sz = SurfaceNormalZ;
     const double gx = GatherNormalX, gy = GatherNormalY, gz = GatherNormalZ;
+    // |off| < 0.34 is |off| not above the double just below 0.34.
+    const double nearPlaneBound = LeastNumeratorAbove(r * r, std::nextafter(0.34, 0.0));
     // The heap, in its order, becomes the previous list of a cached depth: a column of the table.
     const bool cached = depth >= 0 && depth < GatherCachedDepths;
     std::int32_t* previous = cached ? &(*Active.previous)(depth, 0) : nullptr;
@@ -288,15 +297,18 @@ void FilterHeapPhotons(std::int32_t depth) {
         const double d = distance[i];
         if (cached) previous[i * step] = index;
         const PhotonRecord& p = map[index];
-        const double w = -(p.DirectionX * sx + p.DirectionY * sy + p.DirectionZ * sz) / 32767.0;
-        const double facing = std::fabs(p.NormalX * gx + p.NormalY * gy + p.NormalZ * gz) / 32767.0;
+        // The cosine of incidence is this / 32767, the facing |normals . M| / 32767.
+        const double arrival = -(p.DirectionX * sx + p.DirectionY * sy + p.DirectionZ * sz);
+        const double facing = std::fabs(p.NormalX * gx + p.NormalY * gy + p.NormalZ * gz);
         const double ox = p.PositionX - px, oy = p.PositionY - py, oz = p.PositionZ - pz;
-        // |(M . o) / d x (d / r)^2|, written so that a photon at the point itself (d = 0) passes.
-        const double off = (gx * ox + gy * oy + gz * oz) * d / (r * r);
+        // off = (M . o) / d x (d / r)^2 = this / r^2, written so that a photon at the point
+        // itself (d = 0) passes.
+        const double off = (gx * ox + gy * oy + gz * oz) * d;
         // Every photon is written at the next free entry, which only a kept one takes: the tests
         // decide no jump, as they would at random in the heap's order.
-        const bool keep = (w > 0) & (facing > 0.70710678) & (std::fabs(off) < 0.34);
-        kept[count + 1] = {index, p.Light, p.PowerR, p.PowerG, p.PowerB, w, d, ox, oy, oz, 0};
+        const bool keep =
+            (arrival >= FrontArrivalLeast) & (facing >= FacingLeast) & (std::fabs(off) < nearPlaneBound);
+        kept[count + 1] = {index, p.Light, p.PowerR, p.PowerG, p.PowerB, arrival, d, ox, oy, oz};
         count += keep;
         radius = std::max(radius, keep ? d : 0.0);
     }
@@ -526,11 +538,97 @@ double PhotonCoverage(bool frameReady) {
 
 namespace {
 
-// e^(-1.953 d^2 / (2 r^2)) as the filter weight takes it, and the weight from that power.
-double GaussianPower(double d, double r) { return std::pow(2.718281828, -1.953 * d * d / (2 * r * r)); }
+// -1.953 d^2 / (2 r^2), the power e^(that) the filter weight takes, and the weight from the power.
+double GaussianExponent(double d, double r) { return -1.953 * d * d / (2 * r * r); }
+double GaussianPower(double d, double r) { return std::pow(2.718281828, GaussianExponent(d, r)); }
 double GaussianOfPower(double power) { return 0.918 * (1 - (1 - power) / 0.8581521109878945); }
 
+// Per kept photon (entries 1..GatherPhotonCount) while an estimate weighs them: the Gaussian's
+// power, the emitter's energy per photon, then the weight. Kept apart from the entries so that
+// the loops without calls run two photons at a time, each photon's weight the same operations.
+thread_local std::vector<double> WeighPower, WeighEnergy, WeighWeight;
+
+// Each kept photon's share energy x Gaussian x cosine / disc, where disc = pi r^2 x coverage.
+void WeighKeptPhotons(double r, double disc) {
+    const std::int32_t n = GatherPhotonCount;
+    for (std::vector<double>* v : {&WeighPower, &WeighEnergy, &WeighWeight})
+        if (v->size() < static_cast<std::size_t>(n) + 1) v->resize(static_cast<std::size_t>(n) + 1);
+    const GatherPhotonEntry* kept = GatherPhotonList.data();
+    double* power = WeighPower.data();
+    double* energy = WeighEnergy.data();
+    double* weight = WeighWeight.data();
+    for (std::int32_t i = 1; i <= n; ++i) power[i] = GaussianExponent(kept[i].Distance, r);
+    // The powers in a loop of their own: nothing between the calls waits for a division.
+    const LightRecord* lights = LightRecordTable.data();
+    const int energyEntry = Active.energy;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        power[i] = std::pow(2.718281828, power[i]);
+        energy[i] = lights[kept[i].Light].PhotonWork[energyEntry];
+    }
+    for (std::int32_t i = 1; i <= n; ++i)
+        weight[i] = energy[i] * GaussianOfPower(power[i]) * (kept[i].Arrival / 32767.0) / disc;
+}
+
+// Adds the weighed photons (weights above 1e-9) to their emitters' weight and colour sums, in
+// the kept order.
+void AddToEmitterSums() {
+    const GatherPhotonEntry* kept = GatherPhotonList.data();
+    const double* weights = WeighWeight.data();
+    // The emitter's sums are looked up again only when the emitter changes.
+    const int weightEntry = Active.weight, colourEntry = Active.colour;
+    // The running sums stay in locals while the emitter stays the same: each addition is the
+    // one the work entry would take, in the same order.
+    int light = -1;
+    float* work = nullptr;
+    float sumW = 0, sumR = 0, sumG = 0, sumB = 0;
+    const auto put = [&] {
+        work[weightEntry] = sumW;
+        work[colourEntry] = sumR, work[colourEntry + 1] = sumG, work[colourEntry + 2] = sumB;
+    };
+    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
+        const GatherPhotonEntry& e = kept[i];
+        const double weight = weights[i];
+        if (!(weight > 1e-9)) continue;
+        if (e.Light != light) {
+            if (work) put();
+            light = e.Light;
+            work = PhotonGatherWork(light);
+            sumW = work[weightEntry];
+            sumR = work[colourEntry], sumG = work[colourEntry + 1], sumB = work[colourEntry + 2];
+        }
+        sumW += static_cast<float>(weight);
+        sumR += static_cast<float>(e.PowerR * weight);
+        sumG += static_cast<float>(e.PowerG * weight);
+        sumB += static_cast<float>(e.PowerB * weight);
+    }
+    if (work) put();
+}
+
 }  // namespace
+
+double LeastNumeratorAbove(double divisor, double limit) {
+    const auto above = [&](double a) { return a / divisor > limit; };
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    // limit x divisor lies within an ulp or two of the answer: step from it to the boundary.
+    double a = limit * divisor;
+    for (int step = 0; step < 4; ++step) {
+        if (!above(a)) {
+            a = std::nextafter(a, Infinity);
+            continue;
+        }
+        const double lower = std::nextafter(a, 0.0);
+        if (!above(lower)) return a;
+        a = lower;
+    }
+    // Otherwise halve the range between 0 (never above) and infinity (always above): non-negative
+    // doubles are ordered as their bit patterns.
+    std::uint64_t below = 0, at = std::bit_cast<std::uint64_t>(Infinity);
+    while (at - below > 1) {
+        const std::uint64_t middle = below + (at - below) / 2;
+        (above(std::bit_cast<double>(middle)) ? at : below) = middle;
+    }
+    return std::bit_cast<double>(at);
+}
 
 double GaussianPhotonWeight(double d, double r) { return GaussianOfPower(GaussianPower(d, r)); }
 
@@ -550,45 +648,7 @@ bool EstimatePhotonMap(bool frameReady) {
     if (!(GatherPhotonCount > 2 && r > 1e-9)) return frameReady;
     const double h = PhotonCoverage(frameReady);
     if (!(h > 1e-9)) return true;
-    const double disc = std::numbers::pi * r * r * h;
-    GatherPhotonEntry* kept = GatherPhotonList.data();
-    // Every weight first, then the sums in the kept order: the weights depend on nothing summed.
-    const LightRecord* lights = LightRecordTable.data();
-    const int energyEntry = Active.energy;
-    // The powers first: nothing between the calls waits for a division.
-    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) kept[i].Weight = GaussianPower(kept[i].Distance, r);
-    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
-        GatherPhotonEntry& e = kept[i];
-        const float energy = lights[e.Light].PhotonWork[energyEntry];
-        e.Weight = energy * GaussianOfPower(e.Weight) * e.Cosine / disc;
-    }
-    // The emitter's sums are looked up again only when the emitter changes.
-    const int weightEntry = Active.weight, colourEntry = Active.colour;
-    // The running sums stay in locals while the emitter stays the same: each addition is the
-    // one the work entry would take, in the same order.
-    int light = -1;
-    float* work = nullptr;
-    float sumW = 0, sumR = 0, sumG = 0, sumB = 0;
-    const auto put = [&] {
-        work[weightEntry] = sumW;
-        work[colourEntry] = sumR, work[colourEntry + 1] = sumG, work[colourEntry + 2] = sumB;
-    };
-    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
-        const GatherPhotonEntry& e = kept[i];
-        const double weight = e.Weight;
-        if (!(weight > 1e-9)) continue;
-        if (e.Light != light) {
-            if (work) put();
-            light = e.Light;
-            work = PhotonGatherWork(light);
-            sumW = work[weightEntry];
-            sumR = work[colourEntry], sumG = work[colourEntry + 1], sumB = work[colourEntry + 2];
-        }
-        sumW += static_cast<float>(weight);
-        sumR += static_cast<float>(e.PowerR * weight);
-        sumG += static_cast<float>(e.PowerG * weight);
-        sumB += static_cast<float>(e.PowerB * weight);
-    }
-    if (work) put();
+    WeighKeptPhotons(r, std::numbers::pi * r * r * h);
+    AddToEmitterSums();
     return true;
 }

@@ -16,10 +16,9 @@ struct GatherPhotonEntry {
     std::int32_t Index;
     std::int16_t Light;                   // the photon's emitter
     std::uint8_t PowerR, PowerG, PowerB;  // and its power, x 255
-    double Cosine;                     // of the incidence on the lit surface
+    double Arrival;                    // -(direction . surface normal) x 32767: the cosine of incidence x 32767
     double Distance;                   // from the lit point
     double OffsetX, OffsetY, OffsetZ;  // the photon's position less the lit point
-    double Weight;                     // its share in the estimate, once weighed
 };
 
 // The point, gather normal and object of the last estimate stored at one ray depth.
@@ -82,6 +81,10 @@ void SiftPhotonHeap(std::int32_t k, std::int32_t n);
 // The covered share (0..1) of the disc of radius PhotonMaxDistance around the current point,
 // stamped by the kept photons; the disc frame is computed from the gather normal unless ready.
 double PhotonCoverage(bool frameReady);
+// The least a >= 0 whose quotient a / divisor, rounded, exceeds limit (divisor > 0 and limit >= 0,
+// both finite). The rounded quotient never falls as a grows, so a / divisor > limit holds exactly
+// when a >= this: a test of a quotient against a limit needs no division.
+double LeastNumeratorAbove(double divisor, double limit);
 // Gaussian filter weight of a photon at distance d in an estimate of radius r:
 // 0.918 (1 - (1 - e^(-1.953 d^2 / (2 r^2))) / (1 - e^(-1.953))).
 double GaussianPhotonWeight(double d, double r);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -503,6 +504,35 @@ TEST_F(PhotonGatherTest, GaussianWeightAndCoverageGridSize) {
     Pools(100, 50);
     EXPECT_EQ(GlobalCoverageGridSize, 10);
     EXPECT_EQ(CausticCoverageGridSize, 7);
+}
+
+// The filters test quotients by their numerators: for divisors and limits the filters use (the
+// packing factor, squared radii from tiny to huge) and some whose quotients land on ties, every
+// numerator at and around the bound, and scattered ones, passes exactly when dividing passes.
+TEST(PhotonFilterBound, NumeratorAtLeastTheBoundIsExactlyAQuotientAboveTheLimit) {
+    std::mt19937 random(31);
+    std::uniform_real_distribution<double> spread(0.5, 2);
+    const double belowThird = std::nextafter(0.34, 0.0);
+    struct Case {
+        double divisor, limit;
+    } cases[] = {{32767, 0}, {32767, 0.70710678}, {1e-18, belowThird}, {0.0123, belowThird}, {1, belowThird},
+                 {2.5e7, belowThird}, {1e250, belowThird}, {3, 1 / 3.0}, {10, 0.1}, {1, 0.5}, {0.7, 0},
+                 {1e-300, 1e-10}, {7, 1e300}};
+    for (const Case& c : cases) {
+        const double bound = LeastNumeratorAbove(c.divisor, c.limit);
+        const auto above = [&](double a) { return a / c.divisor > c.limit; };
+        ASSERT_GT(bound, 0) << c.divisor << " " << c.limit;
+        EXPECT_TRUE(above(bound)) << c.divisor << " " << c.limit;
+        std::vector<double> probes{0, -bound, std::numeric_limits<double>::denorm_min()};
+        double up = bound, down = bound;
+        for (int step = 0; step < 6; ++step) {
+            probes.push_back(up), probes.push_back(down);
+            up = std::nextafter(up, INFINITY), down = std::nextafter(down, 0.0);
+        }
+        for (int k = 0; k < 200; ++k) probes.push_back(bound * spread(random));
+        for (const double a : probes)
+            EXPECT_EQ(a >= bound, above(a)) << "divisor " << c.divisor << " limit " << c.limit << " numerator " << a;
+    }
 }
 
 // One map's estimate worked plainly from the heap its search left, one photon at a time: the
