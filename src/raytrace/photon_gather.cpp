@@ -353,6 +353,11 @@ void MakeDiscCells(int which, std::int32_t g) {
 thread_local std::vector<std::uint8_t> StampCells;
 thread_local std::vector<int> MarkedCells;
 
+// Per kept photon (entries 1..GatherPhotonCount) while an estimate weighs them: the Gaussian's
+// power and the emitter's energy per photon. Kept apart from the entries, as the weights are, so
+// that the loops without calls run two photons at a time, each weight the same operations.
+thread_local std::vector<double> WeighPower, WeighEnergy;
+
 // nearbyint in the default rounding mode for |v| < 2^51: adding 1.5 x 2^52 leaves no fraction
 // bits, so the sum is rounded to a whole number, ties to even.
 int NearestWhole(double v) {
@@ -400,6 +405,7 @@ void ReleasePhotonGatherTables() {
     std::vector<double>().swap(PhotonHeapDistance);
     std::vector<std::int32_t>().swap(PhotonHeapIndex);
     std::vector<GatherPhotonEntry>().swap(GatherPhotonList);
+    for (std::vector<double>* v : {&GatherPhotonWeight, &WeighPower, &WeighEnergy}) std::vector<double>().swap(*v);
     PreviousGlobalNeighbours.Release();
     PreviousCausticNeighbours.Release();
     PreviousNeighbourCount.Release();
@@ -543,20 +549,15 @@ double GaussianExponent(double d, double r) { return -1.953 * d * d / (2 * r * r
 double GaussianPower(double d, double r) { return std::pow(2.718281828, GaussianExponent(d, r)); }
 double GaussianOfPower(double power) { return 0.918 * (1 - (1 - power) / 0.8581521109878945); }
 
-// Per kept photon (entries 1..GatherPhotonCount) while an estimate weighs them: the Gaussian's
-// power, the emitter's energy per photon, then the weight. Kept apart from the entries so that
-// the loops without calls run two photons at a time, each photon's weight the same operations.
-thread_local std::vector<double> WeighPower, WeighEnergy, WeighWeight;
-
 // Each kept photon's share energy x Gaussian x cosine / disc, where disc = pi r^2 x coverage.
 void WeighKeptPhotons(double r, double disc) {
     const std::int32_t n = GatherPhotonCount;
-    for (std::vector<double>* v : {&WeighPower, &WeighEnergy, &WeighWeight})
+    for (std::vector<double>* v : {&WeighPower, &WeighEnergy, &GatherPhotonWeight})
         if (v->size() < static_cast<std::size_t>(n) + 1) v->resize(static_cast<std::size_t>(n) + 1);
     const GatherPhotonEntry* kept = GatherPhotonList.data();
     double* power = WeighPower.data();
     double* energy = WeighEnergy.data();
-    double* weight = WeighWeight.data();
+    double* weight = GatherPhotonWeight.data();
     for (std::int32_t i = 1; i <= n; ++i) power[i] = GaussianExponent(kept[i].Distance, r);
     // The powers in a loop of their own: nothing between the calls waits for a division.
     const LightRecord* lights = LightRecordTable.data();
@@ -573,7 +574,7 @@ void WeighKeptPhotons(double r, double disc) {
 // the kept order.
 void AddToEmitterSums() {
     const GatherPhotonEntry* kept = GatherPhotonList.data();
-    const double* weights = WeighWeight.data();
+    const double* weights = GatherPhotonWeight.data();
     // The emitter's sums are looked up again only when the emitter changes.
     const int weightEntry = Active.weight, colourEntry = Active.colour;
     // The running sums stay in locals while the emitter stays the same: each addition is the

@@ -43,6 +43,9 @@ inline thread_local std::vector<std::int32_t> PhotonHeapIndex;  // [0..M]
 inline thread_local std::int32_t PhotonHeapCount = 0;
 inline thread_local std::vector<GatherPhotonEntry> GatherPhotonList;  // [0..M], entries 1..GatherPhotonCount
 inline thread_local std::int32_t GatherPhotonCount = 0;
+// Each kept photon's share in the estimate once weighed, entries 1..GatherPhotonCount (sized by
+// the estimate as it needs).
+inline thread_local std::vector<double> GatherPhotonWeight;
 // Photons at this distance or farther are not taken.
 inline thread_local double PhotonSearchRadius = 0;
 // The largest distance in the heap (-1 while empty); after filtering the estimate's radius.

@@ -538,9 +538,10 @@ TEST(PhotonFilterBound, NumeratorAtLeastTheBoundIsExactlyAQuotientAboveTheLimit)
 // One map's estimate worked plainly from the heap its search left, one photon at a time: the
 // filters in the heap's order, the radius of the kept photons, the covered share, each photon's
 // weight energy x Gaussian x cosine / (pi r^2 share) and the emitters' float sums in the kept
-// order (weights of 1e-9 or less left out). Returns the kept photons' map indices.
+// order (weights of 1e-9 or less left out), each weight in `weights`. Returns the kept photons'
+// map indices.
 std::vector<std::int32_t> PlainEstimate(const std::vector<PhotonRecord>& map, int energyEntry, int gridSize,
-                                        std::map<int, std::array<float, 4>>& sums) {
+                                        std::map<int, std::array<float, 4>>& sums, std::vector<double>& weights) {
     double heapRadius = -1;
     for (int i = 1; i <= PhotonHeapCount; ++i) heapRadius = std::max(heapRadius, PhotonHeapDistance[i]);
     if (!(PhotonHeapCount > 2 && heapRadius > 1e-9)) return {};
@@ -572,6 +573,7 @@ std::vector<std::int32_t> PlainEstimate(const std::vector<PhotonRecord>& map, in
         const PhotonRecord& p = map[k.index];
         const float energy = LightRecordTable[p.Light].PhotonWork[energyEntry];
         const double weight = energy * GaussianPhotonWeight(k.d, r) * k.cosine / disc;
+        weights.push_back(weight);
         if (!(weight > 1e-9)) continue;
         std::array<float, 4>& sum = sums[p.Light];
         sum[0] += static_cast<float>(weight);
@@ -585,7 +587,8 @@ std::vector<std::int32_t> PlainEstimate(const std::vector<PhotonRecord>& map, in
 // Two emitters whose photons lie mixed in the maps, with powers of their own; some photons arrive
 // from behind, lie on turned surfaces or above the tangent plane. Points walk over the floor one
 // after the other at a seeded depth, each estimate starting from empty sums: every emitter's sums
-// are bit for bit those of the plain estimate over the same heap, for both maps.
+// and each photon's weight are bit for bit those of the plain estimate over the same heap, for
+// both maps.
 TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
     constexpr int Second = 9;
     LightCount = 2, LightList[2] = Second, LightOn[Second] = 1;
@@ -635,11 +638,15 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
                 std::map<int, std::array<float, 4>> want;
                 const std::vector<PhotonRecord>& map = caustic ? CausticPhotonMap : GlobalPhotonMap;
                 const int grid = caustic ? CausticCoverageGridSize : GlobalCoverageGridSize;
-                const std::vector<std::int32_t> kept = PlainEstimate(map, energy, grid, want);
+                std::vector<double> weights;
+                const std::vector<std::int32_t> kept = PlainEstimate(map, energy, grid, want, weights);
                 if (kept.size() > 2) {
                     ASSERT_EQ(GatherPhotonCount, static_cast<int>(kept.size())) << "pool " << k.pool << " step " << step;
                     for (int i = 1; i <= GatherPhotonCount; ++i) ASSERT_EQ(GatherPhotonList[i].Index, kept[i - 1]);
                 }
+                // Each weight bit for bit: a difference would rarely show in the float sums.
+                for (std::size_t i = 0; i < weights.size(); ++i)
+                    ASSERT_EQ(GatherPhotonWeight[i + 1], weights[i]) << "pool " << k.pool << " step " << step;
                 estimates += !want.empty();
                 for (const int light : {Light, Second}) {
                     const std::array<float, 4> sum = want[light];
