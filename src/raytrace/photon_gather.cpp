@@ -169,13 +169,6 @@ inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
     if (WithinRadius(s, index, d)) AcceptPhoton(s, index, d);
 }
 
-// OfferPhoton for a heap at least two short of full, which the photon cannot fill: it is
-// appended in line, where AcceptPhoton would append it.
-inline void AppendSeed(PhotonSearch& s, std::int32_t index) {
-    double d = 0;
-    if (WithinRadius(s, index, d)) AppendPhoton(s, index, d);
-}
-
 void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t index, std::int32_t pool) {
     PhotonSearch s = BeginSearch(map, marks, pool);
     OfferPhoton(s, index);
@@ -235,6 +228,40 @@ void SearchPhotonMap(const PhotonRecord* map, const std::uint8_t* marks, std::in
     EndSearch(s);
 }
 
+// OfferPhoton for seeds 1.. of a previous list (entry i at list[i x step]) while the heap is two
+// or more short of full: a seed cannot fill it, so one within the radius (the test of
+// WithinRadius) is appended in line, where AcceptPhoton would append it. Each seed is marked as
+// offered; returns the first seed not offered. The heap's count and farthest distance stay in
+// registers meanwhile.
+std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t step, std::int32_t seeds,
+                         std::uint8_t* marks) {
+    const PhotonRecord* map = s.map;
+    const std::int32_t mapCount = Active.count, filling = s.pool - 1;
+    const double x = s.pointX, y = s.pointY, z = s.pointZ, limit = s.limit, radius = s.radius;
+    std::int32_t count = s.count;
+    double maxDistance = s.maxDistance;
+    std::uint64_t tests = s.tests;
+    std::int32_t i = 1;
+    for (; i <= seeds && count < filling; ++i) {
+        const std::int32_t p = list[i * step];
+        if (p < 0 || p >= mapCount || marks[p]) continue;
+        marks[p] = 1;
+        ++tests;
+        const PhotonRecord& q = map[p];
+        const double dx = q.PositionX - x, dy = q.PositionY - y, dz = q.PositionZ - z;
+        const double d2 = dx * dx + dy * dy + dz * dz;
+        if (d2 > limit) continue;
+        const double d = std::sqrt(d2);
+        if (!(d < radius)) continue;
+        ++count;
+        s.distance[count] = d;
+        s.heapIndex[count] = p;
+        maxDistance = std::max(maxDistance, d);
+    }
+    s.count = count, s.maxDistance = maxDistance, s.tests = tests;
+    return i;
+}
+
 // Searches the active map around the current point into the thread's heap. At a cached depth
 // the photons of the previous estimate there are offered first and skipped by the walk.
 void SearchActiveMap(std::int32_t depth, bool cached) {
@@ -243,14 +270,7 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     const std::int32_t seeds = cached ? PreviousNeighbourCount(depth, Active.which) : 0;
     Table<std::int32_t, 2>& previous = *Active.previous;
     PhotonSearch s = BeginSearch(map, marks, Active.pool);
-    std::int32_t i = 1;
-    // While the heap is two or more short of full, a photon within the radius is only appended.
-    for (; i <= seeds && s.count < s.pool - 1; ++i) {
-        const std::int32_t p = previous(depth, i);
-        if (p < 0 || p >= Active.count) continue;
-        AppendSeed(s, p);
-        marks[p] = 1;
-    }
+    std::int32_t i = seeds > 0 ? AppendSeeds(s, &previous(depth, 0), previous.Stride(1), seeds, marks) : 1;
     for (; i <= seeds; ++i) {
         const std::int32_t p = previous(depth, i);
         if (p < 0 || p >= Active.count) continue;
