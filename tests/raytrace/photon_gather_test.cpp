@@ -177,11 +177,16 @@ TEST_F(PhotonGatherTest, NearestPhotonsAreTheSameWithAndWithoutSeedingFromThePre
 
 // The kd-tree walk without any pruning but the split plane's: near side, then the node and the
 // far side when the plane lies within the radius, every photon offered to the heap in turn.
-void PlainWalk(const std::vector<PhotonRecord>& map, std::int32_t start, std::int32_t count) {
+// Photons in `skip` are passed over.
+void PlainWalk(const std::vector<PhotonRecord>& map, std::int32_t start, std::int32_t count,
+               const std::set<std::int32_t>& skip = {}) {
     if (count <= 0) return;
+    const auto offer = [&](std::int32_t i) {
+        if (!skip.count(i)) AddGlobalPhotonCandidate(i);
+    };
     if (count <= 2) {
-        AddGlobalPhotonCandidate(start);
-        if (count == 2) AddGlobalPhotonCandidate(start + 1);
+        offer(start);
+        if (count == 2) offer(start + 1);
         return;
     }
     const std::int32_t half = count / 2, node = start + half;
@@ -190,10 +195,10 @@ void PlainWalk(const std::vector<PhotonRecord>& map, std::int32_t start, std::in
                      : n.Flags & 2 ? CurrentPointY - n.PositionY
                      : n.Flags & 4 ? CurrentPointZ - n.PositionZ
                                    : 0;
-    PlainWalk(map, b <= 0 ? start : node + 1, b <= 0 ? half : count - half - 1);
+    PlainWalk(map, b <= 0 ? start : node + 1, b <= 0 ? half : count - half - 1, skip);
     if (std::fabs(b) > PhotonSearchRadius) return;
-    AddGlobalPhotonCandidate(node);
-    PlainWalk(map, b <= 0 ? node + 1 : start, b <= 0 ? count - half - 1 : half);
+    offer(node);
+    PlainWalk(map, b <= 0 ? node + 1 : start, b <= 0 ? count - half - 1 : half, skip);
 }
 
 // The heap and radii a search leaves: the same insertions in the same order leave the same.
@@ -270,6 +275,52 @@ TEST_F(PhotonGatherTest, PrunedSearchLeavesTheSameHeapAsThePlainWalk) {
         }
     }
     EXPECT_LT(prunedTests, plainTests) << "the pruned walk measures fewer photons";
+}
+
+// An estimate at a seeded depth offers the previous list first (in its order, leaving out
+// indices outside the map and repeats), then walks the tree passing over the photons offered:
+// its heap is exactly the one of offering those seeds one by one and then the plain walk. Lists
+// from the previous estimate nearby, from far away, shuffled, and with indices out of range.
+TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePlainWalk) {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<double> u(-1, 1);
+    Fill(SeededFloor(2500, 41));
+    const std::int32_t count = GlobalPhotonCount;
+    GlobalGatherRadius = 4;
+    for (int pool : {3, 4, 40, 400}) {
+        Pools(pool, 10);
+        for (int k = 0; k < 24; ++k) {
+            const V p{15 * u(random), 1, 15 * u(random)};
+            // The previous estimate's heap: nearby, or at a far point of the floor.
+            At(k % 4 == 1 ? V{-p[0], 1, -p[2]} : V{p[0] + 0.3 * u(random), 1, p[2] + 0.3 * u(random)}, 1);
+            EstimatePhotonMap(false);
+            std::int32_t& listed = PreviousNeighbourCount(1, 0);
+            if (k % 3 == 2)
+                for (int i = listed; i > 1; --i)
+                    std::swap(PreviousGlobalNeighbours(1, i), PreviousGlobalNeighbours(1, 1 + random() % i));
+            if (k % 5 == 3 && listed >= 3) {
+                PreviousGlobalNeighbours(1, 1) = -1;
+                PreviousGlobalNeighbours(1, listed) = count;
+                PreviousGlobalNeighbours(1, 2) = PreviousGlobalNeighbours(1, 3);
+            }
+            std::vector<std::int32_t> seeds;
+            for (int i = 1; i <= listed; ++i) seeds.push_back(PreviousGlobalNeighbours(1, i));
+
+            At(p, 1);
+            EstimatePhotonMap(false);
+            const HeapState seeded = TakeHeap();  // its heap; the filters change only the radii
+
+            PhotonHeapCount = 0, PhotonSearchRadius = GlobalGatherRadius, PhotonMaxDistance = -1;
+            std::set<std::int32_t> offered;
+            for (const std::int32_t i : seeds)
+                if (i >= 0 && i < count && offered.insert(i).second) AddGlobalPhotonCandidate(i);
+            PlainWalk(GlobalPhotonMap, 0, count, offered);
+            const HeapState plain = TakeHeap();
+            ASSERT_EQ(seeded.index, plain.index) << "pool " << pool << " point " << k;
+            ASSERT_EQ(seeded.distance, plain.distance) << "pool " << pool << " point " << k;
+            ASSERT_EQ(seeded.count, plain.count) << "pool " << pool << " point " << k;
+        }
+    }
 }
 
 // A max-heap of nearest photons kept the textbook way: appended while it fills, ordered bottom-up
