@@ -268,19 +268,22 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     const PhotonRecord* map = Active.map->data();
     std::uint8_t* marks = SearchMarksOf(map);
     const std::int32_t seeds = cached ? PreviousNeighbourCount(depth, Active.which) : 0;
-    Table<std::int32_t, 2>& previous = *Active.previous;
+    // The previous list is a column of its table: entry i at list[i x step].
+    const std::int32_t* list = seeds > 0 ? &(*Active.previous)(depth, 0) : nullptr;
+    const std::size_t step = Active.previous->Stride(1);
+    const std::int32_t mapCount = Active.count;
     PhotonSearch s = BeginSearch(map, marks, Active.pool);
-    std::int32_t i = seeds > 0 ? AppendSeeds(s, &previous(depth, 0), previous.Stride(1), seeds, marks) : 1;
+    std::int32_t i = seeds > 0 ? AppendSeeds(s, list, step, seeds, marks) : 1;
     for (; i <= seeds; ++i) {
-        const std::int32_t p = previous(depth, i);
-        if (p < 0 || p >= Active.count) continue;
+        const std::int32_t p = list[i * step];
+        if (p < 0 || p >= mapCount) continue;
         OfferPhoton(s, p);
         marks[p] = 1;
     }
-    WalkPhotonTree(s, 0, Active.count, BoxGaps{});
+    WalkPhotonTree(s, 0, mapCount, BoxGaps{});
     for (std::int32_t i = 1; i <= seeds; ++i) {
-        const std::int32_t p = previous(depth, i);
-        if (p >= 0 && p < Active.count) marks[p] = 0;
+        const std::int32_t p = list[i * step];
+        if (p >= 0 && p < mapCount) marks[p] = 0;
     }
     EndSearch(s);
 }
@@ -599,6 +602,16 @@ void AddToEmitterSums() {
     const int weightEntry = Active.weight, colourEntry = Active.colour;
     // The running sums stay in locals while the emitter stays the same: each addition is the
     // one the work entry would take, in the same order.
+    // Every light record's work lies 10 floats after the one before, once the work is sized for
+    // the last record; a light outside the records (none in a map) is looked up on its own.
+    const int records = static_cast<int>(LightRecordTable.size());
+    float* works = records > 0 ? PhotonGatherWork(records - 1) - (records - 1) * 10 : nullptr;
+    const auto workOf = [&](int l) {
+        if (l >= 0 && l < records) return works + l * 10;
+        float* own = PhotonGatherWork(l);
+        if (records > 0) works = PhotonGatherWork(records - 1) - (records - 1) * 10;  // it may have moved
+        return own;
+    };
     int light = -1;
     float* work = nullptr;
     float sumW = 0, sumR = 0, sumG = 0, sumB = 0;
@@ -613,7 +626,7 @@ void AddToEmitterSums() {
         if (e.Light != light) {
             if (work) put();
             light = e.Light;
-            work = PhotonGatherWork(light);
+            work = workOf(light);
             sumW = work[weightEntry];
             sumR = work[colourEntry], sumG = work[colourEntry + 1], sumB = work[colourEntry + 2];
         }
