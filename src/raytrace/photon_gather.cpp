@@ -1,8 +1,11 @@
 #include "raytrace/photon_gather.h"
 
+#include <emmintrin.h>  // SSE2, part of every x86-64 processor
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -288,6 +291,13 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     EndSearch(s);
 }
 
+// The filter reads a record's six packed vectors in one 16-byte load within the record, and
+// writes an entry's offsets x and y in one 16-byte store.
+static_assert(offsetof(PhotonRecord, NormalZ) == offsetof(PhotonRecord, DirectionX) + 10 &&
+              offsetof(PhotonRecord, DirectionX) + 16 <= sizeof(PhotonRecord));
+static_assert(offsetof(PhotonRecord, PositionY) == offsetof(PhotonRecord, PositionX) + 4);
+static_assert(offsetof(GatherPhotonEntry, OffsetY) == offsetof(GatherPhotonEntry, OffsetX) + 8);
+
 // The filters' tests a / 32767 > 0 (arriving from the front) and |a| / 32767 > 0.70710678
 // (facing within 45 degrees), as tests of the numerators.
 const double FrontArrivalLeast = LeastNumeratorAbove(32767.0, 0.0);
@@ -313,6 +323,12 @@ void FilterHeapPhotons(std::int32_t depth) {
     const bool cached = depth >= 0 && depth < GatherCachedDepths;
     std::int32_t* previous = cached ? &(*Active.previous)(depth, 0) : nullptr;
     const std::size_t step = Active.previous->Stride(1);
+    // The sums below are worked two products at a time in SSE2 lanes: every product and every
+    // addition is the one of arrival = -(Dx sx + Dy sy + Dz sz), facing = |Nx gx + Ny gy + Nz gz|
+    // and off = (gx ox + gy oy + gz oz) d, added in that order.
+    const __m128d sxy = _mm_set_pd(sy, sx), szgx = _mm_set_pd(gx, sz), gyz = _mm_set_pd(gz, gy);
+    const __m128d pxy = _mm_set_pd(py, px), gxy = _mm_set_pd(gy, gx);
+    const auto high = [](__m128d v) { return _mm_unpackhi_pd(v, v); };
     std::int32_t count = 0;
     double radius = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
@@ -320,18 +336,32 @@ void FilterHeapPhotons(std::int32_t depth) {
         const double d = distance[i];
         if (cached) previous[i * step] = index;
         const PhotonRecord& p = map[index];
-        // The cosine of incidence is this / 32767, the facing |normals . M| / 32767.
-        const double arrival = -(p.DirectionX * sx + p.DirectionY * sy + p.DirectionZ * sz);
-        const double facing = std::fabs(p.NormalX * gx + p.NormalY * gy + p.NormalZ * gz);
-        const double ox = p.PositionX - px, oy = p.PositionY - py, oz = p.PositionZ - pz;
+        // Direction x, y, z, normal x, y, z and what follows as 32-bit integers, sign extended.
+        const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.DirectionX));
+        const __m128i first = _mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16);
+        const __m128i second = _mm_srai_epi32(_mm_unpackhi_epi16(packed, packed), 16);
+        const __m128d dxy = _mm_mul_pd(_mm_cvtepi32_pd(first), sxy);                        // Dx sx, Dy sy
+        const __m128d dzNx = _mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(first, 8)), szgx);  // Dz sz, Nx gx
+        const __m128d nyz = _mm_mul_pd(_mm_cvtepi32_pd(second), gyz);                      // Ny gy, Nz gz
+        // The cosine of incidence is this / 32767, the facing / 32767 that of the normals.
+        const double arrival = -_mm_cvtsd_f64(_mm_add_sd(_mm_add_sd(dxy, high(dxy)), dzNx));
+        const double facing = std::fabs(_mm_cvtsd_f64(_mm_add_sd(_mm_add_sd(high(dzNx), nyz), high(nyz))));
+        const __m128d oxy = _mm_sub_pd(
+            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.PositionX)))), pxy);
+        const double oz = p.PositionZ - pz;
+        const __m128d along = _mm_mul_pd(oxy, gxy);
         // off = (M . o) / d x (d / r)^2 = this / r^2, written so that a photon at the point
         // itself (d = 0) passes.
-        const double off = (gx * ox + gy * oy + gz * oz) * d;
+        const double off = (_mm_cvtsd_f64(_mm_add_sd(along, high(along))) + gz * oz) * d;
         // Every photon is written at the next free entry, which only a kept one takes: the tests
         // decide no jump, as they would at random in the heap's order.
         const bool keep =
             (arrival >= FrontArrivalLeast) & (facing >= FacingLeast) & (std::fabs(off) < nearPlaneBound);
-        kept[count + 1] = {index, p.Light, p.PowerR, p.PowerG, p.PowerB, arrival, d, ox, oy, oz};
+        GatherPhotonEntry& e = kept[count + 1];
+        e.Index = index, e.Light = p.Light, e.PowerR = p.PowerR, e.PowerG = p.PowerG, e.PowerB = p.PowerB;
+        e.Arrival = arrival, e.Distance = d;
+        _mm_storeu_pd(&e.OffsetX, oxy);
+        e.OffsetZ = oz;
         count += keep;
         radius = std::max(radius, keep ? d : 0.0);
     }

@@ -677,7 +677,9 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
         int estimates = 0;
         for (int step = 0; step < 20; ++step) {
             const double x = 0.02 * k.spread * step - 0.2 * k.spread, z = 0.1 * k.spread * u(random);
-            At({x, 0, z}, step % 4 == 3 ? 6 : 1);
+            // Every other point on a slightly tilted surface: no product of the normals is 0.
+            const V normal = step % 2 ? Unit({0.11 * u(random), 1, 0.13 * u(random)}) : V{0, 1, 0};
+            At({x, 0, z}, step % 4 == 3 ? 6 : 1, 3, normal);
             for (const bool caustic : {false, true}) {
                 const int energy = caustic ? PhotonCausticEnergy : PhotonGlobalEnergy;
                 const int weight = caustic ? PhotonCausticWeight : PhotonGlobalWeight;
