@@ -340,7 +340,7 @@ void FilterHeapPhotons(std::int32_t depth) {
         const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.DirectionX));
         const __m128i first = _mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16);
         const __m128i second = _mm_srai_epi32(_mm_unpackhi_epi16(packed, packed), 16);
-        const __m128d dxy = _mm_mul_pd(_mm_cvtepi32_pd(first), sxy);                        // Dx sx, Dy sy
+        const __m128d dxy = _mm_mul_pd(_mm_cvtepi32_pd(first), sxy);                       // Dx sx, Dy sy
         const __m128d dzNx = _mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(first, 8)), szgx);  // Dz sz, Nx gx
         const __m128d nyz = _mm_mul_pd(_mm_cvtepi32_pd(second), gyz);                      // Ny gy, Nz gz
         // The cosine of incidence is this / 32767, the facing / 32767 that of the normals.
@@ -355,8 +355,7 @@ void FilterHeapPhotons(std::int32_t depth) {
         const double off = (_mm_cvtsd_f64(_mm_add_sd(along, high(along))) + gz * oz) * d;
         // Every photon is written at the next free entry, which only a kept one takes: the tests
         // decide no jump, as they would at random in the heap's order.
-        const bool keep =
-            (arrival >= FrontArrivalLeast) & (facing >= FacingLeast) & (std::fabs(off) < nearPlaneBound);
+        const bool keep = (arrival >= FrontArrivalLeast) & (facing >= FacingLeast) & (std::fabs(off) < nearPlaneBound);
         GatherPhotonEntry& e = kept[count + 1];
         e.Index = index, e.Light = p.Light, e.PowerR = p.PowerR, e.PowerG = p.PowerG, e.PowerB = p.PowerB;
         e.Arrival = arrival, e.Distance = d;

@@ -16,9 +16,9 @@ struct GatherPhotonEntry {
     std::int32_t Index;
     std::int16_t Light;                   // the photon's emitter
     std::uint8_t PowerR, PowerG, PowerB;  // and its power, x 255
-    double Arrival;                    // -(direction . surface normal) x 32767: the cosine of incidence x 32767
-    double Distance;                   // from the lit point
-    double OffsetX, OffsetY, OffsetZ;  // the photon's position less the lit point
+    double Arrival;                       // -(direction . surface normal): the incidence cosine x 32767
+    double Distance;                      // from the lit point
+    double OffsetX, OffsetY, OffsetZ;     // the photon's position less the lit point
 };
 
 // The point, gather normal and object of the last estimate stored at one ray depth.

@@ -566,9 +566,19 @@ TEST(PhotonFilterBound, NumeratorAtLeastTheBoundIsExactlyAQuotientAboveTheLimit)
     const double belowThird = std::nextafter(0.34, 0.0);
     struct Case {
         double divisor, limit;
-    } cases[] = {{32767, 0}, {32767, 0.70710678}, {1e-18, belowThird}, {0.0123, belowThird}, {1, belowThird},
-                 {2.5e7, belowThird}, {1e250, belowThird}, {3, 1 / 3.0}, {10, 0.1}, {1, 0.5}, {0.7, 0},
-                 {1e-300, 1e-10}, {7, 1e300}};
+    } cases[] = {{32767, 0},
+                 {32767, 0.70710678},
+                 {1e-18, belowThird},
+                 {0.0123, belowThird},
+                 {1, belowThird},
+                 {2.5e7, belowThird},
+                 {1e250, belowThird},
+                 {3, 1 / 3.0},
+                 {10, 0.1},
+                 {1, 0.5},
+                 {0.7, 0},
+                 {1e-300, 1e-10},
+                 {7, 1e300}};
     for (const Case& c : cases) {
         const double bound = LeastNumeratorAbove(c.divisor, c.limit);
         const auto above = [&](double a) { return a / c.divisor > c.limit; };
