@@ -1,8 +1,12 @@
 #include "raytrace/photon_gather.h"
 
+#include <emmintrin.h>  // SSE2, part of every x86-64 processor
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -168,13 +172,6 @@ inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
     if (WithinRadius(s, index, d)) AcceptPhoton(s, index, d);
 }
 
-// OfferPhoton for a heap at least two short of full, which the photon cannot fill: it is
-// appended in line, where AcceptPhoton would append it.
-inline void AppendSeed(PhotonSearch& s, std::int32_t index) {
-    double d = 0;
-    if (WithinRadius(s, index, d)) AppendPhoton(s, index, d);
-}
-
 void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t index, std::int32_t pool) {
     PhotonSearch s = BeginSearch(map, marks, pool);
     OfferPhoton(s, index);
@@ -234,39 +231,82 @@ void SearchPhotonMap(const PhotonRecord* map, const std::uint8_t* marks, std::in
     EndSearch(s);
 }
 
+// OfferPhoton for seeds 1.. of a previous list (entry i at list[i x step]) while the heap is two
+// or more short of full: a seed cannot fill it, so one within the radius (the test of
+// WithinRadius) is appended in line, where AcceptPhoton would append it. Each seed is marked as
+// offered; returns the first seed not offered. The heap's count and farthest distance stay in
+// registers meanwhile.
+std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t step, std::int32_t seeds,
+                         std::uint8_t* marks) {
+    const PhotonRecord* map = s.map;
+    const std::int32_t mapCount = Active.count, filling = s.pool - 1;
+    const double x = s.pointX, y = s.pointY, z = s.pointZ, limit = s.limit, radius = s.radius;
+    std::int32_t count = s.count;
+    double maxDistance = s.maxDistance;
+    std::uint64_t tests = s.tests;
+    std::int32_t i = 1;
+    for (; i <= seeds && count < filling; ++i) {
+        const std::int32_t p = list[i * step];
+        if (p < 0 || p >= mapCount || marks[p]) continue;
+        marks[p] = 1;
+        ++tests;
+        const PhotonRecord& q = map[p];
+        const double dx = q.PositionX - x, dy = q.PositionY - y, dz = q.PositionZ - z;
+        const double d2 = dx * dx + dy * dy + dz * dz;
+        if (d2 > limit) continue;
+        const double d = std::sqrt(d2);
+        if (!(d < radius)) continue;
+        ++count;
+        s.distance[count] = d;
+        s.heapIndex[count] = p;
+        maxDistance = std::max(maxDistance, d);
+    }
+    s.count = count, s.maxDistance = maxDistance, s.tests = tests;
+    return i;
+}
+
 // Searches the active map around the current point into the thread's heap. At a cached depth
 // the photons of the previous estimate there are offered first and skipped by the walk.
 void SearchActiveMap(std::int32_t depth, bool cached) {
     const PhotonRecord* map = Active.map->data();
     std::uint8_t* marks = SearchMarksOf(map);
     const std::int32_t seeds = cached ? PreviousNeighbourCount(depth, Active.which) : 0;
-    Table<std::int32_t, 2>& previous = *Active.previous;
+    // The previous list is a column of its table: entry i at list[i x step].
+    const std::int32_t* list = seeds > 0 ? &(*Active.previous)(depth, 0) : nullptr;
+    const std::size_t step = Active.previous->Stride(1);
+    const std::int32_t mapCount = Active.count;
     PhotonSearch s = BeginSearch(map, marks, Active.pool);
-    std::int32_t i = 1;
-    // While the heap is two or more short of full, a photon within the radius is only appended.
-    for (; i <= seeds && s.count < s.pool - 1; ++i) {
-        const std::int32_t p = previous(depth, i);
-        if (p < 0 || p >= Active.count) continue;
-        AppendSeed(s, p);
-        marks[p] = 1;
-    }
+    std::int32_t i = seeds > 0 ? AppendSeeds(s, list, step, seeds, marks) : 1;
     for (; i <= seeds; ++i) {
-        const std::int32_t p = previous(depth, i);
-        if (p < 0 || p >= Active.count) continue;
+        const std::int32_t p = list[i * step];
+        if (p < 0 || p >= mapCount) continue;
         OfferPhoton(s, p);
         marks[p] = 1;
     }
-    WalkPhotonTree(s, 0, Active.count, BoxGaps{});
+    WalkPhotonTree(s, 0, mapCount, BoxGaps{});
     for (std::int32_t i = 1; i <= seeds; ++i) {
-        const std::int32_t p = previous(depth, i);
-        if (p >= 0 && p < Active.count) marks[p] = 0;
+        const std::int32_t p = list[i * step];
+        if (p >= 0 && p < mapCount) marks[p] = 0;
     }
     EndSearch(s);
 }
 
+// The filter reads a record's six packed vectors in one 16-byte load within the record, and
+// writes an entry's offsets x and y in one 16-byte store.
+static_assert(offsetof(PhotonRecord, NormalZ) == offsetof(PhotonRecord, DirectionX) + 10 &&
+              offsetof(PhotonRecord, DirectionX) + 16 <= sizeof(PhotonRecord));
+static_assert(offsetof(PhotonRecord, PositionY) == offsetof(PhotonRecord, PositionX) + 4);
+static_assert(offsetof(GatherPhotonEntry, OffsetY) == offsetof(GatherPhotonEntry, OffsetX) + 8);
+
+// The filters' tests a / 32767 > 0 (arriving from the front) and |a| / 32767 > 0.70710678
+// (facing within 45 degrees), as tests of the numerators.
+const double FrontArrivalLeast = LeastNumeratorAbove(32767.0, 0.0);
+const double FacingLeast = LeastNumeratorAbove(32767.0, 0.70710678);
+
 // Keeps the heap photons that arrive from the front of the surface, lie on a surface facing
 // within 45 degrees of this one and near its tangent plane; the estimate's radius becomes the
-// largest kept distance.
+// largest kept distance. Each test of a quotient is made on its numerator (LeastNumeratorAbove),
+// with the same outcome as dividing.
 void FilterHeapPhotons(std::int32_t depth) {
     const PhotonRecord* map = Active.map->data();
     const double r = PhotonMaxDistance;
@@ -277,10 +317,18 @@ void FilterHeapPhotons(std::int32_t depth) {
     const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
     const double sx = SurfaceNormalX, sy = SurfaceNormalY, sz = SurfaceNormalZ;
     const double gx = GatherNormalX, gy = GatherNormalY, gz = GatherNormalZ;
+    // |off| < 0.34 is |off| not above the double just below 0.34.
+    const double nearPlaneBound = LeastNumeratorAbove(r * r, std::nextafter(0.34, 0.0));
     // The heap, in its order, becomes the previous list of a cached depth: a column of the table.
     const bool cached = depth >= 0 && depth < GatherCachedDepths;
     std::int32_t* previous = cached ? &(*Active.previous)(depth, 0) : nullptr;
     const std::size_t step = Active.previous->Stride(1);
+    // The sums below are worked two products at a time in SSE2 lanes: every product and every
+    // addition is the one of arrival = -(Dx sx + Dy sy + Dz sz), facing = |Nx gx + Ny gy + Nz gz|
+    // and off = (gx ox + gy oy + gz oz) d, added in that order.
+    const __m128d sxy = _mm_set_pd(sy, sx), szgx = _mm_set_pd(gx, sz), gyz = _mm_set_pd(gz, gy);
+    const __m128d pxy = _mm_set_pd(py, px), gxy = _mm_set_pd(gy, gx);
+    const auto high = [](__m128d v) { return _mm_unpackhi_pd(v, v); };
     std::int32_t count = 0;
     double radius = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
@@ -288,15 +336,31 @@ void FilterHeapPhotons(std::int32_t depth) {
         const double d = distance[i];
         if (cached) previous[i * step] = index;
         const PhotonRecord& p = map[index];
-        const double w = -(p.DirectionX * sx + p.DirectionY * sy + p.DirectionZ * sz) / 32767.0;
-        const double facing = std::fabs(p.NormalX * gx + p.NormalY * gy + p.NormalZ * gz) / 32767.0;
-        const double ox = p.PositionX - px, oy = p.PositionY - py, oz = p.PositionZ - pz;
-        // |(M . o) / d x (d / r)^2|, written so that a photon at the point itself (d = 0) passes.
-        const double off = (gx * ox + gy * oy + gz * oz) * d / (r * r);
+        // Direction x, y, z, normal x, y, z and what follows as 32-bit integers, sign extended.
+        const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.DirectionX));
+        const __m128i first = _mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16);
+        const __m128i second = _mm_srai_epi32(_mm_unpackhi_epi16(packed, packed), 16);
+        const __m128d dxy = _mm_mul_pd(_mm_cvtepi32_pd(first), sxy);                       // Dx sx, Dy sy
+        const __m128d dzNx = _mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(first, 8)), szgx);  // Dz sz, Nx gx
+        const __m128d nyz = _mm_mul_pd(_mm_cvtepi32_pd(second), gyz);                      // Ny gy, Nz gz
+        // The cosine of incidence is this / 32767, the facing / 32767 that of the normals.
+        const double arrival = -_mm_cvtsd_f64(_mm_add_sd(_mm_add_sd(dxy, high(dxy)), dzNx));
+        const double facing = std::fabs(_mm_cvtsd_f64(_mm_add_sd(_mm_add_sd(high(dzNx), nyz), high(nyz))));
+        const __m128d oxy = _mm_sub_pd(
+            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.PositionX)))), pxy);
+        const double oz = p.PositionZ - pz;
+        const __m128d along = _mm_mul_pd(oxy, gxy);
+        // off = (M . o) / d x (d / r)^2 = this / r^2, written so that a photon at the point
+        // itself (d = 0) passes.
+        const double off = (_mm_cvtsd_f64(_mm_add_sd(along, high(along))) + gz * oz) * d;
         // Every photon is written at the next free entry, which only a kept one takes: the tests
         // decide no jump, as they would at random in the heap's order.
-        const bool keep = (w > 0) & (facing > 0.70710678) & (std::fabs(off) < 0.34);
-        kept[count + 1] = {index, p.Light, p.PowerR, p.PowerG, p.PowerB, w, d, ox, oy, oz, 0};
+        const bool keep = (arrival >= FrontArrivalLeast) & (facing >= FacingLeast) & (std::fabs(off) < nearPlaneBound);
+        GatherPhotonEntry& e = kept[count + 1];
+        e.Index = index, e.Light = p.Light, e.PowerR = p.PowerR, e.PowerG = p.PowerG, e.PowerB = p.PowerB;
+        e.Arrival = arrival, e.Distance = d;
+        _mm_storeu_pd(&e.OffsetX, oxy);
+        e.OffsetZ = oz;
         count += keep;
         radius = std::max(radius, keep ? d : 0.0);
     }
@@ -340,6 +404,11 @@ void MakeDiscCells(int which, std::int32_t g) {
 // Work lists of PhotonCoverage: the stamp's cells inside its circle and the grid cells marked.
 thread_local std::vector<std::uint8_t> StampCells;
 thread_local std::vector<int> MarkedCells;
+
+// Per kept photon (entries 1..GatherPhotonCount) while an estimate weighs them: the Gaussian's
+// power and the emitter's energy per photon. Kept apart from the entries, as the weights are, so
+// that the loops without calls run two photons at a time, each weight the same operations.
+thread_local std::vector<double> WeighPower, WeighEnergy;
 
 // nearbyint in the default rounding mode for |v| < 2^51: adding 1.5 x 2^52 leaves no fraction
 // bits, so the sum is rounded to a whole number, ties to even.
@@ -388,6 +457,7 @@ void ReleasePhotonGatherTables() {
     std::vector<double>().swap(PhotonHeapDistance);
     std::vector<std::int32_t>().swap(PhotonHeapIndex);
     std::vector<GatherPhotonEntry>().swap(GatherPhotonList);
+    for (std::vector<double>* v : {&GatherPhotonWeight, &WeighPower, &WeighEnergy}) std::vector<double>().swap(*v);
     PreviousGlobalNeighbours.Release();
     PreviousCausticNeighbours.Release();
     PreviousNeighbourCount.Release();
@@ -526,11 +596,102 @@ double PhotonCoverage(bool frameReady) {
 
 namespace {
 
-// e^(-1.953 d^2 / (2 r^2)) as the filter weight takes it, and the weight from that power.
-double GaussianPower(double d, double r) { return std::pow(2.718281828, -1.953 * d * d / (2 * r * r)); }
+// -1.953 d^2 / (2 r^2), the power e^(that) the filter weight takes, and the weight from the power.
+double GaussianExponent(double d, double r) { return -1.953 * d * d / (2 * r * r); }
+double GaussianPower(double d, double r) { return std::pow(2.718281828, GaussianExponent(d, r)); }
 double GaussianOfPower(double power) { return 0.918 * (1 - (1 - power) / 0.8581521109878945); }
 
+// Each kept photon's share energy x Gaussian x cosine / disc, where disc = pi r^2 x coverage.
+void WeighKeptPhotons(double r, double disc) {
+    const std::int32_t n = GatherPhotonCount;
+    for (std::vector<double>* v : {&WeighPower, &WeighEnergy, &GatherPhotonWeight})
+        if (v->size() < static_cast<std::size_t>(n) + 1) v->resize(static_cast<std::size_t>(n) + 1);
+    const GatherPhotonEntry* kept = GatherPhotonList.data();
+    double* power = WeighPower.data();
+    double* energy = WeighEnergy.data();
+    double* weight = GatherPhotonWeight.data();
+    for (std::int32_t i = 1; i <= n; ++i) power[i] = GaussianExponent(kept[i].Distance, r);
+    // The powers in a loop of their own: nothing between the calls waits for a division.
+    const LightRecord* lights = LightRecordTable.data();
+    const int energyEntry = Active.energy;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        power[i] = std::pow(2.718281828, power[i]);
+        energy[i] = lights[kept[i].Light].PhotonWork[energyEntry];
+    }
+    for (std::int32_t i = 1; i <= n; ++i)
+        weight[i] = energy[i] * GaussianOfPower(power[i]) * (kept[i].Arrival / 32767.0) / disc;
+}
+
+// Adds the weighed photons (weights above 1e-9) to their emitters' weight and colour sums, in
+// the kept order.
+void AddToEmitterSums() {
+    const GatherPhotonEntry* kept = GatherPhotonList.data();
+    const double* weights = GatherPhotonWeight.data();
+    // The emitter's sums are looked up again only when the emitter changes.
+    const int weightEntry = Active.weight, colourEntry = Active.colour;
+    // The running sums stay in locals while the emitter stays the same: each addition is the
+    // one the work entry would take, in the same order.
+    // Every light record's work lies 10 floats after the one before, once the work is sized for
+    // the last record; a light outside the records (none in a map) is looked up on its own.
+    const int records = static_cast<int>(LightRecordTable.size());
+    float* works = records > 0 ? PhotonGatherWork(records - 1) - (records - 1) * 10 : nullptr;
+    const auto workOf = [&](int l) {
+        if (l >= 0 && l < records) return works + l * 10;
+        float* own = PhotonGatherWork(l);
+        if (records > 0) works = PhotonGatherWork(records - 1) - (records - 1) * 10;  // it may have moved
+        return own;
+    };
+    int light = -1;
+    float* work = nullptr;
+    float sumW = 0, sumR = 0, sumG = 0, sumB = 0;
+    const auto put = [&] {
+        work[weightEntry] = sumW;
+        work[colourEntry] = sumR, work[colourEntry + 1] = sumG, work[colourEntry + 2] = sumB;
+    };
+    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
+        const GatherPhotonEntry& e = kept[i];
+        const double weight = weights[i];
+        if (!(weight > 1e-9)) continue;
+        if (e.Light != light) {
+            if (work) put();
+            light = e.Light;
+            work = workOf(light);
+            sumW = work[weightEntry];
+            sumR = work[colourEntry], sumG = work[colourEntry + 1], sumB = work[colourEntry + 2];
+        }
+        sumW += static_cast<float>(weight);
+        sumR += static_cast<float>(e.PowerR * weight);
+        sumG += static_cast<float>(e.PowerG * weight);
+        sumB += static_cast<float>(e.PowerB * weight);
+    }
+    if (work) put();
+}
+
 }  // namespace
+
+double LeastNumeratorAbove(double divisor, double limit) {
+    const auto above = [&](double a) { return a / divisor > limit; };
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    // limit x divisor lies within an ulp or two of the answer: step from it to the boundary.
+    double a = limit * divisor;
+    for (int step = 0; step < 4; ++step) {
+        if (!above(a)) {
+            a = std::nextafter(a, Infinity);
+            continue;
+        }
+        const double lower = std::nextafter(a, 0.0);
+        if (!above(lower)) return a;
+        a = lower;
+    }
+    // Otherwise halve the range between 0 (never above) and infinity (always above): non-negative
+    // doubles are ordered as their bit patterns.
+    std::uint64_t below = 0, at = std::bit_cast<std::uint64_t>(Infinity);
+    while (at - below > 1) {
+        const std::uint64_t middle = below + (at - below) / 2;
+        (above(std::bit_cast<double>(middle)) ? at : below) = middle;
+    }
+    return std::bit_cast<double>(at);
+}
 
 double GaussianPhotonWeight(double d, double r) { return GaussianOfPower(GaussianPower(d, r)); }
 
@@ -550,45 +711,7 @@ bool EstimatePhotonMap(bool frameReady) {
     if (!(GatherPhotonCount > 2 && r > 1e-9)) return frameReady;
     const double h = PhotonCoverage(frameReady);
     if (!(h > 1e-9)) return true;
-    const double disc = std::numbers::pi * r * r * h;
-    GatherPhotonEntry* kept = GatherPhotonList.data();
-    // Every weight first, then the sums in the kept order: the weights depend on nothing summed.
-    const LightRecord* lights = LightRecordTable.data();
-    const int energyEntry = Active.energy;
-    // The powers first: nothing between the calls waits for a division.
-    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) kept[i].Weight = GaussianPower(kept[i].Distance, r);
-    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
-        GatherPhotonEntry& e = kept[i];
-        const float energy = lights[e.Light].PhotonWork[energyEntry];
-        e.Weight = energy * GaussianOfPower(e.Weight) * e.Cosine / disc;
-    }
-    // The emitter's sums are looked up again only when the emitter changes.
-    const int weightEntry = Active.weight, colourEntry = Active.colour;
-    // The running sums stay in locals while the emitter stays the same: each addition is the
-    // one the work entry would take, in the same order.
-    int light = -1;
-    float* work = nullptr;
-    float sumW = 0, sumR = 0, sumG = 0, sumB = 0;
-    const auto put = [&] {
-        work[weightEntry] = sumW;
-        work[colourEntry] = sumR, work[colourEntry + 1] = sumG, work[colourEntry + 2] = sumB;
-    };
-    for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
-        const GatherPhotonEntry& e = kept[i];
-        const double weight = e.Weight;
-        if (!(weight > 1e-9)) continue;
-        if (e.Light != light) {
-            if (work) put();
-            light = e.Light;
-            work = PhotonGatherWork(light);
-            sumW = work[weightEntry];
-            sumR = work[colourEntry], sumG = work[colourEntry + 1], sumB = work[colourEntry + 2];
-        }
-        sumW += static_cast<float>(weight);
-        sumR += static_cast<float>(e.PowerR * weight);
-        sumG += static_cast<float>(e.PowerG * weight);
-        sumB += static_cast<float>(e.PowerB * weight);
-    }
-    if (work) put();
+    WeighKeptPhotons(r, std::numbers::pi * r * r * h);
+    AddToEmitterSums();
     return true;
 }

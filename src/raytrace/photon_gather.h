@@ -16,10 +16,9 @@ struct GatherPhotonEntry {
     std::int32_t Index;
     std::int16_t Light;                   // the photon's emitter
     std::uint8_t PowerR, PowerG, PowerB;  // and its power, x 255
-    double Cosine;                     // of the incidence on the lit surface
-    double Distance;                   // from the lit point
-    double OffsetX, OffsetY, OffsetZ;  // the photon's position less the lit point
-    double Weight;                     // its share in the estimate, once weighed
+    double Arrival;                       // -(direction . surface normal): the incidence cosine x 32767
+    double Distance;                      // from the lit point
+    double OffsetX, OffsetY, OffsetZ;     // the photon's position less the lit point
 };
 
 // The point, gather normal and object of the last estimate stored at one ray depth.
@@ -44,6 +43,9 @@ inline thread_local std::vector<std::int32_t> PhotonHeapIndex;  // [0..M]
 inline thread_local std::int32_t PhotonHeapCount = 0;
 inline thread_local std::vector<GatherPhotonEntry> GatherPhotonList;  // [0..M], entries 1..GatherPhotonCount
 inline thread_local std::int32_t GatherPhotonCount = 0;
+// Each kept photon's share in the estimate once weighed, entries 1..GatherPhotonCount (sized by
+// the estimate as it needs).
+inline thread_local std::vector<double> GatherPhotonWeight;
 // Photons at this distance or farther are not taken.
 inline thread_local double PhotonSearchRadius = 0;
 // The largest distance in the heap (-1 while empty); after filtering the estimate's radius.
@@ -82,6 +84,10 @@ void SiftPhotonHeap(std::int32_t k, std::int32_t n);
 // The covered share (0..1) of the disc of radius PhotonMaxDistance around the current point,
 // stamped by the kept photons; the disc frame is computed from the gather normal unless ready.
 double PhotonCoverage(bool frameReady);
+// The least a >= 0 whose quotient a / divisor, rounded, exceeds limit (divisor > 0 and limit >= 0,
+// both finite). The rounded quotient never falls as a grows, so a / divisor > limit holds exactly
+// when a >= this: a test of a quotient against a limit needs no division.
+double LeastNumeratorAbove(double divisor, double limit);
 // Gaussian filter weight of a photon at distance d in an estimate of radius r:
 // 0.918 (1 - (1 - e^(-1.953 d^2 / (2 r^2))) / (1 - e^(-1.953))).
 double GaussianPhotonWeight(double d, double r);

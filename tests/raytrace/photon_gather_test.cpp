@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -176,11 +177,16 @@ TEST_F(PhotonGatherTest, NearestPhotonsAreTheSameWithAndWithoutSeedingFromThePre
 
 // The kd-tree walk without any pruning but the split plane's: near side, then the node and the
 // far side when the plane lies within the radius, every photon offered to the heap in turn.
-void PlainWalk(const std::vector<PhotonRecord>& map, std::int32_t start, std::int32_t count) {
+// Photons in `skip` are passed over.
+void PlainWalk(const std::vector<PhotonRecord>& map, std::int32_t start, std::int32_t count,
+               const std::set<std::int32_t>& skip = {}) {
     if (count <= 0) return;
+    const auto offer = [&](std::int32_t i) {
+        if (!skip.count(i)) AddGlobalPhotonCandidate(i);
+    };
     if (count <= 2) {
-        AddGlobalPhotonCandidate(start);
-        if (count == 2) AddGlobalPhotonCandidate(start + 1);
+        offer(start);
+        if (count == 2) offer(start + 1);
         return;
     }
     const std::int32_t half = count / 2, node = start + half;
@@ -189,10 +195,10 @@ void PlainWalk(const std::vector<PhotonRecord>& map, std::int32_t start, std::in
                      : n.Flags & 2 ? CurrentPointY - n.PositionY
                      : n.Flags & 4 ? CurrentPointZ - n.PositionZ
                                    : 0;
-    PlainWalk(map, b <= 0 ? start : node + 1, b <= 0 ? half : count - half - 1);
+    PlainWalk(map, b <= 0 ? start : node + 1, b <= 0 ? half : count - half - 1, skip);
     if (std::fabs(b) > PhotonSearchRadius) return;
-    AddGlobalPhotonCandidate(node);
-    PlainWalk(map, b <= 0 ? node + 1 : start, b <= 0 ? count - half - 1 : half);
+    offer(node);
+    PlainWalk(map, b <= 0 ? node + 1 : start, b <= 0 ? count - half - 1 : half, skip);
 }
 
 // The heap and radii a search leaves: the same insertions in the same order leave the same.
@@ -269,6 +275,52 @@ TEST_F(PhotonGatherTest, PrunedSearchLeavesTheSameHeapAsThePlainWalk) {
         }
     }
     EXPECT_LT(prunedTests, plainTests) << "the pruned walk measures fewer photons";
+}
+
+// An estimate at a seeded depth offers the previous list first (in its order, leaving out
+// indices outside the map and repeats), then walks the tree passing over the photons offered:
+// its heap is exactly the one of offering those seeds one by one and then the plain walk. Lists
+// from the previous estimate nearby, from far away, shuffled, and with indices out of range.
+TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePlainWalk) {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<double> u(-1, 1);
+    Fill(SeededFloor(2500, 41));
+    const std::int32_t count = GlobalPhotonCount;
+    GlobalGatherRadius = 4;
+    for (int pool : {3, 4, 40, 400}) {
+        Pools(pool, 10);
+        for (int k = 0; k < 24; ++k) {
+            const V p{15 * u(random), 1, 15 * u(random)};
+            // The previous estimate's heap: nearby, or at a far point of the floor.
+            At(k % 4 == 1 ? V{-p[0], 1, -p[2]} : V{p[0] + 0.3 * u(random), 1, p[2] + 0.3 * u(random)}, 1);
+            EstimatePhotonMap(false);
+            std::int32_t& listed = PreviousNeighbourCount(1, 0);
+            if (k % 3 == 2)
+                for (int i = listed; i > 1; --i)
+                    std::swap(PreviousGlobalNeighbours(1, i), PreviousGlobalNeighbours(1, 1 + random() % i));
+            if (k % 5 == 3 && listed >= 3) {
+                PreviousGlobalNeighbours(1, 1) = -1;
+                PreviousGlobalNeighbours(1, listed) = count;
+                PreviousGlobalNeighbours(1, 2) = PreviousGlobalNeighbours(1, 3);
+            }
+            std::vector<std::int32_t> seeds;
+            for (int i = 1; i <= listed; ++i) seeds.push_back(PreviousGlobalNeighbours(1, i));
+
+            At(p, 1);
+            EstimatePhotonMap(false);
+            const HeapState seeded = TakeHeap();  // its heap; the filters change only the radii
+
+            PhotonHeapCount = 0, PhotonSearchRadius = GlobalGatherRadius, PhotonMaxDistance = -1;
+            std::set<std::int32_t> offered;
+            for (const std::int32_t i : seeds)
+                if (i >= 0 && i < count && offered.insert(i).second) AddGlobalPhotonCandidate(i);
+            PlainWalk(GlobalPhotonMap, 0, count, offered);
+            const HeapState plain = TakeHeap();
+            ASSERT_EQ(seeded.index, plain.index) << "pool " << pool << " point " << k;
+            ASSERT_EQ(seeded.distance, plain.distance) << "pool " << pool << " point " << k;
+            ASSERT_EQ(seeded.count, plain.count) << "pool " << pool << " point " << k;
+        }
+    }
 }
 
 // A max-heap of nearest photons kept the textbook way: appended while it fills, ordered bottom-up
@@ -505,12 +557,52 @@ TEST_F(PhotonGatherTest, GaussianWeightAndCoverageGridSize) {
     EXPECT_EQ(CausticCoverageGridSize, 7);
 }
 
+// The filters test quotients by their numerators: for divisors and limits the filters use (the
+// packing factor, squared radii from tiny to huge) and some whose quotients land on ties, every
+// numerator at and around the bound, and scattered ones, passes exactly when dividing passes.
+TEST(PhotonFilterBound, NumeratorAtLeastTheBoundIsExactlyAQuotientAboveTheLimit) {
+    std::mt19937 random(31);
+    std::uniform_real_distribution<double> spread(0.5, 2);
+    const double belowThird = std::nextafter(0.34, 0.0);
+    struct Case {
+        double divisor, limit;
+    } cases[] = {{32767, 0},
+                 {32767, 0.70710678},
+                 {1e-18, belowThird},
+                 {0.0123, belowThird},
+                 {1, belowThird},
+                 {2.5e7, belowThird},
+                 {1e250, belowThird},
+                 {3, 1 / 3.0},
+                 {10, 0.1},
+                 {1, 0.5},
+                 {0.7, 0},
+                 {1e-300, 1e-10},
+                 {7, 1e300}};
+    for (const Case& c : cases) {
+        const double bound = LeastNumeratorAbove(c.divisor, c.limit);
+        const auto above = [&](double a) { return a / c.divisor > c.limit; };
+        ASSERT_GT(bound, 0) << c.divisor << " " << c.limit;
+        EXPECT_TRUE(above(bound)) << c.divisor << " " << c.limit;
+        std::vector<double> probes{0, -bound, std::numeric_limits<double>::denorm_min()};
+        double up = bound, down = bound;
+        for (int step = 0; step < 6; ++step) {
+            probes.push_back(up), probes.push_back(down);
+            up = std::nextafter(up, INFINITY), down = std::nextafter(down, 0.0);
+        }
+        for (int k = 0; k < 200; ++k) probes.push_back(bound * spread(random));
+        for (const double a : probes)
+            EXPECT_EQ(a >= bound, above(a)) << "divisor " << c.divisor << " limit " << c.limit << " numerator " << a;
+    }
+}
+
 // One map's estimate worked plainly from the heap its search left, one photon at a time: the
 // filters in the heap's order, the radius of the kept photons, the covered share, each photon's
 // weight energy x Gaussian x cosine / (pi r^2 share) and the emitters' float sums in the kept
-// order (weights of 1e-9 or less left out). Returns the kept photons' map indices.
+// order (weights of 1e-9 or less left out), each weight in `weights`. Returns the kept photons'
+// map indices.
 std::vector<std::int32_t> PlainEstimate(const std::vector<PhotonRecord>& map, int energyEntry, int gridSize,
-                                        std::map<int, std::array<float, 4>>& sums) {
+                                        std::map<int, std::array<float, 4>>& sums, std::vector<double>& weights) {
     double heapRadius = -1;
     for (int i = 1; i <= PhotonHeapCount; ++i) heapRadius = std::max(heapRadius, PhotonHeapDistance[i]);
     if (!(PhotonHeapCount > 2 && heapRadius > 1e-9)) return {};
@@ -542,6 +634,7 @@ std::vector<std::int32_t> PlainEstimate(const std::vector<PhotonRecord>& map, in
         const PhotonRecord& p = map[k.index];
         const float energy = LightRecordTable[p.Light].PhotonWork[energyEntry];
         const double weight = energy * GaussianPhotonWeight(k.d, r) * k.cosine / disc;
+        weights.push_back(weight);
         if (!(weight > 1e-9)) continue;
         std::array<float, 4>& sum = sums[p.Light];
         sum[0] += static_cast<float>(weight);
@@ -555,7 +648,8 @@ std::vector<std::int32_t> PlainEstimate(const std::vector<PhotonRecord>& map, in
 // Two emitters whose photons lie mixed in the maps, with powers of their own; some photons arrive
 // from behind, lie on turned surfaces or above the tangent plane. Points walk over the floor one
 // after the other at a seeded depth, each estimate starting from empty sums: every emitter's sums
-// are bit for bit those of the plain estimate over the same heap, for both maps.
+// and each photon's weight are bit for bit those of the plain estimate over the same heap, for
+// both maps.
 TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
     constexpr int Second = 9;
     LightCount = 2, LightList[2] = Second, LightOn[Second] = 1;
@@ -593,7 +687,9 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
         int estimates = 0;
         for (int step = 0; step < 20; ++step) {
             const double x = 0.02 * k.spread * step - 0.2 * k.spread, z = 0.1 * k.spread * u(random);
-            At({x, 0, z}, step % 4 == 3 ? 6 : 1);
+            // Every other point on a slightly tilted surface: no product of the normals is 0.
+            const V normal = step % 2 ? Unit({0.11 * u(random), 1, 0.13 * u(random)}) : V{0, 1, 0};
+            At({x, 0, z}, step % 4 == 3 ? 6 : 1, 3, normal);
             for (const bool caustic : {false, true}) {
                 const int energy = caustic ? PhotonCausticEnergy : PhotonGlobalEnergy;
                 const int weight = caustic ? PhotonCausticWeight : PhotonGlobalWeight;
@@ -605,11 +701,15 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
                 std::map<int, std::array<float, 4>> want;
                 const std::vector<PhotonRecord>& map = caustic ? CausticPhotonMap : GlobalPhotonMap;
                 const int grid = caustic ? CausticCoverageGridSize : GlobalCoverageGridSize;
-                const std::vector<std::int32_t> kept = PlainEstimate(map, energy, grid, want);
+                std::vector<double> weights;
+                const std::vector<std::int32_t> kept = PlainEstimate(map, energy, grid, want, weights);
                 if (kept.size() > 2) {
                     ASSERT_EQ(GatherPhotonCount, static_cast<int>(kept.size())) << "pool " << k.pool << " step " << step;
                     for (int i = 1; i <= GatherPhotonCount; ++i) ASSERT_EQ(GatherPhotonList[i].Index, kept[i - 1]);
                 }
+                // Each weight bit for bit: a difference would rarely show in the float sums.
+                for (std::size_t i = 0; i < weights.size(); ++i)
+                    ASSERT_EQ(GatherPhotonWeight[i + 1], weights[i]) << "pool " << k.pool << " step " << step;
                 estimates += !want.empty();
                 for (const int light : {Light, Second}) {
                     const std::array<float, 4> sum = want[light];
