@@ -24,10 +24,8 @@ EvenRuns RunsOver(std::int64_t count, const HierarchyTeam* team) {
 
 // job(k) for each piece, on the team when there is one.
 void RunPieces(HierarchyTeam* team, const EvenRuns& runs, const std::function<void(int)>& job) {
-    if (team != nullptr && runs.pieces > 1)
-        team->Run(runs.pieces, job);
-    else
-        for (int k = 0; k < runs.pieces; ++k) job(k);
+    if (team != nullptr) return team->Run(runs.pieces, job);
+    for (int k = 0; k < runs.pieces; ++k) job(k);
 }
 
 constexpr double RadiansPerDegree = 0.017453292519943295;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "animation/track_services.h"
@@ -169,10 +168,8 @@ void BuildFacetCellMasks(int n) {
     const std::int32_t first = ObjectFirstFacet[n];
     const std::int64_t count = std::max<std::int64_t>(std::int64_t{ObjectLastFacet[n]} - first + 1, 0);
     // A large mesh's facets are marked in runs on the render threads; each facet's marks are its own.
-    const int threads = count >= ThreadedMarking ? RenderThreadCount() : 1;
-    std::optional<KeptTeamLease> team;
-    if (threads > 1) team.emplace(threads);
-    const EvenRuns runs = team ? (*team)->RunsOver(count) : EvenRuns{count, 1};
+    const KeptTeamLease team(count >= ThreadedMarking ? RenderThreadCount() : 1);
+    const EvenRuns runs = team->RunsOver(count);
     std::vector<std::uint64_t> masks(static_cast<std::size_t>(runs.pieces), 0);
     const auto mark = [&](int k) {
         std::uint64_t mask = 0;
@@ -183,10 +180,7 @@ void BuildFacetCellMasks(int n) {
         }
         masks[static_cast<std::size_t>(k)] = mask;
     };
-    if (team)
-        (*team)->Run(runs.pieces, mark);
-    else
-        mark(0);
+    team->Run(runs.pieces, mark);
     MeshSectorMask[n] = 0;
     for (const std::uint64_t mask : masks) MeshSectorMask[n] |= mask;
     GroupFacets(n);
