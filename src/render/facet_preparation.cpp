@@ -24,10 +24,8 @@ EvenRuns RunsOver(std::int64_t count, const HierarchyTeam* team) {
 
 // job(k) for each piece, on the team when there is one.
 void RunPieces(HierarchyTeam* team, const EvenRuns& runs, const std::function<void(int)>& job) {
-    if (team != nullptr && runs.pieces > 1)
-        team->Run(runs.pieces, job);
-    else
-        for (int k = 0; k < runs.pieces; ++k) job(k);
+    if (team != nullptr) return team->Run(runs.pieces, job);
+    for (int k = 0; k < runs.pieces; ++k) job(k);
 }
 
 constexpr double RadiansPerDegree = 0.017453292519943295;
@@ -190,7 +188,9 @@ constexpr std::size_t LongestLocalRun = 32;
 
 // The same for a run of at most LongestLocalRun distinct facets, each with a corner at the point:
 // the run's unit normals and corner sums are held locally, every sum taking its additions in the
-// same order, and written back once.
+// same order, and written back once. A wanted corner sum starts from the facet's unit normal, the
+// value its planes left in the table (this run is the only one to hold the facet's corner at
+// the point), without reading it back.
 void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
                      double c) {
     const std::size_t n = end - begin;
@@ -198,13 +198,9 @@ void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, co
     bool shared[LongestLocalRun], wanted[LongestLocalRun];
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t f = r.facet[begin + k];
-        const std::uint8_t slot = r.slot[begin + k];
         u[k][0] = t.ux[f], u[k][1] = t.uy[f], u[k][2] = t.uz[f];
         wanted[k] = CornersWanted(f, t.which);
-        if (wanted[k])
-            sum[k][0] = t.cornerX[slot][f], sum[k][1] = t.cornerY[slot][f], sum[k][2] = t.cornerZ[slot][f];
-        else
-            sum[k][0] = sum[k][1] = sum[k][2] = 0;  // added to, never written back
+        for (int a = 0; a < 3; ++a) sum[k][a] = wanted[k] ? u[k][a] : 0;  // unwanted: added to, never written back
         shared[k] = false;
     }
     for (std::size_t i = 0; i < n; ++i)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "animation/track_services.h"
@@ -119,25 +118,50 @@ void MarkFacetSegments(const CellGrid& g, int f, const Vec3& a, const Vec3& b, c
     MarkSegment(g, f, c, Minus(Midpoint(a, b), c));
 }
 
-void MarkFacet(const CellGrid& g, int f) {
+// The cell (CellBit) of every point of one object, found once: each point is a corner of several
+// facets. A corner outside the object's points is placed from its position.
+struct PointCells {
+    std::int32_t first = 0, last = -1;
+    std::vector<std::uint8_t> cells;
+
+    int Of(const CellGrid& g, std::int32_t p) const {
+        if (p < first || p > last) return CellBit(CellOf(g, PointAt(p)));
+        return cells[static_cast<std::size_t>(p - first)];
+    }
+};
+
+void MarkFacet(const CellGrid& g, const PointCells& points, int f) {
     MeshMarkByte[f] = 64;
     FacetSectorMask[f] = 0;
-    const Vec3 a = PointAt(FacetCornerA[f]), b = PointAt(FacetCornerB[f]), c = PointAt(FacetCornerC[f]);
-    const Cell ca = CellOf(g, a), cb = CellOf(g, b), cc = CellOf(g, c);
+    const int ca = points.Of(g, FacetCornerA[f]), cb = points.Of(g, FacetCornerB[f]), cc = points.Of(g, FacetCornerC[f]);
     if (ca == cb && cb == cc) {
-        const int bit = CellBit(ca);
-        SetFacetCellBit(f, bit);
-        MeshMarkByte[f] = static_cast<std::uint8_t>(bit);
+        SetFacetCellBit(f, ca);
+        MeshMarkByte[f] = static_cast<std::uint8_t>(ca);
         return;
     }
-    SetFacetCellBit(f, CellBit(ca));
-    SetFacetCellBit(f, CellBit(cb));
-    SetFacetCellBit(f, CellBit(cc));
-    MarkFacetSegments(g, f, a, b, c);
+    SetFacetCellBit(f, ca);
+    SetFacetCellBit(f, cb);
+    SetFacetCellBit(f, cc);
+    MarkFacetSegments(g, f, PointAt(FacetCornerA[f]), PointAt(FacetCornerB[f]), PointAt(FacetCornerC[f]));
 }
 
 // Meshes from this many facets on are marked on the render threads.
 constexpr std::int64_t ThreadedMarking = 16384;
+
+// The cells of object n's points, in runs on the team.
+void FindPointCells(const CellGrid& g, int n, HierarchyTeam& team, PointCells& points) {
+    const auto stored = static_cast<std::int64_t>(std::min({PointX.size(), PointY.size(), PointZ.size()}));
+    points.first = std::max(ObjectFirstPoint[n], 0);
+    points.last = static_cast<std::int32_t>(std::min<std::int64_t>(ObjectLastPoint[n], stored - 1));
+    const std::int64_t count = std::max<std::int64_t>(std::int64_t{points.last} - points.first + 1, 0);
+    points.cells.resize(static_cast<std::size_t>(count));
+    const EvenRuns runs = team.RunsOver(count);
+    team.Run(runs.pieces, [&](int k) {
+        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i)
+            points.cells[static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(CellBit(CellOf(g, PointAt(points.first + static_cast<std::int32_t>(i)))));
+    });
+}
 
 bool IsParticleCopy(int n) { return (ParticlesActive & 1) != 0 && ParticleCopyFlag[n] != 0; }
 
@@ -169,24 +193,21 @@ void BuildFacetCellMasks(int n) {
     const std::int32_t first = ObjectFirstFacet[n];
     const std::int64_t count = std::max<std::int64_t>(std::int64_t{ObjectLastFacet[n]} - first + 1, 0);
     // A large mesh's facets are marked in runs on the render threads; each facet's marks are its own.
-    const int threads = count >= ThreadedMarking ? RenderThreadCount() : 1;
-    std::optional<KeptTeamLease> team;
-    if (threads > 1) team.emplace(threads);
-    const EvenRuns runs = team ? (*team)->RunsOver(count) : EvenRuns{count, 1};
+    const KeptTeamLease team(count >= ThreadedMarking ? RenderThreadCount() : 1);
+    PointCells points;
+    FindPointCells(g, n, *team, points);
+    const EvenRuns runs = team->RunsOver(count);
     std::vector<std::uint64_t> masks(static_cast<std::size_t>(runs.pieces), 0);
     const auto mark = [&](int k) {
         std::uint64_t mask = 0;
         for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
             const auto f = static_cast<std::int32_t>(first + i);
-            MarkFacet(g, f);
+            MarkFacet(g, points, f);
             mask |= FacetSectorMask[f];
         }
         masks[static_cast<std::size_t>(k)] = mask;
     };
-    if (team)
-        (*team)->Run(runs.pieces, mark);
-    else
-        mark(0);
+    team->Run(runs.pieces, mark);
     MeshSectorMask[n] = 0;
     for (const std::uint64_t mask : masks) MeshSectorMask[n] |= mask;
     GroupFacets(n);

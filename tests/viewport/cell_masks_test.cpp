@@ -188,6 +188,17 @@ TEST_F(CellMaskTest, PointsOutsideAStaleBoxLandInTheOuterCells) {
     EXPECT_EQ(MeshMarkByte[ObjectFirstFacet[across]], 64);
 }
 
+// Corners named from beyond the object's own points are placed by their positions as its own are.
+TEST_F(CellMaskTest, CornersFromAnotherObjectsPointsArePlacedByTheirPositions) {
+    const int other = AddOneFacet(InCell(3, 3, 3), InCell(3, 3, 3, 0.1), InCell(3, 3, 3, 0, 0.1));
+    const int n = AddOneFacet(InCell(1, 2, 3), InCell(1, 2, 3, 0.3), InCell(1, 2, 3, 0, 0.3));
+    const std::int32_t f = ObjectFirstFacet[n], p = ObjectFirstPoint[other];
+    FacetCornerA[f] = p, FacetCornerB[f] = p + 1, FacetCornerC[f] = p + 2;
+    BuildFacetCellMasks(n);
+    EXPECT_EQ(BitsOf(FacetSectorMask[f]), Bits{63});
+    EXPECT_EQ(MeshMarkByte[f], 63);
+}
+
 TEST_F(CellMaskTest, SpherePointsMarkEveryCellTheirBoxTouches) {
     // Box 1.5..2.5 enlarged by r + 1 = 1.5 is 0..4 again.
     const int n = test_scene::AddObject({{2, 2, 2}, {1.6, 2.45, 1.6}, {2.45, 1.6, 2.45}}, {{1, 2, 3}});
