@@ -22,13 +22,13 @@ namespace {
 // How far the row before must be ahead: a column reads and writes the columns beside it, and the
 // row before writes a column's neighbour on its way to the next one.
 constexpr int ColumnsAhead = 3;
-// A row that had to wait sleeps until the row before is this many columns further ahead: rows
-// that keep pace then stay this far apart instead of waking each other at every few columns.
-constexpr int ColumnsOfRunUp = 24;
+// A row tells the row behind it how far it has come at most once in this many columns.
+constexpr int ColumnsTold = 4;
 
 thread_local AntialiasRowCache SharedCache;
 thread_local AntialiasRowOrder Order;
 thread_local bool RowGivenUp = false;
+thread_local int PublishedColumn = 0;  // the last column told
 
 std::vector<double>& CacheA() { return SharedCache.a ? *SharedCache.a : RowCacheA; }
 std::vector<double>& CacheB() { return SharedCache.b ? *SharedCache.b : RowCacheB; }
@@ -161,6 +161,7 @@ void UseAntialiasRowCache(const AntialiasRowCache& owner) { SharedCache = owner;
 void StartAntialiasRow(const AntialiasRowOrder& order) {
     Order = order;
     RowGivenUp = false;
+    PublishedColumn = std::numeric_limits<int>::min() / 2;
     if (Order.own) Order.own->store(std::numeric_limits<int>::min(), std::memory_order_release);
 }
 
@@ -176,43 +177,28 @@ void EndAntialiasRow() {
     Order = {};
 }
 
-namespace {
-
-// The columns before x of this row are finished; the row behind is woken once it reaches the
-// column that row asked for. The progress is stored before the request is read, and the row
-// behind stores its request before it reads the progress (both sequentially consistent), so that
-// one of the two sees the other: a row never sleeps through the column it waits for.
-void TellColumn(int x) {
-    Order.own->store(x, std::memory_order_seq_cst);
-    if (!Order.ownAwaited || x < Order.ownAwaited->load(std::memory_order_seq_cst)) return;
-    Order.ownAwaited->store(std::numeric_limits<int>::max(), std::memory_order_relaxed);
-    Order.own->notify_all();
-}
-
-// Sleeps until the row before has reached `column`, or the render stops (false).
-bool AwaitRowBefore(int column) {
-    for (;;) {
+bool ReachAntialiasColumn(int x) {
+    if (RowGivenUp) return false;
+    if (!Order.own) return true;
+    // The columns before x are finished; told every few columns only, as each telling costs the
+    // row behind a wake-up.
+    if (x >= PublishedColumn + ColumnsTold) {
+        Order.own->store(x, std::memory_order_release);
+        Order.own->notify_all();
+        PublishedColumn = x;
+    }
+    if (!Order.before) return true;
+    // The row before always moves on (to its end at the latest, soon after a stop), so the wait
+    // ends; it sleeps rather than spins, as the thread it waits for may need this core.
+    for (int seen = Order.before->load(std::memory_order_acquire); seen < x + ColumnsAhead;
+         seen = Order.before->load(std::memory_order_acquire)) {
         if (Order.workers && Order.workers->Stopping()) {
             RowGivenUp = true;
             return false;
         }
-        if (Order.awaited) Order.awaited->store(column, std::memory_order_seq_cst);
-        const int seen = Order.before->load(std::memory_order_seq_cst);
-        if (seen >= column) return true;
         Order.before->wait(seen, std::memory_order_acquire);
     }
-}
-
-}  // namespace
-
-bool ReachAntialiasColumn(int x) {
-    if (RowGivenUp) return false;
-    if (!Order.own) return true;
-    TellColumn(x);
-    if (!Order.before || Order.before->load(std::memory_order_acquire) >= x + ColumnsAhead) return true;
-    // The row before always moves on (to its end at the latest, soon after a stop), so the wait
-    // ends; it sleeps rather than spins, as the thread it waits for may need this core.
-    return AwaitRowBefore(x + ColumnsAhead + ColumnsOfRunUp);
+    return true;
 }
 
 void StoreInRowCache(int x) {

@@ -36,16 +36,11 @@ void UseAntialiasRowCache(const AntialiasRowCache& owner);
 // columns up to two beyond it: the pixels of the two rows that the column reads or writes are
 // then final, and the row before touches none of them again. `before` holds the first column the
 // row before has not finished (null for the first row of a pass), `own` the same of this row;
-// a stop of `workers` ends the wait, after which the row leaves the cache alone. A row that has
-// to wait asks, in `awaited`, to be woken once the row before reaches a column well beyond the
-// one it needs, so that it then works a stretch of columns without waiting again; `ownAwaited`
-// holds what the row after it asks of this row (INT_MAX: nothing).
+// a stop of `workers` ends the wait, after which the row leaves the cache alone.
 struct AntialiasRowOrder {
     const std::atomic<int>* before = nullptr;
     std::atomic<int>* own = nullptr;
     const RowWorkers* workers = nullptr;
-    std::atomic<int>* awaited = nullptr;
-    std::atomic<int>* ownAwaited = nullptr;
 };
 // Starts a row under `order` (a default order: the row waits for nothing, as on one thread).
 void StartAntialiasRow(const AntialiasRowOrder& order);

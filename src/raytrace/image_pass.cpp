@@ -650,8 +650,6 @@ void TraceRowsOnWorkers(int progressStep) {
     }
     std::vector<std::atomic<int>> progress(n);
     for (std::atomic<int>& p : progress) p.store(std::numeric_limits<int>::min(), std::memory_order_relaxed);
-    std::vector<std::atomic<int>> awaited(n);
-    for (std::atomic<int>& a : awaited) a.store(std::numeric_limits<int>::max(), std::memory_order_relaxed);
     std::vector<std::vector<std::uint8_t>> depths(Stereogram() ? n : 0);
     std::vector<PictureRowBackup> backups(n);
     std::vector<char> rowStarted(n, 0);
@@ -683,8 +681,7 @@ void TraceRowsOnWorkers(int progressStep) {
             struct RowInOrder {
                 explicit RowInOrder(const AntialiasRowOrder& order) { StartAntialiasRow(order); }
                 ~RowInOrder() { EndAntialiasRow(); }
-            } inOrder({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers,
-                       before[i] < n ? &awaited[before[i]] : nullptr, &awaited[i]});
+            } inOrder({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers});
             TraceRowOnWorker(row);
         }
         if (Stereogram()) depths[i].assign(RowBufferR.begin(), RowBufferR.begin() + static_cast<std::ptrdiff_t>(columns));
