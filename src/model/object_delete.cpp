@@ -1,6 +1,7 @@
 #include "model/object_delete.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/capacity.h"
 #include "model/column_registry.h"
@@ -85,46 +86,64 @@ void MoveSlotRun(int from, int to, int count, int32_t pointShift, int32_t facetS
     }
 }
 
+// Moves count elements of a column from from down to to (to <= from).
+template <class Column>
+void MoveColumnDown(Column& column, int32_t from, int32_t to, int32_t count) {
+    std::memmove(column.data() + to, column.data() + from, static_cast<std::size_t>(count) * sizeof(column[0]));
+}
+
+// The points and facets of a run of kept objects, [firstPoint, firstPoint + points) and
+// [firstFacet, firstFacet + facets), move down by the doomed objects' points and facets before
+// them, a column at a time; the facets' corners follow their points.
+void MovePointAndFacetRun(int32_t firstPoint, int32_t points, int32_t firstFacet, int32_t facets,
+                          int32_t pointShift, int32_t facetShift) {
+    if (points > 0 && pointShift > 0) {
+        const int32_t to = firstPoint - pointShift;
+        for (PoolColumn<double>* c : {&PointX, &PointY, &PointZ, &BasePointX, &BasePointY, &BasePointZ, &RestPointX,
+                                      &RestPointY, &RestPointZ})
+            MoveColumnDown(*c, firstPoint, to, points);
+        MoveColumnDown(PointSelectionBits, firstPoint, to, points);
+    }
+    if (facets <= 0 || (facetShift == 0 && pointShift == 0)) return;
+    const int32_t to = firstFacet - facetShift;
+    for (auto* corners : {&FacetCornerA, &FacetCornerB, &FacetCornerC}) {
+        auto* c = corners->data();
+        for (int32_t k = 0; k < facets; ++k) c[to + k] = c[firstFacet + k] - pointShift;
+    }
+    if (facetShift == 0) return;
+    MoveColumnDown(FacetEdgeFlags, firstFacet, to, facets);
+    MoveColumnDown(FacetFlatFlag, firstFacet, to, facets);
+    MoveColumnDown(FacetSelectionBits, firstFacet, to, facets);
+}
+
 // The objects behind the first doomed one move down in one pass, each by the points, facets and
-// slots of the doomed objects before it; the facets' corners follow their points.
+// slots of the doomed objects before it; the facets' corners follow their points. The kept
+// objects between two doomed ones hold one stretch of points and one of facets, which move
+// together.
 void CompactAround(int first, const std::vector<std::uint8_t>& doomed) {
     int32_t pointShift = 0, facetShift = 0;
     int slotShift = 0;
     int runFrom = 0, runCount = 0;  // kept objects since the last doomed one
+    const auto endRun = [&] {
+        if (runCount == 0) return;
+        const int last = runFrom + runCount - 1;
+        MovePointAndFacetRun(ObjectFirstPoint[runFrom], ObjectLastPoint[last] - ObjectFirstPoint[runFrom] + 1,
+                             ObjectFirstFacet[runFrom], ObjectLastFacet[last] - ObjectFirstFacet[runFrom] + 1,
+                             pointShift, facetShift);
+        MoveSlotRun(runFrom, runFrom - slotShift, runCount, pointShift, facetShift);
+        runCount = 0;
+    };
     for (int i = first; i <= ObjectCount; ++i) {
         if (i < static_cast<int>(doomed.size()) && doomed[i]) {
-            if (runCount > 0) MoveSlotRun(runFrom, runFrom - slotShift, runCount, pointShift, facetShift);
-            runCount = 0;
+            endRun();
             pointShift += ObjectPointCount[i];
             facetShift += ObjectFacetCount[i];
             ++slotShift;
             continue;
         }
         if (runCount++ == 0) runFrom = i;
-        for (int32_t p = ObjectFirstPoint[i]; p <= ObjectLastPoint[i]; ++p) {
-            const int32_t q = p - pointShift;
-            PointX[q] = PointX[p];
-            PointY[q] = PointY[p];
-            PointZ[q] = PointZ[p];
-            BasePointX[q] = BasePointX[p];
-            BasePointY[q] = BasePointY[p];
-            BasePointZ[q] = BasePointZ[p];
-            RestPointX[q] = RestPointX[p];
-            RestPointY[q] = RestPointY[p];
-            RestPointZ[q] = RestPointZ[p];
-            PointSelectionBits[q] = PointSelectionBits[p];
-        }
-        for (int32_t f = ObjectFirstFacet[i]; f <= ObjectLastFacet[i]; ++f) {
-            const int32_t g = f - facetShift;
-            FacetCornerA[g] = FacetCornerA[f] - pointShift;
-            FacetCornerB[g] = FacetCornerB[f] - pointShift;
-            FacetCornerC[g] = FacetCornerC[f] - pointShift;
-            FacetEdgeFlags[g] = FacetEdgeFlags[f];
-            FacetFlatFlag[g] = FacetFlatFlag[f];
-            FacetSelectionBits[g] = FacetSelectionBits[f];
-        }
     }
-    if (runCount > 0) MoveSlotRun(runFrom, runFrom - slotShift, runCount, pointShift, facetShift);
+    endRun();
 }
 
 }  // namespace
