@@ -198,7 +198,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t Slots = 1u << 14;  // a power of two
+    // A power of two; small enough to stay near the processor: a point's facets mostly follow
+    // each other within a few hundred facets, and a larger table costs more than it reuses.
+    static constexpr std::size_t Slots = 1u << 9;
     struct Entry {
         std::uint32_t generation = 0;
         std::int32_t point = -1;
