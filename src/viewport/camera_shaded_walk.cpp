@@ -105,14 +105,44 @@ void PrepareFacetsInView(const ViewportRecord& view) {
     }
 }
 
+// The view direction RayDirX..Z towards the last point lit away from the camera. The lighting
+// reads it only for a highlight: for a surface without one the point is kept, and its direction
+// worked out once, when the walk's lighting ends (Settle), as lighting it would have left it.
+class ViewDirection {
+public:
+    void Begin() { pending_ = false; }
+    void Towards(double x, double y, double z, bool now) {
+        // sqrt(s) > 0 exactly when s > 0: a point at the camera (or not a number) leaves it as it was.
+        if (!(x * x + y * y + z * z > 0)) return;
+        if (now) {
+            pending_ = false;
+            return Set(x, y, z);
+        }
+        pending_ = true, x_ = x, y_ = y, z_ = z;
+    }
+    void Settle() {
+        if (pending_) Set(x_, y_, z_);
+        pending_ = false;
+    }
+
+private:
+    static void Set(double x, double y, double z) {
+        const double d = std::sqrt(x * x + y * y + z * z);
+        RayDirX = x / d, RayDirY = y / d, RayDirZ = z / d;
+    }
+    bool pending_ = false;
+    double x_ = 0, y_ = 0, z_ = 0;
+};
+
+ViewDirection TheViewDirection;
+
 // The colour of camera-space point (x, y, z) with normal (nx, ny, nz) under the lights, seen from
 // the camera at the origin.
 void LightAt(const double surface[3], double x, double y, double z, double nx, double ny, double nz, double out[3]) {
     SurfaceColorR = surface[0], SurfaceColorG = surface[1], SurfaceColorB = surface[2];
     CurrentPointX = x, CurrentPointY = y, CurrentPointZ = z;
     SurfaceNormalX = nx, SurfaceNormalY = ny, SurfaceNormalZ = nz;
-    const double d = std::sqrt(x * x + y * y + z * z);
-    if (d > 0) RayDirX = x / d, RayDirY = y / d, RayDirZ = z / d;
+    TheViewDirection.Towards(x, y, z, ViewHighlightOn(HitObject));
     ShadeFacetForView();
     out[0] = ResultColorR, out[1] = ResultColorG, out[2] = ResultColorB;
 }
@@ -140,14 +170,14 @@ public:
         if (entries_.empty()) entries_.resize(Slots);
         Entry& e = entries_[static_cast<std::size_t>(q) & (Slots - 1)];
         if (e.generation == generation_ && e.point == q && SameBits(e.normal, n)) {
-            std::copy(e.color, e.color + 3, out);
+            Put(e.color, out);
             last_.reused = true;
             return;
         }
         LightAt(surface, PointX[q], PointY[q], PointZ[q], n[0], n[1], n[2], out);
         e.generation = generation_, e.point = q;
-        std::copy(n, n + 3, e.normal);
-        std::copy(out, out + 3, e.color);
+        Put(n, e.normal);
+        Put(out, e.color);
     }
     // Lights a point that is not a corner (or not looked up here), as the last point lit.
     void LightElsewhere(const double surface[3], double x, double y, double z, const double n[3], double out[3]) {
@@ -168,7 +198,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t Slots = 1u << 14;  // a power of two
+    // A power of two; small enough to stay near the processor: a point's facets mostly follow
+    // each other within a few hundred facets, and a larger table costs more than it reuses.
+    static constexpr std::size_t Slots = 1u << 9;
     struct Entry {
         std::uint32_t generation = 0;
         std::int32_t point = -1;
@@ -181,6 +213,11 @@ private:
         int point = 0;
         double surface[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
     };
+    // Three values copied through locals: a plain copy of three may become a call.
+    static void Put(const double from[3], double to[3]) {
+        const double a = from[0], b = from[1], c = from[2];
+        to[0] = a, to[1] = b, to[2] = c;
+    }
     static bool SameBits(const double a[3], const double b[3]) {
         for (int k = 0; k < 3; ++k)
             if (std::bit_cast<std::uint64_t>(a[k]) != std::bit_cast<std::uint64_t>(b[k])) return false;
@@ -302,6 +339,8 @@ void WalkShadedCamera(ShadedCameraBackEnd& out) {
     TransformSceneToCamera();
     if (o.lit) PrepareFacetsInView(view);
     TheCornerColors.Begin(LuminousObjectCount == 0);
+    TheViewDirection.Begin();
+    BeginKnownPoints();
     for (int n = 1; n <= ObjectCount; ++n) {
         if (LeftOut(n, view)) continue;
         HitObject = static_cast<std::int16_t>(n);
@@ -311,7 +350,9 @@ void WalkShadedCamera(ShadedCameraBackEnd& out) {
         for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) DrawFacet(out, n, f, p, o);
         out.SetStipple(0);
     }
+    EndKnownPoints();
     TheCornerColors.End();
+    TheViewDirection.Settle();
     ClipCarriesValues = 0;
     out.BeginOverlays();
     DrawLightSymbols(0);

@@ -1,5 +1,6 @@
 #include "viewport/facet_project.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -32,13 +33,69 @@ struct ScreenLists {
     const bool withDepth = ShadedCameraDrawing != 0;
 };
 
-// Writes screen vertex k of the camera-space point (x, y, z).
-void ProjectVertex(const ScreenLists& l, int k, double x, double y, double z) {
+// The screen column, row and depth of a camera-space point.
+struct ScreenPoint {
+    std::int32_t column, row, depth;
+};
+
+ScreenPoint Projected(double x, double y, double z) {
     const double s = FocalFactor / z;
-    l.columns[k] = SumWithin32(RoundToIntInline(x * s), ProjCenterX);
-    l.rows[k] = SumWithin32(ProjCenterY, -std::int64_t{RoundToIntInline(y * s)});
-    if (l.withDepth) l.depths[k] = SumWithin32(0, -std::int64_t{RoundToIntInline(z)});
+    return {SumWithin32(RoundToIntInline(x * s), ProjCenterX), SumWithin32(ProjCenterY, -std::int64_t{RoundToIntInline(y * s)}),
+            SumWithin32(0, -std::int64_t{RoundToIntInline(z)})};
 }
+
+void PutVertex(const ScreenLists& l, int k, const ScreenPoint& v) {
+    l.columns[k] = v.column;
+    l.rows[k] = v.row;
+    if (l.withDepth) l.depths[k] = v.depth;
+}
+
+// Writes screen vertex k of the camera-space point (x, y, z).
+void ProjectVertex(const ScreenLists& l, int k, double x, double y, double z) { PutVertex(l, k, Projected(x, y, z)); }
+
+// Inside all five planes (TestViewClipPlane gives 0 for each).
+bool InsideEveryPlane(double x, double y, double z) {
+    const double ky = ViewHalfHeightRatio, kx = ViewHalfWidthRatio;
+    return !(y > ky * z) && !(x > kx * z) && !(-y > ky * z) && !(-x > kx * z) && !(z < 1.001);
+}
+
+// What one walk of facets learnt of each pool point it met: whether it lies inside every plane,
+// and then its screen vertex. A point is shared by several facets; each is worked out once.
+class KnownPoints {
+public:
+    void Begin() {
+        on_ = true;
+        if (++walk_ == 0) {  // after 2^32 walks: start the entries afresh
+            std::fill(known_.begin(), known_.end(), Known{});
+            walk_ = 1;
+        }
+    }
+    void End() { on_ = false; }
+    bool On() const { return on_; }
+    // Point q as it stands in PointX..Z.
+    const auto& Of(int q) {
+        if (static_cast<std::size_t>(q) >= known_.size()) known_.resize(std::max(PointX.size(), std::size_t(q) + 1));
+        Known& k = known_[static_cast<std::size_t>(q)];
+        if (k.walk == walk_) return k;
+        const double x = PointX[q], y = PointY[q], z = PointZ[q];
+        k.walk = walk_;
+        k.inside = InsideEveryPlane(x, y, z);
+        if (k.inside) k.screen = Projected(x, y, z);
+        return k;
+    }
+
+private:
+    struct Known {
+        std::uint32_t walk = 0;
+        bool inside = false;
+        ScreenPoint screen{};
+    };
+    std::vector<Known> known_;
+    std::uint32_t walk_ = 0;
+    bool on_ = false;
+};
+
+thread_local KnownPoints ThePoints;
 
 enum class Carry { IfAsked, Mask, Values };
 
@@ -79,12 +136,6 @@ void ClipEdge(int p, int i, int j, Carry carry) {
     }
 }
 
-// Inside all five planes (TestViewClipPlane gives 0 for each).
-bool InsideEveryPlane(double x, double y, double z) {
-    const double ky = ViewHalfHeightRatio, kx = ViewHalfWidthRatio;
-    return !(y > ky * z) && !(x > kx * z) && !(-y > ky * z) && !(-x > kx * z) && !(z < 1.001);
-}
-
 // A triangle with every corner inside every plane passes each step unchanged: the state the
 // five steps would leave, without them.
 void PassWhole(bool values, Carry carry) {
@@ -111,16 +162,18 @@ void PassWhole(bool values, Carry carry) {
 
 // Sutherland-Hodgman over the five planes from the corners in the first lists; the number of
 // vertices left, or 0.
+void LoadClipCorners() {
+    auto& x = ClipListX;
+    auto& y = ClipListY;
+    auto& z = ClipListZ;
+    x[0] = VertexAX, y[0] = VertexAY, z[0] = VertexAZ;
+    x[1] = VertexBX, y[1] = VertexBY, z[1] = VertexBZ;
+    x[2] = VertexCX, y[2] = VertexCY, z[2] = VertexCZ;
+}
+
 int ClipCurrentFacet(Carry carry) {
     const bool values = carry == Carry::Values || ClipCarriesValues != 0;
-    {
-        auto& x = ClipListX;
-        auto& y = ClipListY;
-        auto& z = ClipListZ;
-        x[0] = VertexAX, y[0] = VertexAY, z[0] = VertexAZ;
-        x[1] = VertexBX, y[1] = VertexBY, z[1] = VertexBZ;
-        x[2] = VertexCX, y[2] = VertexCY, z[2] = VertexCZ;
-    }
+    LoadClipCorners();
     if (InsideEveryPlane(VertexAX, VertexAY, VertexAZ) && InsideEveryPlane(VertexBX, VertexBY, VertexBZ) &&
         InsideEveryPlane(VertexCX, VertexCY, VertexCZ)) {
         PassWhole(values, carry);
@@ -153,8 +206,30 @@ void SetCornersAndVertices(std::int32_t facet) {
     VertexCX = PointX[CurrentFacetCornerC], VertexCY = PointY[CurrentFacetCornerC], VertexCZ = PointZ[CurrentFacetCornerC];
 }
 
+// The facet of the current corners when every corner is inside every plane, from what the walk
+// knows of its points: what the clip and the projection would leave. False otherwise.
+bool ProjectKnownWhole(KnownPoints& known, Carry carry) {
+    const auto& a = known.Of(CurrentFacetCornerA);
+    const auto& b = known.Of(CurrentFacetCornerB);
+    const auto& c = known.Of(CurrentFacetCornerC);
+    if (!(a.inside && b.inside && c.inside)) return false;
+    LoadClipCorners();
+    PassWhole(carry == Carry::Values || ClipCarriesValues != 0, carry);
+    const ScreenLists lists;
+    PutVertex(lists, 0, a.screen);
+    PutVertex(lists, 1, b.screen);
+    PutVertex(lists, 2, c.screen);
+    PolygonVertexCount = 3;
+    return true;
+}
+
 void ProjectClipped(std::int32_t facet, int& count, Carry carry) {
     SetCornersAndVertices(facet);
+    KnownPoints& known = ThePoints;  // one reach into the per-thread table
+    if (known.On() && ProjectKnownWhole(known, carry)) {
+        count = 3;
+        return;
+    }
     count = ClipCurrentFacet(carry);
     const auto& x = ClipListX;
     const auto& y = ClipListY;
@@ -165,6 +240,10 @@ void ProjectClipped(std::int32_t facet, int& count, Carry carry) {
 }
 
 }  // namespace
+
+void BeginKnownPoints() { ThePoints.Begin(); }
+
+void EndKnownPoints() { ThePoints.End(); }
 
 void ProjectFacet(std::int32_t facet, int& count) {
     SetCornersAndVertices(facet);

@@ -130,9 +130,11 @@ void AddLightContribution(double lr, double lg, double lb, double lx, double ly,
     ResultColorB += g * lb * surface.SpecularB;
 }
 
+bool ViewHighlightOn(int object) { return ObjectShineOn != 0 && SurfaceRecordTable[object].Reflection > 0; }
+
 void ShadeFacetForView() {
     const SurfaceRecord& surface = SurfaceRecordTable[HitObject];
-    CurrentHighlight.on = ObjectShineOn != 0 && surface.Reflection > 0;
+    CurrentHighlight.on = ViewHighlightOn(HitObject);
     CurrentHighlight.strength = surface.Reflection;
     CurrentHighlight.exponent = 26 - 25.0 * surface.Shininess;
     double sumR = 0, sumG = 0, sumB = 0;

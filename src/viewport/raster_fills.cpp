@@ -1,5 +1,6 @@
 // Rectangles, spans and the scan fills of convex polygons.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -205,6 +206,20 @@ struct GouraudCut {
     return !WhollyBehind(p.depth + p.Index(g.c.xs, y), g.c.xe - g.c.xs + 1, std::max(z1, z2));
 }
 
+// 1 / 2^k for the short spans of 2^k steps: x / 2^k and x * 2^-k are both the exact quotient
+// rounded once (2^-k is exact), so they agree bit for bit and the product skips a division.
+constexpr i64 MostExactInverse = 64;
+
+struct ExactInverseTable {
+    double of[7];
+    constexpr ExactInverseTable() : of{} {
+        double v = 1;
+        for (double& e : of) e = v, v /= 2;
+    }
+};
+
+constexpr ExactInverseTable ExactInverses;
+
 // The Gouraud span of row y cut by g on picture p: colour from `from` to `to`; the strict rule
 // s < z; a tame span's depths floored by TameFloor. Leaves the colour of its last pixel drawn in
 // `last` and returns whether it drew one. The four slopes divide two at a time (each lane IEEE's
@@ -217,10 +232,17 @@ template <bool Stippled, class TameFloor>
     if (Stippled && !StippleRow(y, row)) return false;
     Lanes depthRed = {0, 0}, greenBlue = {0, 0};
     if (c.steps > 0) {
-        const double n = static_cast<double>(c.steps);
-        const Lanes steps = {n, n};
-        depthRed = Lanes{static_cast<double>(z2) - static_cast<double>(z1), to[0] - from[0]} / steps;
-        greenBlue = Lanes{to[1] - from[1], to[2] - from[2]} / steps;
+        const Lanes rises[2] = {{static_cast<double>(z2) - static_cast<double>(z1), to[0] - from[0]},
+                                {to[1] - from[1], to[2] - from[2]}};
+        if (c.steps <= MostExactInverse && (c.steps & (c.steps - 1)) == 0) {
+            const double inverse = ExactInverses.of[std::countr_zero(static_cast<unsigned long long>(c.steps))];
+            const Lanes by = {inverse, inverse};
+            depthRed = rises[0] * by, greenBlue = rises[1] * by;
+        } else {
+            const double n = static_cast<double>(c.steps);
+            const Lanes steps = {n, n};
+            depthRed = rises[0] / steps, greenBlue = rises[1] / steps;
+        }
     }
     const double dz = depthRed[0], step[3] = {depthRed[1], greenBlue[0], greenBlue[1]};
     const double skipped = static_cast<double>(c.skipped);

@@ -205,5 +205,95 @@ TEST_F(ClipTest, RandomTrianglesStayWithinEightVerticesAndCarryTheirValues) {
     EXPECT_GE(most, 6);  // the sample reaches polygons cut by several planes
 }
 
+// What one projection leaves: the screen polygon and the clip's lists, values, mask and edge.
+struct Projection {
+    int count = 0, polygon = 0, out = 0, points = 0, mask = 0;
+    std::vector<std::int32_t> screen;
+    std::vector<double> clip;
+
+    static Projection Taken(int count) {
+        Projection p;
+        p.count = count, p.polygon = PolygonVertexCount, p.out = ClipOutCount, p.points = ClipPointCount;
+        p.mask = ClipEdgeMask;
+        for (int k = 0; k < count; ++k) p.screen.insert(p.screen.end(), {PolyPointListA[k], PolyPointListB[k], PolyPointListC[k]});
+        for (int k = 0; k < count; ++k) {
+            p.clip.insert(p.clip.end(), {ClipListX[k], ClipListY[k], ClipListZ[k], ClipListX2[k], ClipListY2[k], ClipListZ2[k]});
+            for (int c = 0; c < 3; ++c) p.clip.insert(p.clip.end(), {ClipVertexValuesA(k, c), ClipVertexValuesB(k, c)});
+        }
+        p.clip.insert(p.clip.end(), {EdgeABX, EdgeABY, EdgeABZ, EdgeACX, EdgeACY, EdgeACZ});
+        return p;
+    }
+    bool operator==(const Projection&) const = default;
+};
+
+// A seeded sheet of shared points reaching out of the pyramid on every side and behind the
+// near plane, two facets a cell.
+void SheetOfSharedPoints(std::mt19937& random) {
+    constexpr int Side = 14;
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    PointX.clear(), PointY.clear(), PointZ.clear();
+    FacetCornerA.clear(), FacetCornerB.clear(), FacetCornerC.clear();
+    for (int j = 0; j < Side; ++j)
+        for (int i = 0; i < Side; ++i) {
+            PointX.push_back(-7 + i + jitter(random));
+            PointY.push_back(-6 + j + jitter(random));
+            PointZ.push_back(0.5 + 0.6 * i + jitter(random));
+        }
+    for (int j = 0; j + 1 < Side; ++j)
+        for (int i = 0; i + 1 < Side; ++i) {
+            const int a = j * Side + i;
+            FacetCornerA.push_back(a), FacetCornerB.push_back(a + Side + 1), FacetCornerC.push_back(a + 1);
+            FacetCornerA.push_back(a), FacetCornerB.push_back(a + Side), FacetCornerC.push_back(a + Side + 1);
+        }
+}
+
+// Every facet of the sheet projected in order, with the mask or without, carrying values of its own.
+std::vector<Projection> ProjectSheet(bool forView) {
+    std::vector<Projection> all;
+    for (int f = 0; f < static_cast<int>(FacetCornerA.size()); ++f) {
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 3; ++c) ClipVertexValuesA(k, c) = f + 0.25 * k + 0.125 * c;
+        ClipEdgeMask = static_cast<std::uint8_t>(f % 8);
+        int count = -1;
+        if (forView)
+            ProjectFacetClippedForView(f, count);
+        else
+            ProjectFacetClipped(f, count);
+        all.push_back(Projection::Taken(count));
+    }
+    return all;
+}
+
+// A walk that knows its points projects each facet as the clip and the projection of that facet
+// alone do, facets wholly inside and cut alike; a new walk forgets what the last one learnt.
+TEST_F(ClipTest, AWalkThatKnowsItsPointsProjectsAsEachFacetAlone) {
+    std::mt19937 random(31);
+    SheetOfSharedPoints(random);
+    ShadedCameraDrawing = 255;
+    ClipCarriesValues = 255;
+    for (const bool forView : {false, true}) {
+        const std::vector<Projection> alone = ProjectSheet(forView);
+        int whole = 0, cut = 0;
+        for (const Projection& p : alone) (p.count == 3 && p.out == 3 ? whole : cut) += 1;
+        ASSERT_GT(whole, 50);
+        ASSERT_GT(cut, 50);
+        BeginKnownPoints();
+        const std::vector<Projection> known = ProjectSheet(forView);
+        EndKnownPoints();
+        for (std::size_t f = 0; f < alone.size(); ++f) EXPECT_EQ(known[f], alone[f]) << "facet " << f << (forView ? " with the mask" : "");
+    }
+    // The points move between two walks: the second walk projects them where they are now.
+    BeginKnownPoints();
+    ProjectSheet(false);
+    EndKnownPoints();
+    for (double& z : PointZ) z *= 1.5;
+    for (double& x : PointX) x += 0.75;
+    const std::vector<Projection> alone = ProjectSheet(false);
+    BeginKnownPoints();
+    const std::vector<Projection> known = ProjectSheet(false);
+    EndKnownPoints();
+    for (std::size_t f = 0; f < alone.size(); ++f) EXPECT_EQ(known[f], alone[f]) << "moved, facet " << f;
+}
+
 }  // namespace
 }  // namespace facet_test

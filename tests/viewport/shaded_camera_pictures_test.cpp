@@ -4,6 +4,7 @@
 // right: facets crossing the view's borders and the near plane, facets behind the camera, facets
 // smaller than a pixel, degenerate facets, coplanar facets whose depths tie, stippled and
 // two-sided objects, smooth objects with flat facets among them.
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -293,6 +294,71 @@ TEST_F(ShadedCameraPicturesTest, ChangedFacetsAreSmoothedAnew) {
         before = kept;
     }
     HasSubSelection = 0;
+}
+
+// The lighting's view direction: a highlight is lit towards its own point; and the direction is
+// left as lighting the walk's last point left it, whether or not the last object has a highlight
+// (the only use the lighting makes of it): towards the last corner of the last facet, in camera
+// space. The shiny quad's first corner pixel is checked against the lighting of that corner.
+TEST_F(ShadedCameraPicturesTest, HighlightsAndTheLastPointLitTakeTheirOwnViewDirection) {
+    auto quad = [](double x0, double y0, double x1, double y1, double z, double tilt, float reflection) {
+        const int n = AddMesh({{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z + tilt}}, {{1, 3, 2}, {1, 4, 3}});
+        Paint(n, 0.2, 0.15, 0.1);
+        SurfaceRecordTable[n].Reflection = reflection;
+        SurfaceRecordTable[n].Shininess = 0.9f;
+        SurfaceRecordTable[n].SpecularR = SurfaceRecordTable[n].SpecularG = SurfaceRecordTable[n].SpecularB = 0.3f;
+        ObjectRecordTable[n].Smooth = 1;
+        ObjectRecordTable[n].SmoothingAngle = 60;
+        return n;
+    };
+    for (const float lastReflection : {0.0f, 0.6f}) {
+        test_scene::FreshScene();
+        ObjectShineOn = 1;
+        Lights();
+        const int shiny = quad(-100, -80, -10, 20, 800, 0, 1.0f);
+        const int last = quad(20, -30, 120, 70, 820, 30, lastReflection);
+        View().Shading = 4;
+        View().Lines = 0;
+        ViewportOutputOn = 0;
+        ProjectionPassOnly = 255;
+        DrawCameraViewports(0);
+        ProjectionPassOnly = 0;
+        ViewportOutputOn = 255;
+        QuickRenderMode = 255;
+        HideNonRenderObjects(1);
+        CollectActiveLights();
+        ShadedCameraDrawing = 255;
+        DrawObjectsShaded();
+        const int q = ObjectFirstPoint[last] + 2;
+        const double x = PointX[q], y = PointY[q], z = PointZ[q], d = std::sqrt(x * x + y * y + z * z);
+        EXPECT_EQ(RayDirX, x / d) << "reflection " << lastReflection;
+        EXPECT_EQ(RayDirY, y / d) << "reflection " << lastReflection;
+        EXPECT_EQ(RayDirZ, z / d) << "reflection " << lastReflection;
+
+        // The shiny quad's first corner, lit on its own with the plane's normal towards the camera.
+        const int c = ObjectFirstPoint[shiny];
+        const double cx = PointX[c], cy = PointY[c], cz = PointZ[c], cd = std::sqrt(cx * cx + cy * cy + cz * cz);
+        const int column = static_cast<int>(std::lround(cx * FocalFactor / cz)) + ProjCenterX;
+        const int row = ProjCenterY - static_cast<int>(std::lround(cy * FocalFactor / cz));
+        HitObject = static_cast<std::int16_t>(shiny);
+        SurfaceColorR = 0.2, SurfaceColorG = 0.15, SurfaceColorB = 0.1;
+        CurrentPointX = cx, CurrentPointY = cy, CurrentPointZ = cz;
+        SurfaceNormalX = 0, SurfaceNormalY = 0, SurfaceNormalZ = -1;
+        RayDirX = cx / cd, RayDirY = cy / cd, RayDirZ = cz / cd;
+        ShadeFacetForView();
+        const double expected[3] = {ResultColorR * 255, ResultColorG * 255, ResultColorB * 255};
+        RayDirX = 0, RayDirY = 0, RayDirZ = 1;  // the view's centre: its highlight is another
+        ShadeFacetForView();
+        ASSERT_GT(std::fabs(ResultColorG * 255 - expected[1]), 8) << "the corner's highlight follows its direction";
+        ASSERT_TRUE(column >= 0 && column < W && row >= 0 && row < H) << column << ", " << row;
+        const std::size_t at = 3 * (static_cast<std::size_t>(row) * W + static_cast<std::size_t>(column));
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(View().ColorBuffer[at + k], expected[k], 1.0) << "channel " << k;
+
+        TransformSceneToWorld();
+        ShadedCameraDrawing = 0;
+        HideNonRenderObjects(0);
+        QuickRenderMode = 0;
+    }
 }
 
 }  // namespace
