@@ -72,8 +72,8 @@ public:
     }
     void End() { on_ = false; }
     bool On() const { return on_; }
-    // Point q as it stands in PointX..Z.
-    const auto& Of(int q) {
+    // Point q as it stands in PointX..Z (a copy: a later point may grow the table).
+    auto Of(int q) {
         if (static_cast<std::size_t>(q) >= known_.size()) known_.resize(std::max(PointX.size(), std::size_t(q) + 1));
         Known& k = known_[static_cast<std::size_t>(q)];
         if (k.walk == walk_) return k;
@@ -209,9 +209,9 @@ void SetCornersAndVertices(std::int32_t facet) {
 // The facet of the current corners when every corner is inside every plane, from what the walk
 // knows of its points: what the clip and the projection would leave. False otherwise.
 bool ProjectKnownWhole(KnownPoints& known, Carry carry) {
-    const auto& a = known.Of(CurrentFacetCornerA);
-    const auto& b = known.Of(CurrentFacetCornerB);
-    const auto& c = known.Of(CurrentFacetCornerC);
+    const auto a = known.Of(CurrentFacetCornerA);
+    const auto b = known.Of(CurrentFacetCornerB);
+    const auto c = known.Of(CurrentFacetCornerC);
     if (!(a.inside && b.inside && c.inside)) return false;
     LoadClipCorners();
     PassWhole(carry == Carry::Values || ClipCarriesValues != 0, carry);
