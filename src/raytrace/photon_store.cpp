@@ -1,7 +1,6 @@
 #include "raytrace/photon_store.h"
 
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -37,7 +36,6 @@ void MakeRoom(std::vector<PhotonRecord>& map, std::int32_t count, std::int32_t& 
     CancelMark = "Q";
 }
 
-// Fills every field of p (its padding is left as it is).
 void Pack(PhotonRecord& p, const double* at, const double* normal, const double* direction, const double* power, double j) {
     p.PositionX = static_cast<float>(at[0] + j);
     p.PositionY = static_cast<float>(at[1] + j);
@@ -52,9 +50,7 @@ void Pack(PhotonRecord& p, const double* at, const double* normal, const double*
 void Store(bool caustic, const double* at, const double* normal, const double* direction, const double* power) {
     if (PhotonBatch* batch = PhotonBatchSink) {
         const double j = 1 - 0.02 * PhotonUnit();
-        PhotonRecord& p = batch->records.emplace_back();
-        std::memset(&p, 0, sizeof p);  // padding included, as in a map's records
-        Pack(p, at, normal, direction, power, j);
+        Pack(batch->records.emplace_back(), at, normal, direction, power, j);
         batch->caustic.push_back(caustic ? 1 : 0);
         return;
     }
@@ -91,7 +87,7 @@ bool AppendPhotonBatch(const PhotonBatch& batch) {
         std::int32_t& count = caustic ? CausticPhotonCount : GlobalPhotonCount;
         MakeRoom(map, count, caustic ? CausticPhotonCapacity : GlobalPhotonCapacity);
         if (CancelMark == "Q") return false;
-        std::memcpy(&map[count++], &batch.records[i], sizeof(PhotonRecord));
+        map[count++] = batch.records[i];
     }
     return true;
 }
