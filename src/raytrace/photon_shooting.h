@@ -30,9 +30,10 @@ struct PhotonEmitter {
 };
 // Shoots the emitters in their order, as ShootPhotonEmitter one after another would, up to and
 // including the one that sees a stop request. With more than one emitter and more than one
-// render thread they are shot side by side, each on a thread of its own, and appended to the
-// maps in their order: the maps then hold the same records as on one thread, this thread keeps
-// the progress form and Cancel, and a stop keeps only the emitters appended before it.
+// render thread (RenderThreadCount) they are shot side by side on the render threads, and this
+// thread replays their photons and progress refreshes in the emitters' order: the maps hold the
+// same records as on one thread (a full map stops at the same record), the progress form shows
+// the same refreshes, and Cancel keeps the photons stored up to the refresh it came at.
 void ShootPhotonEmitters(const std::vector<PhotonEmitter>& emitters, const PhotonStatusTexts& texts,
                          std::int64_t startTicks);
 
