@@ -53,9 +53,9 @@ void SetPhotonEnergies(int n, bool areaLight) {
 void RandomUnitDirection() {
     double x, y, z, l2;
     do {
-        x = 2 * RandomUnit() - 1;
-        y = 2 * RandomUnit() - 1;
-        z = 2 * RandomUnit() - 1;
+        x = 2 * PhotonUnit() - 1;
+        y = 2 * PhotonUnit() - 1;
+        z = 2 * PhotonUnit() - 1;
         l2 = x * x + y * y + z * z;
     } while (l2 > 1 || l2 == 0);
     const double l = std::sqrt(l2);
@@ -109,7 +109,7 @@ void EmitSpotPhoton() {
     double u[3], v[3], w[3];
     LightDiscFrame(u, v);
     do {
-        const double a = 1 - 2 * RandomUnit(), b = 1 - 2 * RandomUnit();
+        const double a = 1 - 2 * PhotonUnit(), b = 1 - 2 * PhotonUnit();
         for (int i = 0; i < 3; ++i) w[i] = a * u[i] + b * v[i];
     } while (w[0] * w[0] + w[1] * w[1] + w[2] * w[2] > 1);
     RayDirX = CurrentLightDirX + SpotConeTangent * w[0];
@@ -123,7 +123,7 @@ void EmitParallelPhoton(double origin[3]) {
     LightDiscFrame(u, v);
     double u1, u2, a, b;
     do {
-        u1 = RandomUnit(), u2 = RandomUnit();
+        u1 = PhotonUnit(), u2 = PhotonUnit();
         a = 2 * u1 - 1, b = 2 * u2 - 1;
     } while (std::sqrt(a * a + b * b) > 1);
     CurrentPointX = SceneCenterX + SceneRadius * (a * u[0] + b * v[0]);
@@ -140,10 +140,10 @@ void EmitParallelPhoton(double origin[3]) {
 
 void EmitAreaLightPhoton(int n, double origin[3]) {
     const int facets = std::max(1, static_cast<int>(ObjectFacetCount[n]));
-    const int f = ObjectFirstFacet[n] + static_cast<int>(RandomBelow(static_cast<std::uint32_t>(facets)));
+    const int f = ObjectFirstFacet[n] + static_cast<int>(PhotonRandom->Below(static_cast<std::uint32_t>(facets)));
     double s, t;
     do {
-        s = RandomUnit(), t = RandomUnit();
+        s = PhotonUnit(), t = PhotonUnit();
     } while (s + t > 1);
     const int a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
     origin[0] = PointX[a] + s * (PointX[b] - PointX[a]) + t * (PointX[c] - PointX[a]);
@@ -159,7 +159,7 @@ void EmitAreaLightPhoton(int n, double origin[3]) {
             if (!twoSided) RayDirX = -RayDirX, RayDirY = -RayDirY, RayDirZ = -RayDirZ;
             cosine = -cosine;
         }
-        if (RandomUnit() < cosine) return;
+        if (PhotonUnit() < cosine) return;
     }
 }
 

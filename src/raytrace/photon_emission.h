@@ -4,21 +4,28 @@
 // (or, while shooting caustics, nothing caustic).
 #include <cstdint>
 
+#include "model/seeded_random.h"
 #include "model/table.h"
+
+// The generator the photon pass draws from: the shared one, unless this thread shoots an
+// emitter of its own beside others (each emitter starts it afresh, so it may be any one).
+inline thread_local SeedableRandom* PhotonRandom = &SharedRandom;
+inline double PhotonUnit() { return PhotonRandom->Unit(); }
 
 // First hit per emission direction: 0 not seen, 1 nothing, 2 no caustics, 3 caustic-making
 // (kept once set). [0..DirectionMapWidth - 1, 0..DirectionMapHeight - 1]
-inline Table<std::uint8_t, 2> PhotonDirectionMap;
-inline std::int32_t DirectionMapWidth = 0, DirectionMapHeight = 0;
+// These values belong to the emitter being shot, and each thread shoots its own.
+inline thread_local Table<std::uint8_t, 2> PhotonDirectionMap;
+inline thread_local std::int32_t DirectionMapWidth = 0, DirectionMapHeight = 0;
 // The cell of the current emission; outside the grid when it has no entry.
-inline std::int32_t DirectionCellX = -1, DirectionCellY = -1;
+inline thread_local std::int32_t DirectionCellX = -1, DirectionCellY = -1;
 // The emitter is an area-light object, which has no direction map.
-inline std::uint8_t EmitterIsAreaLight = 0;
+inline thread_local std::uint8_t EmitterIsAreaLight = 0;
 
 // The unit direction of the current parallel or spot light, and the spot's cone: tan of its
 // half angle (at most 89.9 degrees).
-inline double CurrentLightDirX = 0, CurrentLightDirY = 0, CurrentLightDirZ = 1;
-inline double SpotConeTangent = 0;
+inline thread_local double CurrentLightDirX = 0, CurrentLightDirY = 0, CurrentLightDirZ = 1;
+inline thread_local double SpotConeTangent = 0;
 
 // PhotonGlobalEnergy and PhotonCausticEnergy of emitter n: e = 4 x (parallel: pi SceneRadius^2;
 // point light or area-light object: 4 pi / 100 MaxDistance^2; spot: 2 pi / 100 MaxDistance

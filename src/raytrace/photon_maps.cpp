@@ -133,13 +133,14 @@ void ShowBalancing(const PhotonProgressTexts& texts) {
 // light record keeps it out of the photon map; stops after the emitter that sees a stop request.
 void ShootEmitters(const PhotonStatusTexts& texts, std::int64_t startTicks) {
     const int emitters = LightCount + LuminousObjectCount;
+    std::vector<PhotonEmitter> shot;
     for (int r = 1; r <= emitters; ++r) {
         const bool area = r > LightCount;
         const int n = area ? LuminousObjectList[r - LightCount] : LightList[r];
         const bool takesPart = area || (LightOn[n] != 0 && LightKind[n] >= 1 && LightKind[n] <= 3);
-        if (takesPart && LightRecordTable[n].NoPhotonMap == 0) ShootPhotonEmitter(n, area, texts, startTicks);
-        if (CancelMark == "Q") break;
+        if (takesPart && LightRecordTable[n].NoPhotonMap == 0) shot.push_back({n, area});
     }
+    ShootPhotonEmitters(shot, texts, startTicks);
 }
 
 // Maps kept from the previous frame were moved into this frame's camera space: only their trees

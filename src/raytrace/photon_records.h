@@ -13,6 +13,7 @@ struct PhotonRecord {
     std::int16_t Light;                   // the emitting light or area-light object
     std::uint8_t PowerR, PowerG, PowerB;  // x 255
     std::uint8_t Flags;                   // bits 0..2 kd-tree split axis (1 x, 2 y, 4 z), bit 3 excluded from a search
+    std::uint8_t Unused[2] = {0, 0};      // named, so that every copy of a record has the same bytes
 };
 static_assert(sizeof(PhotonRecord) == 32);
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/capacity.h"
-#include "model/seeded_random.h"
+#include "raytrace/photon_emission.h"
 #include "raytrace/photon_balance.h"
 #include "raytrace/photon_records.h"
 #include "raytrace/ray_state.h"
@@ -36,12 +36,7 @@ void MakeRoom(std::vector<PhotonRecord>& map, std::int32_t count, std::int32_t& 
     CancelMark = "Q";
 }
 
-void Store(std::vector<PhotonRecord>& map, std::int32_t& count, std::int32_t& capacity, const double* at,
-           const double* normal, const double* direction, const double* power) {
-    MakeRoom(map, count, capacity);
-    const double j = 1 - 0.02 * RandomUnit();
-    if (CancelMark == "Q") return;
-    PhotonRecord& p = map[count++];
+void Pack(PhotonRecord& p, const double* at, const double* normal, const double* direction, const double* power, double j) {
     p.PositionX = static_cast<float>(at[0] + j);
     p.PositionY = static_cast<float>(at[1] + j);
     p.PositionZ = static_cast<float>(at[2] + j);
@@ -50,6 +45,21 @@ void Store(std::vector<PhotonRecord>& map, std::int32_t& count, std::int32_t& ca
     p.Light = CurrentLight;
     p.PowerR = PackPower(power[0]), p.PowerG = PackPower(power[1]), p.PowerB = PackPower(power[2]);
     p.Flags = 0;
+}
+
+void Store(bool caustic, const double* at, const double* normal, const double* direction, const double* power) {
+    if (PhotonBatch* batch = PhotonBatchSink) {
+        const double j = 1 - 0.02 * PhotonUnit();
+        Pack(batch->records.emplace_back(), at, normal, direction, power, j);
+        batch->caustic.push_back(caustic ? 1 : 0);
+        return;
+    }
+    std::vector<PhotonRecord>& map = caustic ? CausticPhotonMap : GlobalPhotonMap;
+    std::int32_t& count = caustic ? CausticPhotonCount : GlobalPhotonCount;
+    MakeRoom(map, count, caustic ? CausticPhotonCapacity : GlobalPhotonCapacity);
+    const double j = 1 - 0.02 * PhotonUnit();
+    if (CancelMark == "Q") return;
+    Pack(map[count++], at, normal, direction, power, j);
 }
 
 }  // namespace
@@ -65,7 +75,19 @@ void StorePhoton(bool caustic, double x, double y, double z, double normalX, dou
                  double directionX, double directionY, double directionZ, double powerR, double powerG, double powerB) {
     const double at[3] = {x, y, z}, normal[3] = {normalX, normalY, normalZ};
     const double direction[3] = {directionX, directionY, directionZ}, power[3] = {powerR, powerG, powerB};
-    if (caustic) Store(CausticPhotonMap, CausticPhotonCount, CausticPhotonCapacity, at, normal, direction, power);
+    if (caustic) Store(true, at, normal, direction, power);
     if (CausticPhase & 1) return;
-    Store(GlobalPhotonMap, GlobalPhotonCount, GlobalPhotonCapacity, at, normal, direction, power);
+    Store(false, at, normal, direction, power);
+}
+
+bool AppendPhotonBatch(const PhotonBatch& batch) {
+    for (std::size_t i = 0; i < batch.records.size(); ++i) {
+        const bool caustic = batch.caustic[i] != 0;
+        std::vector<PhotonRecord>& map = caustic ? CausticPhotonMap : GlobalPhotonMap;
+        std::int32_t& count = caustic ? CausticPhotonCount : GlobalPhotonCount;
+        MakeRoom(map, count, caustic ? CausticPhotonCapacity : GlobalPhotonCapacity);
+        if (CancelMark == "Q") return false;
+        map[count++] = batch.records[i];
+    }
+    return true;
 }

@@ -92,12 +92,12 @@ int FirstHitClass(const SurfaceRecord& m, const PhotonHit& hit, const PhotonShar
 PhotonEvent ChooseEvent(int firstHitClass, const PhotonShares& s) {
     if ((CausticPhase & 1) != 0 && firstHitClass == 2 && s.t <= 0) return PhotonEvent::End;
     if (s.r > 0 && s.t > 0) {
-        if (RandomUnit() < s.t + (1 - s.t) * s.r)
-            return RandomUnit() * (s.r + s.t) < s.r ? PhotonEvent::Reflection : PhotonEvent::Transmission;
+        if (PhotonUnit() < s.t + (1 - s.t) * s.r)
+            return PhotonUnit() * (s.r + s.t) < s.r ? PhotonEvent::Reflection : PhotonEvent::Transmission;
         return PhotonEvent::Diffuse;
     }
-    if (s.t > 0) return RandomUnit() < s.t ? PhotonEvent::Transmission : PhotonEvent::Diffuse;
-    if (s.r > 0) return RandomUnit() < s.r ? PhotonEvent::Reflection : PhotonEvent::Diffuse;
+    if (s.t > 0) return PhotonUnit() < s.t ? PhotonEvent::Transmission : PhotonEvent::Diffuse;
+    if (s.r > 0) return PhotonUnit() < s.r ? PhotonEvent::Reflection : PhotonEvent::Diffuse;
     return PhotonEvent::Diffuse;
 }
 
@@ -120,7 +120,7 @@ bool Diffuse(Photon& ph, const PhotonHit& hit, const PhotonShares& s) {
         Store(ph.caustic, hit.h, hit.ng, ph.d, ph.p);
     }
     if ((CausticPhase & 1) != 0) return false;
-    if (!(RandomUnit() * (s.diffuse + s.absorbed) < s.diffuse)) return false;
+    if (!(PhotonUnit() * (s.diffuse + s.absorbed) < s.diffuse)) return false;
     ph.caustic = false;
     ++PhotonBounceCount;
     Filter(ph.p, hit.colour);
@@ -130,7 +130,7 @@ bool Diffuse(Photon& ph, const PhotonHit& hit, const PhotonShares& s) {
         RandomUnitDirection();
         c = RayDirX * hit.ng[0] + RayDirY * hit.ng[1] + RayDirZ * hit.ng[2];
         if (c < 0) RayDirX = -RayDirX, RayDirY = -RayDirY, RayDirZ = -RayDirZ, c = -c;
-    } while (!(RandomUnit() < c));
+    } while (!(PhotonUnit() < c));
     const double d[3] = {RayDirX, RayDirY, RayDirZ};
     GoOn(ph, hit.h, d);
     return true;
@@ -196,14 +196,14 @@ bool Transmit(Photon& ph, const SurfaceRecord& m, const PhotonHit& hit, const Ph
     const double innerNormal[3] = {-SurfaceNormalX, -SurfaceNormalY, -SurfaceNormalZ};
     const bool mayStore = RayDepth > 1 || PhotonMapIllumination != 0 || hit.bends;
     if ((HitTransparencyOff & 1) != 0) {
-        if (!mayStore || !(RandomUnit() < s.diffuse)) return false;
+        if (!mayStore || !(PhotonUnit() < s.diffuse)) return false;
         if (RayDepth == 1 && !hit.focus) ph.caustic = false;
         Store(ph.caustic, e, innerNormal, inside, ph.p);
         return false;
     }
     Filter(ph.p, c0);
     const double t2 = ShadedTransparency(m);
-    if (std::fabs(t2 - s.t) < 1e-9 || RandomUnit() <= t2) {
+    if (std::fabs(t2 - s.t) < 1e-9 || PhotonUnit() <= t2) {
         const double exitColour[3] = {SurfaceColorR, SurfaceColorG, SurfaceColorB};
         bool tinted = false;
         for (int c = 0; c < 3; ++c) tinted = tinted || std::fabs(exitColour[c] - c0[c]) > 1e-9;
@@ -214,7 +214,7 @@ bool Transmit(Photon& ph, const SurfaceRecord& m, const PhotonHit& hit, const Ph
         return true;
     }
     if (!mayStore) return false;
-    if (RandomUnit() * (s.diffuse + s.r + s.absorbed) >= s.diffuse + s.r) {
+    if (PhotonUnit() * (s.diffuse + s.r + s.absorbed) >= s.diffuse + s.r) {
         if (RayDepth == 1 && !hit.focus) ph.caustic = false;
         Store(ph.caustic, e, innerNormal, inside, ph.p);
     }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Diffuse bounces of the photon being traced; the shooting budget counts them.
-inline std::int32_t PhotonBounceCount = 0;
+inline thread_local std::int32_t PhotonBounceCount = 0;
 
 // The photon from (ox, oy, oz) along the unit (dx, dy, dz), having travelled `distance`, with
 // the power (pr, pg, pb). `caustic` is set while the photon has met nothing but specular

@@ -1,6 +1,8 @@
 // The photon progress form during real photon-mapped pictures: Cancel pressed while a light
 // shoots, a scene whose only light is ambient, and scenes with nothing for photons to land on.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -151,6 +153,58 @@ TEST_F(PhotonBuildFormTest, CancelWhileALightShootsStopsAtTheNextAttemptAndTrace
     EXPECT_EQ(GlobalGatherRadius, 0);
     EXPECT_EQ(Pixel(80, 60, 0), 0);
     EXPECT_EQ(plat::FindWindowByName("PhotonProgress"), 0u);
+}
+
+// Two lamps shot side by side and stopped from the form keep what one thread keeps at a stop: the
+// photons stored up to the refresh at which the question came, in the same order, none after
+// the answer, and no tree. (Which refresh takes the click is up to the window system's timing.)
+TEST_F(PhotonBuildFormTest, CancelStopsLampsShotSideBySideAsOneThreadStops) {
+    struct Stopped {
+        std::vector<PhotonRecord> global;
+        int countAtQuestion;
+        std::string status;
+    };
+    const auto stoppedOn = [this](const char* threads) {
+        RayScene::SetUp();
+        PhotonMapOn = 1, PhotonMapIllumination = 1, CausticPhotonMapOn = 0;
+        PhotonMapPoolNo = CausticPhotonMapPoolNo = 50;
+        LightCount = 0;
+        WallAndLamp(5000);
+        lighting_test::ListLight(Lamp - 1, 2, {1, 1, 1});
+        ObjectName[Lamp - 1] = "Lamp2";
+        LightRecordTable[Lamp - 1] = LightRecordTable[Lamp];
+        LightRecordTable[Lamp - 1].PhotonCount = 40000;
+        LightPosition(Lamp - 1, 0) = 5, LightPosition(Lamp - 1, 1) = 0, LightPosition(Lamp - 1, 2) = 10;
+        // The lamp of 40000 photons shoots first and is stopped before the other starts.
+        std::swap(LightList[1], LightList[2]);
+        ReleasePhotonMaps();
+        PhotonMapsBuilt = 0;
+        CancelMark.clear();
+        asked_.clear();
+        setenv("QUORVANE_RENDER_THREADS", threads, 1);
+        ShowPhotonProgress("");
+        const plat::Point at = plat::ClientToScreen(plat::FindWindowByName("PhotonProgressCancel"), {10, 8});
+        ClosePhotonProgress();
+        PressKeys(5);
+        host_->Click(at.x, at.y);
+        PressKeys(4);
+        Render();
+        unsetenv("QUORVANE_RENDER_THREADS");
+        host_->RunUntilIdle();
+        EXPECT_EQ(asked_.size(), 1u) << threads;
+        EXPECT_EQ(CancelMark, "Q") << threads;
+        EXPECT_FALSE(Balanced(GlobalPhotonMap, GlobalPhotonCount)) << threads;
+        return Stopped{{GlobalPhotonMap.begin(), GlobalPhotonMap.begin() + GlobalPhotonCount}, countAtQuestion_,
+                       statusAtQuestion_};
+    };
+    const Stopped one = stoppedOn("1"), several = stoppedOn("4");
+    for (const Stopped* s : {&one, &several}) {
+        EXPECT_EQ(s->status, "Shooting 40000 photons from Lamp2");
+        EXPECT_EQ(static_cast<int>(s->global.size()), s->countAtQuestion) << "nothing stored after the answer";
+        EXPECT_GT(s->countAtQuestion, 1000);
+    }
+    const std::size_t shared = std::min(one.global.size(), several.global.size());
+    EXPECT_EQ(std::memcmp(several.global.data(), one.global.data(), shared * sizeof(PhotonRecord)), 0);
 }
 
 // The photon pass takes a minute, the rows take no time at all: the render window's elapsed

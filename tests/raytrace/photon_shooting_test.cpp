@@ -2,7 +2,11 @@
 // attempt budget, repeatable maps, maps kept between frames, and a full map that stops the
 // picture.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "model/seeded_random.h"
 #include "photon_scene_fixture.h"
@@ -370,6 +374,130 @@ TEST_F(PhotonShootingTest, AFullMapThatMayNotGrowStopsThePicture) {
         << "no picture traced";
     EXPECT_EQ(PhotonPassActive, 0);
     EXPECT_EQ(CausticShadowOn, 0);
+}
+
+// The render's thread count while it lives.
+class RenderThreads {
+public:
+    explicit RenderThreads(int threads) {
+        if (const char* v = std::getenv(Name)) kept_ = v;
+        setenv(Name, std::to_string(threads).c_str(), 1);
+    }
+    ~RenderThreads() {
+        if (kept_)
+            setenv(Name, kept_->c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+
+private:
+    static constexpr const char* Name = "QUORVANE_RENDER_THREADS";
+    std::optional<std::string> kept_;
+};
+
+// What a build leaves: both maps as stored and balanced, the stop, the messages, the radii and
+// the next number of the shared generator.
+struct BuiltMaps {
+    std::vector<PhotonRecord> global, caustic;
+    std::string cancel;
+    int messages = 0;
+    double globalRadius = 0, causticRadius = 0, nextDraw = 0;
+};
+
+// Emitters shot side by side store what they store one after another, record for record and in
+// the same order, whatever the lights are, and a full map stops at the same record.
+TEST_F(PhotonShootingTest, SeveralThreadsBuildTheMapsOneThreadBuilds) {
+    struct Case {
+        const char* what;
+        std::function<void(PhotonShootingTest&)> scene;
+        bool full;
+    };
+    const Case cases[] = {
+        {"two point lights and a spot, caustics through glass",
+         [](PhotonShootingTest& t) {
+             t.AddLight(2, {0, 40, 60}, 4000);
+             t.AddLight(2, {-20, 30, 80}, 3000);
+             t.AddSpot({-10, 30, 50}, Unit({0.2, -1, 0.3}), 40, 3000);
+             t.GlassBall({0, 0, 60}, 5);
+             CausticPhotonMapOn = 1;
+         },
+         false},
+        {"an area-light object beside a point light, caustics through glass",
+         [](PhotonShootingTest& t) {
+             const int panel = DownwardSquare(-5, 5, 20, 55, 65);
+             ObjectRecordTable[panel].AreaLight = 1;
+             LuminousObjectList[1] = static_cast<std::int16_t>(panel), LuminousObjectCount = 1;
+             LightRecord& r = LightRecordTable[panel];
+             r = LightRecord{};
+             r.ColorR = r.ColorG = r.ColorB = 1, r.MaxDistance = 500, r.PhotonCount = 3000;
+             r.PhotonEnergyCorrection = r.CausticEnergyCorrection = 1;
+             r.CausticPhotons = 1, r.CausticPhotonFactor = 3;
+             t.AddLight(2, {0, 40, 60}, 3000);
+             t.GlassBall({0, 0, 60}, 5);
+             CausticPhotonMapOn = 1;
+         },
+         false},
+        {"a parallel light and a spot with a soft edge",
+         [](PhotonShootingTest& t) {
+             const int sun = t.AddLight(1, {0, 100, 60}, 3000);
+             const V d = Unit({0.3, -1, 0.2});
+             for (int a = 0; a < 3; ++a) LightDirectionCamera(sun, a) = d[a];
+             const int spot = t.AddSpot({10, 30, 60}, {0, -1, 0}, 50, 3000);
+             LightRecordTable[spot].SpotInterpolation = 0.5f;
+         },
+         false},
+        {"a map that fills in the second light",
+         [](PhotonShootingTest& t) {
+             t.AddLight(2, {0, 40, 60}, 300);
+             t.AddLight(2, {20, 40, 60}, 5000);
+             FreeMemoryCap = 4060000;
+         },
+         true},
+        {"a map that fills in the first light",
+         [](PhotonShootingTest& t) {
+             t.AddLight(2, {0, 40, 60}, 5000);
+             t.AddLight(2, {20, 40, 60}, 5000);
+             FreeMemoryCap = 4060000;
+         },
+         true},
+    };
+    const auto build = [](int threads) {
+        const RenderThreads scope(threads);
+        PhotonMapsBuilt = 0;
+        ReleasePhotonMaps();
+        CancelMark.clear();
+        QueuedMessageCount = 0;
+        SeedRandom(7);
+        BuildMaps();
+        BuiltMaps b;
+        b.global.assign(GlobalPhotonMap.begin(), GlobalPhotonMap.begin() + GlobalPhotonCount);
+        b.caustic.assign(CausticPhotonMap.begin(), CausticPhotonMap.begin() + CausticPhotonCount);
+        b.cancel = CancelMark, b.messages = QueuedMessageCount;
+        b.globalRadius = GlobalGatherRadius, b.causticRadius = CausticGatherRadius;
+        b.nextDraw = RandomUnit();
+        return b;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Colour(Floor, 1, 1, 1);
+        c.scene(*this);
+        const BuiltMaps one = build(1), several = build(4);
+        ASSERT_GT(one.global.size(), 500u);
+        EXPECT_EQ(one.cancel, c.full ? "Q" : "");
+        EXPECT_EQ(several.cancel, one.cancel);
+        EXPECT_EQ(several.messages, one.messages);
+        ASSERT_EQ(several.global.size(), one.global.size());
+        ASSERT_EQ(several.caustic.size(), one.caustic.size());
+        EXPECT_EQ(std::memcmp(several.global.data(), one.global.data(), one.global.size() * sizeof(PhotonRecord)), 0);
+        EXPECT_EQ(std::memcmp(several.caustic.data(), one.caustic.data(), one.caustic.size() * sizeof(PhotonRecord)), 0);
+        EXPECT_EQ(several.globalRadius, one.globalRadius);
+        EXPECT_EQ(several.causticRadius, one.causticRadius);
+        if (!c.full) {
+            EXPECT_EQ(several.nextDraw, one.nextDraw) << "the generator is left where one thread leaves it";
+        }
+    }
 }
 
 TEST(PhotonElapsedTimeTest, HoursMinutesAndSecondsOfTwoDigits) {
