@@ -707,6 +707,17 @@ bool SeenUnchanged(const MeshHierarchy& h, int n, const HierarchyFrame& frame, H
            });
 }
 
+// v resized to n, a large new buffer mapped ahead of its filling rather than page by page.
+template <class T>
+void SizeKept(std::vector<T>& v, std::size_t n) {
+    if (v.capacity() < n) {
+        std::vector<T>().swap(v);
+        v.reserve(n);
+        plat::MapLargeBufferAhead(v.data(), n * sizeof(T));
+    }
+    v.resize(n);
+}
+
 // Keeps what the build or check of h just saw, with the largest camera-space coordinate it met.
 void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double largest, HierarchyTeam& team) {
     MeshHierarchy::Inputs& in = h.seen;
@@ -717,8 +728,8 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
     in.firstPoint = firstPoint;
     const auto p0 = static_cast<std::size_t>(firstPoint), f0 = static_cast<std::size_t>(h.firstFacet);
     const auto facets = static_cast<std::size_t>(h.lastFacet - h.firstFacet + 1);
-    for (auto* kept : {&in.x, &in.y, &in.z}) kept->resize(static_cast<std::size_t>(points));
-    for (auto* kept : {&in.cornerA, &in.cornerB, &in.cornerC}) kept->resize(facets);
+    for (auto* kept : {&in.x, &in.y, &in.z}) SizeKept(*kept, static_cast<std::size_t>(points));
+    for (auto* kept : {&in.cornerA, &in.cornerB, &in.cornerC}) SizeKept(*kept, facets);
     AllRuns(team, points, [&](std::size_t b, std::size_t e) {
         std::copy(PointX.begin() + p0 + b, PointX.begin() + p0 + e, in.x.begin() + b);
         std::copy(PointY.begin() + p0 + b, PointY.begin() + p0 + e, in.y.begin() + b);
