@@ -7,6 +7,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -657,6 +659,96 @@ bool StillFits(const MeshHierarchy& h, const FacetBoxes& boxes, HierarchyTeam& t
     return std::all_of(fits.begin(), fits.end(), [](char f) { return f != 0; });
 }
 
+// ---- Keeping a hierarchy without the check ----
+
+// The points FacetBoxes::Prepare turns for mesh n: the first and the count.
+std::pair<std::int32_t, std::int64_t> PointRange(int n) {
+    const std::int32_t first = ObjectFirstPoint[n];
+    const std::int32_t last = std::min<std::int32_t>(ObjectLastPoint[n], static_cast<std::int32_t>(PointX.size()) - 1);
+    return {first, first >= 0 && last >= first ? last - first + 1 : 0};
+}
+
+// job(begin, end) over runs of [0, count) on the team; whether every run answered true.
+bool AllRuns(HierarchyTeam& team, std::int64_t count, const std::function<bool(std::size_t, std::size_t)>& job) {
+    const EvenRuns runs = team.RunsOver(count);
+    std::vector<char> answers(static_cast<std::size_t>(runs.pieces), 0);
+    team.Run(runs.pieces, [&](int k) {
+        answers[static_cast<std::size_t>(k)] =
+            job(static_cast<std::size_t>(runs.Cut(k)), static_cast<std::size_t>(runs.Cut(k + 1))) ? 1 : 0;
+    });
+    return std::all_of(answers.begin(), answers.end(), [](char a) { return a != 0; });
+}
+
+// Whether column[from + begin .. from + end) holds the bits of kept[begin .. end).
+template <class T, class Column>
+bool SameBits(const std::vector<T>& kept, const Column& column, std::size_t from, std::size_t begin, std::size_t end) {
+    return std::memcmp(kept.data() + begin, column.data() + from + begin, (end - begin) * sizeof(T)) == 0;
+}
+
+// Whether the frame, the points and the corners of mesh n are, bit for bit, those h last saw.
+bool SeenUnchanged(const MeshHierarchy& h, int n, const HierarchyFrame& frame, HierarchyTeam& team) {
+    const MeshHierarchy::Inputs& in = h.seen;
+    if (!in.valid || std::memcmp(in.m, frame.m, sizeof in.m) != 0 || std::memcmp(in.c, frame.c, sizeof in.c) != 0)
+        return false;
+    const auto [firstPoint, points] = PointRange(n);
+    const auto facets = static_cast<std::size_t>(h.lastFacet - h.firstFacet + 1);
+    if (firstPoint != in.firstPoint || static_cast<std::size_t>(points) != in.x.size() || facets != in.cornerA.size() ||
+        FacetCornerC.size() < static_cast<std::size_t>(h.lastFacet) + 1)
+        return false;
+    const auto p0 = static_cast<std::size_t>(firstPoint), f0 = static_cast<std::size_t>(h.firstFacet);
+    return AllRuns(team, points,
+                   [&](std::size_t b, std::size_t e) {
+                       return SameBits(in.x, PointX, p0, b, e) && SameBits(in.y, PointY, p0, b, e) &&
+                              SameBits(in.z, PointZ, p0, b, e);
+                   }) &&
+           AllRuns(team, static_cast<std::int64_t>(facets), [&](std::size_t b, std::size_t e) {
+               return SameBits(in.cornerA, FacetCornerA, f0, b, e) && SameBits(in.cornerB, FacetCornerB, f0, b, e) &&
+                      SameBits(in.cornerC, FacetCornerC, f0, b, e);
+           });
+}
+
+// v resized to n, a large new buffer mapped ahead of its filling rather than page by page.
+template <class T>
+void SizeKept(std::vector<T>& v, std::size_t n) {
+    if (v.capacity() < n) {
+        std::vector<T>().swap(v);
+        v.reserve(n);
+        plat::MapLargeBufferAhead(v.data(), n * sizeof(T));
+    }
+    v.resize(n);
+}
+
+// Keeps what the build or check of h just saw, with the largest camera-space coordinate it met.
+void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double largest, HierarchyTeam& team) {
+    MeshHierarchy::Inputs& in = h.seen;
+    std::memcpy(in.m, frame.m, sizeof in.m);
+    std::memcpy(in.c, frame.c, sizeof in.c);
+    in.largest = largest;
+    const auto [firstPoint, points] = PointRange(n);
+    in.firstPoint = firstPoint;
+    const auto p0 = static_cast<std::size_t>(firstPoint), f0 = static_cast<std::size_t>(h.firstFacet);
+    const auto facets = static_cast<std::size_t>(h.lastFacet - h.firstFacet + 1);
+    for (auto* kept : {&in.x, &in.y, &in.z}) SizeKept(*kept, static_cast<std::size_t>(points));
+    for (auto* kept : {&in.cornerA, &in.cornerB, &in.cornerC}) SizeKept(*kept, facets);
+    AllRuns(team, points, [&](std::size_t b, std::size_t e) {
+        std::copy(PointX.begin() + p0 + b, PointX.begin() + p0 + e, in.x.begin() + b);
+        std::copy(PointY.begin() + p0 + b, PointY.begin() + p0 + e, in.y.begin() + b);
+        std::copy(PointZ.begin() + p0 + b, PointZ.begin() + p0 + e, in.z.begin() + b);
+        return true;
+    });
+    // A corner outside the range is turned where it is met, from a point not kept here.
+    const auto inRange = [&](std::int32_t p) { return p >= firstPoint && p - std::int64_t{firstPoint} < points; };
+    in.valid = AllRuns(team, static_cast<std::int64_t>(facets), [&](std::size_t b, std::size_t e) {
+        bool inside = true;
+        for (std::size_t i = b; i < e; ++i) {
+            const std::int32_t a = FacetCornerA[f0 + i], bb = FacetCornerB[f0 + i], c = FacetCornerC[f0 + i];
+            in.cornerA[i] = a, in.cornerB[i] = bb, in.cornerC[i] = c;
+            inside = inside && inRange(a) && inRange(bb) && inRange(c);
+        }
+        return inside;
+    });
+}
+
 // The ranks of this frame: the positions in the mesh's cell groups, or facet number order
 // when the groups do not cover the mesh. A tree ranked by the same order keeps its ranks.
 void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf, HierarchyTeam& team) {
@@ -756,16 +848,23 @@ void PrepareRayHierarchies() {
         const bool large = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 >= ThreadedMesh;
         if (large && !threads) threads.emplace(RenderThreadCount());
         HierarchyTeam& team = large ? **threads : alone;
-        boxes.Prepare(n, team);
-        if (!same || !StillFits(h, boxes, team, largestCamera)) {
-            h.object = n;
-            h.firstFacet = ObjectFirstFacet[n];
-            h.lastFacet = ObjectLastFacet[n];
-            BuildHierarchy(h, n, boxes, team, largestCamera);
-            h.ranked = false;
-            ++h.builds;
-            ++RayHierarchyBuiltNow;
+        double largest = 0;  // of this mesh
+        if (same && SeenUnchanged(h, n, RayHierarchyFrame, team)) {
+            largest = h.seen.largest;
+        } else {
+            boxes.Prepare(n, team);
+            if (!same || !StillFits(h, boxes, team, largest)) {
+                h.object = n;
+                h.firstFacet = ObjectFirstFacet[n];
+                h.lastFacet = ObjectLastFacet[n];
+                BuildHierarchy(h, n, boxes, team, largest);
+                h.ranked = false;
+                ++h.builds;
+                ++RayHierarchyBuiltNow;
+            }
+            KeepSeen(h, n, RayHierarchyFrame, largest, team);
         }
+        largestCamera = std::max(largestCamera, largest);
         RefreshRanks(h, n, rankOf, team);
         h.inUse = true;
         RayHierarchyFacets += static_cast<std::uint64_t>(h.lastFacet - h.firstFacet + 1);

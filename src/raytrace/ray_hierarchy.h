@@ -24,7 +24,9 @@
 // Life: PrepareRayHierarchies (scene preparation) builds one for each visible mesh of
 // HierarchyFacetMinimum facets or more whenever a ray-traced render casts rays other than
 // camera rays; a hierarchy kept from the frame before (or the still before) is reused unless its
-// mesh moved or changed, which a check of every leaf's facets against its box finds. The build,
+// mesh moved or changed, which a check of every leaf's facets against its box finds (a frame
+// whose camera, mesh points and facets are bit for bit those the last build or check saw needs
+// no check). The build,
 // the check and the ranks run on RenderThreadCount() threads, and the tree is the same node for
 // node whatever their number.
 // EndRayHierarchyFrame puts them aside when the scene goes back to world space; they stay for the
@@ -69,6 +71,19 @@ struct MeshHierarchy {
     bool ranked = false;
     std::uint32_t builds = 0;  // how often it was built since it was first made
     bool inUse = false;        // built or checked for the frame being rendered
+    // What the last build or check saw: the frame's camera transform, the camera-space points of
+    // the mesh's own range (from firstPoint) and its facets' corners, with the largest
+    // camera-space coordinate of those corners. A frame that finds all of them the same, bit for
+    // bit, keeps the tree without the check, which could only find every facet in its box again.
+    // Not valid when nothing was seen or a corner lay outside the range.
+    struct Inputs {
+        double m[3][3] = {}, c[3] = {};
+        std::int32_t firstPoint = 0;
+        std::vector<double> x, y, z;
+        std::vector<std::int32_t> cornerA, cornerB, cornerC;
+        double largest = 0;
+        bool valid = false;
+    } seen;
 };
 
 // Figures of the last PrepareRayHierarchies, for measuring.

@@ -5,7 +5,9 @@
 // tries them: the same nearest hit, the same occluder, filters and cached occluder of a shadow
 // ray, and the same way out of a solid. Each scene runs twice, with the hierarchy in the
 // camera's own space and turned into a world space by a camera rotation and position.
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -518,6 +520,81 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
         ::setenv("QUORVANE_RENDER_THREADS", kept.c_str(), 1);
     else
         ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
+// A tree kept from the preparation before is the one a fresh build of the scene as it now stands
+// would be used with: each change below between two preparations of a soup (under a turned
+// camera) is seen, and leaves
+// the kept tree (built again or found to fit) and the hierarchy's scale as a fresh preparation
+// makes them. The soup is large enough to be checked on the render threads.
+TEST_F(HierarchySearchTest, AKeptTreeSeesEveryChangeOfWhatItWasBuiltFrom) {
+    struct Tree {
+        std::vector<RayNode> nodes;
+        std::vector<RayFacetRecord> records;
+        double scale = 0;
+        bool operator==(const Tree& o) const {
+            return nodes.size() == o.nodes.size() && records.size() == o.records.size() && scale == o.scale &&
+                   std::memcmp(nodes.data(), o.nodes.data(), nodes.size() * sizeof(RayNode)) == 0 &&
+                   std::memcmp(records.data(), o.records.data(), records.size() * sizeof(RayFacetRecord)) == 0;
+        }
+    };
+    const auto treeOf = [](int n) {
+        const MeshHierarchy* h = HierarchyOf(n);
+        return h ? Tree{h->nodes, h->records, RayHierarchyFrame.scale} : Tree{};
+    };
+    // The point of the soup with the largest camera-space coordinate, and that coordinate's axis.
+    const auto largestAt = [](int n) {
+        std::pair<std::int32_t, int> at{ObjectFirstPoint[n], 0};
+        double largest = -1;
+        for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p)
+            for (int a = 0; a < 3; ++a) {
+                const double v = std::fabs(a == 0 ? PointX[p] : a == 1 ? PointY[p] : PointZ[p]);
+                if (v > largest) largest = v, at = {p, a};
+            }
+        return at;
+    };
+    struct Change {
+        const char* what;
+        std::function<void(int soup)> make;
+    };
+    const std::vector<Change> changes{
+        {"nothing", [](int) {}},
+        {"a corner moved far out of its box", [](int soup) { PointY[ObjectFirstPoint[soup] + 7] += 4; }},
+        {"the largest coordinate grown by a hair, within every box's slack",
+         [&](int soup) {
+             const auto [p, a] = largestAt(soup);
+             double& v = a == 0 ? PointX[p] : a == 1 ? PointY[p] : PointZ[p];
+             v = std::nextafter(v, v > 0 ? 1e300 : -1e300);
+         }},
+        {"a facet's corner taken from another point",
+         [](int soup) { FacetCornerB[ObjectFirstFacet[soup] + 11] = ObjectLastPoint[soup] - 3; }},
+        {"the camera moved", [](int) { CameraPositionX += 25; }},
+        {"the camera turned straight", [](int) {
+             for (int i = 1; i <= 3; ++i)
+                 for (int j = 1; j <= 3; ++j) CameraMatrix(i, j) = i == j ? 1 : 0;
+         }},
+    };
+    for (const int threads : {1, 4}) {
+        for (const Change& change : changes) {
+            SetUp();
+            TurnedCamera();  // the tree in a world space of its own
+            std::mt19937 random(2207);
+            const int soup = Soup(random, 20000, 0.4);
+            ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+            ReleaseRayHierarchies();
+            PrepareScene();
+            PrepareScene();  // kept, as a second still keeps it
+            ASSERT_EQ(RayHierarchyBuiltNow, 0u) << change.what;
+            change.make(soup);
+            PrepareScene();
+            const Tree kept = treeOf(soup);
+            ReleaseRayHierarchies();
+            PrepareScene();
+            ASSERT_FALSE(kept.nodes.empty()) << change.what;
+            EXPECT_TRUE(kept == treeOf(soup)) << change.what << ", on " << threads << " threads";
+        }
+    }
+    ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
 }  // namespace
