@@ -136,15 +136,18 @@ void ClipEdge(int p, int i, int j, Carry carry) {
     }
 }
 
+// The facet's three corners as the first three entries of a set of lists.
+template <class List>
+void PutCorners(List& x, List& y, List& z) {
+    x[0] = VertexAX, y[0] = VertexAY, z[0] = VertexAZ;
+    x[1] = VertexBX, y[1] = VertexBY, z[1] = VertexBZ;
+    x[2] = VertexCX, y[2] = VertexCY, z[2] = VertexCZ;
+}
+
 // A triangle with every corner inside every plane passes each step unchanged: the state the
 // five steps would leave, without them.
 void PassWhole(bool values, Carry carry) {
-    auto& x2 = ClipListX2;
-    auto& y2 = ClipListY2;
-    auto& z2 = ClipListZ2;
-    x2[0] = VertexAX, y2[0] = VertexAY, z2[0] = VertexAZ;
-    x2[1] = VertexBX, y2[1] = VertexBY, z2[1] = VertexBZ;
-    x2[2] = VertexCX, y2[2] = VertexCY, z2[2] = VertexCZ;
+    PutCorners(ClipListX2, ClipListY2, ClipListZ2);
     if (values) {
         auto& a = ClipVertexValuesA;
         auto& b = ClipVertexValuesB;
@@ -160,17 +163,10 @@ void PassWhole(bool values, Carry carry) {
     if (carry == Carry::Mask) ClipEdgeMask = NextEdgeMask;
 }
 
+void LoadClipCorners() { PutCorners(ClipListX, ClipListY, ClipListZ); }
+
 // Sutherland-Hodgman over the five planes from the corners in the first lists; the number of
 // vertices left, or 0.
-void LoadClipCorners() {
-    auto& x = ClipListX;
-    auto& y = ClipListY;
-    auto& z = ClipListZ;
-    x[0] = VertexAX, y[0] = VertexAY, z[0] = VertexAZ;
-    x[1] = VertexBX, y[1] = VertexBY, z[1] = VertexBZ;
-    x[2] = VertexCX, y[2] = VertexCY, z[2] = VertexCZ;
-}
-
 int ClipCurrentFacet(Carry carry) {
     const bool values = carry == Carry::Values || ClipCarriesValues != 0;
     LoadClipCorners();

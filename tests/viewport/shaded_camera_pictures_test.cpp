@@ -208,7 +208,8 @@ protected:
         SeedLuminousSamples(5);
     }
 
-    std::uint64_t Draw(int shading, int lines) {
+    // Draws the camera view, leaving the scene in camera space.
+    void DrawInCameraSpace(int shading, int lines) {
         View().Shading = static_cast<std::int16_t>(shading);
         View().Lines = static_cast<std::int16_t>(lines);
         ViewportOutputOn = 0;
@@ -221,10 +222,17 @@ protected:
         if (shading >= 3) CollectActiveLights();
         ShadedCameraDrawing = 255;
         DrawObjectsShaded();
+    }
+    static void BackToWorld() {
         TransformSceneToWorld();
         ShadedCameraDrawing = 0;
         HideNonRenderObjects(0);
         QuickRenderMode = 0;
+    }
+
+    std::uint64_t Draw(int shading, int lines) {
+        DrawInCameraSpace(shading, lines);
+        BackToWorld();
         return Digest(View().ColorBuffer, View().DepthBuffer);
     }
 };
@@ -317,18 +325,7 @@ TEST_F(ShadedCameraPicturesTest, HighlightsAndTheLastPointLitTakeTheirOwnViewDir
         Lights();
         const int shiny = quad(-100, -80, -10, 20, 800, 0, 1.0f);
         const int last = quad(20, -30, 120, 70, 820, 30, lastReflection);
-        View().Shading = 4;
-        View().Lines = 0;
-        ViewportOutputOn = 0;
-        ProjectionPassOnly = 255;
-        DrawCameraViewports(0);
-        ProjectionPassOnly = 0;
-        ViewportOutputOn = 255;
-        QuickRenderMode = 255;
-        HideNonRenderObjects(1);
-        CollectActiveLights();
-        ShadedCameraDrawing = 255;
-        DrawObjectsShaded();
+        DrawInCameraSpace(4, 0);
         const int q = ObjectFirstPoint[last] + 2;
         const double x = PointX[q], y = PointY[q], z = PointZ[q], d = std::sqrt(x * x + y * y + z * z);
         EXPECT_EQ(RayDirX, x / d) << "reflection " << lastReflection;
@@ -354,10 +351,7 @@ TEST_F(ShadedCameraPicturesTest, HighlightsAndTheLastPointLitTakeTheirOwnViewDir
         const std::size_t at = 3 * (static_cast<std::size_t>(row) * W + static_cast<std::size_t>(column));
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(View().ColorBuffer[at + k], expected[k], 1.0) << "channel " << k;
 
-        TransformSceneToWorld();
-        ShadedCameraDrawing = 0;
-        HideNonRenderObjects(0);
-        QuickRenderMode = 0;
+        BackToWorld();
     }
 }
 
