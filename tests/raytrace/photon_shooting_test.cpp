@@ -490,8 +490,12 @@ TEST_F(PhotonShootingTest, SeveralThreadsBuildTheMapsOneThreadBuilds) {
         EXPECT_EQ(several.messages, one.messages);
         ASSERT_EQ(several.global.size(), one.global.size());
         ASSERT_EQ(several.caustic.size(), one.caustic.size());
-        EXPECT_EQ(std::memcmp(several.global.data(), one.global.data(), one.global.size() * sizeof(PhotonRecord)), 0);
-        EXPECT_EQ(std::memcmp(several.caustic.data(), one.caustic.data(), one.caustic.size() * sizeof(PhotonRecord)), 0);
+        // An empty map has no data to compare (and memcmp takes no null pointer).
+        const auto sameBytes = [](const auto& a, const auto& b) {
+            return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(PhotonRecord)) == 0;
+        };
+        EXPECT_TRUE(sameBytes(several.global, one.global));
+        EXPECT_TRUE(sameBytes(several.caustic, one.caustic));
         EXPECT_EQ(several.globalRadius, one.globalRadius);
         EXPECT_EQ(several.causticRadius, one.causticRadius);
         if (!c.full) {
