@@ -2,7 +2,8 @@
 // the clock stops when its first tool loop waits for input with the main window's frame and the
 // four viewports painted once. The splash window must stay up for 750 ms, so the goal is on what
 // lies beyond it: under 100 ms of the program's own work. Prints both figures.
-// Run by hand: build/<dir>/startup_bench [runs]
+// Run by hand: taskset -c 0 build/<dir>/bench_startup_bench [runs]; exits with 2 when the median
+// misses the goal.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -81,5 +82,7 @@ int main(int argc, char** argv) {
     std::printf("start-up to the first drawn frame: median %.1f ms, best %.1f ms\n", median, best);
     std::printf("beyond the %.0f ms splash: median %.1f ms, best %.1f ms (goal: under %.0f ms)\n", kSplashMs,
                 median - kSplashMs, best - kSplashMs, kGoalBeyondSplashMs);
-    return 0;
+    const bool met = median - kSplashMs < kGoalBeyondSplashMs;
+    std::printf("goal: %s\n", met ? "met" : "MISSED");
+    return met ? 0 : 2;
 }

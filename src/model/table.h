@@ -8,6 +8,9 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,41 @@ enum class TableOrder {
     FirstFastest,  // index 0, 1, ..., N-1
     LastFastest,   // index N-1, ..., 1, 0
 };
+
+// The storage of a table whose elements value-initialise to zero bytes: calloc hands out a large
+// block straight from the system, already zero, so a table's pages cost nothing until an element
+// is written (the scene's tables are dimensioned for every object the program can hold, most of
+// them never used). A table's storage is only ever made whole, at its full size, so every element
+// it value-initialises lies in memory calloc has just zeroed.
+template <class T>
+struct ZeroedStorage {
+    static_assert(alignof(T) <= alignof(std::max_align_t), "calloc aligns for every fundamental type only");
+    using value_type = T;
+    ZeroedStorage() = default;
+    template <class U>
+    ZeroedStorage(const ZeroedStorage<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    // Value-initialising an element leaves the zero bytes calloc gave it.
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    friend bool operator==(const ZeroedStorage&, const ZeroedStorage&) { return true; }
+};
+
+// Elements whose value-initialisation is zero-initialisation, with nothing to destroy.
+template <class T>
+inline constexpr bool ZeroedElements =
+    std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>;
+
+template <class T>
+using TableStorage = std::vector<T, std::conditional_t<ZeroedElements<T>, ZeroedStorage<T>, std::allocator<T>>>;
 
 template <class T, int N, TableOrder Order = TableOrder::FirstFastest>
 class Table {
@@ -43,7 +81,7 @@ public:
             stride[d] = n;
             n *= static_cast<std::size_t>(upper[d] + 1);
         }
-        std::vector<T> fresh(n);
+        TableStorage<T> fresh(n);
         data_.swap(fresh);
         upper_ = upper;
         stride_ = stride;
@@ -51,7 +89,7 @@ public:
 
     // Releases the storage; the table has no elements afterwards.
     void Release() {
-        std::vector<T>().swap(data_);
+        TableStorage<T>().swap(data_);
         upper_.fill(-1);
         stride_.fill(0);
     }
@@ -161,7 +199,7 @@ private:
         }
     }
 
-    std::vector<T> data_;
+    TableStorage<T> data_;
     std::array<int, N> upper_ = [] {
         std::array<int, N> u{};
         u.fill(-1);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -48,6 +50,44 @@ TEST(TableTest, LastFastestVariesTheLastIndexFastest) {
     EXPECT_EQ(t.Data()[23], 10);
     EXPECT_EQ(t.Upper(0), 2);
     EXPECT_EQ(t.Upper(2), 1);
+}
+
+// Every element of a freshly dimensioned table is T{}, also where the memory it gets was written
+// by a table released before: small tables (from the heap's recycled blocks) and large ones
+// (fresh from the system), for plain numbers and plain records.
+template <class T>
+void ExpectRedimensionedTablesStartClear(const T& written) {
+    for (const int upper : {3, 1000, 600000}) {
+        SCOPED_TRACE("upper " + std::to_string(upper));
+        for (int round = 0; round < 3; ++round) {
+            Table<T, 2> t;
+            t.Dim(upper, 1);
+            for (std::size_t i = 0; i < t.Size(); ++i) ASSERT_TRUE(t.Data()[i] == T{}) << "element " << i;
+            std::fill(t.Data(), t.Data() + t.Size(), written);
+            t.Release();
+            t.Dim(upper, 1);
+            for (std::size_t i = 0; i < t.Size(); ++i) ASSERT_TRUE(t.Data()[i] == T{}) << "element " << i;
+            std::fill(t.Data(), t.Data() + t.Size(), written);
+        }
+    }
+}
+
+struct PlainPair {
+    double a;
+    std::int32_t b;
+    bool operator==(const PlainPair&) const = default;
+};
+
+TEST(TableTest, RedimensionedTablesStartClearWhateverTheirMemoryHeldBefore) {
+    ExpectRedimensionedTablesStartClear<double>(-2.5);
+    ExpectRedimensionedTablesStartClear<std::uint8_t>(255);
+    ExpectRedimensionedTablesStartClear<PlainPair>({7.0, -1});
+    // A table of texts is built element by element as before.
+    Table<std::string, 1> texts;
+    texts.Dim(4);
+    texts(2) = "kept apart";
+    texts.Dim(4);
+    EXPECT_EQ(texts(2), "");
 }
 
 // Slots along each index, so that faster and slower indices vary around it, in both orders.
