@@ -677,7 +677,7 @@ void TraceRowsOnWorkers(int progressStep) {
         backups[i].Save(row);
         rowStarted[i] = 1;
         RowsTraced = rowsTraced[i];
-        RowWorker = &workers;  // the threads outlast the run: no longer set once its rows are done
+        RowWorker = &workers;
         {
             // Ended however the row ends, so that no row waits for it in vain.
             struct RowInOrder {
@@ -688,7 +688,9 @@ void TraceRowsOnWorkers(int progressStep) {
         }
         if (Stereogram()) depths[i].assign(RowBufferR.begin(), RowBufferR.begin() + static_cast<std::ptrdiff_t>(columns));
         counts[w] += TakeRayCounts();
+        // The threads outlast the run: they leave it as threads new to the next run come to it.
         RowWorker = nullptr;
+        EndRowRandom();
     });
     std::size_t done = 0;
     for (; done < n; ++done) {
