@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -584,6 +585,9 @@ private:
 
 // The build records and the buffer wide nodes copy them into, kept between builds.
 UnsetVector<Prim> BuildBuffers[2];
+// The subtrees built apart, kept between builds with their room: taking it afresh costs each
+// build as many page faults as it has facets to place.
+std::vector<Subtree> BuildParts;
 
 // Builds the hierarchy of mesh n. On several threads the top of the tree is built first, its wide
 // nodes in runs, down to subtrees of a share of the facets, and those are built side by side.
@@ -614,11 +618,24 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     top.nodes.push_back(root);
     Builder topBuilder(BuildBuffers, first, rootTask, top.nodes, top.records, &team, share);
     topBuilder.Run();
-    std::vector<Subtree> parts(topBuilder.deferred.size());
+    std::vector<Subtree>& parts = BuildParts;
+    if (parts.size() < topBuilder.deferred.size()) parts.resize(topBuilder.deferred.size());
+    // The largest parts first, so that the threads end together rather than waiting for one
+    // that took a large part last.
+    std::vector<std::size_t> order(topBuilder.deferred.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Task& x = topBuilder.deferred[a];
+        const Task& y = topBuilder.deferred[b];
+        return x.end - x.begin > y.end - y.begin;
+    });
     HierarchyTeam alone(1);  // the parts are worked one to a thread
-    team.Run(static_cast<int>(parts.size()), [&](int k) {
-        Task t = topBuilder.deferred[static_cast<std::size_t>(k)];
-        Subtree& part = parts[static_cast<std::size_t>(k)];
+    team.Run(static_cast<int>(order.size()), [&](int j) {
+        const std::size_t k = order[static_cast<std::size_t>(j)];
+        Task t = topBuilder.deferred[k];
+        Subtree& part = parts[k];
+        part.nodes.clear();
+        part.records.clear();
         part.nodes.reserve(static_cast<std::size_t>(t.end - t.begin));
         part.records.reserve(static_cast<std::size_t>(t.end - t.begin));
         part.nodes.push_back(top.nodes[t.node]);
@@ -891,6 +908,7 @@ void EndRayHierarchyFrame() {
 void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
     for (UnsetVector<Prim>& buffer : BuildBuffers) UnsetVector<Prim>().swap(buffer);
+    std::vector<Subtree>().swap(BuildParts);
     UnsetVector<WorldPoint>().swap(WorldPoints);
     RayHierarchyFacets = RayHierarchyBytes = 0;
 }
