@@ -181,23 +181,19 @@ void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std:
 // The split axis of a node's flags as 0 x, 1 y, 2 z (the lowest bit set wins), -1 for none.
 constexpr int SplitAxisOfFlags[8] = {-1, 0, 1, 0, 2, 0, 1, 0};
 
-// The distance along each axis from the point to the box of a subtree, as the candidates' test
-// computes it: |point - split| of the node that bounds the box on that side, 0 while the point
-// lies within the box's extent. Every photon of the subtree has its computed offset on each axis
-// at least this large, so its computed squared distance at least BoxDistance2.
-struct BoxGaps {
-    double axis[3];
-};
-
-double BoxDistance2(const BoxGaps& g) { return g.axis[0] * g.axis[0] + g.axis[1] * g.axis[1] + g.axis[2] * g.axis[2]; }
-
 // The walk both maps share: the near side first, then, when the split plane lies within the
 // radius, the node and the far side. The radius is read after the near side is searched, so a
 // heap that filled up meanwhile prunes the far side harder. A far side whose box lies wholly
 // beyond the radius is skipped with its node: every photon there would be turned away (the
 // radius only shrinks during a walk), so the heap sees the same insertions in the same order.
-void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, BoxGaps gaps) {
-    // The far side is walked by the loop, on this call's own copy of the gaps.
+// gapX, gapY, gapZ: the distance along each axis from the point to the box of the subtree, as the
+// candidates' test computes it: |point - split| of the node that bounds the box on that side, 0
+// while the point lies within the box's extent. Every photon of the subtree has its computed
+// offset on each axis at least this large, so its computed squared distance at least the sum of
+// their squares. They are passed one by one, in registers: a record of the three would be
+// copied through memory on every call.
+void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, double gapX, double gapY, double gapZ) {
+    // The far side is walked by the loop, on this call's own copies of the gaps.
     for (;;) {
         if (count <= 0) return;
         if (count <= 2) {
@@ -213,11 +209,13 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, Box
         if (axis == 1) b = s.pointY - n.PositionY;
         if (axis == 2) b = s.pointZ - n.PositionZ;
         const bool left = b <= 0;
-        WalkPhotonTree(s, left ? start : node + 1, left ? half : count - half - 1, gaps);
+        WalkPhotonTree(s, left ? start : node + 1, left ? half : count - half - 1, gapX, gapY, gapZ);
         const double gap = std::fabs(b);
         if (!(gap <= s.radius)) return;
-        if (axis >= 0) gaps.axis[axis] = gap;
-        if (BoxDistance2(gaps) > s.limit) return;
+        gapX = axis == 0 ? gap : gapX;
+        gapY = axis == 1 ? gap : gapY;
+        gapZ = axis == 2 ? gap : gapZ;
+        if (gapX * gapX + gapY * gapY + gapZ * gapZ > s.limit) return;
         OfferPhoton(s, node);
         start = left ? node + 1 : start;
         count = left ? count - half - 1 : half;
@@ -227,7 +225,7 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, Box
 void SearchPhotonMap(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t pool, std::int32_t start,
                      std::int32_t count) {
     PhotonSearch s = BeginSearch(map, marks, pool);
-    WalkPhotonTree(s, start, count, BoxGaps{});
+    WalkPhotonTree(s, start, count, 0, 0, 0);
     EndSearch(s);
 }
 
@@ -283,7 +281,7 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
         OfferPhoton(s, p);
         marks[p] = 1;
     }
-    WalkPhotonTree(s, 0, mapCount, BoxGaps{});
+    WalkPhotonTree(s, 0, mapCount, 0, 0, 0);
     for (std::int32_t i = 1; i <= seeds; ++i) {
         const std::int32_t p = list[i * step];
         if (p >= 0 && p < mapCount) marks[p] = 0;

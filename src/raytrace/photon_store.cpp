@@ -36,6 +36,16 @@ void MakeRoom(std::vector<PhotonRecord>& map, std::int32_t count, std::int32_t& 
     CancelMark = "Q";
 }
 
+// The next record of the caustic or the global map, its room made: null once the stop request
+// is raised, and then nothing more is stored.
+PhotonRecord* NextRecord(bool caustic) {
+    std::vector<PhotonRecord>& map = caustic ? CausticPhotonMap : GlobalPhotonMap;
+    std::int32_t& count = caustic ? CausticPhotonCount : GlobalPhotonCount;
+    MakeRoom(map, count, caustic ? CausticPhotonCapacity : GlobalPhotonCapacity);
+    if (CancelMark == "Q") return nullptr;
+    return &map[static_cast<std::size_t>(count++)];
+}
+
 void Pack(PhotonRecord& p, const double* at, const double* normal, const double* direction, const double* power, double j) {
     p.PositionX = static_cast<float>(at[0] + j);
     p.PositionY = static_cast<float>(at[1] + j);
@@ -48,18 +58,13 @@ void Pack(PhotonRecord& p, const double* at, const double* normal, const double*
 }
 
 void Store(bool caustic, const double* at, const double* normal, const double* direction, const double* power) {
+    const double j = 1 - 0.02 * PhotonUnit();
     if (PhotonBatch* batch = PhotonBatchSink) {
-        const double j = 1 - 0.02 * PhotonUnit();
         Pack(batch->records.emplace_back(), at, normal, direction, power, j);
         batch->caustic.push_back(caustic ? 1 : 0);
-        return;
+    } else if (PhotonRecord* p = NextRecord(caustic)) {
+        Pack(*p, at, normal, direction, power, j);
     }
-    std::vector<PhotonRecord>& map = caustic ? CausticPhotonMap : GlobalPhotonMap;
-    std::int32_t& count = caustic ? CausticPhotonCount : GlobalPhotonCount;
-    MakeRoom(map, count, caustic ? CausticPhotonCapacity : GlobalPhotonCapacity);
-    const double j = 1 - 0.02 * PhotonUnit();
-    if (CancelMark == "Q") return;
-    Pack(map[count++], at, normal, direction, power, j);
 }
 
 }  // namespace
@@ -82,12 +87,9 @@ void StorePhoton(bool caustic, double x, double y, double z, double normalX, dou
 
 bool AppendPhotonBatch(const PhotonBatch& batch) {
     for (std::size_t i = 0; i < batch.records.size(); ++i) {
-        const bool caustic = batch.caustic[i] != 0;
-        std::vector<PhotonRecord>& map = caustic ? CausticPhotonMap : GlobalPhotonMap;
-        std::int32_t& count = caustic ? CausticPhotonCount : GlobalPhotonCount;
-        MakeRoom(map, count, caustic ? CausticPhotonCapacity : GlobalPhotonCapacity);
-        if (CancelMark == "Q") return false;
-        map[count++] = batch.records[i];
+        PhotonRecord* p = NextRecord(batch.caustic[i] != 0);
+        if (!p) return false;
+        *p = batch.records[i];
     }
     return true;
 }

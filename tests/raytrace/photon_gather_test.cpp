@@ -649,15 +649,11 @@ std::vector<std::int32_t> PlainEstimate(const std::vector<PhotonRecord>& map, in
 // from behind, lie on turned surfaces or above the tangent plane. Points walk over the floor one
 // after the other at a seeded depth, each estimate starting from empty sums: every emitter's sums
 // and each photon's weight are bit for bit those of the plain estimate over the same heap, for
-// both maps.
+// both maps. With faint emitters the weights lie on both sides of the sums' threshold.
 TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
     constexpr int Second = 9;
     LightCount = 2, LightList[2] = Second, LightOn[Second] = 1;
     LightRecordTable[Second] = LightRecordTable[Light];
-    LightRecordTable[Light].PhotonWork[PhotonGlobalEnergy] = 0.013f;
-    LightRecordTable[Second].PhotonWork[PhotonGlobalEnergy] = 0.021f;
-    LightRecordTable[Light].PhotonWork[PhotonCausticEnergy] = 0.04f;
-    LightRecordTable[Second].PhotonWork[PhotonCausticEnergy] = 0.007f;
     std::mt19937 random(4242);
     std::uniform_real_distribution<double> u(-1, 1), unit(0, 1);
     const auto photons = [&](int n, double spread) {
@@ -678,13 +674,22 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
     struct Case {
         int pool, causticPool;
         double spread;
-    } cases[] = {{400, 60, 20}, {40, 12, 6}, {3000, 30, 25}};  // 3000: a grid wider than 64 cells
+        float energy;  // the emitters' energies in this unit
+    } cases[] = {{400, 60, 20, 1},
+                 {40, 12, 6, 1},
+                 {3000, 30, 25, 1},  // 3000: a grid wider than 64 cells
+                 {400, 60, 20, 5e-5f},
+                 {40, 12, 6, 5e-6f}};
     for (const Case& k : cases) {
+        LightRecordTable[Light].PhotonWork[PhotonGlobalEnergy] = 0.013f * k.energy;
+        LightRecordTable[Second].PhotonWork[PhotonGlobalEnergy] = 0.021f * k.energy;
+        LightRecordTable[Light].PhotonWork[PhotonCausticEnergy] = 0.04f * k.energy;
+        LightRecordTable[Second].PhotonWork[PhotonCausticEnergy] = 0.007f * k.energy;
         Pools(k.pool, k.causticPool);
         Fill(photons(4 * k.pool, k.spread));
         Fill(photons(k.causticPool * 3 / 2, k.spread / 3), true);
         GlobalGatherRadius = k.spread / 2, CausticGatherRadius = k.spread / 4;
-        int estimates = 0;
+        int estimates = 0, added = 0, left = 0;
         for (int step = 0; step < 20; ++step) {
             const double x = 0.02 * k.spread * step - 0.2 * k.spread, z = 0.1 * k.spread * u(random);
             // Every other point on a slightly tilted surface: no product of the normals is 0.
@@ -708,8 +713,10 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
                     for (int i = 1; i <= GatherPhotonCount; ++i) ASSERT_EQ(GatherPhotonList[i].Index, kept[i - 1]);
                 }
                 // Each weight bit for bit: a difference would rarely show in the float sums.
-                for (std::size_t i = 0; i < weights.size(); ++i)
+                for (std::size_t i = 0; i < weights.size(); ++i) {
                     ASSERT_EQ(GatherPhotonWeight[i + 1], weights[i]) << "pool " << k.pool << " step " << step;
+                    (weights[i] > 1e-9 ? added : left) += 1;
+                }
                 estimates += !want.empty();
                 for (const int light : {Light, Second}) {
                     const std::array<float, 4> sum = want[light];
@@ -722,6 +729,10 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
             }
         }
         EXPECT_GT(estimates, 20) << "pool " << k.pool;
+        if (k.energy < 1) {
+            EXPECT_GT(added, 100) << "pool " << k.pool << ": shares above the threshold";
+            EXPECT_GT(left, 100) << "pool " << k.pool << ": shares at or under it";
+        }
     }
 }
 
