@@ -14,3 +14,7 @@ void DrawGLViewBackground();
 // The polygon stipple of selected facets: row 0 has bits 0, 8, 16 and 24, each next row the one
 // before turned right by a bit.
 const std::array<std::uint32_t, 32>& FacetSelectStipple();
+// Cleared, the own rasteriser's wires draw each point square and each selected facet inside the
+// picture through the general primitives, which look the picture up for every rectangle and row;
+// set, they draw into the picture taken once a walk. The pictures are the same (tests compare).
+inline bool WireFastPaths = true;

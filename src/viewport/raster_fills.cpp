@@ -472,6 +472,59 @@ void FillPolygonFlat2D(int n) {
     });
 }
 
+// The columns a row's span may reach inside the slot's ViewRect and the picture: the crossings of
+// a triangle's edges lie between its smallest and largest corner column (each is a corner column
+// moved less than half a column by rounding, then rounded), so a row with no dotted column in
+// lo..hi draws nothing and its crossings need not be found.
+struct DottedReach {
+    i64 lo, hi;
+    bool Any(i64 y) const { return lo + ((8 - (lo + y) % 8) % 8) <= hi; }
+};
+
+}  // namespace
+
+void FillTriangleDottedInto(const RasterPicture& p, const int xs[3], const int ys[3]) {
+    const int slot = CurrentViewport;
+    constexpr int Reach = 1 << 24;  // corner columns this small keep every crossing between them
+    for (int k = 0; k < 3; ++k)
+        if (xs[k] < -Reach || xs[k] > Reach) {
+            for (int j = 0; j < 3; ++j) PolyPointListA[j] = xs[j], PolyPointListB[j] = ys[j];
+            FillPolygonDotted2D(3);
+            return;
+        }
+    if (slot < 0 || slot >= static_cast<int>(ViewRectTop.size()) || slot >= static_cast<int>(ViewRectBottom.size()) ||
+        slot >= static_cast<int>(ViewRectLeft.size()) || slot >= static_cast<int>(ViewRectRight.size()))
+        return;
+    const i64 top = std::max<i64>({std::min({ys[0], ys[1], ys[2]}), ViewRectTop[slot], 0});
+    const i64 bottom = std::min<i64>({std::max({ys[0], ys[1], ys[2]}), ViewRectBottom[slot], p.h - 1});
+    if (top > bottom) return;
+    const i64 left = ViewRectLeft[slot], right = ViewRectRight[slot];
+    const DottedReach reach{std::max<i64>({std::min({xs[0], xs[1], xs[2]}), left, 0}),
+                            std::min<i64>({std::max({xs[0], xs[1], xs[2]}), right, p.w - 1})};
+    if (reach.lo > reach.hi) return;
+    ScanEdge edges[3];
+    const int count = ScanEdgesOf(3, xs, ys, edges);
+    for (i64 y = top; y <= bottom; ++y) {
+        if (!reach.Any(y)) continue;
+        i64 smallest = right + 1, largest = left - 1;
+        bool found = false;
+        for (int k = 0; k < count; ++k) {
+            const ScanEdge& e = edges[k];
+            if (y < e.lo || y > e.hi) continue;
+            const double t = RowFraction(y - e.ya, e.rows);
+            const i64 x = RoundToIntInline((1 - t) * e.xa + t * e.xb);
+            smallest = found ? std::min(smallest, x) : x;
+            largest = found ? std::max(largest, x) : x;
+            found = true;
+        }
+        const i64 a = std::max({smallest, left, i64{0}}), b = std::min({largest, right, i64{p.w - 1}});
+        std::uint8_t* row = p.rgb + 3 * p.Index(0, static_cast<int>(y));
+        for (i64 x = a + (8 - (a + y) % 8) % 8; x <= b; x += 8) PutColor(row + 3 * x, RasterColor);
+    }
+}
+
+namespace {
+
 // The depth fills' row: the ends limited to the picture keep the depth and colour of their
 // unlimited crossings.
 template <class SpanFn>
@@ -494,7 +547,10 @@ template <class SpanFn>
 
 void DrawRect2D(int x1, int y1, int x2, int y2) {
     RasterPicture p;
-    if (!CurrentRasterPicture(p, false)) return;
+    if (CurrentRasterPicture(p, false)) DrawRect2DInto(p, x1, y1, x2, y2);
+}
+
+void DrawRect2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2) {
     Row2D(p, y1, x1, x2);
     Row2D(p, y2, x1, x2);
     if (x1 >= 0 && x1 < p.w) FillColumn2D(p, x1, i64{y1} + 1, i64{y2} - 1);

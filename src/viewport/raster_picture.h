@@ -27,6 +27,12 @@ void FillPolygonGouraudInto(const RasterPicture& p, int n, const double* red, co
 // DrawLine2D into p, taken from CurrentRasterPicture once by a caller that draws many lines.
 void DrawLine2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2, int clipMode);
 
+// FillPolygonDotted2D of the triangle of columns xs and rows ys into p, taken from
+// CurrentRasterPicture once by a caller that fills many; the same pixels.
+void FillTriangleDottedInto(const RasterPicture& p, const int xs[3], const int ys[3]);
+// DrawRect2D into p, taken the same way.
+void DrawRect2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2);
+
 // A real colour value as a byte: rounded half to even, limited to 0..255. Adding and taking
 // away 1.5 x 2^52 leaves v rounded to a whole number by the processor's own rounding (to the
 // nearest, halves to even), as nearbyint does, without a library call for every pixel.

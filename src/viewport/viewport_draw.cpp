@@ -18,6 +18,8 @@
 #include "desk/viewport_layout.h"
 #include "environment/active_lights.h"
 #include "model/key_tables.h"
+#include "model/object_columns.h"
+#include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "platform/gfx/dc.h"
 #include "platform/image/codec.h"
@@ -81,6 +83,63 @@ struct KeptPicture {
 
 KeptPicture KeptPictures[11];
 
+// The points of objects `from`..ObjectCount: the smallest and the largest index among them.
+struct PointSpan {
+    int first = 0, last = -1;
+    bool operator==(const PointSpan&) const = default;
+};
+
+PointSpan PointsFrom(int from) {
+    PointSpan s{INT32_MAX, -1};
+    for (int n = from; n <= ObjectCount; ++n)
+        if (ObjectLastPoint[n] >= ObjectFirstPoint[n]) {
+            s.first = std::min(s.first, ObjectFirstPoint[n]);
+            s.last = std::max(s.last, ObjectLastPoint[n]);
+        }
+    return s.last < 0 ? PointSpan{} : s;
+}
+
+// Whether the tables hold the cull codes of objects `from`..ObjectCount and the projection of the
+// points in span, so that both can be kept and compared.
+bool ProjectionFits(int from, const PointSpan& span) {
+    if (from < 1 || from > ObjectCount || static_cast<std::size_t>(ObjectCount) >= ObjectFrustumCode.size()) return false;
+    const auto last = static_cast<std::size_t>(std::max(span.last, 0));
+    return span.first >= 0 && last < ScratchIntA.size() && last < ScratchIntB.size() && last < MeshMarkByte.size();
+}
+
+// The projection a plane view's drag step drew its objects from `from` on with: their cull codes
+// and their points' columns, rows and outside marks; and the picture the step left, its layers
+// over the wires included. The wires of those objects are made of nothing else, so a step that
+// leaves all of it as it was leaves the picture as it was.
+struct StepProjection {
+    std::vector<std::uint8_t> codes, marks, picture;
+    std::vector<std::int32_t> columns, rows;
+    PointSpan span;
+    bool valid = false;
+
+    template <class Column>
+    static bool SameAs(const Column& now, const Column& kept, const PointSpan& span) {
+        return std::equal(kept.begin(), kept.end(), now.begin() + span.first);
+    }
+    // Whether the projection now is the one kept; the tables fit `from` and `now`.
+    bool Same(int from, const PointSpan& now) const {
+        if (!valid || !(now == span) || codes.size() != static_cast<std::size_t>(ObjectCount - from + 1) ||
+            !std::equal(codes.begin(), codes.end(), ObjectFrustumCode.begin() + from))
+            return false;
+        return SameAs(ScratchIntA, columns, span) && SameAs(ScratchIntB, rows, span) && SameAs(MeshMarkByte, marks, span);
+    }
+    void Keep(int from, const PointSpan& now) {
+        span = now;
+        codes.assign(ObjectFrustumCode.begin() + from, ObjectFrustumCode.begin() + ObjectCount + 1);
+        columns.assign(ScratchIntA.begin() + span.first, ScratchIntA.begin() + span.last + 1);
+        rows.assign(ScratchIntB.begin() + span.first, ScratchIntB.begin() + span.last + 1);
+        marks.assign(MeshMarkByte.begin() + span.first, MeshMarkByte.begin() + span.last + 1);
+        valid = true;
+    }
+};
+
+StepProjection StepProjections[11];
+
 KeptPicture KeptPictureKey(const ViewportRecord& r) {
     KeptPicture k;
     k.from = DragRedrawFirstObject;
@@ -99,19 +158,33 @@ bool DrawsOverKeptPicture(int n, const ViewportRecord& r) {
 
 // The own rasteriser's wires of a drag step: the moved objects and those after them over the
 // kept picture when it was made for this view as it is, else the whole view, keeping the picture.
-void DrawWiresOverKeptPicture(int n, const ViewportRecord& r) {
+// False when the picture the last step left is this step's, which then stands in the picture
+// again: made over the kept picture from the same projection, without normals (drawn from the
+// facets' world points). DrawPlaneView keeps the picture of a step once its layers are drawn.
+bool DrawWiresOverKeptPicture(int n, const ViewportRecord& r) {
     KeptPicture& kept = KeptPictures[n];
+    StepProjection& projection = StepProjections[n];
     KeptPicture key = KeptPictureKey(r);
+    const PointSpan span = key.from >= 1 && key.from <= ObjectCount ? PointsFrom(key.from) : PointSpan{};
+    const bool fits = ProjectionFits(key.from, span);
     if (kept.valid && kept.Matches(key) && kept.rgb.size() == r.ColorBuffer.size()) {
+        if (fits && r.Normals == 0 && projection.Same(key.from, span) && projection.picture.size() == r.ColorBuffer.size()) {
+            std::copy(projection.picture.begin(), projection.picture.end(),
+                      ViewportRecordTable[static_cast<std::size_t>(n)].ColorBuffer.begin());
+            return false;
+        }
         std::copy(kept.rgb.begin(), kept.rgb.end(), ViewportRecordTable[static_cast<std::size_t>(n)].ColorBuffer.begin());
         DrawPlaneWireframeFrom(key.from, 0, nullptr);
-        return;
+    } else {
+        key.rgb = std::move(kept.rgb);
+        key.rgb.clear();
+        DrawPlaneWireframeFrom(1, key.from, &key.rgb);
+        key.valid = !key.rgb.empty() && key.rgb.size() == r.ColorBuffer.size();
+        kept = std::move(key);
     }
-    key.rgb = std::move(kept.rgb);
-    key.rgb.clear();
-    DrawPlaneWireframeFrom(1, key.from, &key.rgb);
-    key.valid = !key.rgb.empty() && key.rgb.size() == r.ColorBuffer.size();
-    kept = std::move(key);
+    projection.valid = false;
+    if (fits && kept.valid) projection.Keep(kept.from, span);
+    return true;
 }
 
 void DrawPlaneView(int n, const ViewportRecord& r) {
@@ -124,8 +197,8 @@ void DrawPlaneView(int n, const ViewportRecord& r) {
     } else if (r.Shading <= 1) {
         ProjectPlaneViewPoints();
         if (gl) DrawPlaneWireframeGL();
-        else if (DrawsOverKeptPicture(n, r)) DrawWiresOverKeptPicture(n, r);
-        else DrawPlaneWireframe();
+        else if (!DrawsOverKeptPicture(n, r)) DrawPlaneWireframe();
+        else if (!DrawWiresOverKeptPicture(n, r)) return;  // the last step's picture, layers and all
     } else {
         if (r.Shading >= 3) CollectActiveLights();
         ShadedCameraDrawing = 255;
@@ -149,6 +222,8 @@ void DrawPlaneView(int n, const ViewportRecord& r) {
     DimHiddenOverlay = 0;
     DrawWorldLimitShading();
     DrawAxisTripod();
+    if (n < static_cast<int>(std::size(StepProjections)) && StepProjections[n].valid)
+        StepProjections[n].picture = r.ColorBuffer;
 }
 
 void DrawCameraView(int n, plat::WindowId window, const ViewportRecord& r) {
@@ -174,20 +249,22 @@ void DrawCameraView(int n, plat::WindowId window, const ViewportRecord& r) {
     QuickRenderMode = 0;
 }
 
-// The screen pixels of the last picture shown, kept from one showing to the next: a redraw converts
-// into them without allocating and clearing a bitmap of the view's size each time.
-plat::Bitmap ShownPixels;
+// The screen pixels of the last picture shown in each slot, kept from one showing to the next: a
+// redraw converts into them without allocating and clearing a bitmap of the view's size each
+// time, also when the views of a layout differ in size.
+plat::Bitmap ShownPixels[11];
 
-// The w x h picture of RGB bytes copied to the top-left corner of dc, as one block.
-void ShowPicture(plat::Dc& dc, const std::uint8_t* rgb, int w, int h) {
+// The w x h picture of RGB bytes copied to the top-left corner of dc, as one block, through the
+// screen pixels `shown`.
+void ShowPicture(plat::Dc& dc, plat::Bitmap& shown, const std::uint8_t* rgb, int w, int h) {
     if (!plat::image::SizeOk(w, h)) return;
-    if (ShownPixels.Width() != w || ShownPixels.Height() != h) ShownPixels.Resize(w, h);
+    if (shown.Width() != w || shown.Height() != h) shown.Resize(w, h);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* src = rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-        plat::Pixel* row = ShownPixels.Row(y);
+        plat::Pixel* row = shown.Row(y);
         for (int x = 0; x < w; ++x, src += 3) row[x] = plat::PixelRgb(src[0], src[1], src[2]);
     }
-    plat::Dc* source = plat::CreateSurfaceDc(&ShownPixels);
+    plat::Dc* source = plat::CreateSurfaceDc(&shown);
     dc.BitBlt(0, 0, w, h, source, 0, 0, plat::RopSrcCopy);
     plat::DeleteDc(source);
 }
@@ -199,7 +276,8 @@ void ShowBackBuffer(plat::WindowId window, const ViewportRecord& r, plat::Dc* gl
     if (!GLMode()) {
         const std::size_t size = static_cast<std::size_t>(r.ClientWidth) * static_cast<std::size_t>(r.ClientHeight) * 3;
         if (r.ClientWidth > 0 && r.ClientHeight > 0 && r.ColorBuffer.size() >= size)
-            ShowPicture(dc, r.ColorBuffer.data(), r.ClientWidth, r.ClientHeight);
+            ShowPicture(dc, ShownPixels[std::clamp(ViewportIndexOfWindow(window), 0, 10)], r.ColorBuffer.data(),
+                        r.ClientWidth, r.ClientHeight);
         return;
     }
     if (r.GlBitmap == 0 || !glDc) return;
@@ -218,7 +296,8 @@ void CopyCleanWindow(plat::WindowId window, const ViewportRecord& r) {
 // The view drawn into the back buffer and shown.
 void RenderAndShow(int n, plat::WindowId window, ViewportRecord& r) {
     ViewportDirty[n] = false;
-    if (!DrawsOverKeptPicture(n, r) && n < static_cast<int>(std::size(KeptPictures))) KeptPictures[n].valid = false;
+    if (!DrawsOverKeptPicture(n, r) && n < static_cast<int>(std::size(KeptPictures)))
+        KeptPictures[n].valid = StepProjections[n].valid = false;
     if (!InteractiveRedraw) SetMousePointer(2);
     plat::GdiHandle previous = 0;
     if (GLMode() && r.GlBitmap != 0 && MainWindowDC) {
@@ -304,6 +383,7 @@ void DrawViewport(plat::WindowId window) {
 
 void DropKeptViewPictures() {
     for (KeptPicture& k : KeptPictures) k.valid = false;
+    for (StepProjection& p : StepProjections) p.valid = false;
 }
 
 void BlitViewportBackdrop() {

@@ -42,9 +42,19 @@ public:
     void Line(int x1, int y1, int x2, int y2, bool clip) override {
         if (hasPicture_) DrawLine2DInto(picture_, x1, y1, x2, y2, clip ? ClipToPicture : ClipClampEnds);
     }
-    void Square(int x, int y, int half) override { DrawRect2D(x - half, y - half, x + half, y + half); }
+    void Square(int x, int y, int half) override {
+        if (!WireFastPaths) DrawRect2D(x - half, y - half, x + half, y + half);
+        else if (hasPicture_) DrawRect2DInto(picture_, x - half, y - half, x + half, y + half);
+    }
     void StippledTriangle(int a, int b, int c, bool clip) override {
         const int corners[3] = {a, b, c};
+        if (!clip && WireFastPaths) {
+            if (!hasPicture_) return;
+            const int xs[3] = {ScratchIntA[a], ScratchIntA[b], ScratchIntA[c]};
+            const int ys[3] = {ScratchIntB[a], ScratchIntB[b], ScratchIntB[c]};
+            FillTriangleDottedInto(picture_, xs, ys);
+            return;
+        }
         for (int i = 0; i < 3; ++i) {
             PolyPointListA[i] = ScratchIntA[corners[i]];
             PolyPointListB[i] = ScratchIntB[corners[i]];

@@ -133,14 +133,16 @@ void PatchControlPoints(WireBackEnd& out, int n, const ObjectPlan& plan, const W
 
 void MeshPoints(WireBackEnd& out, int n, const ObjectPlan& plan, const LineChoice& lines, const WireColor& own) {
     const int first = ObjectFirstPoint[n];
+    const WireColor selectedColor = plan.subSelection ? ViewportWireColor(1) : WireColor{};
+    const WireColor boneColor = plan.skinMarks ? ViewportWireColor(3) : WireColor{};
     for (int p = first; p <= ObjectLastPoint[n]; ++p) {
         if (MeshMarkByte[p] != 0 || (plan.markPoints && ScratchByteA[p] == 1)) continue;
         const int x = ScratchIntA[p], y = ScratchIntB[p];
         if (plan.subSelection && PointSelected(p)) {
-            out.SetColor(ViewportWireColor(1));
+            out.SetColor(selectedColor);
             out.Square(x, y, 2);
         } else if (plan.skinMarks && p - first < static_cast<int>(BonePointMarks.size()) && BonePointMarks[p - first]) {
-            out.SetColor(ViewportWireColor(3));
+            out.SetColor(boneColor);
             out.Square(x, y, 1);
         } else if (lines.points) {
             out.SetColor(own);

@@ -23,6 +23,7 @@
 #include "tools/tool_drag.h"
 #include "tools/tool_state.h"
 #include "viewport/camera_space.h"
+#include "viewport/plane_wireframe.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_redraw.h"
 
@@ -55,6 +56,7 @@ class DragRedrawTest : public PickTest {
 protected:
     void TearDown() override {
         DragStepShortcuts = true;
+        WireFastPaths = true;
         if (ToolMode == 3) BuildScaleToolPanel(0);
         if (ToolMode == 4) BuildRotateToolPanel(0);
         ObjectInterpolationOn = 0;
@@ -174,10 +176,12 @@ protected:
         return out;
     }
 
-    // The drags with every view drawn anew at each step, then the same drags in a fresh program
-    // with the shortcuts, compared move by move; the number of views drawn with the shortcuts.
+    // The drags with every view drawn anew at each step through the general primitives, then the
+    // same drags in a fresh program with the shortcuts and the wires' own fills, compared move by
+    // move; the number of views drawn with the shortcuts.
     long ExpectSamePictures(const Look& look, const DragCase& drag) {
         DragStepShortcuts = false;
+        WireFastPaths = false;
         const int moved = Scene(look, drag);
         const std::vector<double> start(PointX.begin() + ObjectFirstPoint[moved],
                                         PointX.begin() + ObjectLastPoint[moved] + 1);
@@ -192,6 +196,7 @@ protected:
         TearDown();
         SetUp();
         DragStepShortcuts = true;
+        WireFastPaths = true;
         Scene(look, drag);
         drawn = ViewportRenderCount;
         const std::vector<Pictures> fast = Drag(drag);

@@ -1,9 +1,11 @@
 // The own rasteriser's pixels, worked out by hand from the drawing rules.
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "raster_fixture.h"
+#include "viewport/raster_picture.h"
 #include "viewport/viewport_defaults.h"
 
 namespace viewport_test {
@@ -263,6 +265,46 @@ TEST_F(RasterGoldenTest, FillsKeepToTheSlotsViewRect) {
     ViewRectLeft[kSlot] = 2, ViewRectRight[kSlot] = 4, ViewRectTop[kSlot] = 1, ViewRectBottom[kSlot] = 2;
     FillPolygonDepth(4);
     EXPECT_EQ(Drawn(), Join({Row(1, 0, 8), Row(2, 0, 8)}));
+}
+
+// The wires' triangle fill into a picture taken once gives the general dotted fill's pixels: thin
+// triangles (whose rows reach few columns), wide ones, triangles cut by the slot's rectangle and
+// by the picture, and corners far outside, over a picture that is not blank.
+TEST_F(RasterGoldenTest, DottedTriangleIntoAPictureSetsTheGeneralFillsPixels) {
+    w_ = 40, h_ = 36;
+    std::mt19937 random(4711);
+    auto coord = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int k = 0; k < 3000; ++k) {
+        int xs[3], ys[3];
+        const int kind = k % 4;
+        const int x0 = coord(-6, w_ + 5), y0 = coord(-6, h_ + 5);
+        for (int j = 0; j < 3; ++j) {
+            if (kind == 0) xs[j] = x0 + coord(0, 3), ys[j] = y0 + coord(-20, 20);       // thin and tall
+            else if (kind == 1) xs[j] = x0 + coord(-12, 12), ys[j] = y0 + coord(-12, 12);  // wide
+            else if (kind == 2) xs[j] = x0 + coord(0, 9), ys[j] = y0 + coord(0, 2);        // flat
+            else xs[j] = coord(-1, 1) * (1 << 25) + coord(0, w_), ys[j] = coord(-4, h_ + 4);  // far outside
+        }
+        const bool narrowRect = k % 3 == 0;
+        std::vector<std::uint8_t> pictures[2];
+        for (int way = 0; way < 2; ++way) {
+            Clear();
+            if (narrowRect) ViewRectLeft[kSlot] = 5, ViewRectRight[kSlot] = 30, ViewRectTop[kSlot] = 3, ViewRectBottom[kSlot] = 27;
+            std::mt19937 fill(static_cast<std::uint32_t>(k));
+            for (std::uint8_t& b : Rec().ColorBuffer) b = static_cast<std::uint8_t>(fill() % 4);
+            SetRasterColor(200, 100, 50);
+            if (way == 0) {
+                SetPolygon({{xs[0], ys[0]}, {xs[1], ys[1]}, {xs[2], ys[2]}});
+                FillPolygonDotted2D(3);
+            } else {
+                RasterPicture p;
+                ASSERT_TRUE(CurrentRasterPicture(p, false));
+                FillTriangleDottedInto(p, xs, ys);
+            }
+            pictures[way] = Rec().ColorBuffer;
+        }
+        ASSERT_EQ(pictures[0], pictures[1]) << "triangle " << k << ": (" << xs[0] << ", " << ys[0] << ") (" << xs[1]
+                                            << ", " << ys[1] << ") (" << xs[2] << ", " << ys[2] << ")";
+    }
 }
 
 }  // namespace
