@@ -28,7 +28,6 @@ constexpr int ColumnsTold = 4;
 thread_local AntialiasRowCache SharedCache;
 thread_local AntialiasRowOrder Order;
 thread_local bool RowGivenUp = false;
-thread_local bool RowUnderway = false;  // the row has reached its first column
 thread_local int PublishedColumn = 0;  // the last column told
 
 std::vector<double>& CacheA() { return SharedCache.a ? *SharedCache.a : RowCacheA; }
@@ -162,7 +161,6 @@ void UseAntialiasRowCache(const AntialiasRowCache& owner) { SharedCache = owner;
 void StartAntialiasRow(const AntialiasRowOrder& order) {
     Order = order;
     RowGivenUp = false;
-    RowUnderway = false;
     PublishedColumn = std::numeric_limits<int>::min() / 2;
     if (Order.own) Order.own->store(std::numeric_limits<int>::min(), std::memory_order_release);
 }
@@ -190,11 +188,9 @@ bool ReachAntialiasColumn(int x) {
         PublishedColumn = x;
     }
     if (!Order.before) return true;
-    const int ahead = RowUnderway ? ColumnsAhead : std::max(ColumnsAhead, Order.lead);
-    RowUnderway = true;
     // The row before always moves on (to its end at the latest, soon after a stop), so the wait
     // ends; it sleeps rather than spins, as the thread it waits for may need this core.
-    for (int seen = Order.before->load(std::memory_order_acquire); seen < x + ahead;
+    for (int seen = Order.before->load(std::memory_order_acquire); seen < x + ColumnsAhead;
          seen = Order.before->load(std::memory_order_acquire)) {
         if (Order.workers && Order.workers->Stopping()) {
             RowGivenUp = true;

@@ -36,15 +36,11 @@ void UseAntialiasRowCache(const AntialiasRowCache& owner);
 // columns up to two beyond it: the pixels of the two rows that the column reads or writes are
 // then final, and the row before touches none of them again. `before` holds the first column the
 // row before has not finished (null for the first row of a pass), `own` the same of this row;
-// a stop of `workers` ends the wait, after which the row leaves the cache alone. A row's first
-// column waits until the row before is `lead` columns further on: rows that set out side by
-// side would go on in step, each waiting at every costly pixel of the row above it, so that
-// the rows in step work those pixels one after another.
+// a stop of `workers` ends the wait, after which the row leaves the cache alone.
 struct AntialiasRowOrder {
     const std::atomic<int>* before = nullptr;
     std::atomic<int>* own = nullptr;
     const RowWorkers* workers = nullptr;
-    int lead = 0;
 };
 // Starts a row under `order` (a default order: the row waits for nothing, as on one thread).
 void StartAntialiasRow(const AntialiasRowOrder& order);

@@ -656,8 +656,6 @@ void TraceRowsOnWorkers(int progressStep) {
     const std::size_t columns = static_cast<std::size_t>(std::max(ViewRight(), 0)) + 1;
 
     const int threads = RenderThreadCount();
-    // A row sets out once the row before it is as far ahead as the rows' pace on the threads puts it.
-    const int lead = (ObjectsRightColumn - ObjectsLeftColumn + 1) / threads;
     const RayThreadStatePointer state = TakeRayThreadState();
     const AntialiasRowCache cache = OwnAntialiasRowCache();
     std::vector<RayCounts> counts(static_cast<std::size_t>(threads));
@@ -671,26 +669,23 @@ void TraceRowsOnWorkers(int progressStep) {
             RowBufferR.assign(columns + 1, 0);  // an autostereogram's depths
             StartRowFacetLists();
             TakeRayCounts();
+            RowWorker = &workers;
             started[w] = 1;
         }
         const auto i = static_cast<std::size_t>(row - rows.front());
         backups[i].Save(row);
         rowStarted[i] = 1;
         RowsTraced = rowsTraced[i];
-        RowWorker = &workers;
         {
             // Ended however the row ends, so that no row waits for it in vain.
             struct RowInOrder {
                 explicit RowInOrder(const AntialiasRowOrder& order) { StartAntialiasRow(order); }
                 ~RowInOrder() { EndAntialiasRow(); }
-            } inOrder({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers, lead});
+            } inOrder({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers});
             TraceRowOnWorker(row);
         }
         if (Stereogram()) depths[i].assign(RowBufferR.begin(), RowBufferR.begin() + static_cast<std::ptrdiff_t>(columns));
         counts[w] += TakeRayCounts();
-        // The threads outlast the run: they leave it as threads new to the next run come to it.
-        RowWorker = nullptr;
-        EndRowRandom();
     });
     std::size_t done = 0;
     for (; done < n; ++done) {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -585,9 +584,6 @@ private:
 
 // The build records and the buffer wide nodes copy them into, kept between builds.
 UnsetVector<Prim> BuildBuffers[2];
-// The subtrees built apart, kept between builds with their room: taking it afresh costs each
-// build as many page faults as it has facets to place.
-std::vector<Subtree> BuildParts;
 
 // Builds the hierarchy of mesh n. On several threads the top of the tree is built first, its wide
 // nodes in runs, down to subtrees of a share of the facets, and those are built side by side.
@@ -618,24 +614,11 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     top.nodes.push_back(root);
     Builder topBuilder(BuildBuffers, first, rootTask, top.nodes, top.records, &team, share);
     topBuilder.Run();
-    std::vector<Subtree>& parts = BuildParts;
-    if (parts.size() < topBuilder.deferred.size()) parts.resize(topBuilder.deferred.size());
-    // The largest parts first, so that the threads end together rather than waiting for one
-    // that took a large part last.
-    std::vector<std::size_t> order(topBuilder.deferred.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const Task& x = topBuilder.deferred[a];
-        const Task& y = topBuilder.deferred[b];
-        return x.end - x.begin > y.end - y.begin;
-    });
+    std::vector<Subtree> parts(topBuilder.deferred.size());
     HierarchyTeam alone(1);  // the parts are worked one to a thread
-    team.Run(static_cast<int>(order.size()), [&](int j) {
-        const std::size_t k = order[static_cast<std::size_t>(j)];
-        Task t = topBuilder.deferred[k];
-        Subtree& part = parts[k];
-        part.nodes.clear();
-        part.records.clear();
+    team.Run(static_cast<int>(parts.size()), [&](int k) {
+        Task t = topBuilder.deferred[static_cast<std::size_t>(k)];
+        Subtree& part = parts[static_cast<std::size_t>(k)];
         part.nodes.reserve(static_cast<std::size_t>(t.end - t.begin));
         part.records.reserve(static_cast<std::size_t>(t.end - t.begin));
         part.nodes.push_back(top.nodes[t.node]);
@@ -908,7 +891,6 @@ void EndRayHierarchyFrame() {
 void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
     for (UnsetVector<Prim>& buffer : BuildBuffers) UnsetVector<Prim>().swap(buffer);
-    std::vector<Subtree>().swap(BuildParts);
     UnsetVector<WorldPoint>().swap(WorldPoints);
     RayHierarchyFacets = RayHierarchyBytes = 0;
 }

@@ -8,74 +8,7 @@
 #include "render/render_buffers.h"
 #include "render/render_window.h"
 
-// A set of threads that each run one call of a work at a time: work(0) .. work(count - 1), one a
-// thread, in a round; the threads wait between rounds.
-class RowThreads {
-public:
-    explicit RowThreads(int count) {
-        for (int worker = 0; worker < count; ++worker) threads_.emplace_back([this, worker] { Loop(worker); });
-    }
-    RowThreads(const RowThreads&) = delete;
-    RowThreads& operator=(const RowThreads&) = delete;
-    ~RowThreads() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& thread : threads_) thread.join();
-    }
-
-    int Count() const { return static_cast<int>(threads_.size()); }
-    // Starts a round; `work` lives until Wait returns.
-    void Begin(const std::function<void(int)>& work) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            work_ = &work;
-            running_ = Count();
-            ++round_;
-        }
-        wake_.notify_all();
-    }
-    // Until every thread's call of the round has returned.
-    void Wait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return running_ == 0; });
-        work_ = nullptr;
-    }
-
-private:
-    void Loop(int worker) {
-        std::uint64_t seen = 0;
-        for (;;) {
-            const std::function<void(int)>* work = nullptr;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return quit_ || round_ != seen; });
-                if (quit_) return;
-                seen = round_, work = work_;
-            }
-            (*work)(worker);
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (--running_ == 0) done_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    const std::function<void(int)>* work_ = nullptr;
-    std::uint64_t round_ = 0;
-    int running_ = 0;
-    bool quit_ = false;
-    std::vector<std::thread> threads_;
-};
-
 namespace {
-
-// The kept threads and whether a run holds them.
-std::mutex KeptThreadsMutex;
-std::unique_ptr<RowThreads> KeptThreads;
-bool KeptThreadsHeld = false;
 
 template <typename T>
 void SaveTableRow(const Table<T, 2>& table, int row, std::vector<T>& out) {
@@ -104,11 +37,9 @@ int RenderThreadCount() {
     return hardware == 0 ? 1 : static_cast<int>(hardware);
 }
 
-RowWorkers::RowWorkers() = default;
-
 RowWorkers::~RowWorkers() {
     Stop();
-    EndRun();
+    for (std::thread& thread : threads_) thread.join();
 }
 
 void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
@@ -121,33 +52,7 @@ void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
     failure_ = nullptr;
     job_ = std::move(job);
     const int count = threads < 1 ? 1 : threads;
-    {
-        const std::lock_guard<std::mutex> lock(KeptThreadsMutex);
-        if (!KeptThreadsHeld) {
-            if (!KeptThreads || KeptThreads->Count() != count) {
-                KeptThreads.reset();
-                KeptThreads = std::make_unique<RowThreads>(count);
-            }
-            KeptThreadsHeld = kept_ = true;
-            threads_ = KeptThreads.get();
-        }
-    }
-    if (!threads_) {
-        if (!own_ || own_->Count() != count) own_ = std::make_unique<RowThreads>(count);
-        threads_ = own_.get();
-    }
-    work_ = [this](int worker) { Work(worker); };
-    threads_->Begin(work_);
-}
-
-void RowWorkers::EndRun() {
-    if (!threads_) return;
-    threads_->Wait();
-    threads_ = nullptr;
-    if (!kept_) return;
-    kept_ = false;
-    const std::lock_guard<std::mutex> lock(KeptThreadsMutex);
-    KeptThreadsHeld = false;
+    for (int worker = 0; worker < count; ++worker) threads_.emplace_back([this, worker] { Work(worker); });
 }
 
 void RowWorkers::Work(int worker) {
@@ -198,7 +103,8 @@ void RowWorkers::Stop() {
 }
 
 void RowWorkers::Join() {
-    EndRun();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
     if (failure_) {
         std::exception_ptr failure = failure_;
         failure_ = nullptr;

@@ -2,9 +2,7 @@
 // Rows of a picture worked on several threads while the calling thread keeps the program alive:
 // the workers take the rows of a list in its order, each row once, and the calling thread waits
 // for them one at a time (in the list's order, say), so that it can show each finished row, move
-// the progress and look for a stop between waits. The worker threads are kept from one run to
-// the next (starting them, and filling their own tables afresh, costs more than a small picture's
-// rows): a job must set up whatever its thread keeps for itself before the run's first row there.
+// the progress and look for a stop between waits.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -20,14 +18,12 @@
 // least 1 (tests and benches set it), otherwise the machine's hardware threads.
 int RenderThreadCount();
 
-class RowThreads;
-
 class RowWorkers {
 public:
     // Works one row; `worker` numbers the thread (0 .. threads - 1), for state kept per thread.
     using RowJob = std::function<void(int row, int worker)>;
 
-    RowWorkers();
+    RowWorkers() = default;
     RowWorkers(const RowWorkers&) = delete;
     RowWorkers& operator=(const RowWorkers&) = delete;
     ~RowWorkers();  // stops and joins
@@ -49,8 +45,6 @@ public:
 private:
     void Work(int worker);
     void RowEnded(std::size_t index);
-    // Waits for the run's workers and gives their threads back.
-    void EndRun();
 
     std::vector<int> rows_;
     std::unique_ptr<std::atomic<bool>[]> finished_;
@@ -58,13 +52,9 @@ private:
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::condition_variable rowEnded_;
+    std::vector<std::thread> threads_;
     std::exception_ptr failure_;
     RowJob job_;
-    std::function<void(int)> work_;
-    // The threads of the run: the kept ones, or (while another run holds those) threads of its own.
-    std::unique_ptr<RowThreads> own_;
-    RowThreads* threads_ = nullptr;
-    bool kept_ = false;
 };
 
 // A row of the picture and of the buffers beside it (depth, object ids, sparkle) as it was before a

@@ -249,44 +249,6 @@ TEST(RowThreadsProgramTest, FieldPicturesAreTheSameOnOneThreadAndOnFour) {
     });
 }
 
-// The render threads are kept from one render to the next: a picture made right after another
-// scene with other settings (photons, anti-aliasing, a background, an autostereogram) on the same
-// threads is the one threads new to the render make.
-TEST(RowThreadsProgramTest, ARenderOnThreadsKeptFromAnotherRenderIsAsOnNewThreads) {
-    InProgram([](plat::HeadlessHost&) {
-        const auto [hw, hh] = SetUpCamera(Width, Height);
-        SetMeshFacets(20000);
-        SkipObjectNaming = 1;
-        const std::vector<Scene> scenes{BuildSpheresScene(hw, hh), BuildMeshScene(hw, hh)};
-        SkipObjectNaming = 0;
-        const std::vector<PictureCase> cases{
-            {"(c) photons, adaptive anti-aliasing", false,
-             [](SceneRef spheres, SceneRef) { SetPhotonSettings(spheres, 5000), AntialiasOn = 1, AntialiasDepth = 1; }},
-            {"(b) smoothed mesh", true, [](SceneRef, SceneRef) {}},
-            {"(a) fast anti-aliasing over a background", false,
-             [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = -1, RenderFlags[0] = 1; }},
-            {"(b) autostereogram", true, [](SceneRef, SceneRef) { AutostereoRender = 1; }},
-            {"(b) adaptive anti-aliasing", true, [](SceneRef, SceneRef) { SetRenderSettings(true); }},
-        };
-        const auto render = [&](const PictureCase& c, bool newThreads) {
-            ShowOnly(c.mesh ? scenes[1] : scenes[0], scenes);
-            SetRenderSettings(false);
-            c.set(scenes[0], scenes[1]);
-            if (newThreads) Still(3);  // the next render on four threads starts them anew
-            const auto picture = Still(4);
-            PhotonMapOn = 0, CausticPhotonMapOn = 0, AutostereoRender = 0, RenderFlags[0] = 0;
-            return picture;
-        };
-        std::vector<std::vector<std::uint8_t>> onNewThreads;
-        for (const PictureCase& c : cases) onNewThreads.push_back(render(c, true));
-        // Each after the one that follows it in the list.
-        for (std::size_t i = cases.size(); i-- > 0;) {
-            EXPECT_EQ(PixelsApart(render(cases[i], false), onNewThreads[i]), 0) << cases[i].name;
-            EXPECT_GT(LitPixels(onNewThreads[i]), Width * Height / 3) << cases[i].name;
-        }
-    });
-}
-
 // Esc pressed as the render starts, and the stop question answered with stop: the render ends
 // stopped, with rows left untraced (the threads waiting for a row above end too), and the render
 // after it gives the picture of a render never stopped.

@@ -100,55 +100,6 @@ TEST(RowWorkers, DestroyingARunningSetStopsIt) {
     EXPECT_LT(worked.load(), 100000);
 }
 
-// What a row's job leaves on its thread for the jobs after it.
-thread_local int ThreadMark = 0;
-
-// A run of `threads` over 300 rows whose jobs mark their thread `mark`: the rows worked on a
-// thread that came to the run with neither `seen` (the mark of the run before) nor `mark`.
-int RowsOnNewThreads(RowWorkers& workers, int threads, int seen, int mark) {
-    std::atomic<int> rows{0};
-    workers.Start(RowsFrom(0, 300, 1), threads, [&](int, int) {
-        if (ThreadMark != seen && ThreadMark != mark) ++rows;
-        ThreadMark = mark;
-        std::this_thread::sleep_for(std::chrono::microseconds(10));
-    });
-    workers.Join();
-    return rows.load();
-}
-
-// A run's threads are those of the run before it, whatever set of rows ran there, unless it asks
-// for another count.
-TEST(RowWorkers, ThreadsAreKeptFromOneRunToTheNext) {
-    RowWorkers first;
-    RowsOnNewThreads(first, 3, 0, 7);
-    RowWorkers second;
-    EXPECT_EQ(RowsOnNewThreads(second, 3, 7, 8), 0);
-    EXPECT_GT(RowsOnNewThreads(first, 2, 8, 9), 0) << "another count: new threads";
-}
-
-// A run started while another holds the kept threads works on threads of its own.
-TEST(RowWorkers, TwoRunsAtOnceNeverShareAThread) {
-    std::atomic<bool> secondDone{false};
-    std::atomic<int> heldRows{0};
-    RowWorkers holder, second;
-    holder.Start(RowsFrom(0, 20, 1), 2, [&](int, int) {
-        ThreadMark = 11;
-        ++heldRows;
-        for (int i = 0; i < 5000 && !secondDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    std::atomic<int> secondRows{0}, onHeldThreads{0};
-    second.Start(RowsFrom(0, 50, 1), 2, [&](int, int) {
-        ++secondRows;
-        if (ThreadMark == 11) ++onHeldThreads;
-    });
-    second.Join();
-    secondDone = true;
-    holder.Join();
-    EXPECT_EQ(secondRows.load(), 50);
-    EXPECT_EQ(onHeldThreads.load(), 0);
-    EXPECT_EQ(heldRows.load(), 20);
-}
-
 TEST(RenderThreadCount, TheEnvironmentSetsItWhenItHoldsACountOfAtLeastOne) {
     const int hardware = std::thread::hardware_concurrency() == 0 ? 1 : static_cast<int>(std::thread::hardware_concurrency());
     struct Case {
