@@ -5,10 +5,11 @@
 // floor plane and one in mode 1. Frames 1..120 run the render driver's particle steps
 // (AddSourceMovementToParticles, MoveParticles, GenerateParticles, StoreParticleSourceFrames)
 // with the reference cubes drifting. Prints milliseconds per frame for the move, the generation
-// and the whole step with the step's processor time (every 10th frame, then the peak and the
-// mean), with the live copies, points and particle objects, and apart the frames on which the
-// pools grew. Goal on one core: the whole step under 100 ms at the peak; exits with 2 when the
-// peak misses it, with 3 when particle objects were left.
+// and the whole step with the step's processor time and page faults (every 10th frame and every
+// frame over half the goal, then the peak and the mean), with the live copies, points and
+// particle objects, and apart the frames on which the pools grew. Goal on one core: the whole
+// step under 100 ms at the peak; exits with 2 when the peak misses it, with 3 when particle
+// objects were left.
 // Run by hand: taskset -c 0 build/<dir>/bench_particle_run [frames]
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+#include <sys/resource.h>
 
 #include "without_name_box.h"
 #include "animation/animation_settings.h"
@@ -44,6 +47,13 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 // Processor time of the program in milliseconds: on a busy machine the wall time of a frame also
 // holds the time other programs had the core, the processor time only the step's own.
 double CpuMs(std::clock_t a, std::clock_t b) { return 1000.0 * static_cast<double>(b - a) / CLOCKS_PER_SEC; }
+// Page faults of the program so far: on this kind of machine the first touch of a page costs
+// about ten microseconds, so the faults of a frame say how much fresh memory it wrote.
+long PageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
 
 void MoveFrame(int n, double dx, double dy, double dz) {
     for (int p = 0; p <= 6; ++p) ObjectFrame(n, p, 0) += dx, ObjectFrame(n, p, 1) += dy, ObjectFrame(n, p, 2) += dz;
@@ -120,11 +130,12 @@ int Measure() {
     // Frames on which the pools grew, apart: their time is the growth's more than the step's.
     double peakSteady = 0, growthTime = 0;
     int steadyFrame = 0, growths = 0;
-    std::printf("frame   move ms  generate ms  whole ms  cpu ms   copies    points  objects  rays  pools\n");
+    std::printf("frame   move ms  generate ms  whole ms  cpu ms   copies    points  objects  rays  faults  pools\n");
     for (CurrentFrame = 1; CurrentFrame <= Frames; ++CurrentFrame) {
         for (int s = 1; s <= Systems; ++s) MoveFrame(cubes[s], 0.05 * std::sin(0.1 * CurrentFrame), 0, 0.05);
         const long long rays = ParticleCollisionRays;
         const std::int32_t poolBefore = PointPoolBound(), facetPoolBefore = FacetPoolBound();
+        const long faults0 = PageFaults();
         const std::clock_t c0 = std::clock();
         const auto t0 = Clock::now();
         AddSourceMovementToParticles();
@@ -135,6 +146,7 @@ int Measure() {
         StoreParticleSourceFrames();
         const auto t3 = Clock::now();
         const double cpu = CpuMs(c0, std::clock());
+        const long faults = PageFaults() - faults0;
         long long copies = 0;
         for (int i = 1; i <= LiveParticleCount; ++i) {
             const int p = LiveParticle(i, 0);
@@ -150,9 +162,10 @@ int Measure() {
             ++growths, growthTime += whole;
         else if (whole > peakSteady)
             peakSteady = whole, steadyFrame = CurrentFrame;
-        if (CurrentFrame % 10 == 0 || CurrentFrame <= 3 || grew)
-            std::printf("%5d %9.2f %12.2f %9.2f %7.2f %8lld %9d %8d %5lld  %s\n", CurrentFrame, Ms(t0, t1), Ms(t1, t2),
-                        whole, cpu, copies, points, LiveParticleCount, ParticleCollisionRays - rays, grew ? "grew" : "");
+        if (CurrentFrame % 10 == 0 || CurrentFrame <= 3 || grew || whole >= 50)
+            std::printf("%5d %9.2f %12.2f %9.2f %7.2f %8lld %9d %8d %5lld %7ld  %s\n", CurrentFrame, Ms(t0, t1),
+                        Ms(t1, t2), whole, cpu, copies, points, LiveParticleCount, ParticleCollisionRays - rays, faults,
+                        grew ? "grew" : "");
     }
     std::printf("mean: move %.2f ms, generate %.2f ms, whole %.2f ms per frame\n", sumMove / Frames,
                 sumGenerate / Frames, sumWhole / Frames);

@@ -1,7 +1,6 @@
 #include "model/object_delete.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "model/capacity.h"
 #include "model/column_registry.h"
@@ -13,6 +12,7 @@
 #include "model/scene_tables.h"
 #include "model/sub_selection.h"
 #include "model/tree_rows.h"
+#include "platform/sys/mapped_pages.h"
 #include "ui/messages.h"
 
 namespace {
@@ -86,10 +86,11 @@ void MoveSlotRun(int from, int to, int count, int32_t pointShift, int32_t facetS
     }
 }
 
-// Moves count elements of a column from from down to to (to <= from).
+// Moves count elements of a column from from down to to (to <= from). Pages of the column never
+// written (the rest and base points of particle objects, say) read zero and stay untouched.
 template <class Column>
 void MoveColumnDown(Column& column, int32_t from, int32_t to, int32_t count) {
-    std::memmove(column.data() + to, column.data() + from, static_cast<std::size_t>(count) * sizeof(column[0]));
+    plat::MoveMappedDown(column.data() + to, column.data() + from, static_cast<std::size_t>(count) * sizeof(column[0]));
 }
 
 // The points and facets of a run of kept objects, [firstPoint, firstPoint + points) and
