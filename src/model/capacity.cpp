@@ -296,6 +296,9 @@ bool GrowPoolsInPlace(std::int32_t p, std::int32_t f, std::int32_t keepP, std::i
             if (v.size() > kept) v.resize(kept);
         } else {
             if (v.size() > kept) std::fill(v.begin() + static_cast<std::ptrdiff_t>(kept), v.end(), T{});
+            // The part the resize writes, in the room reserved ahead, mapped in one request.
+            if (length > v.size() && length <= v.capacity())
+                plat::MapAhead(v.data() + v.size(), (length - v.size()) * sizeof(T));
         }
         v.resize(length);
     });
