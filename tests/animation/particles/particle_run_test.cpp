@@ -22,8 +22,6 @@ struct PoolSnapshot {
     std::vector<std::vector<std::int32_t>> facetCorners;
     std::vector<std::vector<std::uint8_t>> byteColumns;
     std::vector<std::int32_t> ranges;
-
-    bool operator==(const PoolSnapshot&) const = default;
 };
 
 // Elements 0..last of a column, read without bringing in a page never written (it reads zero):
@@ -172,7 +170,7 @@ TEST_F(ParticleRunTest, GrowingAndRemovingLeavesThePoolsAsOnLargeWrittenPools) {
             ASSERT_TRUE(run[k].pointColumns[c] == plain[k].pointColumns[c]) << "point column " << c;
         ASSERT_EQ(run[k].facetCorners, plain[k].facetCorners);
         ASSERT_EQ(run[k].byteColumns, plain[k].byteColumns);
-        // Three objects are made each frame; fewer new ones, and some went.
+        // Three objects (twelve range entries) are made each frame: fewer new entries, some went.
         if (k > 0 && run[k].ranges.size() < run[k - 1].ranges.size() + 12) ++removals;
     }
     EXPECT_GE(removals, 3);
