@@ -85,6 +85,7 @@ TEST(MappedPagesTest, AMoveLeavesWhatMemmoveLeaves) {
 // were never written, or hold only zeros, costs no page at all, and a written part moved over
 // untouched pages takes only the pages it lands on.
 TEST(MappedPagesTest, PagesNeverWrittenStayUntouched) {
+    if (access("/proc/self/pagemap", R_OK) != 0) GTEST_SKIP() << "the system does not tell which pages were written";
     Mapping untouched("................................");
     plat::MoveMappedDown(untouched.data + 700, untouched.data + 9 * kPage + 5, 20 * kPage);
     for (std::size_t p = 0; p < 32; ++p) EXPECT_FALSE(PageWritten(untouched.data + p * kPage)) << "page " << p;
