@@ -34,7 +34,6 @@
 // (--photons renders scene (c) alone, --mesh scene (b) alone.)
 #include <sched.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
