@@ -466,8 +466,7 @@ void SortRowFacetArrivals(int row, RowFacetArrivalLists& lists, HierarchyTeam& t
     const auto slot = [row](std::int32_t f) { return static_cast<std::size_t>(std::max<int>(FacetTopRow[f], row) - row); };
     const EvenRuns runs = team.RunsOver(VisibleFacetCount);
     const auto pieces = static_cast<std::size_t>(runs.pieces);
-    const auto forEachInPass = [&](std::size_t k, auto&& use) {
-        const int piece = static_cast<int>(k);
+    const auto forEachInPass = [&](int piece, auto&& use) {
         for (std::int64_t i = runs.Cut(piece); i < runs.Cut(piece + 1); ++i) {
             const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
             if (inPass(f)) use(static_cast<std::int32_t>(i), f);
@@ -476,14 +475,14 @@ void SortRowFacetArrivals(int row, RowFacetArrivalLists& lists, HierarchyTeam& t
     std::vector<int> lasts(pieces, row);
     team.Run(runs.pieces, [&](int piece) {
         const auto k = static_cast<std::size_t>(piece);
-        forEachInPass(k, [&](std::int32_t, std::int32_t f) { lasts[k] = std::max<int>(lasts[k], FacetTopRow[f]); });
+        forEachInPass(piece, [&](std::int32_t, std::int32_t f) { lasts[k] = std::max<int>(lasts[k], FacetTopRow[f]); });
     });
     const std::size_t slots = static_cast<std::size_t>(*std::max_element(lasts.begin(), lasts.end()) - row) + 1;
     // next[k * slots + s]: run k's count of facets starting in slot s, then where its next one goes.
     std::vector<std::int32_t> next(pieces * slots, 0);
     team.Run(runs.pieces, [&](int piece) {
         const auto k = static_cast<std::size_t>(piece);
-        forEachInPass(k, [&](std::int32_t, std::int32_t f) { ++next[k * slots + slot(f)]; });
+        forEachInPass(piece, [&](std::int32_t, std::int32_t f) { ++next[k * slots + slot(f)]; });
     });
     lists.start.assign(slots + 1, 0);
     std::int32_t at = 0;
@@ -495,7 +494,7 @@ void SortRowFacetArrivals(int row, RowFacetArrivalLists& lists, HierarchyTeam& t
     lists.arrivals.resize(static_cast<std::size_t>(at));
     team.Run(runs.pieces, [&](int piece) {
         const auto k = static_cast<std::size_t>(piece);
-        forEachInPass(k, [&](std::int32_t i, std::int32_t f) {
+        forEachInPass(piece, [&](std::int32_t i, std::int32_t f) {
             lists.arrivals[static_cast<std::size_t>(next[k * slots + slot(f)]++)] = i;
         });
     });
