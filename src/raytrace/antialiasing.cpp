@@ -216,7 +216,7 @@ bool ReachAntialiasColumn(int x) {
     // The row before always moves on (to its end at the latest, soon after a stop), so the wait
     // ends; after a short watch it sleeps rather than spins, as the thread it waits for may need
     // this core.
-    if (WatchRowBefore(x + ColumnsAhead)) return true;
+    if (Order.watch && WatchRowBefore(x + ColumnsAhead)) return true;
     for (int seen = Order.before->load(std::memory_order_acquire); seen < x + ColumnsAhead;
          seen = Order.before->load(std::memory_order_acquire)) {
         if (Order.workers && Order.workers->Stopping()) {

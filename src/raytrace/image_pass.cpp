@@ -704,6 +704,8 @@ void TraceRowsOnWorkers(int progressStep) {
         StartRowFacetLists(rows.front(), team ? **team : alone);
     }
     const RowFacetArrivalLists* const arrivals = RowFacetArrivals;
+    // Rows waiting for the row before watch it only while each worker has a core of its own.
+    const bool watch = threads <= UsableCoreCount();
     const RayThreadStatePointer state = TakeRayThreadState();
     const AntialiasRowCache cache = OwnAntialiasRowCache();
     std::vector<RayCounts> counts(static_cast<std::size_t>(threads));
@@ -730,7 +732,7 @@ void TraceRowsOnWorkers(int progressStep) {
             struct RowInOrder {
                 explicit RowInOrder(const AntialiasRowOrder& order) { StartAntialiasRow(order); }
                 ~RowInOrder() { EndAntialiasRow(); }
-            } inOrder({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers});
+            } inOrder({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers, watch});
             TraceRowOnWorker(row);
         }
         if (Stereogram()) depths[i].assign(RowBufferR.begin(), RowBufferR.begin() + static_cast<std::ptrdiff_t>(columns));
