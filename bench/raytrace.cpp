@@ -32,8 +32,6 @@
 //     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [--photons | --mesh] [folder for the pictures (PPM)]
 //     taskset -c 0-7 build/<dir>/bench_raytrace ...
 // (--photons renders scene (c) alone, --mesh scene (b) alone.)
-#include <sched.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +45,7 @@
 #include "raytrace/photon_records.h"
 #include "raytrace/ray_counters.h"
 #include "raytrace/ray_hierarchy.h"
+#include "render/row_workers.h"
 #include "raytrace_scenes.h"
 
 namespace {
@@ -70,11 +69,7 @@ void SetThreads(int threads) { ::setenv("QUORVANE_RENDER_THREADS", std::to_strin
 
 // Whether this process may run on at least two cores: a thread ratio taken on one core says
 // nothing about the rows on several threads.
-bool SeveralCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) >= 2;
-}
+bool SeveralCores() { return UsableCoreCount() >= 2; }
 
 // Prints what was measured against its goal (a limit from above) and notes a miss.
 void Goal(const char* what, double value, double limit, const char* unit) {
