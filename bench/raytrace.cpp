@@ -24,8 +24,10 @@
 // hierarchies of (b) built in under 1 s. Every render runs on one thread (QUORVANE_RENDER_THREADS
 // 1), except that the renders of (a) and (b), plain and anti-aliased, and (c) are made again on 8
 // threads: both times, the 8-thread render's hierarchy seconds and the ratio are printed, with the
-// goal of at least 6 times, and the pictures must be the same byte for byte. Exits with 1 when
-// they are not, with 2 when a goal is missed.
+// goal of at least 6 times, and the pictures must be the same byte for byte. The first renders
+// of each scene and the 8-thread renders are each timed as the best of three (a render of (a) or
+// (b) lasts hundredths of a second); a process allowed fewer than two cores prints the thread
+// ratio as not judged. Exits with 1 when the pictures differ, with 2 when a goal is missed.
 // Run by hand, on one core for the one-core goals, on eight for the threads' goal:
 //     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [--photons | --mesh] [folder for the pictures (PPM)]
 //     taskset -c 0-7 build/<dir>/bench_raytrace ...
@@ -43,6 +45,7 @@
 #include "raytrace/photon_records.h"
 #include "raytrace/ray_counters.h"
 #include "raytrace/ray_hierarchy.h"
+#include "render/row_workers.h"
 #include "raytrace_scenes.h"
 
 namespace {
@@ -63,6 +66,10 @@ constexpr double ThreadsGoal = 6;
 bool GoalMissed = false, ResultWrong = false;
 
 void SetThreads(int threads) { ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1); }
+
+// Whether this process may run on at least two cores: a thread ratio taken on one core says
+// nothing about the rows on several threads.
+bool SeveralCores() { return UsableCoreCount() >= 2; }
 
 // Prints what was measured against its goal (a limit from above) and notes a miss.
 void Goal(const char* what, double value, double limit, const char* unit) {
@@ -115,6 +122,21 @@ Figures RenderOnce(double* photonSeconds = nullptr, bool again = false) {
     return f;
 }
 
+// Each timed figure is the best of this many renders: one render of (a) or (b) lasts some
+// hundredths of a second, and a single one swings with the machine's other work.
+constexpr int Runs = 3;
+
+// The figures of the fastest of Runs calls of `render`; the picture is the last one's (every run
+// draws the same).
+Figures BestOf(const std::function<Figures()>& render) {
+    Figures best = render();
+    for (int run = 1; run < Runs; ++run) {
+        const Figures f = render();
+        if (f.seconds < best.seconds) best = f;
+    }
+    return best;
+}
+
 // Share of picture bytes that are not black: a check that the scene is in view and lit.
 double LitShare() {
     std::size_t lit = 0;
@@ -125,18 +147,23 @@ double LitShare() {
 
 // The render just made (on one thread, in `seconds`) again on ManyThreads threads: both times,
 // their ratio against its goal, and the pictures compared (a difference is a wrong result).
-// `again` renders as the one-thread render did.
+// `again` renders as the one-thread render did; both times are the best of Runs renders. On one
+// core the ratio is printed but not judged.
 void CompareThreads(const char* name, double seconds, const std::function<Figures()>& again) {
     const std::vector<std::uint8_t> one = ImageBuffer;
     SetThreads(ManyThreads);
-    const Figures many = again();
+    const Figures many = BestOf(again);
     SetThreads(1);
     const bool same = ImageBuffer == one;
     ResultWrong = ResultWrong || !same;
-    std::printf("    %s on 1 thread %.2f s, on %d threads %.2f s (hierarchies built in %.3f s): %.1f times%s\n", name,
-                seconds, ManyThreads, many.seconds, many.hierarchySeconds, seconds / many.seconds,
+    std::printf("    %s on 1 thread %.3f s, on %d threads %.3f s, each the best of %d (hierarchies built in %.3f s): "
+                "%.1f times%s\n",
+                name, seconds, ManyThreads, many.seconds, Runs, many.hierarchySeconds, seconds / many.seconds,
                 same ? "" : "; the PICTURES DIFFER");
-    GoalAtLeast("rows on several threads", seconds / many.seconds, ThreadsGoal, " x");
+    if (SeveralCores())
+        GoalAtLeast("rows on several threads", seconds / many.seconds, ThreadsGoal, " x");
+    else
+        std::printf("    goal: rows on several threads %.2f x: not judged: one core\n", seconds / many.seconds);
     ImageBuffer = one;
 }
 
@@ -158,9 +185,9 @@ void PrintSearchFigures(const Figures& f) {
 void Print(const Scene& scene, bool antialias, const Figures& f, std::uint64_t plainCamera) {
     const double rays = static_cast<double>(f.camera + f.secondary + f.shadow);
     std::printf(
-        "%s%s: %.2f s; %llu camera, %llu secondary, %llu shadow rays; %.0f rays per second; %.0f %% of "
+        "%s%s: %.3f s (best of %d); %llu camera, %llu secondary, %llu shadow rays; %.0f rays per second; %.0f %% of "
         "pixels lit\n",
-        scene.name, antialias ? ", adaptive anti-aliasing depth 2" : "", f.seconds,
+        scene.name, antialias ? ", adaptive anti-aliasing depth 2" : "", f.seconds, Runs,
         static_cast<unsigned long long>(f.camera), static_cast<unsigned long long>(f.secondary),
         static_cast<unsigned long long>(f.shadow), rays / f.seconds, LitShare());
     PrintSearchFigures(f);
@@ -191,17 +218,23 @@ void RunPhotonScene(const Scene& scene, const std::string& pictureFolder) {
     SetPhotonSettings(scene, 100000);
     PhotonMapsBuilt = 0;
     double photonPass = 0;
-    const Figures first = RenderOnce(&photonPass);
+    Figures first;
+    for (int run = 0; run < Runs; ++run) {
+        PhotonMapsBuilt = 0;
+        double pass = 0;
+        const Figures f = RenderOnce(&pass);
+        if (run == 0 || f.seconds < first.seconds) first = f, photonPass = pass;
+    }
     const std::int32_t global = GlobalPhotonCount, caustic = CausticPhotonCount;
     const auto start = Clock::now();
     BuildPhotonMaps();
     const double balancing = std::chrono::duration<double>(Clock::now() - start).count();
     const Figures second = RenderOnce();
     std::printf(
-        "(c) (a) photon-mapped, 100,000 photons per light, caustic factor 4: %.2f s; shooting %.2f s, "
+        "(c) (a) photon-mapped, 100,000 photons per light, caustic factor 4: %.2f s (best of %d); shooting %.2f s, "
         "balancing %.2f s, tracing %.2f s; %d global and %d caustic photons stored; %llu camera, %llu "
         "secondary, %llu shadow rays; %.0f %% of pixels lit%s\n",
-        first.seconds, photonPass - balancing, balancing, second.seconds - balancing, global, caustic,
+        first.seconds, Runs, photonPass - balancing, balancing, second.seconds - balancing, global, caustic,
         static_cast<unsigned long long>(first.camera), static_cast<unsigned long long>(first.secondary),
         static_cast<unsigned long long>(first.shadow), LitShare(), CancelMark == "Q" ? " (stopped)" : "");
     PrintSearchFigures(first);
@@ -233,7 +266,7 @@ double ReferenceMeshSeconds(double hw, double hh, std::vector<Scene>& scenes) {
     }
     ShowOnly(scenes.back(), scenes);
     SetRenderSettings(false);
-    return RenderOnce().seconds;
+    return BestOf([] { return RenderOnce(); }).seconds;
 }
 
 int Run(const std::string& pictureFolder, bool photonsOnly, bool meshOnly) {
@@ -256,7 +289,7 @@ int Run(const std::string& pictureFolder, bool photonsOnly, bool meshOnly) {
         std::uint64_t plainCamera = 0;
         for (bool antialias : {false, true}) {
             SetRenderSettings(antialias);
-            const Figures f = RenderOnce();
+            const Figures f = BestOf([] { return RenderOnce(); });
             if (!antialias) plainCamera = f.camera;
             Print(scene, antialias, f, plainCamera);
             const char* name = scene.mesh ? (antialias ? "(b) anti-aliased" : "(b)") : (antialias ? "(a) anti-aliased" : "(a)");

@@ -1,6 +1,7 @@
 #include "raytrace/antialiasing.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,10 @@ namespace {
 constexpr int ColumnsAhead = 3;
 // A row tells the row behind it how far it has come at most once in this many columns.
 constexpr int ColumnsTold = 4;
+// A row that must wait first watches the row before for this long before it sleeps: the row
+// before is mostly a few pixels from where it is awaited, and a sleeping thread takes longer to
+// wake than that.
+constexpr auto WatchBeforeSleep = std::chrono::microseconds(50);
 
 thread_local AntialiasRowCache SharedCache;
 thread_local AntialiasRowOrder Order;
@@ -152,6 +157,26 @@ void FillSkippedAround(bool traced, int x, int y, int right) {
     PrevPixelColorR = PixelColorR, PrevPixelColorG = PixelColorG, PrevPixelColorB = PixelColorB;
 }
 
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Whether the row before reaches column `column` within WatchBeforeSleep.
+bool WatchRowBefore(int column) {
+    const auto reached = [column] { return Order.before->load(std::memory_order_acquire) >= column; };
+    if (reached()) return true;
+    const auto until = std::chrono::steady_clock::now() + WatchBeforeSleep;
+    do {
+        for (int i = 0; i < 64; ++i) {
+            if (reached()) return true;
+            Relax();
+        }
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
 }  // namespace
 
 AntialiasRowCache OwnAntialiasRowCache() { return {&RowCacheA, &RowCacheB, &RowCacheC}; }
@@ -189,7 +214,9 @@ bool ReachAntialiasColumn(int x) {
     }
     if (!Order.before) return true;
     // The row before always moves on (to its end at the latest, soon after a stop), so the wait
-    // ends; it sleeps rather than spins, as the thread it waits for may need this core.
+    // ends; after a short watch it sleeps rather than spins, as the thread it waits for may need
+    // this core.
+    if (Order.watch && WatchRowBefore(x + ColumnsAhead)) return true;
     for (int seen = Order.before->load(std::memory_order_acquire); seen < x + ColumnsAhead;
          seen = Order.before->load(std::memory_order_acquire)) {
         if (Order.workers && Order.workers->Stopping()) {

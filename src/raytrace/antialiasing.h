@@ -36,11 +36,14 @@ void UseAntialiasRowCache(const AntialiasRowCache& owner);
 // columns up to two beyond it: the pixels of the two rows that the column reads or writes are
 // then final, and the row before touches none of them again. `before` holds the first column the
 // row before has not finished (null for the first row of a pass), `own` the same of this row;
-// a stop of `workers` ends the wait, after which the row leaves the cache alone.
+// a stop of `workers` ends the wait, after which the row leaves the cache alone. With `watch` a
+// row that must wait watches the row before for a moment before it sleeps: for workers that
+// each have a core of their own, never for more workers than cores.
 struct AntialiasRowOrder {
     const std::atomic<int>* before = nullptr;
     std::atomic<int>* own = nullptr;
     const RowWorkers* workers = nullptr;
+    bool watch = false;
 };
 // Starts a row under `order` (a default order: the row waits for nothing, as on one thread).
 void StartAntialiasRow(const AntialiasRowOrder& order);

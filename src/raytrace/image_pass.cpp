@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "desk/viewport_layout.h"
@@ -51,13 +53,19 @@
 namespace {
 
 // The row lists of the pass: the positions in VisibleFacetList of the facets in the pass,
-// grouped by the row they start at (RowFacetArrivalStart [k] .. [k + 1] - 1 start at row
-// RowFacetFirstRow + k), the groups taken so far, and the facets of the current row.
-thread_local std::vector<std::int32_t> RowFacetArrivals, RowFacetArrivalStart, RowFacetActive, RowFacetBatch,
-    RowFacetMerged;
+// grouped by the row they start at (arrivals [start [k]] .. [start [k + 1] - 1] start at row
+// firstRow + k).
+struct RowFacetArrivalLists {
+    std::vector<std::int32_t> arrivals, start;
+    int firstRow = 0;
+};
+// The lists a thread reads: its own, sorted at its first row, or those the thread running the
+// pass sorted once for its workers (null until either); the groups taken so far, and the facets
+// of the current row.
+thread_local RowFacetArrivalLists OwnRowFacetArrivals;
+thread_local const RowFacetArrivalLists* RowFacetArrivals = nullptr;
+thread_local std::vector<std::int32_t> RowFacetActive, RowFacetBatch, RowFacetMerged;
 thread_local std::size_t RowFacetArrivalsNext = 0;
-thread_local int RowFacetFirstRow = 0;
-thread_local bool RowFacetListsStarted = false;
 
 // The work rectangle of the object being projected: top, bottom, left, right.
 int WorkTop = 0, WorkBottom = 0, WorkLeft = 0, WorkRight = 0;
@@ -442,41 +450,65 @@ void PrepareRayTraceImage() {
 }
 
 void StartRowFacetLists() {
-    RowFacetArrivals.clear();
+    RowFacetArrivals = nullptr;
     RowFacetActive.clear();
     RowFacetArrivalsNext = 0;
-    RowFacetListsStarted = false;
 }
 
 namespace {
 
 // The pass's first row list: the facets still in the pass sorted by the row they start at
-// (first rows above `row` count as `row`), each row's in VisibleFacetList order.
-void SortRowFacetArrivals(int row) {
-    int last = row;
-    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
-        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
-        if (ScratchByteA[f] > 2 && FacetBottomRow[f] >= row) last = std::max<int>(last, FacetTopRow[f]);
-    }
-    RowFacetArrivalStart.assign(static_cast<std::size_t>(last - row) + 2, 0);
+// (first rows above `row` count as `row`), each row's in VisibleFacetList order; counted and
+// placed by runs of the list on the team, each run's facets of a row after those of the runs
+// before it, so that the lists are those of one pass over the list.
+void SortRowFacetArrivals(int row, RowFacetArrivalLists& lists, HierarchyTeam& team) {
+    const auto inPass = [row](std::int32_t f) { return ScratchByteA[f] > 2 && FacetBottomRow[f] >= row; };
     const auto slot = [row](std::int32_t f) { return static_cast<std::size_t>(std::max<int>(FacetTopRow[f], row) - row); };
-    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
-        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
-        if (ScratchByteA[f] > 2 && FacetBottomRow[f] >= row) ++RowFacetArrivalStart[slot(f) + 1];
+    const EvenRuns runs = team.RunsOver(VisibleFacetCount);
+    const auto pieces = static_cast<std::size_t>(runs.pieces);
+    const auto forEachInPass = [&](int piece, auto&& use) {
+        for (std::int64_t i = runs.Cut(piece); i < runs.Cut(piece + 1); ++i) {
+            const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
+            if (inPass(f)) use(static_cast<std::int32_t>(i), f);
+        }
+    };
+    std::vector<int> lasts(pieces, row);
+    team.Run(runs.pieces, [&](int piece) {
+        const auto k = static_cast<std::size_t>(piece);
+        forEachInPass(piece, [&](std::int32_t, std::int32_t f) { lasts[k] = std::max<int>(lasts[k], FacetTopRow[f]); });
+    });
+    const std::size_t slots = static_cast<std::size_t>(*std::max_element(lasts.begin(), lasts.end()) - row) + 1;
+    // next[k * slots + s]: run k's count of facets starting in slot s, then where its next one goes.
+    std::vector<std::int32_t> next(pieces * slots, 0);
+    team.Run(runs.pieces, [&](int piece) {
+        const auto k = static_cast<std::size_t>(piece);
+        forEachInPass(piece, [&](std::int32_t, std::int32_t f) { ++next[k * slots + slot(f)]; });
+    });
+    lists.start.assign(slots + 1, 0);
+    std::int32_t at = 0;
+    for (std::size_t s = 0; s < slots; ++s) {
+        lists.start[s] = at;
+        for (std::size_t k = 0; k < pieces; ++k) at += std::exchange(next[k * slots + s], at);
     }
-    for (std::size_t k = 1; k < RowFacetArrivalStart.size(); ++k) RowFacetArrivalStart[k] += RowFacetArrivalStart[k - 1];
-    RowFacetArrivals.resize(static_cast<std::size_t>(RowFacetArrivalStart.back()));
-    std::vector<std::int32_t> next(RowFacetArrivalStart.begin(), RowFacetArrivalStart.end() - 1);
-    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
-        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
-        if (ScratchByteA[f] > 2 && FacetBottomRow[f] >= row) RowFacetArrivals[static_cast<std::size_t>(next[slot(f)]++)] = i;
-    }
-    RowFacetFirstRow = row;
-    RowFacetArrivalsNext = 0;
-    RowFacetListsStarted = true;
+    lists.start[slots] = at;
+    lists.arrivals.resize(static_cast<std::size_t>(at));
+    team.Run(runs.pieces, [&](int piece) {
+        const auto k = static_cast<std::size_t>(piece);
+        forEachInPass(piece, [&](std::int32_t i, std::int32_t f) {
+            lists.arrivals[static_cast<std::size_t>(next[k * slots + slot(f)]++)] = i;
+        });
+    });
+    lists.firstRow = row;
 }
 
 }  // namespace
+
+void StartRowFacetLists(int firstRow, HierarchyTeam& team) {
+    StartRowFacetLists();
+    if (VisibleFacetCount <= 0) return;
+    SortRowFacetArrivals(firstRow, OwnRowFacetArrivals, team);
+    RowFacetArrivals = &OwnRowFacetArrivals;
+}
 
 // The facets of a row are those that start at or above it and end at or below it, in
 // VisibleFacetList order: the active list of the row before, less the facets that ended, merged
@@ -487,16 +519,23 @@ void BuildRowFacetList(int row) {
     RowFacetListNew = true;
     if (VisibleFacetCount <= 0) return;
     std::fill(RowCoverage->begin(), RowCoverage->end(), 0);
-    if (!RowFacetListsStarted) SortRowFacetArrivals(row);
+    if (!RowFacetArrivals) {
+        HierarchyTeam alone(1);
+        SortRowFacetArrivals(row, OwnRowFacetArrivals, alone);
+        RowFacetArrivals = &OwnRowFacetArrivals;
+        RowFacetArrivalsNext = 0;
+    }
+    const std::vector<std::int32_t>& arrivals = RowFacetArrivals->arrivals;
+    const std::vector<std::int32_t>& start = RowFacetArrivals->start;
     const auto ended = [row](std::int32_t i) { return FacetBottomRow[VisibleFacetList[static_cast<std::size_t>(i)]] < row; };
     // The arrivals since the last row, in list order.
-    const std::size_t rows = RowFacetArrivalStart.size() - 1;
-    const std::size_t upTo = std::min(rows, static_cast<std::size_t>(std::max(row - RowFacetFirstRow + 1, 0)));
-    const std::int32_t from = RowFacetArrivalsNext < upTo ? RowFacetArrivalStart[RowFacetArrivalsNext] : 0;
-    const std::int32_t to = RowFacetArrivalsNext < upTo ? RowFacetArrivalStart[upTo] : 0;
+    const std::size_t rows = start.size() - 1;
+    const std::size_t upTo = std::min(rows, static_cast<std::size_t>(std::max(row - RowFacetArrivals->firstRow + 1, 0)));
+    const std::int32_t from = RowFacetArrivalsNext < upTo ? start[RowFacetArrivalsNext] : 0;
+    const std::int32_t to = RowFacetArrivalsNext < upTo ? start[upTo] : 0;
     RowFacetBatch.clear();
     for (std::int32_t k = from; k < to; ++k) {
-        const std::int32_t i = RowFacetArrivals[static_cast<std::size_t>(k)];
+        const std::int32_t i = arrivals[static_cast<std::size_t>(k)];
         if (!ended(i)) RowFacetBatch.push_back(i);
     }
     if (upTo > RowFacetArrivalsNext + 1) std::sort(RowFacetBatch.begin(), RowFacetBatch.end());
@@ -656,6 +695,17 @@ void TraceRowsOnWorkers(int progressStep) {
     const std::size_t columns = static_cast<std::size_t>(std::max(ViewRight(), 0)) + 1;
 
     const int threads = RenderThreadCount();
+    // The row lists sorted once, on the team for many facets, and read by every worker; this
+    // thread leaves its lists alone until the workers are done.
+    {
+        std::optional<KeptTeamLease> team;
+        HierarchyTeam alone(1);
+        if (VisibleFacetCount >= ThreadedProjection) team.emplace(threads);
+        StartRowFacetLists(rows.front(), team ? **team : alone);
+    }
+    const RowFacetArrivalLists* const arrivals = RowFacetArrivals;
+    // Rows waiting for the row before watch it only while each worker has a core of its own.
+    const bool watch = threads <= UsableCoreCount();
     const RayThreadStatePointer state = TakeRayThreadState();
     const AntialiasRowCache cache = OwnAntialiasRowCache();
     std::vector<RayCounts> counts(static_cast<std::size_t>(threads));
@@ -668,6 +718,7 @@ void TraceRowsOnWorkers(int progressStep) {
             UseAntialiasRowCache(cache);
             RowBufferR.assign(columns + 1, 0);  // an autostereogram's depths
             StartRowFacetLists();
+            RowFacetArrivals = arrivals;
             TakeRayCounts();
             RowWorker = &workers;
             started[w] = 1;
@@ -681,7 +732,7 @@ void TraceRowsOnWorkers(int progressStep) {
             struct RowInOrder {
                 explicit RowInOrder(const AntialiasRowOrder& order) { StartAntialiasRow(order); }
                 ~RowInOrder() { EndAntialiasRow(); }
-            } inOrder({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers});
+            } inOrder({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers, watch});
             TraceRowOnWorker(row);
         }
         if (Stereogram()) depths[i].assign(RowBufferR.begin(), RowBufferR.begin() + static_cast<std::ptrdiff_t>(columns));

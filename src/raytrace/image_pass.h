@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class HierarchyTeam;
+
 // Per facet: first row - 1 and last row + 1 of its projection.
 inline std::vector<std::int16_t> FacetTopRow, FacetBottomRow;
 // Rows traced or filled so far (on a thread tracing rows for the pass: as far as its current row),
@@ -41,6 +43,9 @@ void ExtendObjectScreenRect();
 // VisibleFacetList and the facets' rows are final; a row costs the facets it lists and those
 // starting or ending near it, not the whole list.
 void StartRowFacetLists();
+// The same, with the lists of the rows from `firstRow` on sorted at once on `team` (the rows
+// built after it are not above firstRow); the thread's lists then serve the render's workers too.
+void StartRowFacetLists(int firstRow, HierarchyTeam& team);
 void BuildRowFacetList(int row);
 // Background fills of the pass, working on CurrentRow and CurrentColumn.
 void FillBackgroundRowsAbove();

@@ -17,6 +17,8 @@
 // The threads a render works on: QUORVANE_RENDER_THREADS when it holds a whole number of at
 // least 1 (tests and benches set it), otherwise the machine's hardware threads.
 int RenderThreadCount();
+// The cores this process may run on (its affinity), at least 1.
+int UsableCoreCount();
 
 class RowWorkers {
 public:

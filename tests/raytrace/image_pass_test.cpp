@@ -8,6 +8,7 @@
 
 #include "ray_scene_fixture.h"
 #include "raytrace/image_pass.h"
+#include "raytrace/ray_hierarchy_team.h"
 #include "render/program_random.h"
 
 namespace ray_geometry_test {
@@ -328,21 +329,37 @@ TEST_F(ImagePassTest, CameraRaysAlongARowMeetTheFacetsSpanningTheirColumnInListO
 // The row lists over a seeded set of facets spanning rows and columns, some dropped from the
 // pass, some starting above the first row or ending below the last: each row lists exactly the
 // facets that start at or above it and end at or below it, in VisibleFacetList order, and marks
-// their columns; rows may be skipped (field rendering traces every other row).
+// their columns; rows may be skipped (field rendering traces every other row). The lists may be
+// sorted ahead, on one thread or in runs on four, from a row above the first one built, as for
+// a render's workers, whose first rows lie anywhere below the pass's first row.
 TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
     const auto keptInts = std::tuple{ScratchIntA, ScratchIntB, MeshWorkIndex, VisibleFacetList};
     const auto keptRows = std::tuple{ScratchByteA, FacetTopRow, FacetBottomRow, RowColumnCoverage};
     const std::int32_t keptCount = VisibleFacetCount;
     std::mt19937 random(4711);
-    constexpr std::int32_t Facets = 3000, Columns = 160;
+    // Enough facets for several runs of the list on a team of four.
+    constexpr std::int32_t Facets = 20000, Columns = 160;
     for (auto* v : {&ScratchIntA, &ScratchIntB}) v->assign(Facets + 1, 0);
     ScratchByteA.assign(Facets + 1, 0);
     FacetTopRow.assign(Facets + 1, 0), FacetBottomRow.assign(Facets + 1, 0);
     MeshWorkIndex.assign(Facets + 1, 0);
     VisibleFacetList.assign(3 * Facets, 0);
     RowColumnCoverage.assign(Columns + 2, 0);
-    for (const int step : {1, 2}) {
-        SCOPED_TRACE(step == 1 ? "every row" : "every other row");
+    struct Start {
+        const char* name;
+        int threads;  // 0: sorted at the first row built
+        int sortedFrom, firstRow, step;
+    };
+    const Start starts[] = {
+        {"every row", 0, 3, 3, 1},
+        {"every other row", 0, 3, 3, 2},
+        {"sorted ahead on one thread", 1, 3, 3, 1},
+        {"sorted ahead on four threads", 4, 3, 3, 1},
+        {"sorted ahead on four threads, built from a row below", 4, -20, 41, 1},
+        {"sorted ahead on four threads, every other row", 4, 3, 4, 2},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
         // A shuffled list of facets, so that list order is not facet order.
         std::vector<std::int32_t> order(Facets);
         for (std::int32_t i = 0; i < Facets; ++i) order[static_cast<std::size_t>(i)] = i + 1;
@@ -358,8 +375,13 @@ TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
             ScratchByteA[f] = static_cast<std::uint8_t>(random() % 8 == 0 ? random() % 3 : 3 + random() % 5);
         }
         const std::vector<std::int32_t> list(VisibleFacetList.begin(), VisibleFacetList.begin() + VisibleFacetCount);
-        StartRowFacetLists();
-        for (int row = 3; row <= 125; row += step) {
+        if (start.threads == 0) {
+            StartRowFacetLists();
+        } else {
+            HierarchyTeam team(start.threads);
+            StartRowFacetLists(start.sortedFrom, team);
+        }
+        for (int row = start.firstRow; row <= 125; row += start.step) {
             std::vector<std::int32_t> want;
             std::vector<std::uint8_t> covered(Columns + 2, 0);
             for (const std::int32_t f : list)
