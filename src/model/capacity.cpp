@@ -243,9 +243,13 @@ bool MakeRoom(std::int32_t rp, std::int32_t rf, std::int32_t p, std::int32_t f, 
             if constexpr (IsPoolColumn<Column>) {
                 v.reserve(room);
             } else {
+                using T = typename Column::value_type;
                 auto fresh = std::make_shared<Column>();
                 fresh->reserve(room);
-                plat::MapAhead(fresh->data(), PoolTableLength(kind, p, f) * sizeof(typename Column::value_type));
+                // Large pages for all the room, so that this growth and the later ones within it
+                // fill it a large page at a time; only the part this growth fills is mapped now.
+                plat::AdviseLargePages(fresh->data(), room * sizeof(T));
+                plat::MapAhead(fresh->data(), PoolTableLength(kind, p, f) * sizeof(T));
                 moves.push_back([&v, fresh, keep]() mutable {
                     fresh->assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(KeptLength(keep, v.size())));
                     v.swap(*fresh);

@@ -68,4 +68,21 @@ void MoveMappedDown(void* to, const void* from, std::size_t bytes) {
     }
 }
 
+void ZeroWrittenPages(void* data, std::size_t bytes) {
+    if (bytes == 0) return;
+    auto* d = static_cast<unsigned char*>(data);
+    thread_local std::vector<std::uint64_t> entries;
+    const std::uintptr_t first = PageOf(Address(d));
+    if (!ReadPageEntries(first, Address(d) + bytes - 1, entries)) {
+        std::memset(d, 0, bytes);
+        return;
+    }
+    for (std::size_t done = 0; done < bytes;) {
+        unsigned char* dp = d + done;
+        const std::size_t n = std::min(bytes - done, kPageBytes - (Address(dp) & (kPageBytes - 1)));
+        if ((entries[(PageOf(Address(dp)) - first) / kPageBytes] >> 62) != 0) std::memset(dp, 0, n);
+        done += n;
+    }
+}
+
 }  // namespace plat

@@ -13,4 +13,11 @@ namespace plat {
 // cannot tell which pages were written, and for small moves, a plain memmove.
 void MoveMappedDown(void* to, const void* from, std::size_t bytes);
 
+// Sets `bytes` bytes from `data` inside one zeroed mapping to zero, as memset does, writing only
+// on the pages written before: a page never written (or handed back) reads zero already and
+// stays untouched, so clearing the end of a column where nothing was written costs no page (in a
+// mapping advised for large pages, not a whole large page). Where the system cannot tell which
+// pages were written, a plain memset.
+void ZeroWrittenPages(void* data, std::size_t bytes);
+
 }  // namespace plat

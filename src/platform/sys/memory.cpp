@@ -1,5 +1,7 @@
 #include "platform/sys/memory.h"
 
+#include "platform/sys/mapped_pages.h"
+
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
 
@@ -16,6 +18,9 @@ namespace plat {
 
 namespace {
 constexpr std::size_t kPageBytes = 4096;
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+// From this size on a buffer is worth large pages: at least one whole one fits wherever it lies.
+constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
 // Below this a zeroing writes its bytes: handing pages back and taking them again costs more.
 constexpr std::size_t kHandBackBytes = 256 * 1024;
 std::atomic<std::size_t> mappingCap{static_cast<std::size_t>(-1)};
@@ -59,26 +64,28 @@ void SetFreeMemoryOverride(std::optional<std::uint64_t> bytes) {
 }
 
 void MapAhead(void* data, std::size_t bytes) {
-    constexpr std::uintptr_t kPage = 4096;
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(kPage - 1);
+    const std::uintptr_t first = (begin + kPageBytes - 1) & ~(kPageBytes - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kPageBytes - 1);
     if (data == nullptr || last <= first) return;
 #ifdef MADV_POPULATE_WRITE
     madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif
 }
 
-void MapLargeBufferAhead(void* data, std::size_t bytes) {
-    constexpr std::size_t kLargeBuffer = std::size_t{4} << 20;
+void AdviseLargePages(void* data, std::size_t bytes) {
     if (bytes < kLargeBuffer) return;
-    constexpr std::uintptr_t kLargePage = 2u << 20;
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
 #ifdef MADV_HUGEPAGE
     if (data != nullptr && last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
+}
+
+void MapLargeBufferAhead(void* data, std::size_t bytes) {
+    if (bytes < kLargeBuffer) return;
+    AdviseLargePages(data, bytes);
     MapAhead(data, bytes);
 }
 
@@ -86,14 +93,33 @@ void MapLargeBufferAhead(void* data, std::size_t bytes) {
 
 namespace plat {
 
-std::size_t MappedSize(std::size_t bytes) { return (bytes + kPageBytes - 1) & ~(kPageBytes - 1); }
+namespace {
+// Large pages for a whole zeroed mapping of 4 MB or more. The advice covers the mapping to its
+// ends, not only the large pages inside it, so that the system keeps it one piece that a later
+// remapping can take whole.
+void AdviseMapping(void* data, std::size_t mappedBytes) {
+#ifdef MADV_HUGEPAGE
+    if (mappedBytes >= kLargeBuffer) madvise(data, mappedBytes, MADV_HUGEPAGE);
+#else
+    (void)data, (void)mappedBytes;
+#endif
+}
+}  // namespace
+
+// A large mapping in whole large pages: the system then also places it on a large page's bound.
+std::size_t MappedSize(std::size_t bytes) {
+    const std::size_t unit = bytes >= kLargeBuffer ? kLargePage : kPageBytes;
+    return (bytes + unit - 1) & ~(unit - 1);
+}
 
 void SetMappingCapOverride(std::optional<std::size_t> bytes) { mappingCap = bytes.value_or(static_cast<std::size_t>(-1)); }
 
 void* MapZeroed(std::size_t bytes) {
     if (bytes == 0 || BeyondCap(bytes)) return nullptr;
     void* p = mmap(nullptr, MappedSize(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
+    if (p == MAP_FAILED) return nullptr;
+    AdviseMapping(p, MappedSize(bytes));
+    return p;
 }
 
 void* RemapZeroed(void* data, std::size_t oldBytes, std::size_t newBytes) {
@@ -102,7 +128,9 @@ void* RemapZeroed(void* data, std::size_t oldBytes, std::size_t newBytes) {
     const std::size_t from = MappedSize(oldBytes), to = MappedSize(newBytes);
     if (from == to) return data;
     void* p = mremap(data, from, to, MREMAP_MAYMOVE);
-    return p == MAP_FAILED ? nullptr : p;
+    if (p == MAP_FAILED) return nullptr;
+    if (to > from) AdviseMapping(p, to);
+    return p;
 }
 
 void Unmap(void* data, std::size_t bytes) {
@@ -113,14 +141,14 @@ void ZeroMapped(void* data, std::size_t bytes) {
     if (data == nullptr || bytes == 0) return;
     auto* begin = static_cast<unsigned char*>(data);
     if (bytes < kHandBackBytes) {
-        std::memset(begin, 0, bytes);
+        ZeroWrittenPages(begin, bytes);
         return;
     }
     const auto at = reinterpret_cast<std::uintptr_t>(begin);
     const std::uintptr_t first = (at + kPageBytes - 1) & ~(kPageBytes - 1);
     const std::uintptr_t last = (at + bytes) & ~(kPageBytes - 1);
-    std::memset(begin, 0, first - at);
-    std::memset(reinterpret_cast<unsigned char*>(last), 0, at + bytes - last);
+    ZeroWrittenPages(begin, first - at);
+    ZeroWrittenPages(reinterpret_cast<unsigned char*>(last), at + bytes - last);
     if (madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0)
         std::memset(reinterpret_cast<unsigned char*>(first), 0, last - first);
 }

@@ -18,15 +18,19 @@ void SetFreeMemoryOverride(std::optional<std::uint64_t> bytes);
 // stop at every page. Only a hint: contents stay as they are, and nothing happens where the
 // system refuses it.
 void MapAhead(void* data, std::size_t bytes);
-// The same for a work buffer of 4 MB or more, asking for large pages where whole ones fit in it:
-// filling it then stops at far fewer pages. A smaller buffer is left as it is.
+// Asks for large pages (2 MB) in a buffer of 4 MB or more, where whole ones fit in it, without
+// mapping anything: each first write there then maps a large page at once instead of stopping at
+// every small one. A smaller buffer is left as it is; only a hint, contents stay as they are.
+void AdviseLargePages(void* data, std::size_t bytes);
+// Both of the above for a work buffer of 4 MB or more; a smaller buffer is left as it is.
 void MapLargeBufferAhead(void* data, std::size_t bytes);
 
 // ---- Zeroed mappings ----
 // Whole pages of memory that read zero until written, for tables that grow and shrink in place:
 // growing keeps the contents without copying them and the new part costs nothing until it is
 // written; zeroing a large part hands its pages back instead of writing them. Sizes are in bytes;
-// a mapping's size is rounded up to whole pages.
+// a mapping's size is rounded up to whole pages, one of 4 MB or more to whole large pages, and
+// such a mapping, also where a remapping takes it there, is advised for large pages as above.
 
 // Size of a mapping that holds `bytes`.
 std::size_t MappedSize(std::size_t bytes);
@@ -47,7 +51,8 @@ void SetMappingCapOverride(std::optional<std::size_t> bytes);
 void Unmap(void* data, std::size_t bytes);
 
 // Sets `bytes` bytes from `data` inside a mapping to zero: the whole pages among them are handed
-// back (they read zero again), the ends are written.
+// back (they read zero again), the ends are written where their pages were written before
+// (plat::ZeroWrittenPages); a part under 256 KB is written so throughout.
 void ZeroMapped(void* data, std::size_t bytes);
 
 // Marks a part of a mapping that the table holding it does not use, so that a checked build
