@@ -233,8 +233,8 @@ std::size_t KeptLength(std::int32_t keep, std::size_t length) {
 // buffer that `moves` fills later with the part the growth keeps (nothing is copied twice). False
 // when the room cannot be had: lengths and contents are then unchanged (columns may keep the
 // extra room, which holds nothing).
-bool MakeRoom(std::int32_t rp, std::int32_t rf, std::int32_t p, std::int32_t f, std::int32_t keepP,
-              std::int32_t keepF, std::vector<std::function<void()>>& moves) {
+bool MakeRoom(std::int32_t rp, std::int32_t rf, std::int32_t keepP, std::int32_t keepF,
+              std::vector<std::function<void()>>& moves) {
     try {
         ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t keep) {
             using Column = std::decay_t<decltype(v)>;
@@ -247,9 +247,9 @@ bool MakeRoom(std::int32_t rp, std::int32_t rf, std::int32_t p, std::int32_t f, 
                 auto fresh = std::make_shared<Column>();
                 fresh->reserve(room);
                 // Large pages for all the room, so that this growth and the later ones within it
-                // fill it a large page at a time; only the part this growth fills is mapped now.
+                // fill it a large page at a time. The part this growth fills is mapped when it is
+                // filled, once the old buffers are given back and their pages can serve again.
                 plat::AdviseLargePages(fresh->data(), room * sizeof(T));
-                plat::MapAhead(fresh->data(), PoolTableLength(kind, p, f) * sizeof(T));
                 moves.push_back([&v, fresh, keep]() mutable {
                     fresh->assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(KeptLength(keep, v.size())));
                     v.swap(*fresh);
@@ -285,9 +285,9 @@ bool GrowPoolsInPlace(std::int32_t p, std::int32_t f, std::int32_t keepP, std::i
         const std::int64_t aheadF = std::min<std::int64_t>(3 * std::int64_t{f}, INT32_MAX / 8);
         const bool ahead = MeshGrowthFits(static_cast<std::int32_t>(aheadP - PointsInUse()),
                                           static_cast<std::int32_t>(aheadF - FacetsInUse())) &&
-                           MakeRoom(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF), p, f, keepP,
-                                    keepF, moves);
-        if (!ahead && !MakeRoom(p, f, p, f, keepP, keepF, moves)) return false;
+                           MakeRoom(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF), keepP, keepF,
+                                    moves);
+        if (!ahead && !MakeRoom(p, f, keepP, keepF, moves)) return false;
     }
     for (auto& move : moves) move();
     ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t keep) {

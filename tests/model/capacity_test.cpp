@@ -12,6 +12,7 @@
 #include "model/scene_tables.h"
 #include "platform/sys/memory.h"
 #include "ui/messages.h"
+#include "../page_probes.h"
 
 namespace {
 
@@ -273,6 +274,29 @@ TEST_F(CapacityTest, AParticleRunGrowthRefusedPartWayLeavesEveryTableAsItWas) {
 }
 
 // Short of memory for the large step, a particle run still gets the room it asked for.
+// A particle run's growth into fresh buffers asks for large pages for all the room it holds
+// ahead, in the pool columns and the derived tables alike (those of 4 MB or more), and still
+// leaves the values in use.
+TEST_F(CapacityTest, AParticleRunGrowthHoldsItsRoomAheadInLargePages) {
+    if (!qvtest::LargePagesOnRequest()) GTEST_SKIP() << "the system does not give large pages on request";
+    ASSERT_TRUE(EnsureMeshCapacity(200000, 200000));
+    AddObject(200000, 200000);
+    ParticleRunGrowth = 1;
+    ASSERT_TRUE(EnsureMeshCapacity(1000, 1000));
+    ExpectPoolValuesKept();
+    const auto middle = [](const auto& v) { return v.data() + v.capacity() / 2; };
+    const struct {
+        const char* what;
+        const void* at;
+    } tables[] = {
+        {"points", middle(PointX)},
+        {"corner normals", middle(FacetCornerNormalCY)},
+        {"scratch", middle(ScratchIntB)},
+        {"work index", middle(MeshWorkIndex)},
+    };
+    for (const auto& t : tables) EXPECT_TRUE(qvtest::LargePagesAdvised(t.at)) << t.what;
+}
+
 TEST_F(CapacityTest, AParticleRunShortOfMemoryGrowsByTheRequestAlone) {
     AddObject(100, 200);
     ParticleRunGrowth = 1;

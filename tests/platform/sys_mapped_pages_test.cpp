@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,22 +9,13 @@
 
 #include "platform/sys/mapped_pages.h"
 #include "platform/sys/memory.h"
+#include "../page_probes.h"
 
 namespace {
 
+using qvtest::PageWritten;
 constexpr std::size_t kPage = 4096;
-
-// Whether the page holding `at` was ever written (in memory or swapped out), as the system's
-// page map tells it.
-bool PageWritten(const void* at) {
-    const int map = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (map < 0) return true;
-    std::uint64_t entry = 0;
-    const auto offset = static_cast<off_t>(reinterpret_cast<std::uintptr_t>(at) / kPage * sizeof entry);
-    const bool read = pread(map, &entry, sizeof entry, offset) == static_cast<ssize_t>(sizeof entry);
-    close(map);
-    return !read || (entry >> 62) != 0;
-}
+constexpr std::size_t kLargePage = 2 << 20;
 
 unsigned char Number(std::size_t at) { return static_cast<unsigned char>(1 + (at / kPage * 7 + at % kPage) % 251); }
 
@@ -101,6 +91,81 @@ TEST(MappedPagesTest, PagesNeverWrittenStayUntouched) {
     for (std::size_t p = 8; p < 12; ++p) EXPECT_TRUE(PageWritten(tail.data + p * kPage)) << "page " << p;
     for (std::size_t p = 12; p < 16; ++p) EXPECT_FALSE(PageWritten(tail.data + p * kPage)) << "page " << p;
     EXPECT_EQ(tail.data[8 * kPage], Number(24 * kPage));
+}
+
+// Zeroing writes zeros where memset writes them and nothing onto pages that read zero anyway:
+// ranges over written, zero-written, only read and untouched pages, within one page, across
+// many and with ends off the page bounds.
+TEST(MappedPagesTest, ZeroingWritesOnlyOnPagesWrittenBefore) {
+    struct Case {
+        const char* pages;
+        std::size_t from, bytes;
+    } cases[] = {
+        {"wwwwwwww", 100, 7 * kPage},
+        {"w..w..ww", 5, 8 * kPage - 10},
+        {"........", kPage + 1, 3},  // a few bytes on an untouched page
+        {"zr.wr.z.", 3000, 5 * kPage},
+        {".w.", kPage - 1, 2},  // the last byte of one page and the first of the next
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pages) + " from " + std::to_string(c.from));
+        Mapping m(c.pages);
+        std::memset(m.expected.data() + c.from, 0, c.bytes);
+        plat::ZeroWrittenPages(m.data + c.from, c.bytes);
+        for (std::size_t p = 0; p < m.bytes / kPage; ++p)
+            if (c.pages[p] == '.') EXPECT_FALSE(PageWritten(m.data + p * kPage)) << "page " << p;
+        ASSERT_TRUE(std::memcmp(m.expected.data(), m.data, m.bytes) == 0);
+    }
+}
+
+// A mapping of 4 MB or more comes advised for large pages, and so does one a remapping takes
+// there; growing through several remappings keeps its contents (it stays one mapping the system
+// can remap whole), what it gains reads zero. The mapping starts below 4 MB, off a large page's
+// bound, and grows where it lies (the room above it freed first) or is moved.
+TEST(MappedPagesTest, LargeMappingsTakeLargePagesAndGrowKeepingTheirContents) {
+    const std::size_t sizes[] = {(1 << 20) + kPage, (5 << 20) + 100, 13 << 20, (41 << 20) + 7, 90 << 20};
+    for (const bool roomAbove : {true, false}) {
+        SCOPED_TRACE(roomAbove ? "growing where it lies" : "moved");
+        void* above = roomAbove ? plat::MapZeroed(64 << 20) : nullptr;
+        auto* data = static_cast<unsigned char*>(plat::MapZeroed(sizes[0]));
+        ASSERT_NE(data, nullptr);
+        plat::Unmap(above, 64 << 20);
+        for (std::size_t i = 0; i < sizes[0]; i += 997) data[i] = Number(i);
+        for (std::size_t k = 1; k < std::size(sizes); ++k) {
+            SCOPED_TRACE("to " + std::to_string(sizes[k]));
+            auto* grown = static_cast<unsigned char*>(plat::RemapZeroed(data, sizes[k - 1], sizes[k]));
+            ASSERT_NE(grown, nullptr);
+            data = grown;
+            for (std::size_t i = 0; i < sizes[0]; i += 997) ASSERT_EQ(data[i], Number(i)) << i;
+            EXPECT_EQ(data[sizes[k] - 1], 0);
+            EXPECT_EQ(data[sizes[k - 1]], 0);
+            if (qvtest::LargePagesOnRequest()) EXPECT_TRUE(qvtest::LargePagesAdvised(data + sizes[k] / 2));
+        }
+        plat::Unmap(data, sizes[std::size(sizes) - 1]);
+    }
+    if (!qvtest::LargePagesOnRequest()) GTEST_SKIP() << "the system does not give large pages on request";
+    auto* small = static_cast<unsigned char*>(plat::MapZeroed(1 << 20));
+    EXPECT_FALSE(qvtest::LargePagesAdvised(small));
+    plat::Unmap(small, 1 << 20);
+}
+
+// In a mapping held in large pages, moves leave what memmove leaves and zeroing hands back the
+// whole small pages it covers (a large page is split for it) and writes only the ends.
+TEST(MappedPagesTest, MovesAndZeroingInLargePagesDoWhatTheyDoInSmallOnes) {
+    const std::string written(3 * kLargePage / kPage, 'w');
+    Mapping m(written + std::string(kLargePage / kPage, '.'));
+    const std::size_t from = kLargePage + 4000, bytes = kLargePage + 3 * kPage + 5;
+    std::memmove(m.expected.data() + 100, m.expected.data() + from, bytes);
+    plat::MoveMappedDown(m.data + 100, m.data + from, bytes);
+    ASSERT_TRUE(std::memcmp(m.expected.data(), m.data, m.bytes) == 0);
+
+    const std::size_t at = kLargePage / 2 + 17, zeroed = 2 * kLargePage;
+    std::memset(m.expected.data() + at, 0, zeroed);
+    plat::ZeroMapped(m.data + at, zeroed);
+    if (access("/proc/self/pagemap", R_OK) == 0)
+        for (std::size_t p = at / kPage + 1; p < (at + zeroed) / kPage; ++p)
+            ASSERT_FALSE(PageWritten(m.data + p * kPage)) << "page " << p;
+    ASSERT_TRUE(std::memcmp(m.expected.data(), m.data, m.bytes) == 0);
 }
 
 }  // namespace
