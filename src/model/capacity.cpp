@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -267,28 +268,41 @@ bool MakeRoom(std::int32_t rp, std::int32_t rf, std::int32_t keepP, std::int32_t
     return true;
 }
 
-// A particle run's growth without moving the pools: every table gets room ahead for three times
-// the new pools (or just for them where memory is short; more than the next doubling needs, so
-// that every other growth finds its room), then all take exactly what a staged growth
-// gives: the kept part as it was, everything else zero. The pool columns grow where they are and
-// clear what the growth drops by handing its pages back, so a growth writes next to nothing; the
-// vectors among the derived tables are cleared. False, with every table's contents and length
-// unchanged, when not even the room for the new pools can be had.
+// Room ahead a particle run's growth asks for, in multiples of the new pools, the largest first:
+// every growth at least doubles the pools (a little more with the requests on top), so 32 times
+// holds about the next four growths, ten times the next three, three times the next one. Room
+// never written is only address space; where free memory would not cover all of a multiple, the
+// next smaller one is tried.
+constexpr std::int64_t RoomAheadFactors[] = {32, 10, 3};
+
+// Gives every table room ahead for the first of RoomAheadFactors that free memory allows, else
+// for the new pools of p points and f facets alone (see MakeRoom).
+bool MakeRoomAhead(std::int32_t p, std::int32_t f, std::int32_t keepP, std::int32_t keepF,
+                   std::vector<std::function<void()>>& moves) {
+    for (const std::int64_t factor : RoomAheadFactors) {
+        const std::int64_t aheadP = std::min<std::int64_t>(factor * p, INT32_MAX / 8);
+        const std::int64_t aheadF = std::min<std::int64_t>(factor * f, INT32_MAX / 8);
+        if (MeshGrowthFits(static_cast<std::int32_t>(aheadP - PointsInUse()),
+                           static_cast<std::int32_t>(aheadF - FacetsInUse())) &&
+            MakeRoom(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF), keepP, keepF, moves))
+            return true;
+    }
+    return MakeRoom(p, f, keepP, keepF, moves);
+}
+
+// A particle run's growth without moving the pools: every table gets room ahead (MakeRoomAhead),
+// then all take exactly what a staged growth gives: the kept part as it was, everything else
+// zero. The pool columns grow where they are and clear what the growth drops by handing its pages
+// back, so a growth writes next to nothing; the vectors among the derived tables are cleared.
+// False, with every table's contents and length unchanged, when not even the room for the new
+// pools can be had.
 bool GrowPoolsInPlace(std::int32_t p, std::int32_t f, std::int32_t keepP, std::int32_t keepF) {
     bool roomy = true;
     ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t) {
         roomy = roomy && v.capacity() >= PoolTableLength(kind, p, f);
     });
     std::vector<std::function<void()>> moves;
-    if (!roomy) {
-        const std::int64_t aheadP = std::min<std::int64_t>(3 * std::int64_t{p}, INT32_MAX / 8);
-        const std::int64_t aheadF = std::min<std::int64_t>(3 * std::int64_t{f}, INT32_MAX / 8);
-        const bool ahead = MeshGrowthFits(static_cast<std::int32_t>(aheadP - PointsInUse()),
-                                          static_cast<std::int32_t>(aheadF - FacetsInUse())) &&
-                           MakeRoom(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF), keepP, keepF,
-                                    moves);
-        if (!ahead && !MakeRoom(p, f, keepP, keepF, moves)) return false;
-    }
+    if (!roomy && !MakeRoomAhead(p, f, keepP, keepF, moves)) return false;
     for (auto& move : moves) move();
     ForEachPoolTable(keepP, keepF, [&](auto& v, char kind, std::int32_t keep) {
         using Column = std::decay_t<decltype(v)>;
@@ -307,6 +321,23 @@ bool GrowPoolsInPlace(std::int32_t p, std::int32_t f, std::int32_t keepP, std::i
         v.resize(length);
     });
     return true;
+}
+
+// How far MapParticleRunRoomAhead has mapped each vector among the pool tables (in the order of
+// ForEachPoolTable), for the buffer and length it had then.
+struct MappedAhead {
+    const void* data = nullptr;
+    std::size_t length = 0;
+    std::size_t mapped = 0;  // elements 0..mapped - 1 are mapped
+};
+std::vector<MappedAhead> mappedAhead;
+
+// The share of the next growth's room worth mapping ahead: none while at most 60 % of a pool is
+// in use (a run that levels off below its pools then maps nothing more), all of it once a pool
+// is full.
+double ShareAhead(std::int32_t used, std::int32_t bound) {
+    if (bound <= 0) return 0;
+    return std::clamp((static_cast<double>(used) / bound - 0.6) / 0.4, 0.0, 1.0);
 }
 
 // The growth of a pool in a particle run: the pool's use after the request, doubled (a step of at
@@ -345,6 +376,35 @@ bool MeshGrowthFits(std::int32_t a, std::int32_t b) {
     const std::int64_t needed = 73 * std::int64_t{a} + 190 * std::int64_t{b} + 58 * m;
     const std::int64_t available = std::int64_t{FreeMemoryEstimate()} - MemoryReserve;
     return needed < available;
+}
+
+void MapParticleRunRoomAhead(std::size_t budget) {
+    const std::int32_t boundP = PointPoolBound(), boundF = FacetPoolBound();
+    const std::int32_t usedP = PointsInUse(), usedF = FacetsInUse();
+    if (!ParticleRunGrowth || boundP <= 0 || boundF <= 0) return;
+    // The next growth at least doubles both pools.
+    const double share = std::max(ShareAhead(usedP, boundP), ShareAhead(usedF, boundF));
+    const auto ahead = [share](std::int32_t bound) {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(bound + std::llround(share * bound), INT32_MAX / 8));
+    };
+    const std::int32_t p = ahead(boundP), f = ahead(boundF);
+    if ((p == boundP && f == boundF) || !MeshGrowthFits(p - usedP, f - usedF)) return;
+    std::size_t table = 0;
+    ForEachPoolTable(0, 0, [&](auto& v, char kind, std::int32_t) {
+        using Column = std::decay_t<decltype(v)>;
+        if constexpr (!IsPoolColumn<Column>) {
+            using T = typename Column::value_type;
+            if (mappedAhead.size() <= table) mappedAhead.resize(table + 1);
+            MappedAhead& m = mappedAhead[table++];
+            if (m.data != v.data() || m.length != v.size()) m = {v.data(), v.size(), v.size()};
+            const std::size_t target = std::min(v.capacity(), PoolTableLength(kind, p, f));
+            if (target <= m.mapped || budget < sizeof(T)) return;
+            const std::size_t n = std::min(target - m.mapped, budget / sizeof(T));
+            plat::MapAhead(v.data() + m.mapped, n * sizeof(T));
+            m.mapped += n;
+            budget -= n * sizeof(T);
+        }
+    });
 }
 
 bool EnsureMeshCapacity(std::int32_t a, std::int32_t b) {

@@ -2,6 +2,7 @@
 // Growth and shrinking of the point and facet pools and of the key tables.
 // Every growth first compares the memory it needs with the free memory minus
 // a reserve of 4 MB; a refused growth changes nothing.
+#include <cstddef>
 #include <cstdint>
 
 // Mode flags set around a run of many small additions; any of them makes
@@ -33,6 +34,13 @@ bool EnsureMeshCapacity(std::int32_t a, std::int32_t b);
 // Whether free memory allows a growth by a points and b facets, the test EnsureMeshCapacity
 // makes before it grows; nothing is allocated.
 bool MeshGrowthFits(std::int32_t a, std::int32_t b);
+
+// During a particle run, maps at most `budget` bytes more of the room the derived tables hold
+// ahead, as far as the next growth will fill it (it at least doubles the pools) and only as the
+// pools fill up towards it, so that the growth finds those pages mapped and ordinary frames pay
+// for them a part at a time. Contents and lengths stay as they are; nothing happens where free
+// memory would not allow pools as large as the part it maps.
+void MapParticleRunRoomAhead(std::size_t budget);
 
 // Upper bounds of the pools (P and F); -1 before the pools exist.
 std::int32_t PointPoolBound();

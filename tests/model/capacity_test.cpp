@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -194,7 +196,8 @@ TEST_F(CapacityTest, AParticleRunGrowsInLargeStepsAndNeverFits) {
 
 // A particle run's growth leaves the tables as a growth outside a run does: what is in use kept,
 // whatever lay beyond it (an expired particle's points) and every derived table cleared, whether
-// the tables had room ahead or not. Growths repeated inside the run keep the tables where they are.
+// the tables had room ahead or not. Growths repeated inside the run keep the tables where they are
+// while the room held ahead lasts, and a growth that takes fresh room holds enough for the next.
 // The large scene drops parts big enough to be cleared by handing pages back.
 TEST_F(CapacityTest, AParticleRunGrowthLeavesWhatAPlainGrowthLeaves) {
     struct Scene {
@@ -218,7 +221,12 @@ TEST_F(CapacityTest, AParticleRunGrowthLeavesWhatAPlainGrowthLeaves) {
                 std::fill(MeshWorkX.begin(), MeshWorkX.end(), 7.0);
                 FacetCornerNormalBZ[3] = 7;
                 VisibleFacetList[20] = ScanlineFacetEdges[40] = MeshMarkByte[9] = 7;
+                const double* outerBefore = PointX.data();
+                const std::size_t roomBefore = PointX.capacity();
                 ASSERT_TRUE(EnsureMeshCapacity(PointPoolBound() - used + 100, FacetPoolBound() - usedF + 100));
+                const bool freshRoom = PointX.capacity() != roomBefore;
+                // A growth within the room held ahead stays in place.
+                if (run && !freshRoom) EXPECT_EQ(PointX.data(), outerBefore) << "step " << step;
                 const double* before = PointX.data();
                 ExpectPoolValuesKept();
                 for (int i = used + 1; i <= PointPoolBound(); ++i)
@@ -233,9 +241,9 @@ TEST_F(CapacityTest, AParticleRunGrowthLeavesWhatAPlainGrowthLeaves) {
                             MeshMarkByte[9] == 0);
                 EXPECT_EQ(VisibleFacetList.size(), 3 * FacetNormalY.size() - 2);
                 EXPECT_EQ(ScanlineFacetEdges.size(), 7 * FacetNormalY.size() - 6);
-                // Room ahead: the next growth of the run stays in place.
+                // Room ahead: the growth after one that took fresh room stays in place.
                 ASSERT_TRUE(EnsureMeshCapacity(PointPoolBound() - used + 1, 0));
-                if (run) EXPECT_EQ(PointX.data(), before) << "step " << step;
+                if (run && freshRoom) EXPECT_EQ(PointX.data(), before) << "step " << step;
             }
             ParticleRunGrowth = 0;
             ObjectCount = 0;
@@ -295,6 +303,64 @@ TEST_F(CapacityTest, AParticleRunGrowthHoldsItsRoomAheadInLargePages) {
         {"work index", middle(MeshWorkIndex)},
     };
     for (const auto& t : tables) EXPECT_TRUE(qvtest::LargePagesAdvised(t.at)) << t.what;
+}
+
+// Between a particle run's growths the frames map the room the next growth fills (twice the
+// pools), a budget at a time and only once a pool is more than 60 % in use; nothing outside a
+// run or where free memory would not allow that growth. The tables keep their lengths and values.
+TEST_F(CapacityTest, AParticleRunMapsTheNextGrowthsRoomAsThePoolsFill) {
+    if (access("/proc/self/pagemap", R_OK) != 0) GTEST_SKIP() << "the system does not tell which pages were written";
+    if (!qvtest::LargePagesOnRequest()) GTEST_SKIP() << "the system may map large pages anywhere";
+    ASSERT_TRUE(EnsureMeshCapacity(10000, 10000));
+    AddObject(10000, 10000);
+    ParticleRunGrowth = 1;
+    ASSERT_TRUE(EnsureMeshCapacity(1000, 1000));  // to 2 * (10,000 + 1,000) = 22,000 each
+    ASSERT_EQ(PointPoolBound(), 22000);
+    ASSERT_EQ(FacetPoolBound(), 22000);
+    // A scratch table of 22,001 elements; the next growth takes it to at least 44,001.
+    const std::int32_t* scratch = ScratchIntA.data();
+    const std::int32_t* inside = scratch + 40000;
+    const std::int32_t* beyond = scratch + 50000;
+    ASSERT_GE(ScratchIntA.capacity(), 60000u);
+    if (qvtest::PageWritten(inside) || qvtest::PageWritten(beyond)) GTEST_SKIP() << "the room was written before";
+    const auto lengths = [] {
+        return std::array<std::size_t, 5>{PointX.size(), PointSelectionBits.size(), FacetNormalX.size(),
+                                          ScanlineFacetEdges.size(), ScratchIntA.size()};
+    };
+    const auto before = lengths();
+    const std::size_t plenty = std::size_t{1} << 30;
+
+    const struct {
+        const char* what;
+        bool run;
+        std::int32_t addedPoints;  // to the 10,000 in use
+        std::int64_t refusedAbove;  // free memory; 0 for plenty
+        std::size_t budget;
+        bool mapsInside;
+    } steps[] = {
+        {"pools 45 % in use", true, 0, 0, plenty, false},
+        {"pools 59 % in use", true, 3000, 0, plenty, false},
+        {"full pools, outside a run", false, 9000, 0, plenty, false},
+        // The next growth by 22,000 points and facets: 73 a + 190 b + 58 max(a, b).
+        {"full pools, memory short", true, 0, 73 * 22000 + 190 * 22000 + 58 * 22000, plenty, false},
+        {"full pools, a budget spent before the scratch table", true, 0, 0, 64 * 1024, false},
+        {"full pools", true, 0, 0, plenty, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.addedPoints > 0) AddObject(step.addedPoints, step.addedPoints);
+        ParticleRunGrowth = step.run ? 1 : 0;
+        if (step.refusedAbove > 0) RefuseAbove(step.refusedAbove);
+        MapParticleRunRoomAhead(step.budget);
+        plat::SetFreeMemoryOverride(kPlenty);
+        EXPECT_EQ(qvtest::PageWritten(inside), step.mapsInside);
+        EXPECT_FALSE(qvtest::PageWritten(beyond));
+        EXPECT_EQ(lengths(), before);
+        EXPECT_EQ(ScratchIntA.data(), scratch);
+    }
+    ExpectPoolValuesKept();
+    EXPECT_EQ(std::count(FacetNormalX.begin(), FacetNormalX.end(), 0.0), std::ssize(FacetNormalX));
+    EXPECT_EQ(std::count(ScratchIntA.begin(), ScratchIntA.end(), 0), std::ssize(ScratchIntA));
 }
 
 TEST_F(CapacityTest, AParticleRunShortOfMemoryGrowsByTheRequestAlone) {

@@ -28,6 +28,9 @@
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
+// Room of the next growth a frame maps ahead: some 10 to 20 ms of fresh large pages on top of a
+// frame of about 35 ms, enough to map the next doubling in the dozen frames the pools take to fill.
+constexpr std::size_t RoomAheadPerFrame = std::size_t{24} << 20;
 
 double Draw(int s) { return NextParticleRandom(s); }
 
@@ -162,6 +165,8 @@ void GenerateParticles() {
             ParticleGenCount[n] -= 1;
         }
     }
+    // A part of the next growth's room, mapped in this frame instead of all in the growth's.
+    MapParticleRunRoomAhead(RoomAheadPerFrame);
 }
 
 void GenerateParticleStep(int s) {
