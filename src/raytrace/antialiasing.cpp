@@ -20,11 +20,12 @@
 
 namespace {
 
-// How far the row before must be ahead: a column reads and writes the columns beside it, and the
-// row before writes a column's neighbour on its way to the next one.
-constexpr int ColumnsAhead = 3;
+// How far the row before must be ahead: column x reads and writes the row cache and the pixels at
+// x - 1 and x (the fast mode reads the row before's at x + 1 too), and the row before writes
+// them last when it works column x + 1 (it supersamples its previous pixel there).
+constexpr int ColumnsAhead = 2;
 // A row tells the row behind it how far it has come at most once in this many columns.
-constexpr int ColumnsTold = 4;
+constexpr int ColumnsTold = 2;
 // A row that must wait first watches the row before for this long before it sleeps: the row
 // before is mostly a few pixels from where it is awaited, and a sleeping thread takes longer to
 // wake than that.
@@ -165,7 +166,7 @@ void Relax() {
 
 // Whether the row before reaches column `column` within WatchBeforeSleep.
 bool WatchRowBefore(int column) {
-    const auto reached = [column] { return Order.before->load(std::memory_order_acquire) >= column; };
+    const auto reached = [column] { return Order.before->column.load(std::memory_order_acquire) >= column; };
     if (reached()) return true;
     const auto until = std::chrono::steady_clock::now() + WatchBeforeSleep;
     do {
@@ -175,6 +176,35 @@ bool WatchRowBefore(int column) {
         }
     } while (std::chrono::steady_clock::now() < until);
     return false;
+}
+
+// Sleeps until the row before reaches column `column`; false when the render stopped meanwhile.
+// The row before wakes this one when it tells a column from `column` on (or ends): this row
+// names the column before it looks, and the row before tells before it looks at the name.
+bool SleepUntilRowBefore(int column) {
+    AntialiasRowProgress& before = *Order.before;
+    for (;;) {
+        if (Order.workers && Order.workers->Stopping()) return false;
+        before.awaited.store(column, std::memory_order_seq_cst);
+        const int seen = before.column.load(std::memory_order_seq_cst);
+        if (seen >= column) {
+            before.awaited.store(std::numeric_limits<int>::max(), std::memory_order_relaxed);
+            return true;
+        }
+        before.column.wait(seen, std::memory_order_acquire);
+    }
+}
+
+// Tells the row behind that the columns before x are finished, and wakes it when it sleeps until
+// one of them.
+void TellColumn(int x) {
+    AntialiasRowProgress& own = *Order.own;
+    own.column.store(x, std::memory_order_seq_cst);
+    int awaited = own.awaited.load(std::memory_order_seq_cst);
+    // Cleared only while it still names the column seen: the row behind may name a later one
+    // meanwhile, and then looks at the column itself.
+    if (x >= awaited && own.awaited.compare_exchange_strong(awaited, std::numeric_limits<int>::max()))
+        own.column.notify_all();
 }
 
 }  // namespace
@@ -187,7 +217,7 @@ void StartAntialiasRow(const AntialiasRowOrder& order) {
     Order = order;
     RowGivenUp = false;
     PublishedColumn = std::numeric_limits<int>::min() / 2;
-    if (Order.own) Order.own->store(std::numeric_limits<int>::min(), std::memory_order_release);
+    if (Order.own) Order.own->column.store(std::numeric_limits<int>::min(), std::memory_order_release);
 }
 
 void EndAntialiasRow() {
@@ -195,9 +225,9 @@ void EndAntialiasRow() {
         // A row ended by a stop may have left columns undone, and no longer keeps the rows after
         // it behind the rows before it: those rows stop where they would wait for it.
         const bool stopped = RowGivenUp || (Order.workers && Order.workers->Stopping());
-        Order.own->store(stopped ? std::numeric_limits<int>::min() + 1 : std::numeric_limits<int>::max(),
-                         std::memory_order_release);
-        Order.own->notify_all();
+        Order.own->column.store(stopped ? std::numeric_limits<int>::min() + 1 : std::numeric_limits<int>::max(),
+                                std::memory_order_release);
+        Order.own->column.notify_all();
     }
     Order = {};
 }
@@ -205,27 +235,21 @@ void EndAntialiasRow() {
 bool ReachAntialiasColumn(int x) {
     if (RowGivenUp) return false;
     if (!Order.own) return true;
-    // The columns before x are finished; told every few columns only, as each telling costs the
-    // row behind a wake-up.
+    // The columns before x are finished: told every few columns.
     if (x >= PublishedColumn + ColumnsTold) {
-        Order.own->store(x, std::memory_order_release);
-        Order.own->notify_all();
+        TellColumn(x);
         PublishedColumn = x;
     }
     if (!Order.before) return true;
+    const int wanted = x + ColumnsAhead;
+    if (Order.before->column.load(std::memory_order_acquire) >= wanted) return true;
     // The row before always moves on (to its end at the latest, soon after a stop), so the wait
     // ends; after a short watch it sleeps rather than spins, as the thread it waits for may need
     // this core.
-    if (Order.watch && WatchRowBefore(x + ColumnsAhead)) return true;
-    for (int seen = Order.before->load(std::memory_order_acquire); seen < x + ColumnsAhead;
-         seen = Order.before->load(std::memory_order_acquire)) {
-        if (Order.workers && Order.workers->Stopping()) {
-            RowGivenUp = true;
-            return false;
-        }
-        Order.before->wait(seen, std::memory_order_acquire);
-    }
-    return true;
+    if (Order.watch && WatchRowBefore(wanted)) return true;
+    if (SleepUntilRowBefore(wanted)) return true;
+    RowGivenUp = true;
+    return false;
 }
 
 void StoreInRowCache(int x) {

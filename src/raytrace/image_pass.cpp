@@ -687,8 +687,7 @@ void TraceRowsOnWorkers(int progressStep) {
         before[i] = last;
         if (RowOnWorker(rows[i])) last = i;
     }
-    std::vector<std::atomic<int>> progress(n);
-    for (std::atomic<int>& p : progress) p.store(std::numeric_limits<int>::min(), std::memory_order_relaxed);
+    std::vector<AntialiasRowProgress> progress(n);
     std::vector<std::vector<std::uint8_t>> depths(Stereogram() ? n : 0);
     std::vector<PictureRowBackup> backups(n);
     std::vector<char> rowStarted(n, 0);
