@@ -31,14 +31,10 @@ constexpr int ColumnsTold = 2;
 // wake than that.
 constexpr auto WatchBeforeSleep = std::chrono::microseconds(50);
 
-thread_local AntialiasRowCache SharedCache;
+thread_local SharedRowCache* Shared = nullptr;
 thread_local AntialiasRowOrder Order;
 thread_local bool RowGivenUp = false;
 thread_local int PublishedColumn = 0;  // the last column told
-
-std::vector<double>& CacheA() { return SharedCache.a ? *SharedCache.a : RowCacheA; }
-std::vector<double>& CacheB() { return SharedCache.b ? *SharedCache.b : RowCacheB; }
-std::vector<double>& CacheC() { return SharedCache.c ? *SharedCache.c : RowCacheC; }
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
@@ -48,12 +44,17 @@ Rgb CurrentPixel() { return {PixelColorR, PixelColorG, PixelColorB}; }
 Rgb PreviousPixel() { return {PrevPixelColorR, PrevPixelColorG, PrevPixelColorB}; }
 Rgb Cached(int x) {
     const auto i = static_cast<std::size_t>(x);
-    return {CacheA()[i], CacheB()[i], CacheC()[i]};
+    if (Shared) return {(*Shared)[i].r, (*Shared)[i].g, (*Shared)[i].b};
+    return {RowCacheA[i], RowCacheB[i], RowCacheC[i]};
 }
 void Cache(int x, const Rgb& c) {
     const auto i = static_cast<std::size_t>(x);
-    CacheA()[i] = c.r, CacheB()[i] = c.g, CacheC()[i] = c.b;
+    if (Shared)
+        (*Shared)[i].r = c.r, (*Shared)[i].g = c.g, (*Shared)[i].b = c.b;
+    else
+        RowCacheA[i] = c.r, RowCacheB[i] = c.g, RowCacheC[i] = c.b;
 }
+std::uint8_t& Supersampled(std::size_t i) { return Shared ? (*Shared)[i].supersampled : RowSupersampled[i]; }
 void SetResult(const Rgb& c) { ResultColorR = c.r, ResultColorG = c.g, ResultColorB = c.b; }
 Rgb Result() { return {ResultColorR, ResultColorG, ResultColorB}; }
 
@@ -209,9 +210,23 @@ void TellColumn(int x) {
 
 }  // namespace
 
-AntialiasRowCache OwnAntialiasRowCache() { return {&RowCacheA, &RowCacheB, &RowCacheC}; }
+SharedRowCache ShareRowCache() {
+    SharedRowCache shared(RowCacheA.size());
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        shared[i].r = RowCacheA[i], shared[i].g = RowCacheB[i], shared[i].b = RowCacheC[i];
+        if (i < RowSupersampled.size()) shared[i].supersampled = RowSupersampled[i];
+    }
+    return shared;
+}
 
-void UseAntialiasRowCache(const AntialiasRowCache& owner) { SharedCache = owner; }
+void TakeBackRowCache(const SharedRowCache& shared) {
+    for (std::size_t i = 0; i < shared.size() && i < RowCacheA.size(); ++i) {
+        RowCacheA[i] = shared[i].r, RowCacheB[i] = shared[i].g, RowCacheC[i] = shared[i].b;
+        if (i < RowSupersampled.size()) RowSupersampled[i] = shared[i].supersampled;
+    }
+}
+
+void UseAntialiasRowCache(SharedRowCache* shared) { Shared = shared; }
 
 void StartAntialiasRow(const AntialiasRowOrder& order) {
     Order = order;
@@ -275,28 +290,28 @@ void AdaptiveAntialiasPixel() {
             SetResult(CurrentPixel());
             SupersamplePixel(x, y);
             PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
-            RowSupersampled[ix] = 1;
+            Supersampled(ix) = 1;
         };
         if (RowsTraced > 1) {
             if (FieldRenderingActive != 0) {
-                RowSupersampled[ix] = 0;  // the row above belongs to the other field
+                Supersampled(ix) = 0;  // the row above belongs to the other field
             } else if (Differs(CurrentPixel(), Cached(x))) {
-                if (RowSupersampled[ix] == 0) {
+                if (Supersampled(ix) == 0) {
                     SetResult(Cached(x));
                     SupersamplePixel(x, y - 1);
                 }
                 supersampleCurrent();
             } else {
-                RowSupersampled[ix] = 0;
+                Supersampled(ix) = 0;
             }
         }
         if (PixelsInRow > 1 && x >= 1 && Differs(CurrentPixel(), PreviousPixel())) {
-            if (RowSupersampled[ix] == 0) supersampleCurrent();
-            if (RowSupersampled[ix - 1] == 0) {
+            if (Supersampled(ix) == 0) supersampleCurrent();
+            if (Supersampled(ix - 1) == 0) {
                 SetResult(PreviousPixel());
                 SupersamplePixel(x - 1, y);
                 Cache(x - 1, Result());
-                RowSupersampled[ix - 1] = 1;
+                Supersampled(ix - 1) = 1;
             }
         }
         SupersamplingActive = 0;

@@ -4,6 +4,7 @@
 // colour differs from the row above or from the left neighbour by more than AntialiasThreshold.
 // Both keep the colours of the rows above by column (RowCacheA..C and RowSupersampled).
 #include <atomic>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -22,15 +23,19 @@ void AdaptiveAntialiasPixel();
 // in ResultColorR.., writes it into the picture and averages the depth and sparkle buffers too.
 void SupersamplePixel(int x, int y);
 
-// The row cache the calling thread works on: its own RowCacheA..C, or those of `owner`, the thread
-// that runs the pass, while this thread traces rows for it (null: its own again).
-struct AntialiasRowCache {
-    std::vector<double>* a = nullptr;
-    std::vector<double>* b = nullptr;
-    std::vector<double>* c = nullptr;
+// The row cache of rows worked on several threads at once: each column's cached colour and its
+// supersampled mark (RowSupersampled) on a cache line of its own, as neighbouring rows work
+// columns a step apart at the same time.
+struct alignas(64) SharedCacheColumn {
+    double r = 0, g = 0, b = 0;
+    std::uint8_t supersampled = 0;
 };
-AntialiasRowCache OwnAntialiasRowCache();
-void UseAntialiasRowCache(const AntialiasRowCache& owner);
+using SharedRowCache = std::vector<SharedCacheColumn>;
+// A shared cache holding this thread's RowCacheA..C and RowSupersampled, and those set from it.
+SharedRowCache ShareRowCache();
+void TakeBackRowCache(const SharedRowCache& shared);
+// The row cache the calling thread works on from now: `shared`, or its own again (null).
+void UseAntialiasRowCache(SharedRowCache* shared);
 
 // Rows anti-aliased on several threads at once. A row reaches a column (the anti-aliasing at it,
 // or a background pixel that caches its colour) only once the row before it has finished the
