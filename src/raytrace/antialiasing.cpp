@@ -20,24 +20,21 @@
 
 namespace {
 
-// How far the row before must be ahead: a column reads and writes the columns beside it, and the
-// row before writes a column's neighbour on its way to the next one.
-constexpr int ColumnsAhead = 3;
+// How far the row before must be ahead: column x reads and writes the row cache and the pixels at
+// x - 1 and x (the fast mode reads the row before's at x + 1 too), and the row before writes
+// them last when it works column x + 1 (it supersamples its previous pixel there).
+constexpr int ColumnsAhead = 2;
 // A row tells the row behind it how far it has come at most once in this many columns.
-constexpr int ColumnsTold = 4;
+constexpr int ColumnsTold = 2;
 // A row that must wait first watches the row before for this long before it sleeps: the row
 // before is mostly a few pixels from where it is awaited, and a sleeping thread takes longer to
 // wake than that.
 constexpr auto WatchBeforeSleep = std::chrono::microseconds(50);
 
-thread_local AntialiasRowCache SharedCache;
+thread_local SharedRowCache* Shared = nullptr;
 thread_local AntialiasRowOrder Order;
 thread_local bool RowGivenUp = false;
 thread_local int PublishedColumn = 0;  // the last column told
-
-std::vector<double>& CacheA() { return SharedCache.a ? *SharedCache.a : RowCacheA; }
-std::vector<double>& CacheB() { return SharedCache.b ? *SharedCache.b : RowCacheB; }
-std::vector<double>& CacheC() { return SharedCache.c ? *SharedCache.c : RowCacheC; }
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
@@ -47,12 +44,17 @@ Rgb CurrentPixel() { return {PixelColorR, PixelColorG, PixelColorB}; }
 Rgb PreviousPixel() { return {PrevPixelColorR, PrevPixelColorG, PrevPixelColorB}; }
 Rgb Cached(int x) {
     const auto i = static_cast<std::size_t>(x);
-    return {CacheA()[i], CacheB()[i], CacheC()[i]};
+    if (Shared) return {(*Shared)[i].r, (*Shared)[i].g, (*Shared)[i].b};
+    return {RowCacheA[i], RowCacheB[i], RowCacheC[i]};
 }
 void Cache(int x, const Rgb& c) {
     const auto i = static_cast<std::size_t>(x);
-    CacheA()[i] = c.r, CacheB()[i] = c.g, CacheC()[i] = c.b;
+    if (Shared)
+        (*Shared)[i].r = c.r, (*Shared)[i].g = c.g, (*Shared)[i].b = c.b;
+    else
+        RowCacheA[i] = c.r, RowCacheB[i] = c.g, RowCacheC[i] = c.b;
 }
+std::uint8_t& Supersampled(std::size_t i) { return Shared ? (*Shared)[i].supersampled : RowSupersampled[i]; }
 void SetResult(const Rgb& c) { ResultColorR = c.r, ResultColorG = c.g, ResultColorB = c.b; }
 Rgb Result() { return {ResultColorR, ResultColorG, ResultColorB}; }
 
@@ -165,7 +167,7 @@ void Relax() {
 
 // Whether the row before reaches column `column` within WatchBeforeSleep.
 bool WatchRowBefore(int column) {
-    const auto reached = [column] { return Order.before->load(std::memory_order_acquire) >= column; };
+    const auto reached = [column] { return Order.before->column.load(std::memory_order_acquire) >= column; };
     if (reached()) return true;
     const auto until = std::chrono::steady_clock::now() + WatchBeforeSleep;
     do {
@@ -177,17 +179,60 @@ bool WatchRowBefore(int column) {
     return false;
 }
 
+// Sleeps until the row before reaches column `column`; false when the render stopped meanwhile.
+// The row before wakes this one when it tells a column from `column` on (or ends): this row
+// names the column before it looks, and the row before tells before it looks at the name.
+bool SleepUntilRowBefore(int column) {
+    AntialiasRowProgress& before = *Order.before;
+    for (;;) {
+        if (Order.workers && Order.workers->Stopping()) return false;
+        before.awaited.store(column, std::memory_order_seq_cst);
+        const int seen = before.column.load(std::memory_order_seq_cst);
+        if (seen >= column) {
+            before.awaited.store(std::numeric_limits<int>::max(), std::memory_order_relaxed);
+            return true;
+        }
+        before.column.wait(seen, std::memory_order_acquire);
+    }
+}
+
+// Tells the row behind that the columns before x are finished, and wakes it when it sleeps until
+// one of them.
+void TellColumn(int x) {
+    AntialiasRowProgress& own = *Order.own;
+    own.column.store(x, std::memory_order_seq_cst);
+    int awaited = own.awaited.load(std::memory_order_seq_cst);
+    // Cleared only while it still names the column seen: the row behind may name a later one
+    // meanwhile, and then looks at the column itself.
+    if (x >= awaited && own.awaited.compare_exchange_strong(awaited, std::numeric_limits<int>::max()))
+        own.column.notify_all();
+}
+
 }  // namespace
 
-AntialiasRowCache OwnAntialiasRowCache() { return {&RowCacheA, &RowCacheB, &RowCacheC}; }
+SharedRowCache ShareRowCache() {
+    SharedRowCache shared(RowCacheA.size());
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        shared[i].r = RowCacheA[i], shared[i].g = RowCacheB[i], shared[i].b = RowCacheC[i];
+        if (i < RowSupersampled.size()) shared[i].supersampled = RowSupersampled[i];
+    }
+    return shared;
+}
 
-void UseAntialiasRowCache(const AntialiasRowCache& owner) { SharedCache = owner; }
+void TakeBackRowCache(const SharedRowCache& shared) {
+    for (std::size_t i = 0; i < shared.size() && i < RowCacheA.size(); ++i) {
+        RowCacheA[i] = shared[i].r, RowCacheB[i] = shared[i].g, RowCacheC[i] = shared[i].b;
+        if (i < RowSupersampled.size()) RowSupersampled[i] = shared[i].supersampled;
+    }
+}
+
+void UseAntialiasRowCache(SharedRowCache* shared) { Shared = shared; }
 
 void StartAntialiasRow(const AntialiasRowOrder& order) {
     Order = order;
     RowGivenUp = false;
     PublishedColumn = std::numeric_limits<int>::min() / 2;
-    if (Order.own) Order.own->store(std::numeric_limits<int>::min(), std::memory_order_release);
+    if (Order.own) Order.own->column.store(std::numeric_limits<int>::min(), std::memory_order_release);
 }
 
 void EndAntialiasRow() {
@@ -195,9 +240,9 @@ void EndAntialiasRow() {
         // A row ended by a stop may have left columns undone, and no longer keeps the rows after
         // it behind the rows before it: those rows stop where they would wait for it.
         const bool stopped = RowGivenUp || (Order.workers && Order.workers->Stopping());
-        Order.own->store(stopped ? std::numeric_limits<int>::min() + 1 : std::numeric_limits<int>::max(),
-                         std::memory_order_release);
-        Order.own->notify_all();
+        Order.own->column.store(stopped ? std::numeric_limits<int>::min() + 1 : std::numeric_limits<int>::max(),
+                                std::memory_order_release);
+        Order.own->column.notify_all();
     }
     Order = {};
 }
@@ -205,27 +250,21 @@ void EndAntialiasRow() {
 bool ReachAntialiasColumn(int x) {
     if (RowGivenUp) return false;
     if (!Order.own) return true;
-    // The columns before x are finished; told every few columns only, as each telling costs the
-    // row behind a wake-up.
+    // The columns before x are finished: told every few columns.
     if (x >= PublishedColumn + ColumnsTold) {
-        Order.own->store(x, std::memory_order_release);
-        Order.own->notify_all();
+        TellColumn(x);
         PublishedColumn = x;
     }
     if (!Order.before) return true;
+    const int wanted = x + ColumnsAhead;
+    if (Order.before->column.load(std::memory_order_acquire) >= wanted) return true;
     // The row before always moves on (to its end at the latest, soon after a stop), so the wait
     // ends; after a short watch it sleeps rather than spins, as the thread it waits for may need
     // this core.
-    if (Order.watch && WatchRowBefore(x + ColumnsAhead)) return true;
-    for (int seen = Order.before->load(std::memory_order_acquire); seen < x + ColumnsAhead;
-         seen = Order.before->load(std::memory_order_acquire)) {
-        if (Order.workers && Order.workers->Stopping()) {
-            RowGivenUp = true;
-            return false;
-        }
-        Order.before->wait(seen, std::memory_order_acquire);
-    }
-    return true;
+    if (Order.watch && WatchRowBefore(wanted)) return true;
+    if (SleepUntilRowBefore(wanted)) return true;
+    RowGivenUp = true;
+    return false;
 }
 
 void StoreInRowCache(int x) {
@@ -251,28 +290,28 @@ void AdaptiveAntialiasPixel() {
             SetResult(CurrentPixel());
             SupersamplePixel(x, y);
             PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
-            RowSupersampled[ix] = 1;
+            Supersampled(ix) = 1;
         };
         if (RowsTraced > 1) {
             if (FieldRenderingActive != 0) {
-                RowSupersampled[ix] = 0;  // the row above belongs to the other field
+                Supersampled(ix) = 0;  // the row above belongs to the other field
             } else if (Differs(CurrentPixel(), Cached(x))) {
-                if (RowSupersampled[ix] == 0) {
+                if (Supersampled(ix) == 0) {
                     SetResult(Cached(x));
                     SupersamplePixel(x, y - 1);
                 }
                 supersampleCurrent();
             } else {
-                RowSupersampled[ix] = 0;
+                Supersampled(ix) = 0;
             }
         }
         if (PixelsInRow > 1 && x >= 1 && Differs(CurrentPixel(), PreviousPixel())) {
-            if (RowSupersampled[ix] == 0) supersampleCurrent();
-            if (RowSupersampled[ix - 1] == 0) {
+            if (Supersampled(ix) == 0) supersampleCurrent();
+            if (Supersampled(ix - 1) == 0) {
                 SetResult(PreviousPixel());
                 SupersamplePixel(x - 1, y);
                 Cache(x - 1, Result());
-                RowSupersampled[ix - 1] = 1;
+                Supersampled(ix - 1) = 1;
             }
         }
         SupersamplingActive = 0;

@@ -4,6 +4,8 @@
 // colour differs from the row above or from the left neighbour by more than AntialiasThreshold.
 // Both keep the colours of the rows above by column (RowCacheA..C and RowSupersampled).
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 class RowWorkers;
@@ -21,27 +23,40 @@ void AdaptiveAntialiasPixel();
 // in ResultColorR.., writes it into the picture and averages the depth and sparkle buffers too.
 void SupersamplePixel(int x, int y);
 
-// The row cache the calling thread works on: its own RowCacheA..C, or those of `owner`, the thread
-// that runs the pass, while this thread traces rows for it (null: its own again).
-struct AntialiasRowCache {
-    std::vector<double>* a = nullptr;
-    std::vector<double>* b = nullptr;
-    std::vector<double>* c = nullptr;
+// The row cache of rows worked on several threads at once: each column's cached colour and its
+// supersampled mark (RowSupersampled) on a cache line of its own, as neighbouring rows work
+// columns a step apart at the same time.
+struct alignas(64) SharedCacheColumn {
+    double r = 0, g = 0, b = 0;
+    std::uint8_t supersampled = 0;
 };
-AntialiasRowCache OwnAntialiasRowCache();
-void UseAntialiasRowCache(const AntialiasRowCache& owner);
+using SharedRowCache = std::vector<SharedCacheColumn>;
+// A shared cache holding this thread's RowCacheA..C and RowSupersampled, and those set from it.
+SharedRowCache ShareRowCache();
+void TakeBackRowCache(const SharedRowCache& shared);
+// The row cache the calling thread works on from now: `shared`, or its own again (null).
+void UseAntialiasRowCache(SharedRowCache* shared);
 
 // Rows anti-aliased on several threads at once. A row reaches a column (the anti-aliasing at it,
 // or a background pixel that caches its colour) only once the row before it has finished the
-// columns up to two beyond it: the pixels of the two rows that the column reads or writes are
-// then final, and the row before touches none of them again. `before` holds the first column the
-// row before has not finished (null for the first row of a pass), `own` the same of this row;
-// a stop of `workers` ends the wait, after which the row leaves the cache alone. With `watch` a
-// row that must wait watches the row before for a moment before it sleeps: for workers that
-// each have a core of their own, never for more workers than cores.
+// columns up to one beyond it: the pixels of the two rows that the column reads or writes are
+// then final, and the row before touches none of them again. `before` holds the progress of the
+// row before (null for the first row of a pass), `own` that of this row; a stop of `workers` ends
+// the wait, after which the row leaves the cache alone. With `watch` a row that must wait watches
+// the row before for a moment before it sleeps: for workers that each have a core of their own,
+// never for more workers than cores.
+//
+// A row's progress, on a cache line of its own: `column` is the first column the row has not
+// finished; `awaited` the column the row behind it sleeps until (none: the largest int), so that
+// the row wakes the row behind it once, when that column is reached, rather than at every column
+// it tells.
+struct alignas(64) AntialiasRowProgress {
+    std::atomic<int> column{std::numeric_limits<int>::min()};
+    std::atomic<int> awaited{std::numeric_limits<int>::max()};
+};
 struct AntialiasRowOrder {
-    const std::atomic<int>* before = nullptr;
-    std::atomic<int>* own = nullptr;
+    AntialiasRowProgress* before = nullptr;
+    AntialiasRowProgress* own = nullptr;
     const RowWorkers* workers = nullptr;
     bool watch = false;
 };

@@ -687,8 +687,7 @@ void TraceRowsOnWorkers(int progressStep) {
         before[i] = last;
         if (RowOnWorker(rows[i])) last = i;
     }
-    std::vector<std::atomic<int>> progress(n);
-    for (std::atomic<int>& p : progress) p.store(std::numeric_limits<int>::min(), std::memory_order_relaxed);
+    std::vector<AntialiasRowProgress> progress(n);
     std::vector<std::vector<std::uint8_t>> depths(Stereogram() ? n : 0);
     std::vector<PictureRowBackup> backups(n);
     std::vector<char> rowStarted(n, 0);
@@ -707,7 +706,7 @@ void TraceRowsOnWorkers(int progressStep) {
     // Rows waiting for the row before watch it only while each worker has a core of its own.
     const bool watch = threads <= UsableCoreCount();
     const RayThreadStatePointer state = TakeRayThreadState();
-    const AntialiasRowCache cache = OwnAntialiasRowCache();
+    SharedRowCache cache = ShareRowCache();
     std::vector<RayCounts> counts(static_cast<std::size_t>(threads));
     std::vector<char> started(static_cast<std::size_t>(threads), 0);
     RowWorkers workers;
@@ -715,7 +714,7 @@ void TraceRowsOnWorkers(int progressStep) {
         const auto w = static_cast<std::size_t>(worker);
         if (!started[w]) {
             GiveRayThreadState(*state);
-            UseAntialiasRowCache(cache);
+            UseAntialiasRowCache(&cache);
             RowBufferR.assign(columns + 1, 0);  // an autostereogram's depths
             StartRowFacetLists();
             RowFacetArrivals = arrivals;
@@ -756,6 +755,7 @@ void TraceRowsOnWorkers(int progressStep) {
         }
     }
     workers.Join();
+    TakeBackRowCache(cache);
     for (const RayCounts& c : counts) AddRayCounts(c);
     // A stop: the rows traced beyond the last one shown are put back (those above it that their
     // anti-aliasing changed stay, as on one thread the row being traced changes the row above).

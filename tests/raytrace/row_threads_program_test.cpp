@@ -130,8 +130,17 @@ struct PictureCase {
     std::function<void(const Scene& spheres, const Scene& mesh)> undo = {};
 };
 
-// Each case rendered on one thread and on four gives the same picture and the same count of
-// camera rays.
+// The anti-aliasing's row cache as a render leaves it (RowCacheA..C and RowSupersampled), for the
+// rows traced after it.
+std::vector<double> LeftRowCache() {
+    std::vector<double> left;
+    for (const auto* row : {&RowCacheA, &RowCacheB, &RowCacheC}) left.insert(left.end(), row->begin(), row->end());
+    left.insert(left.end(), RowSupersampled.begin(), RowSupersampled.end());
+    return left;
+}
+
+// Each case rendered on one thread and on four gives the same picture, the same count of camera
+// rays and the same row cache left behind.
 void ExpectSamePictures(const std::vector<PictureCase>& cases) {
     InProgram([&](plat::HeadlessHost&) {
         const auto [hw, hh] = SetUpCamera(Width, Height);
@@ -148,9 +157,11 @@ void ExpectSamePictures(const std::vector<PictureCase>& cases) {
             CameraRayCount = 0;
             const auto one = Still(1);
             const std::uint64_t oneCamera = CameraRayCount;
+            const std::vector<double> oneCache = LeftRowCache();
             CameraRayCount = 0;
             const auto four = Still(4);
             EXPECT_EQ(PixelsApart(one, four), 0) << c.name;
+            EXPECT_TRUE(LeftRowCache() == oneCache) << c.name << ": the row cache left for the rows after";
             EXPECT_EQ(CameraRayCount, oneCamera) << c.name << ": the workers' rays are counted";
             EXPECT_GT(LitPixels(one), Width * Height / c.litShare) << c.name;
             CameraRayCount = 0;

@@ -1,0 +1,85 @@
+// Anti-aliased rows on two threads: a row works a column only once the row before has finished
+// the next one, and a row asleep for the row before is woken by the column it waits for, not
+// only by the end of that row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <thread>
+
+#include "raytrace/antialiasing.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int Columns = 120;
+
+// The row before works its columns slowly, so that the row behind catches up with it and waits;
+// `finished` is the last column it has finished.
+void RowBefore(AntialiasRowProgress& own, std::atomic<int>& finished, int slowColumns,
+               const std::function<void(int)>& atColumn = {}) {
+    StartAntialiasRow({nullptr, &own, nullptr, false});
+    for (int x = 0; x < Columns; ++x) {
+        ASSERT_TRUE(ReachAntialiasColumn(x));
+        if (atColumn) atColumn(x);
+        if (x < slowColumns) std::this_thread::sleep_for(100us);
+        finished.store(x);
+    }
+    EndAntialiasRow();
+}
+
+TEST(AntialiasRowOrder, ARowWorksAColumnOnlyOnceTheRowBeforeFinishedTheNext) {
+    for (const bool watch : {false, true}) {
+        SCOPED_TRACE(watch ? "watching before sleeping" : "sleeping at once");
+        AntialiasRowProgress before, own;
+        std::atomic<int> finished{-1};
+        int early = 0;  // columns reached while the row before still worked the next one
+        std::thread first([&] { RowBefore(before, finished, Columns); });
+        std::thread second([&] {
+            StartAntialiasRow({&before, &own, nullptr, watch});
+            for (int x = 0; x < Columns; ++x) {
+                ASSERT_TRUE(ReachAntialiasColumn(x));
+                if (finished.load() < std::min(x + 1, Columns - 1)) ++early;
+            }
+            EndAntialiasRow();
+        });
+        first.join();
+        second.join();
+        EXPECT_EQ(early, 0);
+        EXPECT_EQ(before.column.load(), std::numeric_limits<int>::max()) << "the row before ended whole";
+    }
+}
+
+TEST(AntialiasRowOrder, ARowAsleepForTheRowBeforeWakesAtTheColumnItWaitsFor) {
+    // The row before stops at column 60 until the row behind has passed column 58, which it may
+    // only once the row before has reached 60: the row behind must be woken there.
+    AntialiasRowProgress before, own;
+    std::atomic<int> finished{-1}, behind{-1};
+    bool passed = false;
+    std::thread first([&] {
+        RowBefore(before, finished, 60, [&](int x) {
+            if (x != 60) return;
+            const auto until = std::chrono::steady_clock::now() + 5s;
+            while (behind.load() < 58 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100us);
+            passed = behind.load() >= 58;
+        });
+    });
+    std::thread second([&] {
+        StartAntialiasRow({&before, &own, nullptr, false});
+        for (int x = 0; x < Columns; ++x) {
+            ASSERT_TRUE(ReachAntialiasColumn(x));
+            behind.store(x);
+        }
+        EndAntialiasRow();
+    });
+    first.join();
+    second.join();
+    EXPECT_TRUE(passed) << "the row behind slept on past the column it waited for";
+    EXPECT_EQ(behind.load(), Columns - 1);
+}
+
+}  // namespace
