@@ -22,16 +22,40 @@
 
 namespace {
 
-// The photons a search skips (offered already, from the previous estimate), one byte per photon
-// of each map, kept by every thread for itself: the maps are read-only while rows are traced.
-thread_local std::vector<std::uint8_t> SearchMarks[2];
+// The photons a search skips (offered already, from the previous estimate): those whose mark
+// holds the search's own number, two bytes per photon of each map, kept by every thread for
+// itself (the maps are read-only while rows are traced). Every search takes a number no mark
+// holds, so marks are never cleared after a search; only when the numbers run out are they all
+// cleared and counted from 1 again.
+thread_local std::vector<std::uint16_t> SearchMarks[2];
+thread_local std::uint16_t LastSearchNumber = 0;
 
-std::uint8_t* SearchMarksOf(const PhotonRecord* map) {
+std::uint16_t NewSearchNumber() {
+    if (++LastSearchNumber == 0) {
+        for (std::vector<std::uint16_t>& marks : SearchMarks) std::fill(marks.begin(), marks.end(), 0);
+        LastSearchNumber = 1;
+    }
+    return LastSearchNumber;
+}
+
+std::uint16_t* SearchMarksOf(const PhotonRecord* map) {
     const bool caustic = map == CausticPhotonMap.data() && map != GlobalPhotonMap.data();
-    std::vector<std::uint8_t>& marks = SearchMarks[caustic ? 1 : 0];
+    std::vector<std::uint16_t>& marks = SearchMarks[caustic ? 1 : 0];
     const std::size_t size = caustic ? CausticPhotonMap.size() : GlobalPhotonMap.size();
     if (marks.size() < size) marks.resize(size, 0);
     return marks.data();
+}
+
+// The search points of map `which` (0 global, 1 caustic) for its records 0..count - 1: those
+// BalancePhotonMap made, or for a map filled without it a copy made now for this thread.
+const PhotonPoint* SearchPointsOf(const std::vector<PhotonRecord>& map, int which, std::int32_t count) {
+    const std::vector<PhotonPoint>& made = which ? CausticPhotonPoints : GlobalPhotonPoints;
+    const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
+    if (made.size() == n) return made.data();
+    thread_local std::vector<PhotonPoint> copy;
+    copy.resize(std::min(n, map.size()));
+    for (std::size_t i = 0; i < copy.size(); ++i) copy[i] = PointOfRecord(map[i]);
+    return copy.data();
 }
 
 // The map being estimated, chosen by CausticPhase when an estimate starts.
@@ -89,8 +113,9 @@ void SiftDown(double* distance, std::int32_t* heapIndex, std::int32_t k, std::in
 // One search of a map, its heap and radius held in locals while the kd-tree is walked: Begin
 // takes them from the thread's tables, End puts them back.
 struct PhotonSearch {
-    const PhotonRecord* map;
-    const std::uint8_t* marks;
+    const PhotonPoint* points;
+    const std::uint16_t* marks;
+    std::uint16_t number;  // the marks of the photons this search skips
     std::int32_t pool;
     double pointX, pointY, pointZ;
     double* distance;
@@ -103,9 +128,10 @@ struct PhotonSearch {
 
 double DistanceLimit(double radius) { return radius * radius * (1 + 1e-12); }
 
-PhotonSearch BeginSearch(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t pool) {
-    return {map,
+PhotonSearch BeginSearch(const PhotonPoint* points, const std::uint16_t* marks, std::int32_t pool) {
+    return {points,
             marks,
+            NewSearchNumber(),
             pool,
             CurrentPointX,
             CurrentPointY,
@@ -153,10 +179,8 @@ inline void AppendPhoton(PhotonSearch& s, std::int32_t index, double d) {
     }
 }
 
-// Whether a photon not yet taken lies nearer than the radius, with its distance in d.
-inline bool WithinRadius(PhotonSearch& s, std::int32_t index, double& d) {
-    if (s.marks[index]) return false;
-    const PhotonRecord& p = s.map[index];
+// Whether a photon at p lies nearer than the radius, with its distance in d.
+inline bool WithinRadius(PhotonSearch& s, const PhotonPoint& p, double& d) {
     ++s.tests;
     const double dx = p.PositionX - s.pointX, dy = p.PositionY - s.pointY, dz = p.PositionZ - s.pointZ;
     const double d2 = dx * dx + dy * dy + dz * dz;
@@ -167,19 +191,18 @@ inline bool WithinRadius(PhotonSearch& s, std::int32_t index, double& d) {
     return d < s.radius;
 }
 
+// Offers a photon not yet taken.
 inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
     double d = 0;
-    if (WithinRadius(s, index, d)) AcceptPhoton(s, index, d);
+    if (s.marks[index] != s.number && WithinRadius(s, s.points[index], d)) AcceptPhoton(s, index, d);
 }
 
-void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t index, std::int32_t pool) {
-    PhotonSearch s = BeginSearch(map, marks, pool);
-    OfferPhoton(s, index);
+void AddPhotonCandidate(const PhotonRecord* map, const std::uint16_t* marks, std::int32_t index, std::int32_t pool) {
+    PhotonSearch s = BeginSearch(nullptr, marks, pool);
+    double d = 0;
+    if (marks[index] != s.number && WithinRadius(s, PointOfRecord(map[index]), d)) AcceptPhoton(s, index, d);
     EndSearch(s);
 }
-
-// The split axis of a node's flags as 0 x, 1 y, 2 z (the lowest bit set wins), -1 for none.
-constexpr int SplitAxisOfFlags[8] = {-1, 0, 1, 0, 2, 0, 1, 0};
 
 // The walk both maps share: the near side first, then, when the split plane lies within the
 // radius, the node and the far side. The radius is read after the near side is searched, so a
@@ -202,8 +225,8 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, dou
             return;
         }
         const std::int32_t half = count / 2, node = start + half;
-        const PhotonRecord& n = s.map[node];
-        const int axis = SplitAxisOfFlags[n.Flags & 7];
+        const PhotonPoint& n = s.points[node];
+        const int axis = n.Axis;
         double b = 0;
         if (axis == 0) b = s.pointX - n.PositionX;
         if (axis == 1) b = s.pointY - n.PositionY;
@@ -222,9 +245,9 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, dou
     }
 }
 
-void SearchPhotonMap(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t pool, std::int32_t start,
+void SearchPhotonMap(const PhotonPoint* points, const std::uint16_t* marks, std::int32_t pool, std::int32_t start,
                      std::int32_t count) {
-    PhotonSearch s = BeginSearch(map, marks, pool);
+    PhotonSearch s = BeginSearch(points, marks, pool);
     WalkPhotonTree(s, start, count, 0, 0, 0);
     EndSearch(s);
 }
@@ -235,8 +258,8 @@ void SearchPhotonMap(const PhotonRecord* map, const std::uint8_t* marks, std::in
 // offered; returns the first seed not offered. The heap's count and farthest distance stay in
 // registers meanwhile.
 std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t step, std::int32_t seeds,
-                         std::uint8_t* marks) {
-    const PhotonRecord* map = s.map;
+                         std::uint16_t* marks) {
+    const PhotonPoint* points = s.points;
     const std::int32_t mapCount = Active.count, filling = s.pool - 1;
     const double x = s.pointX, y = s.pointY, z = s.pointZ, limit = s.limit, radius = s.radius;
     std::int32_t count = s.count;
@@ -245,10 +268,10 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     std::int32_t i = 1;
     for (; i <= seeds && count < filling; ++i) {
         const std::int32_t p = list[i * step];
-        if (p < 0 || p >= mapCount || marks[p]) continue;
-        marks[p] = 1;
+        if (p < 0 || p >= mapCount || marks[p] == s.number) continue;
+        marks[p] = s.number;
         ++tests;
-        const PhotonRecord& q = map[p];
+        const PhotonPoint& q = points[p];
         const double dx = q.PositionX - x, dy = q.PositionY - y, dz = q.PositionZ - z;
         const double d2 = dx * dx + dy * dy + dz * dz;
         if (d2 > limit) continue;
@@ -267,25 +290,21 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
 // the photons of the previous estimate there are offered first and skipped by the walk.
 void SearchActiveMap(std::int32_t depth, bool cached) {
     const PhotonRecord* map = Active.map->data();
-    std::uint8_t* marks = SearchMarksOf(map);
+    std::uint16_t* marks = SearchMarksOf(map);
     const std::int32_t seeds = cached ? PreviousNeighbourCount(depth, Active.which) : 0;
     // The previous list is a column of its table: entry i at list[i x step].
     const std::int32_t* list = seeds > 0 ? &(*Active.previous)(depth, 0) : nullptr;
     const std::size_t step = Active.previous->Stride(1);
     const std::int32_t mapCount = Active.count;
-    PhotonSearch s = BeginSearch(map, marks, Active.pool);
+    PhotonSearch s = BeginSearch(SearchPointsOf(*Active.map, Active.which, mapCount), marks, Active.pool);
     std::int32_t i = seeds > 0 ? AppendSeeds(s, list, step, seeds, marks) : 1;
     for (; i <= seeds; ++i) {
         const std::int32_t p = list[i * step];
         if (p < 0 || p >= mapCount) continue;
         OfferPhoton(s, p);
-        marks[p] = 1;
+        marks[p] = s.number;
     }
     WalkPhotonTree(s, 0, mapCount, 0, 0, 0);
-    for (std::int32_t i = 1; i <= seeds; ++i) {
-        const std::int32_t p = list[i * step];
-        if (p >= 0 && p < mapCount) marks[p] = 0;
-    }
     EndSearch(s);
 }
 
@@ -451,7 +470,7 @@ void CreatePhotonGatherTables() {
 }
 
 void ReleasePhotonGatherTables() {
-    for (std::vector<std::uint8_t>& marks : SearchMarks) std::vector<std::uint8_t>().swap(marks);
+    for (std::vector<std::uint16_t>& marks : SearchMarks) std::vector<std::uint16_t>().swap(marks);
     std::vector<double>().swap(PhotonHeapDistance);
     std::vector<std::int32_t>().swap(PhotonHeapIndex);
     std::vector<GatherPhotonEntry>().swap(GatherPhotonList);
@@ -470,12 +489,13 @@ void ReleasePhotonGatherTables() {
 }
 
 void SearchGlobalPhotonMap(std::int32_t start, std::int32_t count) {
-    SearchPhotonMap(GlobalPhotonMap.data(), SearchMarksOf(GlobalPhotonMap.data()), PhotonMapPoolNo, start, count);
+    SearchPhotonMap(SearchPointsOf(GlobalPhotonMap, 0, GlobalPhotonCount), SearchMarksOf(GlobalPhotonMap.data()),
+                    PhotonMapPoolNo, start, count);
 }
 
 void SearchCausticPhotonMap(std::int32_t start, std::int32_t count) {
-    SearchPhotonMap(CausticPhotonMap.data(), SearchMarksOf(CausticPhotonMap.data()), CausticPhotonMapPoolNo, start,
-                    count);
+    SearchPhotonMap(SearchPointsOf(CausticPhotonMap, 1, CausticPhotonCount), SearchMarksOf(CausticPhotonMap.data()),
+                    CausticPhotonMapPoolNo, start, count);
 }
 
 void AddGlobalPhotonCandidate(std::int32_t index) {

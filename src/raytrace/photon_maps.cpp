@@ -196,6 +196,8 @@ void BuildPhotonMaps() {
 void ReleasePhotonMaps() {
     GlobalPhotonMap = {};
     CausticPhotonMap = {};
+    GlobalPhotonPoints = {};
+    CausticPhotonPoints = {};
     GlobalPhotonCount = 0;
     CausticPhotonCount = 0;
     GlobalPhotonCapacity = CausticPhotonCapacity = -1;
