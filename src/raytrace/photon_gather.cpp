@@ -204,6 +204,13 @@ void AddPhotonCandidate(const PhotonRecord* map, const std::uint16_t* marks, std
     EndSearch(s);
 }
 
+// A far side set aside while the near side is walked: its node, its range, the node's distance
+// from the point along its split axis and the gaps of the box around both sides.
+struct FarSide {
+    std::int32_t node, start, count, axis;
+    double gap, gapX, gapY, gapZ;
+};
+
 // The walk both maps share: the near side first, then, when the split plane lies within the
 // radius, the node and the far side. The radius is read after the near side is searched, so a
 // heap that filled up meanwhile prunes the far side harder. A far side whose box lies wholly
@@ -213,35 +220,41 @@ void AddPhotonCandidate(const PhotonRecord* map, const std::uint16_t* marks, std
 // candidates' test computes it: |point - split| of the node that bounds the box on that side, 0
 // while the point lies within the box's extent. Every photon of the subtree has its computed
 // offset on each axis at least this large, so its computed squared distance at least the sum of
-// their squares. They are passed one by one, in registers: a record of the three would be
-// copied through memory on every call.
+// their squares. The far sides wait on a stack of the walk's own, one per level (a range halves
+// at every level), and are taken up last first, as a recursion would return to them.
 void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, double gapX, double gapY, double gapZ) {
-    // The far side is walked by the loop, on this call's own copies of the gaps.
+    FarSide waiting[64];
+    int top = 0;
     for (;;) {
-        if (count <= 0) return;
-        if (count <= 2) {
-            OfferPhoton(s, start);
-            if (count == 2) OfferPhoton(s, start + 1);
-            return;
+        while (count > 2) {
+            const std::int32_t half = count / 2, node = start + half;
+            const PhotonPoint& n = s.points[node];
+            const int axis = n.Axis;
+            double b = 0;
+            if (axis == 0) b = s.pointX - n.PositionX;
+            if (axis == 1) b = s.pointY - n.PositionY;
+            if (axis == 2) b = s.pointZ - n.PositionZ;
+            const bool left = b <= 0;
+            waiting[top++] = {node, left ? node + 1 : start, left ? count - half - 1 : half, axis, std::fabs(b),
+                              gapX, gapY, gapZ};
+            start = left ? start : node + 1;
+            count = left ? half : count - half - 1;
         }
-        const std::int32_t half = count / 2, node = start + half;
-        const PhotonPoint& n = s.points[node];
-        const int axis = n.Axis;
-        double b = 0;
-        if (axis == 0) b = s.pointX - n.PositionX;
-        if (axis == 1) b = s.pointY - n.PositionY;
-        if (axis == 2) b = s.pointZ - n.PositionZ;
-        const bool left = b <= 0;
-        WalkPhotonTree(s, left ? start : node + 1, left ? half : count - half - 1, gapX, gapY, gapZ);
-        const double gap = std::fabs(b);
-        if (!(gap <= s.radius)) return;
-        gapX = axis == 0 ? gap : gapX;
-        gapY = axis == 1 ? gap : gapY;
-        gapZ = axis == 2 ? gap : gapZ;
-        if (gapX * gapX + gapY * gapY + gapZ * gapZ > s.limit) return;
-        OfferPhoton(s, node);
-        start = left ? node + 1 : start;
-        count = left ? count - half - 1 : half;
+        if (count >= 1) OfferPhoton(s, start);
+        if (count == 2) OfferPhoton(s, start + 1);
+        // The last far side set aside whose box reaches within the radius.
+        for (;;) {
+            if (top == 0) return;
+            const FarSide& f = waiting[--top];
+            if (!(f.gap <= s.radius)) continue;
+            gapX = f.axis == 0 ? f.gap : f.gapX;
+            gapY = f.axis == 1 ? f.gap : f.gapY;
+            gapZ = f.axis == 2 ? f.gap : f.gapZ;
+            if (gapX * gapX + gapY * gapY + gapZ * gapZ > s.limit) continue;
+            OfferPhoton(s, f.node);
+            start = f.start, count = f.count;
+            break;
+        }
     }
 }
 
