@@ -191,9 +191,26 @@ inline bool WithinRadius(PhotonSearch& s, const PhotonPoint& p, double& d) {
     return d < s.radius;
 }
 
-// Offers a photon not yet taken.
+// Offers a photon not yet taken. While the heap is two or more short of full, a photon taken is
+// appended where AcceptPhoton would append it, and the tests of WithinRadius decide without
+// jumps (they fall at random in the walk's order): every photon is written at the next free
+// entry, which only a photon taken keeps.
 inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
     double d = 0;
+    if (s.count < s.pool - 1) {
+        const PhotonPoint& p = s.points[index];
+        const double dx = p.PositionX - s.pointX, dy = p.PositionY - s.pointY, dz = p.PositionZ - s.pointZ;
+        const double d2 = dx * dx + dy * dy + dz * dz;
+        d = std::sqrt(d2);
+        const bool unmarked = s.marks[index] != s.number;
+        const bool taken = unmarked & !(d2 > s.limit) & (d < s.radius);
+        s.tests += unmarked;
+        s.distance[s.count + 1] = d;
+        s.heapIndex[s.count + 1] = index;
+        s.maxDistance = std::max(s.maxDistance, taken ? d : s.maxDistance);
+        s.count += taken;
+        return;
+    }
     if (s.marks[index] != s.number && WithinRadius(s, s.points[index], d)) AcceptPhoton(s, index, d);
 }
 
@@ -555,9 +572,25 @@ double PhotonCoverage(bool frameReady) {
         if (std::fabs(guess - whole) < 0.5 - 1e-9) return std::clamp(whole, 0, g);
         return std::clamp(NearestWhole(c + scaled / r), 0, g);
     };
+    // Both axes at once in SSE2 lanes (A low, B high), each lane the products, sums and rounding
+    // of cellAlong in its order; a lane that lands near a half takes cellAlong itself.
+    const __m128d axisX = _mm_set_pd(DiscAxisBX, DiscAxisAX), axisY = _mm_set_pd(DiscAxisBY, DiscAxisAY);
+    const __m128d axisZ = _mm_set_pd(DiscAxisBZ, DiscAxisAZ), centre = _mm_set1_pd(c), scale = _mm_set1_pd(perR);
+    const __m128d shift = _mm_set1_pd(6755399441055744.0), sign = _mm_set1_pd(-0.0), near = _mm_set1_pd(0.5 - 1e-9);
     const auto cellOf = [&](const GatherPhotonEntry& e, int& x, int& y) {
-        x = cellAlong(DiscAxisAX * e.OffsetX + DiscAxisAY * e.OffsetY + DiscAxisAZ * e.OffsetZ);
-        y = cellAlong(DiscAxisBX * e.OffsetX + DiscAxisBY * e.OffsetY + DiscAxisBZ * e.OffsetZ);
+        const __m128d along = _mm_add_pd(
+            _mm_add_pd(_mm_mul_pd(axisX, _mm_set1_pd(e.OffsetX)), _mm_mul_pd(axisY, _mm_set1_pd(e.OffsetY))),
+            _mm_mul_pd(axisZ, _mm_set1_pd(e.OffsetZ)));
+        const __m128d guess = _mm_add_pd(centre, _mm_mul_pd(_mm_mul_pd(along, centre), scale));
+        const __m128i whole = _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(guess, shift), shift));
+        const __m128d off = _mm_andnot_pd(sign, _mm_sub_pd(guess, _mm_cvtepi32_pd(whole)));
+        if (_mm_movemask_pd(_mm_cmplt_pd(off, near)) == 3) {
+            x = std::clamp(_mm_cvtsi128_si32(whole), 0, g);
+            y = std::clamp(_mm_cvtsi128_si32(_mm_srli_si128(whole, 4)), 0, g);
+            return;
+        }
+        x = cellAlong(_mm_cvtsd_f64(along));
+        y = cellAlong(_mm_cvtsd_f64(_mm_unpackhi_pd(along, along)));
     };
     if (g < 64 && side < 64) {
         // Grids up to 64 cells wide as one bit row per grid row: a photon marks its cell, the
@@ -584,7 +617,9 @@ double PhotonCoverage(bool frameReady) {
             int x = 0, y = 0;
             cellOf(kept[i], x, y);
             std::uint64_t* rows = coveredRows + y;
-            if (x >= stamp) {
+            if (side == 3 && x >= 1) {  // the stamp of most estimates, in line
+                rows[0] |= stampRows[0] << (x - 1), rows[1] |= stampRows[1] << (x - 1), rows[2] |= stampRows[2] << (x - 1);
+            } else if (x >= stamp) {
                 for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] << (x - stamp);
             } else {
                 for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] >> (stamp - x);
