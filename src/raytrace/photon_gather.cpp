@@ -252,8 +252,8 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, dou
             if (axis == 1) b = s.pointY - n.PositionY;
             if (axis == 2) b = s.pointZ - n.PositionZ;
             const bool left = b <= 0;
-            waiting[top++] = {node, left ? node + 1 : start, left ? count - half - 1 : half, axis, std::fabs(b),
-                              gapX, gapY, gapZ};
+            waiting[top++] = {
+                node, left ? node + 1 : start, left ? count - half - 1 : half, axis, std::fabs(b), gapX, gapY, gapZ};
             start = left ? start : node + 1;
             count = left ? half : count - half - 1;
         }
@@ -578,9 +578,9 @@ double PhotonCoverage(bool frameReady) {
     const __m128d axisZ = _mm_set_pd(DiscAxisBZ, DiscAxisAZ), centre = _mm_set1_pd(c), scale = _mm_set1_pd(perR);
     const __m128d shift = _mm_set1_pd(6755399441055744.0), sign = _mm_set1_pd(-0.0), near = _mm_set1_pd(0.5 - 1e-9);
     const auto cellOf = [&](const GatherPhotonEntry& e, int& x, int& y) {
-        const __m128d along = _mm_add_pd(
-            _mm_add_pd(_mm_mul_pd(axisX, _mm_set1_pd(e.OffsetX)), _mm_mul_pd(axisY, _mm_set1_pd(e.OffsetY))),
-            _mm_mul_pd(axisZ, _mm_set1_pd(e.OffsetZ)));
+        const __m128d along =
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(axisX, _mm_set1_pd(e.OffsetX)), _mm_mul_pd(axisY, _mm_set1_pd(e.OffsetY))),
+                       _mm_mul_pd(axisZ, _mm_set1_pd(e.OffsetZ)));
         const __m128d guess = _mm_add_pd(centre, _mm_mul_pd(_mm_mul_pd(along, centre), scale));
         const __m128i whole = _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(guess, shift), shift));
         const __m128d off = _mm_andnot_pd(sign, _mm_sub_pd(guess, _mm_cvtepi32_pd(whole)));
@@ -618,7 +618,9 @@ double PhotonCoverage(bool frameReady) {
             cellOf(kept[i], x, y);
             std::uint64_t* rows = coveredRows + y;
             if (side == 3 && x >= 1) {  // the stamp of most estimates, in line
-                rows[0] |= stampRows[0] << (x - 1), rows[1] |= stampRows[1] << (x - 1), rows[2] |= stampRows[2] << (x - 1);
+                rows[0] |= stampRows[0] << (x - 1);
+                rows[1] |= stampRows[1] << (x - 1);
+                rows[2] |= stampRows[2] << (x - 1);
             } else if (x >= stamp) {
                 for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] << (x - stamp);
             } else {

@@ -265,7 +265,8 @@ TEST_F(PhotonGatherTest, MarksOfEarlierSearchesHideNothingOnceTheirNumbersComeRo
     {
         std::vector<std::pair<double, V>> all;
         for (const PhotonRecord& r : GlobalPhotonMap)
-            if (DistanceOf(r, p) < GlobalGatherRadius) all.push_back({DistanceOf(r, p), {r.PositionX, r.PositionY, r.PositionZ}});
+            if (DistanceOf(r, p) < GlobalGatherRadius)
+                all.push_back({DistanceOf(r, p), {r.PositionX, r.PositionY, r.PositionZ}});
         std::sort(all.begin(), all.end());
         for (int i = 0; i < std::min<int>(40, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
     }
