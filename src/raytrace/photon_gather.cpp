@@ -191,26 +191,9 @@ inline bool WithinRadius(PhotonSearch& s, const PhotonPoint& p, double& d) {
     return d < s.radius;
 }
 
-// Offers a photon not yet taken. While the heap is two or more short of full, a photon taken is
-// appended where AcceptPhoton would append it, and the tests of WithinRadius decide without
-// jumps (they fall at random in the walk's order): every photon is written at the next free
-// entry, which only a photon taken keeps.
+// Offers a photon not yet taken.
 inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
     double d = 0;
-    if (s.count < s.pool - 1) {
-        const PhotonPoint& p = s.points[index];
-        const double dx = p.PositionX - s.pointX, dy = p.PositionY - s.pointY, dz = p.PositionZ - s.pointZ;
-        const double d2 = dx * dx + dy * dy + dz * dz;
-        d = std::sqrt(d2);
-        const bool unmarked = s.marks[index] != s.number;
-        const bool taken = unmarked & !(d2 > s.limit) & (d < s.radius);
-        s.tests += unmarked;
-        s.distance[s.count + 1] = d;
-        s.heapIndex[s.count + 1] = index;
-        s.maxDistance = std::max(s.maxDistance, taken ? d : s.maxDistance);
-        s.count += taken;
-        return;
-    }
     if (s.marks[index] != s.number && WithinRadius(s, s.points[index], d)) AcceptPhoton(s, index, d);
 }
 
