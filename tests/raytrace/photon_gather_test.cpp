@@ -984,6 +984,30 @@ TEST_F(PhotonGatherTest, KeptMapsAreRebalancedWithoutShootingAndForgetTheirNeigh
     PhotonMapsBuilt = 0;
 }
 
+// A kept map moved as a whole (its tree still in order) and not balanced again, the balancing
+// stopped: its search finds the nearest photons where the records lie now.
+TEST_F(PhotonGatherTest, KeptMapLeftUnbalancedByAStopIsSearchedWhereItsRecordsLie) {
+    Pools(30, 10);
+    Fill(SeededFloor(500, 13));
+    for (PhotonRecord& r : GlobalPhotonMap) r.PositionX += 3, r.PositionZ -= 2;
+    PhotonMapsBuilt = 255;
+    CancelMark = "Q";
+    BuildPhotonMaps();
+    CancelMark.clear();
+    const V p{2, 1, -1};
+    std::vector<std::pair<double, V>> all;
+    for (const PhotonRecord& r : GlobalPhotonMap)
+        if (DistanceOf(r, p) < GlobalGatherRadius)
+            all.push_back({DistanceOf(r, p), {r.PositionX, r.PositionY, r.PositionZ}});
+    std::sort(all.begin(), all.end());
+    std::set<V> nearest;
+    for (int i = 0; i < std::min<int>(30, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
+    At(p, 6);
+    EstimatePhotonMap(false);
+    EXPECT_EQ(HeapPositions(GlobalPhotonMap), nearest);
+    PhotonMapsBuilt = 0;
+}
+
 TEST_F(PhotonGatherTest, FirstBuildWithoutGeometryLeavesEmptyMapsAndMakesTheTables) {
     const std::int32_t objects = ObjectCount;
     ObjectCount = 0;
