@@ -50,7 +50,9 @@ std::vector<PhotonRecord>& SelectedPhotonMap() { return (CausticPhase & 1) ? Cau
 
 std::int32_t SelectedPhotonCount() { return (CausticPhase & 1) ? CausticPhotonCount : GlobalPhotonCount; }
 
-void BalancePhotonMap(int depth, std::int32_t start, std::int32_t count, std::uint8_t parentAxis) {
+namespace {
+
+void BalanceRange(int depth, std::int32_t start, std::int32_t count, std::uint8_t parentAxis) {
     if (depth > BalanceProgressDepth) {
         BalanceProgressDepth = depth;
         SetPhotonProgressValue(depth);
@@ -70,8 +72,23 @@ void BalancePhotonMap(int depth, std::int32_t start, std::int32_t count, std::ui
     }
     const std::int32_t half = count / 2;
     map[start + half].Flags = axis;
-    BalancePhotonMap(depth + 1, start, half, axis);
-    BalancePhotonMap(depth + 1, start + half + 1, count - half - 1, axis);
+    BalanceRange(depth + 1, start, half, axis);
+    BalanceRange(depth + 1, start + half + 1, count - half - 1, axis);
+}
+
+}  // namespace
+
+void BalancePhotonMap(int depth, std::int32_t start, std::int32_t count, std::uint8_t parentAxis) {
+    BalanceRange(depth, start, count, parentAxis);
+    if (depth == 0) MakePhotonPoints(start + std::max(count, 0));
+}
+
+void MakePhotonPoints(std::int32_t count) {
+    const std::vector<PhotonRecord>& map = SelectedPhotonMap();
+    std::vector<PhotonPoint>& points = (CausticPhase & 1) ? CausticPhotonPoints : GlobalPhotonPoints;
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), map.size());
+    points.resize(n);
+    for (std::size_t i = 0; i < n; ++i) points[i] = PointOfRecord(map[i]);
 }
 
 std::int32_t PartitionPhotons(std::int32_t first, std::int32_t last) {

@@ -25,8 +25,11 @@ std::int32_t SelectedPhotonCount();
 
 // Turns records start..start + count - 1 of the selected map into a kd-tree; a range whose
 // split axis equals parentAxis is already ordered by it and is not sorted again. Returns early
-// (tree unfinished) once CancelMark holds "Q".
+// (tree unfinished) once CancelMark holds "Q". The call at depth 0 then makes the map's search
+// points (photon_records.h) for its records 0..start + count - 1.
 void BalancePhotonMap(int depth, std::int32_t start, std::int32_t count, std::uint8_t parentAxis);
+// The search points of the selected map's records 0..count - 1, made afresh.
+void MakePhotonPoints(std::int32_t count);
 // Sorts records first..last of the selected map by the PhotonSortAxis coordinate: a quicksort
 // on the explicit stack SortStack that always defers the larger part.
 void SortPhotonRange(std::int32_t first, std::int32_t last);

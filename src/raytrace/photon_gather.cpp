@@ -22,16 +22,40 @@
 
 namespace {
 
-// The photons a search skips (offered already, from the previous estimate), one byte per photon
-// of each map, kept by every thread for itself: the maps are read-only while rows are traced.
-thread_local std::vector<std::uint8_t> SearchMarks[2];
+// The photons a search skips (offered already, from the previous estimate): those whose mark
+// holds the search's own number, two bytes per photon of each map, kept by every thread for
+// itself (the maps are read-only while rows are traced). Every search takes a number no mark
+// holds, so marks are never cleared after a search; only when the numbers run out are they all
+// cleared and counted from 1 again.
+thread_local std::vector<std::uint16_t> SearchMarks[2];
+thread_local std::uint16_t LastSearchNumber = 0;
 
-std::uint8_t* SearchMarksOf(const PhotonRecord* map) {
+std::uint16_t NewSearchNumber() {
+    if (++LastSearchNumber == 0) {
+        for (std::vector<std::uint16_t>& marks : SearchMarks) std::fill(marks.begin(), marks.end(), 0);
+        LastSearchNumber = 1;
+    }
+    return LastSearchNumber;
+}
+
+std::uint16_t* SearchMarksOf(const PhotonRecord* map) {
     const bool caustic = map == CausticPhotonMap.data() && map != GlobalPhotonMap.data();
-    std::vector<std::uint8_t>& marks = SearchMarks[caustic ? 1 : 0];
+    std::vector<std::uint16_t>& marks = SearchMarks[caustic ? 1 : 0];
     const std::size_t size = caustic ? CausticPhotonMap.size() : GlobalPhotonMap.size();
     if (marks.size() < size) marks.resize(size, 0);
     return marks.data();
+}
+
+// The search points of map `which` (0 global, 1 caustic) for its records 0..count - 1: those
+// BalancePhotonMap made, or for a map filled without it a copy made now for this thread.
+const PhotonPoint* SearchPointsOf(const std::vector<PhotonRecord>& map, int which, std::int32_t count) {
+    const std::vector<PhotonPoint>& made = which ? CausticPhotonPoints : GlobalPhotonPoints;
+    const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
+    if (made.size() == n) return made.data();
+    thread_local std::vector<PhotonPoint> copy;
+    copy.resize(std::min(n, map.size()));
+    for (std::size_t i = 0; i < copy.size(); ++i) copy[i] = PointOfRecord(map[i]);
+    return copy.data();
 }
 
 // The map being estimated, chosen by CausticPhase when an estimate starts.
@@ -89,8 +113,9 @@ void SiftDown(double* distance, std::int32_t* heapIndex, std::int32_t k, std::in
 // One search of a map, its heap and radius held in locals while the kd-tree is walked: Begin
 // takes them from the thread's tables, End puts them back.
 struct PhotonSearch {
-    const PhotonRecord* map;
-    const std::uint8_t* marks;
+    const PhotonPoint* points;
+    const std::uint16_t* marks;
+    std::uint16_t number;  // the marks of the photons this search skips
     std::int32_t pool;
     double pointX, pointY, pointZ;
     double* distance;
@@ -103,9 +128,10 @@ struct PhotonSearch {
 
 double DistanceLimit(double radius) { return radius * radius * (1 + 1e-12); }
 
-PhotonSearch BeginSearch(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t pool) {
-    return {map,
+PhotonSearch BeginSearch(const PhotonPoint* points, const std::uint16_t* marks, std::int32_t pool) {
+    return {points,
             marks,
+            NewSearchNumber(),
             pool,
             CurrentPointX,
             CurrentPointY,
@@ -153,10 +179,8 @@ inline void AppendPhoton(PhotonSearch& s, std::int32_t index, double d) {
     }
 }
 
-// Whether a photon not yet taken lies nearer than the radius, with its distance in d.
-inline bool WithinRadius(PhotonSearch& s, std::int32_t index, double& d) {
-    if (s.marks[index]) return false;
-    const PhotonRecord& p = s.map[index];
+// Whether a photon at p lies nearer than the radius, with its distance in d.
+inline bool WithinRadius(PhotonSearch& s, const PhotonPoint& p, double& d) {
     ++s.tests;
     const double dx = p.PositionX - s.pointX, dy = p.PositionY - s.pointY, dz = p.PositionZ - s.pointZ;
     const double d2 = dx * dx + dy * dy + dz * dz;
@@ -167,19 +191,25 @@ inline bool WithinRadius(PhotonSearch& s, std::int32_t index, double& d) {
     return d < s.radius;
 }
 
+// Offers a photon not yet taken.
 inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
     double d = 0;
-    if (WithinRadius(s, index, d)) AcceptPhoton(s, index, d);
+    if (s.marks[index] != s.number && WithinRadius(s, s.points[index], d)) AcceptPhoton(s, index, d);
 }
 
-void AddPhotonCandidate(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t index, std::int32_t pool) {
-    PhotonSearch s = BeginSearch(map, marks, pool);
-    OfferPhoton(s, index);
+void AddPhotonCandidate(const PhotonRecord* map, const std::uint16_t* marks, std::int32_t index, std::int32_t pool) {
+    PhotonSearch s = BeginSearch(nullptr, marks, pool);
+    double d = 0;
+    if (marks[index] != s.number && WithinRadius(s, PointOfRecord(map[index]), d)) AcceptPhoton(s, index, d);
     EndSearch(s);
 }
 
-// The split axis of a node's flags as 0 x, 1 y, 2 z (the lowest bit set wins), -1 for none.
-constexpr int SplitAxisOfFlags[8] = {-1, 0, 1, 0, 2, 0, 1, 0};
+// A far side set aside while the near side is walked: its node, its range, the node's distance
+// from the point along its split axis and the gaps of the box around both sides.
+struct FarSide {
+    std::int32_t node, start, count, axis;
+    double gap, gapX, gapY, gapZ;
+};
 
 // The walk both maps share: the near side first, then, when the split plane lies within the
 // radius, the node and the far side. The radius is read after the near side is searched, so a
@@ -190,41 +220,47 @@ constexpr int SplitAxisOfFlags[8] = {-1, 0, 1, 0, 2, 0, 1, 0};
 // candidates' test computes it: |point - split| of the node that bounds the box on that side, 0
 // while the point lies within the box's extent. Every photon of the subtree has its computed
 // offset on each axis at least this large, so its computed squared distance at least the sum of
-// their squares. They are passed one by one, in registers: a record of the three would be
-// copied through memory on every call.
+// their squares. The far sides wait on a stack of the walk's own, one per level (a range halves
+// at every level), and are taken up last first, as a recursion would return to them.
 void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, double gapX, double gapY, double gapZ) {
-    // The far side is walked by the loop, on this call's own copies of the gaps.
+    FarSide waiting[64];
+    int top = 0;
     for (;;) {
-        if (count <= 0) return;
-        if (count <= 2) {
-            OfferPhoton(s, start);
-            if (count == 2) OfferPhoton(s, start + 1);
-            return;
+        while (count > 2) {
+            const std::int32_t half = count / 2, node = start + half;
+            const PhotonPoint& n = s.points[node];
+            const int axis = n.Axis;
+            double b = 0;
+            if (axis == 0) b = s.pointX - n.PositionX;
+            if (axis == 1) b = s.pointY - n.PositionY;
+            if (axis == 2) b = s.pointZ - n.PositionZ;
+            const bool left = b <= 0;
+            waiting[top++] = {
+                node, left ? node + 1 : start, left ? count - half - 1 : half, axis, std::fabs(b), gapX, gapY, gapZ};
+            start = left ? start : node + 1;
+            count = left ? half : count - half - 1;
         }
-        const std::int32_t half = count / 2, node = start + half;
-        const PhotonRecord& n = s.map[node];
-        const int axis = SplitAxisOfFlags[n.Flags & 7];
-        double b = 0;
-        if (axis == 0) b = s.pointX - n.PositionX;
-        if (axis == 1) b = s.pointY - n.PositionY;
-        if (axis == 2) b = s.pointZ - n.PositionZ;
-        const bool left = b <= 0;
-        WalkPhotonTree(s, left ? start : node + 1, left ? half : count - half - 1, gapX, gapY, gapZ);
-        const double gap = std::fabs(b);
-        if (!(gap <= s.radius)) return;
-        gapX = axis == 0 ? gap : gapX;
-        gapY = axis == 1 ? gap : gapY;
-        gapZ = axis == 2 ? gap : gapZ;
-        if (gapX * gapX + gapY * gapY + gapZ * gapZ > s.limit) return;
-        OfferPhoton(s, node);
-        start = left ? node + 1 : start;
-        count = left ? count - half - 1 : half;
+        if (count >= 1) OfferPhoton(s, start);
+        if (count == 2) OfferPhoton(s, start + 1);
+        // The last far side set aside whose box reaches within the radius.
+        for (;;) {
+            if (top == 0) return;
+            const FarSide& f = waiting[--top];
+            if (!(f.gap <= s.radius)) continue;
+            gapX = f.axis == 0 ? f.gap : f.gapX;
+            gapY = f.axis == 1 ? f.gap : f.gapY;
+            gapZ = f.axis == 2 ? f.gap : f.gapZ;
+            if (gapX * gapX + gapY * gapY + gapZ * gapZ > s.limit) continue;
+            OfferPhoton(s, f.node);
+            start = f.start, count = f.count;
+            break;
+        }
     }
 }
 
-void SearchPhotonMap(const PhotonRecord* map, const std::uint8_t* marks, std::int32_t pool, std::int32_t start,
+void SearchPhotonMap(const PhotonPoint* points, const std::uint16_t* marks, std::int32_t pool, std::int32_t start,
                      std::int32_t count) {
-    PhotonSearch s = BeginSearch(map, marks, pool);
+    PhotonSearch s = BeginSearch(points, marks, pool);
     WalkPhotonTree(s, start, count, 0, 0, 0);
     EndSearch(s);
 }
@@ -235,8 +271,8 @@ void SearchPhotonMap(const PhotonRecord* map, const std::uint8_t* marks, std::in
 // offered; returns the first seed not offered. The heap's count and farthest distance stay in
 // registers meanwhile.
 std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t step, std::int32_t seeds,
-                         std::uint8_t* marks) {
-    const PhotonRecord* map = s.map;
+                         std::uint16_t* marks) {
+    const PhotonPoint* points = s.points;
     const std::int32_t mapCount = Active.count, filling = s.pool - 1;
     const double x = s.pointX, y = s.pointY, z = s.pointZ, limit = s.limit, radius = s.radius;
     std::int32_t count = s.count;
@@ -245,10 +281,10 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     std::int32_t i = 1;
     for (; i <= seeds && count < filling; ++i) {
         const std::int32_t p = list[i * step];
-        if (p < 0 || p >= mapCount || marks[p]) continue;
-        marks[p] = 1;
+        if (p < 0 || p >= mapCount || marks[p] == s.number) continue;
+        marks[p] = s.number;
         ++tests;
-        const PhotonRecord& q = map[p];
+        const PhotonPoint& q = points[p];
         const double dx = q.PositionX - x, dy = q.PositionY - y, dz = q.PositionZ - z;
         const double d2 = dx * dx + dy * dy + dz * dz;
         if (d2 > limit) continue;
@@ -267,25 +303,21 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
 // the photons of the previous estimate there are offered first and skipped by the walk.
 void SearchActiveMap(std::int32_t depth, bool cached) {
     const PhotonRecord* map = Active.map->data();
-    std::uint8_t* marks = SearchMarksOf(map);
+    std::uint16_t* marks = SearchMarksOf(map);
     const std::int32_t seeds = cached ? PreviousNeighbourCount(depth, Active.which) : 0;
     // The previous list is a column of its table: entry i at list[i x step].
     const std::int32_t* list = seeds > 0 ? &(*Active.previous)(depth, 0) : nullptr;
     const std::size_t step = Active.previous->Stride(1);
     const std::int32_t mapCount = Active.count;
-    PhotonSearch s = BeginSearch(map, marks, Active.pool);
+    PhotonSearch s = BeginSearch(SearchPointsOf(*Active.map, Active.which, mapCount), marks, Active.pool);
     std::int32_t i = seeds > 0 ? AppendSeeds(s, list, step, seeds, marks) : 1;
     for (; i <= seeds; ++i) {
         const std::int32_t p = list[i * step];
         if (p < 0 || p >= mapCount) continue;
         OfferPhoton(s, p);
-        marks[p] = 1;
+        marks[p] = s.number;
     }
     WalkPhotonTree(s, 0, mapCount, 0, 0, 0);
-    for (std::int32_t i = 1; i <= seeds; ++i) {
-        const std::int32_t p = list[i * step];
-        if (p >= 0 && p < mapCount) marks[p] = 0;
-    }
     EndSearch(s);
 }
 
@@ -451,7 +483,7 @@ void CreatePhotonGatherTables() {
 }
 
 void ReleasePhotonGatherTables() {
-    for (std::vector<std::uint8_t>& marks : SearchMarks) std::vector<std::uint8_t>().swap(marks);
+    for (std::vector<std::uint16_t>& marks : SearchMarks) std::vector<std::uint16_t>().swap(marks);
     std::vector<double>().swap(PhotonHeapDistance);
     std::vector<std::int32_t>().swap(PhotonHeapIndex);
     std::vector<GatherPhotonEntry>().swap(GatherPhotonList);
@@ -470,12 +502,13 @@ void ReleasePhotonGatherTables() {
 }
 
 void SearchGlobalPhotonMap(std::int32_t start, std::int32_t count) {
-    SearchPhotonMap(GlobalPhotonMap.data(), SearchMarksOf(GlobalPhotonMap.data()), PhotonMapPoolNo, start, count);
+    SearchPhotonMap(SearchPointsOf(GlobalPhotonMap, 0, GlobalPhotonCount), SearchMarksOf(GlobalPhotonMap.data()),
+                    PhotonMapPoolNo, start, count);
 }
 
 void SearchCausticPhotonMap(std::int32_t start, std::int32_t count) {
-    SearchPhotonMap(CausticPhotonMap.data(), SearchMarksOf(CausticPhotonMap.data()), CausticPhotonMapPoolNo, start,
-                    count);
+    SearchPhotonMap(SearchPointsOf(CausticPhotonMap, 1, CausticPhotonCount), SearchMarksOf(CausticPhotonMap.data()),
+                    CausticPhotonMapPoolNo, start, count);
 }
 
 void AddGlobalPhotonCandidate(std::int32_t index) {
@@ -522,9 +555,25 @@ double PhotonCoverage(bool frameReady) {
         if (std::fabs(guess - whole) < 0.5 - 1e-9) return std::clamp(whole, 0, g);
         return std::clamp(NearestWhole(c + scaled / r), 0, g);
     };
+    // Both axes at once in SSE2 lanes (A low, B high), each lane the products, sums and rounding
+    // of cellAlong in its order; a lane that lands near a half takes cellAlong itself.
+    const __m128d axisX = _mm_set_pd(DiscAxisBX, DiscAxisAX), axisY = _mm_set_pd(DiscAxisBY, DiscAxisAY);
+    const __m128d axisZ = _mm_set_pd(DiscAxisBZ, DiscAxisAZ), centre = _mm_set1_pd(c), scale = _mm_set1_pd(perR);
+    const __m128d shift = _mm_set1_pd(6755399441055744.0), sign = _mm_set1_pd(-0.0), near = _mm_set1_pd(0.5 - 1e-9);
     const auto cellOf = [&](const GatherPhotonEntry& e, int& x, int& y) {
-        x = cellAlong(DiscAxisAX * e.OffsetX + DiscAxisAY * e.OffsetY + DiscAxisAZ * e.OffsetZ);
-        y = cellAlong(DiscAxisBX * e.OffsetX + DiscAxisBY * e.OffsetY + DiscAxisBZ * e.OffsetZ);
+        const __m128d along =
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(axisX, _mm_set1_pd(e.OffsetX)), _mm_mul_pd(axisY, _mm_set1_pd(e.OffsetY))),
+                       _mm_mul_pd(axisZ, _mm_set1_pd(e.OffsetZ)));
+        const __m128d guess = _mm_add_pd(centre, _mm_mul_pd(_mm_mul_pd(along, centre), scale));
+        const __m128i whole = _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(guess, shift), shift));
+        const __m128d off = _mm_andnot_pd(sign, _mm_sub_pd(guess, _mm_cvtepi32_pd(whole)));
+        if (_mm_movemask_pd(_mm_cmplt_pd(off, near)) == 3) {
+            x = std::clamp(_mm_cvtsi128_si32(whole), 0, g);
+            y = std::clamp(_mm_cvtsi128_si32(_mm_srli_si128(whole, 4)), 0, g);
+            return;
+        }
+        x = cellAlong(_mm_cvtsd_f64(along));
+        y = cellAlong(_mm_cvtsd_f64(_mm_unpackhi_pd(along, along)));
     };
     if (g < 64 && side < 64) {
         // Grids up to 64 cells wide as one bit row per grid row: a photon marks its cell, the
@@ -551,7 +600,11 @@ double PhotonCoverage(bool frameReady) {
             int x = 0, y = 0;
             cellOf(kept[i], x, y);
             std::uint64_t* rows = coveredRows + y;
-            if (x >= stamp) {
+            if (side == 3 && x >= 1) {  // the stamp of most estimates, in line
+                rows[0] |= stampRows[0] << (x - 1);
+                rows[1] |= stampRows[1] << (x - 1);
+                rows[2] |= stampRows[2] << (x - 1);
+            } else if (x >= stamp) {
                 for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] << (x - stamp);
             } else {
                 for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] >> (stamp - x);

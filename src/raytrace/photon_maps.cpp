@@ -91,6 +91,9 @@ void FinishEmitter(LightRecord& light, int weightEntry, int colourEntry, double*
 // Balances each map that holds photons, the global map first, with the tree's depth on the
 // progress bar.
 void BalancePhotonMaps() {
+    // A map left unbalanced (stopped) keeps no search points from before: its search reads the
+    // records as they are now.
+    GlobalPhotonPoints.clear(), CausticPhotonPoints.clear();
     const std::uint8_t phase = CausticPhase;
     for (std::uint8_t caustic : {std::uint8_t{0}, std::uint8_t{255}}) {
         CausticPhase = caustic;
@@ -196,6 +199,8 @@ void BuildPhotonMaps() {
 void ReleasePhotonMaps() {
     GlobalPhotonMap = {};
     CausticPhotonMap = {};
+    GlobalPhotonPoints = {};
+    CausticPhotonPoints = {};
     GlobalPhotonCount = 0;
     CausticPhotonCount = 0;
     GlobalPhotonCapacity = CausticPhotonCapacity = -1;

@@ -17,5 +17,22 @@ struct PhotonRecord {
 };
 static_assert(sizeof(PhotonRecord) == 32);
 
+// What a search of a balanced map reads of record i, as entry i of a table of 16-byte points: its
+// position and its kd-tree split axis (0 x, 1 y, 2 z, -1 for a leaf). Four points share a cache
+// line where two records would. Made by BalancePhotonMap; a map changed since is balanced again
+// before it is searched.
+struct PhotonPoint {
+    float PositionX, PositionY, PositionZ;
+    std::int32_t Axis;
+};
+static_assert(sizeof(PhotonPoint) == 16);
+
+inline PhotonPoint PointOfRecord(const PhotonRecord& p) {
+    // The split axis of the flags: the lowest of bits 0..2 that is set.
+    constexpr std::int32_t AxisOfFlags[8] = {-1, 0, 1, 0, 2, 0, 1, 0};
+    return {p.PositionX, p.PositionY, p.PositionZ, AxisOfFlags[p.Flags & 7]};
+}
+
 inline std::vector<PhotonRecord> GlobalPhotonMap, CausticPhotonMap;
+inline std::vector<PhotonPoint> GlobalPhotonPoints, CausticPhotonPoints;
 inline std::int32_t GlobalPhotonCount = 0, CausticPhotonCount = 0;

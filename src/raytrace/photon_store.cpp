@@ -73,6 +73,7 @@ void CreatePhotonMaps() {
     GlobalPhotonCapacity = CausticPhotonCapacity = 1000;
     GlobalPhotonMap.assign(1001, PhotonRecord{});
     CausticPhotonMap.assign(1001, PhotonRecord{});
+    GlobalPhotonPoints.clear(), CausticPhotonPoints.clear();
     GlobalPhotonCount = CausticPhotonCount = 0;
 }
 

@@ -175,6 +175,110 @@ TEST_F(PhotonGatherTest, NearestPhotonsAreTheSameWithAndWithoutSeedingFromThePre
     for (const PhotonRecord& r : GlobalPhotonMap) ASSERT_EQ(r.Flags & 8, 0) << "a search leaves the map as it was";
 }
 
+// The distance of a photon from p, as every search measures it: float coordinates less the
+// double point, the squares summed in x, y, z order.
+double DistanceOf(const PhotonRecord& r, const V& p) {
+    const double dx = r.PositionX - p[0], dy = r.PositionY - p[1], dz = r.PositionZ - p[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Seeded maps searched as an estimate searches them (seeded from the estimate before at depth 1,
+// unseeded at depth 6) against a brute force over every photon: the heap takes min(pool, photons
+// within the radius) photons, their distances are the smallest ones, and every photon nearer
+// than the farthest taken is taken (which of several at that distance is a matter of order).
+// The maps: a grid of whole coordinates, searched from grid points and half-way points where
+// many photons lie at the same distance; a cloud smaller than the pool; and each map moved
+// (as a kept map is into a new frame's camera space) and balanced again, which a search still
+// reading the positions from before would get wrong.
+TEST_F(PhotonGatherTest, SearchTakesTheNearestPhotonsOfABruteForceSearchAfterEachBalancing) {
+    std::mt19937 random(8128);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> whole(-6, 6);
+    std::vector<PhotonRecord> grid, cloud;
+    for (int i = 0; i < 1200; ++i) grid.push_back(Photon({double(whole(random)), 0, double(whole(random))}));
+    for (int i = 0; i < 30; ++i) cloud.push_back(Photon({3 * u(random), 0.1 * u(random), 3 * u(random)}));
+    struct Case {
+        const char* what;
+        std::vector<PhotonRecord> photons;
+        int pool;
+        double radius;
+        bool halfway;  // points between the grid lines, else on them
+    } cases[] = {{"grid, points on it", grid, 40, 4, false},
+                 {"grid, points between", grid, 40, 4, true},
+                 {"grid, pool past the photons in reach", grid, 400, 2.5, true},
+                 {"cloud smaller than the pool", cloud, 40, 10, false}};
+    for (const Case& c : cases) {
+        Pools(c.pool, 10);
+        GlobalGatherRadius = c.radius;
+        for (const V shift : {V{0, 0, 0}, V{0.5, 2, -0.5}}) {
+            std::vector<PhotonRecord> photons = c.photons;
+            for (PhotonRecord& r : photons)
+                r.PositionX += static_cast<float>(shift[0]), r.PositionY += static_cast<float>(shift[1]),
+                    r.PositionZ += static_cast<float>(shift[2]);
+            Fill(photons);
+            for (int k = 0; k < 30; ++k) {
+                const double half = c.halfway ? 0.5 : 0;
+                V p{whole(random) + half + shift[0], shift[1], whole(random) + half + shift[2]};
+                if (k % 6 == 5) p[1] += 1;  // above the floor: ties on spheres, not circles
+                std::vector<double> all;
+                for (const PhotonRecord& r : GlobalPhotonMap)
+                    if (DistanceOf(r, p) < c.radius) all.push_back(DistanceOf(r, p));
+                std::sort(all.begin(), all.end());
+                const std::size_t taken = std::min<std::size_t>(c.pool, all.size());
+                for (const int depth : {1, 6}) {
+                    At(p, depth);
+                    EstimatePhotonMap(false);
+                    ASSERT_EQ(PhotonHeapCount, static_cast<int>(taken)) << c.what << " point " << k;
+                    std::vector<double> distances;
+                    for (int i = 1; i <= PhotonHeapCount; ++i) {
+                        const double d = PhotonHeapDistance[i];
+                        distances.push_back(d);
+                        EXPECT_EQ(d, DistanceOf(GlobalPhotonMap[PhotonHeapIndex[i]], p)) << c.what;
+                    }
+                    std::sort(distances.begin(), distances.end());
+                    EXPECT_EQ(distances, std::vector<double>(all.begin(), all.begin() + taken))
+                        << c.what << " point " << k << " depth " << depth;
+                    std::set<std::int32_t> heap(PhotonHeapIndex.begin() + 1, PhotonHeapIndex.begin() + 1 + taken);
+                    const double farthest = taken ? distances.back() : 0;
+                    for (std::int32_t i = 0; i < GlobalPhotonCount; ++i) {
+                        if (DistanceOf(GlobalPhotonMap[i], p) < farthest) {
+                            ASSERT_TRUE(heap.count(i)) << c.what << " point " << k << " photon " << i;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A search skips the photons it has offered already by marks of its own number, which the next
+// search does not share: marks left by an estimate never hide photons from later searches, even
+// once the numbers have run out and started again. Between two estimates at the same point (the
+// second seeded by the first) lie some 65,500 other searches, around the count that brings the
+// numbers back to the first estimate's.
+TEST_F(PhotonGatherTest, MarksOfEarlierSearchesHideNothingOnceTheirNumbersComeRound) {
+    Pools(40, 10);
+    Fill(SeededFloor(600, 3));
+    GlobalGatherRadius = 6;
+    const V p{1, 1, -2};
+    std::set<V> nearest;  // brute force, as in the test above
+    {
+        std::vector<std::pair<double, V>> all;
+        for (const PhotonRecord& r : GlobalPhotonMap)
+            if (DistanceOf(r, p) < GlobalGatherRadius)
+                all.push_back({DistanceOf(r, p), {r.PositionX, r.PositionY, r.PositionZ}});
+        std::sort(all.begin(), all.end());
+        for (int i = 0; i < std::min<int>(40, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
+    }
+    for (int between = 65530; between <= 65540; ++between) {
+        At(p, 1);
+        EstimatePhotonMap(false);
+        for (int i = 0; i < between; ++i) AddGlobalPhotonCandidate(0);
+        EstimatePhotonMap(false);
+        ASSERT_EQ(HeapPositions(GlobalPhotonMap), nearest) << between << " searches between";
+    }
+}
+
 // The kd-tree walk without any pruning but the split plane's: near side, then the node and the
 // far side when the plane lies within the radius, every photon offered to the heap in turn.
 // Photons in `skip` are passed over.
@@ -877,6 +981,30 @@ TEST_F(PhotonGatherTest, KeptMapsAreRebalancedWithoutShootingAndForgetTheirNeigh
             5)
             ++inside;
     EXPECT_EQ(PhotonHeapCount, std::min(inside, 10));
+    PhotonMapsBuilt = 0;
+}
+
+// A kept map moved as a whole (its tree still in order) and not balanced again, the balancing
+// stopped: its search finds the nearest photons where the records lie now.
+TEST_F(PhotonGatherTest, KeptMapLeftUnbalancedByAStopIsSearchedWhereItsRecordsLie) {
+    Pools(30, 10);
+    Fill(SeededFloor(500, 13));
+    for (PhotonRecord& r : GlobalPhotonMap) r.PositionX += 3, r.PositionZ -= 2;
+    PhotonMapsBuilt = 255;
+    CancelMark = "Q";
+    BuildPhotonMaps();
+    CancelMark.clear();
+    const V p{2, 1, -1};
+    std::vector<std::pair<double, V>> all;
+    for (const PhotonRecord& r : GlobalPhotonMap)
+        if (DistanceOf(r, p) < GlobalGatherRadius)
+            all.push_back({DistanceOf(r, p), {r.PositionX, r.PositionY, r.PositionZ}});
+    std::sort(all.begin(), all.end());
+    std::set<V> nearest;
+    for (int i = 0; i < std::min<int>(30, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
+    At(p, 6);
+    EstimatePhotonMap(false);
+    EXPECT_EQ(HeapPositions(GlobalPhotonMap), nearest);
     PhotonMapsBuilt = 0;
 }
 
