@@ -287,6 +287,15 @@ void DepthRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2) {
     FlatRun(p, p.Index(c.xs, y), 1, c.xe - c.xs + 1, z1 + dz * static_cast<double>(c.skipped), dz);
 }
 
+// Flat depth column on picture p in RasterColor.
+void DepthColumnRun(const RasterPicture& p, int x, int y1, int z1, int y2, int z2) {
+    SpanCut c;
+    if (!CutSpan(p.h, x, p.w, y1, y2, c)) return;
+    const double dz = Slope(z1, z2, c.steps);
+    FlatRun(p, p.Index(x, c.xs), static_cast<std::size_t>(p.w), c.xe - c.xs + 1,
+            z1 + dz * static_cast<double>(c.skipped), dz);
+}
+
 void StippledDepthRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2) {
     SpanCut c;
     std::uint32_t row = 0;
@@ -537,12 +546,6 @@ template <class SpanFn>
     });
 }
 
-template <class SpanFn>
-[[gnu::always_inline]] inline void FillPolygonWithDepth(int n, const PolygonLists& lists, SpanFn span) {
-    RasterPicture p;
-    if (CurrentRasterPicture(p, true)) FillPolygonWithDepthInto(p, n, lists, span);
-}
-
 }  // namespace
 
 void DrawRect2D(int x1, int y1, int x2, int y2) {
@@ -559,13 +562,16 @@ void DrawRect2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2) {
 
 void DrawRectDepth(int left, int top, int right, int bottom, int z) {
     RasterPicture p;
-    if (!CurrentRasterPicture(p, true)) return;
+    if (CurrentRasterPicture(p, true)) DrawRectDepthInto(p, left, top, right, bottom, z);
+}
+
+void DrawRectDepthInto(const RasterPicture& p, int left, int top, int right, int bottom, int z) {
     const int L = std::clamp(left, 0, p.w - 1), R = std::clamp(right, 0, p.w - 1);
     const int T = std::clamp(top, 0, p.h - 1), B = std::clamp(bottom, 0, p.h - 1);
-    if (top >= 0 && top <= p.h - 1) FillSpanDepth(top, L, z, R, z);
-    if (right >= 0 && right <= p.w - 1 && T < B) FillColumnDepth(right, T + 1, z, B, z);
-    if (bottom >= 0 && bottom <= p.h - 1 && L < R) FillSpanDepth(bottom, L, z, R - 1, z);
-    if (left >= 0 && left <= p.w - 1 && T + 1 <= B - 1) FillColumnDepth(left, T + 1, z, B - 1, z);
+    if (top >= 0 && top <= p.h - 1) DepthRun(p, top, L, z, R, z);
+    if (right >= 0 && right <= p.w - 1 && T < B) DepthColumnRun(p, right, T + 1, z, B, z);
+    if (bottom >= 0 && bottom <= p.h - 1 && L < R) DepthRun(p, bottom, L, z, R - 1, z);
+    if (left >= 0 && left <= p.w - 1 && T + 1 <= B - 1) DepthColumnRun(p, left, T + 1, z, B - 1, z);
 }
 
 void FillRect2D(int x1, int y1, int x2, int y2) {
@@ -598,11 +604,7 @@ void FillSpanDepth(int y, int x1, int z1, int x2, int z2) {
 
 void FillColumnDepth(int x, int y1, int z1, int y2, int z2) {
     RasterPicture p;
-    SpanCut c;
-    if (!CurrentRasterPicture(p, true) || !CutSpan(p.h, x, p.w, y1, y2, c)) return;
-    const double dz = Slope(z1, z2, c.steps);
-    FlatRun(p, p.Index(x, c.xs), static_cast<std::size_t>(p.w), c.xe - c.xs + 1,
-            z1 + dz * static_cast<double>(c.skipped), dz);
+    if (CurrentRasterPicture(p, true)) DepthColumnRun(p, x, y1, z1, y2, z2);
 }
 
 void FillSpanDepthStippled(int y, int x1, int z1, int x2, int z2) {
@@ -619,10 +621,15 @@ void FillPolygon2D(int n) { FillPolygonFlat2D<false>(n); }
 void FillPolygonDotted2D(int n) { FillPolygonFlat2D<true>(n); }
 
 void FillPolygonDepth(int n) {
+    RasterPicture p;
+    if (CurrentRasterPicture(p, true)) FillPolygonDepthInto(p, n);
+}
+
+void FillPolygonDepthInto(const RasterPicture& picture, int n) {
     const bool stippled = StippleOn != 0;
     const PolygonLists lists = ListsOf(FillKind::Depth);
     const PolygonValues v = ValuesOf(lists);
-    FillPolygonWithDepth(n, lists,
+    FillPolygonWithDepthInto(picture, n, lists,
                          [stippled, &v](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
                              if (stippled)
                                  StippledDepthRun(p, y, a, DepthAt(v, s), b, DepthAt(v, l));

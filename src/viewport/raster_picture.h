@@ -26,6 +26,10 @@ bool CurrentRasterPicture(RasterPicture& p, bool needDepth);
 void FillPolygonGouraudInto(const RasterPicture& p, int n, const double* red, const double* green, const double* blue);
 // DrawLine2D into p, taken from CurrentRasterPicture once by a caller that draws many lines.
 void DrawLine2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2, int clipMode);
+// DrawLineDepth, DrawRectDepth and FillPolygonDepth into p (with a depth buffer), taken the same way.
+void DrawLineDepthInto(const RasterPicture& p, int x1, int y1, int z1, int x2, int y2, int z2, int clipMode);
+void DrawRectDepthInto(const RasterPicture& p, int left, int top, int right, int bottom, int z);
+void FillPolygonDepthInto(const RasterPicture& p, int n);
 
 // FillPolygonDotted2D of the triangle of columns xs and rows ys into p, taken from
 // CurrentRasterPicture once by a caller that fills many; the same pixels.
