@@ -18,6 +18,7 @@
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "viewport/facet_shading.h"
+#include "viewport/plane_facet_preparation.h"
 #include "viewport/plane_solid.h"
 #include "viewport/plane_view.h"
 #include "viewport/shaded_look.h"
@@ -96,7 +97,7 @@ void PrepareLighting(const ViewportRecord& view) {
         const ObjectRecord& rec = ObjectRecordTable[n];
         if (view.BonesHidden != 0 && rec.BoneKind != 0) continue;
         if (view.SkinHidden != 0 && rec.CarriesBones != 0) continue;
-        PrepareObjectFacets(n);
+        PrepareObjectFacetsForPlaneViews(n);
     }
     QuickRenderMode = 255;
     for (int k = 1; k <= LightCount; ++k) {
