@@ -44,10 +44,7 @@ public:
             FillPolygonDepth(n);
     }
     void FillSmooth(int n, const double (*rgb)[3]) override {
-        if (!hasPicture_ || n > MostVertices) return FillSmoothThroughLists(n, rgb);
-        double red[MostVertices], green[MostVertices], blue[MostVertices];
-        for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
-        FillPolygonGouraudInto(picture_, n, red, green, blue);
+        FillPolygonGouraudScaled(hasPicture_ ? &picture_ : nullptr, n, rgb);
     }
     void Outline(int n, bool all, unsigned hidden) override {
         const auto& x = PolyPointListA;  // one reach into each per-thread list
@@ -67,14 +64,6 @@ public:
     void EndOverlays() override { DimHiddenOverlay = 0; }
 
 private:
-    static constexpr int MostVertices = 16;
-    static void FillSmoothThroughLists(int n, const double (*rgb)[3]) {
-        auto& red = ScreenPolygonX;  // one reach into each per-thread list
-        auto& green = ScreenPolygonY;
-        auto& blue = ScreenPolygonZ;
-        for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
-        FillPolygonGouraud(n);
-    }
     RasterPicture picture_;  // the picture stays put while the walk draws into it
     bool hasPicture_ = false;
 };

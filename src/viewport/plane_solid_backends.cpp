@@ -52,10 +52,7 @@ public:
         if (count_ > MostVertices) return;
         double rgb[MostVertices][3];
         shade(count_, rgb);
-        if (!hasPicture_) return FillSmoothThroughLists(count_, rgb);
-        double red[MostVertices], green[MostVertices], blue[MostVertices];
-        for (int k = 0; k < count_; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
-        FillPolygonGouraudInto(picture_, count_, red, green, blue);
+        FillPolygonGouraudScaled(hasPicture_ ? &picture_ : nullptr, count_, rgb);
     }
     void Line(int x1, int y1, int z1, int x2, int y2, int z2, bool clip) override {
         DepthLine(x1, y1, z1, x2, y2, z2, clip ? ClipToPicture : ClipAsGiven);
@@ -73,13 +70,6 @@ public:
 
 private:
     static constexpr int MostVertices = 16;
-    static void FillSmoothThroughLists(int n, const double (*rgb)[3]) {
-        auto& red = ScreenPolygonX;  // one reach into each per-thread list
-        auto& green = ScreenPolygonY;
-        auto& blue = ScreenPolygonZ;
-        for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
-        FillPolygonGouraud(n);
-    }
     void DepthLine(int x1, int y1, int z1, int x2, int y2, int z2, int clipMode) const {
         if (hasPicture_)
             DrawLineDepthInto(picture_, x1, y1, z1, x2, y2, z2, clipMode);

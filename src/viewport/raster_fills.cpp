@@ -716,6 +716,21 @@ void FillPolygonGouraud(int n) {
     FillGouraud(p, n, lists, ValuesOf(lists));
 }
 
+void FillPolygonGouraudScaled(const RasterPicture* p, int n, const double (*rgb)[3]) {
+    constexpr int MostOnStack = 16;
+    if (p == nullptr || n > MostOnStack) {
+        auto& red = ScreenPolygonX;  // one reach into each per-thread list
+        auto& green = ScreenPolygonY;
+        auto& blue = ScreenPolygonZ;
+        for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
+        FillPolygonGouraud(n);
+        return;
+    }
+    double red[MostOnStack], green[MostOnStack], blue[MostOnStack];
+    for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
+    FillPolygonGouraudInto(*p, n, red, green, blue);
+}
+
 void FillPolygonGouraudInto(const RasterPicture& p, int n, const double* red, const double* green, const double* blue) {
     PolygonLists lists = ListsOf(FillKind::Depth);  // the colours are the caller's
     const PolygonValues v{lists.depth->data(), red, green, blue};
