@@ -166,7 +166,7 @@ void FillFacet(SolidBackEnd& out, int n, int f, const ObjectState& s, const View
     out.SetColor(s.wire);
 }
 
-// The per-thread lists a facet is loaded into, reached once a walk: every reach into a
+// The per-thread lists a facet is loaded into, reached once an object: every reach into a
 // per-thread table costs a call.
 struct FacetLists {
     std::vector<std::int32_t>&x, &y, &depth;
