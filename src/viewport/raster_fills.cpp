@@ -565,7 +565,36 @@ void DrawRectDepth(int left, int top, int right, int bottom, int z) {
     if (CurrentRasterPicture(p, true)) DrawRectDepthInto(p, left, top, right, bottom, z);
 }
 
+namespace {
+
+// The outline of a rectangle wholly inside p, left < right and top < bottom, at the one depth z:
+// the pixels of the four runs DrawRectDepthInto would draw (each pixel once), each under the flat
+// rule with depth z itself, the floor of a run's depth z + 0 x k.
+template <bool Dim>
+void RectDepthInside(const RasterPicture& p, int left, int top, int right, int bottom, int z) {
+    std::uint8_t q[3];
+    QuarterColor(RasterColor, q);
+    const std::uint8_t c[3] = {RasterColor[0], RasterColor[1], RasterColor[2]};
+    const auto pixel = [&](std::size_t i) { FlatDepthPixel<Dim>(p.rgb + 3 * i, p.depth[i], z, c, q); };
+    const std::size_t stride = static_cast<std::size_t>(p.w);
+    const std::size_t topLeft = p.Index(left, top), bottomLeft = p.Index(left, bottom);
+    const int width = right - left;
+    for (int k = 0; k <= width; ++k) pixel(topLeft + k);
+    for (int y = top + 1; y <= bottom; ++y) pixel(p.Index(right, y));
+    for (int k = 0; k < width; ++k) pixel(bottomLeft + k);
+    for (std::size_t i = topLeft + stride; i < bottomLeft; i += stride) pixel(i);
+}
+
+}  // namespace
+
 void DrawRectDepthInto(const RasterPicture& p, int left, int top, int right, int bottom, int z) {
+    if (left >= 0 && top >= 0 && right < p.w && bottom < p.h && left < right && top < bottom) {
+        if (DimHiddenOverlay)
+            RectDepthInside<true>(p, left, top, right, bottom, z);
+        else
+            RectDepthInside<false>(p, left, top, right, bottom, z);
+        return;
+    }
     const int L = std::clamp(left, 0, p.w - 1), R = std::clamp(right, 0, p.w - 1);
     const int T = std::clamp(top, 0, p.h - 1), B = std::clamp(bottom, 0, p.h - 1);
     if (top >= 0 && top <= p.h - 1) DepthRun(p, top, L, z, R, z);
