@@ -29,7 +29,8 @@ struct Tables {
         Tables t;
         const std::size_t facets = static_cast<std::size_t>(ObjectLastFacet[ObjectCount] + 1);
         auto take = [&](const double* from) { t.doubles.emplace_back(from, from + facets); };
-        for (const auto* c : {&FacetNormalX, &FacetNormalY, &FacetNormalZ, &FacetPlaneD, &MeshWorkX, &MeshWorkY, &MeshWorkZ})
+        for (const auto* c :
+             {&FacetNormalX, &FacetNormalY, &FacetNormalZ, &FacetPlaneD, &MeshWorkX, &MeshWorkY, &MeshWorkZ})
             take(c->data());
         for (const auto* c : {&FacetCornerNormalAX, &FacetCornerNormalAY, &FacetCornerNormalAZ, &FacetCornerNormalBX,
                               &FacetCornerNormalBY, &FacetCornerNormalBZ, &FacetCornerNormalCX, &FacetCornerNormalCY,

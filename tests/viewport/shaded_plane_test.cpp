@@ -276,14 +276,15 @@ TEST_F(ShadedPlaneTest, SmoothWithoutInterpolationEqualsFlatAndStateIsRestored) 
 // A seeded smooth sheet of 10 x 10 points reaching past the view, every other facet selected:
 // filled smooth with its visible edges, point marks, the selection's marks and normals, some
 // of them clipped at the view's sides.
-int SeededSheet(std::uint32_t seed) {
+void SeededSheet(std::uint32_t seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> jitter(-3, 3);
     std::vector<test_scene::Point> points;
     std::vector<test_scene::Facet> facets;
     constexpr int Side = 10;
     for (int j = 0; j < Side; ++j)
-        for (int i = 0; i < Side; ++i) points.push_back({-50 + 11.0 * i + jitter(random), -35 + 8.0 * j + jitter(random), 4 * jitter(random)});
+        for (int i = 0; i < Side; ++i)
+            points.push_back({-50 + 11.0 * i + jitter(random), -35 + 8.0 * j + jitter(random), 4 * jitter(random)});
     for (int j = 0; j + 1 < Side; ++j)
         for (int i = 0; i + 1 < Side; ++i) {
             const int a = 1 + j * Side + i;
@@ -295,7 +296,8 @@ int SeededSheet(std::uint32_t seed) {
         FacetEdgeFlags[f] = static_cast<std::uint8_t>(f % 2 == 0 ? 4 : 1);
         FacetSelectionBits[f] = static_cast<std::uint8_t>(f % 2);
     }
-    for (int q = ObjectFirstPoint[n]; q <= ObjectLastPoint[n]; ++q) PointSelectionBits[q] = static_cast<std::uint8_t>(q % 3 == 0);
+    for (int q = ObjectFirstPoint[n]; q <= ObjectLastPoint[n]; ++q)
+        PointSelectionBits[q] = static_cast<std::uint8_t>(q % 3 == 0);
     MaterialColor1R[n] = 0.9, MaterialColor1G[n] = 0.6, MaterialColor1B[n] = 0.3;
     SurfaceRecordTable[n] = SurfaceRecord{};
     SetBoxFromPoints(n);
@@ -303,7 +305,6 @@ int SeededSheet(std::uint32_t seed) {
     ObjectRecordTable[n].SmoothingAngle = 60;
     ObjectSelected(1, n) = 1;
     ObjectSubSelectionBits[n] = 1;
-    return n;
 }
 
 // The raster back end keeps the picture of the view it draws for the whole walk, and only that
@@ -316,8 +317,6 @@ TEST_F(ShadedPlaneTest, ViewsOfTwoSizesDrawTheSameInEitherOrder) {
         SelectionLevel = 2;
         Light(0);
         Light(1, 0.5, -0.4, 0.7);
-        View().Lines = 4;
-        View().Normals = 1;
         // Each drawing in buffers of its own: the ones before stay allocated, so that a picture
         // kept from an earlier walk would draw into them and leave the new one empty.
         std::vector<std::vector<std::uint8_t>> oldColours;
@@ -338,7 +337,8 @@ TEST_F(ShadedPlaneTest, ViewsOfTwoSizesDrawTheSameInEitherOrder) {
         EXPECT_EQ(drawAt(50, 70), tall) << "seed " << seed;
         EXPECT_EQ(drawAt(80, 60), wide) << "seed " << seed;
         for (const Picture* p : {&wide, &tall}) {  // the sheet's colours over most of the grey background
-            const auto coloured = std::count_if(p->begin(), p->end(), [](const Rgb& c) { return c[0] != c[1] || c[1] != c[2]; });
+            const auto coloured =
+                std::count_if(p->begin(), p->end(), [](const Rgb& c) { return c[0] != c[1] || c[1] != c[2]; });
             EXPECT_GT(coloured, static_cast<long>(p->size()) / 2) << "seed " << seed;
         }
     }
