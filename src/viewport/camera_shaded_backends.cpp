@@ -37,19 +37,26 @@ public:
         StippleOn = level != 0 ? 255 : 0;
         StippleLevel = static_cast<std::int16_t>(level);
     }
-    void FillFlat(int n) override { FillPolygonDepth(n); }
+    void FillFlat(int n) override {
+        if (hasPicture_)
+            FillPolygonDepthInto(picture_, n);
+        else
+            FillPolygonDepth(n);
+    }
     void FillSmooth(int n, const double (*rgb)[3]) override {
-        if (!hasPicture_ || n > MostVertices) return FillSmoothThroughLists(n, rgb);
-        double red[MostVertices], green[MostVertices], blue[MostVertices];
-        for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
-        FillPolygonGouraudInto(picture_, n, red, green, blue);
+        FillPolygonGouraudScaled(hasPicture_ ? &picture_ : nullptr, n, rgb);
     }
     void Outline(int n, bool all, unsigned hidden) override {
+        const auto& x = PolyPointListA;  // one reach into each per-thread list
+        const auto& y = PolyPointListB;
+        const auto& z = PolyPointListC;
         for (int i = 0; i < n; ++i) {
             if (!all && (hidden >> i & 1u) != 0) continue;
             const int j = Next(i, n);
-            DrawLineDepth(PolyPointListA[i], PolyPointListB[i], PolyPointListC[i] + 1, PolyPointListA[j],
-                          PolyPointListB[j], PolyPointListC[j] + 1, ClipClampEnds);
+            if (hasPicture_)
+                DrawLineDepthInto(picture_, x[i], y[i], z[i] + 1, x[j], y[j], z[j] + 1, ClipClampEnds);
+            else
+                DrawLineDepth(x[i], y[i], z[i] + 1, x[j], y[j], z[j] + 1, ClipClampEnds);
         }
     }
     // Symbols and paths behind the objects show dimmed.
@@ -57,14 +64,6 @@ public:
     void EndOverlays() override { DimHiddenOverlay = 0; }
 
 private:
-    static constexpr int MostVertices = 16;
-    static void FillSmoothThroughLists(int n, const double (*rgb)[3]) {
-        auto& red = ScreenPolygonX;  // one reach into each per-thread list
-        auto& green = ScreenPolygonY;
-        auto& blue = ScreenPolygonZ;
-        for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
-        FillPolygonGouraud(n);
-    }
     RasterPicture picture_;  // the picture stays put while the walk draws into it
     bool hasPicture_ = false;
 };

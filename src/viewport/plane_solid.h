@@ -20,8 +20,9 @@ public:
     // leaves nothing to draw. `outside` when a corner lies outside the client area.
     virtual bool PrepareFacet(bool outside) = 0;
     virtual void FillFlat() = 0;
-    // Colours at the polygon's vertices: `shade` lights a world position with a normal.
-    virtual void FillSmooth(void (*shade)(int vertex, double& r, double& g, double& b)) = 0;
+    // Colours at the polygon's vertices: `shade` lights vertices 0..n - 1, in order, from their
+    // world positions and normals into rgb (0..1).
+    virtual void FillSmooth(void (*shade)(int n, double (*rgb)[3])) = 0;
     // A line between screen points with depths; `clip` when a corner of its facet is outside.
     virtual void Line(int x1, int y1, int z1, int x2, int y2, int z2, bool clip) = 0;
     // A facet normal's line (ends already floored, depths + 1).

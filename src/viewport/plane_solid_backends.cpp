@@ -14,6 +14,7 @@
 #include "viewport/plane_view.h"
 #include "viewport/plane_wireframe.h"
 #include "viewport/raster.h"
+#include "viewport/raster_picture.h"
 #include "viewport/view_background.h"
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_later.h"
@@ -29,6 +30,7 @@ public:
         SetRasterColor(ViewportBackgroundRed, ViewportBackgroundGreen, ViewportBackgroundBlue);
         DrawViewBackground();
         ClearDepthBuffer();
+        hasPicture_ = CurrentRasterPicture(picture_, true);
     }
     void SetColor(const WireColor& c) override { SetRasterColor(c.R, c.G, c.B); }
     void SetStipple(int level) override {
@@ -39,25 +41,43 @@ public:
         count_ = outside ? ClipPolygonToViewWithDepth() : 3;
         return count_ >= 3;
     }
-    void FillFlat() override { FillPolygonDepth(count_); }
-    void FillSmooth(void (*shade)(int, double&, double&, double&)) override {
-        for (int k = 0; k < count_; ++k) {
-            double r = 0, g = 0, b = 0;
-            shade(k, r, g, b);
-            ScreenPolygonX[k] = r * 255, ScreenPolygonY[k] = g * 255, ScreenPolygonZ[k] = b * 255;
-        }
-        FillPolygonGouraud(count_);
+    void FillFlat() override {
+        if (hasPicture_)
+            FillPolygonDepthInto(picture_, count_);
+        else
+            FillPolygonDepth(count_);
+    }
+    // A triangle clipped to the four sides of the view keeps at most 7 corners.
+    void FillSmooth(void (*shade)(int, double (*)[3])) override {
+        if (count_ > MostVertices) return;
+        double rgb[MostVertices][3];
+        shade(count_, rgb);
+        FillPolygonGouraudScaled(hasPicture_ ? &picture_ : nullptr, count_, rgb);
     }
     void Line(int x1, int y1, int z1, int x2, int y2, int z2, bool clip) override {
-        DrawLineDepth(x1, y1, z1, x2, y2, z2, clip ? ClipToPicture : ClipAsGiven);
+        DepthLine(x1, y1, z1, x2, y2, z2, clip ? ClipToPicture : ClipAsGiven);
     }
     void NormalLine(int x1, int y1, int z1, int x2, int y2, int z2) override {
-        DrawLineDepth(x1, y1, z1, x2, y2, z2, ClipToPicture);
+        DepthLine(x1, y1, z1, x2, y2, z2, ClipToPicture);
     }
-    void Square(int x, int y, int z, int half) override { DrawRectDepth(x - half, y - half, x + half, y + half, z); }
+    void Square(int x, int y, int z, int half) override {
+        if (hasPicture_)
+            DrawRectDepthInto(picture_, x - half, y - half, x + half, y + half, z);
+        else
+            DrawRectDepth(x - half, y - half, x + half, y + half, z);
+    }
     int ControlPointLift() const override { return 1; }
 
 private:
+    static constexpr int MostVertices = 16;
+    void DepthLine(int x1, int y1, int z1, int x2, int y2, int z2, int clipMode) const {
+        if (hasPicture_)
+            DrawLineDepthInto(picture_, x1, y1, z1, x2, y2, z2, clipMode);
+        else
+            DrawLineDepth(x1, y1, z1, x2, y2, z2, clipMode);
+    }
+    RasterPicture picture_;  // the picture stays put while the walk draws into it
+    bool hasPicture_ = false;
     int count_ = 0;
 };
 
@@ -77,13 +97,13 @@ public:
         for (int k = 0; k < 3; ++k) Vertex(k);
         gl::End();
     }
-    void FillSmooth(void (*shade)(int, double&, double&, double&)) override {
+    void FillSmooth(void (*shade)(int, double (*)[3])) override {
+        double rgb[3][3];
+        shade(3, rgb);
         gl::ShadeModel(gl::Smooth);
         gl::Begin(gl::Triangles);
         for (int k = 0; k < 3; ++k) {
-            double r = 0, g = 0, b = 0;
-            shade(k, r, g, b);
-            gl::Color3d(r, g, b);
+            gl::Color3d(rgb[k][0], rgb[k][1], rgb[k][2]);
             Vertex(k);
         }
         gl::End();

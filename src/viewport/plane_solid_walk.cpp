@@ -18,6 +18,7 @@
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "viewport/facet_shading.h"
+#include "viewport/plane_facet_preparation.h"
 #include "viewport/plane_solid.h"
 #include "viewport/plane_view.h"
 #include "viewport/shaded_look.h"
@@ -66,10 +67,14 @@ void LightAt(double px, double py, double pz, double nx, double ny, double nz, d
     if (ShadeFloor) r = std::max(r, ShadeFloor[0]), g = std::max(g, ShadeFloor[1]), b = std::max(b, ShadeFloor[2]);
 }
 
-// Lights vertex k of the polygon from the position and normal carried with it.
-void ShadeVertex(int k, double& r, double& g, double& b) {
-    LightAt(ClipListX[k], ClipListY[k], ClipListZ[k], ClipVertexValuesA(k, 0), ClipVertexValuesA(k, 1),
-            ClipVertexValuesA(k, 2), r, g, b);
+// Lights vertices 0..n - 1 of the polygon from the positions and normals carried with them.
+void ShadeVertices(int n, double (*rgb)[3]) {
+    const auto& x = ClipListX;  // one reach into each per-thread table
+    const auto& y = ClipListY;
+    const auto& z = ClipListZ;
+    const auto& values = ClipVertexValuesA;
+    for (int k = 0; k < n; ++k)
+        LightAt(x[k], y[k], z[k], values(k, 0), values(k, 1), values(k, 2), rgb[k][0], rgb[k][1], rgb[k][2]);
 }
 
 bool PointSelected(int p) { return (PointSelectionBits[p] >> (ObjectGroup - 1) & 1) != 0; }
@@ -92,7 +97,7 @@ void PrepareLighting(const ViewportRecord& view) {
         const ObjectRecord& rec = ObjectRecordTable[n];
         if (view.BonesHidden != 0 && rec.BoneKind != 0) continue;
         if (view.SkinHidden != 0 && rec.CarriesBones != 0) continue;
-        PrepareObjectFacets(n);
+        PrepareObjectFacetsForPlaneViews(n);
     }
     QuickRenderMode = 255;
     for (int k = 1; k <= LightCount; ++k) {
@@ -156,14 +161,26 @@ void FillFacet(SolidBackEnd& out, int n, int f, const ObjectState& s, const View
         out.SetColor(WireColorFromReals(col));
         out.FillFlat();
     } else {
-        out.FillSmooth(ShadeVertex);
+        out.FillSmooth(ShadeVertices);
     }
     out.SetColor(s.wire);
 }
 
+// The per-thread lists a facet is loaded into, reached once an object: every reach into a
+// per-thread table costs a call.
+struct FacetLists {
+    std::vector<std::int32_t>&x, &y, &depth;
+    std::vector<double>&px, &py, &pz;
+    Table<double, 2>& normals;
+};
+
+FacetLists TheFacetLists() {
+    return {PolyPointListA, PolyPointListB, PolyPointListC, ClipListX, ClipListY, ClipListZ, ClipVertexValuesA};
+}
+
 // Loads the facet's corners for PrepareFacet: screen points and, for a smooth facet, world
 // positions and corner normals (the facet normal where a corner has none), reversed by sign.
-void LoadFacet(int f, bool smooth, double sign) {
+void LoadFacet(const FacetLists& l, int f, bool smooth, double sign) {
     const int corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
     const std::vector<double>* normals[3][3] = {
         {&FacetCornerNormalAX, &FacetCornerNormalAY, &FacetCornerNormalAZ},
@@ -171,12 +188,12 @@ void LoadFacet(int f, bool smooth, double sign) {
         {&FacetCornerNormalCX, &FacetCornerNormalCY, &FacetCornerNormalCZ}};
     for (int k = 0; k < 3; ++k) {
         const int p = corners[k];
-        PolyPointListA[k] = ScratchIntA[p], PolyPointListB[k] = ScratchIntB[p], PolyPointListC[k] = ScratchIntC[p];
+        l.x[k] = ScratchIntA[p], l.y[k] = ScratchIntB[p], l.depth[k] = ScratchIntC[p];
         if (!smooth) continue;
-        ClipListX[k] = PointX[p], ClipListY[k] = PointY[p], ClipListZ[k] = PointZ[p];
+        l.px[k] = PointX[p], l.py[k] = PointY[p], l.pz[k] = PointZ[p];
         double v[3] = {(*normals[k][0])[f], (*normals[k][1])[f], (*normals[k][2])[f]};
         if (v[0] == 0 && v[1] == 0 && v[2] == 0) v[0] = FacetNormalX[f], v[1] = FacetNormalY[f], v[2] = FacetNormalZ[f];
-        for (int c = 0; c < 3; ++c) ClipVertexValuesA(k, c) = sign * v[c];
+        for (int c = 0; c < 3; ++c) l.normals(k, c) = sign * v[c];
     }
 }
 
@@ -204,6 +221,7 @@ void DrawNormal(SolidBackEnd& out, int f, bool lit) {
 }
 
 void FacetPass(SolidBackEnd& out, int n, const ObjectState& s, const ViewportRecord& view, const Options& o) {
+    const FacetLists lists = TheFacetLists();
     const bool filled = !s.hidden && !s.passive;
     const bool objectSelected = (ObjectSelected(ObjectGroup, n) & 1) != 0;
     for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
@@ -221,7 +239,7 @@ void FacetPass(SolidBackEnd& out, int n, const ObjectState& s, const ViewportRec
                             o.lit && ObjectInterpolationOn != 0;
         const double sign = s.twoSided && turn < 0 ? -1 : 1;
         ClipCarriesValues = smooth ? 255 : 0;
-        LoadFacet(f, smooth, sign);
+        LoadFacet(lists, f, smooth, sign);
         if (!out.PrepareFacet(outside)) continue;
         const bool selected = s.subSelection && FacetSelected(f);
         if (filled) FillFacet(out, n, f, s, view, selected, sign);

@@ -287,6 +287,15 @@ void DepthRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2) {
     FlatRun(p, p.Index(c.xs, y), 1, c.xe - c.xs + 1, z1 + dz * static_cast<double>(c.skipped), dz);
 }
 
+// Flat depth column on picture p in RasterColor.
+void DepthColumnRun(const RasterPicture& p, int x, int y1, int z1, int y2, int z2) {
+    SpanCut c;
+    if (!CutSpan(p.h, x, p.w, y1, y2, c)) return;
+    const double dz = Slope(z1, z2, c.steps);
+    FlatRun(p, p.Index(x, c.xs), static_cast<std::size_t>(p.w), c.xe - c.xs + 1,
+            z1 + dz * static_cast<double>(c.skipped), dz);
+}
+
 void StippledDepthRun(const RasterPicture& p, int y, int x1, int z1, int x2, int z2) {
     SpanCut c;
     std::uint32_t row = 0;
@@ -537,12 +546,6 @@ template <class SpanFn>
     });
 }
 
-template <class SpanFn>
-[[gnu::always_inline]] inline void FillPolygonWithDepth(int n, const PolygonLists& lists, SpanFn span) {
-    RasterPicture p;
-    if (CurrentRasterPicture(p, true)) FillPolygonWithDepthInto(p, n, lists, span);
-}
-
 }  // namespace
 
 void DrawRect2D(int x1, int y1, int x2, int y2) {
@@ -559,13 +562,45 @@ void DrawRect2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2) {
 
 void DrawRectDepth(int left, int top, int right, int bottom, int z) {
     RasterPicture p;
-    if (!CurrentRasterPicture(p, true)) return;
+    if (CurrentRasterPicture(p, true)) DrawRectDepthInto(p, left, top, right, bottom, z);
+}
+
+namespace {
+
+// The outline of a rectangle wholly inside p, left < right and top < bottom, at the one depth z:
+// the pixels of the four runs DrawRectDepthInto would draw (each pixel once), each under the flat
+// rule with depth z itself, the floor of a run's depth z + 0 x k.
+template <bool Dim>
+void RectDepthInside(const RasterPicture& p, int left, int top, int right, int bottom, int z) {
+    std::uint8_t q[3];
+    QuarterColor(RasterColor, q);
+    const std::uint8_t c[3] = {RasterColor[0], RasterColor[1], RasterColor[2]};
+    const auto pixel = [&](std::size_t i) { FlatDepthPixel<Dim>(p.rgb + 3 * i, p.depth[i], z, c, q); };
+    const std::size_t stride = static_cast<std::size_t>(p.w);
+    const std::size_t topLeft = p.Index(left, top), bottomLeft = p.Index(left, bottom);
+    const int width = right - left;
+    for (int k = 0; k <= width; ++k) pixel(topLeft + k);
+    for (int y = top + 1; y <= bottom; ++y) pixel(p.Index(right, y));
+    for (int k = 0; k < width; ++k) pixel(bottomLeft + k);
+    for (std::size_t i = topLeft + stride; i < bottomLeft; i += stride) pixel(i);
+}
+
+}  // namespace
+
+void DrawRectDepthInto(const RasterPicture& p, int left, int top, int right, int bottom, int z) {
+    if (left >= 0 && top >= 0 && right < p.w && bottom < p.h && left < right && top < bottom) {
+        if (DimHiddenOverlay)
+            RectDepthInside<true>(p, left, top, right, bottom, z);
+        else
+            RectDepthInside<false>(p, left, top, right, bottom, z);
+        return;
+    }
     const int L = std::clamp(left, 0, p.w - 1), R = std::clamp(right, 0, p.w - 1);
     const int T = std::clamp(top, 0, p.h - 1), B = std::clamp(bottom, 0, p.h - 1);
-    if (top >= 0 && top <= p.h - 1) FillSpanDepth(top, L, z, R, z);
-    if (right >= 0 && right <= p.w - 1 && T < B) FillColumnDepth(right, T + 1, z, B, z);
-    if (bottom >= 0 && bottom <= p.h - 1 && L < R) FillSpanDepth(bottom, L, z, R - 1, z);
-    if (left >= 0 && left <= p.w - 1 && T + 1 <= B - 1) FillColumnDepth(left, T + 1, z, B - 1, z);
+    if (top >= 0 && top <= p.h - 1) DepthRun(p, top, L, z, R, z);
+    if (right >= 0 && right <= p.w - 1 && T < B) DepthColumnRun(p, right, T + 1, z, B, z);
+    if (bottom >= 0 && bottom <= p.h - 1 && L < R) DepthRun(p, bottom, L, z, R - 1, z);
+    if (left >= 0 && left <= p.w - 1 && T + 1 <= B - 1) DepthColumnRun(p, left, T + 1, z, B - 1, z);
 }
 
 void FillRect2D(int x1, int y1, int x2, int y2) {
@@ -598,11 +633,7 @@ void FillSpanDepth(int y, int x1, int z1, int x2, int z2) {
 
 void FillColumnDepth(int x, int y1, int z1, int y2, int z2) {
     RasterPicture p;
-    SpanCut c;
-    if (!CurrentRasterPicture(p, true) || !CutSpan(p.h, x, p.w, y1, y2, c)) return;
-    const double dz = Slope(z1, z2, c.steps);
-    FlatRun(p, p.Index(x, c.xs), static_cast<std::size_t>(p.w), c.xe - c.xs + 1,
-            z1 + dz * static_cast<double>(c.skipped), dz);
+    if (CurrentRasterPicture(p, true)) DepthColumnRun(p, x, y1, z1, y2, z2);
 }
 
 void FillSpanDepthStippled(int y, int x1, int z1, int x2, int z2) {
@@ -619,10 +650,15 @@ void FillPolygon2D(int n) { FillPolygonFlat2D<false>(n); }
 void FillPolygonDotted2D(int n) { FillPolygonFlat2D<true>(n); }
 
 void FillPolygonDepth(int n) {
+    RasterPicture p;
+    if (CurrentRasterPicture(p, true)) FillPolygonDepthInto(p, n);
+}
+
+void FillPolygonDepthInto(const RasterPicture& picture, int n) {
     const bool stippled = StippleOn != 0;
     const PolygonLists lists = ListsOf(FillKind::Depth);
     const PolygonValues v = ValuesOf(lists);
-    FillPolygonWithDepth(n, lists,
+    FillPolygonWithDepthInto(picture, n, lists,
                          [stippled, &v](const RasterPicture& p, int y, int a, const Crossing& s, int b, const Crossing& l) {
                              if (stippled)
                                  StippledDepthRun(p, y, a, DepthAt(v, s), b, DepthAt(v, l));
@@ -707,6 +743,21 @@ void FillPolygonGouraud(int n) {
     if (!CurrentRasterPicture(p, true)) return;
     const PolygonLists lists = ListsOf(FillKind::Gouraud);
     FillGouraud(p, n, lists, ValuesOf(lists));
+}
+
+void FillPolygonGouraudScaled(const RasterPicture* p, int n, const double (*rgb)[3]) {
+    constexpr int MostOnStack = 16;
+    if (p == nullptr || n > MostOnStack) {
+        auto& red = ScreenPolygonX;  // one reach into each per-thread list
+        auto& green = ScreenPolygonY;
+        auto& blue = ScreenPolygonZ;
+        for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
+        FillPolygonGouraud(n);
+        return;
+    }
+    double red[MostOnStack], green[MostOnStack], blue[MostOnStack];
+    for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
+    FillPolygonGouraudInto(*p, n, red, green, blue);
 }
 
 void FillPolygonGouraudInto(const RasterPicture& p, int n, const double* red, const double* green, const double* blue) {

@@ -244,7 +244,11 @@ void DrawLine2DBlended(int x1, int y1, int x2, int y2, int clipMode) {
 
 void DrawLineDepth(int x1, int y1, int z1, int x2, int y2, int z2, int clipMode) {
     RasterPicture p;
-    if (!CurrentRasterPicture(p, true) || !PrepareEnds(p, clipMode, x1, y1, x2, y2, &z1, &z2)) return;
+    if (CurrentRasterPicture(p, true)) DrawLineDepthInto(p, x1, y1, z1, x2, y2, z2, clipMode);
+}
+
+void DrawLineDepthInto(const RasterPicture& p, int x1, int y1, int z1, int x2, int y2, int z2, int clipMode) {
+    if (!PrepareEnds(p, clipMode, x1, y1, x2, y2, &z1, &z2)) return;
     const std::uint8_t* c = RasterColor;
     if (DimHiddenOverlay) {
         DepthPen<true> pen{p.rgb, p.depth, {c[0], c[1], c[2]}, {}, double(z1), double(z2)};

@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "raster_fixture.h"
 #include "viewport/raster_picture.h"
@@ -227,6 +228,59 @@ TEST_F(RasterGoldenTest, DimmedOverlayShowsHiddenPixelsAtAQuarterAndWritesNoDept
     EXPECT_EQ(At(3, 4), (Rgb{50, 25, 1}));
     EXPECT_EQ(At(4, 4), (Rgb{200, 101, 7}));
     EXPECT_EQ(Depth(4, 4), FarDepth);
+}
+
+// Rectangle outlines with depth inside the picture (the marks of points), on seeded stored depths
+// and colours, plain and dimmed, against the flat rule worked out here pixel by pixel: each pixel
+// on the outline passes where z >= its stored depth. Rectangles of every shape: squares of the
+// marks, ones touching each side of the picture, one column or one row wide, a single pixel.
+TEST_F(RasterGoldenTest, RectangleOutlinesWithDepthFollowTheFlatRule) {
+    struct Rect {
+        int left, top, right, bottom;
+    };
+    std::mt19937 random(21);
+    std::vector<Rect> rects = {{0, 0, w_ - 1, h_ - 1}, {0, 5, 4, 9}, {w_ - 5, 5, w_ - 1, 9}, {5, 0, 9, 4},
+                               {5, h_ - 5, 9, h_ - 1}, {7, 3, 7, 12}, {2, 6, 15, 6}, {8, 8, 8, 8}};
+    for (int k = 0; k < 40; ++k) {
+        const int half = 1 + static_cast<int>(random() % 3);
+        const int x = half + static_cast<int>(random() % static_cast<unsigned>(w_ - 2 * half));
+        const int y = half + static_cast<int>(random() % static_cast<unsigned>(h_ - 2 * half));
+        rects.push_back({x - half, y - half, x + half, y + half});
+    }
+    for (const bool dim : {false, true}) {
+        for (const Rect& r : rects) {
+            Clear();
+            std::vector<std::int32_t> stored(static_cast<std::size_t>(w_ * h_));
+            std::vector<Rgb> before(stored.size());
+            for (int y = 0; y < h_; ++y)
+                for (int x = 0; x < w_; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y * w_ + x);
+                    stored[i] = Depth(x, y) = static_cast<std::int32_t>(random() % 7) - 3;
+                    before[i] = {static_cast<int>(random() % 256), 9, 9};
+                    Put(x, y, before[i]);
+                }
+            const int z = static_cast<int>(random() % 5) - 2;
+            DimHiddenOverlay = dim ? 255 : 0;
+            SetRasterColor(200, 101, 7);
+            DrawRectDepth(r.left, r.top, r.right, r.bottom, z);
+            DimHiddenOverlay = 0;
+            int wrong = 0;
+            for (int y = 0; y < h_; ++y)
+                for (int x = 0; x < w_; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y * w_ + x);
+                    const bool inside = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+                    const bool outline = inside && (x == r.left || x == r.right || y == r.top || y == r.bottom);
+                    const bool passes = z >= stored[i];
+                    Rgb colour = before[i];
+                    std::int32_t depth = stored[i];
+                    if (outline && passes) colour = {200, 101, 7}, depth = dim ? stored[i] : z;
+                    if (outline && !passes && dim) colour = {50, 25, 1};
+                    wrong += !(At(x, y) == colour) || Depth(x, y) != depth;
+                }
+            EXPECT_EQ(wrong, 0) << (dim ? "dimmed " : "") << r.left << "," << r.top << " to " << r.right << ","
+                                << r.bottom;
+        }
+    }
 }
 
 TEST_F(RasterGoldenTest, PolygonDepthFillsInterpolateAlongRowsAndEdges) {

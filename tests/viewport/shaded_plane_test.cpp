@@ -2,6 +2,7 @@
 // facets fill, in which colour, through which stipple, with which edges and marks, and the state
 // the drawing leaves behind.
 #include <functional>
+#include <random>
 
 #include "dc_picture.h"
 #include "desk/main_window.h"
@@ -270,6 +271,77 @@ TEST_F(ShadedPlaneTest, SmoothWithoutInterpolationEqualsFlatAndStateIsRestored) 
     EXPECT_EQ(ClipCarriesValues, 0);
     EXPECT_EQ(LightOn[light], 0);
     EXPECT_EQ(QuickRenderMode, 0);
+}
+
+// A seeded smooth sheet of 10 x 10 points reaching past the view, every other facet selected:
+// filled smooth with its visible edges, point marks, the selection's marks and normals, some
+// of them clipped at the view's sides.
+void SeededSheet(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> jitter(-3, 3);
+    std::vector<test_scene::Point> points;
+    std::vector<test_scene::Facet> facets;
+    constexpr int Side = 10;
+    for (int j = 0; j < Side; ++j)
+        for (int i = 0; i < Side; ++i)
+            points.push_back({-50 + 11.0 * i + jitter(random), -35 + 8.0 * j + jitter(random), 4 * jitter(random)});
+    for (int j = 0; j + 1 < Side; ++j)
+        for (int i = 0; i + 1 < Side; ++i) {
+            const int a = 1 + j * Side + i;
+            facets.push_back({a, a + Side + 1, a + 1});  // facing the front view
+            facets.push_back({a, a + Side, a + Side + 1});
+        }
+    const int n = test_scene::AddObject(points, facets);
+    for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+        FacetEdgeFlags[f] = static_cast<std::uint8_t>(f % 2 == 0 ? 4 : 1);
+        FacetSelectionBits[f] = static_cast<std::uint8_t>(f % 2);
+    }
+    for (int q = ObjectFirstPoint[n]; q <= ObjectLastPoint[n]; ++q)
+        PointSelectionBits[q] = static_cast<std::uint8_t>(q % 3 == 0);
+    MaterialColor1R[n] = 0.9, MaterialColor1G[n] = 0.6, MaterialColor1B[n] = 0.3;
+    SurfaceRecordTable[n] = SurfaceRecord{};
+    SetBoxFromPoints(n);
+    ObjectRecordTable[n].Smooth = 1;
+    ObjectRecordTable[n].SmoothingAngle = 60;
+    ObjectSelected(1, n) = 1;
+    ObjectSubSelectionBits[n] = 1;
+}
+
+// The raster back end keeps the picture of the view it draws for the whole walk, and only that
+// walk: views of two sizes drawn one after the other into fresh buffers, either way round, come
+// out the same each time, and seeded sheets (a second over the first) with edges, marks and
+// normals cover most of each.
+TEST_F(ShadedPlaneTest, ViewsOfTwoSizesDrawTheSameInEitherOrder) {
+    for (std::uint32_t seed : {3u, 17u}) {
+        SeededSheet(seed);
+        SelectionLevel = 2;
+        Light(0);
+        Light(1, 0.5, -0.4, 0.7);
+        // Each drawing in buffers of its own: the ones before stay allocated, so that a picture
+        // kept from an earlier walk would draw into them and leave the new one empty.
+        std::vector<std::vector<std::uint8_t>> oldColours;
+        std::vector<std::vector<std::int32_t>> oldDepths;
+        auto drawAt = [&](int w, int h) {
+            oldColours.push_back(std::move(View().ColorBuffer));
+            oldDepths.push_back(std::move(View().DepthBuffer));
+            View().ColorBuffer.clear(), View().DepthBuffer.clear();
+            MakeView(1, w, h, 1);
+            View().Shading = 4, View().Lines = 4, View().Normals = 1;
+            DrawRaster();
+            Picture p(static_cast<std::size_t>(w) * h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) p[static_cast<std::size_t>(y) * w + x] = Pixel(x, y);
+            return p;
+        };
+        const Picture wide = drawAt(80, 60), tall = drawAt(50, 70);
+        EXPECT_EQ(drawAt(50, 70), tall) << "seed " << seed;
+        EXPECT_EQ(drawAt(80, 60), wide) << "seed " << seed;
+        for (const Picture* p : {&wide, &tall}) {  // the sheet's colours over most of the grey background
+            const auto coloured =
+                std::count_if(p->begin(), p->end(), [](const Rgb& c) { return c[0] != c[1] || c[1] != c[2]; });
+            EXPECT_GT(coloured, static_cast<long>(p->size()) / 2) << "seed " << seed;
+        }
+    }
 }
 
 // The twins on one fixture: overlapping opaque quads, a stippled one and one leaving the view.
