@@ -7,6 +7,7 @@
 
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
+#include "platform/sys/memory.h"
 #include "render/facet_preparation.h"
 #include "render/render_settings.h"
 
@@ -77,6 +78,16 @@ bool StillFits(const Kept& k, int n) {
     return true;
 }
 
+// Whether a kept copy of the object takes little of the memory free now: a very large mesh is
+// prepared afresh for every view rather than held twice.
+bool WorthKeeping(int n) {
+    const auto facets = static_cast<std::uint64_t>(ObjectLastFacet[n] - ObjectFirstFacet[n] + 1);
+    const auto points = static_cast<std::uint64_t>(std::max(0, ObjectLastPoint[n] - ObjectFirstPoint[n] + 1));
+    const std::uint64_t bytes = facets * (Columns * sizeof(double) + 3 * sizeof(std::int32_t) + 1) +
+                                points * 3 * sizeof(double);
+    return bytes < plat::FreePhysicalMemory() / 8;
+}
+
 // Whether every corner of the object's facets is one of its points: only then do its points
 // hold all the preparation reads.
 bool CornersWithin(int n) {
@@ -128,7 +139,7 @@ void PrepareObjectFacetsForPlaneViews(int n) {
         KeptObjects.resize(slot + 1);
     }
     Kept& k = KeptObjects[slot];
-    if (keeps && CornersWithin(n))
+    if (keeps && WorthKeeping(n) && CornersWithin(n))
         Keep(k, n);
     else
         k = Kept{};

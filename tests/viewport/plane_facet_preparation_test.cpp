@@ -14,6 +14,7 @@
 #include "../model/object_scene.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
+#include "platform/sys/memory.h"
 #include "render/facet_preparation.h"
 #include "render/render_settings.h"
 #include "viewport/plane_facet_preparation.h"
@@ -170,6 +171,19 @@ TEST_F(PlaneFacetPreparationTest, AnUnchangedObjectIsNotPreparedAgain) {
     PrepareObjectFacetsForPlaneViews(n);
     EXPECT_TRUE(Tables::Now() == fresh);
     EXPECT_EQ(MeshWorkIndex[0], -1);
+}
+
+// A copy that would take much of the free memory is not kept: the next view prepares afresh.
+TEST_F(PlaneFacetPreparationTest, AnObjectTooLargeForFreeMemoryIsPreparedAgain) {
+    std::mt19937 random(6);
+    const int n = SeededSheet(random, 5);
+    plat::SetFreeMemoryOverride(16 * 1024);
+    PrepareObjectFacetsForPlaneViews(n);
+    plat::SetFreeMemoryOverride(std::nullopt);
+    ForgetPreparedFacets();
+    std::fill(MeshWorkIndex.begin(), MeshWorkIndex.end(), -1);
+    PrepareObjectFacetsForPlaneViews(n);
+    EXPECT_NE(MeshWorkIndex[0], -1);
 }
 
 }  // namespace
