@@ -184,7 +184,9 @@ bool ProcessorRoundsToFloor() {
     return __builtin_cpu_supports("sse4.1") != 0;
 }
 
-void SetGouraudFloorByRounding(bool on) { FloorByRoundingNow = on && ProcessorRoundsToFloor(); }
+void SetDepthFloorByRounding(bool on) { FloorByRoundingNow = on && ProcessorRoundsToFloor(); }
+
+bool DepthFloorByRounding() { return FloorByRoundingNow; }
 
 [[gnu::target("sse4.1")]] std::int32_t FloorDepthTameRounding(double r) { return RoundingFloor::Of(r); }
 

@@ -38,7 +38,9 @@ struct PlainPen {
     void Advance() {}
 };
 
-template <bool Dim>
+// Rounding: the depths are floored by SSE4.1's rounding (only inside a function built for it,
+// and only for lines whose depths cannot leave the 32-bit range: TameDepthLine).
+template <bool Dim, bool Rounding = false>
 struct DepthPen {
     std::uint8_t* rgb;
     std::int32_t* depth;
@@ -49,7 +51,10 @@ struct DepthPen {
         r = z1;
         slope = n > 0 ? (z2 - z1) / static_cast<double>(n) : 0;
     }
-    void Plot(std::size_t i) { FlatDepthPixel<Dim>(rgb + 3 * i, depth[i], FloorDepth(r), color, quarter); }
+    void Plot(std::size_t i) {
+        const std::int32_t z = Rounding ? static_cast<std::int32_t>(__builtin_floor(r)) : FloorDepth(r);
+        FlatDepthPixel<Dim>(rgb + 3 * i, depth[i], z, color, quarter);
+    }
     void Advance() { r += slope; }
 };
 
@@ -247,8 +252,37 @@ void DrawLineDepth(int x1, int y1, int z1, int x2, int y2, int z2, int clipMode)
     if (CurrentRasterPicture(p, true)) DrawLineDepthInto(p, x1, y1, z1, x2, y2, z2, clipMode);
 }
 
+namespace {
+
+// Whether a depth line's stepped depths stay inside the 32-bit range: ends within 2^30 and at most
+// 2^20 steps, so the sums' rounding drifts by less than 2^20 * 2^-23 of a unit.
+bool TameDepthLine(int x1, int y1, int z1, int x2, int y2, int z2) {
+    constexpr long Reach = 1L << 30, MostSteps = 1L << 20;
+    const auto tame = [](long z) { return z > -Reach && z < Reach; };
+    return tame(z1) && tame(z2) && std::labs(static_cast<long>(x2) - x1) <= MostSteps &&
+           std::labs(static_cast<long>(y2) - y1) <= MostSteps;
+}
+
+template <bool Dim>
+[[gnu::target("sse4.1")]] void WalkDepthLineRounding(const RasterPicture& p, int x1, int y1, int z1, int x2, int y2,
+                                                     int z2) {
+    const std::uint8_t* c = RasterColor;
+    DepthPen<Dim, true> pen{p.rgb, p.depth, {c[0], c[1], c[2]}, {}, double(z1), double(z2)};
+    if (Dim) QuarterColor(c, pen.quarter);
+    WalkLine(p, x1, y1, x2, y2, pen);
+}
+
+}  // namespace
+
 void DrawLineDepthInto(const RasterPicture& p, int x1, int y1, int z1, int x2, int y2, int z2, int clipMode) {
     if (!PrepareEnds(p, clipMode, x1, y1, x2, y2, &z1, &z2)) return;
+    if (DepthFloorByRounding() && TameDepthLine(x1, y1, z1, x2, y2, z2)) {
+        if (DimHiddenOverlay)
+            WalkDepthLineRounding<true>(p, x1, y1, z1, x2, y2, z2);
+        else
+            WalkDepthLineRounding<false>(p, x1, y1, z1, x2, y2, z2);
+        return;
+    }
     const std::uint8_t* c = RasterColor;
     if (DimHiddenOverlay) {
         DepthPen<true> pen{p.rgb, p.depth, {c[0], c[1], c[2]}, {}, double(z1), double(z2)};

@@ -91,10 +91,11 @@ inline std::int32_t FloorDepthTame(double r) {
 }
 // The same through SSE4.1's rounding toward minus infinity; only where ProcessorRoundsToFloor().
 std::int32_t FloorDepthTameRounding(double r);
-// Whether the processor has SSE4.1. The Gouraud spans floor by its rounding where it has it; tests
-// switch that off to compare with the plain path.
+// Whether the processor has SSE4.1. The Gouraud spans and the depth lines floor by its rounding
+// where it has it; tests switch that off to compare with the plain path.
 bool ProcessorRoundsToFloor();
-void SetGouraudFloorByRounding(bool on);
+void SetDepthFloorByRounding(bool on);
+bool DepthFloorByRounding();
 
 inline void PutColor(std::uint8_t* px, const std::uint8_t* c) {
     px[0] = c[0];

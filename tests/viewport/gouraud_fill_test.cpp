@@ -160,7 +160,7 @@ TEST_F(GouraudFillTest, SeededPolygonsFillAsThePlainFill) {
         {"deep overdraw, stippled", 300, 4, 160, -2000, 3, 0, 255, 2, 10},
     };
     for (const bool rounding : FloorWays()) {
-        SetGouraudFloorByRounding(rounding);
+        SetDepthFloorByRounding(rounding);
         for (const FillCase& c : cases) {
             Clear();
             StippleOn = c.stipple != 0 ? 255 : 0;
@@ -190,7 +190,7 @@ TEST_F(GouraudFillTest, SeededPolygonsFillAsThePlainFill) {
                 << c.name << ", rounding " << rounding;
         }
     }
-    SetGouraudFloorByRounding(true);
+    SetDepthFloorByRounding(true);
 }
 
 // A span drawn over a row of stored depths, against the plain loop: wholly behind (every stored
@@ -216,7 +216,7 @@ TEST_F(GouraudFillTest, SpansBehindStoredDepthsDrawOnlyWhereNearer) {
         {"depths about 2^30", 0, 1073741000, 199, 1073741823, 1073741823, -1, false},
     };
     for (const bool rounding : FloorWays()) {
-        SetGouraudFloorByRounding(rounding);
+        SetDepthFloorByRounding(rounding);
         for (const SpanCase& c : cases) {
             Clear();
             const int y = 7;
@@ -242,7 +242,7 @@ TEST_F(GouraudFillTest, SpansBehindStoredDepthsDrawOnlyWhereNearer) {
             EXPECT_EQ((Rgb{RasterColor[0], RasterColor[1], RasterColor[2]}), expected) << c.name;
         }
     }
-    SetGouraudFloorByRounding(true);
+    SetDepthFloorByRounding(true);
 }
 
 // The spans' two floors against the library's, where the fill uses them (within 2^30 and a
