@@ -23,6 +23,13 @@ struct Highlight {
     double strength = 0, exponent = 1;
 } CurrentHighlight;
 
+// One light's share of the colour, summed in the caller's frame rather than in the shared result.
+struct LightSum {
+    double r = 0, g = 0, b = 0;
+};
+
+void AddLightContribution(LightSum& sum, double lr, double lg, double lb, double lx, double ly, double lz, double k);
+
 // Factor of a light of reach maxDistance at distance d: 0.7 / 0.3 for point lights and the
 // samples of luminous objects, 0.2 / 0.8 for spots.
 double DistanceFactor(double d, double maxDistance, double nearWeight) {
@@ -32,7 +39,7 @@ double DistanceFactor(double d, double maxDistance, double nearWeight) {
 }
 
 // A light at (px, py, pz) shining on the point with cone factor 1: point lights and samples.
-void AddPositionedLight(double lr, double lg, double lb, double px, double py, double pz, double maxDistance,
+void AddPositionedLight(LightSum& sum, double lr, double lg, double lb, double px, double py, double pz, double maxDistance,
                         double nearWeight, int spot) {
     const double vx = px - CurrentPointX, vy = py - CurrentPointY, vz = pz - CurrentPointZ;
     const double d = std::sqrt(vx * vx + vy * vy + vz * vz);
@@ -60,13 +67,13 @@ void AddPositionedLight(double lr, double lg, double lb, double px, double py, d
     double k = (SurfaceNormalX * lx + SurfaceNormalY * ly + SurfaceNormalZ * lz) * f * cone;
     if (k <= 1e-9) return;
     if (k > 1) k = 1;
-    AddLightContribution(lr, lg, lb, lx, ly, lz, k);
+    AddLightContribution(sum, lr, lg, lb, lx, ly, lz, k);
 }
 
-void AddLuminousObject(int n) {
+void AddLuminousObject(int n, LightSum& sum) {
     const LightRecord& light = LightRecordTable[n];
     if (n == HitObject) {
-        ResultColorR = light.ColorR, ResultColorG = light.ColorG, ResultColorB = light.ColorB;
+        sum.r = light.ColorR, sum.g = light.ColorG, sum.b = light.ColorB;
         return;
     }
     const int count = ObjectPointCount[n];
@@ -76,31 +83,31 @@ void AddLuminousObject(int n) {
     std::uniform_int_distribution<int> pick(0, count - 1);
     for (int s = 0; s < samples; ++s) {
         const int p = first + (count <= MostLuminousSamples ? s : pick(LuminousSampleSource));
-        AddPositionedLight(light.ColorR, light.ColorG, light.ColorB, PointX[p], PointY[p], PointZ[p],
+        AddPositionedLight(sum, light.ColorR, light.ColorG, light.ColorB, PointX[p], PointY[p], PointZ[p],
                            light.MaxDistance, 0.7, 0);
     }
-    ResultColorR /= samples, ResultColorG /= samples, ResultColorB /= samples;
+    sum.r /= samples, sum.g /= samples, sum.b /= samples;
 }
 
-void AddLight(int n) {
+void AddLight(int n, LightSum& sum) {
     const LightRecord& light = LightRecordTable[n];
     switch (LightKind[n]) {
         case 0:
-            ResultColorR = light.ColorR * SurfaceColorR;
-            ResultColorG = light.ColorG * SurfaceColorG;
-            ResultColorB = light.ColorB * SurfaceColorB;
+            sum.r = light.ColorR * SurfaceColorR;
+            sum.g = light.ColorG * SurfaceColorG;
+            sum.b = light.ColorB * SurfaceColorB;
             break;
         case 1: {
             const double lx = -LightDirectionCamera(n, 0), ly = -LightDirectionCamera(n, 1),
                          lz = -LightDirectionCamera(n, 2);
             const double c = SurfaceNormalX * lx + SurfaceNormalY * ly + SurfaceNormalZ * lz;
-            if (c > 0) AddLightContribution(light.ColorR, light.ColorG, light.ColorB, lx, ly, lz, c);
+            if (c > 0) AddLightContribution(sum, light.ColorR, light.ColorG, light.ColorB, lx, ly, lz, c);
             break;
         }
         case 2:
         case 3: {
             const bool spot = LightKind[n] == 3;
-            AddPositionedLight(light.ColorR, light.ColorG, light.ColorB, LightPosition(n, 0), LightPosition(n, 1),
+            AddPositionedLight(sum, light.ColorR, light.ColorG, light.ColorB, LightPosition(n, 0), LightPosition(n, 1),
                                LightPosition(n, 2), light.MaxDistance, spot ? 0.2 : 0.7, spot ? n : 0);
             break;
         }
@@ -108,14 +115,12 @@ void AddLight(int n) {
     }
 }
 
-}  // namespace
-
-void SeedLuminousSamples(std::uint32_t seed) { LuminousSampleSource.seed(seed); }
-
-void AddLightContribution(double lr, double lg, double lb, double lx, double ly, double lz, double k) {
-    ResultColorR += SurfaceColorR * lr * k;
-    ResultColorG += SurfaceColorG * lg * k;
-    ResultColorB += SurfaceColorB * lb * k;
+// Adds the share of a light of colour (lr, lg, lb), reaching the point from the unit direction
+// (lx, ly, lz), with factor k: diffuse, and the highlight while highlights are on.
+void AddLightContribution(LightSum& sum, double lr, double lg, double lb, double lx, double ly, double lz, double k) {
+    sum.r += SurfaceColorR * lr * k;
+    sum.g += SurfaceColorG * lg * k;
+    sum.b += SurfaceColorB * lb * k;
     if (!CurrentHighlight.on) return;
     const double hx = lx - RayDirX, hy = ly - RayDirY, hz = lz - RayDirZ;
     const double length = std::sqrt(hx * hx + hy * hy + hz * hz);
@@ -125,10 +130,14 @@ void AddLightContribution(double lr, double lg, double lb, double lx, double ly,
     if (!(s > 0)) return;
     const double g = std::pow(s, CurrentHighlight.exponent) * CurrentHighlight.strength;
     const SurfaceRecord& surface = SurfaceRecordTable[HitObject];
-    ResultColorR += g * lr * surface.SpecularR;
-    ResultColorG += g * lg * surface.SpecularG;
-    ResultColorB += g * lb * surface.SpecularB;
+    sum.r += g * lr * surface.SpecularR;
+    sum.g += g * lg * surface.SpecularG;
+    sum.b += g * lb * surface.SpecularB;
 }
+
+}  // namespace
+
+void SeedLuminousSamples(std::uint32_t seed) { LuminousSampleSource.seed(seed); }
 
 bool ViewHighlightOn(int object) { return ObjectShineOn != 0 && SurfaceRecordTable[object].Reflection > 0; }
 
@@ -148,9 +157,9 @@ void ShadeFacetForView() {
             const int n = luminous ? LuminousObjectList[k - LightCount] : LightList[k];
             if (!luminous && LightOn[n] == 0) continue;
             CurrentLight = static_cast<std::int16_t>(n);
-            ResultColorR = ResultColorG = ResultColorB = 0;
-            luminous ? AddLuminousObject(n) : AddLight(n);
-            sumR += ResultColorR, sumG += ResultColorG, sumB += ResultColorB;
+            LightSum one;
+            luminous ? AddLuminousObject(n, one) : AddLight(n, one);
+            sumR += one.r, sumG += one.g, sumB += one.b;
             if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
         }
     }

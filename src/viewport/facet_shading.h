@@ -17,8 +17,5 @@ void ShadeFacetForView();
 // Whether ShadeFacetForView adds a highlight on the object's surface: the only use it makes of
 // RayDirX..Z.
 bool ViewHighlightOn(int object);
-// Adds the share of a light of colour (lr, lg, lb), reaching the point from the unit direction
-// (lx, ly, lz), with factor k: diffuse, and the highlight while highlights are on.
-void AddLightContribution(double lr, double lg, double lb, double lx, double ly, double lz, double k);
 // Restarts the source that draws the sample points of luminous objects of more than 200 points.
 void SeedLuminousSamples(std::uint32_t seed);
