@@ -47,12 +47,8 @@ public:
         else
             FillPolygonDepth(count_);
     }
-    // A triangle clipped to the four sides of the view keeps at most 7 corners.
     void FillSmooth(void (*shade)(int, double (*)[3])) override {
-        if (count_ > MostVertices) return;
-        double rgb[MostVertices][3];
-        shade(count_, rgb);
-        FillPolygonGouraudScaled(hasPicture_ ? &picture_ : nullptr, count_, rgb);
+        FillPolygonGouraudShaded(hasPicture_ ? &picture_ : nullptr, count_, shade);
     }
     void Line(int x1, int y1, int z1, int x2, int y2, int z2, bool clip) override {
         DepthLine(x1, y1, z1, x2, y2, z2, clip ? ClipToPicture : ClipAsGiven);
@@ -69,7 +65,6 @@ public:
     int ControlPointLift() const override { return 1; }
 
 private:
-    static constexpr int MostVertices = 16;
     void DepthLine(int x1, int y1, int z1, int x2, int y2, int z2, int clipMode) const {
         if (hasPicture_)
             DrawLineDepthInto(picture_, x1, y1, z1, x2, y2, z2, clipMode);

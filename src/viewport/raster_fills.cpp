@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "desk/viewport_layout.h"
@@ -83,6 +84,18 @@ void FillColumn2D(const RasterPicture& p, int x, i64 y1, i64 y2) {
 void Row2D(const RasterPicture& p, i64 y, i64 x1, i64 x2) {
     SpanCut c;
     if (CutSpan(p.w, y, p.h, x1, x2, c)) FillRow(p, static_cast<int>(y), c.xs, c.xe);
+}
+
+// The outline of a rectangle wholly inside p, x1 <= x2 and y1 <= y2: its top and bottom rows
+// and, between them, its left and right columns, in RasterColor (a pixel the outline reaches
+// twice takes the same colour twice).
+void RectInside(const RasterPicture& p, int x1, int y1, int x2, int y2) {
+    const std::uint8_t c[3] = {RasterColor[0], RasterColor[1], RasterColor[2]};
+    const std::size_t stride = 3 * static_cast<std::size_t>(p.w), width = 3 * static_cast<std::size_t>(x2 - x1);
+    std::uint8_t* top = p.rgb + 3 * p.Index(x1, y1);
+    std::uint8_t* bottom = p.rgb + 3 * p.Index(x1, y2);
+    for (std::size_t k = 0; k <= width; k += 3) PutColor(top + k, c), PutColor(bottom + k, c);
+    for (std::uint8_t* px = top + stride; px < bottom; px += stride) PutColor(px, c), PutColor(px + width, c);
 }
 
 // ---- Gouraud spans ----
@@ -375,35 +388,46 @@ PolygonValues ValuesOf(const PolygonLists& l) {
     out[2] = (1 - t) * v.blue[c.a] + t * v.blue[c.b];
 }
 
-// The quotients i / n of 0 <= i <= n <= RowsInTable, each the division's own result, in rows by n.
+// The quotients i / n of 0 <= i <= n <= RowsInTable, each the division's own result, in rows by
+// n; and those of -i / -n, whose rows differ only at i = 0: the division's -0.
 constexpr int RowsInTable = 64;
 
 struct RowFractionTable {
-    double q[(RowsInTable + 1) * (RowsInTable + 2) / 2];
+    static constexpr int Size = (RowsInTable + 1) * (RowsInTable + 2) / 2;
+    double q[Size], negative[Size];
     RowFractionTable() {
         for (int n = 1; n <= RowsInTable; ++n)
-            for (int i = 0; i <= n; ++i) q[Start(n) + i] = static_cast<double>(i) / static_cast<double>(n);
+            for (int i = 0; i <= n; ++i) {
+                q[Start(n) + i] = static_cast<double>(i) / static_cast<double>(n);
+                negative[Start(n) + i] = static_cast<double>(-i) / static_cast<double>(-n);
+            }
     }
     static int Start(int n) { return n * (n + 1) / 2; }
+    // The quotients i / n of an edge of n rows (n not 0) by |i| = 0, 1, ..., |n|, i and n of one
+    // sign or i = 0; null when n is long.
+    const double* RowOf(i64 n) const {
+        if (n < -RowsInTable || n > RowsInTable) return nullptr;
+        return n > 0 ? q + Start(static_cast<int>(n)) : negative + Start(static_cast<int>(-n));
+    }
 };
 
 const RowFractionTable TheRowFractions;
 
-// (double)i / (double)n for the row i of an edge of n rows (i and n of one sign, or i = 0; n not
-// 0), bit for bit: from the table when n is short, so that most crossings divide nothing.
-inline double RowFraction(i64 i, i64 n) {
-    if (n < -RowsInTable || n > RowsInTable) return static_cast<double>(i) / static_cast<double>(n);
-    if (i == 0) return n < 0 ? -0.0 : 0.0;  // the division's sign of zero
-    const int m = static_cast<int>(n < 0 ? -n : n), k = static_cast<int>(i < 0 ? -i : i);
-    return TheRowFractions.q[RowFractionTable::Start(m) + k];
-}
-
 // An edge of a polygon that crosses rows: from vertex a to vertex b, over rows lo..hi, ya + rows
-// the row of b (rows never 0); the columns of its ends.
+// the row of b (rows never 0); the columns of its ends; its rows' quotients when it is short.
 struct ScanEdge {
     i64 lo, hi, ya, rows;
     double xa, xb;
     int a, b;
+    const double* fractions;
+
+    // (double)(y - ya) / (double)rows for a row y of the edge, bit for bit: looked up when the
+    // edge is short, so that most crossings divide nothing.
+    [[gnu::always_inline]] double FractionAt(i64 y) const {
+        const i64 i = y - ya;
+        if (fractions == nullptr) return static_cast<double>(i) / static_cast<double>(rows);
+        return fractions[i < 0 ? -i : i];
+    }
 };
 
 // The polygon's edges that cross rows, in the order of the vertices (each from the one before,
@@ -415,7 +439,7 @@ struct ScanEdge {
         const i64 ya = ys[a], yb = ys[b];
         if (ya == yb) continue;
         edges[count++] = {std::min(ya, yb), std::max(ya, yb), ya, yb - ya, static_cast<double>(xs[a]),
-                          static_cast<double>(xs[b]), a, b};
+                          static_cast<double>(xs[b]), a, b, TheRowFractions.RowOf(yb - ya)};
     }
     return count;
 }
@@ -447,7 +471,7 @@ template <class RowFn>
         for (int k = 0; k < count; ++k) {
             const ScanEdge& e = edges[k];
             if (y < e.lo || y > e.hi) continue;
-            const double t = RowFraction(y - e.ya, e.rows);
+            const double t = e.FractionAt(y);
             const Crossing cr{RoundToIntInline((1 - t) * e.xa + t * e.xb), e.a, e.b, t};
             if (!found) {
                 small = large = cr;
@@ -486,10 +510,12 @@ void FillPolygonFlat2D(int n) {
 // The columns a row's span may reach inside the slot's ViewRect and the picture: the crossings of
 // a triangle's edges lie between its smallest and largest corner column (each is a corner column
 // moved less than half a column by rounding, then rounded), so a row with no dotted column in
-// lo..hi draws nothing and its crossings need not be found.
+// lo..hi draws nothing and its crossings need not be found. lo is never negative, nor is a row.
 struct DottedReach {
     i64 lo, hi;
-    bool Any(i64 y) const { return lo + ((8 - (lo + y) % 8) % 8) <= hi; }
+    // The rows from y on that hold no dotted column in lo..hi: row y's first dotted column lies
+    // (-(lo + y)) & 7 columns right of lo, and one column nearer for each row down, modulo 8.
+    i64 RowsWithoutDot(i64 y) const { return std::max<i64>(((-(lo + y)) & 7) - (hi - lo), 0); }
 };
 
 }  // namespace
@@ -516,13 +542,16 @@ void FillTriangleDottedInto(const RasterPicture& p, const int xs[3], const int y
     ScanEdge edges[3];
     const int count = ScanEdgesOf(3, xs, ys, edges);
     for (i64 y = top; y <= bottom; ++y) {
-        if (!reach.Any(y)) continue;
+        if (const i64 skip = reach.RowsWithoutDot(y); skip > 0) {
+            y += skip - 1;
+            continue;
+        }
         i64 smallest = right + 1, largest = left - 1;
         bool found = false;
         for (int k = 0; k < count; ++k) {
             const ScanEdge& e = edges[k];
             if (y < e.lo || y > e.hi) continue;
-            const double t = RowFraction(y - e.ya, e.rows);
+            const double t = e.FractionAt(y);
             const i64 x = RoundToIntInline((1 - t) * e.xa + t * e.xb);
             smallest = found ? std::min(smallest, x) : x;
             largest = found ? std::max(largest, x) : x;
@@ -556,6 +585,10 @@ void DrawRect2D(int x1, int y1, int x2, int y2) {
 }
 
 void DrawRect2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2) {
+    if (x1 >= 0 && y1 >= 0 && x1 <= x2 && y1 <= y2 && x2 < p.w && y2 < p.h) {
+        RectInside(p, x1, y1, x2, y2);
+        return;
+    }
     Row2D(p, y1, x1, x2);
     Row2D(p, y2, x1, x2);
     if (x1 >= 0 && x1 < p.w) FillColumn2D(p, x1, i64{y1} + 1, i64{y2} - 1);
@@ -749,17 +782,36 @@ void FillPolygonGouraud(int n) {
 
 void FillPolygonGouraudScaled(const RasterPicture* p, int n, const double (*rgb)[3]) {
     constexpr int MostOnStack = 16;
-    if (p == nullptr || n > MostOnStack) {
-        auto& red = ScreenPolygonX;  // one reach into each per-thread list
-        auto& green = ScreenPolygonY;
-        auto& blue = ScreenPolygonZ;
+    const auto scale = [n, rgb](double* red, double* green, double* blue) {
         for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
-        FillPolygonGouraud(n);
+    };
+    if (p != nullptr && n <= MostOnStack) {
+        double red[MostOnStack], green[MostOnStack], blue[MostOnStack];
+        scale(red, green, blue);
+        FillPolygonGouraudInto(*p, n, red, green, blue);
         return;
     }
-    double red[MostOnStack], green[MostOnStack], blue[MostOnStack];
-    for (int k = 0; k < n; ++k) red[k] = rgb[k][0] * 255, green[k] = rgb[k][1] * 255, blue[k] = rgb[k][2] * 255;
-    FillPolygonGouraudInto(*p, n, red, green, blue);
+    auto& red = ScreenPolygonX;  // one reach into each per-thread list
+    auto& green = ScreenPolygonY;
+    auto& blue = ScreenPolygonZ;
+    const std::size_t size = static_cast<std::size_t>(std::max(n, 0));
+    for (auto* list : {&red, &green, &blue})
+        if (list->size() < size) list->resize(size);
+    scale(red.data(), green.data(), blue.data());
+    FillPolygonGouraud(n);
+}
+
+void FillPolygonGouraudShaded(const RasterPicture* p, int n, void (*shade)(int, double (*)[3])) {
+    constexpr int MostOnStack = 16;
+    if (n <= MostOnStack) {
+        double rgb[MostOnStack][3];
+        shade(n, rgb);
+        FillPolygonGouraudScaled(p, n, rgb);
+        return;
+    }
+    const std::unique_ptr<double[][3]> rgb(new double[static_cast<std::size_t>(n)][3]);
+    shade(n, rgb.get());
+    FillPolygonGouraudScaled(p, n, rgb.get());
 }
 
 void FillPolygonGouraudInto(const RasterPicture& p, int n, const double* red, const double* green, const double* blue) {

@@ -24,9 +24,11 @@ bool CurrentRasterPicture(RasterPicture& p, bool needDepth);
 // FillPolygonGouraud into p, taken from CurrentRasterPicture once by a caller that fills many
 // polygons, with the vertices' colours (0..255 scale) in red, green and blue, each of n values.
 void FillPolygonGouraudInto(const RasterPicture& p, int n, const double* red, const double* green, const double* blue);
-// The same with the colours rgb[k] on the 0..1 scale: into p when given, else (p null) through
-// ScreenPolygonX..Z and FillPolygonGouraud.
+// The same with the colours rgb[k] on the 0..1 scale: into p when given, else (p null), or for a
+// polygon of more than 16 corners, through ScreenPolygonX..Z (grown to n) and FillPolygonGouraud.
 void FillPolygonGouraudScaled(const RasterPicture* p, int n, const double (*rgb)[3]);
+// FillPolygonGouraudScaled with the colours that shade(n, rgb) gives the n corners, any n.
+void FillPolygonGouraudShaded(const RasterPicture* p, int n, void (*shade)(int, double (*)[3]));
 // DrawLine2D into p, taken from CurrentRasterPicture once by a caller that draws many lines.
 void DrawLine2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2, int clipMode);
 // DrawLineDepth, DrawRectDepth and FillPolygonDepth into p (with a depth buffer), taken the same way.

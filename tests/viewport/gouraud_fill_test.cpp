@@ -6,6 +6,7 @@
 // spans wholly or partly behind what is drawn, each with the depths floored plainly and through the
 // processor's rounding where it has it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -243,6 +244,51 @@ TEST_F(GouraudFillTest, SpansBehindStoredDepthsDrawOnlyWhereNearer) {
         }
     }
     SetDepthFloorByRounding(true);
+}
+
+// The corner colours (0..1) a shading callback hands the fill.
+std::vector<std::array<double, 3>> ShadeColours;
+
+void ShadeFromTable(int n, double (*rgb)[3]) {
+    for (int k = 0; k < n; ++k)
+        for (int c = 0; c < 3; ++c) rgb[k][c] = ShadeColours[static_cast<std::size_t>(k)][c];
+}
+
+// Convex polygons of few and of many corners (more than the 16 the fill keeps on its stack, more
+// than the per-thread colour lists hold at start-up), their colours from a shading callback, into
+// a picture taken once and into the current one, against the plain fill.
+TEST_F(GouraudFillTest, ShadedPolygonsOfAnyCornerCountFillAsThePlainFill) {
+    struct ShadedCase {
+        int corners;
+        bool intoPicture;
+    };
+    const ShadedCase cases[] = {{3, true}, {7, true}, {16, true}, {17, true}, {40, true}, {7, false}, {17, false}};
+    std::mt19937 random(2718);
+    std::uniform_real_distribution<double> colour(0, 1), depth(-3000, -1000);
+    for (const ShadedCase& c : cases) {
+        Clear();
+        DimPolygonLists();  // the colour lists as start-up leaves them
+        std::vector<Vertex> v;
+        ShadeColours.clear();
+        for (int k = 0; k < c.corners; ++k) {
+            const double angle = 6.283185307179586 * k / c.corners;
+            const std::array<double, 3> rgb{colour(random), colour(random), colour(random)};
+            ShadeColours.push_back(rgb);
+            v.push_back({static_cast<int>(std::lround(100 + 70 * std::cos(angle))),
+                         static_cast<int>(std::lround(80 + 60 * std::sin(angle))),
+                         static_cast<int>(std::lround(depth(random))),
+                         {rgb[0] * 255, rgb[1] * 255, rgb[2] * 255}});
+            PolyPointListA[k] = v.back().x, PolyPointListB[k] = v.back().y, PolyPointListC[k] = v.back().z;
+        }
+        Plain plain{w_, h_, Rec().ColorBuffer, Rec().DepthBuffer};
+        PlainPolygon(plain, v, nullptr);
+        RasterPicture p;
+        ASSERT_TRUE(CurrentRasterPicture(p, true));
+        FillPolygonGouraudShaded(c.intoPicture ? &p : nullptr, c.corners, ShadeFromTable);
+        ASSERT_TRUE(plain.wrote) << c.corners;
+        EXPECT_TRUE(Rec().ColorBuffer == plain.rgb) << c.corners << " corners, into the picture " << c.intoPicture;
+        EXPECT_TRUE(Rec().DepthBuffer == plain.depth) << c.corners << " corners, into the picture " << c.intoPicture;
+    }
 }
 
 // The spans' two floors against the library's, where the fill uses them (within 2^30 and a

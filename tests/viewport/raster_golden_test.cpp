@@ -1,4 +1,5 @@
 // The own rasteriser's pixels, worked out by hand from the drawing rules.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -62,6 +63,13 @@ TEST_F(RasterGoldenTest, EachPrimitiveSetsExactlyItsPixels) {
         {"thick point with its centre outside", [] { PlotThickPoint(-1, 0); }, {}},
         {"rectangle outline", [] { DrawRect2D(2, 3, 5, 6); }, Join({Row(3, 2, 5), Row(6, 2, 5), Column(2, 4, 5), Column(5, 4, 5)})},
         {"rectangle outline cut by the picture", [] { DrawRect2D(-3, -1, 2, 2); }, Join({Row(2, 0, 2), Column(2, 0, 1)})},
+        {"rectangle of one pixel", [] { DrawRect2D(4, 4, 4, 4); }, {{4, 4}}},
+        {"rectangle one row high", [] { DrawRect2D(1, 2, 6, 2); }, Row(2, 1, 6)},
+        {"rectangle one column wide", [] { DrawRect2D(3, 1, 3, 5); }, Column(3, 1, 5)},
+        {"rectangle on the picture's last row and column", [] { DrawRect2D(20, 29, 23, 31); },
+         Join({Row(29, 20, 23), Row(31, 20, 23), Column(20, 30, 30), Column(23, 30, 30)})},
+        {"rectangle with its columns the wrong way round", [] { DrawRect2D(5, 2, 2, 6); },
+         Join({Column(2, 3, 5), Column(5, 3, 5)})},
         {"rectangle with depth, left side outside", [] { DrawRectDepth(-2, 1, 3, 4, 5); },
          Join({Row(1, 0, 3), Column(3, 2, 4), Row(4, 0, 2)})},
         {"filled rectangle, corners in either order", [] { FillRect2D(10, 5, 2, 1); },
@@ -321,9 +329,59 @@ TEST_F(RasterGoldenTest, FillsKeepToTheSlotsViewRect) {
     EXPECT_EQ(Drawn(), Join({Row(1, 0, 8), Row(2, 0, 8)}));
 }
 
-// The wires' triangle fill into a picture taken once gives the general dotted fill's pixels: thin
-// triangles (whose rows reach few columns), wide ones, triangles cut by the slot's rectangle and
-// by the picture, and corners far outside, over a picture that is not blank.
+// Rectangle outlines anywhere about the picture, wholly inside it or not, against the rule: the
+// top and bottom rows from the first column to the second, and between them the two columns.
+TEST_F(RasterGoldenTest, SeededRectangleOutlinesFollowTheRule) {
+    std::mt19937 random(90210);
+    auto coord = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int k = 0; k < 2000; ++k) {
+        const int x1 = coord(-4, w_ + 3), y1 = coord(-4, h_ + 3);
+        const int x2 = k % 5 == 0 ? coord(-4, w_ + 3) : x1 + coord(0, 4), y2 = k % 7 == 0 ? coord(-4, h_ + 3) : y1 + coord(0, 4);
+        PixelSet expected;
+        auto put = [&](int x, int y) {
+            if (x >= 0 && y >= 0 && x < w_ && y < h_) expected.insert({x, y});
+        };
+        for (int x = x1; x <= x2; ++x) put(x, y1), put(x, y2);
+        for (int y = y1 + 1; y <= y2 - 1; ++y) put(x1, y), put(x2, y);
+        Clear();
+        SetRasterColor(255, 255, 255);
+        RasterPicture p;
+        ASSERT_TRUE(CurrentRasterPicture(p, false));
+        DrawRect2DInto(p, x1, y1, x2, y2);
+        ASSERT_EQ(Drawn(), expected) << "rectangle " << k << ": (" << x1 << ", " << y1 << ") (" << x2 << ", " << y2 << ")";
+    }
+}
+
+// The dotted fill worked out plainly: each row's crossings divided and rounded by the library,
+// the span from the smallest to the largest within the slot's rectangle and the picture, a dot
+// where column + row is a multiple of 8.
+void PlainDottedTriangle(std::vector<std::uint8_t>& rgb, int w, int h, int slot, const int xs[3], const int ys[3],
+                         const std::uint8_t colour[3]) {
+    const long long top = std::max({ViewRectTop[slot], 0, std::min({ys[0], ys[1], ys[2]})});
+    const long long bottom = std::min({ViewRectBottom[slot], h - 1, std::max({ys[0], ys[1], ys[2]})});
+    for (long long y = top; y <= bottom; ++y) {
+        long long smallest = 0, largest = -1;
+        bool found = false;
+        for (int k = 0; k < 3; ++k) {
+            const int a = (k + 2) % 3, b = k;
+            if (ys[a] == ys[b] || y < std::min(ys[a], ys[b]) || y > std::max(ys[a], ys[b])) continue;
+            const double t = static_cast<double>(y - ys[a]) / static_cast<double>(ys[b] - ys[a]);
+            const long long x = std::llrint(std::nearbyint((1 - t) * xs[a] + t * xs[b]));
+            smallest = found ? std::min(smallest, x) : x, largest = found ? std::max(largest, x) : x;
+            found = true;
+        }
+        if (!found) continue;
+        const long long from = std::max<long long>({smallest, ViewRectLeft[slot], 0});
+        const long long to = std::min<long long>({largest, ViewRectRight[slot], w - 1});
+        for (long long x = from; x <= to; ++x)
+            if ((x + y) % 8 == 0) std::copy(colour, colour + 3, rgb.begin() + 3 * (y * w + x));
+    }
+}
+
+// The wires' triangle fill into a picture taken once gives the general dotted fill's pixels, and
+// both give the plain fill's: thin triangles (whose rows reach few columns), wide ones, triangles
+// cut by the slot's rectangle and by the picture, and corners far outside, over a picture that is
+// not blank.
 TEST_F(RasterGoldenTest, DottedTriangleIntoAPictureSetsTheGeneralFillsPixels) {
     w_ = 40, h_ = 36;
     std::mt19937 random(4711);
@@ -339,7 +397,7 @@ TEST_F(RasterGoldenTest, DottedTriangleIntoAPictureSetsTheGeneralFillsPixels) {
             else xs[j] = coord(-1, 1) * (1 << 25) + coord(0, w_), ys[j] = coord(-4, h_ + 4);  // far outside
         }
         const bool narrowRect = k % 3 == 0;
-        std::vector<std::uint8_t> pictures[2];
+        std::vector<std::uint8_t> pictures[2], plain;
         for (int way = 0; way < 2; ++way) {
             Clear();
             if (narrowRect) ViewRectLeft[kSlot] = 5, ViewRectRight[kSlot] = 30, ViewRectTop[kSlot] = 3, ViewRectBottom[kSlot] = 27;
@@ -347,6 +405,8 @@ TEST_F(RasterGoldenTest, DottedTriangleIntoAPictureSetsTheGeneralFillsPixels) {
             for (std::uint8_t& b : Rec().ColorBuffer) b = static_cast<std::uint8_t>(fill() % 4);
             SetRasterColor(200, 100, 50);
             if (way == 0) {
+                plain = Rec().ColorBuffer;
+                PlainDottedTriangle(plain, w_, h_, kSlot, xs, ys, RasterColor);
                 SetPolygon({{xs[0], ys[0]}, {xs[1], ys[1]}, {xs[2], ys[2]}});
                 FillPolygonDotted2D(3);
             } else {
@@ -356,6 +416,7 @@ TEST_F(RasterGoldenTest, DottedTriangleIntoAPictureSetsTheGeneralFillsPixels) {
             }
             pictures[way] = Rec().ColorBuffer;
         }
+        ASSERT_EQ(pictures[0], plain) << "triangle " << k;
         ASSERT_EQ(pictures[0], pictures[1]) << "triangle " << k << ": (" << xs[0] << ", " << ys[0] << ") (" << xs[1]
                                             << ", " << ys[1] << ") (" << xs[2] << ", " << ys[2] << ")";
     }
