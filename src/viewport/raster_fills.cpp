@@ -211,14 +211,26 @@ struct GouraudCut {
     bool tame;
 };
 
-// Cuts the Gouraud span of row y from (x1, z1) to (x2, z2) to p; false when it would draw nothing
-// there: nothing of it inside, or (only a tame span is looked at) wholly behind the stored depths.
-[[gnu::always_inline]] inline bool CutShownGouraud(const RasterPicture& p, int y, int x1, int z1, int x2, int z2,
-                                                   GouraudCut& g) {
-    if (!CutSpan(p.w, y, p.h, x1, x2, g.c)) return false;
+// Whether the Gouraud span of row y cut by g.c, its ends' depths z1 and z2, may draw: false when
+// it is tame and wholly behind the stored depths (only a tame span is looked at). Sets g.tame.
+[[gnu::always_inline]] inline bool ShownGouraud(const RasterPicture& p, int y, int z1, int z2, GouraudCut& g) {
     g.tame = TameSpan(z1, z2, g.c.steps);
     if (!g.tame) return true;
     return !WhollyBehind(p.depth + p.Index(g.c.xs, y), g.c.xe - g.c.xs + 1, std::max(z1, z2));
+}
+
+// Cuts the Gouraud span of row y from (x1, z1) to (x2, z2) to p; false when it would draw nothing
+// there: nothing of it inside, or wholly behind the stored depths (ShownGouraud).
+[[gnu::always_inline]] inline bool CutShownGouraud(const RasterPicture& p, int y, int x1, int z1, int x2, int z2,
+                                                   GouraudCut& g) {
+    return CutSpan(p.w, y, p.h, x1, x2, g.c) && ShownGouraud(p, y, z1, z2, g);
+}
+
+// The same for a span inside p already, 0 <= x1 <= x2 < p.w and 0 <= y < p.h: the cut is the span.
+[[gnu::always_inline]] inline bool InsideShownGouraud(const RasterPicture& p, int y, int x1, int z1, int x2, int z2,
+                                                      GouraudCut& g) {
+    g.c = {x1, x2, 0, i64{x2} - x1};
+    return ShownGouraud(p, y, z1, z2, g);
 }
 
 // 1 / 2^k for the short spans of 2^k steps: x / 2^k and x * 2^-k are both the exact quotient
@@ -265,7 +277,8 @@ template <bool Stippled, class TameFloor>
     const GouraudSteps s{p.rgb + 3 * i, p.depth + i, c.xs, c.xe - c.xs + 1,
                          z1 + dz * skipped, dz, from[0] + step[0] * skipped, from[1] + step[1] * skipped,
                          from[2] + step[2] * skipped, step[0], step[1], step[2], row};
-    if (!g.tame) return WildGouraudPixels<Stippled>(s, last);
+    if (!g.tame) [[unlikely]]
+        return WildGouraudPixels<Stippled>(s, last);
     return GouraudPixels<Stippled, TameFloor>(s, last);
 }
 
@@ -566,7 +579,7 @@ void FillTriangleDottedInto(const RasterPicture& p, const int xs[3], const int y
 namespace {
 
 // The depth fills' row: the ends limited to the picture keep the depth and colour of their
-// unlimited crossings.
+// unlimited crossings. The span lies inside p: 0 <= a <= b < p.w, 0 <= y < p.h.
 template <class SpanFn>
 [[gnu::always_inline]] inline void FillPolygonWithDepthInto(const RasterPicture& p, int n, const PolygonLists& lists,
                                                             SpanFn span) {
@@ -722,8 +735,9 @@ namespace {
 // wholly behind what is drawn is passed over before its colours are worked out; the last span's
 // colours are worked out at the end.
 template <class TameFloor>
-[[gnu::always_inline]] inline void FillGouraudWith(const RasterPicture& picture, int n, const PolygonLists& lists,
+[[gnu::always_inline]] inline void FillGouraudWith(const RasterPicture& held, int n, const PolygonLists& lists,
                                                    const PolygonValues& v) {
+    const RasterPicture picture = held;  // a local: the pixels written cannot change its fields
     const bool stippled = StippleOn != 0;
     std::uint8_t last[3];
     bool wrote = false, any = false;
@@ -739,7 +753,7 @@ template <class TameFloor>
                                  }
                                  const int zb = DepthAt(v, l);
                                  GouraudCut g;
-                                 if (!CutShownGouraud(p, y, a, za, b, zb, g)) return;
+                                 if (!InsideShownGouraud(p, y, a, za, b, zb, g)) return;
                                  double from[3], to[3];
                                  ColorsAt(v, s, from);
                                  ColorsAt(v, l, to);

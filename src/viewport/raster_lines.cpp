@@ -226,8 +226,11 @@ void DrawLine2D(int x1, int y1, int x2, int y2, int clipMode) {
     if (CurrentRasterPicture(p, false)) DrawLine2DInto(p, x1, y1, x2, y2, clipMode);
 }
 
-void DrawLine2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2, int clipMode) {
-    if (!PrepareEnds(p, clipMode, x1, y1, x2, y2, nullptr, nullptr)) return;
+void DrawLine2DInto(const RasterPicture& held, int x1, int y1, int x2, int y2, int clipMode) {
+    const RasterPicture p = held;  // a local: the pixels written cannot change its fields
+    // Ends inside the picture are where clamping would leave them.
+    const bool asGiven = clipMode == ClipClampEnds && p.Inside(x1, y1) && p.Inside(x2, y2);
+    if (!asGiven && !PrepareEnds(p, clipMode, x1, y1, x2, y2, nullptr, nullptr)) return;
     PlainPen pen{p.rgb, {RasterColor[0], RasterColor[1], RasterColor[2]}};
     WalkLine(p, x1, y1, x2, y2, pen);
 }
