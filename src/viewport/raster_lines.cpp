@@ -1,8 +1,11 @@
 // Raster colour, pixels, thick points, the three lines and the axis letters.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
+
+#include <immintrin.h>
 
 #include "desk/viewport_layout.h"
 #include "render/render_window.h"
@@ -23,6 +26,41 @@ bool CurrentRasterPicture(RasterPicture& p, bool needDepth) {
     p.h = r.ClientHeight;
     p.depth = r.DepthBuffer.size() >= pixels ? r.DepthBuffer.data() : nullptr;
     return !needDepth || p.depth != nullptr;
+}
+
+namespace {
+
+void RgbRowToPixelsPlain(const std::uint8_t* rgb, std::uint32_t* pixels, int count) {
+    for (int x = 0; x < count; ++x, rgb += 3)
+        pixels[x] = std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | std::uint32_t{rgb[2]};
+}
+
+// Four pixels at a time through SSSE3's byte shuffle. Each step reads 16 bytes and uses 12, so
+// it runs while two more pixels follow the four; the rest go one by one.
+[[gnu::target("ssse3")]] void RgbRowToPixelsShuffled(const std::uint8_t* rgb, std::uint32_t* pixels, int count) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);  // -1: a zero byte
+    int x = 0;
+    for (; x + 6 <= count; x += 4, rgb += 12) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), _mm_shuffle_epi8(bytes, order));
+    }
+    RgbRowToPixelsPlain(rgb, pixels + x, count - x);
+}
+
+bool ProcessorShufflesBytes() {
+    __builtin_cpu_init();  // may run before main, from a static initialiser
+    return __builtin_cpu_supports("ssse3") != 0;
+}
+
+const bool ShuffleRgbRows = ProcessorShufflesBytes();
+
+}  // namespace
+
+void RgbRowToPixels(const std::uint8_t* rgb, std::uint32_t* pixels, int count) {
+    if (ShuffleRgbRows)
+        RgbRowToPixelsShuffled(rgb, pixels, count);
+    else
+        RgbRowToPixelsPlain(rgb, pixels, count);
 }
 
 namespace {

@@ -29,6 +29,8 @@ void FillPolygonGouraudInto(const RasterPicture& p, int n, const double* red, co
 void FillPolygonGouraudScaled(const RasterPicture* p, int n, const double (*rgb)[3]);
 // FillPolygonGouraudScaled with the colours that shade(n, rgb) gives the n corners, any n.
 void FillPolygonGouraudShaded(const RasterPicture* p, int n, void (*shade)(int, double (*)[3]));
+// The count pixels of a row of RGB bytes as screen pixels 0x00RRGGBB (plat::PixelRgb's).
+void RgbRowToPixels(const std::uint8_t* rgb, std::uint32_t* pixels, int count);
 // DrawLine2D into p, taken from CurrentRasterPicture once by a caller that draws many lines.
 void DrawLine2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2, int clipMode);
 // DrawLineDepth, DrawRectDepth and FillPolygonDepth into p (with a depth buffer), taken the same way.

@@ -38,6 +38,7 @@
 #include "viewport/opengl_setup.h"
 #include "viewport/plane_layers.h"
 #include "viewport/plane_view.h"
+#include "viewport/raster_picture.h"
 #include "viewport/tool_overlays.h"
 #include "viewport/viewport_later.h"
 #include "viewport/viewport_redraw.h"
@@ -259,11 +260,9 @@ plat::Bitmap ShownPixels[11];
 void ShowPicture(plat::Dc& dc, plat::Bitmap& shown, const std::uint8_t* rgb, int w, int h) {
     if (!plat::image::SizeOk(w, h)) return;
     if (shown.Width() != w || shown.Height() != h) shown.Resize(w, h);
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* src = rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-        plat::Pixel* row = shown.Row(y);
-        for (int x = 0; x < w; ++x, src += 3) row[x] = plat::PixelRgb(src[0], src[1], src[2]);
-    }
+    static_assert(plat::PixelRgb(1, 2, 3) == 0x010203u);  // RgbRowToPixels' pixels
+    for (int y = 0; y < h; ++y)
+        RgbRowToPixels(rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3, shown.Row(y), w);
     plat::Dc* source = plat::CreateSurfaceDc(&shown);
     dc.BitBlt(0, 0, w, h, source, 0, 0, plat::RopSrcCopy);
     plat::DeleteDc(source);

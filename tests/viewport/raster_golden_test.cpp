@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/color.h"
 #include "raster_fixture.h"
 #include "viewport/raster_picture.h"
 #include "viewport/viewport_defaults.h"
@@ -327,6 +328,25 @@ TEST_F(RasterGoldenTest, FillsKeepToTheSlotsViewRect) {
     ViewRectLeft[kSlot] = 2, ViewRectRight[kSlot] = 4, ViewRectTop[kSlot] = 1, ViewRectBottom[kSlot] = 2;
     FillPolygonDepth(4);
     EXPECT_EQ(Drawn(), Join({Row(1, 0, 8), Row(2, 0, 8)}));
+}
+
+// Rows of RGB bytes of every width up to a few steps of four pixels, and a long one, against the
+// platform's own pixel, each row in a buffer of exactly its bytes (a read beyond them would show
+// under the address sanitizer).
+TEST(RgbRowTest, RowsBecomeThePlatformsPixels) {
+    std::mt19937 random(31337);
+    std::vector<int> widths;
+    for (int w = 0; w <= 17; ++w) widths.push_back(w);
+    widths.push_back(541);
+    for (const int w : widths) {
+        std::vector<std::uint8_t> rgb(3 * static_cast<std::size_t>(w));
+        for (std::uint8_t& b : rgb) b = static_cast<std::uint8_t>(random());
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) + 1, 0xDEADBEEFu);
+        RgbRowToPixels(rgb.data(), pixels.data(), w);
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(pixels[x], plat::PixelRgb(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2])) << "width " << w << ", pixel " << x;
+        EXPECT_EQ(pixels[w], 0xDEADBEEFu) << "width " << w << ": written beyond the row";
+    }
 }
 
 // Rectangle outlines anywhere about the picture, wholly inside it or not, against the rule: the
