@@ -300,8 +300,23 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     return i;
 }
 
+// Whether every photon in `box` lies clearly beyond the search's radius, as the candidates' test
+// measures: the gap from the point to the box along each axis is computed as an offset to the
+// box's near face, and every photon's computed offset on that axis is at least as large (rounding
+// keeps the order of differences), so its squared distance at least the gaps' sum of squares.
+bool BoxBeyondRadius(const PhotonBox& box, const PhotonSearch& s) {
+    const auto gap = [](double point, float low, float high) {
+        return std::max({low - point, point - high, 0.0});
+    };
+    const double gx = gap(s.pointX, box.MinX, box.MaxX), gy = gap(s.pointY, box.MinY, box.MaxY);
+    const double gz = gap(s.pointZ, box.MinZ, box.MaxZ);
+    return gx * gx + gy * gy + gz * gz > s.limit;
+}
+
 // Searches the active map around the current point into the thread's heap. At a cached depth
-// the photons of the previous estimate there are offered first and skipped by the walk.
+// the photons of the previous estimate there are offered first and skipped by the walk. A map
+// whose box lies beyond the radius (the caustic map from most points) is not searched: no photon
+// of it would be taken, the seeds included.
 void SearchActiveMap(std::int32_t depth, bool cached) {
     const PhotonRecord* map = Active.map->data();
     std::uint16_t* marks = SearchMarksOf(map);
@@ -310,7 +325,13 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     const std::int32_t* list = seeds > 0 ? &(*Active.previous)(depth, 0) : nullptr;
     const std::size_t step = Active.previous->Stride(1);
     const std::int32_t mapCount = Active.count;
-    PhotonSearch s = BeginSearch(SearchPointsOf(*Active.map, Active.which, mapCount), marks, Active.pool);
+    const PhotonPoint* points = SearchPointsOf(*Active.map, Active.which, mapCount);
+    PhotonSearch s = BeginSearch(points, marks, Active.pool);
+    const bool boxed = points == (Active.which ? CausticPhotonPoints : GlobalPhotonPoints).data();
+    if (boxed && BoxBeyondRadius(Active.which ? CausticPhotonBox : GlobalPhotonBox, s)) {
+        EndSearch(s);
+        return;
+    }
     std::int32_t i = seeds > 0 ? AppendSeeds(s, list, step, seeds, marks) : 1;
     for (; i <= seeds; ++i) {
         const std::int32_t p = list[i * step];
@@ -436,7 +457,7 @@ void MakeDiscCells(int which, std::int32_t g) {
 thread_local std::vector<std::uint8_t> StampCells;
 thread_local std::vector<int> MarkedCells;
 
-// Per kept photon (entries 1..GatherPhotonCount, and one more for the pair of the last) while an
+// Per kept photon (entries 1..GatherPhotonCount, and three more for the last group of four) while an
 // estimate weighs them: the Gaussian's exponent and its power near.
 thread_local std::vector<double> WeighExponent, WeighPower;
 
@@ -656,19 +677,27 @@ double GaussianOfPower(double power) { return 0.918 * (1 - (1 - power) / 0.85815
 // The constants of GaussianPowerNear: ln 2.718281828, e^-0.5 and 1 / k! for k = 0..15.
 const double LogOfBase = std::log(2.718281828);
 const double RootOfInverseE = std::exp(-0.5);
-const std::array<double, 16> InverseFactorials = [] {
+constexpr std::array<double, 16> InverseFactorials = [] {
     std::array<double, 16> f{};
     double k = 1;
     for (int i = 0; i < 16; ++i) k *= i > 0 ? i : 1, f[static_cast<std::size_t>(i)] = 1 / k;
     return f;
 }();
 
-// GaussianPowerNear in both lanes.
-__m128d GaussianPowersNear(__m128d x) {
-    const __m128d t = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(LogOfBase)), _mm_set1_pd(0.5));
-    __m128d p = _mm_set1_pd(InverseFactorials[15]);
-    for (int k = 14; k >= 0; --k) p = _mm_add_pd(_mm_mul_pd(p, t), _mm_set1_pd(InverseFactorials[k]));
-    return _mm_mul_pd(p, _mm_set1_pd(RootOfInverseE));
+// GaussianPowerNear in the lanes of a and of b (two chains side by side, as neither waits for
+// the other).
+void GaussianPowersNear(__m128d& a, __m128d& b) {
+    const __m128d log = _mm_set1_pd(LogOfBase), half = _mm_set1_pd(0.5);
+    const __m128d ta = _mm_add_pd(_mm_mul_pd(a, log), half), tb = _mm_add_pd(_mm_mul_pd(b, log), half);
+    __m128d pa = _mm_set1_pd(InverseFactorials[15]), pb = pa;
+#pragma GCC unroll 15
+    for (int k = 14; k >= 0; --k) {
+        const __m128d f = _mm_set1_pd(InverseFactorials[static_cast<std::size_t>(k)]);
+        pa = _mm_add_pd(_mm_mul_pd(pa, ta), f);
+        pb = _mm_add_pd(_mm_mul_pd(pb, tb), f);
+    }
+    a = _mm_mul_pd(pa, _mm_set1_pd(RootOfInverseE));
+    b = _mm_mul_pd(pb, _mm_set1_pd(RootOfInverseE));
 }
 
 // The shares of a photon whose double share is `weight`, as the sums take them.
@@ -722,11 +751,11 @@ bool BracketedShare(double near, double energy, const GatherPhotonEntry& e, doub
 }
 
 // Each kept photon's shares, with its Gaussian's power e^x (x from -0.9765 at the radius to 0)
-// first taken by GaussianPowerNear two photons at a time; std::pow is called only for the photons
+// first taken by GaussianPowerNear four photons at a time; std::pow is called only for the photons
 // whose shares the bracket around that leaves in doubt (BracketedShare).
 void WeighKeptPhotons(double r, double disc) {
     const std::int32_t n = GatherPhotonCount;
-    const std::size_t size = static_cast<std::size_t>(n) + 2;
+    const std::size_t size = static_cast<std::size_t>(n) + 4;
     if (WeighExponent.size() < size) WeighExponent.resize(size), WeighPower.resize(size);
     if (GatherPhotonShares.size() < size) GatherPhotonShares.resize(size);
     const GatherPhotonEntry* kept = GatherPhotonList.data();
@@ -734,8 +763,13 @@ void WeighKeptPhotons(double r, double disc) {
     double* power = WeighPower.data();
     PhotonShare* shares = GatherPhotonShares.data();
     for (std::int32_t i = 1; i <= n; ++i) exponent[i] = GaussianExponent(kept[i].Distance, r);
-    exponent[n + 1] = 0;
-    for (std::int32_t i = 1; i <= n; i += 2) _mm_storeu_pd(power + i, GaussianPowersNear(_mm_loadu_pd(exponent + i)));
+    std::fill(exponent + n + 1, exponent + n + 4, 0.0);
+    for (std::int32_t i = 1; i <= n; i += 4) {
+        __m128d a = _mm_loadu_pd(exponent + i), b = _mm_loadu_pd(exponent + i + 2);
+        GaussianPowersNear(a, b);
+        _mm_storeu_pd(power + i, a);
+        _mm_storeu_pd(power + i + 2, b);
+    }
     const LightRecord* lights = LightRecordTable.data();
     const int energyEntry = Active.energy;
     for (std::int32_t i = 1; i <= n; ++i) {
@@ -817,7 +851,11 @@ double LeastNumeratorAbove(double divisor, double limit) {
 
 double GaussianPhotonWeight(double d, double r) { return GaussianOfPower(GaussianPower(d, r)); }
 
-double GaussianPowerNear(double x) { return _mm_cvtsd_f64(GaussianPowersNear(_mm_set1_pd(x))); }
+double GaussianPowerNear(double x) {
+    __m128d a = _mm_set1_pd(x), b = a;
+    GaussianPowersNear(a, b);
+    return _mm_cvtsd_f64(a);
+}
 
 bool EstimatePhotonMap(bool frameReady) {
     SelectActiveMap();

@@ -386,16 +386,24 @@ TEST_F(PhotonGatherTest, PrunedSearchLeavesTheSameHeapAsThePlainWalk) {
 // indices outside the map and repeats), then walks the tree passing over the photons offered:
 // its heap is exactly the one of offering those seeds one by one and then the plain walk. Lists
 // from the previous estimate nearby, from far away, shuffled, and with indices out of range.
+// Points on the floor, and around its edges (x and z within -20..20, y within 0.98..1) just within
+// and just beyond the radius of 4 from the photons' box, on one axis and across a corner, where an
+// estimate that passes over a map beyond its reach must find what the walk finds.
 TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePlainWalk) {
     std::mt19937 random(77);
     std::uniform_real_distribution<double> u(-1, 1);
     Fill(SeededFloor(2500, 41));
     const std::int32_t count = GlobalPhotonCount;
     GlobalGatherRadius = 4;
+    const V edges[] = {{23.8, 1, 0},  {24.1, 1, 0},     {0, 1, -23.8},    {0, 1, -24.1},  {0, 4.9, 5},
+                       {0, 5.1, 5},   {0, -2.9, -5},    {21.8, 1, 21.8},  {23, 1, -23.1}, {-22.7, 3, 5},
+                       {-23.2, 3.5, 5}, {1e6, 1, 0}};
+    constexpr int Random = 24, Points = Random + static_cast<int>(std::size(edges));
+    int reached = 0, beyond = 0;
     for (int pool : {3, 4, 40, 400}) {
         Pools(pool, 10);
-        for (int k = 0; k < 24; ++k) {
-            const V p{15 * u(random), 1, 15 * u(random)};
+        for (int k = 0; k < Points; ++k) {
+            const V p = k < Random ? V{15 * u(random), 1, 15 * u(random)} : edges[k - Random];
             // The previous estimate's heap: nearby, or at a far point of the floor.
             At(k % 4 == 1 ? V{-p[0], 1, -p[2]} : V{p[0] + 0.3 * u(random), 1, p[2] + 0.3 * u(random)}, 1);
             EstimatePhotonMap(false);
@@ -424,8 +432,11 @@ TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePla
             ASSERT_EQ(seeded.index, plain.index) << "pool " << pool << " point " << k;
             ASSERT_EQ(seeded.distance, plain.distance) << "pool " << pool << " point " << k;
             ASSERT_EQ(seeded.count, plain.count) << "pool " << pool << " point " << k;
+            if (k >= Random) (plain.count > 0 ? reached : beyond) += 1;
         }
     }
+    EXPECT_GE(reached, 12) << "edge points within reach of photons";
+    EXPECT_GE(beyond, 12) << "edge points beyond every photon";
 }
 
 // A max-heap of nearest photons kept the textbook way: appended while it fills, ordered bottom-up
