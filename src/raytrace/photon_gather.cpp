@@ -458,7 +458,7 @@ thread_local std::vector<std::uint8_t> StampCells;
 thread_local std::vector<int> MarkedCells;
 
 // Per kept photon (entries 1..GatherPhotonCount, and three more for the last group of four) while an
-// estimate weighs them: the Gaussian's exponent and its power near.
+// estimate weighs them: the Gaussian's exponent and its power, both near (WeighKeptPhotons).
 thread_local std::vector<double> WeighExponent, WeighPower;
 
 // nearbyint in the default rounding mode for |v| < 2^51: adding 1.5 x 2^52 leaves no fraction
@@ -752,7 +752,9 @@ bool BracketedShare(double near, double energy, const GatherPhotonEntry& e, doub
 
 // Each kept photon's shares, with its Gaussian's power e^x (x from -0.9765 at the radius to 0)
 // first taken by GaussianPowerNear four photons at a time; std::pow is called only for the photons
-// whose shares the bracket around that leaves in doubt (BracketedShare).
+// whose shares the bracket around that leaves in doubt (BracketedShare). The near powers take x
+// with 1 / (2 r^2) in place of the division: within 2^-52 of x relative, that moves the power by
+// less than 2^-52 of it, far inside the bracket; std::pow takes x itself.
 void WeighKeptPhotons(double r, double disc) {
     const std::int32_t n = GatherPhotonCount;
     const std::size_t size = static_cast<std::size_t>(n) + 4;
@@ -762,7 +764,8 @@ void WeighKeptPhotons(double r, double disc) {
     double* exponent = WeighExponent.data();
     double* power = WeighPower.data();
     PhotonShare* shares = GatherPhotonShares.data();
-    for (std::int32_t i = 1; i <= n; ++i) exponent[i] = GaussianExponent(kept[i].Distance, r);
+    const double perTwoSquares = 1 / (2 * r * r);
+    for (std::int32_t i = 1; i <= n; ++i) exponent[i] = -1.953 * kept[i].Distance * kept[i].Distance * perTwoSquares;
     std::fill(exponent + n + 1, exponent + n + 4, 0.0);
     for (std::int32_t i = 1; i <= n; i += 4) {
         __m128d a = _mm_loadu_pd(exponent + i), b = _mm_loadu_pd(exponent + i + 2);
@@ -776,7 +779,7 @@ void WeighKeptPhotons(double r, double disc) {
         const double energy = lights[kept[i].Light].PhotonWork[energyEntry];
         const bool near = exponent[i] >= -1 && exponent[i] <= 0;
         if (!near || !BracketedShare(power[i], energy, kept[i], disc, shares[i]))
-            shares[i] = ExactShare(exponent[i], energy, kept[i], disc);
+            shares[i] = ExactShare(GaussianExponent(kept[i].Distance, r), energy, kept[i], disc);
     }
 }
 
