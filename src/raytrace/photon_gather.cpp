@@ -305,9 +305,7 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
 // box's near face, and every photon's computed offset on that axis is at least as large (rounding
 // keeps the order of differences), so its squared distance at least the gaps' sum of squares.
 bool BoxBeyondRadius(const PhotonBox& box, const PhotonSearch& s) {
-    const auto gap = [](double point, float low, float high) {
-        return std::max({low - point, point - high, 0.0});
-    };
+    const auto gap = [](double point, float low, float high) { return std::max({low - point, point - high, 0.0}); };
     const double gx = gap(s.pointX, box.MinX, box.MaxX), gy = gap(s.pointY, box.MinY, box.MaxY);
     const double gz = gap(s.pointZ, box.MinZ, box.MaxZ);
     return gx * gx + gy * gy + gz * gz > s.limit;
@@ -721,8 +719,8 @@ PhotonShare ExactShare(double exponent, double energy, const GatherPhotonEntry& 
 // ends round alike and pass the 1e-9 test alike, those are its shares. False otherwise (a float
 // boundary or the test's threshold falls within the bracket).
 bool BracketedShare(double near, double energy, const GatherPhotonEntry& e, double disc, PhotonShare& share) {
-    const __m128d power = _mm_mul_pd(_mm_set1_pd(near),
-                                     _mm_set_pd(1 + GaussianPowerBracket, 1 - GaussianPowerBracket));  // low, high
+    const __m128d power =
+        _mm_mul_pd(_mm_set1_pd(near), _mm_set_pd(1 + GaussianPowerBracket, 1 - GaussianPowerBracket));  // low, high
     const __m128d gaussian = _mm_mul_pd(
         _mm_set1_pd(0.918),
         _mm_sub_pd(_mm_set1_pd(1), _mm_div_pd(_mm_sub_pd(_mm_set1_pd(1), power), _mm_set1_pd(0.8581521109878945))));

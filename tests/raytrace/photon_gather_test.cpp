@@ -395,9 +395,8 @@ TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePla
     Fill(SeededFloor(2500, 41));
     const std::int32_t count = GlobalPhotonCount;
     GlobalGatherRadius = 4;
-    const V edges[] = {{23.8, 1, 0},  {24.1, 1, 0},     {0, 1, -23.8},    {0, 1, -24.1},  {0, 4.9, 5},
-                       {0, 5.1, 5},   {0, -2.9, -5},    {21.8, 1, 21.8},  {23, 1, -23.1}, {-22.7, 3, 5},
-                       {-23.2, 3.5, 5}, {1e6, 1, 0}};
+    const V edges[] = {{23.8, 1, 0},  {24.1, 1, 0},    {0, 1, -23.8},  {0, 1, -24.1}, {0, 4.9, 5},     {0, 5.1, 5},
+                       {0, -2.9, -5}, {21.8, 1, 21.8}, {23, 1, -23.1}, {-22.7, 3, 5}, {-23.2, 3.5, 5}, {1e6, 1, 0}};
     constexpr int Random = 24, Points = Random + static_cast<int>(std::size(edges));
     int reached = 0, beyond = 0;
     for (int pool : {3, 4, 40, 400}) {
