@@ -1,6 +1,7 @@
 #include "raytrace/photon_balance.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "raytrace/photon_progress.h"
@@ -88,7 +89,15 @@ void MakePhotonPoints(std::int32_t count) {
     std::vector<PhotonPoint>& points = (CausticPhase & 1) ? CausticPhotonPoints : GlobalPhotonPoints;
     const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), map.size());
     points.resize(n);
-    for (std::size_t i = 0; i < n; ++i) points[i] = PointOfRecord(map[i]);
+    constexpr float Huge = std::numeric_limits<float>::infinity();
+    PhotonBox box{Huge, Huge, Huge, -Huge, -Huge, -Huge};
+    for (std::size_t i = 0; i < n; ++i) {
+        const PhotonPoint& q = points[i] = PointOfRecord(map[i]);
+        box.MinX = std::min(box.MinX, q.PositionX), box.MaxX = std::max(box.MaxX, q.PositionX);
+        box.MinY = std::min(box.MinY, q.PositionY), box.MaxY = std::max(box.MaxY, q.PositionY);
+        box.MinZ = std::min(box.MinZ, q.PositionZ), box.MaxZ = std::max(box.MaxZ, q.PositionZ);
+    }
+    ((CausticPhase & 1) ? CausticPhotonBox : GlobalPhotonBox) = box;
 }
 
 std::int32_t PartitionPhotons(std::int32_t first, std::int32_t last) {

@@ -3,6 +3,7 @@
 #include <emmintrin.h>  // SSE2, part of every x86-64 processor
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -299,8 +300,21 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     return i;
 }
 
+// Whether every photon in `box` lies clearly beyond the search's radius, as the candidates' test
+// measures: the gap from the point to the box along each axis is computed as an offset to the
+// box's near face, and every photon's computed offset on that axis is at least as large (rounding
+// keeps the order of differences), so its squared distance at least the gaps' sum of squares.
+bool BoxBeyondRadius(const PhotonBox& box, const PhotonSearch& s) {
+    const auto gap = [](double point, float low, float high) { return std::max({low - point, point - high, 0.0}); };
+    const double gx = gap(s.pointX, box.MinX, box.MaxX), gy = gap(s.pointY, box.MinY, box.MaxY);
+    const double gz = gap(s.pointZ, box.MinZ, box.MaxZ);
+    return gx * gx + gy * gy + gz * gz > s.limit;
+}
+
 // Searches the active map around the current point into the thread's heap. At a cached depth
-// the photons of the previous estimate there are offered first and skipped by the walk.
+// the photons of the previous estimate there are offered first and skipped by the walk. A map
+// whose box lies beyond the radius (the caustic map from most points) is not searched: no photon
+// of it would be taken, the seeds included.
 void SearchActiveMap(std::int32_t depth, bool cached) {
     const PhotonRecord* map = Active.map->data();
     std::uint16_t* marks = SearchMarksOf(map);
@@ -309,7 +323,13 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     const std::int32_t* list = seeds > 0 ? &(*Active.previous)(depth, 0) : nullptr;
     const std::size_t step = Active.previous->Stride(1);
     const std::int32_t mapCount = Active.count;
-    PhotonSearch s = BeginSearch(SearchPointsOf(*Active.map, Active.which, mapCount), marks, Active.pool);
+    const PhotonPoint* points = SearchPointsOf(*Active.map, Active.which, mapCount);
+    PhotonSearch s = BeginSearch(points, marks, Active.pool);
+    const bool boxed = points == (Active.which ? CausticPhotonPoints : GlobalPhotonPoints).data();
+    if (boxed && BoxBeyondRadius(Active.which ? CausticPhotonBox : GlobalPhotonBox, s)) {
+        EndSearch(s);
+        return;
+    }
     std::int32_t i = seeds > 0 ? AppendSeeds(s, list, step, seeds, marks) : 1;
     for (; i <= seeds; ++i) {
         const std::int32_t p = list[i * step];
@@ -435,10 +455,9 @@ void MakeDiscCells(int which, std::int32_t g) {
 thread_local std::vector<std::uint8_t> StampCells;
 thread_local std::vector<int> MarkedCells;
 
-// Per kept photon (entries 1..GatherPhotonCount) while an estimate weighs them: the Gaussian's
-// power and the emitter's energy per photon. Kept apart from the entries, as the weights are, so
-// that the loops without calls run two photons at a time, each weight the same operations.
-thread_local std::vector<double> WeighPower, WeighEnergy;
+// Per kept photon (entries 1..GatherPhotonCount, and three more for the last group of four) while an
+// estimate weighs them: the Gaussian's exponent and its power, both near (WeighKeptPhotons).
+thread_local std::vector<double> WeighExponent, WeighPower;
 
 // nearbyint in the default rounding mode for |v| < 2^51: adding 1.5 x 2^52 leaves no fraction
 // bits, so the sum is rounded to a whole number, ties to even.
@@ -487,7 +506,8 @@ void ReleasePhotonGatherTables() {
     std::vector<double>().swap(PhotonHeapDistance);
     std::vector<std::int32_t>().swap(PhotonHeapIndex);
     std::vector<GatherPhotonEntry>().swap(GatherPhotonList);
-    for (std::vector<double>* v : {&GatherPhotonWeight, &WeighPower, &WeighEnergy}) std::vector<double>().swap(*v);
+    for (std::vector<double>* v : {&WeighExponent, &WeighPower}) std::vector<double>().swap(*v);
+    std::vector<PhotonShare>().swap(GatherPhotonShares);
     PreviousGlobalNeighbours.Release();
     PreviousCausticNeighbours.Release();
     PreviousNeighbourCount.Release();
@@ -652,32 +672,120 @@ double GaussianExponent(double d, double r) { return -1.953 * d * d / (2 * r * r
 double GaussianPower(double d, double r) { return std::pow(2.718281828, GaussianExponent(d, r)); }
 double GaussianOfPower(double power) { return 0.918 * (1 - (1 - power) / 0.8581521109878945); }
 
-// Each kept photon's share energy x Gaussian x cosine / disc, where disc = pi r^2 x coverage.
+// The constants of GaussianPowerNear: ln 2.718281828, e^-0.5 and 1 / k! for k = 0..15.
+const double LogOfBase = std::log(2.718281828);
+const double RootOfInverseE = std::exp(-0.5);
+constexpr std::array<double, 16> InverseFactorials = [] {
+    std::array<double, 16> f{};
+    double k = 1;
+    for (int i = 0; i < 16; ++i) k *= i > 0 ? i : 1, f[static_cast<std::size_t>(i)] = 1 / k;
+    return f;
+}();
+
+// GaussianPowerNear in the lanes of a and of b (two chains side by side, as neither waits for
+// the other).
+void GaussianPowersNear(__m128d& a, __m128d& b) {
+    const __m128d log = _mm_set1_pd(LogOfBase), half = _mm_set1_pd(0.5);
+    const __m128d ta = _mm_add_pd(_mm_mul_pd(a, log), half), tb = _mm_add_pd(_mm_mul_pd(b, log), half);
+    __m128d pa = _mm_set1_pd(InverseFactorials[15]), pb = pa;
+#pragma GCC unroll 15
+    for (int k = 14; k >= 0; --k) {
+        const __m128d f = _mm_set1_pd(InverseFactorials[static_cast<std::size_t>(k)]);
+        pa = _mm_add_pd(_mm_mul_pd(pa, ta), f);
+        pb = _mm_add_pd(_mm_mul_pd(pb, tb), f);
+    }
+    a = _mm_mul_pd(pa, _mm_set1_pd(RootOfInverseE));
+    b = _mm_mul_pd(pb, _mm_set1_pd(RootOfInverseE));
+}
+
+// The shares of a photon whose double share is `weight`, as the sums take them.
+PhotonShare ShareOfWeight(double weight, const GatherPhotonEntry& e) {
+    if (!(weight > 1e-9)) return {};
+    return {static_cast<float>(weight), static_cast<float>(e.PowerR * weight), static_cast<float>(e.PowerG * weight),
+            static_cast<float>(e.PowerB * weight)};
+}
+
+// The shares of a photon from its exact power: energy x Gaussian x cosine / disc.
+PhotonShare ExactShare(double exponent, double energy, const GatherPhotonEntry& e, double disc) {
+    const double power = std::pow(2.718281828, exponent);
+    return ShareOfWeight(energy * GaussianOfPower(power) * (e.Arrival / 32767.0) / disc, e);
+}
+
+// The shares of a photon from a power `near` within GaussianPowerBracket of its exact power, when
+// they are sure to be those of the exact power: the share is worked in one lane from the bracket's
+// low end and in the other from its high end, each by the very operations ExactShare makes. Every
+// one of them (a product, a quotient, a difference) moves one way as its operand grows, rounding
+// included, so the exact power's shares lie between the two ends' rounded to float: when both
+// ends round alike and pass the 1e-9 test alike, those are its shares. False otherwise (a float
+// boundary or the test's threshold falls within the bracket).
+bool BracketedShare(double near, double energy, const GatherPhotonEntry& e, double disc, PhotonShare& share) {
+    const __m128d power =
+        _mm_mul_pd(_mm_set1_pd(near), _mm_set_pd(1 + GaussianPowerBracket, 1 - GaussianPowerBracket));  // low, high
+    const __m128d gaussian = _mm_mul_pd(
+        _mm_set1_pd(0.918),
+        _mm_sub_pd(_mm_set1_pd(1), _mm_div_pd(_mm_sub_pd(_mm_set1_pd(1), power), _mm_set1_pd(0.8581521109878945))));
+    const __m128d weight = _mm_div_pd(
+        _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(energy), gaussian), _mm_set1_pd(e.Arrival / 32767.0)), _mm_set1_pd(disc));
+    const int above = _mm_movemask_pd(_mm_cmpgt_pd(weight, _mm_set1_pd(1e-9)));
+    if (above == 0) {
+        share = {};
+        return true;
+    }
+    if (above != 3) return false;
+    // Weight and red, green and blue shares of both ends as floats: (W low, W high, R low, R high), ...
+    const __m128 wr = _mm_movelh_ps(_mm_cvtpd_ps(weight), _mm_cvtpd_ps(_mm_mul_pd(_mm_set1_pd(e.PowerR), weight)));
+    const __m128 gb = _mm_movelh_ps(_mm_cvtpd_ps(_mm_mul_pd(_mm_set1_pd(e.PowerG), weight)),
+                                    _mm_cvtpd_ps(_mm_mul_pd(_mm_set1_pd(e.PowerB), weight)));
+    // The same bits at both ends: each float against its neighbour lane.
+    const __m128i wrBits = _mm_castps_si128(wr), gbBits = _mm_castps_si128(gb);
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(wrBits, _mm_shuffle_epi32(wrBits, _MM_SHUFFLE(2, 3, 0, 1))),
+                                       _mm_cmpeq_epi32(gbBits, _mm_shuffle_epi32(gbBits, _MM_SHUFFLE(2, 3, 0, 1))));
+    if (_mm_movemask_epi8(same) != 0xFFFF) return false;
+    alignas(16) float ends[8];
+    _mm_store_ps(ends, wr);
+    _mm_store_ps(ends + 4, gb);
+    share = {ends[0], ends[2], ends[4], ends[6]};
+    return true;
+}
+
+// Each kept photon's shares, with its Gaussian's power e^x (x from -0.9765 at the radius to 0)
+// first taken by GaussianPowerNear four photons at a time; std::pow is called only for the photons
+// whose shares the bracket around that leaves in doubt (BracketedShare). The near powers take x
+// with 1 / (2 r^2) in place of the division: within 2^-52 of x relative, that moves the power by
+// less than 2^-52 of it, far inside the bracket; std::pow takes x itself.
 void WeighKeptPhotons(double r, double disc) {
     const std::int32_t n = GatherPhotonCount;
-    for (std::vector<double>* v : {&WeighPower, &WeighEnergy, &GatherPhotonWeight})
-        if (v->size() < static_cast<std::size_t>(n) + 1) v->resize(static_cast<std::size_t>(n) + 1);
+    const std::size_t size = static_cast<std::size_t>(n) + 4;
+    if (WeighExponent.size() < size) WeighExponent.resize(size), WeighPower.resize(size);
+    if (GatherPhotonShares.size() < size) GatherPhotonShares.resize(size);
     const GatherPhotonEntry* kept = GatherPhotonList.data();
+    double* exponent = WeighExponent.data();
     double* power = WeighPower.data();
-    double* energy = WeighEnergy.data();
-    double* weight = GatherPhotonWeight.data();
-    for (std::int32_t i = 1; i <= n; ++i) power[i] = GaussianExponent(kept[i].Distance, r);
-    // The powers in a loop of their own: nothing between the calls waits for a division.
+    PhotonShare* shares = GatherPhotonShares.data();
+    const double perTwoSquares = 1 / (2 * r * r);
+    for (std::int32_t i = 1; i <= n; ++i) exponent[i] = -1.953 * kept[i].Distance * kept[i].Distance * perTwoSquares;
+    std::fill(exponent + n + 1, exponent + n + 4, 0.0);
+    for (std::int32_t i = 1; i <= n; i += 4) {
+        __m128d a = _mm_loadu_pd(exponent + i), b = _mm_loadu_pd(exponent + i + 2);
+        GaussianPowersNear(a, b);
+        _mm_storeu_pd(power + i, a);
+        _mm_storeu_pd(power + i + 2, b);
+    }
     const LightRecord* lights = LightRecordTable.data();
     const int energyEntry = Active.energy;
     for (std::int32_t i = 1; i <= n; ++i) {
-        power[i] = std::pow(2.718281828, power[i]);
-        energy[i] = lights[kept[i].Light].PhotonWork[energyEntry];
+        const double energy = lights[kept[i].Light].PhotonWork[energyEntry];
+        const bool near = exponent[i] >= -1 && exponent[i] <= 0;
+        if (!near || !BracketedShare(power[i], energy, kept[i], disc, shares[i]))
+            shares[i] = ExactShare(GaussianExponent(kept[i].Distance, r), energy, kept[i], disc);
     }
-    for (std::int32_t i = 1; i <= n; ++i)
-        weight[i] = energy[i] * GaussianOfPower(power[i]) * (kept[i].Arrival / 32767.0) / disc;
 }
 
 // Adds the weighed photons (weights above 1e-9) to their emitters' weight and colour sums, in
 // the kept order.
 void AddToEmitterSums() {
     const GatherPhotonEntry* kept = GatherPhotonList.data();
-    const double* weights = GatherPhotonWeight.data();
+    const PhotonShare* shares = GatherPhotonShares.data();
     // The emitter's sums are looked up again only when the emitter changes.
     const int weightEntry = Active.weight, colourEntry = Active.colour;
     // The running sums stay in locals while the emitter stays the same: each addition is the
@@ -701,8 +809,8 @@ void AddToEmitterSums() {
     };
     for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
         const GatherPhotonEntry& e = kept[i];
-        const double weight = weights[i];
-        if (!(weight > 1e-9)) continue;
+        const PhotonShare& share = shares[i];
+        if (!(share.Weight > 0)) continue;
         if (e.Light != light) {
             if (work) put();
             light = e.Light;
@@ -710,10 +818,8 @@ void AddToEmitterSums() {
             sumW = work[weightEntry];
             sumR = work[colourEntry], sumG = work[colourEntry + 1], sumB = work[colourEntry + 2];
         }
-        sumW += static_cast<float>(weight);
-        sumR += static_cast<float>(e.PowerR * weight);
-        sumG += static_cast<float>(e.PowerG * weight);
-        sumB += static_cast<float>(e.PowerB * weight);
+        sumW += share.Weight;
+        sumR += share.R, sumG += share.G, sumB += share.B;
     }
     if (work) put();
 }
@@ -745,6 +851,12 @@ double LeastNumeratorAbove(double divisor, double limit) {
 }
 
 double GaussianPhotonWeight(double d, double r) { return GaussianOfPower(GaussianPower(d, r)); }
+
+double GaussianPowerNear(double x) {
+    __m128d a = _mm_set1_pd(x), b = a;
+    GaussianPowersNear(a, b);
+    return _mm_cvtsd_f64(a);
+}
 
 bool EstimatePhotonMap(bool frameReady) {
     SelectActiveMap();

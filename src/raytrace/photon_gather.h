@@ -43,9 +43,18 @@ inline thread_local std::vector<std::int32_t> PhotonHeapIndex;  // [0..M]
 inline thread_local std::int32_t PhotonHeapCount = 0;
 inline thread_local std::vector<GatherPhotonEntry> GatherPhotonList;  // [0..M], entries 1..GatherPhotonCount
 inline thread_local std::int32_t GatherPhotonCount = 0;
-// Each kept photon's share in the estimate once weighed, entries 1..GatherPhotonCount (sized by
-// the estimate as it needs).
-inline thread_local std::vector<double> GatherPhotonWeight;
+// What a kept photon adds to its emitter's sums: its share energy x Gaussian x cosine / disc and
+// the share times its power in red, green and blue, each rounded to float as the sums take them;
+// all 0 for a share of 1e-9 or less, which the sums leave out.
+struct PhotonShare {
+    float Weight, R, G, B;
+};
+// Each kept photon's shares once weighed, entries 1..GatherPhotonCount (sized by the estimate as
+// it needs).
+inline thread_local std::vector<PhotonShare> GatherPhotonShares;
+// The relative distance from GaussianPowerNear's value within which the estimate brackets the
+// exact power: many times that function's error.
+inline double GaussianPowerBracket = 0x1p-40;
 // Photons at this distance or farther are not taken.
 inline thread_local double PhotonSearchRadius = 0;
 // The largest distance in the heap (-1 while empty); after filtering the estimate's radius.
@@ -91,6 +100,10 @@ double LeastNumeratorAbove(double divisor, double limit);
 // Gaussian filter weight of a photon at distance d in an estimate of radius r:
 // 0.918 (1 - (1 - e^(-1.953 d^2 / (2 r^2))) / (1 - e^(-1.953))).
 double GaussianPhotonWeight(double d, double r);
+// 2.718281828^x for -1 <= x <= 0 (the Gaussian's power, with x = -1.953 d^2 / (2 r^2) for
+// d <= r), within 2^-44 of it relative to it: e^-0.5 e^(x ln 2.718281828 + 0.5), the latter by its
+// Taylor series to the 15th power.
+double GaussianPowerNear(double x);
 // One map's estimate at the current point, added to the weight and colour sums of each
 // photon's emitter; true when the disc frame was computed (or already ready) for it.
 bool EstimatePhotonMap(bool frameReady);

@@ -33,6 +33,12 @@ inline PhotonPoint PointOfRecord(const PhotonRecord& p) {
     return {p.PositionX, p.PositionY, p.PositionZ, AxisOfFlags[p.Flags & 7]};
 }
 
+// The box around the points of a map's table, made with them (empty, min above max, for none).
+struct PhotonBox {
+    float MinX, MinY, MinZ, MaxX, MaxY, MaxZ;
+};
+
 inline std::vector<PhotonRecord> GlobalPhotonMap, CausticPhotonMap;
 inline std::vector<PhotonPoint> GlobalPhotonPoints, CausticPhotonPoints;
+inline PhotonBox GlobalPhotonBox{}, CausticPhotonBox{};
 inline std::int32_t GlobalPhotonCount = 0, CausticPhotonCount = 0;

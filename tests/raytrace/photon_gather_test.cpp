@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -385,16 +386,23 @@ TEST_F(PhotonGatherTest, PrunedSearchLeavesTheSameHeapAsThePlainWalk) {
 // indices outside the map and repeats), then walks the tree passing over the photons offered:
 // its heap is exactly the one of offering those seeds one by one and then the plain walk. Lists
 // from the previous estimate nearby, from far away, shuffled, and with indices out of range.
+// Points on the floor, and around its edges (x and z within -20..20, y within 0.98..1) just within
+// and just beyond the radius of 4 from the photons' box, on one axis and across a corner, where an
+// estimate that passes over a map beyond its reach must find what the walk finds.
 TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePlainWalk) {
     std::mt19937 random(77);
     std::uniform_real_distribution<double> u(-1, 1);
     Fill(SeededFloor(2500, 41));
     const std::int32_t count = GlobalPhotonCount;
     GlobalGatherRadius = 4;
+    const V edges[] = {{23.8, 1, 0},  {24.1, 1, 0},    {0, 1, -23.8},  {0, 1, -24.1}, {0, 4.9, 5},     {0, 5.1, 5},
+                       {0, -2.9, -5}, {21.8, 1, 21.8}, {23, 1, -23.1}, {-22.7, 3, 5}, {-23.2, 3.5, 5}, {1e6, 1, 0}};
+    constexpr int Random = 24, Points = Random + static_cast<int>(std::size(edges));
+    int reached = 0, beyond = 0;
     for (int pool : {3, 4, 40, 400}) {
         Pools(pool, 10);
-        for (int k = 0; k < 24; ++k) {
-            const V p{15 * u(random), 1, 15 * u(random)};
+        for (int k = 0; k < Points; ++k) {
+            const V p = k < Random ? V{15 * u(random), 1, 15 * u(random)} : edges[k - Random];
             // The previous estimate's heap: nearby, or at a far point of the floor.
             At(k % 4 == 1 ? V{-p[0], 1, -p[2]} : V{p[0] + 0.3 * u(random), 1, p[2] + 0.3 * u(random)}, 1);
             EstimatePhotonMap(false);
@@ -423,8 +431,11 @@ TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePla
             ASSERT_EQ(seeded.index, plain.index) << "pool " << pool << " point " << k;
             ASSERT_EQ(seeded.distance, plain.distance) << "pool " << pool << " point " << k;
             ASSERT_EQ(seeded.count, plain.count) << "pool " << pool << " point " << k;
+            if (k >= Random) (plain.count > 0 ? reached : beyond) += 1;
         }
     }
+    EXPECT_GE(reached, 12) << "edge points within reach of photons";
+    EXPECT_GE(beyond, 12) << "edge points beyond every photon";
 }
 
 // A max-heap of nearest photons kept the textbook way: appended while it fills, ordered bottom-up
@@ -661,6 +672,24 @@ TEST_F(PhotonGatherTest, GaussianWeightAndCoverageGridSize) {
     EXPECT_EQ(CausticCoverageGridSize, 7);
 }
 
+// The estimate brackets each Gaussian power around GaussianPowerNear: over the powers an estimate
+// takes (x from -0.9765 at its radius to 0) and the ends of its range, that lies within 2^-44 of
+// std::pow relative to it, far inside the bracket.
+TEST(PhotonGaussianPower, NearPowerLiesWellWithinTheBracketOfTheExactOne) {
+    double worst = 0;
+    const auto check = [&](double x) {
+        const double exact = std::pow(2.718281828, x);
+        worst = std::max(worst, std::fabs(GaussianPowerNear(x) - exact) / exact);
+    };
+    for (int i = 0; i <= 2000000; ++i) check(-i / 2000000.0);
+    std::mt19937_64 random(77);
+    std::uniform_real_distribution<double> u(-1, 0);
+    for (int i = 0; i < 200000; ++i) check(u(random));
+    for (const double x : {-1.0, -0.9765, -0.5, -1e-300, -0.0, 0.0}) check(x);
+    EXPECT_LT(worst, 0x1p-44);
+    EXPECT_LE(0x1p-44 * 16, GaussianPowerBracket);
+}
+
 // The filters test quotients by their numerators: for divisors and limits the filters use (the
 // packing factor, squared radii from tiny to huge) and some whose quotients land on ties, every
 // numerator at and around the bound, and scattered ones, passes exactly when dividing passes.
@@ -775,16 +804,23 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
         }
         return m;
     };
+    // The Gaussian's powers are bracketed as an estimate does, and also so widely (2^-26) that the
+    // brackets of about half the photons straddle a float boundary and the power is taken exactly.
     struct Case {
         int pool, causticPool;
         double spread;
         float energy;  // the emitters' energies in this unit
-    } cases[] = {{400, 60, 20, 1},
-                 {40, 12, 6, 1},
-                 {3000, 30, 25, 1},  // 3000: a grid wider than 64 cells
-                 {400, 60, 20, 5e-5f},
-                 {40, 12, 6, 5e-6f}};
+        double bracket;
+    } cases[] = {{400, 60, 20, 1, 0x1p-40},
+                 {40, 12, 6, 1, 0x1p-40},
+                 {3000, 30, 25, 1, 0x1p-40},  // 3000: a grid wider than 64 cells
+                 {400, 60, 20, 5e-5f, 0x1p-40},
+                 {40, 12, 6, 5e-6f, 0x1p-40},
+                 {400, 60, 20, 1, 0x1p-26},
+                 {400, 60, 20, 5e-5f, 0x1p-26}};
+    const double bracket = GaussianPowerBracket;
     for (const Case& k : cases) {
+        GaussianPowerBracket = k.bracket;
         LightRecordTable[Light].PhotonWork[PhotonGlobalEnergy] = 0.013f * k.energy;
         LightRecordTable[Second].PhotonWork[PhotonGlobalEnergy] = 0.021f * k.energy;
         LightRecordTable[Light].PhotonWork[PhotonCausticEnergy] = 0.04f * k.energy;
@@ -816,10 +852,21 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
                     ASSERT_EQ(GatherPhotonCount, static_cast<int>(kept.size())) << "pool " << k.pool << " step " << step;
                     for (int i = 1; i <= GatherPhotonCount; ++i) ASSERT_EQ(GatherPhotonList[i].Index, kept[i - 1]);
                 }
-                // Each weight bit for bit: a difference would rarely show in the float sums.
+                // Each photon's four float shares bit for bit: a difference would rarely show in
+                // the float sums.
                 for (std::size_t i = 0; i < weights.size(); ++i) {
-                    ASSERT_EQ(GatherPhotonWeight[i + 1], weights[i]) << "pool " << k.pool << " step " << step;
-                    (weights[i] > 1e-9 ? added : left) += 1;
+                    const PhotonRecord& p = map[GatherPhotonList[i + 1].Index];
+                    const double w = weights[i];
+                    const bool in = w > 1e-9;
+                    const float want4[4] = {in ? static_cast<float>(w) : 0, in ? static_cast<float>(p.PowerR * w) : 0,
+                                            in ? static_cast<float>(p.PowerG * w) : 0,
+                                            in ? static_cast<float>(p.PowerB * w) : 0};
+                    const PhotonShare& got = GatherPhotonShares[i + 1];
+                    const float got4[4] = {got.Weight, got.R, got.G, got.B};
+                    for (int c = 0; c < 4; ++c)
+                        ASSERT_EQ(std::bit_cast<std::uint32_t>(got4[c]), std::bit_cast<std::uint32_t>(want4[c]))
+                            << "pool " << k.pool << " step " << step << " bracket " << k.bracket << " share " << c;
+                    (in ? added : left) += 1;
                 }
                 estimates += !want.empty();
                 for (const int light : {Light, Second}) {
@@ -832,6 +879,7 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
                 }
             }
         }
+        GaussianPowerBracket = bracket;
         EXPECT_GT(estimates, 20) << "pool " << k.pool;
         if (k.energy < 1) {
             EXPECT_GT(added, 100) << "pool " << k.pool << ": shares above the threshold";
