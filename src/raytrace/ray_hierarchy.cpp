@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <immintrin.h>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -228,17 +230,13 @@ FloatBox StoredBox(const Box& b) {
 
 // ---- The binned surface-area build ----
 
-struct Bin {
-    FloatBox box;
-    std::int32_t count = 0;
-};
-
 struct Task {
     std::uint32_t node;
     std::int32_t begin, end;
     int depth;
     FloatBox centres;
-    int buffer;  // which of the two build buffers holds the task's facets
+    int buffer;                // which of the two build buffers holds the task's facets
+    std::int32_t binned = -1;  // its bins made while its parent's facets moved to their sides, or -1
 };
 
 // One facet while building: its stored box, its offset in the mesh and the bin its centre fell
@@ -289,6 +287,115 @@ void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, UnsetVector<
     for (const Run& r : found) all.Add(r.all), centres.Add(r.centres), largest = std::max(largest, r.largest);
 }
 
+// The binning of a node: the axis over which its facets' centres spread most, the low end of
+// their spread and the bins per unit along it; none when the centres do not spread.
+struct BinPlan {
+    int axis = 0;
+    double lo = 0, scale = 0;
+};
+std::optional<BinPlan> PlanBins(const FloatBox& centres) {
+    BinPlan plan;
+    int& a = plan.axis;
+    for (int k = 1; k < 3; ++k)
+        if (double(centres.hi[k]) - centres.lo[k] > double(centres.hi[a]) - centres.lo[a]) a = k;
+    plan.lo = centres.lo[a];
+    const double extent = double(centres.hi[a]) - plan.lo;
+    if (!(extent > 0)) return std::nullopt;
+    plan.scale = Bins / extent;
+    return plan;
+}
+
+int BinOf(float c, const BinPlan& plan) {
+    const double x = (c - plan.lo) * plan.scale;
+    if (!(x > 0)) return 0;
+    return x < Bins - 1 ? static_cast<int>(x) : Bins - 1;
+}
+
+// A box in four float lanes, the fourth unused, for the binning's min and max on whole boxes.
+// Each lane takes the value std::min and std::max give (the operands in their order), so the
+// boxes are those of FloatBox::Add to the bit.
+struct LaneBox {
+    __m128 lo, hi;
+
+    void Add(__m128 boxLo, __m128 boxHi) { lo = _mm_min_ps(boxLo, lo), hi = _mm_max_ps(boxHi, hi); }
+    void Add(const LaneBox& b) { Add(b.lo, b.hi); }
+    FloatBox Box() const {
+        alignas(16) float l[4], h[4];
+        _mm_store_ps(l, lo), _mm_store_ps(h, hi);
+        FloatBox b;
+        std::copy(l, l + 3, b.lo);
+        std::copy(h, h + 3, b.hi);
+        return b;
+    }
+};
+
+// A facet's box corners in lanes 0-2, the fourth lane cleared (it holds the next field).
+const __m128 CornerLanes = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+__m128 LowCorner(const Prim& p) { return _mm_and_ps(_mm_loadu_ps(p.box.lo), CornerLanes); }
+__m128 HighCorner(const Prim& p) { return _mm_and_ps(_mm_loadu_ps(p.box.hi), CornerLanes); }
+
+// A node's bins: per bin the facets' box and count and the bounds of their centres, set for the
+// bins in `used` only (a bin's first facets are put there as they are, the next added).
+struct NodeBins {
+    std::array<LaneBox, Bins> boxes, centres;
+    std::array<std::int32_t, Bins> counts;
+    std::uint32_t used = 0;
+
+    bool Used(int b) const { return (used >> b & 1u) != 0; }
+    void Put(int b, const LaneBox& box, const LaneBox& centre, std::int32_t count) {
+        if (Used(b)) {
+            boxes[b].Add(box), centres[b].Add(centre), counts[b] += count;
+        } else {
+            boxes[b] = box, centres[b] = centre, counts[b] = count;
+            used |= 1u << b;
+        }
+    }
+    void Add(const NodeBins& o) {
+        for (std::uint32_t m = o.used; m != 0; m &= m - 1) {
+            const int b = std::countr_zero(m);
+            Put(b, o.boxes[b], o.centres[b], o.counts[b]);
+        }
+    }
+};
+
+// Puts facets into the bins of a node by their centres, setting each facet's bin: a run of
+// neighbouring facets in one bin is gathered before it is added to the bin. Without bins it does
+// nothing.
+class BinGatherer {
+public:
+    BinGatherer(const BinPlan& plan, NodeBins* bins) : plan_(plan), bins_(bins) {}
+    ~BinGatherer() { Flush(); }
+    BinGatherer(const BinGatherer&) = delete;
+    BinGatherer& operator=(const BinGatherer&) = delete;
+
+    void Take(Prim& p) {
+        if (!bins_) return;
+        const int b = BinOf(p.Centre(plan_.axis), plan_);
+        p.bin = static_cast<std::uint8_t>(b);
+        const __m128 lo = LowCorner(p), hi = HighCorner(p), centre = _mm_add_ps(lo, hi);
+        if (b != run_) {
+            Flush();
+            run_ = b, count_ = 1;
+            box_.lo = lo, box_.hi = hi, centres_.lo = centres_.hi = centre;
+            return;
+        }
+        box_.Add(lo, hi);
+        centres_.Add(centre, centre);
+        ++count_;
+    }
+
+private:
+    void Flush() {
+        if (run_ >= 0) bins_->Put(run_, box_, centres_, count_);
+    }
+
+    BinPlan plan_;
+    NodeBins* bins_;
+    int run_ = -1;
+    std::int32_t count_ = 0;
+    LaneBox box_{}, centres_{};
+};
+
 // Nodes of this many facets or more are split in runs worked on the threads: each run bins its
 // facets, and the facets are then copied to their sides in the other build buffer, each run's
 // in its order, so that the cut and the order of the facets do not depend on the runs.
@@ -314,6 +421,8 @@ public:
             tasks_.pop_back();
             if (t.end - t.begin <= deferUpTo_) {
                 deferred.push_back(t);
+                deferred.back().binned = -1;
+                if (t.binned >= 0) freeBinned_.push_back(t.binned);
                 continue;
             }
             Split(t);
@@ -345,7 +454,8 @@ private:
         for (std::int32_t k = t.begin; k < t.end; ++k) records_.push_back({first_ + prims[k].offset, 0});
     }
 
-    void MakeChildren(const Task& t, std::int32_t middle, const FloatBox* boxes, const FloatBox* centres, int buffer) {
+    void MakeChildren(const Task& t, std::int32_t middle, const FloatBox* boxes, const FloatBox* centres, int buffer,
+                      const std::int32_t* binned = nullptr) {
         const auto left = static_cast<std::uint32_t>(nodes_.size());
         nodes_.push_back({});
         nodes_.push_back({});
@@ -353,8 +463,20 @@ private:
         nodes_[t.node].countRank = 0;
         SetBox(left, boxes[0]);
         SetBox(left + 1, boxes[1]);
-        tasks_.push_back({left + 1, middle, t.end, t.depth + 1, centres[1], buffer});
-        tasks_.push_back({left, t.begin, middle, t.depth + 1, centres[0], buffer});
+        tasks_.push_back({left + 1, middle, t.end, t.depth + 1, centres[1], buffer, binned ? binned[1] : -1});
+        tasks_.push_back({left, t.begin, middle, t.depth + 1, centres[0], buffer, binned ? binned[0] : -1});
+    }
+
+    // A slot for a child's bins, empty.
+    std::int32_t TakeBins() {
+        if (freeBinned_.empty()) {
+            binned_.emplace_back();
+            return static_cast<std::int32_t>(binned_.size()) - 1;
+        }
+        const std::int32_t k = freeBinned_.back();
+        freeBinned_.pop_back();
+        binned_[static_cast<std::size_t>(k)].used = 0;
+        return k;
     }
 
     // Halves the facets by count along the widest spread of their centres.
@@ -375,59 +497,35 @@ private:
         MakeChildren(t, middle, boxes, centres, t.buffer);
     }
 
-    // Bins a stretch of facets by their centres along axis a, gathering a run of neighbouring
-    // facets in one bin before it is added; each facet keeps its bin. With `centres`, each bin's
-    // centre bounds too.
-    static void BinStretch(Prim* prims, std::int32_t begin, std::int32_t end, int a, double lo, double scale,
-                           std::array<Bin, Bins>& bins, std::array<FloatBox, Bins>* centres) {
-        int run = -1;
-        Bin gathered;
-        for (std::int32_t k = begin; k < end; ++k) {
-            Prim& p = prims[k];
-            const int b = BinOf(p.Centre(a), lo, scale);
-            p.bin = static_cast<std::uint8_t>(b);
-            if (centres) p.AddCentreTo((*centres)[b]);
-            if (b != run) {
-                if (run >= 0) bins[run].box.Add(gathered.box), bins[run].count += gathered.count;
-                run = b, gathered.box = p.box, gathered.count = 1;
-            } else {
-                gathered.box.Add(p.box), ++gathered.count;
-            }
-        }
-        if (run >= 0) bins[run].box.Add(gathered.box), bins[run].count += gathered.count;
+    // Bins a stretch of facets.
+    static void BinStretch(Prim* prims, std::int32_t begin, std::int32_t end, const BinPlan& plan, NodeBins& bins) {
+        BinGatherer gatherer(plan, &bins);
+        for (std::int32_t k = begin; k < end; ++k) gatherer.Take(prims[k]);
     }
 
     // The bins of a wide node, by runs on the threads, and each run's bins kept for the copy to
     // the sides.
-    struct RunBins {
-        std::array<Bin, Bins> bins;
-        std::array<FloatBox, Bins> centres;
-    };
-    void BinWide(const Task& t, int a, double lo, double scale, std::array<Bin, Bins>& bins) {
+    void BinWide(const Task& t, const BinPlan& plan, NodeBins& bins) {
         const EvenRuns runs = team_->RunsOver(t.end - t.begin);
-        runBins_.assign(static_cast<std::size_t>(runs.pieces), RunBins{});
+        runBins_.assign(static_cast<std::size_t>(runs.pieces), NodeBins{});
         Prim* prims = Prims(t);
         team_->Run(runs.pieces, [&](int k) {
-            RunBins& r = runBins_[static_cast<std::size_t>(k)];
             BinStretch(prims, t.begin + static_cast<std::int32_t>(runs.Cut(k)),
-                       t.begin + static_cast<std::int32_t>(runs.Cut(k + 1)), a, lo, scale, r.bins, &r.centres);
+                       t.begin + static_cast<std::int32_t>(runs.Cut(k + 1)), plan, runBins_[static_cast<std::size_t>(k)]);
         });
-        for (const RunBins& r : runBins_)
-            for (int b = 0; b < Bins; ++b) bins[b].box.Add(r.bins[b].box), bins[b].count += r.bins[b].count;
+        for (const NodeBins& r : runBins_) bins.Add(r);
     }
 
     // A wide node's facets copied to their sides in the other buffer, each run's left ones after
     // the left ones of the runs before it, likewise on the right.
-    void CopyToSides(const Task& t, int cut, std::int32_t middle, FloatBox* centres) {
+    void CopyToSides(const Task& t, int cut, std::int32_t middle) {
         const EvenRuns runs{t.end - t.begin, static_cast<int>(runBins_.size())};
         std::vector<std::int32_t> leftAt(runBins_.size()), rightAt(runBins_.size());
         std::int32_t left = t.begin, right = middle;
         for (std::size_t k = 0; k < runBins_.size(); ++k) {
             leftAt[k] = left, rightAt[k] = right;
-            for (int b = 0; b < Bins; ++b) {
-                (b <= cut ? left : right) += runBins_[k].bins[b].count;
-                centres[b <= cut ? 0 : 1].Add(runBins_[k].centres[b]);
-            }
+            for (int b = 0; b < Bins; ++b)
+                if (runBins_[k].Used(b)) (b <= cut ? left : right) += runBins_[k].counts[b];
         }
         const Prim* from = Prims(t);
         Prim* to = buffers_[1 - t.buffer].data();
@@ -440,74 +538,100 @@ private:
 
     // The cheapest cut of the facets into two nodes by the surface-area heuristic, from 16 bins
     // of their centres along the axis over which the centres spread most; a small node whose
-    // facets cost less to test than any cut becomes a leaf.
+    // facets cost less to test than any cut becomes a leaf. A node's bins are made by its own
+    // pass over its facets unless its parent made them while moving the facets to their sides.
     void Split(const Task& t) {
+        NodeBins own;
+        const bool prebinned = t.binned >= 0;
+        // The parent's bins stay in their slot until this node's children take slots.
+        if (prebinned) freeBinned_.push_back(t.binned);
+        const NodeBins& binned = prebinned ? binned_[static_cast<std::size_t>(t.binned)] : own;
         const std::int32_t n = t.end - t.begin;
         if (n <= SmallLeaf) return MakeLeaf(t);
         if (t.depth >= HalvingDepth) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
-        int a = 0;
-        for (int k = 1; k < 3; ++k)
-            if (double(t.centres.hi[k]) - t.centres.lo[k] > double(t.centres.hi[a]) - t.centres.lo[a]) a = k;
-        const double lo = t.centres.lo[a], extent = double(t.centres.hi[a]) - lo;
-        if (!(extent > 0)) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
-        const double scale = Bins / extent;
+        const std::optional<BinPlan> plan = PlanBins(t.centres);
+        if (!plan) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
         const bool wide = n >= WideNode;
-        std::array<Bin, Bins> bins;
         if (wide)
-            BinWide(t, a, lo, scale, bins);
-        else
-            BinStretch(Prims(t), t.begin, t.end, a, lo, scale, bins, nullptr);
-        // The summed areas times counts of both sides of each cut between two bins.
-        std::array<double, Bins> rightCost{};
-        FloatBox right;
-        std::int32_t rightCount = 0;
-        for (int b = Bins - 1; b > 0; --b) {
-            right.Add(bins[b].box);
-            rightCount += bins[b].count;
-            rightCost[b] = right.Area() * rightCount;
+            BinWide(t, *plan, own);
+        else if (!prebinned)
+            BinStretch(Prims(t), t.begin, t.end, *plan, own);
+        // The bins holding facets, in order; the cuts after an empty bin cost what the cut before
+        // it costs and are never taken before it.
+        int order[Bins];
+        int used = 0;
+        for (std::uint32_t m = binned.used; m != 0; m &= m - 1) order[used++] = std::countr_zero(m);
+        if (used < 2) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
+        // The summed areas times counts of the bins from order[k] on.
+        double rightCost[Bins];
+        LaneBox right = binned.boxes[order[used - 1]];
+        std::int32_t rightCount = binned.counts[order[used - 1]];
+        rightCost[used - 1] = right.Box().Area() * rightCount;
+        for (int k = used - 2; k > 0; --k) {
+            right.Add(binned.boxes[order[k]]);
+            rightCount += binned.counts[order[k]];
+            rightCost[k] = right.Box().Area() * rightCount;
         }
         double best = std::numeric_limits<double>::infinity();
         int cut = -1;
-        FloatBox left;
+        LaneBox left = binned.boxes[order[0]];
         std::int32_t leftCount = 0, leftOfCut = 0;
-        for (int b = 0; b < Bins - 1; ++b) {
-            left.Add(bins[b].box);
-            leftCount += bins[b].count;
-            if (leftCount == 0 || leftCount == n) continue;
-            const double cost = left.Area() * leftCount + rightCost[b + 1];
-            if (cost < best) best = cost, cut = b, leftOfCut = leftCount;
+        for (int k = 0; k + 1 < used; ++k) {
+            if (k > 0) left.Add(binned.boxes[order[k]]);
+            leftCount += binned.counts[order[k]];
+            const double cost = left.Box().Area() * leftCount + rightCost[k + 1];
+            if (cost < best) best = cost, cut = order[k], leftOfCut = leftCount;
         }
         if (cut < 0) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
         const double area = NodeBox(t.node).Area();
         const double splitCost = area > 0 ? NodeCost + FacetCost * best / area : NodeCost + FacetCost * n;
         if (n <= MaxLeaf && FacetCost * n <= splitCost) return MakeLeaf(t);
         FloatBox boxes[2], centres[2];
-        for (int b = 0; b < Bins; ++b) boxes[b <= cut ? 0 : 1].Add(bins[b].box);
+        for (int k = 0; k < used; ++k) {
+            const int side = order[k] <= cut ? 0 : 1;
+            boxes[side].Add(binned.boxes[order[k]].Box());
+            centres[side].Add(binned.centres[order[k]].Box());
+        }
         if (wide) {
-            CopyToSides(t, cut, t.begin + leftOfCut, centres);
+            CopyToSides(t, cut, t.begin + leftOfCut);
             return MakeChildren(t, t.begin + leftOfCut, boxes, centres, 1 - t.buffer);
         }
-        // Partition in place, gathering each side's centres on the way.
-        Prim* prims = Prims(t);
-        std::int32_t i = t.begin, j = t.end - 1;
-        while (i <= j) {
-            if (prims[i].bin <= cut) {
-                prims[i++].AddCentreTo(centres[0]);
-            } else {
-                // The facet read before it is stored away: the copies then never wait on each other.
-                const Prim moved = prims[i];
-                moved.AddCentreTo(centres[1]);
-                prims[i] = prims[j];
-                prims[j--] = moved;
-            }
-        }
-        MakeChildren(t, i, boxes, centres, t.buffer);
+        PartitionAndBin(t, cut, leftOfCut, boxes, centres);
     }
 
-    static int BinOf(float c, double lo, double scale) {
-        const double x = (c - lo) * scale;
-        if (!(x > 0)) return 0;
-        return x < Bins - 1 ? static_cast<int>(x) : Bins - 1;
+    // A node's facets partitioned in place by the cut, each binned for the child it goes to when
+    // that child will be split by bins: the child's plan is known from its centres, the bounds of
+    // its bins' centres, before its facets move.
+    void PartitionAndBin(const Task& t, int cut, std::int32_t leftOfCut, const FloatBox* boxes, const FloatBox* centres) {
+        std::int32_t slots[2] = {-1, -1};
+        BinPlan plans[2];
+        const std::int32_t counts[2] = {leftOfCut, t.end - t.begin - leftOfCut};
+        for (int s = 0; s < 2; ++s) {
+            if (counts[s] <= SmallLeaf || t.depth + 1 >= HalvingDepth) continue;
+            const std::optional<BinPlan> plan = PlanBins(centres[s]);
+            if (!plan) continue;
+            slots[s] = TakeBins();
+            plans[s] = *plan;
+        }
+        const auto binsOf = [&](int s) { return slots[s] >= 0 ? &binned_[static_cast<std::size_t>(slots[s])] : nullptr; };
+        std::int32_t i = t.begin;
+        {
+            BinGatherer left(plans[0], binsOf(0)), right(plans[1], binsOf(1));
+            Prim* prims = Prims(t);
+            std::int32_t j = t.end - 1;
+            while (i <= j) {
+                if (prims[i].bin <= cut) {
+                    left.Take(prims[i++]);
+                } else {
+                    // The facet read before it is stored away: the copies then never wait on each other.
+                    Prim moved = prims[i];
+                    right.Take(moved);
+                    prims[i] = prims[j];
+                    prims[j--] = moved;
+                }
+            }
+        }
+        MakeChildren(t, i, boxes, centres, t.buffer, slots);
     }
 
     UnsetVector<Prim>* buffers_;
@@ -517,7 +641,11 @@ private:
     HierarchyTeam* team_;
     std::int32_t deferUpTo_;
     std::vector<Task> tasks_;
-    std::vector<RunBins> runBins_;
+    std::vector<NodeBins> runBins_;
+    // The bins children were given by their parents, in slots taken and given back as they are
+    // used (few at a time: the tasks are worked depth first).
+    std::vector<NodeBins> binned_;
+    std::vector<std::int32_t> freeBinned_;
 };
 
 // A subtree built apart: its nodes (node 0 its root) and records.

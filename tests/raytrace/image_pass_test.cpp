@@ -2,8 +2,10 @@
 // the objects' rectangle and the background around it, and scenes without objects.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
 #include <tuple>
 
 #include "ray_scene_fixture.h"
@@ -206,6 +208,86 @@ TEST_F(ImagePassTest, FacetWhollyBesideThePictureCoversNothing) {
                 }
         }
     }
+}
+
+// A seeded sheet of small facets at uneven depths running out of the picture at its top and
+// left (its box across the view's border, so that the facets there are clipped, and some of
+// them leave the pass) and ending inside it at its right and bottom, before a square wholly in
+// view: with enough facets for the projection to run in pieces on the render threads, every
+// listed facet's corner count, columns and rows, the objects' rectangle and the picture are on
+// four threads what they are on one, slot for slot.
+TEST_F(ImagePassTest, FacetsProjectedOnFourThreadsAreThoseProjectedOnOne) {
+    std::mt19937 random(9151);
+    std::uniform_real_distribution<double> depth(-0.05, 0.05);
+    // x -13..5 and y -3..8.5 at z about 10, where the picture spans x -8..8 and y -6..6.
+    constexpr int Across = 128, Down = 64;
+    std::vector<test_scene::Point> pts;
+    for (int i = 0; i <= Across; ++i)
+        for (int j = 0; j <= Down; ++j)
+            pts.push_back({-13 + 18.0 * i / Across, -3 + 11.5 * j / Down, 10 + depth(random)});
+    const auto at = [](int i, int j) { return i * (Down + 1) + j + 1; };
+    std::vector<test_scene::Facet> fs;
+    for (int i = 0; i < Across; ++i)
+        for (int j = 0; j < Down; ++j) {
+            fs.push_back({at(i, j), at(i, j + 1), at(i + 1, j)});
+            fs.push_back({at(i + 1, j + 1), at(i + 1, j), at(i, j + 1)});
+        }
+    const int sheet = test_scene::AddObject(pts, fs, KindMesh);
+    PlaceBox(sheet, {-13, 8.5, 9.9}, {0, -11.5, 0}, {18, 0, 0}, {0, 0, 0.2}, {-4, 2.75, 10}, 16);
+    Colour(sheet, 0.2, 0.6, 0.9);
+    Colour(Square(1, 3, -1, 0, 8), 1, 0, 0);
+
+    struct Projection {
+        std::vector<int> facets;  // per listed facet: corner count, then (when it stays) columns and rows
+        int rect[4];
+        std::vector<std::uint8_t> picture;
+    };
+    // The thread count the test was given, set back however the test ends.
+    struct KeptThreadCount {
+        const char* given = std::getenv("QUORVANE_RENDER_THREADS");
+        const std::string kept = given ? given : "";
+        ~KeptThreadCount() {
+            if (given)
+                ::setenv("QUORVANE_RENDER_THREADS", kept.c_str(), 1);
+            else
+                ::unsetenv("QUORVANE_RENDER_THREADS");
+        }
+    } keptThreads;
+    const auto project = [&](int threads) {
+        ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+        // Values no projection writes, so that a slot it leaves alone shows.
+        const std::size_t pool = FacetCornerA.size();
+        ScratchByteA.assign(pool, 99);
+        ScratchIntA.assign(pool, -999), ScratchIntB.assign(pool, -999);
+        FacetTopRow.assign(pool, -999), FacetBottomRow.assign(pool, -999);
+        Render();
+        Projection p{{}, {ObjectsTopRow, ObjectsBottomRow, ObjectsLeftColumn, ObjectsRightColumn}, ImageBuffer};
+        for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
+            const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
+            p.facets.push_back(ScratchByteA[f]);
+            if (ScratchByteA[f] > 2)
+                p.facets.insert(p.facets.end(), {ScratchIntA[f], ScratchIntB[f], FacetTopRow[f], FacetBottomRow[f]});
+        }
+        return p;
+    };
+    const Projection alone = project(1);
+    // The scene reaches every path: the pieces, the clipped facets and facets leaving the pass.
+    ASSERT_GE(VisibleFacetCount, 12000);
+    int clipped = 0, left = 0;
+    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
+        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
+        clipped += MeshMarkByte[f] == 1, left += ScratchByteA[f] == 0;
+    }
+    EXPECT_GT(clipped, 100);
+    EXPECT_GT(left, 100);
+    EXPECT_EQ(alone.rect[0], 0);
+    EXPECT_LT(alone.rect[1], Height - 20) << "the sheet's bottom edge lies in the picture";
+    EXPECT_EQ(alone.rect[2], 0);
+    EXPECT_LT(alone.rect[3], Width - 20) << "the sheet's right edge lies in the picture";
+    const Projection four = project(4);
+    EXPECT_TRUE(std::equal(std::begin(four.rect), std::end(four.rect), std::begin(alone.rect)));
+    EXPECT_EQ(four.facets, alone.facets);
+    EXPECT_TRUE(four.picture == alone.picture);
 }
 
 TEST_F(ImagePassTest, MissedPixelWithBackgroundOffKeepsFarDepth) {

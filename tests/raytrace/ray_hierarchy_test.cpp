@@ -5,6 +5,7 @@
 // tries them: the same nearest hit, the same occluder, filters and cached occluder of a shadow
 // ray, and the same way out of a solid. Each scene runs twice, with the hierarchy in the
 // camera's own space and turned into a world space by a camera rotation and position.
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -516,6 +517,75 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
     PrepareScene();
     EXPECT_TRUE(same(moved, tree(soup))) << "the moved soup on 8 threads and on one";
     EXPECT_FALSE(same(moved, soupAlone)) << "the moved corner changed a box";
+    if (given)
+        ::setenv("QUORVANE_RENDER_THREADS", kept.c_str(), 1);
+    else
+        ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
+// Eight clusters of small facets at the corners of a box 80 wide, 40 high and 10 deep, of
+// unlike sizes (so that halving by count cannot part them): the surface-area cuts part them by
+// the widest spread of the centres first, then by the next, so that each node three levels below
+// the root holds one whole cluster. A node is cut along the axis of its own facets' spread, not
+// its parent's: small clusters, whose nodes are binned while their parents' facets move, and
+// large ones on several threads, whose top nodes are binned in runs.
+TEST_F(HierarchySearchTest, CutsPartWellApartClustersAlongTheirOwnWidestSpread) {
+    struct Case {
+        int perCluster, threads;
+    };
+    const char* given = std::getenv("QUORVANE_RENDER_THREADS");
+    const std::string kept = given ? given : "";
+    for (const Case c : {Case{64, 1}, Case{2048, 4}}) {
+        const int PerCluster = c.perCluster, threads = c.threads;
+        std::mt19937 random(4711);
+        std::uniform_real_distribution<double> u(-0.3, 0.3);
+        Points pts;
+        Facets fs;
+        std::vector<int> clusterOf;  // by facet of the mesh
+        for (int k = 0; k < 8; ++k) {
+            const V at{k & 1 ? 40.0 : -40.0, k & 2 ? 20.0 : -20.0, k & 4 ? 60.0 : 50.0};
+            for (int i = 0; i < PerCluster * (2 + k % 3) / 2; ++i) {
+                clusterOf.push_back(k);
+                const int first = static_cast<int>(pts.size());
+                for (int corner = 0; corner < 3; ++corner)
+                    pts.push_back({at[0] + u(random), at[1] + u(random), at[2] + u(random)});
+                fs.push_back({first + 1, first + 2, first + 3});
+            }
+        }
+        const int mesh = PlacedMesh(pts, fs);
+        ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+        ReleaseRayHierarchies();
+        PrepareScene();
+        const MeshHierarchy* h = HierarchyOf(mesh);
+        ASSERT_NE(h, nullptr);
+        // The clusters of the facets under node i, as a mask.
+        std::function<unsigned(std::uint32_t)> clusters = [&](std::uint32_t i) -> unsigned {
+            const RayNode& node = h->nodes[i];
+            if (node.Count() == 0) return clusters(node.link) | clusters(node.link + 1);
+            unsigned mask = 0;
+            for (int r = 0; r < node.Count(); ++r)
+                mask |= 1u << clusterOf[static_cast<std::size_t>(h->records[node.link + r].facet - ObjectFirstFacet[mesh])];
+            return mask;
+        };
+        std::vector<std::uint32_t> level{0};
+        for (int depth = 0; depth < 3; ++depth) {
+            std::vector<std::uint32_t> next;
+            for (const std::uint32_t i : level) {
+                ASSERT_EQ(h->nodes[i].Count(), 0) << "a leaf at depth " << depth << " on " << threads << " threads";
+                next.push_back(h->nodes[i].link), next.push_back(h->nodes[i].link + 1);
+            }
+            level = next;
+        }
+        unsigned seen = 0;
+        for (const std::uint32_t i : level) {
+            const unsigned mask = clusters(i);
+            EXPECT_EQ(std::popcount(mask), 1) << "node " << i << " holds clusters " << mask << " on " << threads
+                                              << " threads";
+            seen |= mask;
+        }
+        EXPECT_EQ(seen, 0xffu);
+        ObjectVisible(ObjectGroup, mesh) = 0;
+    }
     if (given)
         ::setenv("QUORVANE_RENDER_THREADS", kept.c_str(), 1);
     else
