@@ -165,8 +165,13 @@ void FindPointCells(const CellGrid& g, int n, HierarchyTeam& team, PointCells& p
 
 bool IsParticleCopy(int n) { return (ParticlesActive & 1) != 0 && ParticleCopyFlag[n] != 0; }
 
+// How many facets of each group a run of the marking found.
+using GroupCounts = std::array<std::int32_t, kGroupCount>;
+
 // Lists the object's facets group by group in MeshSectorFacetOrder; the facet pool stays as it is.
-void GroupFacets(int n) {
+// `counts` are the group sizes of each run of `runs`, in order: every run writes its facets of a
+// group after those of the runs before it, so the list is the one of a single pass.
+void GroupFacets(int n, const EvenRuns& runs, const std::vector<GroupCounts>& counts, HierarchyTeam& team) {
     const std::int32_t first = ObjectFirstFacet[n], last = ObjectLastFacet[n];
     if (MeshSectorFacetOrder.size() <= static_cast<std::size_t>(last))
         MeshSectorFacetOrder.resize(static_cast<std::size_t>(last) + 1, 0);
@@ -176,12 +181,21 @@ void GroupFacets(int n) {
         for (std::int32_t f = first; f <= last; ++f) MeshSectorFacetOrder[f] = f;
         return;
     }
-    std::array<std::int32_t, kGroupCount + 1> start{};
-    for (std::int32_t f = first; f <= last; ++f) ++start[MeshMarkByte[f] + 1];
-    start[0] = first;
-    for (int w = 1; w <= kGroupCount; ++w) start[w] += start[w - 1];
-    for (int w = 0; w <= kGroupCount; ++w) MeshSectorLists(n, w) = start[w];
-    for (std::int32_t f = first; f <= last; ++f) MeshSectorFacetOrder[start[MeshMarkByte[f]]++] = f;
+    // at[k][w]: where run k puts its first facet of group w.
+    std::vector<GroupCounts> at(counts.size());
+    std::int32_t next = first;
+    for (int w = 0; w < kGroupCount; ++w) {
+        MeshSectorLists(n, w) = next;
+        for (std::size_t k = 0; k < counts.size(); ++k) at[k][w] = next, next += counts[k][w];
+    }
+    MeshSectorLists(n, kGroupCount) = next;
+    team.Run(runs.pieces, [&](int k) {
+        GroupCounts& place = at[static_cast<std::size_t>(k)];
+        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
+            const auto f = static_cast<std::int32_t>(first + i);
+            MeshSectorFacetOrder[place[MeshMarkByte[f]]++] = f;
+        }
+    });
 }
 
 }  // namespace
@@ -192,25 +206,30 @@ void BuildFacetCellMasks(int n) {
     const CellGrid g = MakeGrid(n, 1);
     const std::int32_t first = ObjectFirstFacet[n];
     const std::int64_t count = std::max<std::int64_t>(std::int64_t{ObjectLastFacet[n]} - first + 1, 0);
-    // A large mesh's facets are marked in runs on the render threads; each facet's marks are its own.
+    // A large mesh's facets are marked and then listed by group in runs on the render threads;
+    // each facet's marks and list slot are its own.
     const KeptTeamLease team(count >= ThreadedMarking ? RenderThreadCount() : 1);
     PointCells points;
     FindPointCells(g, n, *team, points);
     const EvenRuns runs = team->RunsOver(count);
     std::vector<std::uint64_t> masks(static_cast<std::size_t>(runs.pieces), 0);
+    std::vector<GroupCounts> counts(static_cast<std::size_t>(runs.pieces));
     const auto mark = [&](int k) {
         std::uint64_t mask = 0;
+        GroupCounts& count = counts[static_cast<std::size_t>(k)];
+        count.fill(0);
         for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
             const auto f = static_cast<std::int32_t>(first + i);
             MarkFacet(g, points, f);
             mask |= FacetSectorMask[f];
+            ++count[MeshMarkByte[f]];
         }
         masks[static_cast<std::size_t>(k)] = mask;
     };
     team->Run(runs.pieces, mark);
     MeshSectorMask[n] = 0;
     for (const std::uint64_t mask : masks) MeshSectorMask[n] |= mask;
-    GroupFacets(n);
+    GroupFacets(n, runs, counts, *team);
 }
 
 void BuildSphereCellMasks(int n) {
