@@ -404,9 +404,9 @@ constexpr std::int32_t WideNode = 8192;
 // Builds the tree over a stretch of the build records into `nodes` and `records`, whose node 0 is
 // the stretch's own node (its box set by the caller). Tasks are worked depth first, the left
 // child before the right, so that a node's children lie side by side, followed by all of the left
-// child's subtree and then the right child's, and leaves append their records in that order. Tasks
-// of `deferUpTo` facets or fewer are not worked but listed in `deferred`, in the order they were
-// met, for builders of their own.
+// child's subtree and then the right child's, and leaves append their records in that order. With
+// `deferUpTo` set the builder works the top of a tree level by level (RunByLevels) and lists the
+// tasks of `deferUpTo` facets or fewer in `deferred`, unworked, for builders of their own.
 class Builder {
 public:
     Builder(UnsetVector<Prim>* buffers, std::int32_t firstFacet, const Task& root, std::vector<RayNode>& nodes,
@@ -416,15 +416,10 @@ public:
     }
 
     void Run() {
+        if (deferUpTo_ > 0) return RunByLevels();
         while (!tasks_.empty()) {
             const Task t = tasks_.back();
             tasks_.pop_back();
-            if (t.end - t.begin <= deferUpTo_) {
-                deferred.push_back(t);
-                deferred.back().binned = -1;
-                if (t.binned >= 0) freeBinned_.push_back(t.binned);
-                continue;
-            }
             Split(t);
         }
     }
@@ -432,6 +427,108 @@ public:
     std::vector<Task> deferred;
 
 private:
+    // A wide node's cheapest cut: the last bin on the left, the facets on the left and the boxes
+    // of the two sides' facets and centres.
+    struct Cut {
+        int bin;
+        std::int32_t leftCount;
+        FloatBox boxes[2], centres[2];
+    };
+
+    // A wide node split in runs on the team, with the first of its runs among those of its batch.
+    struct WideSplit {
+        Task task;
+        BinPlan plan;
+        EvenRuns runs;
+        int firstRun = 0;
+        std::optional<Cut> cut;
+    };
+
+    // The top of a tree, worked level by level: the wide nodes of a level are binned in one pass
+    // on the team and their facets copied to their sides in another, which saves the team's start
+    // on every node. The nodes are numbered in another order than depth first, but each is cut
+    // as one builder working the whole tree cuts it (the facets of a wide node keep their order
+    // whatever its runs), and Joiner puts them in that builder's order.
+    void RunByLevels() {
+        while (!tasks_.empty()) {
+            std::vector<Task> level;
+            level.swap(tasks_);
+            std::vector<WideSplit> batch;
+            for (const Task& t : level) {
+                const std::int32_t n = t.end - t.begin;
+                if (n <= deferUpTo_) {
+                    deferred.push_back(t);
+                    deferred.back().binned = -1;
+                    continue;
+                }
+                const std::optional<BinPlan> plan =
+                    n >= WideNode && t.depth < HalvingDepth && t.binned < 0 ? PlanBins(t.centres) : std::nullopt;
+                if (!plan) {
+                    Split(t);
+                    continue;
+                }
+                batch.push_back({t, *plan, {}, 0, {}});
+            }
+            SplitWide(batch);
+        }
+    }
+
+    // Splits the wide nodes of a batch: binned, cut, and copied to their sides, each pass in runs
+    // on the team for the whole batch.
+    void SplitWide(std::vector<WideSplit>& batch) {
+        if (batch.empty()) return;
+        std::vector<int> owner;  // the batch entry of each run
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            WideSplit& w = batch[i];
+            w.runs = team_->RunsOver(w.task.end - w.task.begin);
+            w.firstRun = static_cast<int>(owner.size());
+            owner.insert(owner.end(), static_cast<std::size_t>(w.runs.pieces), static_cast<int>(i));
+        }
+        const auto stretch = [&](int r) {
+            const WideSplit& w = batch[static_cast<std::size_t>(owner[static_cast<std::size_t>(r)])];
+            const int k = r - w.firstRun;
+            return std::pair{w.task.begin + static_cast<std::int32_t>(w.runs.Cut(k)),
+                             w.task.begin + static_cast<std::int32_t>(w.runs.Cut(k + 1))};
+        };
+        runBins_.assign(owner.size(), NodeBins{});
+        team_->Run(static_cast<int>(owner.size()), [&](int r) {
+            const WideSplit& w = batch[static_cast<std::size_t>(owner[static_cast<std::size_t>(r)])];
+            const auto [begin, end] = stretch(r);
+            BinStretch(Prims(w.task), begin, end, w.plan, runBins_[static_cast<std::size_t>(r)]);
+        });
+        // Where each run puts its first facet on the left and on the right.
+        std::vector<std::int32_t> leftAt(owner.size()), rightAt(owner.size());
+        for (WideSplit& w : batch) {
+            NodeBins bins;
+            for (int k = 0; k < w.runs.pieces; ++k) bins.Add(runBins_[static_cast<std::size_t>(w.firstRun + k)]);
+            w.cut = CheapestCut(w.task, bins);
+            if (!w.cut) continue;
+            std::int32_t left = w.task.begin, right = w.task.begin + w.cut->leftCount;
+            for (int k = 0; k < w.runs.pieces; ++k) {
+                const auto r = static_cast<std::size_t>(w.firstRun + k);
+                leftAt[r] = left, rightAt[r] = right;
+                for (int b = 0; b < Bins; ++b)
+                    if (runBins_[r].Used(b)) (b <= w.cut->bin ? left : right) += runBins_[r].counts[b];
+            }
+        }
+        team_->Run(static_cast<int>(owner.size()), [&](int r) {
+            const WideSplit& w = batch[static_cast<std::size_t>(owner[static_cast<std::size_t>(r)])];
+            if (!w.cut) return;
+            const auto [begin, end] = stretch(r);
+            const Prim* from = Prims(w.task);
+            Prim* to = buffers_[1 - w.task.buffer].data();
+            std::int32_t l = leftAt[static_cast<std::size_t>(r)], rr = rightAt[static_cast<std::size_t>(r)];
+            for (std::int32_t i = begin; i < end; ++i) to[from[i].bin <= w.cut->bin ? l++ : rr++] = from[i];
+        });
+        for (const WideSplit& w : batch) {
+            const std::int32_t n = w.task.end - w.task.begin;
+            if (!w.cut)
+                n <= LeafLimit ? MakeLeaf(w.task) : Halve(w.task);
+            else
+                MakeChildren(w.task, w.task.begin + w.cut->leftCount, w.cut->boxes, w.cut->centres, 1 - w.task.buffer);
+        }
+    }
+
     Prim* Prims(const Task& t) const { return buffers_[t.buffer].data(); }
 
     void SetBox(std::uint32_t node, const FloatBox& b) {
@@ -503,39 +600,6 @@ private:
         for (std::int32_t k = begin; k < end; ++k) gatherer.Take(prims[k]);
     }
 
-    // The bins of a wide node, by runs on the threads, and each run's bins kept for the copy to
-    // the sides.
-    void BinWide(const Task& t, const BinPlan& plan, NodeBins& bins) {
-        const EvenRuns runs = team_->RunsOver(t.end - t.begin);
-        runBins_.assign(static_cast<std::size_t>(runs.pieces), NodeBins{});
-        Prim* prims = Prims(t);
-        team_->Run(runs.pieces, [&](int k) {
-            BinStretch(prims, t.begin + static_cast<std::int32_t>(runs.Cut(k)),
-                       t.begin + static_cast<std::int32_t>(runs.Cut(k + 1)), plan, runBins_[static_cast<std::size_t>(k)]);
-        });
-        for (const NodeBins& r : runBins_) bins.Add(r);
-    }
-
-    // A wide node's facets copied to their sides in the other buffer, each run's left ones after
-    // the left ones of the runs before it, likewise on the right.
-    void CopyToSides(const Task& t, int cut, std::int32_t middle) {
-        const EvenRuns runs{t.end - t.begin, static_cast<int>(runBins_.size())};
-        std::vector<std::int32_t> leftAt(runBins_.size()), rightAt(runBins_.size());
-        std::int32_t left = t.begin, right = middle;
-        for (std::size_t k = 0; k < runBins_.size(); ++k) {
-            leftAt[k] = left, rightAt[k] = right;
-            for (int b = 0; b < Bins; ++b)
-                if (runBins_[k].Used(b)) (b <= cut ? left : right) += runBins_[k].counts[b];
-        }
-        const Prim* from = Prims(t);
-        Prim* to = buffers_[1 - t.buffer].data();
-        team_->Run(runs.pieces, [&](int k) {
-            std::int32_t l = leftAt[static_cast<std::size_t>(k)], r = rightAt[static_cast<std::size_t>(k)];
-            for (auto i = t.begin + static_cast<std::int32_t>(runs.Cut(k)); i < t.begin + runs.Cut(k + 1); ++i)
-                to[from[i].bin <= cut ? l++ : r++] = from[i];
-        });
-    }
-
     // The cheapest cut of the facets into two nodes by the surface-area heuristic, from 16 bins
     // of their centres along the axis over which the centres spread most; a small node whose
     // facets cost less to test than any cut becomes a leaf. A node's bins are made by its own
@@ -551,17 +615,26 @@ private:
         if (t.depth >= HalvingDepth) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
         const std::optional<BinPlan> plan = PlanBins(t.centres);
         if (!plan) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
-        const bool wide = n >= WideNode;
-        if (wide)
-            BinWide(t, *plan, own);
-        else if (!prebinned)
-            BinStretch(Prims(t), t.begin, t.end, *plan, own);
-        // The bins holding facets, in order; the cuts after an empty bin cost what the cut before
-        // it costs and are never taken before it.
+        if (n >= WideNode) {
+            std::vector<WideSplit> batch{{t, *plan, {}, 0, {}}};
+            return SplitWide(batch);
+        }
+        if (!prebinned) BinStretch(Prims(t), t.begin, t.end, *plan, own);
+        const std::optional<Cut> cut = CheapestCut(t, binned);
+        if (!cut) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
+        PartitionAndBin(t, cut->bin, cut->leftCount, cut->boxes, cut->centres);
+    }
+
+    // The cheapest cut of a node's binned facets by the surface-area heuristic; none when fewer
+    // than two bins hold facets, or when the node is small and its facets cost less to test
+    // than any cut. The cuts after an empty bin cost what the cut before it costs and are never
+    // taken before it, so only the bins holding facets are tried.
+    std::optional<Cut> CheapestCut(const Task& t, const NodeBins& binned) const {
+        const std::int32_t n = t.end - t.begin;
         int order[Bins];
         int used = 0;
         for (std::uint32_t m = binned.used; m != 0; m &= m - 1) order[used++] = std::countr_zero(m);
-        if (used < 2) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
+        if (used < 2) return std::nullopt;
         // The summed areas times counts of the bins from order[k] on.
         double rightCost[Bins];
         LaneBox right = binned.boxes[order[used - 1]];
@@ -573,30 +646,25 @@ private:
             rightCost[k] = right.Box().Area() * rightCount;
         }
         double best = std::numeric_limits<double>::infinity();
-        int cut = -1;
+        Cut cut{-1, 0, {}, {}};
         LaneBox left = binned.boxes[order[0]];
-        std::int32_t leftCount = 0, leftOfCut = 0;
+        std::int32_t leftCount = 0;
         for (int k = 0; k + 1 < used; ++k) {
             if (k > 0) left.Add(binned.boxes[order[k]]);
             leftCount += binned.counts[order[k]];
             const double cost = left.Box().Area() * leftCount + rightCost[k + 1];
-            if (cost < best) best = cost, cut = order[k], leftOfCut = leftCount;
+            if (cost < best) best = cost, cut.bin = order[k], cut.leftCount = leftCount;
         }
-        if (cut < 0) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
+        if (cut.bin < 0) return std::nullopt;
         const double area = NodeBox(t.node).Area();
         const double splitCost = area > 0 ? NodeCost + FacetCost * best / area : NodeCost + FacetCost * n;
-        if (n <= MaxLeaf && FacetCost * n <= splitCost) return MakeLeaf(t);
-        FloatBox boxes[2], centres[2];
+        if (n <= MaxLeaf && FacetCost * n <= splitCost) return std::nullopt;
         for (int k = 0; k < used; ++k) {
-            const int side = order[k] <= cut ? 0 : 1;
-            boxes[side].Add(binned.boxes[order[k]].Box());
-            centres[side].Add(binned.centres[order[k]].Box());
+            const int side = order[k] <= cut.bin ? 0 : 1;
+            cut.boxes[side].Add(binned.boxes[order[k]].Box());
+            cut.centres[side].Add(binned.centres[order[k]].Box());
         }
-        if (wide) {
-            CopyToSides(t, cut, t.begin + leftOfCut);
-            return MakeChildren(t, t.begin + leftOfCut, boxes, centres, 1 - t.buffer);
-        }
-        PartitionAndBin(t, cut, leftOfCut, boxes, centres);
+        return cut;
     }
 
     // A node's facets partitioned in place by the cut, each binned for the child it goes to when
