@@ -435,6 +435,13 @@ private:
         FloatBox boxes[2], centres[2];
     };
 
+    // Where a node's facets part when they are halved or cut: the first on the right, with the
+    // boxes of the two sides' facets and centres; none for a leaf.
+    struct Division {
+        std::int32_t middle;
+        FloatBox boxes[2], centres[2];
+    };
+
     // A wide node split in runs on the team, with the first of its runs among those of its batch.
     struct WideSplit {
         Task task;
@@ -446,7 +453,8 @@ private:
 
     // The top of a tree, worked level by level: the wide nodes of a level are binned in one pass
     // on the team and their facets copied to their sides in another, which saves the team's start
-    // on every node. The nodes are numbered in another order than depth first, but each is cut
+    // on every node; the narrow ones are split in the first pass, each whole on one thread, in
+    // place as one builder splits them. The nodes are numbered in another order than depth first, but each is cut
     // as one builder working the whole tree cuts it (the facets of a wide node keep their order
     // whatever its runs), and Joiner puts them in that builder's order.
     void RunByLevels() {
@@ -454,6 +462,7 @@ private:
             std::vector<Task> level;
             level.swap(tasks_);
             std::vector<WideSplit> batch;
+            std::vector<Task> narrow;  // split whole, one to a thread
             for (const Task& t : level) {
                 const std::int32_t n = t.end - t.begin;
                 if (n <= deferUpTo_) {
@@ -461,22 +470,25 @@ private:
                     deferred.back().binned = -1;
                     continue;
                 }
-                const std::optional<BinPlan> plan =
-                    n >= WideNode && t.depth < HalvingDepth && t.binned < 0 ? PlanBins(t.centres) : std::nullopt;
+                if (n < WideNode) {
+                    narrow.push_back(t);
+                    continue;
+                }
+                const std::optional<BinPlan> plan = t.depth < HalvingDepth ? PlanBins(t.centres) : std::nullopt;
                 if (!plan) {
                     Split(t);
                     continue;
                 }
                 batch.push_back({t, *plan, {}, 0, {}});
             }
-            SplitWide(batch);
+            SplitWide(batch, narrow);
         }
     }
 
     // Splits the wide nodes of a batch: binned, cut, and copied to their sides, each pass in runs
-    // on the team for the whole batch.
-    void SplitWide(std::vector<WideSplit>& batch) {
-        if (batch.empty()) return;
+    // on the team for the whole batch; the narrow nodes are split during the binning.
+    void SplitWide(std::vector<WideSplit>& batch, const std::vector<Task>& narrow = {}) {
+        if (batch.empty() && narrow.empty()) return;
         std::vector<int> owner;  // the batch entry of each run
         for (std::size_t i = 0; i < batch.size(); ++i) {
             WideSplit& w = batch[i];
@@ -491,7 +503,13 @@ private:
                              w.task.begin + static_cast<std::int32_t>(w.runs.Cut(k + 1))};
         };
         runBins_.assign(owner.size(), NodeBins{});
-        team_->Run(static_cast<int>(owner.size()), [&](int r) {
+        std::vector<std::optional<Division>> parted(narrow.size());
+        team_->Run(static_cast<int>(owner.size() + narrow.size()), [&](int r) {
+            if (static_cast<std::size_t>(r) >= owner.size()) {
+                const std::size_t k = static_cast<std::size_t>(r) - owner.size();
+                parted[k] = DivideNarrow(narrow[k]);
+                return;
+            }
             const WideSplit& w = batch[static_cast<std::size_t>(owner[static_cast<std::size_t>(r)])];
             const auto [begin, end] = stretch(r);
             BinStretch(Prims(w.task), begin, end, w.plan, runBins_[static_cast<std::size_t>(r)]);
@@ -527,6 +545,37 @@ private:
             else
                 MakeChildren(w.task, w.task.begin + w.cut->leftCount, w.cut->boxes, w.cut->centres, 1 - w.task.buffer);
         }
+        for (std::size_t k = 0; k < narrow.size(); ++k) {
+            if (!parted[k]) {
+                MakeLeaf(narrow[k]);
+                continue;
+            }
+            const Division& d = *parted[k];
+            MakeChildren(narrow[k], d.middle, d.boxes, d.centres, narrow[k].buffer);
+        }
+    }
+
+    // A node below the wide ones, without bins from its parent, split in place as Split splits
+    // it, except that its children's bins are not made: where its facets part, or none for a leaf.
+    std::optional<Division> DivideNarrow(const Task& t) const {
+        const std::int32_t n = t.end - t.begin;
+        const auto leafOrHalves = [&]() -> std::optional<Division> {
+            if (n <= LeafLimit) return std::nullopt;
+            return Halves(t);
+        };
+        if (n <= SmallLeaf) return std::nullopt;
+        if (t.depth >= HalvingDepth) return leafOrHalves();
+        const std::optional<BinPlan> plan = PlanBins(t.centres);
+        if (!plan) return leafOrHalves();
+        NodeBins bins;
+        BinStretch(Prims(t), t.begin, t.end, *plan, bins);
+        const std::optional<Cut> cut = CheapestCut(t, bins);
+        if (!cut) return leafOrHalves();
+        BinGatherer left(BinPlan{}, nullptr), right(BinPlan{}, nullptr);
+        Division d{Partition(Prims(t), t.begin, t.end, cut->bin, left, right), {}, {}};
+        std::copy(cut->boxes, cut->boxes + 2, d.boxes);
+        std::copy(cut->centres, cut->centres + 2, d.centres);
+        return d;
     }
 
     Prim* Prims(const Task& t) const { return buffers_[t.buffer].data(); }
@@ -578,6 +627,10 @@ private:
 
     // Halves the facets by count along the widest spread of their centres.
     void Halve(const Task& t) {
+        const Division d = Halves(t);
+        MakeChildren(t, d.middle, d.boxes, d.centres, t.buffer);
+    }
+    Division Halves(const Task& t) const {
         int axis = 0;
         for (int a = 1; a < 3; ++a)
             if (t.centres.hi[a] - t.centres.lo[a] > t.centres.hi[axis] - t.centres.lo[axis]) axis = a;
@@ -585,13 +638,13 @@ private:
         Prim* prims = Prims(t);
         std::nth_element(prims + t.begin, prims + middle, prims + t.end,
                          [&](const Prim& a, const Prim& b) { return a.Centre(axis) < b.Centre(axis); });
-        FloatBox boxes[2], centres[2];
+        Division d{middle, {}, {}};
         for (std::int32_t k = t.begin; k < t.end; ++k) {
             const int side = k < middle ? 0 : 1;
-            boxes[side].Add(prims[k].box);
-            prims[k].AddCentreTo(centres[side]);
+            d.boxes[side].Add(prims[k].box);
+            prims[k].AddCentreTo(d.centres[side]);
         }
-        MakeChildren(t, middle, boxes, centres, t.buffer);
+        return d;
     }
 
     // Bins a stretch of facets.
@@ -682,24 +735,31 @@ private:
             plans[s] = *plan;
         }
         const auto binsOf = [&](int s) { return slots[s] >= 0 ? &binned_[static_cast<std::size_t>(slots[s])] : nullptr; };
-        std::int32_t i = t.begin;
+        std::int32_t middle = t.begin;
         {
             BinGatherer left(plans[0], binsOf(0)), right(plans[1], binsOf(1));
-            Prim* prims = Prims(t);
-            std::int32_t j = t.end - 1;
-            while (i <= j) {
-                if (prims[i].bin <= cut) {
-                    left.Take(prims[i++]);
-                } else {
-                    // The facet read before it is stored away: the copies then never wait on each other.
-                    Prim moved = prims[i];
-                    right.Take(moved);
-                    prims[i] = prims[j];
-                    prims[j--] = moved;
-                }
+            middle = Partition(Prims(t), t.begin, t.end, cut, left, right);
+        }
+        MakeChildren(t, middle, boxes, centres, t.buffer, slots);
+    }
+
+    // Facets begin .. end - 1 of bins up to `cut` moved before the others, each handed to the
+    // gatherer of its side; the first on the right.
+    static std::int32_t Partition(Prim* prims, std::int32_t begin, std::int32_t end, int cut, BinGatherer& left,
+                                  BinGatherer& right) {
+        std::int32_t i = begin, j = end - 1;
+        while (i <= j) {
+            if (prims[i].bin <= cut) {
+                left.Take(prims[i++]);
+            } else {
+                // The facet read before it is stored away: the copies then never wait on each other.
+                Prim moved = prims[i];
+                right.Take(moved);
+                prims[i] = prims[j];
+                prims[j--] = moved;
             }
         }
-        MakeChildren(t, i, boxes, centres, t.buffer, slots);
+        return i;
     }
 
     UnsetVector<Prim>* buffers_;
@@ -792,9 +852,8 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     const RayNode root{{all.lo[0], all.lo[1], all.lo[2]}, {all.hi[0], all.hi[1], all.hi[2]}, 0, 0};
     const Task rootTask{0, 0, count, 0, centres, 0};
     constexpr std::int32_t SmallestSubtree = 256;
-    // Subtrees of a share of the facets are built apart; nodes too narrow to be binned in runs on
-    // the team go to the parts as well, rather than being split one after another by the top.
-    const std::int32_t share = std::max(count / (4 * team.Threads()), WideNode - 1);
+    // Subtrees of a share of the facets are built apart.
+    const std::int32_t share = count / (4 * team.Threads());
     h.nodes.clear();
     h.records.clear();
     h.nodes.reserve(static_cast<std::size_t>(count));

@@ -467,11 +467,26 @@ TEST_F(HierarchySearchTest, WayOutOfASolidIsTheExitOfEveryFacet) {
 
 // The hierarchy of a large mesh is built on the render threads; whatever their number it is the
 // tree one thread builds, node for node and record for record, and a second preparation of the
-// unchanged scene keeps it, on any number of threads, until a point of the mesh moves.
+// unchanged scene keeps it, on any number of threads, until a point of the mesh moves. Besides a
+// soup and a ball, a stack of 300 triangles each listed 64 times: the copies of one triangle
+// cannot be cut apart by their centres and are halved by count, so which copies share a leaf
+// depends on the order every split before left them in.
 TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
     std::mt19937 random(8058);
     const int soup = Soup(random, 40000, 0.4);
     const int ball = Ball({1, 2, 48}, 5, 60, 90);
+    const int stack = [&] {
+        std::uniform_real_distribution<double> u(-1, 1);
+        Points pts;
+        Facets fs;
+        for (int t = 0; t < 300; ++t) {
+            const int k = static_cast<int>(pts.size());
+            const double x = 10 * u(random), y = 10 * u(random), z = 50 + 10 * u(random);
+            pts.push_back({x, y, z}), pts.push_back({x + 0.3, y, z}), pts.push_back({x, y + 0.3, z + 0.1});
+            for (int copy = 0; copy < 64; ++copy) fs.push_back({k + 1, k + 2, k + 3});
+        }
+        return PlacedMesh(pts, fs);
+    }();
     const char* given = std::getenv("QUORVANE_RENDER_THREADS");
     const std::string kept = given ? given : "";
     const auto threads = [](int count) { ::setenv("QUORVANE_RENDER_THREADS", std::to_string(count).c_str(), 1); };
@@ -491,16 +506,18 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
     threads(1);
     ReleaseRayHierarchies();
     PrepareScene();
-    const Tree soupAlone = tree(soup), ballAlone = tree(ball);
+    const Tree soupAlone = tree(soup), ballAlone = tree(ball), stackAlone = tree(stack);
     ASSERT_FALSE(soupAlone.nodes.empty());
     ASSERT_FALSE(ballAlone.nodes.empty());
+    ASSERT_FALSE(stackAlone.nodes.empty());
     for (const int count : {2, 3, 8}) {
         threads(count);
         ReleaseRayHierarchies();
         PrepareScene();
-        EXPECT_EQ(RayHierarchyBuiltNow, 2u) << count << " threads";
+        EXPECT_EQ(RayHierarchyBuiltNow, 3u) << count << " threads";
         EXPECT_TRUE(same(tree(soup), soupAlone)) << "the soup's tree on " << count << " threads";
         EXPECT_TRUE(same(tree(ball), ballAlone)) << "the ball's tree on " << count << " threads";
+        EXPECT_TRUE(same(tree(stack), stackAlone)) << "the stack's tree on " << count << " threads";
         PrepareScene();
         EXPECT_EQ(RayHierarchyBuiltNow, 0u) << "kept on " << count << " threads";
         EXPECT_TRUE(same(tree(soup), soupAlone)) << count << " threads, kept";
