@@ -454,9 +454,9 @@ private:
     // The top of a tree, worked level by level: the wide nodes of a level are binned in one pass
     // on the team and their facets copied to their sides in another, which saves the team's start
     // on every node; the narrow ones are split in the first pass, each whole on one thread, in
-    // place as one builder splits them. The nodes are numbered in another order than depth first, but each is cut
-    // as one builder working the whole tree cuts it (the facets of a wide node keep their order
-    // whatever its runs), and Joiner puts them in that builder's order.
+    // place as one builder splits them. The nodes are numbered in another order than depth
+    // first, but each is cut as one builder working the whole tree cuts it (the facets of a wide
+    // node keep their order whatever its runs), and Joiner puts them in that builder's order.
     void RunByLevels() {
         while (!tasks_.empty()) {
             std::vector<Task> level;
@@ -481,13 +481,13 @@ private:
                 }
                 batch.push_back({t, *plan, {}, 0, {}});
             }
-            SplitWide(batch, narrow);
+            SplitOnTeam(batch, narrow);
         }
     }
 
-    // Splits the wide nodes of a batch: binned, cut, and copied to their sides, each pass in runs
-    // on the team for the whole batch; the narrow nodes are split during the binning.
-    void SplitWide(std::vector<WideSplit>& batch, const std::vector<Task>& narrow = {}) {
+    // Splits the wide nodes of a batch, binned, cut and copied to their sides, each pass in runs
+    // on the team for the whole batch, and the narrow nodes, each whole during the binning.
+    void SplitOnTeam(std::vector<WideSplit>& batch, const std::vector<Task>& narrow = {}) {
         if (batch.empty() && narrow.empty()) return;
         std::vector<int> owner;  // the batch entry of each run
         for (std::size_t i = 0; i < batch.size(); ++i) {
@@ -670,7 +670,7 @@ private:
         if (!plan) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
         if (n >= WideNode) {
             std::vector<WideSplit> batch{{t, *plan, {}, 0, {}}};
-            return SplitWide(batch);
+            return SplitOnTeam(batch);
         }
         if (!prebinned) BinStretch(Prims(t), t.begin, t.end, *plan, own);
         const std::optional<Cut> cut = CheapestCut(t, binned);
