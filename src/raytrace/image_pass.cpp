@@ -669,21 +669,10 @@ void TraceRowsForIds(const std::vector<int>& rows, const std::vector<std::int32_
     RowsTraced = traced;
 }
 
-// Anti-aliased rows wait for the row above at every column, mostly for a few pixels, and a
-// waiting row leaves its core idle: such passes run this many row threads on each render thread,
-// so that the core of a waiting row runs another row meanwhile (the oldest row never waits).
-constexpr int WaitingRowThreadsPerThread = 3;
-
-// The threads that trace the rows of a pass on `threads` render threads.
-int RowThreads(int threads) {
-    const bool rowsWait = AntialiasOn == 1 && !Stereogram();
-    return rowsWait ? threads * WaitingRowThreadsPerThread : threads;
-}
-
-// The rows CurrentRow..ObjectsBottomRow traced on the row threads of RenderThreadCount() render
-// threads, each starting from this thread's state and sharing its anti-aliasing row cache (a row
-// works each column once the row above is far enough ahead); this thread finishes and shows each
-// row in order, moves the progress, answers the window and stops the workers on a stop request.
+// The rows CurrentRow..ObjectsBottomRow traced on RenderThreadCount() workers, each starting from
+// this thread's state and sharing its anti-aliasing row cache (a row works each column once the
+// row above is far enough ahead); this thread finishes and shows each row in order, moves the
+// progress, answers the window and stops the workers on a stop request.
 void TraceRowsOnWorkers(int progressStep) {
     std::vector<int> rows;
     for (int r = CurrentRow; r <= ObjectsBottomRow; ++r) rows.push_back(r);
@@ -714,15 +703,14 @@ void TraceRowsOnWorkers(int progressStep) {
         StartRowFacetLists(rows.front(), team ? **team : alone);
     }
     const RowFacetArrivalLists* const arrivals = RowFacetArrivals;
-    const int rowThreads = RowThreads(threads);
     // Rows waiting for the row before watch it only while each worker has a core of its own.
-    const bool watch = rowThreads <= UsableCoreCount();
+    const bool watch = threads <= UsableCoreCount();
     const RayThreadStatePointer state = TakeRayThreadState();
     SharedRowCache cache = ShareRowCache();
-    std::vector<RayCounts> counts(static_cast<std::size_t>(rowThreads));
-    std::vector<char> started(static_cast<std::size_t>(rowThreads), 0);
+    std::vector<RayCounts> counts(static_cast<std::size_t>(threads));
+    std::vector<char> started(static_cast<std::size_t>(threads), 0);
     RowWorkers workers;
-    workers.Start(rows, rowThreads, [&](int row, int worker) {
+    workers.Start(rows, threads, [&](int row, int worker) {
         const auto w = static_cast<std::size_t>(worker);
         if (!started[w]) {
             GiveRayThreadState(*state);

@@ -139,9 +139,9 @@ std::vector<double> LeftRowCache() {
     return left;
 }
 
-// Each case rendered on one thread and on `many` (four) gives the same picture, the same count of
-// camera rays and the same row cache left behind.
-void ExpectSamePictures(const std::vector<PictureCase>& cases, int many = 4) {
+// Each case rendered on one thread and on four gives the same picture, the same count of camera
+// rays and the same row cache left behind.
+void ExpectSamePictures(const std::vector<PictureCase>& cases) {
     InProgram([&](plat::HeadlessHost&) {
         const auto [hw, hh] = SetUpCamera(Width, Height);
         SetMeshFacets(20000);
@@ -159,7 +159,7 @@ void ExpectSamePictures(const std::vector<PictureCase>& cases, int many = 4) {
             const std::uint64_t oneCamera = CameraRayCount;
             const std::vector<double> oneCache = LeftRowCache();
             CameraRayCount = 0;
-            const auto four = Still(many);
+            const auto four = Still(4);
             EXPECT_EQ(PixelsApart(one, four), 0) << c.name;
             EXPECT_TRUE(LeftRowCache() == oneCache) << c.name << ": the row cache left for the rows after";
             EXPECT_EQ(CameraRayCount, oneCamera) << c.name << ": the workers' rays are counted";
@@ -236,15 +236,6 @@ TEST(RowThreadsProgramTest, AntiAliasedPicturesAreTheSameOnOneThreadAndOnFour) {
     });
 }
 
-// Anti-aliased passes run several row threads on each render thread: on 48 render threads more
-// row threads than the picture has rows, each row but the first waiting for the one above.
-TEST(RowThreadsProgramTest, AntiAliasedPicturesAreTheSameWithMoreRowThreadsThanRows) {
-    ExpectSamePictures({{"adaptive anti-aliasing, depth 2", true, [](SceneRef, SceneRef) { SetRenderSettings(true); }},
-                        {"fast anti-aliasing over a background", false,
-                         [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = -1, RenderFlags[0] = 1; }}},
-                       48);
-}
-
 // The pictures whose rows the calling thread finishes (autostereograms) or whose rows draw at
 // random (luminous objects).
 TEST(RowThreadsProgramTest, StereogramsAndRandomlyLitPicturesAreTheSameOnOneThreadAndOnFour) {
@@ -283,25 +274,21 @@ TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
         // above (anti-aliasing), rows the calling thread finishes (an autostereogram, whose rows
         // of depths cost so little that four threads may trace them all before the stop is seen:
         // what the stop ends there is the building of the rows).
-        // Anti-aliased passes are stopped on 48 render threads too: more row threads than rows,
-        // every row started at once and all but the first waiting for the row above (so many
-        // threads may trace the whole picture before the calling thread sees the stop).
         struct Kind {
             const char* name;
             std::function<void()> set;
             bool rowsLeft;  // rows are left untraced
-            std::vector<int> threadCounts = {1, 4};
         };
         const Kind kinds[] = {
             {"plain", [] { SetRenderSettings(false); }, true},
-            {"adaptive anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = 1; }, true, {1, 4, 48}},
-            {"fast anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = -1; }, true, {1, 4, 48}},
+            {"adaptive anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = 1; }, true},
+            {"fast anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = -1; }, true},
             {"autostereogram", [] { SetRenderSettings(false), AutostereoRender = 1; }, false},
         };
-        for (const auto& [name, set, rowsLeft, threadCounts] : kinds) {
+        for (const auto& [name, set, rowsLeft] : kinds) {
             set();
             const auto whole = Still(1);
-            for (const int threads : threadCounts) {
+            for (const int threads : {1, 4}) {
                 int questions = 0;
                 plat::SetMessageBoxHook([&](const plat::MessageBoxSpec&) -> std::optional<int> { return ++questions, 2; });  // the second button: stop
                 host.Key(plat::vk::Escape, 27);
@@ -318,7 +305,7 @@ TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
                 }
                 // One thread sees the stop within its first rows; four threads trace on while the
                 // calling thread waits its turn at the processor, but not through the whole picture.
-                if ((rowsLeft && threads <= 4) || threads == 1) {
+                if (rowsLeft || threads == 1) {
                     EXPECT_LT(CameraRayCount, static_cast<std::uint64_t>(Width * Height / (threads == 1 ? 2 : 1)))
                         << name << ", " << threads << ": rows left untraced";
                 }
