@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <numbers>
 
 #include "model/light_records.h"
@@ -19,6 +21,20 @@
 namespace {
 
 bool CellInGrid(int x, int y) { return x >= 0 && y >= 0 && x < DirectionMapWidth && y < DirectionMapHeight; }
+
+// Whether a cell's first hit leaves its directions worth a photon: anything but nothing met, and
+// while caustics are shot, anything but a surface that makes none.
+bool WorthAPhoton(int firstHit) { return firstHit != 1 && ((CausticPhase & 1) == 0 || firstHit != 2); }
+
+// The neighbourhood of a cell off the grid's edges, read along its rows without wrapping.
+bool InnerNeighbourhoodWorthAPhoton(int cx, int cy) {
+    const std::uint8_t* corner = &PhotonDirectionMap(cx - 1, cy - 1);
+    const std::size_t across = PhotonDirectionMap.Stride(0), down = PhotonDirectionMap.Stride(1);
+    for (std::size_t dy = 0; dy < 3; ++dy)
+        for (std::size_t dx = 0; dx < 3; ++dx)
+            if (WorthAPhoton(corner[dy * down + dx * across])) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -76,13 +92,16 @@ void DirectionCellOfRay() {
 }
 
 bool TestDirectionMap() {
-    if (!CellInGrid(DirectionCellX, DirectionCellY)) return true;
+    const int cx = DirectionCellX, cy = DirectionCellY;
+    if (!CellInGrid(cx, cy)) return true;
+    if (cx >= 1 && cy >= 1 && cx < DirectionMapWidth - 1 && cy < DirectionMapHeight - 1)
+        return InnerNeighbourhoodWorthAPhoton(cx, cy);
+    // At an edge the neighbourhood wraps around the grid.
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
-            const int x = (DirectionCellX + dx + DirectionMapWidth) % DirectionMapWidth;
-            const int y = (DirectionCellY + dy + DirectionMapHeight) % DirectionMapHeight;
-            const int v = PhotonDirectionMap(x, y);
-            if (v != 1 && ((CausticPhase & 1) == 0 || v != 2)) return true;
+            const int x = (cx + dx + DirectionMapWidth) % DirectionMapWidth;
+            const int y = (cy + dy + DirectionMapHeight) % DirectionMapHeight;
+            if (WorthAPhoton(PhotonDirectionMap(x, y))) return true;
         }
     }
     return false;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "model/light_records.h"
@@ -154,6 +156,42 @@ TEST_F(PhotonEmissionTest, DirectionMapSkipsNeighbourhoodsThatWentNowhere) {
     DirectionCellX = 6;
     MarkDirectionMap(2);
     EXPECT_EQ(PhotonDirectionMap(6, 5), 1);
+}
+
+// Every cell of seeded maps, at the edges and inside, in both phases: a direction is worth a
+// photon when any of the nine cells around its own (wrapping around the grid) met something, or
+// while caustics are shot something that makes them; cells off the grid are always shot.
+TEST_F(PhotonEmissionTest, DirectionMapNeighbourhoodsOfSeededMaps) {
+    const std::pair<int, int> sizes[] = {{3, 3}, {4, 3}, {41, 17}, {320, 160}, {400, 400}};
+    std::mt19937 generator(5);
+    // Mostly nothing met, often no caustics, now and then unseen or caustic.
+    std::discrete_distribution<int> firstHit({5, 70, 20, 5});
+    for (const auto& [w, h] : sizes) {
+        CreateDirectionMap(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) PhotonDirectionMap(x, y) = static_cast<std::uint8_t>(firstHit(generator));
+        for (const std::uint8_t phase : {std::uint8_t{0}, std::uint8_t{255}}) {
+            CausticPhase = phase;
+            int shot = 0, skipped = 0;
+            for (int cy = -1; cy <= h; ++cy) {
+                for (int cx = -1; cx <= w; ++cx) {
+                    bool expected = cx < 0 || cy < 0 || cx >= w || cy >= h;
+                    for (int dy = -1; dy <= 1 && !expected; ++dy) {
+                        for (int dx = -1; dx <= 1 && !expected; ++dx) {
+                            const int v = PhotonDirectionMap((cx + dx + w) % w, (cy + dy + h) % h);
+                            expected = v == 0 || v == 3 || (v == 2 && phase == 0);
+                        }
+                    }
+                    DirectionCellX = cx, DirectionCellY = cy;
+                    ASSERT_EQ(TestDirectionMap(), expected) << w << " x " << h << ", cell " << cx << ", " << cy << ", phase " << int{phase};
+                    ++(expected ? shot : skipped);
+                }
+            }
+            if (w * h > 100) EXPECT_GT(skipped, w * h / 50) << w << " x " << h << ", phase " << int{phase};
+            EXPECT_GT(shot, 0);
+        }
+    }
+    CausticPhase = 0;
 }
 
 TEST_F(PhotonEmissionTest, LightDiscFrameIsPerpendicularAndSwitchesNearTheZAxis) {
