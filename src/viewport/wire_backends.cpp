@@ -42,6 +42,7 @@ public:
     void Line(int x1, int y1, int x2, int y2, bool clip) override {
         if (hasPicture_) DrawLine2DInto(picture_, x1, y1, x2, y2, clip ? ClipToPicture : ClipClampEnds);
     }
+    bool LinesEitherWay() const override { return WireFastPaths; }
     void Square(int x, int y, int half) override {
         if (!WireFastPaths) DrawRect2D(x - half, y - half, x + half, y + half);
         else if (hasPicture_) DrawRect2DInto(picture_, x - half, y - half, x + half, y + half);
