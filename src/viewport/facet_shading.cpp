@@ -224,7 +224,15 @@ void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface) {
                     break;
                 case ViewLight::Parallel: {
                     const double c = SurfaceNormalX * light.lx + SurfaceNormalY * light.ly + SurfaceNormalZ * light.lz;
-                    if (c > 0) AddLightContribution(one, light.r, light.g, light.b, light.lx, light.ly, light.lz, c);
+                    if (!(c > 0)) break;
+                    if (surface.highlight) {
+                        AddLightContribution(one, light.r, light.g, light.b, light.lx, light.ly, light.lz, c);
+                        break;
+                    }
+                    // The diffuse share alone, as AddLightContribution adds it to nothing: the sums
+                    // never hold -0, so a share of -0 adds as +0 would.
+                    one.r = SurfaceColorR * light.r * c, one.g = SurfaceColorG * light.g * c;
+                    one.b = SurfaceColorB * light.b * c;
                     break;
                 }
                 case ViewLight::Tables: AddLight(light.n, one); break;
