@@ -132,6 +132,18 @@ void AddLightContribution(LightSum& sum, double lr, double lg, double lb, double
     sum.b += g * lb * surface.SpecularB;
 }
 
+// The lights' sum with the gleam added, each channel at most 1, into ResultColorR..B.
+void PutResultColor(double sumR, double sumG, double sumB, bool gleamOn, double gleaming) {
+    if (gleamOn) {
+        sumR += gleaming * SurfaceColorR;
+        sumG += gleaming * SurfaceColorG;
+        sumB += gleaming * SurfaceColorB;
+    }
+    ResultColorR = sumR < 1 ? sumR : 1;
+    ResultColorG = sumG < 1 ? sumG : 1;
+    ResultColorB = sumB < 1 ? sumB : 1;
+}
+
 }  // namespace
 
 void SeedLuminousSamples(std::uint32_t seed) { LuminousSampleSource.seed(seed); }
@@ -160,14 +172,7 @@ void ShadeFacetForView() {
             if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
         }
     }
-    if (surface.GleamOn != 0) {
-        sumR += surface.Gleaming * SurfaceColorR;
-        sumG += surface.Gleaming * SurfaceColorG;
-        sumB += surface.Gleaming * SurfaceColorB;
-    }
-    ResultColorR = sumR < 1 ? sumR : 1;
-    ResultColorG = sumG < 1 ? sumG : 1;
-    ResultColorB = sumB < 1 ? sumB : 1;
+    PutResultColor(sumR, sumG, sumB, surface.GleamOn != 0, surface.Gleaming);
 }
 
 ViewLights GatherViewLights() {
@@ -242,12 +247,5 @@ void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface) {
             if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
         }
     }
-    if (surface.gleamOn) {
-        sumR += surface.gleaming * SurfaceColorR;
-        sumG += surface.gleaming * SurfaceColorG;
-        sumB += surface.gleaming * SurfaceColorB;
-    }
-    ResultColorR = sumR < 1 ? sumR : 1;
-    ResultColorG = sumG < 1 ? sumG : 1;
-    ResultColorB = sumB < 1 ? sumB : 1;
+    PutResultColor(sumR, sumG, sumB, surface.gleamOn, surface.gleaming);
 }
