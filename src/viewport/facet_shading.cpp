@@ -18,7 +18,7 @@ constexpr int MostLuminousSamples = 200;
 std::minstd_rand LuminousSampleSource(1);
 
 // The surface being shaded: its highlight (on, strength and exponent) and gleam.
-ViewSurface CurrentHighlight;
+ViewSurface CurrentSurface;
 
 // One light's share of the colour, summed in the caller's frame rather than in the shared result.
 struct LightSum {
@@ -118,14 +118,14 @@ void AddLightContribution(LightSum& sum, double lr, double lg, double lb, double
     sum.r += SurfaceColorR * lr * k;
     sum.g += SurfaceColorG * lg * k;
     sum.b += SurfaceColorB * lb * k;
-    if (!CurrentHighlight.highlight) return;
+    if (!CurrentSurface.highlight) return;
     const double hx = lx - RayDirX, hy = ly - RayDirY, hz = lz - RayDirZ;
     const double length = std::sqrt(hx * hx + hy * hy + hz * hz);
     if (length == 0) return;
     const double c = (hx * SurfaceNormalX + hy * SurfaceNormalY + hz * SurfaceNormalZ) / length;
     const double s = 2 * c * c - 1;
     if (!(s > 0)) return;
-    const double g = std::pow(s, CurrentHighlight.exponent) * CurrentHighlight.strength;
+    const double g = std::pow(s, CurrentSurface.exponent) * CurrentSurface.strength;
     const SurfaceRecord& surface = SurfaceRecordTable[HitObject];
     sum.r += g * lr * surface.SpecularR;
     sum.g += g * lg * surface.SpecularG;
@@ -152,9 +152,9 @@ bool ViewHighlightOn(int object) { return ObjectShineOn != 0 && SurfaceRecordTab
 
 void ShadeFacetForView() {
     const SurfaceRecord& surface = SurfaceRecordTable[HitObject];
-    CurrentHighlight.highlight = ViewHighlightOn(HitObject);
-    CurrentHighlight.strength = surface.Reflection;
-    CurrentHighlight.exponent = 26 - 25.0 * surface.Shininess;
+    CurrentSurface.highlight = ViewHighlightOn(HitObject);
+    CurrentSurface.strength = surface.Reflection;
+    CurrentSurface.exponent = 26 - 25.0 * surface.Shininess;
     double sumR = 0, sumG = 0, sumB = 0;
     const double length = std::sqrt(SurfaceNormalX * SurfaceNormalX + SurfaceNormalY * SurfaceNormalY +
                                     SurfaceNormalZ * SurfaceNormalZ);
@@ -214,7 +214,7 @@ ViewSurface ViewSurfaceOf(int object) {
 }
 
 void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface) {
-    CurrentHighlight = surface;
+    CurrentSurface = surface;
     double sumR = 0, sumG = 0, sumB = 0;
     const double length = std::sqrt(SurfaceNormalX * SurfaceNormalX + SurfaceNormalY * SurfaceNormalY +
                                     SurfaceNormalZ * SurfaceNormalZ);

@@ -39,6 +39,7 @@ ViewSurface ViewSurfaceOf(int object);
 // ShadeFacetForView for the object HitObject whose surface is given, under lights gathered since
 // they last changed: the same colour bit for bit, and CurrentLight left alike.
 void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface);
+
 // Whether ShadeFacetForView adds a highlight on the object's surface: the only use it makes of
 // RayDirX..Z.
 bool ViewHighlightOn(int object);
