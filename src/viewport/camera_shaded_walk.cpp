@@ -51,6 +51,7 @@ Options OptionsOf(const ViewportRecord& view) {
 struct ObjectPlan {
     ShadedLook look;
     WireColor wire;
+    ViewSurface surface;  // read by the lighting when lit
     bool smooth = false, twoSided = false;
     bool unclipped = false;   // wholly inside the view: projected without the clip
     bool maskNeeded = false;  // the outline follows the edge-hide bits through the clip
@@ -79,6 +80,7 @@ ObjectPlan PlanObject(int n, const ViewportRecord& view, const Options& o) {
     const ObjectRecord& rec = ObjectRecordTable[n];
     p.look = LookOfObject(n, view, o.lit);
     p.wire = OutlineColor(n, p.look.hidden);
+    if (o.lit) p.surface = ViewSurfaceOf(n);
     p.smooth = view.Shading == 4 && rec.Smooth != 0 && ObjectInterpolationOn != 0 && p.look.Filled();
     p.twoSided = ObjectTwoSided[n];
     p.unclipped = ObjectFrustumCode[n] < 9;
@@ -135,15 +137,18 @@ private:
 };
 
 ViewDirection TheViewDirection;
+// The lights as the walk's lighting reads them: gathered once the walk has put them in camera space.
+ViewLights TheViewLights;
 
-// The colour of camera-space point (x, y, z) with normal (nx, ny, nz) under the lights, seen from
-// the camera at the origin.
-void LightAt(const double surface[3], double x, double y, double z, double nx, double ny, double nz, double out[3]) {
+// The colour of camera-space point (x, y, z) with normal (nx, ny, nz) on the surface of HitObject
+// under the lights, seen from the camera at the origin.
+void LightAt(const ViewSurface& on, const double surface[3], double x, double y, double z, double nx, double ny,
+             double nz, double out[3]) {
     SurfaceColorR = surface[0], SurfaceColorG = surface[1], SurfaceColorB = surface[2];
     CurrentPointX = x, CurrentPointY = y, CurrentPointZ = z;
     SurfaceNormalX = nx, SurfaceNormalY = ny, SurfaceNormalZ = nz;
-    TheViewDirection.Towards(x, y, z, ViewHighlightOn(HitObject));
-    ShadeFacetForView();
+    TheViewDirection.Towards(x, y, z, on.highlight);
+    ShadeFacetWith(TheViewLights, on);
     out[0] = ResultColorR, out[1] = ResultColorG, out[2] = ResultColorB;
 }
 
@@ -164,9 +169,9 @@ public:
         }
     }
     // The colour of corner point q with normal n for the surface colour; lit unless known.
-    void Light(const double surface[3], int q, const double n[3], double out[3]) {
+    void Light(const ViewSurface& on, const double surface[3], int q, const double n[3], double out[3]) {
         last_ = {true, false, HitObject, q, {surface[0], surface[1], surface[2]}, {n[0], n[1], n[2]}};
-        if (!usable_) return LightAt(surface, PointX[q], PointY[q], PointZ[q], n[0], n[1], n[2], out);
+        if (!usable_) return LightAt(on, surface, PointX[q], PointY[q], PointZ[q], n[0], n[1], n[2], out);
         if (entries_.empty()) entries_.resize(Slots);
         Entry& e = entries_[static_cast<std::size_t>(q) & (Slots - 1)];
         if (e.generation == generation_ && e.point == q && SameBits(e.normal, n)) {
@@ -174,15 +179,16 @@ public:
             last_.reused = true;
             return;
         }
-        LightAt(surface, PointX[q], PointY[q], PointZ[q], n[0], n[1], n[2], out);
+        LightAt(on, surface, PointX[q], PointY[q], PointZ[q], n[0], n[1], n[2], out);
         e.generation = generation_, e.point = q;
         Put(n, e.normal);
         Put(out, e.color);
     }
     // Lights a point that is not a corner (or not looked up here), as the last point lit.
-    void LightElsewhere(const double surface[3], double x, double y, double z, const double n[3], double out[3]) {
+    void LightElsewhere(const ViewSurface& on, const double surface[3], double x, double y, double z,
+                        const double n[3], double out[3]) {
         last_.any = false;
-        LightAt(surface, x, y, z, n[0], n[1], n[2], out);
+        LightAt(on, surface, x, y, z, n[0], n[1], n[2], out);
     }
     // Lights the last corner again when its colour was reused. The surface colour of an object is
     // the same all through the walk.
@@ -192,8 +198,8 @@ public:
         HitObject = last_.object;
         double ignored[3];
         const int q = last_.point;
-        LightAt(last_.surface, PointX[q], PointY[q], PointZ[q], last_.normal[0], last_.normal[1], last_.normal[2],
-                ignored);
+        LightAt(ViewSurfaceOf(last_.object), last_.surface, PointX[q], PointY[q], PointZ[q], last_.normal[0],
+                last_.normal[1], last_.normal[2], ignored);
         HitObject = object;
     }
 
@@ -263,7 +269,7 @@ void FillFacet(ShadedCameraBackEnd& out, int f, const ObjectPlan& p, const Optio
         double centre[3] = {0, 0, 0}, colour[3];
         for (int q : corners) centre[0] += PointX[q] / 3, centre[1] += PointY[q] / 3, centre[2] += PointZ[q] / 3;
         const double n[3] = {sign * fn[0], sign * fn[1], sign * fn[2]};
-        TheCornerColors.LightElsewhere(p.look.facet, centre[0], centre[1], centre[2], n, colour);
+        TheCornerColors.LightElsewhere(p.surface, p.look.facet, centre[0], centre[1], centre[2], n, colour);
         out.SetColor(WireColorFromReals(colour));
         out.FillFlat(count);
         return;
@@ -278,9 +284,9 @@ void FillFacet(ShadedCameraBackEnd& out, int f, const ObjectPlan& p, const Optio
         if (v[0] == 0 && v[1] == 0 && v[2] == 0) v[0] = fn[0], v[1] = fn[1], v[2] = fn[2];
         const double n[3] = {sign * v[0], sign * v[1], sign * v[2]};
         if (p.unclipped || (k < 3 && AtPoint(x[k], y[k], z[k], corners[k])))
-            TheCornerColors.Light(p.look.facet, corners[k], n, colours[k]);
+            TheCornerColors.Light(p.surface, p.look.facet, corners[k], n, colours[k]);
         else
-            TheCornerColors.LightElsewhere(p.look.facet, x[k], y[k], z[k], n, colours[k]);
+            TheCornerColors.LightElsewhere(p.surface, p.look.facet, x[k], y[k], z[k], n, colours[k]);
     }
     out.FillSmooth(count, colours);
 }
@@ -338,6 +344,7 @@ void WalkShadedCamera(ShadedCameraBackEnd& out) {
     out.PrepareSurface();
     TransformSceneToCamera();
     if (o.lit) PrepareFacetsInView(view);
+    if (o.lit) TheViewLights = GatherViewLights();
     TheCornerColors.Begin(LuminousObjectCount == 0);
     TheViewDirection.Begin();
     BeginKnownPoints();

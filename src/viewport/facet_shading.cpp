@@ -17,11 +17,8 @@ constexpr int MostLuminousSamples = 200;
 
 std::minstd_rand LuminousSampleSource(1);
 
-// The highlight of the surface being shaded: on, its strength and exponent.
-struct Highlight {
-    bool on = false;
-    double strength = 0, exponent = 1;
-} CurrentHighlight;
+// The surface being shaded: its highlight (on, strength and exponent) and gleam.
+ViewSurface CurrentSurface;
 
 // One light's share of the colour, summed in the caller's frame rather than in the shared result.
 struct LightSum {
@@ -121,18 +118,30 @@ void AddLightContribution(LightSum& sum, double lr, double lg, double lb, double
     sum.r += SurfaceColorR * lr * k;
     sum.g += SurfaceColorG * lg * k;
     sum.b += SurfaceColorB * lb * k;
-    if (!CurrentHighlight.on) return;
+    if (!CurrentSurface.highlight) return;
     const double hx = lx - RayDirX, hy = ly - RayDirY, hz = lz - RayDirZ;
     const double length = std::sqrt(hx * hx + hy * hy + hz * hz);
     if (length == 0) return;
     const double c = (hx * SurfaceNormalX + hy * SurfaceNormalY + hz * SurfaceNormalZ) / length;
     const double s = 2 * c * c - 1;
     if (!(s > 0)) return;
-    const double g = std::pow(s, CurrentHighlight.exponent) * CurrentHighlight.strength;
+    const double g = std::pow(s, CurrentSurface.exponent) * CurrentSurface.strength;
     const SurfaceRecord& surface = SurfaceRecordTable[HitObject];
     sum.r += g * lr * surface.SpecularR;
     sum.g += g * lg * surface.SpecularG;
     sum.b += g * lb * surface.SpecularB;
+}
+
+// The lights' sum with the gleam added, each channel at most 1, into ResultColorR..B.
+void PutResultColor(double sumR, double sumG, double sumB, bool gleamOn, double gleaming) {
+    if (gleamOn) {
+        sumR += gleaming * SurfaceColorR;
+        sumG += gleaming * SurfaceColorG;
+        sumB += gleaming * SurfaceColorB;
+    }
+    ResultColorR = sumR < 1 ? sumR : 1;
+    ResultColorG = sumG < 1 ? sumG : 1;
+    ResultColorB = sumB < 1 ? sumB : 1;
 }
 
 }  // namespace
@@ -143,9 +152,9 @@ bool ViewHighlightOn(int object) { return ObjectShineOn != 0 && SurfaceRecordTab
 
 void ShadeFacetForView() {
     const SurfaceRecord& surface = SurfaceRecordTable[HitObject];
-    CurrentHighlight.on = ViewHighlightOn(HitObject);
-    CurrentHighlight.strength = surface.Reflection;
-    CurrentHighlight.exponent = 26 - 25.0 * surface.Shininess;
+    CurrentSurface.highlight = ViewHighlightOn(HitObject);
+    CurrentSurface.strength = surface.Reflection;
+    CurrentSurface.exponent = 26 - 25.0 * surface.Shininess;
     double sumR = 0, sumG = 0, sumB = 0;
     const double length = std::sqrt(SurfaceNormalX * SurfaceNormalX + SurfaceNormalY * SurfaceNormalY +
                                     SurfaceNormalZ * SurfaceNormalZ);
@@ -163,12 +172,80 @@ void ShadeFacetForView() {
             if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
         }
     }
-    if (surface.GleamOn != 0) {
-        sumR += surface.Gleaming * SurfaceColorR;
-        sumG += surface.Gleaming * SurfaceColorG;
-        sumB += surface.Gleaming * SurfaceColorB;
+    PutResultColor(sumR, sumG, sumB, surface.GleamOn != 0, surface.Gleaming);
+}
+
+ViewLights GatherViewLights() {
+    ViewLights lights;
+    for (int k = 1; k <= LightCount; ++k) {
+        const int n = LightList[k];
+        if (LightOn[n] == 0) continue;
+        const LightRecord& record = LightRecordTable[n];
+        ViewLight light;
+        light.n = static_cast<std::int16_t>(n);
+        light.r = record.ColorR, light.g = record.ColorG, light.b = record.ColorB;
+        if (LightKind[n] == 0) {
+            light.use = ViewLight::Ambient;
+        } else if (LightKind[n] == 1) {
+            light.use = ViewLight::Parallel;
+            light.lx = -LightDirectionCamera(n, 0), light.ly = -LightDirectionCamera(n, 1);
+            light.lz = -LightDirectionCamera(n, 2);
+        }
+        lights.push_back(light);
     }
-    ResultColorR = sumR < 1 ? sumR : 1;
-    ResultColorG = sumG < 1 ? sumG : 1;
-    ResultColorB = sumB < 1 ? sumB : 1;
+    for (int k = 1; k <= LuminousObjectCount; ++k) {
+        ViewLight light;
+        light.use = ViewLight::Luminous;
+        light.n = LuminousObjectList[k];
+        lights.push_back(light);
+    }
+    return lights;
+}
+
+ViewSurface ViewSurfaceOf(int object) {
+    const SurfaceRecord& surface = SurfaceRecordTable[object];
+    ViewSurface s;
+    s.highlight = ViewHighlightOn(object);
+    s.strength = surface.Reflection;
+    s.exponent = 26 - 25.0 * surface.Shininess;
+    s.gleamOn = surface.GleamOn != 0;
+    s.gleaming = surface.Gleaming;
+    return s;
+}
+
+void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface) {
+    CurrentSurface = surface;
+    double sumR = 0, sumG = 0, sumB = 0;
+    const double length = std::sqrt(SurfaceNormalX * SurfaceNormalX + SurfaceNormalY * SurfaceNormalY +
+                                    SurfaceNormalZ * SurfaceNormalZ);
+    if (length > 0) {
+        SurfaceNormalX /= length, SurfaceNormalY /= length, SurfaceNormalZ /= length;
+        for (const ViewLight& light : lights) {
+            CurrentLight = light.n;
+            LightSum one;
+            switch (light.use) {
+                case ViewLight::Ambient:
+                    one.r = light.r * SurfaceColorR, one.g = light.g * SurfaceColorG, one.b = light.b * SurfaceColorB;
+                    break;
+                case ViewLight::Parallel: {
+                    const double c = SurfaceNormalX * light.lx + SurfaceNormalY * light.ly + SurfaceNormalZ * light.lz;
+                    if (!(c > 0)) break;
+                    if (surface.highlight) {
+                        AddLightContribution(one, light.r, light.g, light.b, light.lx, light.ly, light.lz, c);
+                        break;
+                    }
+                    // The diffuse share alone, as AddLightContribution adds it to nothing: the sums
+                    // never hold -0, so a share of -0 adds as +0 would.
+                    one.r = SurfaceColorR * light.r * c, one.g = SurfaceColorG * light.g * c;
+                    one.b = SurfaceColorB * light.b * c;
+                    break;
+                }
+                case ViewLight::Tables: AddLight(light.n, one); break;
+                case ViewLight::Luminous: AddLuminousObject(light.n, one); break;
+            }
+            sumR += one.r, sumG += one.g, sumB += one.b;
+            if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
+        }
+    }
+    PutResultColor(sumR, sumG, sumB, surface.gleamOn, surface.gleaming);
 }

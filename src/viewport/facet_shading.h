@@ -9,11 +9,37 @@
 // LightOn, LightPosition and LightDirectionCamera, LuminousObjectList (CollectActiveLights).
 // Output: ResultColorR..B (0..1); CurrentLight is left at the last light handled.
 #include <cstdint>
+#include <vector>
 
 #include "raytrace/ray_state.h"
 
 // Lights the point into ResultColorR..B.
 void ShadeFacetForView();
+
+// The switched-on lights and the luminous objects in the order ShadeFacetForView takes them, with
+// the colour and the direction towards the light of the ambient and parallel ones: gathered once
+// for a run of points while the lights stay as they are.
+struct ViewLight {
+    enum Use : std::uint8_t { Ambient, Parallel, Tables, Luminous };  // Tables: read from the light tables
+    Use use = Tables;
+    std::int16_t n = 0;
+    double r = 0, g = 0, b = 0;
+    double lx = 0, ly = 0, lz = 0;
+};
+using ViewLights = std::vector<ViewLight>;
+ViewLights GatherViewLights();
+// What the lighting reads of an object's surface record.
+struct ViewSurface {
+    bool highlight = false;
+    double strength = 0, exponent = 1;
+    bool gleamOn = false;
+    double gleaming = 0;
+};
+ViewSurface ViewSurfaceOf(int object);
+// ShadeFacetForView for the object HitObject whose surface is given, under lights gathered since
+// they last changed: the same colour bit for bit, and CurrentLight left alike.
+void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface);
+
 // Whether ShadeFacetForView adds a highlight on the object's surface: the only use it makes of
 // RayDirX..Z.
 bool ViewHighlightOn(int object);

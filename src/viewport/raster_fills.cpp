@@ -533,8 +533,20 @@ struct DottedReach {
 
 }  // namespace
 
-void FillTriangleDottedInto(const RasterPicture& p, const int xs[3], const int ys[3]) {
+DottedArea DottedAreaOf(const RasterPicture& p) {
     const int slot = CurrentViewport;
+    if (slot < 0 || slot >= static_cast<int>(ViewRectTop.size()) || slot >= static_cast<int>(ViewRectBottom.size()) ||
+        slot >= static_cast<int>(ViewRectLeft.size()) || slot >= static_cast<int>(ViewRectRight.size()))
+        return {0, -1, 0, -1};
+    return {std::max<i64>(ViewRectTop[slot], 0), std::min<i64>(ViewRectBottom[slot], p.h - 1),
+            std::max<i64>(ViewRectLeft[slot], 0), std::min<i64>(ViewRectRight[slot], p.w - 1)};
+}
+
+void FillTriangleDottedInto(const RasterPicture& p, const int xs[3], const int ys[3]) {
+    FillTriangleDottedInto(p, DottedAreaOf(p), xs, ys);
+}
+
+void FillTriangleDottedInto(const RasterPicture& p, const DottedArea& area, const int xs[3], const int ys[3]) {
     constexpr int Reach = 1 << 24;  // corner columns this small keep every crossing between them
     for (int k = 0; k < 3; ++k)
         if (xs[k] < -Reach || xs[k] > Reach) {
@@ -542,15 +554,12 @@ void FillTriangleDottedInto(const RasterPicture& p, const int xs[3], const int y
             FillPolygonDotted2D(3);
             return;
         }
-    if (slot < 0 || slot >= static_cast<int>(ViewRectTop.size()) || slot >= static_cast<int>(ViewRectBottom.size()) ||
-        slot >= static_cast<int>(ViewRectLeft.size()) || slot >= static_cast<int>(ViewRectRight.size()))
-        return;
-    const i64 top = std::max<i64>({std::min({ys[0], ys[1], ys[2]}), ViewRectTop[slot], 0});
-    const i64 bottom = std::min<i64>({std::max({ys[0], ys[1], ys[2]}), ViewRectBottom[slot], p.h - 1});
+    const i64 top = std::max<i64>(std::min({ys[0], ys[1], ys[2]}), area.top);
+    const i64 bottom = std::min<i64>(std::max({ys[0], ys[1], ys[2]}), area.bottom);
     if (top > bottom) return;
-    const i64 left = ViewRectLeft[slot], right = ViewRectRight[slot];
-    const DottedReach reach{std::max<i64>({std::min({xs[0], xs[1], xs[2]}), left, 0}),
-                            std::min<i64>({std::max({xs[0], xs[1], xs[2]}), right, p.w - 1})};
+    const i64 left = area.left, right = area.right;
+    const DottedReach reach{std::max<i64>(std::min({xs[0], xs[1], xs[2]}), left),
+                            std::min<i64>(std::max({xs[0], xs[1], xs[2]}), right)};
     if (reach.lo > reach.hi) return;
     ScanEdge edges[3];
     const int count = ScanEdgesOf(3, xs, ys, edges);
@@ -570,7 +579,7 @@ void FillTriangleDottedInto(const RasterPicture& p, const int xs[3], const int y
             largest = found ? std::max(largest, x) : x;
             found = true;
         }
-        const i64 a = std::max({smallest, left, i64{0}}), b = std::min({largest, right, i64{p.w - 1}});
+        const i64 a = std::max(smallest, left), b = std::min(largest, right);
         std::uint8_t* row = p.rgb + 3 * p.Index(0, static_cast<int>(y));
         for (i64 x = a + (8 - (a + y) % 8) % 8; x <= b; x += 8) PutColor(row + 3 * x, RasterColor);
     }

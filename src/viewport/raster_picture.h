@@ -41,6 +41,14 @@ void FillPolygonDepthInto(const RasterPicture& p, int n);
 // FillPolygonDotted2D of the triangle of columns xs and rows ys into p, taken from
 // CurrentRasterPicture once by a caller that fills many; the same pixels.
 void FillTriangleDottedInto(const RasterPicture& p, const int xs[3], const int ys[3]);
+// The rows top..bottom and columns left..right of the current slot's ViewRect inside p, where
+// dotted fills draw (bottom below top when nothing); and the fill above within such an area,
+// worked out once for many triangles.
+struct DottedArea {
+    long long top, bottom, left, right;
+};
+DottedArea DottedAreaOf(const RasterPicture& p);
+void FillTriangleDottedInto(const RasterPicture& p, const DottedArea& area, const int xs[3], const int ys[3]);
 // DrawRect2D into p, taken the same way.
 void DrawRect2DInto(const RasterPicture& p, int x1, int y1, int x2, int y2);
 

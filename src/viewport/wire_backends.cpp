@@ -29,6 +29,7 @@ class RasterWires final : public WireBackEnd {
 public:
     explicit RasterWires(std::vector<std::uint8_t>* keep = nullptr) : keep_(keep) {
         hasPicture_ = CurrentRasterPicture(picture_, false);
+        if (hasPicture_) dotted_ = DottedAreaOf(picture_);
     }
     void KeepPicture() override {
         if (keep_ && CurrentViewport >= 0 && CurrentViewport < static_cast<int>(ViewportRecordTable.size()))
@@ -42,6 +43,7 @@ public:
     void Line(int x1, int y1, int x2, int y2, bool clip) override {
         if (hasPicture_) DrawLine2DInto(picture_, x1, y1, x2, y2, clip ? ClipToPicture : ClipClampEnds);
     }
+    bool LinesEitherWay() const override { return WireFastPaths; }
     void Square(int x, int y, int half) override {
         if (!WireFastPaths) DrawRect2D(x - half, y - half, x + half, y + half);
         else if (hasPicture_) DrawRect2DInto(picture_, x - half, y - half, x + half, y + half);
@@ -52,7 +54,7 @@ public:
             if (!hasPicture_) return;
             const int xs[3] = {ScratchIntA[a], ScratchIntA[b], ScratchIntA[c]};
             const int ys[3] = {ScratchIntB[a], ScratchIntB[b], ScratchIntB[c]};
-            FillTriangleDottedInto(picture_, xs, ys);
+            FillTriangleDottedInto(picture_, dotted_, xs, ys);
             return;
         }
         for (int i = 0; i < 3; ++i) {
@@ -69,6 +71,7 @@ public:
 private:
     std::vector<std::uint8_t>* keep_ = nullptr;
     RasterPicture picture_;  // the picture stays put while the walk draws into it
+    DottedArea dotted_{};     // and so does the slot's ViewRect
     bool hasPicture_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include "viewport/viewport_draw.h"
 #include "viewport/viewport_settings.h"
 #include "viewport/wire_colors.h"
+#include "viewport/wire_shared_edges.h"
 
 namespace {
 
@@ -89,26 +90,42 @@ void DrawFacetNormal(WireBackEnd& out, int f) {
 }
 
 void FacetPass(WireBackEnd& out, int n, const ObjectPlan& plan, const LineChoice& lines) {
-    for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
-        const std::uint8_t flags = FacetEdgeFlags[f];
+    // An edge an earlier facet drew unclipped in the same colour is not drawn again unclipped.
+    SharedEdgeTable* const shared = out.LinesEitherWay() ? SharedEdgesOfObject(n) : nullptr;
+    std::uint8_t* const drawn = shared ? shared->drawn.data() : nullptr;
+    const std::int32_t* const firstEdge = shared ? shared->first.data() : nullptr;
+    const int base = ObjectFirstFacet[n], last = ObjectLastFacet[n];
+    // The columns in locals: the byte marks written below could otherwise be any of them.
+    const std::int32_t *cornersA = FacetCornerA.data(), *cornersB = FacetCornerB.data(), *cornersC = FacetCornerC.data();
+    const std::uint8_t* edgeFlags = FacetEdgeFlags.data();
+    const std::uint8_t* outside = MeshMarkByte.data();
+    std::uint8_t* marks = ScratchByteA.data();
+    for (int f = base; f <= last; ++f) {
+        if (drawn) drawn[f - base] = 0;
+        const std::uint8_t flags = edgeFlags[f];
         if (!plan.testSelected && flags == 7 && !lines.allEdges) continue;
-        const int a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
+        const int a = cornersA[f], b = cornersB[f], c = cornersC[f];
+        // A point of a facet seen is marked 2, of facets facing away only at least 1.
+        const bool away = plan.cull && ProjectedTurnSign(a, b, c) <= 0;  // or seen edge-on
         if (plan.markPoints)
-            for (int p : {a, b, c}) ScratchByteA[p] = std::max<std::uint8_t>(ScratchByteA[p], 1);
-        if (plan.cull) {
-            if (ProjectedTurnSign(a, b, c) <= 0) continue;  // faces away, or is seen edge-on
-        }
-        if (plan.markPoints)
-            for (int p : {a, b, c}) ScratchByteA[p] = 2;
+            for (int p : {a, b, c}) marks[p] = away ? std::max<std::uint8_t>(marks[p], 1) : 2;
+        if (away) continue;
         const bool selected = plan.testSelected && FacetSelected(f);
-        const bool clip = MeshMarkByte[a] != 0 || MeshMarkByte[b] != 0 || MeshMarkByte[c] != 0;
-        auto edge = [&](int p, int q) { out.Line(ScratchIntA[p], ScratchIntB[p], ScratchIntA[q], ScratchIntB[q], clip); };
+        const bool clip = outside[a] != 0 || outside[b] != 0 || outside[c] != 0;
+        auto edge = [&](int k, int p, int q) {
+            if (drawn && !clip) {
+                const std::int32_t e = firstEdge[3 * (f - base) + k];
+                if (e >= 0 && (drawn[e >> 2] >> (e & 3) & 1) != 0) return;
+                drawn[f - base] = static_cast<std::uint8_t>(drawn[f - base] | 1 << k);
+            }
+            out.Line(ScratchIntA[p], ScratchIntB[p], ScratchIntA[q], ScratchIntB[q], clip);
+        };
         if (lines.realEdges && flags != 7) {
-            if (!(flags & 1)) edge(a, b);
-            if (!(flags & 2)) edge(b, c);
-            if (!(flags & 4)) edge(c, a);
+            if (!(flags & 1)) edge(0, a, b);
+            if (!(flags & 2)) edge(1, b, c);
+            if (!(flags & 4)) edge(2, c, a);
         } else if (lines.allEdges) {
-            edge(a, b), edge(b, c), edge(c, a);
+            edge(0, a, b), edge(1, b, c), edge(2, c, a);
         }
         if (selected) out.StippledTriangle(a, b, c, clip);
         if (plan.normals && !plan.hidden && (SelectionLevel == 0 || selected)) DrawFacetNormal(out, f);

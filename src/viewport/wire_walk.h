@@ -27,6 +27,10 @@ public:
     virtual void SetColor(const WireColor& c) = 0;
     // A line between screen points; `clip` when an end may lie outside the client area.
     virtual void Line(int x1, int y1, int x2, int y2, bool clip) = 0;
+    // True when an unclipped line puts the same pixels whichever end it starts from, and every
+    // line, point square and selected facet puts pixels of the one colour last set: a facet pass
+    // then draws an edge two facets share once.
+    virtual bool LinesEitherWay() const { return false; }
     // The outline of the square (x - half, y - half) .. (x + half, y + half).
     virtual void Square(int x, int y, int half) = 0;
     // A selected facet between projected points a, b, c, stippled; `clip` as for lines.

@@ -2,7 +2,9 @@
 // luminous objects; the expected shares are worked out from the light formulas by hand.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <random>
 
 #include "../model/object_scene.h"
 #include "environment/active_lights.h"
@@ -231,6 +233,69 @@ TEST_F(FacetColourTest, LightsStopOnceEveryChannelIsFull) {
     Surface(1, 1, 0.5);
     EXPECT_RGB(Shade(), 1, 1, 1, "second light needed");
     EXPECT_EQ(CurrentLight, 3);
+}
+
+// The lighting with the lights and the surface gathered once gives what the lighting reading
+// the tables for each point gives, bit for bit, and leaves the same last light: every kind of
+// light, lights switched off after a first point or left off, a light of no known kind, small and
+// large luminous objects, highlights, gleam, zero normals and sums that fill up early.
+TEST_F(FacetColourTest, GatheredLightsShadeAsTheTables) {
+    std::mt19937 random(29);
+    auto in = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    AddLight(2, 0, 0.3, 0.2, 0.25);
+    AddLight(3, 1, 0.9, 0.8, 1);
+    Aim(3, -0.3, 0.4, -0.866);
+    AddLight(4, 1);
+    Aim(4, 0.6, 0, -0.8);
+    LightOn[4] = 0;
+    AddLight(5, 2, 0.7, 0.7, 0.5);
+    Place(5, 3, -2, 12, 60);
+    AddLight(6, 3, 1, 0.6, 0.6);
+    Place(6, -4, 1, 15, 80);
+    Aim(6, 0.2, -0.05, -0.98);
+    SpotAngle[6] = 70;
+    LightRecordTable[6].SpotInterpolation = 0.4f;
+    AddLight(7, 9);
+    AddLight(8, 0, 0.8, 0.9, 0.85);  // fills most sums: the lights after it are often not reached
+    AddLuminous(10, {{1, 1, 6}, {-2, 0, 9}, {0, 3, 4}}, 0.5, 0.4, 0.9, 50);
+    std::vector<std::array<double, 3>> many;
+    for (int i = 0; i < 260; ++i) many.push_back({in(-10, 10), in(-10, 10), in(2, 20)});
+    AddLuminous(11, many, 0.2, 0.6, 0.3, 40);
+    ObjectShineOn = 1;
+    for (int n : {1, 12, 13}) SurfaceRecordTable[n] = SurfaceRecord{};
+    SurfaceRecordTable[1].Reflection = 0.7f, SurfaceRecordTable[1].Shininess = 0.4f;
+    SurfaceRecordTable[1].SpecularR = 1, SurfaceRecordTable[1].SpecularG = 0.5f, SurfaceRecordTable[1].SpecularB = 0.2f;
+    SurfaceRecordTable[12].GleamOn = 1, SurfaceRecordTable[12].Gleaming = 0.3f;
+    const int objects[] = {1, 10, 12, 13};
+
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) LightOn[3] = 0, LightOn[8] = 0, LightOn[4] = 1;
+        const ViewLights lights = GatherViewLights();
+        for (int i = 0; i < 400; ++i) {
+            HitObject = static_cast<std::int16_t>(objects[i % 4]);
+            const double colour[3] = {in(0, 1), in(0, 1), in(0, 1)};
+            const double point[3] = {in(-8, 8), in(-8, 8), in(0, 10)};
+            double normal[3] = {in(-2, 2), in(-2, 2), in(-2, 2)};
+            if (i % 37 == 0) normal[0] = normal[1] = normal[2] = 0;
+            const double ray[3] = {in(-0.5, 0.5), in(-0.5, 0.5), -0.7};
+            const std::uint32_t seed = random();
+            auto shade = [&](bool gathered) {
+                Surface(colour[0], colour[1], colour[2]);
+                CurrentPointX = point[0], CurrentPointY = point[1], CurrentPointZ = point[2];
+                Normal(normal[0], normal[1], normal[2]);
+                RayDirX = ray[0], RayDirY = ray[1], RayDirZ = ray[2];
+                SeedLuminousSamples(seed);
+                CurrentLight = -1;
+                gathered ? ShadeFacetWith(lights, ViewSurfaceOf(HitObject)) : ShadeFacetForView();
+                return std::array<std::uint64_t, 7>{bits(ResultColorR),   bits(ResultColorG),   bits(ResultColorB),
+                                                    bits(SurfaceNormalX), bits(SurfaceNormalY), bits(SurfaceNormalZ),
+                                                    static_cast<std::uint64_t>(CurrentLight)};
+            };
+            const auto plain = shade(false);
+            EXPECT_EQ(shade(true), plain) << "round " << round << ", point " << i << ", object " << HitObject;
+        }
+    }
 }
 
 }  // namespace
