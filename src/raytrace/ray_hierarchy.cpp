@@ -3,6 +3,7 @@
 // hierarchy of a mesh that did not move.
 #include "raytrace/ray_hierarchy.h"
 
+#include <immintrin.h>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <immintrin.h>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -21,6 +21,7 @@
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "platform/sys/memory.h"
+#include "raytrace/ray_hierarchy_boxes.h"
 #include "raytrace/ray_hierarchy_team.h"
 #include "render/render_settings.h"
 #include "render/row_workers.h"
@@ -28,6 +29,9 @@
 #include "tools/tool_services.h"
 
 namespace {
+
+using hierarchy_boxes::FloatBox;
+using hierarchy_boxes::LaneBox;
 
 std::vector<MeshHierarchy> Hierarchies;  // by object number
 
@@ -195,27 +199,8 @@ private:
     UnsetVector<WorldPoint>& points_ = WorldPoints;
 };
 
-// A facet or node box as stored: widened by a margin that outlasts the rounding of points moved
-// to camera space and back between frames, and rounded outwards to floats.
-struct FloatBox {
-    float lo[3] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                   std::numeric_limits<float>::infinity()};
-    float hi[3] = {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                   -std::numeric_limits<float>::infinity()};
-
-    void Add(const FloatBox& b) {
-        for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], b.lo[a]), hi[a] = std::max(hi[a], b.hi[a]);
-    }
-    void Add(const float* p) {
-        for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
-    }
-    double Area() const {
-        if (!(lo[0] <= hi[0])) return 0;
-        const double x = double(hi[0]) - lo[0], y = double(hi[1]) - lo[1], z = double(hi[2]) - lo[2];
-        return 2 * (x * y + y * z + z * x);
-    }
-};
-
+// A facet or node box as stored (FloatBox) is widened by a margin that outlasts the rounding of
+// points moved to camera space and back between frames, and rounded outwards to floats.
 FloatBox StoredBox(const Box& b) {
     FloatBox f;
     if (b.LargestMagnitude() >= FarCoordinate) {
@@ -310,24 +295,6 @@ int BinOf(float c, const BinPlan& plan) {
     if (!(x > 0)) return 0;
     return x < Bins - 1 ? static_cast<int>(x) : Bins - 1;
 }
-
-// A box in four float lanes, the fourth unused, for the binning's min and max on whole boxes.
-// Each lane takes the value std::min and std::max give (the operands in their order), so the
-// boxes are those of FloatBox::Add to the bit.
-struct LaneBox {
-    __m128 lo, hi;
-
-    void Add(__m128 boxLo, __m128 boxHi) { lo = _mm_min_ps(boxLo, lo), hi = _mm_max_ps(boxHi, hi); }
-    void Add(const LaneBox& b) { Add(b.lo, b.hi); }
-    FloatBox Box() const {
-        alignas(16) float l[4], h[4];
-        _mm_store_ps(l, lo), _mm_store_ps(h, hi);
-        FloatBox b;
-        std::copy(l, l + 3, b.lo);
-        std::copy(h, h + 3, b.hi);
-        return b;
-    }
-};
 
 // A facet's box corners in lanes 0-2, the fourth lane cleared (it holds the next field).
 const __m128 CornerLanes = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
@@ -692,11 +659,11 @@ private:
         double rightCost[Bins];
         LaneBox right = binned.boxes[order[used - 1]];
         std::int32_t rightCount = binned.counts[order[used - 1]];
-        rightCost[used - 1] = right.Box().Area() * rightCount;
+        rightCost[used - 1] = right.Area() * rightCount;
         for (int k = used - 2; k > 0; --k) {
             right.Add(binned.boxes[order[k]]);
             rightCount += binned.counts[order[k]];
-            rightCost[k] = right.Box().Area() * rightCount;
+            rightCost[k] = right.Area() * rightCount;
         }
         double best = std::numeric_limits<double>::infinity();
         Cut cut{-1, 0, {}, {}};
@@ -705,25 +672,29 @@ private:
         for (int k = 0; k + 1 < used; ++k) {
             if (k > 0) left.Add(binned.boxes[order[k]]);
             leftCount += binned.counts[order[k]];
-            const double cost = left.Box().Area() * leftCount + rightCost[k + 1];
+            const double cost = left.Area() * leftCount + rightCost[k + 1];
             if (cost < best) best = cost, cut.bin = order[k], cut.leftCount = leftCount;
         }
         if (cut.bin < 0) return std::nullopt;
         const double area = NodeBox(t.node).Area();
         const double splitCost = area > 0 ? NodeCost + FacetCost * best / area : NodeCost + FacetCost * n;
         if (n <= MaxLeaf && FacetCost * n <= splitCost) return std::nullopt;
+        LaneBox boxes[2] = {LaneBox::Empty(), LaneBox::Empty()}, centres[2] = {LaneBox::Empty(), LaneBox::Empty()};
         for (int k = 0; k < used; ++k) {
             const int side = order[k] <= cut.bin ? 0 : 1;
-            cut.boxes[side].Add(binned.boxes[order[k]].Box());
-            cut.centres[side].Add(binned.centres[order[k]].Box());
+            boxes[side].Add(binned.boxes[order[k]]);
+            centres[side].Add(binned.centres[order[k]]);
         }
+        for (int side = 0; side < 2; ++side)
+            cut.boxes[side] = boxes[side].Box(), cut.centres[side] = centres[side].Box();
         return cut;
     }
 
     // A node's facets partitioned in place by the cut, each binned for the child it goes to when
     // that child will be split by bins: the child's plan is known from its centres, the bounds of
     // its bins' centres, before its facets move.
-    void PartitionAndBin(const Task& t, int cut, std::int32_t leftOfCut, const FloatBox* boxes, const FloatBox* centres) {
+    void PartitionAndBin(const Task& t, int cut, std::int32_t leftOfCut, const FloatBox* boxes,
+                         const FloatBox* centres) {
         std::int32_t slots[2] = {-1, -1};
         BinPlan plans[2];
         const std::int32_t counts[2] = {leftOfCut, t.end - t.begin - leftOfCut};
@@ -734,7 +705,9 @@ private:
             slots[s] = TakeBins();
             plans[s] = *plan;
         }
-        const auto binsOf = [&](int s) { return slots[s] >= 0 ? &binned_[static_cast<std::size_t>(slots[s])] : nullptr; };
+        const auto binsOf = [&](int s) {
+            return slots[s] >= 0 ? &binned_[static_cast<std::size_t>(slots[s])] : nullptr;
+        };
         std::int32_t middle = t.begin;
         {
             BinGatherer left(plans[0], binsOf(0)), right(plans[1], binsOf(1));
@@ -840,6 +813,8 @@ private:
 
 // The build records and the buffer wide nodes copy them into, kept between builds.
 UnsetVector<Prim> BuildBuffers[2];
+// The rank of each facet of the mesh being ranked, kept between renders.
+std::vector<std::int32_t> RankOf;
 
 // Builds the hierarchy of mesh n. On several threads the top of the tree is built first, its wide
 // nodes in runs, down to subtrees of a share of the facets, and those are built side by side.
@@ -1093,7 +1068,6 @@ void PrepareRayHierarchies() {
     std::optional<KeptTeamLease> threads;
     FacetBoxes boxes{RayHierarchyFrame};
     double largestCamera = 0;
-    std::vector<std::int32_t> rankOf;
     for (int n = 1; n <= ObjectCount; ++n) {
         if (!TakesHierarchy(n)) continue;
         if (Hierarchies.size() <= static_cast<std::size_t>(n)) Hierarchies.resize(static_cast<std::size_t>(n) + 1);
@@ -1120,7 +1094,7 @@ void PrepareRayHierarchies() {
             KeepSeen(h, n, RayHierarchyFrame, largest, team);
         }
         largestCamera = std::max(largestCamera, largest);
-        RefreshRanks(h, n, rankOf, team);
+        RefreshRanks(h, n, RankOf, team);
         h.inUse = true;
         RayHierarchyFacets += static_cast<std::uint64_t>(h.lastFacet - h.firstFacet + 1);
         RayHierarchyBytes += BytesOf(h);
@@ -1147,6 +1121,7 @@ void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
     for (UnsetVector<Prim>& buffer : BuildBuffers) UnsetVector<Prim>().swap(buffer);
     UnsetVector<WorldPoint>().swap(WorldPoints);
+    std::vector<std::int32_t>().swap(RankOf);
     RayHierarchyFacets = RayHierarchyBytes = 0;
 }
 
