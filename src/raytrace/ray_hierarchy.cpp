@@ -833,7 +833,11 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     h.records.clear();
     h.nodes.reserve(static_cast<std::size_t>(count));
     h.records.reserve(static_cast<std::size_t>(count));
-    plat::MapLargeBufferAhead(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
+    // Leaves hold three to four facets as a rule, which takes some 0.6 nodes a facet: the nodes
+    // are mapped ahead that far, and a tree of more takes the rest of its pages as it grows.
+    const std::size_t mappedNodes = std::min(h.nodes.capacity(), static_cast<std::size_t>(count) * 5 / 8);
+    plat::MapLargeBufferAhead(h.nodes.data(), mappedNodes * sizeof(RayNode));
+    plat::AdviseLargePages(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
     plat::MapLargeBufferAhead(h.records.data(), h.records.capacity() * sizeof(RayFacetRecord));
     if (team.Threads() <= 1 || share < SmallestSubtree) {
         h.nodes.push_back(root);
