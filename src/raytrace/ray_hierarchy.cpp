@@ -941,15 +941,17 @@ bool SeenUnchanged(const MeshHierarchy& h, int n, const HierarchyFrame& frame, H
            });
 }
 
-// v resized to n, a large new buffer mapped ahead of its filling rather than page by page.
-template <class T>
-void SizeKept(std::vector<T>& v, std::size_t n) {
+// v set to column[from, from + n): a large new buffer is mapped ahead of its filling rather than
+// page by page, and its elements are copied in without being set first.
+template <class T, class Column>
+void KeepCopy(std::vector<T>& v, const Column& column, std::size_t from, std::size_t n) {
     if (v.capacity() < n) {
         std::vector<T>().swap(v);
         v.reserve(n);
         plat::MapLargeBufferAhead(v.data(), n * sizeof(T));
     }
-    v.resize(n);
+    const auto begin = column.begin() + static_cast<std::ptrdiff_t>(from);
+    v.assign(begin, begin + static_cast<std::ptrdiff_t>(n));
 }
 
 // Keeps what the build or check of h just saw, with the largest camera-space coordinate it met.
@@ -962,23 +964,18 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
     in.firstPoint = firstPoint;
     const auto p0 = static_cast<std::size_t>(firstPoint), f0 = static_cast<std::size_t>(h.firstFacet);
     const auto facets = static_cast<std::size_t>(h.lastFacet - h.firstFacet + 1);
-    for (auto* kept : {&in.x, &in.y, &in.z}) SizeKept(*kept, static_cast<std::size_t>(points));
-    for (auto* kept : {&in.cornerA, &in.cornerB, &in.cornerC}) SizeKept(*kept, facets);
-    AllRuns(team, points, [&](std::size_t b, std::size_t e) {
-        std::copy(PointX.begin() + p0 + b, PointX.begin() + p0 + e, in.x.begin() + b);
-        std::copy(PointY.begin() + p0 + b, PointY.begin() + p0 + e, in.y.begin() + b);
-        std::copy(PointZ.begin() + p0 + b, PointZ.begin() + p0 + e, in.z.begin() + b);
-        return true;
-    });
+    KeepCopy(in.x, PointX, p0, static_cast<std::size_t>(points));
+    KeepCopy(in.y, PointY, p0, static_cast<std::size_t>(points));
+    KeepCopy(in.z, PointZ, p0, static_cast<std::size_t>(points));
+    KeepCopy(in.cornerA, FacetCornerA, f0, facets);
+    KeepCopy(in.cornerB, FacetCornerB, f0, facets);
+    KeepCopy(in.cornerC, FacetCornerC, f0, facets);
     // A corner outside the range is turned where it is met, from a point not kept here.
     const auto inRange = [&](std::int32_t p) { return p >= firstPoint && p - std::int64_t{firstPoint} < points; };
     in.valid = AllRuns(team, static_cast<std::int64_t>(facets), [&](std::size_t b, std::size_t e) {
         bool inside = true;
-        for (std::size_t i = b; i < e; ++i) {
-            const std::int32_t a = FacetCornerA[f0 + i], bb = FacetCornerB[f0 + i], c = FacetCornerC[f0 + i];
-            in.cornerA[i] = a, in.cornerB[i] = bb, in.cornerC[i] = c;
-            inside = inside && inRange(a) && inRange(bb) && inRange(c);
-        }
+        for (std::size_t i = b; i < e; ++i)
+            inside = inside && inRange(in.cornerA[i]) && inRange(in.cornerB[i]) && inRange(in.cornerC[i]);
         return inside;
     });
 }
