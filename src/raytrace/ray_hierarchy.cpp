@@ -3,7 +3,6 @@
 // hierarchy of a mesh that did not move.
 #include "raytrace/ray_hierarchy.h"
 
-#include <immintrin.h>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <immintrin.h>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -693,8 +693,7 @@ private:
     // A node's facets partitioned in place by the cut, each binned for the child it goes to when
     // that child will be split by bins: the child's plan is known from its centres, the bounds of
     // its bins' centres, before its facets move.
-    void PartitionAndBin(const Task& t, int cut, std::int32_t leftOfCut, const FloatBox* boxes,
-                         const FloatBox* centres) {
+    void PartitionAndBin(const Task& t, int cut, std::int32_t leftOfCut, const FloatBox* boxes, const FloatBox* centres) {
         std::int32_t slots[2] = {-1, -1};
         BinPlan plans[2];
         const std::int32_t counts[2] = {leftOfCut, t.end - t.begin - leftOfCut};
@@ -705,9 +704,7 @@ private:
             slots[s] = TakeBins();
             plans[s] = *plan;
         }
-        const auto binsOf = [&](int s) {
-            return slots[s] >= 0 ? &binned_[static_cast<std::size_t>(slots[s])] : nullptr;
-        };
+        const auto binsOf = [&](int s) { return slots[s] >= 0 ? &binned_[static_cast<std::size_t>(slots[s])] : nullptr; };
         std::int32_t middle = t.begin;
         {
             BinGatherer left(plans[0], binsOf(0)), right(plans[1], binsOf(1));
