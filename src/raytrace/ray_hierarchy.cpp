@@ -21,6 +21,7 @@
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "platform/sys/memory.h"
+#include "raytrace/ray_hierarchy_boxes.h"
 #include "raytrace/ray_hierarchy_team.h"
 #include "render/render_settings.h"
 #include "render/row_workers.h"
@@ -28,6 +29,9 @@
 #include "tools/tool_services.h"
 
 namespace {
+
+using hierarchy_boxes::FloatBox;
+using hierarchy_boxes::LaneBox;
 
 std::vector<MeshHierarchy> Hierarchies;  // by object number
 
@@ -195,27 +199,8 @@ private:
     UnsetVector<WorldPoint>& points_ = WorldPoints;
 };
 
-// A facet or node box as stored: widened by a margin that outlasts the rounding of points moved
-// to camera space and back between frames, and rounded outwards to floats.
-struct FloatBox {
-    float lo[3] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                   std::numeric_limits<float>::infinity()};
-    float hi[3] = {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                   -std::numeric_limits<float>::infinity()};
-
-    void Add(const FloatBox& b) {
-        for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], b.lo[a]), hi[a] = std::max(hi[a], b.hi[a]);
-    }
-    void Add(const float* p) {
-        for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
-    }
-    double Area() const {
-        if (!(lo[0] <= hi[0])) return 0;
-        const double x = double(hi[0]) - lo[0], y = double(hi[1]) - lo[1], z = double(hi[2]) - lo[2];
-        return 2 * (x * y + y * z + z * x);
-    }
-};
-
+// A facet or node box as stored (FloatBox) is widened by a margin that outlasts the rounding of
+// points moved to camera space and back between frames, and rounded outwards to floats.
 FloatBox StoredBox(const Box& b) {
     FloatBox f;
     if (b.LargestMagnitude() >= FarCoordinate) {
@@ -310,24 +295,6 @@ int BinOf(float c, const BinPlan& plan) {
     if (!(x > 0)) return 0;
     return x < Bins - 1 ? static_cast<int>(x) : Bins - 1;
 }
-
-// A box in four float lanes, the fourth unused, for the binning's min and max on whole boxes.
-// Each lane takes the value std::min and std::max give (the operands in their order), so the
-// boxes are those of FloatBox::Add to the bit.
-struct LaneBox {
-    __m128 lo, hi;
-
-    void Add(__m128 boxLo, __m128 boxHi) { lo = _mm_min_ps(boxLo, lo), hi = _mm_max_ps(boxHi, hi); }
-    void Add(const LaneBox& b) { Add(b.lo, b.hi); }
-    FloatBox Box() const {
-        alignas(16) float l[4], h[4];
-        _mm_store_ps(l, lo), _mm_store_ps(h, hi);
-        FloatBox b;
-        std::copy(l, l + 3, b.lo);
-        std::copy(h, h + 3, b.hi);
-        return b;
-    }
-};
 
 // A facet's box corners in lanes 0-2, the fourth lane cleared (it holds the next field).
 const __m128 CornerLanes = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
@@ -692,11 +659,11 @@ private:
         double rightCost[Bins];
         LaneBox right = binned.boxes[order[used - 1]];
         std::int32_t rightCount = binned.counts[order[used - 1]];
-        rightCost[used - 1] = right.Box().Area() * rightCount;
+        rightCost[used - 1] = right.Area() * rightCount;
         for (int k = used - 2; k > 0; --k) {
             right.Add(binned.boxes[order[k]]);
             rightCount += binned.counts[order[k]];
-            rightCost[k] = right.Box().Area() * rightCount;
+            rightCost[k] = right.Area() * rightCount;
         }
         double best = std::numeric_limits<double>::infinity();
         Cut cut{-1, 0, {}, {}};
@@ -705,18 +672,21 @@ private:
         for (int k = 0; k + 1 < used; ++k) {
             if (k > 0) left.Add(binned.boxes[order[k]]);
             leftCount += binned.counts[order[k]];
-            const double cost = left.Box().Area() * leftCount + rightCost[k + 1];
+            const double cost = left.Area() * leftCount + rightCost[k + 1];
             if (cost < best) best = cost, cut.bin = order[k], cut.leftCount = leftCount;
         }
         if (cut.bin < 0) return std::nullopt;
         const double area = NodeBox(t.node).Area();
         const double splitCost = area > 0 ? NodeCost + FacetCost * best / area : NodeCost + FacetCost * n;
         if (n <= MaxLeaf && FacetCost * n <= splitCost) return std::nullopt;
+        LaneBox boxes[2] = {LaneBox::Empty(), LaneBox::Empty()}, centres[2] = {LaneBox::Empty(), LaneBox::Empty()};
         for (int k = 0; k < used; ++k) {
             const int side = order[k] <= cut.bin ? 0 : 1;
-            cut.boxes[side].Add(binned.boxes[order[k]].Box());
-            cut.centres[side].Add(binned.centres[order[k]].Box());
+            boxes[side].Add(binned.boxes[order[k]]);
+            centres[side].Add(binned.centres[order[k]]);
         }
+        for (int side = 0; side < 2; ++side)
+            cut.boxes[side] = boxes[side].Box(), cut.centres[side] = centres[side].Box();
         return cut;
     }
 
@@ -840,6 +810,8 @@ private:
 
 // The build records and the buffer wide nodes copy them into, kept between builds.
 UnsetVector<Prim> BuildBuffers[2];
+// The rank of each facet of the mesh being ranked, kept between renders.
+std::vector<std::int32_t> RankOf;
 
 // Builds the hierarchy of mesh n. On several threads the top of the tree is built first, its wide
 // nodes in runs, down to subtrees of a share of the facets, and those are built side by side.
@@ -858,7 +830,11 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     h.records.clear();
     h.nodes.reserve(static_cast<std::size_t>(count));
     h.records.reserve(static_cast<std::size_t>(count));
-    plat::MapLargeBufferAhead(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
+    // Leaves hold three to four facets as a rule, which takes some 0.6 nodes a facet: the nodes
+    // are mapped ahead that far, and a tree of more takes the rest of its pages as it grows.
+    const std::size_t mappedNodes = std::min(h.nodes.capacity(), static_cast<std::size_t>(count) * 5 / 8);
+    plat::MapLargeBufferAhead(h.nodes.data(), mappedNodes * sizeof(RayNode));
+    plat::AdviseLargePages(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
     plat::MapLargeBufferAhead(h.records.data(), h.records.capacity() * sizeof(RayFacetRecord));
     if (team.Threads() <= 1 || share < SmallestSubtree) {
         h.nodes.push_back(root);
@@ -962,15 +938,17 @@ bool SeenUnchanged(const MeshHierarchy& h, int n, const HierarchyFrame& frame, H
            });
 }
 
-// v resized to n, a large new buffer mapped ahead of its filling rather than page by page.
-template <class T>
-void SizeKept(std::vector<T>& v, std::size_t n) {
+// v set to column[from, from + n): a large new buffer is mapped ahead of its filling rather than
+// page by page, and its elements are copied in without being set first.
+template <class T, class Column>
+void KeepCopy(std::vector<T>& v, const Column& column, std::size_t from, std::size_t n) {
     if (v.capacity() < n) {
         std::vector<T>().swap(v);
         v.reserve(n);
         plat::MapLargeBufferAhead(v.data(), n * sizeof(T));
     }
-    v.resize(n);
+    const auto begin = column.begin() + static_cast<std::ptrdiff_t>(from);
+    v.assign(begin, begin + static_cast<std::ptrdiff_t>(n));
 }
 
 // Keeps what the build or check of h just saw, with the largest camera-space coordinate it met.
@@ -983,23 +961,18 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
     in.firstPoint = firstPoint;
     const auto p0 = static_cast<std::size_t>(firstPoint), f0 = static_cast<std::size_t>(h.firstFacet);
     const auto facets = static_cast<std::size_t>(h.lastFacet - h.firstFacet + 1);
-    for (auto* kept : {&in.x, &in.y, &in.z}) SizeKept(*kept, static_cast<std::size_t>(points));
-    for (auto* kept : {&in.cornerA, &in.cornerB, &in.cornerC}) SizeKept(*kept, facets);
-    AllRuns(team, points, [&](std::size_t b, std::size_t e) {
-        std::copy(PointX.begin() + p0 + b, PointX.begin() + p0 + e, in.x.begin() + b);
-        std::copy(PointY.begin() + p0 + b, PointY.begin() + p0 + e, in.y.begin() + b);
-        std::copy(PointZ.begin() + p0 + b, PointZ.begin() + p0 + e, in.z.begin() + b);
-        return true;
-    });
+    KeepCopy(in.x, PointX, p0, static_cast<std::size_t>(points));
+    KeepCopy(in.y, PointY, p0, static_cast<std::size_t>(points));
+    KeepCopy(in.z, PointZ, p0, static_cast<std::size_t>(points));
+    KeepCopy(in.cornerA, FacetCornerA, f0, facets);
+    KeepCopy(in.cornerB, FacetCornerB, f0, facets);
+    KeepCopy(in.cornerC, FacetCornerC, f0, facets);
     // A corner outside the range is turned where it is met, from a point not kept here.
     const auto inRange = [&](std::int32_t p) { return p >= firstPoint && p - std::int64_t{firstPoint} < points; };
     in.valid = AllRuns(team, static_cast<std::int64_t>(facets), [&](std::size_t b, std::size_t e) {
         bool inside = true;
-        for (std::size_t i = b; i < e; ++i) {
-            const std::int32_t a = FacetCornerA[f0 + i], bb = FacetCornerB[f0 + i], c = FacetCornerC[f0 + i];
-            in.cornerA[i] = a, in.cornerB[i] = bb, in.cornerC[i] = c;
-            inside = inside && inRange(a) && inRange(bb) && inRange(c);
-        }
+        for (std::size_t i = b; i < e; ++i)
+            inside = inside && inRange(in.cornerA[i]) && inRange(in.cornerB[i]) && inRange(in.cornerC[i]);
         return inside;
     });
 }
@@ -1093,7 +1066,6 @@ void PrepareRayHierarchies() {
     std::optional<KeptTeamLease> threads;
     FacetBoxes boxes{RayHierarchyFrame};
     double largestCamera = 0;
-    std::vector<std::int32_t> rankOf;
     for (int n = 1; n <= ObjectCount; ++n) {
         if (!TakesHierarchy(n)) continue;
         if (Hierarchies.size() <= static_cast<std::size_t>(n)) Hierarchies.resize(static_cast<std::size_t>(n) + 1);
@@ -1120,7 +1092,7 @@ void PrepareRayHierarchies() {
             KeepSeen(h, n, RayHierarchyFrame, largest, team);
         }
         largestCamera = std::max(largestCamera, largest);
-        RefreshRanks(h, n, rankOf, team);
+        RefreshRanks(h, n, RankOf, team);
         h.inUse = true;
         RayHierarchyFacets += static_cast<std::uint64_t>(h.lastFacet - h.firstFacet + 1);
         RayHierarchyBytes += BytesOf(h);
@@ -1147,6 +1119,7 @@ void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
     for (UnsetVector<Prim>& buffer : BuildBuffers) UnsetVector<Prim>().swap(buffer);
     UnsetVector<WorldPoint>().swap(WorldPoints);
+    std::vector<std::int32_t>().swap(RankOf);
     RayHierarchyFacets = RayHierarchyBytes = 0;
 }
 
