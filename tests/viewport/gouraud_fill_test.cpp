@@ -134,6 +134,17 @@ protected:
         }
         return v;
     }
+
+    // The picture, the depths and the colour of the last pixel drawn (when one was) as the plain
+    // fill leaves them.
+    void ExpectAsPlain(const Plain& plain, const char* name, bool rounding) {
+        EXPECT_TRUE(Rec().ColorBuffer == plain.rgb) << name << ", rounding " << rounding;
+        EXPECT_TRUE(Rec().DepthBuffer == plain.depth) << name << ", rounding " << rounding;
+        if (plain.wrote)
+            EXPECT_EQ((Rgb{RasterColor[0], RasterColor[1], RasterColor[2]}),
+                      (Rgb{plain.last[0], plain.last[1], plain.last[2]}))
+                << name << ", rounding " << rounding;
+    }
 };
 
 // The stipple masks of levels 1..5 by level, none at 0.
@@ -190,11 +201,7 @@ TEST_F(GouraudFillTest, SeededPolygonsFillAsThePlainFill) {
             std::mt19937 random(c.seed);
             for (int k = 0; k < c.polygons; ++k) FillBoth(Polygon(c, random), plain, c.stipple);
             EXPECT_TRUE(plain.wrote) << c.name << ", rounding " << rounding;
-            EXPECT_TRUE(Rec().ColorBuffer == plain.rgb) << c.name << ", rounding " << rounding;
-            EXPECT_TRUE(Rec().DepthBuffer == plain.depth) << c.name << ", rounding " << rounding;
-            EXPECT_EQ((Rgb{RasterColor[0], RasterColor[1], RasterColor[2]}),
-                      (Rgb{plain.last[0], plain.last[1], plain.last[2]}))
-                << c.name << ", rounding " << rounding;
+            ExpectAsPlain(plain, c.name, rounding);
         }
     }
     SetDepthFloorByRounding(true);
@@ -248,12 +255,7 @@ TEST_F(GouraudFillTest, SmallTrianglesFillAsThePlainFill) {
                 FillBoth(v, plain, c.stipple);
             }
             EXPECT_EQ(plain.wrote, c.rows > 1) << c.name;  // a polygon of one row has no edge to cross it
-            EXPECT_TRUE(Rec().ColorBuffer == plain.rgb) << c.name << ", rounding " << rounding;
-            EXPECT_TRUE(Rec().DepthBuffer == plain.depth) << c.name << ", rounding " << rounding;
-            if (plain.wrote)
-                EXPECT_EQ((Rgb{RasterColor[0], RasterColor[1], RasterColor[2]}),
-                          (Rgb{plain.last[0], plain.last[1], plain.last[2]}))
-                    << c.name << ", rounding " << rounding;
+            ExpectAsPlain(plain, c.name, rounding);
         }
     }
     SetDepthFloorByRounding(true);
