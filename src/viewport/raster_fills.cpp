@@ -739,6 +739,52 @@ namespace {
     return true;
 }
 
+// The most steps of a short span (ShortGouraudRun): most spans of small facets are a few pixels.
+constexpr int MostShortSteps = 7;
+
+// An opaque span of steps + 1 pixels (1 <= steps <= MostShortSteps) from index i of p, its ends'
+// depths za and zb and colours those of crossings s and l: what GouraudRun draws there, without
+// its set-up for long spans. Its sums are GouraudRun's: each slope the rise divided by the steps
+// (GouraudRun's product with 2^-k for 2^k steps is the same quotient), the first pixel's values
+// the ends' plus the slope times no skipped pixel, each next one the last plus the slope; a tame
+// span's depths floored by TameFloor, others by FloorDepth. The colours are worked out only when
+// a pixel is nearer than what is stored.
+template <class TameFloor>
+[[gnu::always_inline]] inline bool ShortGouraudRun(const RasterPicture& p, std::size_t i, int steps, int za, int zb,
+                                                   const PolygonValues& v, const Crossing& s, const Crossing& l,
+                                                   std::uint8_t last[3]) {
+    const double n = static_cast<double>(steps);
+    const double dz = (static_cast<double>(zb) - static_cast<double>(za)) / n;
+    std::int32_t z[MostShortSteps + 1];
+    bool nearer = false;
+    double r = za + dz * 0.0;
+    const bool tame = TameSpan(za, zb, steps);
+    for (int k = 0; k <= steps; ++k, r += dz) {
+        z[k] = tame ? TameFloor::Of(r) : FloorDepth(r);
+        nearer |= p.depth[i + k] < z[k];
+    }
+    if (!nearer) return false;
+    double from[3], to[3];
+    ColorsAt(v, s, from);
+    ColorsAt(v, l, to);
+    const Lanes by = {n, n};
+    const Lanes stepRedGreen = Lanes{to[0] - from[0], to[1] - from[1]} / by;
+    const Lanes stepBlue = Lanes{to[2] - from[2], 0} / by;
+    Lanes redGreen = Lanes{from[0], from[1]} + stepRedGreen * 0.0, blue = Lanes{from[2], 0} + stepBlue * 0.0;
+    bool wrote = false;
+    for (int k = 0; k <= steps; ++k, redGreen += stepRedGreen, blue += stepBlue) {
+        if (!(p.depth[i + k] < z[k])) continue;
+        const __m128i rg = RasterBytesLimitedFirst(redGreen), b = RasterBytesLimitedFirst(blue);
+        std::uint8_t* px = p.rgb + 3 * (i + k);
+        px[0] = last[0] = static_cast<std::uint8_t>(_mm_cvtsi128_si32(rg));
+        px[1] = last[1] = static_cast<std::uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(rg, 4)));
+        px[2] = last[2] = static_cast<std::uint8_t>(_mm_cvtsi128_si32(b));
+        p.depth[i + k] = z[k];
+        wrote = true;
+    }
+    return wrote;
+}
+
 // The polygon fill, its tame depths floored by TameFloor. Leaves the last span's ends' colours
 // in RasterShadeFrom / RasterShadeTo and the colour of the last pixel drawn in RasterColor. A span
 // wholly behind what is drawn is passed over before its colours are worked out; the last span's
@@ -761,6 +807,10 @@ template <class TameFloor>
                                      return;
                                  }
                                  const int zb = DepthAt(v, l);
+                                 if (b - a <= MostShortSteps && !stippled) {
+                                     wrote |= ShortGouraudRun<TameFloor>(p, p.Index(a, y), b - a, za, zb, v, s, l, last);
+                                     return;
+                                 }
                                  GouraudCut g;
                                  if (!InsideShownGouraud(p, y, a, za, b, zb, g)) return;
                                  double from[3], to[3];

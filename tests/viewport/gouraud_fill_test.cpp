@@ -134,7 +134,40 @@ protected:
         }
         return v;
     }
+
+    // The picture, the depths and the colour of the last pixel drawn (when one was) as the plain
+    // fill leaves them.
+    void ExpectAsPlain(const Plain& plain, const char* name, bool rounding) {
+        EXPECT_TRUE(Rec().ColorBuffer == plain.rgb) << name << ", rounding " << rounding;
+        EXPECT_TRUE(Rec().DepthBuffer == plain.depth) << name << ", rounding " << rounding;
+        if (plain.wrote)
+            EXPECT_EQ((Rgb{RasterColor[0], RasterColor[1], RasterColor[2]}),
+                      (Rgb{plain.last[0], plain.last[1], plain.last[2]}))
+                << name << ", rounding " << rounding;
+    }
 };
+
+// The stipple masks of levels 1..5 by level, none at 0.
+const std::vector<std::uint32_t>* StippleMask(int level) {
+    const std::vector<std::uint32_t>* masks[] = {nullptr, &TransparencyStipple1, &TransparencyStipple2,
+                                                 &TransparencyStipple3, &TransparencyStipple4,
+                                                 &TransparencyStipple5};
+    return masks[level];
+}
+
+// Polygon v filled by FillPolygonGouraud into the current picture and by the plain fill into plain.
+void FillBoth(const std::vector<Vertex>& v, Plain& plain, int stipple) {
+    StippleOn = stipple != 0 ? 255 : 0;
+    StippleLevel = static_cast<std::int16_t>(stipple);
+    for (auto* list : {&ScreenPolygonX, &ScreenPolygonY, &ScreenPolygonZ})
+        list->resize(std::max(list->size(), v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        PolyPointListA[i] = v[i].x, PolyPointListB[i] = v[i].y, PolyPointListC[i] = v[i].z;
+        ScreenPolygonX[i] = v[i].rgb[0], ScreenPolygonY[i] = v[i].rgb[1], ScreenPolygonZ[i] = v[i].rgb[2];
+    }
+    FillPolygonGouraud(static_cast<int>(v.size()));
+    PlainPolygon(plain, v, StippleMask(stipple));
+}
 
 // The fill's two ways of flooring depths, the processor's rounding only where it has it.
 std::vector<bool> FloorWays() {
@@ -164,31 +197,65 @@ TEST_F(GouraudFillTest, SeededPolygonsFillAsThePlainFill) {
         SetDepthFloorByRounding(rounding);
         for (const FillCase& c : cases) {
             Clear();
-            StippleOn = c.stipple != 0 ? 255 : 0;
-            StippleLevel = static_cast<std::int16_t>(c.stipple);
-            const std::vector<std::uint32_t>* masks[] = {nullptr, &TransparencyStipple1, &TransparencyStipple2,
-                                                         &TransparencyStipple3, &TransparencyStipple4,
-                                                         &TransparencyStipple5};
             Plain plain{w_, h_, Rec().ColorBuffer, Rec().DepthBuffer};
             std::mt19937 random(c.seed);
-            for (int k = 0; k < c.polygons; ++k) {
-                const std::vector<Vertex> v = Polygon(c, random);
-                for (auto* list : {&ScreenPolygonX, &ScreenPolygonY, &ScreenPolygonZ})
-                    list->resize(std::max(list->size(), v.size()));
-                for (std::size_t i = 0; i < v.size(); ++i) {
-                    PolyPointListA[i] = v[i].x, PolyPointListB[i] = v[i].y, PolyPointListC[i] = v[i].z;
-                    ScreenPolygonX[i] = v[i].rgb[0], ScreenPolygonY[i] = v[i].rgb[1],
-                    ScreenPolygonZ[i] = v[i].rgb[2];
-                }
-                FillPolygonGouraud(static_cast<int>(v.size()));
-                PlainPolygon(plain, v, masks[c.stipple]);
-            }
+            for (int k = 0; k < c.polygons; ++k) FillBoth(Polygon(c, random), plain, c.stipple);
             EXPECT_TRUE(plain.wrote) << c.name << ", rounding " << rounding;
-            EXPECT_TRUE(Rec().ColorBuffer == plain.rgb) << c.name << ", rounding " << rounding;
-            EXPECT_TRUE(Rec().DepthBuffer == plain.depth) << c.name << ", rounding " << rounding;
-            EXPECT_EQ((Rgb{RasterColor[0], RasterColor[1], RasterColor[2]}),
-                      (Rgb{plain.last[0], plain.last[1], plain.last[2]}))
-                << c.name << ", rounding " << rounding;
+            ExpectAsPlain(plain, c.name, rounding);
+        }
+    }
+    SetDepthFloorByRounding(true);
+}
+
+// Small triangles, most of what a dense mesh's facets are: corners within a pixel or two, one to
+// three rows, spans of one pixel to some past the short spans' reach, slivers, corners beyond the
+// picture's edges; over and under one another in a thin slab, so that spans are drawn partly.
+TEST_F(GouraudFillTest, SmallTrianglesFillAsThePlainFill) {
+    struct SmallCase {
+        const char* name;
+        int rows, wide;  // the corners lie within rows rows and wide + 1 columns
+        double depthAt, depthSpread;
+        int stipple;
+        unsigned seed;
+    };
+    const SmallCase cases[] = {
+        {"corners within a pixel or two", 2, 1, -2000, 2, 0, 21},
+        {"one row", 1, 6, -2000, 2, 0, 22},
+        {"two rows", 2, 6, -2000, 2, 0, 23},
+        {"three rows", 3, 9, -2000, 2, 0, 24},
+        {"slivers of long spans", 3, 16, -2000, 3, 0, 25},
+        {"steep depths", 3, 9, -2000, 300000, 0, 26},
+        {"depths about -2^30", 3, 9, -1073741824.0, 3, 0, 27},
+        {"depths at the 32-bit top", 3, 9, 2147483000.0, 1200, 0, 28},
+        {"depths at the 32-bit bottom", 3, 9, -2147483000.0, 1200, 0, 30},
+        {"stippled", 3, 9, -2000, 3, 2, 29},
+    };
+    for (const bool rounding : FloorWays()) {
+        SetDepthFloorByRounding(rounding);
+        for (const SmallCase& c : cases) {
+            Clear();
+            Plain plain{w_, h_, Rec().ColorBuffer, Rec().DepthBuffer};
+            std::mt19937 random(c.seed);
+            std::uniform_int_distribution<int> column(-c.wide - 2, w_ + 1), row(-c.rows, h_), across(0, c.wide),
+                down(0, c.rows - 1);
+            std::uniform_real_distribution<double> depth(c.depthAt - c.depthSpread, c.depthAt + c.depthSpread),
+                colour(-20, 280);
+            std::uniform_int_distribution<int> level(0, 3);
+            const auto shade = [&] {  // on a half, where a byte's rounding turns, as often as not
+                return level(random) < 2 ? std::floor(colour(random)) + 0.5 : colour(random);
+            };
+            for (int k = 0; k < 6000; ++k) {
+                const int x = column(random), y = row(random);
+                std::vector<Vertex> v;
+                for (int corner = 0; corner < 3; ++corner) {
+                    const long long z = std::clamp<long long>(std::llround(depth(random)), INT32_MIN, INT32_MAX);
+                    v.push_back({x + across(random), y + down(random), static_cast<int>(z),
+                                 {shade(), shade(), shade()}});
+                }
+                FillBoth(v, plain, c.stipple);
+            }
+            EXPECT_EQ(plain.wrote, c.rows > 1) << c.name;  // a polygon of one row has no edge to cross it
+            ExpectAsPlain(plain, c.name, rounding);
         }
     }
     SetDepthFloorByRounding(true);
