@@ -27,10 +27,11 @@ DxfText* OpenText() {
     if (!f) return nullptr;
     if (text.opening != FileChannelOpenings[1]) {
         text = {FileChannelOpenings[1], {}, 0};
+        std::size_t size = 0;
+        if (fseeko(f, 0, SEEK_END) == 0) size = static_cast<std::size_t>(std::max<off_t>(ftello(f), 0));
         fseeko(f, 0, SEEK_SET);
-        char block[1 << 16];
-        std::size_t got;
-        while ((got = std::fread(block, 1, sizeof block, f)) > 0) text.bytes.append(block, got);
+        text.bytes.resize(size);
+        text.bytes.resize(std::fread(text.bytes.data(), 1, size, f));
     }
     return &text;
 }
