@@ -192,6 +192,7 @@ bool OpenFileForReading(const std::string& path, int channel) {
     if (!plat::IsRegularFile(native)) return false;
     FileChannelHandle[channel] = std::fopen(native.c_str(), "rb");
     if (FileChannelHandle[channel] == nullptr) return false;
+    ++FileChannelOpenings[channel];
     gReadSize[channel] = plat::FileSize(native);
     SetOpenFlag(channel, true);
     return true;

@@ -191,11 +191,9 @@ bool ImportDxfFile() {
         QueueFileNotReadMessage(path, FileNotFound);
         return false;
     }
-    // The entities of a layer are read where they stand, a jump ahead each: a larger buffer holds
-    // many of the jumps.
-    std::setvbuf(FileChannelHandle[1], nullptr, _IOFBF, 1 << 16);
     const DxfProblem problem = SurveyDxfFile();
     if (problem != DxfProblem::None) {
+        ForgetDxfText();
         CloseFileChannel(1);
         ReportDxfProblem(problem, path);
         return false;
@@ -214,6 +212,7 @@ bool ImportDxfFile() {
     BulkCreation = 0;
     EnsureMeshCapacity(0, 0);
     SceneModified = opening ? 0 : 255;
+    ForgetDxfText();
     CloseFileChannel(1);
     FinishImportSteps(opening, frameBefore, ImportBaseObjectCount);
     return true;

@@ -10,26 +10,46 @@
 
 namespace {
 
-std::FILE* DxfFile() { return FileChannelHandle[1]; }
+// The file on channel 1, read whole into memory when the reader first meets it: the entity
+// passes jump back and forth in it (to the start of the section, to each entity of a layer), and
+// in memory a jump is a number, not a seek of the file with its buffer read anew.
+struct DxfText {
+    std::uint64_t opening = 0;  // FileChannelOpenings[1] of the file held; 0: none
+    std::string bytes;
+    std::size_t at = 0;  // the read position
+};
+DxfText text;
 
-// The group last given back: the next read takes it again without going back in the file, as
-// long as the file still stands where it was left behind that group.
+// The text of the file on channel 1, loaded when the channel holds another file than the one
+// held; nullptr when the channel is closed.
+DxfText* OpenText() {
+    std::FILE* f = FileChannelHandle[1];
+    if (!f) return nullptr;
+    if (text.opening != FileChannelOpenings[1]) {
+        text = {FileChannelOpenings[1], {}, 0};
+        std::size_t size = 0;
+        if (fseeko(f, 0, SEEK_END) == 0) size = static_cast<std::size_t>(std::max<off_t>(ftello(f), 0));
+        fseeko(f, 0, SEEK_SET);
+        text.bytes.resize(size);
+        text.bytes.resize(std::fread(text.bytes.data(), 1, size, f));
+    }
+    return &text;
+}
+
+// The group last given back: the next group read at its start is taken again without reading
+// its lines anew.
 struct GivenBack {
-    std::FILE* file = nullptr;  // nullptr: none
-    std::int64_t start = 0;     // where the group begins
-    std::int64_t end = 0;       // where the file stands behind it
+    std::uint64_t opening = 0;  // 0: none
+    std::size_t start = 0;      // where the group begins
+    std::size_t end = 0;        // where the reader stands behind it
     std::int16_t code = 0;
     std::string value;
 };
 GivenBack givenBack;
 bool lineAtEnd = false;  // the last line read ran into the end of the file
 
-bool HasGivenBackGroup() {
-    std::FILE* f = DxfFile();
-    if (!givenBack.file) return false;
-    if (f == givenBack.file && static_cast<std::int64_t>(ftello(f)) == givenBack.end) return true;
-    givenBack.file = nullptr;  // another file, or the file was moved behind the reader's back
-    return false;
+bool HasGivenBackGroup(const DxfText& t) {
+    return givenBack.opening == t.opening && t.at == givenBack.start;
 }
 
 std::int16_t GroupCodeOf(const std::string& line) {
@@ -65,31 +85,41 @@ bool StoreLayer(const std::string& name, std::int32_t flags, std::int32_t colour
 
 std::string ReadDxfLine() {
     lineAtEnd = true;
-    std::FILE* f = DxfFile();
-    if (!f) return "EOF";
-    if (HasGivenBackGroup()) {  // its lines are read again
-        fseeko(f, static_cast<off_t>(givenBack.start), SEEK_SET);
-        givenBack.file = nullptr;
+    DxfText* t = OpenText();
+    if (!t) return "EOF";
+    const std::string& bytes = t->bytes;
+    const std::size_t size = bytes.size();
+    std::size_t i = t->at;
+    while (i < size && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+    const std::size_t lineStart = t->at;
+    if (i >= size) {  // bytes without a line end
+        t->at = size;
+        return "EOF";
     }
-    std::string line;
-    int c;
-    while ((c = getc_unlocked(f)) != EOF && c != '\r' && c != '\n') line += static_cast<char>(c);
-    if (c == EOF) return "EOF";
-    const int d = getc_unlocked(f);
-    if (d == EOF) return "EOF";
+    const char c = bytes[i];
+    if (i + 1 >= size) {  // the line's end is the file's last byte
+        t->at = size;
+        return "EOF";
+    }
+    const char d = bytes[i + 1];
     const bool sameEnd = (c == '\r' && d == '\n') || (c == '\n' && d == '\r');
-    if (!sameEnd) std::ungetc(d, f);
+    t->at = i + (sameEnd ? 2 : 1);
     lineAtEnd = false;
-    return line;
+    return bytes.substr(lineStart, i - lineStart);
 }
 
 bool DxfLineAtEnd() { return lineAtEnd; }
 
+void ForgetDxfText() {
+    text = {};
+    givenBack = {};
+}
+
 void ReadDxfGroup() {
-    if (HasGivenBackGroup()) {
+    if (DxfText* t = OpenText(); t && HasGivenBackGroup(*t)) {
         DxfGroupCode = givenBack.code;
         DxfGroupValue = givenBack.value;
-        givenBack.file = nullptr;
+        t->at = givenBack.end;
         return;
     }
     const std::string code = ReadDxfLine();
@@ -127,24 +157,20 @@ void ClearDxfLayerTable() {
 }
 
 void GiveBackDxfGroup(std::int64_t start) {
-    std::FILE* f = DxfFile();
-    if (!f) return;
-    givenBack = {f, start, static_cast<std::int64_t>(ftello(f)), DxfGroupCode, DxfGroupValue};
+    DxfText* t = OpenText();
+    if (!t) return;
+    givenBack = {t->opening, static_cast<std::size_t>(start), t->at, DxfGroupCode, DxfGroupValue};
+    t->at = givenBack.start;
 }
 
 std::int64_t DxfFilePosition() {
-    std::FILE* f = DxfFile();
-    if (HasGivenBackGroup()) return givenBack.start;
-    return f ? static_cast<std::int64_t>(ftello(f)) : 0;
+    const DxfText* t = OpenText();
+    return t ? static_cast<std::int64_t>(t->at) : 0;
 }
 
 void SeekDxfFile(std::int64_t position) {
-    if (HasGivenBackGroup()) {
-        if (position == givenBack.start) return;  // the group given back is read next anyway
-        givenBack.file = nullptr;
-        if (position == givenBack.end) return;  // the file already stands there
-    }
-    if (std::FILE* f = DxfFile()) fseeko(f, static_cast<off_t>(position), SEEK_SET);
+    if (DxfText* t = OpenText())
+        t->at = static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(t->bytes.size())));
 }
 
 double DxfGroupReal() { return ParseNumberText(DxfGroupValue); }

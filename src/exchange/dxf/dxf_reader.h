@@ -44,8 +44,11 @@ inline std::array<double, 3> DxfExtrusion{0, 0, 1};  // groups 210, 220, 230
 // Esc, the object limit or a failed reservation: every loop of the import ends on it.
 inline bool DxfAbort = false;
 
-// The next line of the file, or "EOF" at its end.
+// The next line of the file, or "EOF" at its end. The reader reads the file on channel 1 whole
+// into memory when it first meets it (a file newly opened there) and reads on from that copy.
 std::string ReadDxfLine();
+// Frees the reader's copy of the file, once the import is done with it.
+void ForgetDxfText();
 // Whether the last ReadDxfLine ran into the end of the file (its "EOF" is no line of the file).
 bool DxfLineAtEnd();
 // Reads one group into DxfGroupCode (the first line's number rounded; 0 when it is no number)
