@@ -25,8 +25,8 @@ inline thread_local Table<std::int32_t, 2>* ShadowCacheFacets = &ShadowCacheFace
 void ShadowTest();
 // The soft-shadow feelers of the current point towards the current point-like light: bounded
 // shadow rays whose far ends lie within `spread` of the light's centre (lx, ly, lz). Until
-// EndShadowFeelers, a bounded ray of ShadowTest from this point for this light and lit object
-// that ends in that ball leaves out the objects that cast no shadow and the spheres that no ray
+// EndShadowFeelers, a bounded ray of ShadowTest (SunDirX.. its unit direction) from this point
+// for this light and lit object that ends in that ball leaves out the objects that cast no shadow and the spheres that no ray
 // from the point into the ball comes near (by far more than rounding): those would find nothing,
 // so the rest are met in the same order with the same results. The list is made here once.
 void BeginShadowFeelers(double lx, double ly, double lz, double spread);
