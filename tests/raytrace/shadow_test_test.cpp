@@ -567,7 +567,8 @@ TEST_F(ShadowTestTest, SoftLightFeelersFindWhatEveryObjectFinds) {
         for (const double beyond : {-1e-3, -1e-5, 1e-7, 2e-6, 1e-4, 0.05}) {
             const double d = uniform(5, length * 1.5), half = uniform(0.01, 0.3);
             const double angle = spreadAngle + half + beyond;
-            const int n = PlacedSphere(Add(p, Add(axis, side, std::tan(angle)), d * std::cos(angle)), d * std::sin(half));
+            const int n =
+                PlacedSphere(Add(p, Add(axis, side, std::tan(angle)), d * std::cos(angle)), d * std::sin(half));
             if (random() % 2) Clear(n);
         }
         for (int k = 0; k < 6; ++k) {  // anywhere between the point and beyond the light
