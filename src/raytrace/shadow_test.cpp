@@ -226,9 +226,11 @@ void ShadowTestObject(int i) {
 }
 
 // The feelers set by BeginShadowFeelers: their point, light and lit object, the ball their rays
-// end in, and the objects left to test, in order.
+// end in, and the objects left to test, in order. Feelers begun while others are on (while a
+// surface they pass is shaded) keep the outer ones: their rays start elsewhere.
 struct ShadowFeelerSet {
     bool on = false;
+    int begun = 0;
     double pointX = 0, pointY = 0, pointZ = 0;
     std::int16_t light = 0, lit = 0;
     int objectCount = 0;
@@ -273,7 +275,7 @@ bool FeelersApply() {
 
 void BeginShadowFeelers(double lx, double ly, double lz, double spread) {
     ShadowFeelerSet& f = Feelers;
-    f.on = false;
+    if (f.begun++ > 0) return;
     const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
     const double vx = lx - px, vy = ly - py, vz = lz - pz;
     const double v = std::sqrt(vx * vx + vy * vy + vz * vz);
@@ -296,7 +298,9 @@ void BeginShadowFeelers(double lx, double ly, double lz, double spread) {
     f.on = spread >= 0;
 }
 
-void EndShadowFeelers() { Feelers.on = false; }
+void EndShadowFeelers() {
+    if (Feelers.begun > 0 && --Feelers.begun == 0) Feelers.on = false;
+}
 
 bool ShadowPassesThrough(std::int16_t object) {
     if (!(SurfaceRecordTable[object].TransparentOn & 1) || TransparentOn == 0) return false;
