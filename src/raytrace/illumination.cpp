@@ -89,6 +89,49 @@ double FallOff(double range, double d, double square) {
     return square * a + (1 - square) * (1 - d / range);
 }
 
+// The frame of the light's disc across the vector (x, y, z) from the point to the current light,
+// and the disc's radius: what SoftShadowLightOffset moves that vector by, made once for all the
+// samples of a point.
+struct SoftShadowDisc {
+    double fromX, fromY, fromZ;
+    double ux, uy, uz, wx, wy, wz, r;
+    bool MadeFor(double x, double y, double z) const { return x == fromX && y == fromY && z == fromZ; }
+};
+
+SoftShadowDisc SoftShadowDiscOf(double x, double y, double z) {
+    double ux = y, uy = -x, uz = 0;
+    if (std::fabs(x) < 0.015625 && std::fabs(y) < 0.015625) ux = -z, uy = 0, uz = x;
+    double l = std::sqrt(ux * ux + uy * uy + uz * uz);
+    if (l > 0) ux /= l, uy /= l, uz /= l;
+    double wx = y * uz - z * uy, wy = z * ux - x * uz, wz = x * uy - y * ux;
+    l = std::sqrt(wx * wx + wy * wy + wz * wz);
+    if (l > 0) wx /= l, wy /= l, wz /= l;
+    const LightRecord& rec = LightRecordTable[CurrentLight];
+    double r = rec.Radius * rec.GlobalScale * 0.2;
+    if (LightKind[CurrentLight] == 1) r *= SunDistance;
+    return {x, y, z, ux, uy, uz, wx, wy, wz, r};
+}
+
+void MoveOntoSoftShadowDisc(const SoftShadowDisc& disc, int s, double& x, double& y, double& z) {
+    const int row = std::clamp(s, 1, LastSoftShadowSample);
+    const double a = SoftShadowSamples(row, 0), b = SoftShadowSamples(row, 1);
+    x += (a * disc.ux + b * disc.wx) * disc.r;
+    y += (a * disc.uy + b * disc.wy) * disc.r;
+    z += (a * disc.uz + b * disc.wz) * disc.r;
+}
+
+// How far from the light's centre samples 2..n of the disc of radius r reach at most, with some
+// room for the rounding of the offsets (their two axes are unit and square to each other).
+double SoftShadowSpread(int n, double r) {
+    double most = 0;
+    for (int s = 2; s <= n; ++s) {
+        const int row = std::clamp(s, 1, LastSoftShadowSample);
+        const double a = SoftShadowSamples(row, 0), b = SoftShadowSamples(row, 1);
+        most = std::max(most, a * a + b * b);
+    }
+    return std::sqrt(most) * std::fabs(r) * (1 + 1e-9);
+}
+
 // One shadow ray from the point towards SunDirX.. along the shadow-ray vector v: bounded rays end
 // at the light (parameter 1 of v). True when the sample is shadowed; otherwise the filters of the
 // transparent occluders passed are in ShadowFilterColor.
@@ -130,12 +173,22 @@ double ShadowSamples(std::int16_t light, bool parallel, double w, const FacetPla
     int n = SampleCount(rec);
     int shadowed = 0;
     double T = 0;
+    SoftShadowDisc disc{};
+    bool discMade = false;
+    // The rays of a point-like light's samples share their origin and end near the light.
+    const bool feelers = tests && !parallel && n > 1;
+    if (feelers) {
+        disc = SoftShadowDiscOf(vx, vy, vz), discMade = true;
+        BeginShadowFeelers(LightPosition(light, 0), LightPosition(light, 1), LightPosition(light, 2),
+                           SoftShadowSpread(n, disc.r));
+    }
     for (int s = 1; s <= n; ++s) {
         if (s > 1) {
             vx = LightPosition(light, 0) - CurrentPointX;
             vy = LightPosition(light, 1) - CurrentPointY;
             vz = LightPosition(light, 2) - CurrentPointZ;
-            SoftShadowLightOffset(s, vx, vy, vz);
+            if (!discMade || !disc.MadeFor(vx, vy, vz)) disc = SoftShadowDiscOf(vx, vy, vz), discMade = true;
+            MoveOntoSoftShadowDisc(disc, s, vx, vy, vz);
             const double d = std::sqrt(vx * vx + vy * vy + vz * vz);
             LightDistance = d;
             if (d > 0) SunDirX = vx / d, SunDirY = vy / d, SunDirZ = vz / d;
@@ -159,6 +212,7 @@ double ShadowSamples(std::int16_t light, bool parallel, double w, const FacetPla
             break;
         }
     }
+    if (feelers) EndShadowFeelers();
     if (n > 1) {
         const double k = 1.0 / n;
         work.diffuseR *= k, work.diffuseG *= k, work.diffuseB *= k;
@@ -353,21 +407,7 @@ void AddPhotonShare(double T) {
 }
 
 void SoftShadowLightOffset(int s, double& x, double& y, double& z) {
-    double ux = y, uy = -x, uz = 0;
-    if (std::fabs(x) < 0.015625 && std::fabs(y) < 0.015625) ux = -z, uy = 0, uz = x;
-    double l = std::sqrt(ux * ux + uy * uy + uz * uz);
-    if (l > 0) ux /= l, uy /= l, uz /= l;
-    double wx = y * uz - z * uy, wy = z * ux - x * uz, wz = x * uy - y * ux;
-    l = std::sqrt(wx * wx + wy * wy + wz * wz);
-    if (l > 0) wx /= l, wy /= l, wz /= l;
-    const LightRecord& rec = LightRecordTable[CurrentLight];
-    double r = rec.Radius * rec.GlobalScale * 0.2;
-    if (LightKind[CurrentLight] == 1) r *= SunDistance;
-    const int row = std::clamp(s, 1, LastSoftShadowSample);
-    const double a = SoftShadowSamples(row, 0), b = SoftShadowSamples(row, 1);
-    x += (a * ux + b * wx) * r;
-    y += (a * uy + b * wy) * r;
-    z += (a * uz + b * wz) * r;
+    MoveOntoSoftShadowDisc(SoftShadowDiscOf(x, y, z), s, x, y, z);
 }
 
 void IlluminatePoint(bool transparent, bool lightMaps) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
@@ -214,7 +215,92 @@ int TryCachedOccluder() {
     return o;
 }
 
+// Hands object i to the shadow test of its kind.
+void ShadowTestObject(int i) {
+    if (IsPlainMesh(i))
+        MeshShadowTest(i, 0);
+    else if (IsMeshKind(i))
+        ShadowPointSpheres(i);
+    else
+        ShadowTestAnalyticObject(static_cast<std::int16_t>(i));
+}
+
+// The feelers set by BeginShadowFeelers: their point, light and lit object, the ball their rays
+// end in, and the objects left to test, in order. Feelers begun while others are on (while a
+// surface they pass is shaded) keep the outer ones: their rays start elsewhere.
+struct ShadowFeelerSet {
+    bool on = false;
+    int begun = 0;
+    double pointX = 0, pointY = 0, pointZ = 0;
+    std::int16_t light = 0, lit = 0;
+    int objectCount = 0;
+    double lightX = 0, lightY = 0, lightZ = 0, reach2 = 0;
+    std::vector<int> objects;
+};
+thread_local ShadowFeelerSet Feelers;
+
+// Angles are kept clear of the feelers by this much (radians): rounding moves the shadow ray's
+// and the sphere test's terms by some 1e-15 of them.
+constexpr double FeelerMargin = 1e-6;
+
+// Whether every ray from p whose direction lies within the angle of cosine `cosSpread` (sine
+// `sinSpread`) around the unit direction u misses sphere n, with room to spare: the angle between
+// u and the centre exceeds the spread plus the sphere's half-angle seen from p, plus the margin
+// (cosines: cos(angle) < cos(spread + half) - 2 margin makes angle > spread + half + margin). Then
+// the sphere test's b <= 0 or |w|^2 - b^2 > r^2 holds for every such ray by about 1e-12 |w|^2.
+bool SphereBesideFeelers(int n, double px, double py, double pz, double ux, double uy, double uz, double cosSpread,
+                         double sinSpread) {
+    const double r2 = AnalyticConstants(n, 0);
+    if (!(r2 >= 0)) return false;
+    const double wx = ObjectCenter(n, 0) - px, wy = ObjectCenter(n, 1) - py, wz = ObjectCenter(n, 2) - pz;
+    const double w = std::sqrt(wx * wx + wy * wy + wz * wz), r = std::sqrt(r2);
+    if (!(w > r * (1 + FeelerMargin))) return false;  // the point inside or at the sphere
+    const double sinHalf = r / w, cosHalf = std::sqrt(1 - sinHalf * sinHalf);
+    const double cosAngle = (wx * ux + wy * uy + wz * uz) / w;
+    return cosAngle < cosSpread * cosHalf - sinSpread * sinHalf - 2 * FeelerMargin;
+}
+
+// The feelers apply to the current bounded shadow ray.
+bool FeelersApply() {
+    const ShadowFeelerSet& f = Feelers;
+    if (!f.on || NearestHitMode == 1 || CurrentPointX != f.pointX || CurrentPointY != f.pointY ||
+        CurrentPointZ != f.pointZ || CurrentLight != f.light || HitObject != f.lit || ObjectCount != f.objectCount)
+        return false;
+    const double ex = CurrentPointX + ShadowRayX - f.lightX, ey = CurrentPointY + ShadowRayY - f.lightY;
+    const double ez = CurrentPointZ + ShadowRayZ - f.lightZ;
+    return ex * ex + ey * ey + ez * ez <= f.reach2;
+}
+
 }  // namespace
+
+void BeginShadowFeelers(double lx, double ly, double lz, double spread) {
+    ShadowFeelerSet& f = Feelers;
+    if (f.begun++ > 0) return;
+    const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
+    const double vx = lx - px, vy = ly - py, vz = lz - pz;
+    const double v = std::sqrt(vx * vx + vy * vy + vz * vz);
+    // The spheres are judged only for a ball clear of the point.
+    const bool judged = spread >= 0 && v > spread * (1 + FeelerMargin);
+    const double sinSpread = judged ? spread / v : 1, cosSpread = std::sqrt(1 - sinSpread * sinSpread);
+    f.objects.clear();
+    for (int i = 1; i <= ObjectCount; ++i) {
+        if (!CastsShadow(i)) continue;
+        if (ObjectKind[i] == KindSphere &&
+            (i == HitObject ||
+             (judged && SphereBesideFeelers(i, px, py, pz, vx / v, vy / v, vz / v, cosSpread, sinSpread))))
+            continue;
+        f.objects.push_back(i);
+    }
+    f.pointX = px, f.pointY = py, f.pointZ = pz;
+    f.light = CurrentLight, f.lit = HitObject, f.objectCount = ObjectCount;
+    f.lightX = lx, f.lightY = ly, f.lightZ = lz;
+    f.reach2 = spread * spread;
+    f.on = spread >= 0;
+}
+
+void EndShadowFeelers() {
+    if (Feelers.begun > 0 && --Feelers.begun == 0) Feelers.on = false;
+}
 
 bool ShadowPassesThrough(std::int16_t object) {
     if (!(SurfaceRecordTable[object].TransparentOn & 1) || TransparentOn == 0) return false;
@@ -236,15 +322,15 @@ void ShadowCrossing(std::int16_t object, double x, double y, double z, double nx
 void ShadowTest() {
     ++ShadowRayCount;
     const int tried = TryCachedOccluder();
-    for (int i = 1; i <= ObjectCount && !Blocked(); ++i) {
-        if (i == tried || !CastsShadow(i)) continue;
-        if (IsPlainMesh(i))
-            MeshShadowTest(i, 0);
-        else if (IsMeshKind(i))
-            ShadowPointSpheres(i);
-        else
-            ShadowTestAnalyticObject(static_cast<std::int16_t>(i));
+    if (FeelersApply()) {
+        for (const int i : Feelers.objects) {
+            if (Blocked()) return;
+            if (i != tried) ShadowTestObject(i);
+        }
+        return;
     }
+    for (int i = 1; i <= ObjectCount && !Blocked(); ++i)
+        if (i != tried && CastsShadow(i)) ShadowTestObject(i);
 }
 
 // The object being lit cannot shadow itself when it is a sphere, disc, closed cylinder or plane;

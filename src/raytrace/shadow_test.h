@@ -23,6 +23,15 @@ inline thread_local Table<std::int32_t, 2>* ShadowCacheFacets = &ShadowCacheFace
 
 // Tests the shadow ray, trying the occluder cached for this light and ray depth first.
 void ShadowTest();
+// The soft-shadow feelers of the current point towards the current point-like light: bounded
+// shadow rays whose far ends lie within `spread` of the light's centre (lx, ly, lz). Until
+// EndShadowFeelers, a bounded ray of ShadowTest (SunDirX.. its unit direction) from this point
+// for this light and lit object that ends in that ball leaves out the objects that cast no
+// shadow and the spheres that no ray from the point into the ball comes near (by far more than
+// rounding): those would find nothing, so the rest are met in the same order with the same
+// results. The list is made here once.
+void BeginShadowFeelers(double lx, double ly, double lz, double spread);
+void EndShadowFeelers();
 // Tests facet `facet` of mesh `object` against the shadow ray.
 void ShadowTestCachedFacet(std::int16_t object, std::int32_t facet);
 // Hands an analytic object to the shadow routine of its kind.

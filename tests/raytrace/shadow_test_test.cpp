@@ -2,6 +2,9 @@
 // per light and ray index, and the lit point's own shading results kept across the shading of
 // a transparent occluder.
 #include "raytrace/shadow_test.h"
+
+#include <random>
+
 #include "ray_scene_fixture.h"
 #include "raytrace/point_spheres.h"
 #include "raytrace/ray_counters.h"
@@ -522,6 +525,91 @@ TEST_F(ShadowTestTest, LargeMeshIsWalkedThroughTheSectorsTheRayPasses) {
     // The same ray towards a light before the facet.
     CastShadow({8.1, -8.9, 0}, {8.1, -8.9, 27});
     EXPECT_EQ(InShadow, 0);
+}
+
+// What one shadow ray found: blocked or not, the filters passed and the occluder cached.
+struct ShadowOutcome {
+    int inShadow, filtered, filters;
+    std::vector<double> colours;
+    int cached;
+    bool operator==(const ShadowOutcome&) const = default;
+};
+
+ShadowOutcome Outcome() {
+    ShadowOutcome o{InShadow, ShadowFiltered, ShadowFilterCount, {}, ShadowTestTest::CachedObject()};
+    for (int k = 1; k <= ShadowFilterCount; ++k)
+        for (int c = 0; c < 3; ++c) o.colours.push_back(ShadowFilterColor(k, c));
+    return o;
+}
+
+V Add(V a, V b, double k = 1) { return {a[0] + k * b[0], a[1] + k * b[1], a[2] + k * b[2]}; }
+V Cross3(V a, V b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
+
+// The feelers of a soft light leave out only spheres none of them can meet: seeded scenes of
+// opaque and glass spheres (with a glass pane and a sphere that casts no shadow among them), some
+// placed just inside and just outside the feelers' reach, give every feeler the same outcome, in
+// the same sequence of cache states, as the shadow test over every object.
+TEST_F(ShadowTestTest, SoftLightFeelersFindWhatEveryObjectFinds) {
+    std::mt19937 random(20261217);
+    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    const auto direction = [&] { return Unit({uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)}); };
+    for (int trial = 0; trial < 24; ++trial) {
+        SCOPED_TRACE(trial);
+        NewScene();
+        const V p{uniform(-3, 3), uniform(-3, 3), uniform(-3, 3)};
+        const V l = Add(p, {uniform(-10, 10), uniform(-10, 10), uniform(20, 60)});
+        const V v = Add(l, p, -1);
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        const double spread = uniform(0.5, 6);
+        const V axis = Unit(v), side = Unit(Cross3(axis, direction()));
+        const double spreadAngle = std::asin(spread / length);
+        // Spheres whose edge lies `beyond` radians outside the feelers' cone (inside when negative).
+        for (const double beyond : {-1e-3, -1e-5, 1e-7, 2e-6, 1e-4, 0.05}) {
+            const double d = uniform(5, length * 1.5), half = uniform(0.01, 0.3);
+            const double angle = spreadAngle + half + beyond;
+            const int n =
+                PlacedSphere(Add(p, Add(axis, side, std::tan(angle)), d * std::cos(angle)), d * std::sin(half));
+            if (random() % 2) Clear(n);
+        }
+        for (int k = 0; k < 6; ++k) {  // anywhere between the point and beyond the light
+            const int n = PlacedSphere(Add(p, direction(), uniform(0, 8)), uniform(0.5, 4));
+            if (k == 1) SurfaceRecordTable[n].ShadowOff = 1;
+            if (k % 2 == 0) Clear(n);
+            if (k == 3) Sphere(Add(p, axis, uniform(5, length)), uniform(0.5, 2));  // not prepared: r^2 0
+        }
+        for (int k = 0; k < 3; ++k) {
+            const int n = PlacedSphere(Add(p, Add(axis, direction(), 0.1), uniform(5, length - 5)), uniform(0.2, 1));
+            if (k < 2) Clear(n);
+        }
+        Clear(Square(p[0] - 1, p[0] + 1, p[1] - 1, p[1] + 1, p[2] + 3));
+        PrepareMeshes();
+        const int lit = trial % 4 == 0 ? ObjectCount - 1 : 0;  // some points on a sphere
+        // The light's centre, points within the ball and the edges of the cone, grazing the
+        // spheres placed there.
+        std::vector<V> ends{l};
+        for (int k = 0; k < 24; ++k) ends.push_back(Add(l, direction(), spread * std::cbrt(uniform(0, 1))));
+        for (int k = 0; k < 8; ++k) {
+            const V across = Unit(Cross3(axis, k < 4 ? side : direction()));
+            const V edge = Unit(Add(axis, k % 2 ? side : across, std::tan(spreadAngle)));
+            ends.push_back(Add(p, edge, std::sqrt(length * length - spread * spread) * (1 - 1e-12)));
+        }
+        const auto run = [&](bool feelers) {
+            std::vector<ShadowOutcome> found;
+            ShadowCacheObject(CurrentLight, RayDepth) = 0;
+            CurrentPointX = p[0], CurrentPointY = p[1], CurrentPointZ = p[2];
+            HitObject = static_cast<std::int16_t>(lit);
+            if (feelers) BeginShadowFeelers(l[0], l[1], l[2], spread);
+            for (const V& end : ends) {
+                CastShadow(p, end, false, lit);
+                found.push_back(Outcome());
+            }
+            EndShadowFeelers();
+            return found;
+        };
+        const std::vector<ShadowOutcome> plain = run(false), fast = run(true);
+        ASSERT_EQ(plain.size(), fast.size());
+        for (std::size_t k = 0; k < plain.size(); ++k) EXPECT_TRUE(plain[k] == fast[k]) << "feeler " << k;
+    }
 }
 
 TEST_F(ShadowTestTest, LightOccludedFromCameraTestsFacetsWithSpheresOfItsOwn) {
