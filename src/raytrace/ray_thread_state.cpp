@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "model/facet_fetch.h"
 #include "model/object_columns.h"
@@ -17,6 +18,7 @@
 #include "render/render_settings.h"
 #include "raytrace/shadow_test.h"
 #include "raytrace/bound_tests.h"
+#include "render/program_random.h"
 
 // Every per-thread value of the tracer that a worker takes over.
 #define QV_RAY_THREAD_VALUES(X) \
@@ -68,6 +70,12 @@ void CopyValue(T (&to)[N], const T (&from)[N]) {
     std::copy(std::begin(from), std::end(from), std::begin(to));
 }
 
+template <class T>
+void SwapValue(T& a, T& b) {
+    using std::swap;
+    swap(a, b);
+}
+
 }  // namespace
 
 struct RayThreadState {
@@ -100,6 +108,36 @@ void GiveRayThreadState(const RayThreadState& state) {
     coverage = RowColumnCoverage;
     SectorRayMasks = &sectorMasks, ShadowCacheObjects = &shadowObjects, ShadowCacheFacets = &shadowFacets;
     RowCoverage = &coverage;
+}
+
+struct RowThreadState {
+    RayThreadState values;
+    std::vector<std::uint64_t> sectorMasks;
+    Table<std::int16_t, 2> shadowObjects;
+    Table<std::int32_t, 2> shadowFacets;
+    std::vector<std::uint8_t> coverage;
+    std::int32_t rowsTraced = 0;
+    RowRandomPlace random;
+};
+
+void RowThreadStateDeleter::operator()(RowThreadState* state) const { delete state; }
+
+RowThreadStatePointer NewRowThreadState(const RayThreadState& initial) {
+    RowThreadStatePointer state(new RowThreadState{initial, MeshSectorRayMask, ShadowCacheObject, ShadowCacheFacet,
+                                                   RowColumnCoverage, 0, {}});
+    return state;
+}
+
+void SwapRowThreadState(RowThreadState& state) {
+#define QV_SWAP(name) SwapValue(state.values.name##Value.value, ::name);
+    QV_RAY_THREAD_VALUES(QV_SWAP)
+#undef QV_SWAP
+    SwapValue(state.sectorMasks, *SectorRayMasks);
+    SwapValue(state.shadowObjects, *ShadowCacheObjects);
+    SwapValue(state.shadowFacets, *ShadowCacheFacets);
+    SwapValue(state.coverage, *RowCoverage);
+    SwapValue(state.rowsTraced, RowsTraced);
+    SwapRowRandom(state.random);
 }
 
 RayCounts& RayCounts::operator+=(const RayCounts& o) {
