@@ -681,8 +681,10 @@ constexpr std::size_t RowsInFlight = 64;
 
 // Works on anti-aliased `row` (its order in the anti-aliasing current) as far as the row before
 // lets it: true when the row is finished; false when it gave way, its values then put aside in
-// `row`, the thread's values taken from it (those of another row, or `initial`).
-bool TraceRowGivingWay(int r, std::int32_t rowsTraced, RowPutBack& row, const RayThreadState& initial) {
+// `row`, the thread's values taken from it (those of another row, or `initial`). `spare` holds
+// values the worker's rows put aside before and no longer need, or none.
+bool TraceRowGivingWay(int r, std::int32_t rowsTraced, RowPutBack& row, const RayThreadState& initial,
+                       RowThreadStatePointer& spare) {
     if (!row.begun) {
         // The background left of the objects reaches the columns up to the one before them.
         if (GiveWayAt(ObjectsLeftColumn - 1, false, row.way)) return false;
@@ -704,8 +706,11 @@ bool TraceRowGivingWay(int r, std::int32_t rowsTraced, RowPutBack& row, const Ra
             RowFacetListNew = true;
         }
     }
-    if (TracePixelsOfRow(1, &row.way)) return true;
-    if (!row.state) row.state = NewRowThreadState(initial);
+    if (TracePixelsOfRow(1, &row.way)) {
+        if (!spare) spare = std::move(row.state);
+        return true;
+    }
+    if (!row.state) row.state = spare ? std::move(spare) : NewRowThreadState(initial);
     SwapRowThreadState(*row.state);
     return false;
 }
@@ -783,6 +788,9 @@ void TraceRowsOnWorkers(int progressStep) {
     SharedRowCache cache = ShareRowCache();
     std::vector<RayCounts> counts(static_cast<std::size_t>(threads));
     std::vector<char> started(static_cast<std::size_t>(threads), 0);
+    // Anti-aliased rows put back, with their values, and values put aside by each worker's rows.
+    std::vector<RowPutBack> putBack(n);
+    std::vector<RowThreadStatePointer> spare(static_cast<std::size_t>(threads));
     RowWorkers workers;
     const auto startWorker = [&](std::size_t w) {
         if (started[w]) return;
@@ -802,7 +810,6 @@ void TraceRowsOnWorkers(int progressStep) {
     if (AntialiasOn == 1 && !Stereogram()) {
         // Rows that wait for the row before give way instead: a worker puts such a row back and
         // goes on with another.
-        std::vector<RowPutBack> putBack(n);
         const auto ready = [&](std::size_t i) {
             return before[i] >= n || workers.Stopping() ||
                    progress[before[i]].column.load(std::memory_order_acquire) >= putBack[i].way.until;
@@ -819,7 +826,7 @@ void TraceRowsOnWorkers(int progressStep) {
             } else {
                 ReturnToAntialiasRow(row.order);
             }
-            const bool finished = TraceRowGivingWay(rows[i], rowsTraced[i], row, *state);
+            const bool finished = TraceRowGivingWay(rows[i], rowsTraced[i], row, *state, spare[w]);
             if (finished)
                 EndAntialiasRow();
             else

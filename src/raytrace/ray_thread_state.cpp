@@ -18,6 +18,7 @@
 #include "render/render_settings.h"
 #include "raytrace/shadow_test.h"
 #include "raytrace/bound_tests.h"
+#include "environment/active_lights.h"
 #include "render/program_random.h"
 
 // Every per-thread value of the tracer that a worker takes over.
@@ -110,11 +111,32 @@ void GiveRayThreadState(const RayThreadState& state) {
     RowCoverage = &coverage;
 }
 
+namespace {
+
+// The lights whose rows of the shadow caches a row uses (those StartRow clears), each once.
+std::vector<int> ShadowCacheLights() {
+    std::vector<int> lights;
+    const auto add = [&](int light) {
+        if (light >= 0 && light <= ShadowCacheObject.Upper(0) && light <= ShadowCacheFacet.Upper(0)) lights.push_back(light);
+    };
+    for (int l = 1; l <= LightCount; ++l) add(LightList[static_cast<std::size_t>(l)]);
+    for (int l = 1; l <= LuminousObjectCount; ++l) add(LuminousObjectList[static_cast<std::size_t>(l)]);
+    std::sort(lights.begin(), lights.end());
+    lights.erase(std::unique(lights.begin(), lights.end()), lights.end());
+    return lights;
+}
+
+int ShadowCacheColumns() { return std::min(ShadowCacheObject.Upper(1), ShadowCacheFacet.Upper(1)) + 1; }
+
+}  // namespace
+
+// The shadow caches hold a row per object: only the lights' rows are the row's.
 struct RowThreadState {
     RayThreadState values;
     std::vector<std::uint64_t> sectorMasks;
-    Table<std::int16_t, 2> shadowObjects;
-    Table<std::int32_t, 2> shadowFacets;
+    std::vector<int> lights;
+    std::vector<std::int16_t> shadowObjects;  // the lights' rows one after another
+    std::vector<std::int32_t> shadowFacets;
     std::vector<std::uint8_t> coverage;
     std::int32_t rowsTraced = 0;
     RowRandomPlace random;
@@ -123,8 +145,9 @@ struct RowThreadState {
 void RowThreadStateDeleter::operator()(RowThreadState* state) const { delete state; }
 
 RowThreadStatePointer NewRowThreadState(const RayThreadState& initial) {
-    RowThreadStatePointer state(new RowThreadState{initial, MeshSectorRayMask, ShadowCacheObject, ShadowCacheFacet,
-                                                   RowColumnCoverage, 0, {}});
+    RowThreadStatePointer state(new RowThreadState{initial, MeshSectorRayMask, ShadowCacheLights(), {}, {}, RowColumnCoverage, 0, {}});
+    const std::size_t entries = state->lights.size() * static_cast<std::size_t>(std::max(ShadowCacheColumns(), 0));
+    state->shadowObjects.assign(entries, 0), state->shadowFacets.assign(entries, 0);
     return state;
 }
 
@@ -133,8 +156,12 @@ void SwapRowThreadState(RowThreadState& state) {
     QV_RAY_THREAD_VALUES(QV_SWAP)
 #undef QV_SWAP
     SwapValue(state.sectorMasks, *SectorRayMasks);
-    SwapValue(state.shadowObjects, *ShadowCacheObjects);
-    SwapValue(state.shadowFacets, *ShadowCacheFacets);
+    Table<std::int16_t, 2>& objects = *ShadowCacheObjects;
+    Table<std::int32_t, 2>& facets = *ShadowCacheFacets;
+    const int columns = ShadowCacheColumns();
+    std::size_t k = 0;
+    for (const int light : state.lights)
+        for (int i = 0; i < columns; ++i, ++k) SwapValue(objects(light, i), state.shadowObjects[k]), SwapValue(facets(light, i), state.shadowFacets[k]);
     SwapValue(state.coverage, *RowCoverage);
     SwapValue(state.rowsTraced, RowsTraced);
     SwapRowRandom(state.random);
