@@ -178,8 +178,8 @@ struct RowGivingWay {
     int givenAt = std::numeric_limits<int>::min();
 };
 
-// Whether the row gives way before it works column x.
-// With `worked` the row has worked the columns before x.
+// Whether the row gives way before it works column x; with `worked` it has worked the columns
+// before x.
 bool GiveWayAt(int x, bool worked, RowGivingWay& way) {
     if (const std::optional<int> until = ColumnToAwait(x, worked)) {
         way.until = *until;
@@ -750,7 +750,8 @@ void TraceRowsForIds(const std::vector<int>& rows, const std::vector<std::int32_
 
 // The rows CurrentRow..ObjectsBottomRow traced on RenderThreadCount() workers, each starting from
 // this thread's state and sharing its anti-aliasing row cache (a row works each column once the
-// row above is far enough ahead); this thread finishes and shows each row in order, moves the
+// row above is far enough ahead; until then its worker puts it back and works other rows); this
+// thread finishes and shows each row in order, moves the
 // progress, answers the window and stops the workers on a stop request.
 void TraceRowsOnWorkers(int progressStep) {
     std::vector<int> rows;
