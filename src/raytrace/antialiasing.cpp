@@ -26,6 +26,9 @@ namespace {
 constexpr int ColumnsAhead = 2;
 // A row tells the row behind it how far it has come at most once in this many columns.
 constexpr int ColumnsTold = 2;
+// A row that gives way goes on once the row before is this many columns further than it needs:
+// a row taken up again just as the row before gets to where it waits would soon give way again.
+constexpr int ColumnsGivenWay = 8;
 // A row that must wait first watches the row before for this long before it sleeps: the row
 // before is mostly a few pixels from where it is awaited, and a sleeping thread takes longer to
 // wake than that.
@@ -204,8 +207,21 @@ void TellColumn(int x) {
     int awaited = own.awaited.load(std::memory_order_seq_cst);
     // Cleared only while it still names the column seen: the row behind may name a later one
     // meanwhile, and then looks at the column itself.
-    if (x >= awaited && own.awaited.compare_exchange_strong(awaited, std::numeric_limits<int>::max()))
-        own.column.notify_all();
+    if (x >= awaited && own.awaited.compare_exchange_strong(awaited, std::numeric_limits<int>::max())) {
+        if (Order.givesWay)
+            Order.workers->Wake();
+        else
+            own.column.notify_all();
+    }
+}
+
+// Tells the columns before x finished when a few more have been since the last telling (or
+// `now`).
+void TellUpTo(int x, bool now) {
+    if (x >= PublishedColumn + (now ? 1 : ColumnsTold)) {
+        TellColumn(x);
+        PublishedColumn = x;
+    }
 }
 
 }  // namespace
@@ -241,20 +257,50 @@ void EndAntialiasRow() {
         // it behind the rows before it: those rows stop where they would wait for it.
         const bool stopped = RowGivenUp || (Order.workers && Order.workers->Stopping());
         Order.own->column.store(stopped ? std::numeric_limits<int>::min() + 1 : std::numeric_limits<int>::max(),
-                                std::memory_order_release);
-        Order.own->column.notify_all();
+                                std::memory_order_seq_cst);
+        if (Order.givesWay)
+            Order.workers->Wake();
+        else
+            Order.own->column.notify_all();
     }
     Order = {};
+}
+
+AntialiasRowPlace LeaveAntialiasRow() {
+    const AntialiasRowPlace place{Order, RowGivenUp, PublishedColumn};
+    Order = {};
+    RowGivenUp = false;
+    return place;
+}
+
+void ReturnToAntialiasRow(const AntialiasRowPlace& place) {
+    Order = place.order;
+    RowGivenUp = place.givenUp;
+    PublishedColumn = place.told;
+}
+
+std::optional<int> ColumnToAwait(int x, bool before) {
+    if (RowGivenUp || !Order.own || !Order.before) return std::nullopt;
+    const int wanted = x + ColumnsAhead;
+    AntialiasRowProgress& rowBefore = *Order.before;
+    if (rowBefore.column.load(std::memory_order_acquire) >= wanted) return std::nullopt;
+    if (Order.workers && Order.workers->Stopping()) return std::nullopt;
+    // The row behind may be waiting for the columns this row has finished.
+    if (before) TellUpTo(x, true);
+    const int until = wanted + ColumnsGivenWay;
+    rowBefore.awaited.store(until, std::memory_order_seq_cst);
+    if (rowBefore.column.load(std::memory_order_seq_cst) >= wanted) {
+        rowBefore.awaited.store(std::numeric_limits<int>::max(), std::memory_order_relaxed);
+        return std::nullopt;
+    }
+    return until;
 }
 
 bool ReachAntialiasColumn(int x) {
     if (RowGivenUp) return false;
     if (!Order.own) return true;
     // The columns before x are finished: told every few columns.
-    if (x >= PublishedColumn + ColumnsTold) {
-        TellColumn(x);
-        PublishedColumn = x;
-    }
+    TellUpTo(x, false);
     if (!Order.before) return true;
     const int wanted = x + ColumnsAhead;
     if (Order.before->column.load(std::memory_order_acquire) >= wanted) return true;

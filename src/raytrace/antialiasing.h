@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 class RowWorkers;
@@ -59,6 +60,9 @@ struct AntialiasRowOrder {
     AntialiasRowProgress* own = nullptr;
     const RowWorkers* workers = nullptr;
     bool watch = false;
+    // The rows give way rather than wait (ColumnToAwait): a row wakes `workers` (Wake) when it
+    // reaches the column the row behind awaits, or ends.
+    bool givesWay = false;
 };
 // Starts a row under `order` (a default order: the row waits for nothing, as on one thread).
 void StartAntialiasRow(const AntialiasRowOrder& order);
@@ -66,5 +70,20 @@ void StartAntialiasRow(const AntialiasRowOrder& order);
 void EndAntialiasRow();
 // Waits until the current row may work column x; false when the render stopped meanwhile.
 bool ReachAntialiasColumn(int x);
+// For rows that give way: none when the current row may work column x now (ReachAntialiasColumn
+// then returns at once), otherwise the column of the row before from which on the row goes on,
+// named as the one awaited. With `before` the row has worked the columns before x (it stands
+// where ReachAntialiasColumn (x) would be called), and tells them finished first.
+std::optional<int> ColumnToAwait(int x, bool before);
+// The current row's place in the order, put aside while its thread works other rows.
+struct AntialiasRowPlace {
+    AntialiasRowOrder order;
+    bool givenUp = false;
+    int told = 0;
+};
+// Takes the current row off this thread (which then has none) and gives back its place.
+AntialiasRowPlace LeaveAntialiasRow();
+// Makes the row in `place` the current row again.
+void ReturnToAntialiasRow(const AntialiasRowPlace& place);
 // Stores ResultColorR.. as the colour cached for column x of the current row.
 void StoreInRowCache(int x);

@@ -169,8 +169,35 @@ void TraceCameraRay() {
     TraceRay(0, 0, 0, 0, 0, 1, 1.0, 0, false, 0);
 }
 
-void TracePixelsOfRow(int progressStep) {
-    for (;;) {
+// Where a row traced on a worker that may give way stands: the column of the row before from
+// which it goes on, its pixels done (the background right of them next), and the column it gave
+// way at without waiting (RowsGiveWayEvery), so that it does not give way there again.
+struct RowGivingWay {
+    int until = std::numeric_limits<int>::min();
+    bool pixelsDone = false;
+    int givenAt = std::numeric_limits<int>::min();
+};
+
+// Whether the row gives way before it works column x; with `worked` it has worked the columns
+// before x.
+bool GiveWayAt(int x, bool worked, RowGivingWay& way) {
+    if (const std::optional<int> until = ColumnToAwait(x, worked)) {
+        way.until = *until;
+        return true;
+    }
+    if (RowsGiveWayEvery > 0 && x % RowsGiveWayEvery == 0 && way.givenAt != x) {
+        way.until = std::numeric_limits<int>::min();
+        way.givenAt = x;
+        return true;
+    }
+    return false;
+}
+
+// The pixels of the row from CurrentColumn, then the background right of them. With `way` the
+// row gives way before a column it may not work yet (false; called again it goes on there).
+bool TracePixelsOfRow(int progressStep, RowGivingWay* way = nullptr) {
+    while (!way || !way->pixelsDone) {
+        if (way && GiveWayAt(CurrentColumn, true, *way)) return false;
         ++PixelsInRow;
         TraceCameraRay();
         if (!Stereogram()) {
@@ -186,13 +213,19 @@ void TracePixelsOfRow(int progressStep) {
         if (!RowWorker && CurrentColumn % progressStep == 0) UpdateRenderProgress(CurrentRow);
         ++CurrentColumn;
         if (CurrentColumn > ObjectsRightColumn || Stopped()) {
-            FillBackgroundRight();
-            if (Stereogram() && !RowWorker) BuildStereogramRow();
-            if (!RowWorker && RowsTraced > 1) DrawFinishedRow();
-            RestoreFieldRowSettings();
-            return;
+            if (!way) break;
+            way->pixelsDone = true;
         }
     }
+    // The fast mode's background right of the objects reaches every column to the view's right.
+    if (way && FastAntialias() && BackgroundFilled() && ObjectsRightColumn < ViewRight() && !Stopped() &&
+        GiveWayAt(ViewRight(), false, *way))
+        return false;
+    FillBackgroundRight();
+    if (Stereogram() && !RowWorker) BuildStereogramRow();
+    if (!RowWorker && RowsTraced > 1) DrawFinishedRow();
+    RestoreFieldRowSettings();
+    return true;
 }
 
 // A row of objects at CurrentRow (RayScreenY set): the background left of them, the row's facets
@@ -636,6 +669,52 @@ void TraceRowOnWorker(int row) {
     TraceObjectRow(1);
 }
 
+// An anti-aliased row on a worker that may give way, and its own values while it is put back.
+struct RowPutBack {
+    RowThreadStatePointer state;
+    AntialiasRowPlace order;
+    RowGivingWay way;
+    bool entered = false, begun = false;
+};
+// Rows begun and not finished at a time, of anti-aliased rows on several threads.
+constexpr std::size_t RowsInFlight = 64;
+
+// Works on anti-aliased `row` (its order in the anti-aliasing current) as far as the row before
+// lets it: true when the row is finished; false when it gave way, its values then put aside in
+// `row`, the thread's values taken from it (those of another row, or `initial`). `spare` holds
+// values the worker's rows put aside before and no longer need, or none.
+bool TraceRowGivingWay(int r, std::int32_t rowsTraced, RowPutBack& row, const RayThreadState& initial,
+                       RowThreadStatePointer& spare) {
+    if (!row.begun) {
+        // The background left of the objects reaches the columns up to the one before them.
+        if (GiveWayAt(ObjectsLeftColumn - 1, false, row.way)) return false;
+        row.begun = true;
+        RowsTraced = rowsTraced;
+        StartRow(r);
+        CurrentRow = static_cast<std::int16_t>(r);
+        if (!RowOnWorker(r) || !RowInCurrentField(r, 0)) return true;
+        RayScreenY = r;
+        FillBackgroundLeft();
+        BuildRowFacetList(r);
+    } else {
+        SwapRowThreadState(*row.state);
+        // The hit search's index of the row's facets by column is the thread's: it is made again
+        // from the row's whole list (the count the search left is that of the facets not ended
+        // yet; none left, the search never looks again).
+        if (RowFacetCount > 0) {
+            RowFacetCount = static_cast<std::int32_t>(RowFacetIndex.size()) - 1;
+            RowFacetListNew = true;
+        }
+    }
+    if (TracePixelsOfRow(1, &row.way)) {
+        if (!spare) spare = std::move(row.state);
+        return true;
+    }
+    if (!row.state) row.state = spare ? std::move(spare) : NewRowThreadState(initial);
+    SwapRowThreadState(*row.state);
+    return false;
+}
+
 // What the calling thread does with a finished row, in row order, as the pass on one thread does
 // at the end of the row: builds an autostereogram's row from the depths the worker recorded, and
 // shows the row finished (on fields the row itself, otherwise the row above, which the
@@ -671,7 +750,8 @@ void TraceRowsForIds(const std::vector<int>& rows, const std::vector<std::int32_
 
 // The rows CurrentRow..ObjectsBottomRow traced on RenderThreadCount() workers, each starting from
 // this thread's state and sharing its anti-aliasing row cache (a row works each column once the
-// row above is far enough ahead); this thread finishes and shows each row in order, moves the
+// row above is far enough ahead; until then its worker puts it back and works other rows); this
+// thread finishes and shows each row in order, moves the
 // progress, answers the window and stops the workers on a stop request.
 void TraceRowsOnWorkers(int progressStep) {
     std::vector<int> rows;
@@ -709,34 +789,72 @@ void TraceRowsOnWorkers(int progressStep) {
     SharedRowCache cache = ShareRowCache();
     std::vector<RayCounts> counts(static_cast<std::size_t>(threads));
     std::vector<char> started(static_cast<std::size_t>(threads), 0);
+    // Anti-aliased rows put back, with their values, and values put aside by each worker's rows.
+    std::vector<RowPutBack> putBack(n);
+    std::vector<RowThreadStatePointer> spare(static_cast<std::size_t>(threads));
     RowWorkers workers;
-    workers.Start(rows, threads, [&](int row, int worker) {
-        const auto w = static_cast<std::size_t>(worker);
-        if (!started[w]) {
-            GiveRayThreadState(*state);
-            UseAntialiasRowCache(&cache);
-            RowBufferR.assign(columns + 1, 0);  // an autostereogram's depths
-            StartRowFacetLists();
-            RowFacetArrivals = arrivals;
-            TakeRayCounts();
-            RowWorker = &workers;
-            started[w] = 1;
-        }
-        const auto i = static_cast<std::size_t>(row - rows.front());
-        backups[i].Save(row);
-        rowStarted[i] = 1;
-        RowsTraced = rowsTraced[i];
-        {
-            // Ended however the row ends, so that no row waits for it in vain.
-            struct RowInOrder {
-                explicit RowInOrder(const AntialiasRowOrder& order) { StartAntialiasRow(order); }
-                ~RowInOrder() { EndAntialiasRow(); }
-            } inOrder({before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers, watch});
-            TraceRowOnWorker(row);
-        }
-        if (Stereogram()) depths[i].assign(RowBufferR.begin(), RowBufferR.begin() + static_cast<std::ptrdiff_t>(columns));
-        counts[w] += TakeRayCounts();
-    });
+    const auto startWorker = [&](std::size_t w) {
+        if (started[w]) return;
+        GiveRayThreadState(*state);
+        UseAntialiasRowCache(&cache);
+        RowBufferR.assign(columns + 1, 0);  // an autostereogram's depths
+        StartRowFacetLists();
+        RowFacetArrivals = arrivals;
+        TakeRayCounts();
+        RowWorker = &workers;
+        started[w] = 1;
+    };
+    const auto order = [&](std::size_t i, bool givesWay) {
+        return AntialiasRowOrder{before[i] < n ? &progress[before[i]] : nullptr, &progress[i], &workers, watch && !givesWay,
+                                 givesWay};
+    };
+    if (AntialiasOn == 1 && !Stereogram()) {
+        // Rows that wait for the row before give way instead: a worker puts such a row back and
+        // goes on with another.
+        const auto ready = [&](std::size_t i) {
+            return before[i] >= n || workers.Stopping() ||
+                   progress[before[i]].column.load(std::memory_order_acquire) >= putBack[i].way.until;
+        };
+        workers.StartGivingWay(rows, threads, RowsInFlight, [&](std::size_t i, int worker) {
+            const auto w = static_cast<std::size_t>(worker);
+            startWorker(w);
+            RowPutBack& row = putBack[i];
+            if (!row.entered) {
+                backups[i].Save(rows[i]);
+                rowStarted[i] = 1;
+                row.entered = true;
+                StartAntialiasRow(order(i, true));
+            } else {
+                ReturnToAntialiasRow(row.order);
+            }
+            const bool finished = TraceRowGivingWay(rows[i], rowsTraced[i], row, *state, spare[w]);
+            if (finished)
+                EndAntialiasRow();
+            else
+                row.order = LeaveAntialiasRow();
+            counts[w] += TakeRayCounts();
+            return finished;
+        }, ready);
+    } else {
+        workers.Start(rows, threads, [&](int row, int worker) {
+            const auto w = static_cast<std::size_t>(worker);
+            startWorker(w);
+            const auto i = static_cast<std::size_t>(row - rows.front());
+            backups[i].Save(row);
+            rowStarted[i] = 1;
+            RowsTraced = rowsTraced[i];
+            {
+                // Ended however the row ends, so that no row waits for it in vain.
+                struct RowInOrder {
+                    explicit RowInOrder(const AntialiasRowOrder& order) { StartAntialiasRow(order); }
+                    ~RowInOrder() { EndAntialiasRow(); }
+                } inOrder(order(i, false));
+                TraceRowOnWorker(row);
+            }
+            if (Stereogram()) depths[i].assign(RowBufferR.begin(), RowBufferR.begin() + static_cast<std::ptrdiff_t>(columns));
+            counts[w] += TakeRayCounts();
+        });
+    }
     std::size_t done = 0;
     for (; done < n; ++done) {
         CurrentRow = static_cast<std::int16_t>(rows[done]);

@@ -19,6 +19,9 @@ inline thread_local std::int32_t PixelsInRow = 0;
 // The pixel just traced and the previous traced pixel of the row.
 inline thread_local double PixelColorR = 0, PixelColorG = 0, PixelColorB = 0;
 inline thread_local double PrevPixelColorR = 0, PrevPixelColorG = 0, PrevPixelColorB = 0;
+// Rows traced on several threads give way (their worker takes another row) also at every this
+// many columns they trace, as where the row before is behind; 0: only there. For tests.
+inline int RowsGiveWayEvery = 0;
 // Set by the background row fills when they see the stop request.
 inline std::uint8_t RayTraceStopped = 0;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "model/facet_fetch.h"
 #include "model/object_columns.h"
@@ -17,6 +18,8 @@
 #include "render/render_settings.h"
 #include "raytrace/shadow_test.h"
 #include "raytrace/bound_tests.h"
+#include "environment/active_lights.h"
+#include "render/program_random.h"
 
 // Every per-thread value of the tracer that a worker takes over.
 #define QV_RAY_THREAD_VALUES(X) \
@@ -68,6 +71,12 @@ void CopyValue(T (&to)[N], const T (&from)[N]) {
     std::copy(std::begin(from), std::end(from), std::begin(to));
 }
 
+template <class T>
+void SwapValue(T& a, T& b) {
+    using std::swap;
+    swap(a, b);
+}
+
 }  // namespace
 
 struct RayThreadState {
@@ -100,6 +109,62 @@ void GiveRayThreadState(const RayThreadState& state) {
     coverage = RowColumnCoverage;
     SectorRayMasks = &sectorMasks, ShadowCacheObjects = &shadowObjects, ShadowCacheFacets = &shadowFacets;
     RowCoverage = &coverage;
+}
+
+namespace {
+
+// The lights whose rows of the shadow caches a row uses (those StartRow clears), each once.
+std::vector<int> ShadowCacheLights() {
+    std::vector<int> lights;
+    const auto add = [&](int light) {
+        if (light >= 0 && light <= ShadowCacheObject.Upper(0) && light <= ShadowCacheFacet.Upper(0)) lights.push_back(light);
+    };
+    for (int l = 1; l <= LightCount; ++l) add(LightList[static_cast<std::size_t>(l)]);
+    for (int l = 1; l <= LuminousObjectCount; ++l) add(LuminousObjectList[static_cast<std::size_t>(l)]);
+    std::sort(lights.begin(), lights.end());
+    lights.erase(std::unique(lights.begin(), lights.end()), lights.end());
+    return lights;
+}
+
+int ShadowCacheColumns() { return std::min(ShadowCacheObject.Upper(1), ShadowCacheFacet.Upper(1)) + 1; }
+
+}  // namespace
+
+// The shadow caches hold a row per object: only the lights' rows are the row's.
+struct RowThreadState {
+    RayThreadState values;
+    std::vector<std::uint64_t> sectorMasks;
+    std::vector<int> lights;
+    std::vector<std::int16_t> shadowObjects;  // the lights' rows one after another
+    std::vector<std::int32_t> shadowFacets;
+    std::vector<std::uint8_t> coverage;
+    std::int32_t rowsTraced = 0;
+    RowRandomPlace random;
+};
+
+void RowThreadStateDeleter::operator()(RowThreadState* state) const { delete state; }
+
+RowThreadStatePointer NewRowThreadState(const RayThreadState& initial) {
+    RowThreadStatePointer state(new RowThreadState{initial, MeshSectorRayMask, ShadowCacheLights(), {}, {}, RowColumnCoverage, 0, {}});
+    const std::size_t entries = state->lights.size() * static_cast<std::size_t>(std::max(ShadowCacheColumns(), 0));
+    state->shadowObjects.assign(entries, 0), state->shadowFacets.assign(entries, 0);
+    return state;
+}
+
+void SwapRowThreadState(RowThreadState& state) {
+#define QV_SWAP(name) SwapValue(state.values.name##Value.value, ::name);
+    QV_RAY_THREAD_VALUES(QV_SWAP)
+#undef QV_SWAP
+    SwapValue(state.sectorMasks, *SectorRayMasks);
+    Table<std::int16_t, 2>& objects = *ShadowCacheObjects;
+    Table<std::int32_t, 2>& facets = *ShadowCacheFacets;
+    const int columns = ShadowCacheColumns();
+    std::size_t k = 0;
+    for (const int light : state.lights)
+        for (int i = 0; i < columns; ++i, ++k) SwapValue(objects(light, i), state.shadowObjects[k]), SwapValue(facets(light, i), state.shadowFacets[k]);
+    SwapValue(state.coverage, *RowCoverage);
+    SwapValue(state.rowsTraced, RowsTraced);
+    SwapRowRandom(state.random);
 }
 
 RayCounts& RayCounts::operator+=(const RayCounts& o) {

@@ -18,6 +18,19 @@ RayThreadStatePointer TakeRayThreadState();
 // Sets this thread's values from a copy.
 void GiveRayThreadState(const RayThreadState& state);
 
+// A row's own values while its thread traces other rows: those above, the caches kept in object
+// columns (the shadow blockers, the sectors' ray masks, the row's column coverage), the count of
+// rows traced and the row's stream of luminous points.
+struct RowThreadState;
+struct RowThreadStateDeleter {
+    void operator()(RowThreadState* state) const;
+};
+using RowThreadStatePointer = std::unique_ptr<RowThreadState, RowThreadStateDeleter>;
+// Values as a worker given `initial` starts with.
+RowThreadStatePointer NewRowThreadState(const RayThreadState& initial);
+// Exchanges this thread's values with `state`.
+void SwapRowThreadState(RowThreadState& state);
+
 // The tracer's counters (ray_counters.h), which every thread keeps for itself.
 struct RayCounts {
     std::uint64_t camera = 0, secondary = 0, shadow = 0, secondaryFacets = 0, shadowFacets = 0;

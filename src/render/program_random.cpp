@@ -1,5 +1,7 @@
 #include "render/program_random.h"
 
+#include <utility>
+
 #include "animation/animation_settings.h"
 #include "model/seeded_random.h"
 
@@ -28,5 +30,10 @@ void StartRowRandom(int row) {
 }
 
 void EndRowRandom() { RowRandomStarted = false; }
+
+void SwapRowRandom(RowRandomPlace& place) {
+    std::swap(RowRandom, place.stream);
+    std::swap(RowRandomStarted, place.started);
+}
 
 std::uint32_t LuminousPointBelow(std::uint32_t n) { return RowRandomStarted ? RowRandom.Below(n) : RandomBelow(n); }

@@ -5,6 +5,8 @@
 // their own keep a copy of the state and load it into RandomState around their draws.
 #include <cstdint>
 
+#include "model/seeded_random.h"
+
 inline constexpr std::int32_t RandomModulus = 1771875;
 // The state x, 0..RandomModulus - 1.
 inline std::int32_t RandomState = 0;
@@ -24,3 +26,10 @@ void StartRowRandom(int row);
 void EndRowRandom();
 // An integer 0..n - 1 (n >= 1) from this thread's row stream, or the shared generator outside a row.
 std::uint32_t LuminousPointBelow(std::uint32_t n);
+// A row's stream put aside while its thread draws for other rows.
+struct RowRandomPlace {
+    SeedableRandom stream;
+    bool started = false;
+};
+// Exchanges this thread's row stream with `place`.
+void SwapRowRandom(RowRandomPlace& place);

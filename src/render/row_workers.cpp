@@ -52,7 +52,7 @@ RowWorkers::~RowWorkers() {
     for (std::thread& thread : threads_) thread.join();
 }
 
-void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
+void RowWorkers::Reset(std::vector<int> rows) {
     Join();
     rows_ = std::move(rows);
     finished_ = std::make_unique<std::atomic<bool>[]>(rows_.size());
@@ -60,9 +60,33 @@ void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
     next_.store(0, std::memory_order_relaxed);
     stopping_.store(false, std::memory_order_relaxed);
     failure_ = nullptr;
+    job_ = nullptr, givingWay_ = nullptr, ready_ = nullptr;
+    inFlight_ = 0;
+    putBack_.clear();
+}
+
+void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
+    Reset(std::move(rows));
     job_ = std::move(job);
     const int count = threads < 1 ? 1 : threads;
     for (int worker = 0; worker < count; ++worker) threads_.emplace_back([this, worker] { Work(worker); });
+}
+
+void RowWorkers::StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job,
+                                RowReady ready) {
+    Reset(std::move(rows));
+    givingWay_ = std::move(job), ready_ = std::move(ready);
+    const int count = threads < 1 ? 1 : threads;
+    inFlightLimit_ = std::max(inFlight, static_cast<std::size_t>(count));
+    for (int worker = 0; worker < count; ++worker) threads_.emplace_back([this, worker] { WorkGivingWay(worker); });
+}
+
+void RowWorkers::Fail() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+    }
+    Stop();
 }
 
 void RowWorkers::Work(int worker) {
@@ -73,15 +97,73 @@ void RowWorkers::Work(int worker) {
         try {
             job_(rows_[index], worker);
         } catch (...) {
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                if (!failure_) failure_ = std::current_exception();
-            }
-            Stop();
+            Fail();
             return;
         }
         RowEnded(index);
     }
+}
+
+std::size_t RowWorkers::NextGivingWay() {
+    const std::size_t none = rows_.size();
+    for (auto at = putBack_.begin(); at != putBack_.end(); ++at) {
+        if (!ready_(*at)) continue;
+        const std::size_t index = *at;
+        putBack_.erase(at);
+        return index;
+    }
+    const std::size_t next = next_.load(std::memory_order_relaxed);
+    if (inFlight_ < inFlightLimit_ && next < rows_.size()) {
+        next_.store(next + 1, std::memory_order_relaxed);
+        ++inFlight_;
+        return next;
+    }
+    return none;
+}
+
+void RowWorkers::WorkGivingWay(int worker) {
+    const std::size_t none = rows_.size();
+    for (;;) {
+        std::size_t index = none;
+        for (;;) {
+            // Read before the rows are looked at: a wake-up after the look changes it.
+            const std::uint32_t seen = wakes_.load(std::memory_order_seq_cst);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (Stopping() || (inFlight_ == 0 && next_.load(std::memory_order_relaxed) >= rows_.size())) return;
+                index = NextGivingWay();
+            }
+            if (index != none) break;
+            sleepers_.fetch_add(1, std::memory_order_seq_cst);
+            wakes_.wait(seen, std::memory_order_seq_cst);
+            sleepers_.fetch_sub(1, std::memory_order_relaxed);
+        }
+        bool finished = false;
+        try {
+            finished = givingWay_(index, worker);
+        } catch (...) {
+            Fail();
+            return;
+        }
+        if (finished) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                --inFlight_;
+            }
+            RowEnded(index);
+            Wake();  // a row may begin in its place
+        } else {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            putBack_.insert(std::lower_bound(putBack_.begin(), putBack_.end(), index), index);
+        }
+    }
+}
+
+void RowWorkers::Wake() const {
+    // A worker counts itself asleep after it read the count it sleeps on, so one that this misses
+    // finds the count changed.
+    wakes_.fetch_add(1, std::memory_order_seq_cst);
+    if (sleepers_.load(std::memory_order_seq_cst) > 0) wakes_.notify_all();
 }
 
 void RowWorkers::RowEnded(std::size_t index) {
@@ -110,6 +192,7 @@ void RowWorkers::Stop() {
         stopping_.store(true, std::memory_order_relaxed);
     }
     rowEnded_.notify_all();
+    Wake();
 }
 
 void RowWorkers::Join() {

@@ -24,6 +24,12 @@ class RowWorkers {
 public:
     // Works one row; `worker` numbers the thread (0 .. threads - 1), for state kept per thread.
     using RowJob = std::function<void(int row, int worker)>;
+    // Works on the row at `index` in the list as far as it can: true when the row is finished,
+    // false when it gives way (it waits for something) and is put back to go on later, on
+    // whichever worker takes it.
+    using GivingWayJob = std::function<bool(std::size_t index, int worker)>;
+    // Whether the row at `index`, put back, may go on.
+    using RowReady = std::function<bool(std::size_t index)>;
 
     RowWorkers() = default;
     RowWorkers(const RowWorkers&) = delete;
@@ -33,6 +39,13 @@ public:
     // Starts `threads` workers (at least one) on `rows`; a second start waits for the first run
     // to end.
     void Start(std::vector<int> rows, int threads, RowJob job);
+    // As Start, for rows that may give way: up to `inFlight` rows (at least `threads`) are begun
+    // and not finished at a time; a worker goes on with the oldest row put back that is ready,
+    // otherwise begins the next row while fewer than `inFlight` are in flight, otherwise sleeps
+    // until Wake. Rows put back when the run stops are left as they are.
+    void StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job, RowReady ready);
+    // A row put back may have become ready: the sleeping workers look again.
+    void Wake() const;
     // Whether the row at `index` in the list has been worked.
     bool Finished(std::size_t index) const;
     // Waits until the row at `index` has been worked or `milliseconds` pass. After a stop it
@@ -45,7 +58,12 @@ public:
     void Join();
 
 private:
+    void Reset(std::vector<int> rows);
     void Work(int worker);
+    void WorkGivingWay(int worker);
+    // The next row for a worker of StartGivingWay (under mutex_), or none: rows_.size().
+    std::size_t NextGivingWay();
+    void Fail();
     void RowEnded(std::size_t index);
 
     std::vector<int> rows_;
@@ -57,6 +75,12 @@ private:
     std::vector<std::thread> threads_;
     std::exception_ptr failure_;
     RowJob job_;
+    GivingWayJob givingWay_;
+    RowReady ready_;
+    std::size_t inFlightLimit_ = 0, inFlight_ = 0;
+    std::vector<std::size_t> putBack_;  // in list order
+    mutable std::atomic<std::uint32_t> wakes_{0};
+    std::atomic<int> sleepers_{0};
 };
 
 // A row of the picture and of the buffers beside it (depth, object ids, sparkle) as it was before a

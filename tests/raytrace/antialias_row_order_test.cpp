@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "raytrace/antialiasing.h"
+#include "render/row_workers.h"
 
 namespace {
 
@@ -80,6 +81,49 @@ TEST(AntialiasRowOrder, ARowAsleepForTheRowBeforeWakesAtTheColumnItWaitsFor) {
     second.join();
     EXPECT_TRUE(passed) << "the row behind slept on past the column it waited for";
     EXPECT_EQ(behind.load(), Columns - 1);
+}
+
+// Rows that give way, both worked on this thread in turn: a row behind that would wait names the
+// column of the row before from which it goes on, and tells only the columns it has worked; the
+// row before clears the name when it tells that column.
+TEST(AntialiasRowOrder, ARowThatGivesWayTellsOnlyTheColumnsItWorkedAndNamesWhereItGoesOn) {
+    constexpr int None = std::numeric_limits<int>::max();
+    RowWorkers workers;
+    AntialiasRowProgress before, own;
+    StartAntialiasRow({nullptr, &before, &workers, false, true});
+    for (int x = 0; x <= 10; ++x) ASSERT_TRUE(ReachAntialiasColumn(x));
+    const AntialiasRowPlace first = LeaveAntialiasRow();
+    const int told = before.column.load();
+    ASSERT_GE(told, 9);
+
+    StartAntialiasRow({&before, &own, &workers, false, true});
+    // Where the row begins, before it worked any column: far enough behind, it goes on.
+    EXPECT_FALSE(ColumnToAwait(told - 2, false).has_value());
+    // Not far enough behind, it tells nothing at its start...
+    const std::optional<int> atStart = ColumnToAwait(told - 1, false);
+    ASSERT_TRUE(atStart.has_value());
+    EXPECT_GT(*atStart, told);
+    EXPECT_EQ(before.awaited.load(), *atStart);
+    EXPECT_EQ(own.column.load(), std::numeric_limits<int>::min()) << "columns told before any was worked";
+    // ...and at a column it stands at, it tells the columns before it.
+    for (int x = 0; x < told - 1; ++x) ASSERT_TRUE(ReachAntialiasColumn(x));
+    const std::optional<int> inRow = ColumnToAwait(told - 1, true);
+    ASSERT_TRUE(inRow.has_value());
+    EXPECT_EQ(own.column.load(), told - 1);
+    const AntialiasRowPlace second = LeaveAntialiasRow();
+
+    // The row before goes on: the name stays until it tells the column named.
+    ReturnToAntialiasRow(first);
+    int x = 11;
+    for (; before.column.load() < *inRow; ++x) {
+        EXPECT_EQ(before.awaited.load(), *inRow) << "cleared at column " << x;
+        ASSERT_TRUE(ReachAntialiasColumn(x));
+    }
+    EXPECT_EQ(before.awaited.load(), None);
+    EndAntialiasRow();
+    ReturnToAntialiasRow(second);
+    EXPECT_FALSE(ColumnToAwait(told - 1, true).has_value());
+    EndAntialiasRow();
 }
 
 }  // namespace

@@ -236,6 +236,39 @@ TEST(RowThreadsProgramTest, AntiAliasedPicturesAreTheSameOnOneThreadAndOnFour) {
     });
 }
 
+// Anti-aliased rows that give way every few columns, so that each row is put back and taken up
+// again many times, by whichever worker comes (64 rows in flight on four threads): each row
+// carries its own tracer values from one worker to the next.
+TEST(RowThreadsProgramTest, AntiAliasedRowsPutBackEveryFewColumnsGiveThePicturesOfOneThread) {
+    const auto every = [](int columns, std::function<void()> set) {
+        return [columns, set](SceneRef, SceneRef) { set(), RowsGiveWayEvery = columns; };
+    };
+    const auto undo = [](SceneRef, SceneRef) { RowsGiveWayEvery = 0; };
+    ExpectSamePictures({
+        {"adaptive anti-aliasing, depth 2, of the mesh, every column", true,
+         every(1, [] { SetRenderSettings(true); }), 3, undo},
+        {"adaptive anti-aliasing of the photons, every 3 columns", false,
+         [](SceneRef spheres, SceneRef) {
+             SetPhotonSettings(spheres, 5000), AntialiasOn = 1, AntialiasDepth = 1;
+             RowsGiveWayEvery = 3;
+         },
+         3, undo},
+        {"adaptive anti-aliasing over a background with depth and sparkle, every 2 columns", false,
+         every(2, [] { SetRenderSettings(true), AntialiasDepth = 1, RenderFlags[0] = 1, KeepBuffers(false, true, false); }), 3,
+         undo},
+        {"fast anti-aliasing over a background, every 4 columns", true,
+         every(4, [] { SetRenderSettings(true), AntialiasDepth = -1, RenderFlags[0] = 1; }), 3, undo},
+        {"a luminous mesh in ground fog, adaptive anti-aliasing, every 5 columns", true,
+         [](SceneRef, SceneRef mesh) {
+             MakeLuminous(mesh.mesh), GroundFogOn = 1, SetRenderSettings(true), AntialiasDepth = 1;
+             RowsGiveWayEvery = 5;
+         },
+         3, undo},
+        {"video fields with fast anti-aliasing, every 3 columns", true,
+         every(3, [] { SetFields(1), AntialiasOn = 1, AntialiasDepth = -1; }), 6, undo},
+    });
+}
+
 // The pictures whose rows the calling thread finishes (autostereograms) or whose rows draw at
 // random (luminous objects).
 TEST(RowThreadsProgramTest, StereogramsAndRandomlyLitPicturesAreTheSameOnOneThreadAndOnFour) {
@@ -261,8 +294,8 @@ TEST(RowThreadsProgramTest, FieldPicturesAreTheSameOnOneThreadAndOnFour) {
 }
 
 // Esc pressed as the render starts, and the stop question answered with stop: the render ends
-// stopped, with rows left untraced (the threads waiting for a row above end too), and the render
-// after it gives the picture of a render never stopped.
+// stopped, with rows left untraced (the threads waiting for a row above end too, and rows put
+// back are left), and the render after it gives the picture of a render never stopped.
 TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
     InProgram([](plat::HeadlessHost& host) {
         const auto [hw, hh] = SetUpCamera(Width, Height);
@@ -283,9 +316,12 @@ TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
             {"plain", [] { SetRenderSettings(false); }, true},
             {"adaptive anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = 1; }, true},
             {"fast anti-aliasing", [] { SetRenderSettings(true), AntialiasDepth = -1; }, true},
+            {"adaptive anti-aliasing, rows put back every 2 columns",
+             [] { SetRenderSettings(true), AntialiasDepth = 1, RowsGiveWayEvery = 2; }, true},
             {"autostereogram", [] { SetRenderSettings(false), AutostereoRender = 1; }, false},
         };
         for (const auto& [name, set, rowsLeft] : kinds) {
+            RowsGiveWayEvery = 0;
             set();
             const auto whole = Still(1);
             for (const int threads : {1, 4}) {
@@ -317,7 +353,7 @@ TEST(RowThreadsProgramTest, RenderStoppedOnSeveralThreadsEndsAsOnOne) {
                 CameraRayCount = 0;
             }
         }
-        AutostereoRender = 0;
+        AutostereoRender = 0, RowsGiveWayEvery = 0;
     });
 }
 

@@ -100,6 +100,90 @@ TEST(RowWorkers, DestroyingARunningSetStopsIt) {
     EXPECT_LT(worked.load(), 100000);
 }
 
+// Rows that give way: each row gives way `times` times; a row put back is ready only for a worker
+// other than the one that put it back, so that every row is taken up again by another worker.
+struct GivingWayRun {
+    explicit GivingWayRun(int rowCount) : slices(static_cast<std::size_t>(rowCount)), last(slices.size()), running(slices.size()) {}
+    std::vector<std::atomic<int>> slices;
+    std::vector<std::thread::id> last;  // the thread of the row's last slice
+    std::vector<std::atomic<int>> running;
+    std::atomic<int> inFlight{0}, mostInFlight{0}, overlapping{0}, sameWorker{0};
+};
+
+class GivingWayThreads : public ::testing::TestWithParam<int> {};
+
+TEST_P(GivingWayThreads, EveryRowGoesOnWhereItGaveWayOnAnotherWorkerAndEndsOnce) {
+    const int threads = GetParam(), times = 3;
+    const std::size_t limit = 6;
+    GivingWayRun run(60);
+    RowWorkers workers;
+    workers.StartGivingWay(RowsFrom(0, 60, 1), threads, limit, [&](std::size_t i, int) {
+        if (run.running[i].fetch_add(1) != 0) ++run.overlapping;
+        const int slice = run.slices[i]++;
+        if (slice == 0) {
+            const int now = ++run.inFlight;
+            int most = run.mostInFlight.load();
+            while (now > most && !run.mostInFlight.compare_exchange_weak(most, now)) {}
+        } else if (run.last[i] == std::this_thread::get_id()) {
+            ++run.sameWorker;
+        }
+        run.last[i] = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        const bool finished = slice == times;
+        if (finished) --run.inFlight;
+        --run.running[i];
+        // The row put back is ready for the other workers: they look again.
+        if (!finished) workers.Wake();
+        return finished;
+    }, [&](std::size_t i) { return run.last[i] != std::this_thread::get_id(); });
+    for (std::size_t i = 0; i < run.slices.size(); ++i) ASSERT_TRUE(workers.WaitFor(i, 20000)) << "row " << i;
+    workers.Join();
+    for (std::size_t i = 0; i < run.slices.size(); ++i) EXPECT_EQ(run.slices[i].load(), times + 1) << "row " << i;
+    EXPECT_EQ(run.overlapping.load(), 0) << "a row worked on two workers at once";
+    EXPECT_EQ(run.sameWorker.load(), 0) << "a row taken up by a worker it was not ready for";
+    EXPECT_LE(run.mostInFlight.load(), static_cast<int>(limit));
+    EXPECT_GT(run.mostInFlight.load(), threads) << "more rows in flight than workers";
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, GivingWayThreads, ::testing::Values(2, 4));
+
+TEST(RowWorkers, TheOldestRowPutBackThatIsReadyGoesOnFirst) {
+    // One worker, three rows in flight, each row in two slices: row 0 gives way and is ready once
+    // row 1 has begun, which gives way too. Rows 0 and 1 then go on, oldest first, before row 2
+    // begins, though there is room for it.
+    std::vector<std::pair<int, int>> order;  // row, slice
+    std::vector<int> slices(4, 0);
+    RowWorkers workers;
+    workers.StartGivingWay(RowsFrom(0, 4, 1), 1, 3, [&](std::size_t i, int) {
+        const int slice = slices[i]++;
+        order.emplace_back(static_cast<int>(i), slice);
+        return slice == 1;
+    }, [&](std::size_t i) { return i != 0 || slices[1] > 0; });
+    workers.Join();
+    const std::vector<std::pair<int, int>> expected{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}};
+    EXPECT_EQ(order, expected);
+}
+
+TEST(RowWorkers, AStopLeavesTheRowsPutBackAndEndsTheWorkers) {
+    std::atomic<int> slices{0}, afterStop{0};
+    std::atomic<bool> stopped{false};
+    RowWorkers workers;
+    // Every row gives way at once and is never ready: the workers sleep until the stop.
+    workers.StartGivingWay(RowsFrom(0, 100, 1), 3, 8, [&](std::size_t, int) {
+        if (stopped) ++afterStop;
+        ++slices;
+        return false;
+    }, [](std::size_t) { return false; });
+    while (slices.load() < 8) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(slices.load(), 8) << "only the rows in flight begin";
+    stopped = true;
+    workers.Stop();
+    workers.Join();
+    EXPECT_EQ(afterStop.load(), 0);
+    EXPECT_FALSE(workers.Finished(0));
+}
+
 TEST(RenderThreadCount, TheEnvironmentSetsItWhenItHoldsACountOfAtLeastOne) {
     const int hardware = std::thread::hardware_concurrency() == 0 ? 1 : static_cast<int>(std::thread::hardware_concurrency());
     struct Case {
