@@ -61,6 +61,7 @@ bool SmoothFacetHit(std::int32_t f, int n) {
 // ended left of it, and the positions of the facets that span the column reached, in list order.
 struct RowByColumn {
     std::vector<std::int32_t> list, byFirst, endingAt, spanning, batch, merged;
+    std::vector<CameraSlopeBox> boxes;  // by list position
     std::size_t nextFirst = 0, ended = 0;
     int lastLow = 0, nextEnd = 0;
     int reached = std::numeric_limits<int>::min();
@@ -72,6 +73,9 @@ thread_local RowByColumn Row;
 void IndexRowByColumn() {
     RowFacetListNew = false;
     Row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
+    Row.boxes.resize(Row.list.size());
+    for (std::size_t i = 0; i < Row.list.size(); ++i)
+        Row.boxes[i] = PrimaryFacetBoxesOff ? CameraSlopeBox{} : CameraSlopeBoxOf(Row.list[i]);
     Row.spanning.clear();
     Row.nextFirst = Row.ended = 0;
     Row.reached = std::numeric_limits<int>::min();
@@ -123,11 +127,13 @@ void ReachColumn(int x) {
 // works it out), and only a facet the ray meets in front of the hit so far goes through the facet
 // tests. Those leave in the ray state (the facet cursor, the plane, the crossing) what the last
 // facet tried left, so the last ones passed over are put through the plane crossing at the end,
-// which leaves the state as trying each facet in turn does.
+// which leaves the state as trying each facet in turn does. A facet whose directions from the
+// camera (CameraSlopeBoxOf) miss the ray's is passed over as one met behind the hit is.
 void PrimaryRowFacets(int x) {
     if (RowFacetListNew) IndexRowByColumn();
     if (x > Row.reached) ReachColumn(x);
     const double dx = RayDirX, dy = RayDirY, dz = RayDirZ;
+    const double slopeX = dx / dz, slopeY = dy / dz;
     std::int32_t lastTried = 0, lastCrossed = 0;  // the last facet tried, and met in its plane
     bool triedPassed = false, crossedPassed = false;
     for (const std::int32_t i : Row.spanning) {
@@ -139,7 +145,7 @@ void PrimaryRowFacets(int x) {
         if (den == 0) continue;
         const double t = (FacetPlaneD[f] - (0 * nx + 0 * ny + 0 * nz)) / den;
         lastCrossed = f, crossedPassed = true;
-        if (!(t > 0 && t < HitDistance)) continue;
+        if (!(t > 0 && t < HitDistance) || !Row.boxes[static_cast<std::size_t>(i)].Holds(slopeX, slopeY)) continue;
         triedPassed = crossedPassed = false;
         CurrentFacet = f;
         FacetPlaneCrossing(f, 0, 0, 0);
