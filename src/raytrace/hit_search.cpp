@@ -154,6 +154,7 @@ void PrimaryRowFacets(int x) {
     if (x > Row.reached) ReachColumn(x);
     const double dx = RayDirX, dy = RayDirY, dz = RayDirZ;
     const double slopeX = dx / dz, slopeY = dy / dz;
+    const bool boxes = dz > 0;  // the boxes hold directions ahead of the camera
     std::int32_t lastTried = 0, lastTested = 0;  // the last facet spanning x, and the last tested
     std::size_t testedAt = 0;                    // the place after the last tested in Row.spanning
     for (std::size_t k = 0; k < Row.spanning.size(); ++k) {
@@ -161,7 +162,7 @@ void PrimaryRowFacets(int x) {
         const std::int32_t f = Row.list[i];
         if (ScratchIntA[f] > x) continue;  // a ray left of the column reached
         lastTried = f;
-        if (!Row.boxes[i].Holds(slopeX, slopeY)) continue;
+        if (boxes && !Row.boxes[i].Holds(slopeX, slopeY)) continue;
         const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
         const double den = dx * nx + dy * ny + dz * nz;
         if (den == 0) continue;
