@@ -154,7 +154,7 @@ protected:
         for (int n = 1; n <= ObjectCount; ++n)
             if (ObjectKind[n] == KindMesh && ObjectFacetCount[n] >= 40) BuildFacetCellMasks(n);
         std::vector<std::uint8_t> pictures[2];
-        std::vector<float> depths[2];
+        std::vector<std::int32_t> depths[2];
         for (const bool off : {true, false}) {
             PrimaryFacetBoxesOff = off;
             ShadowCacheObject.Fill(0), ShadowCacheFacet.Fill(0);
@@ -162,7 +162,7 @@ protected:
             Render();
             pictures[off] = ImageBuffer;
             for (int y = 0; y < Height; ++y)
-                for (int x = 0; x < Width; ++x) depths[off].push_back(static_cast<float>(DepthBuffer(x, y)));
+                for (int x = 0; x < Width; ++x) depths[off].push_back(DepthBuffer(x, y));
         }
         int differ = 0;
         for (std::size_t i = 0; i < pictures[0].size(); ++i)
