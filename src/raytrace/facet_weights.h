@@ -13,6 +13,7 @@
 // axis) for secondary and shadow rays, always x, y, z for camera rays, the last one whatever its
 // size. The facet holds H when -1e-7 <= u <= 1.0000001 and
 // -1e-7 <= v <= 1.0000001 - u; v is formed only when u is in range.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -65,4 +66,63 @@ inline FacetWeights PointOnFacet(std::int32_t f, double hx, double hy, double hz
     w.v = (h[k] - w.u * g[k]) / e[k];
     w.inside = w.v >= -1e-7 && w.v <= 1.0000001 - w.u;
     return w;
+}
+
+// The directions from the camera (at the origin) that may meet facet f on it, as PointOnFacet
+// for camera rays decides: the ranges of x / z and y / z over its corners, widened for the
+// tolerance of the weights and for rounding. A ray along d with d_x / d_z or d_y / d_z outside
+// them never finds a point on the facet. A facet with a corner not ahead of the camera, or one
+// whose weights are badly conditioned (a tiny normal component along the axis PointOnFacet
+// solves on, a corner B coordinate that is tiny against edge AB, edges of very unequal length),
+// takes every direction.
+struct CameraSlopeBox {
+    double xLo = -INFINITY, xHi = INFINITY, yLo = -INFINITY, yHi = INFINITY;
+
+    bool Holds(double sx, double sy) const { return sx >= xLo && sx <= xHi && sy >= yLo && sy <= yHi; }
+};
+
+namespace facet_weights_detail {
+
+inline double Sum(const double (&v)[3]) { return std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]); }
+
+// Whether PointOnFacet's weights of a camera ray's point on the facet with edges e (AB), g (AC)
+// and normal n come out near the exact ones, so that a point it takes lies near the triangle.
+inline bool WeightsConditioned(const double (&e)[3], const double (&g)[3], double nx, double ny, double nz) {
+    const double se = Sum(e), sg = Sum(g);
+    if (!(se > 0 && sg > 0) || se < 1e-6 * sg || sg < 1e-6 * se) return false;
+    const double axis = std::fabs(nz) > 1e-5 ? nz : std::fabs(nx) > 1e-5 ? nx : ny;
+    if (!(std::fabs(axis) >= 1e-3 * se * sg)) return false;
+    const double ek = std::fabs(e[0]) > 1e-5 ? e[0] : std::fabs(e[1]) > 1e-5 ? e[1] : e[2];
+    return std::fabs(ek) >= 1e-3 * se;
+}
+
+}  // namespace facet_weights_detail
+
+inline CameraSlopeBox CameraSlopeBoxOf(std::int32_t f) {
+    const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
+    const double x[3] = {PointX[a], PointX[b], PointX[c]};
+    const double y[3] = {PointY[a], PointY[b], PointY[c]};
+    const double z[3] = {PointZ[a], PointZ[b], PointZ[c]};
+    const double zLo = std::min(z[0], std::min(z[1], z[2])), zHi = std::max(z[0], std::max(z[1], z[2]));
+    if (!(zLo > 0 && zHi < INFINITY)) return {};
+    const double e[3] = {x[1] - x[0], y[1] - y[0], z[1] - z[0]};
+    const double g[3] = {x[2] - x[0], y[2] - y[0], z[2] - z[0]};
+    // A coordinate that is not a number leaves e or g without a size: every direction.
+    if (!facet_weights_detail::WeightsConditioned(e, g, FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f])) return {};
+    double sx[3], sy[3];
+    for (int k = 0; k < 3; ++k) {
+        const double r = 1 / z[k];
+        sx[k] = x[k] * r, sy[k] = y[k] * r;
+    }
+    CameraSlopeBox box{std::min(sx[0], std::min(sx[1], sx[2])), std::max(sx[0], std::max(sx[1], sx[2])),
+                       std::min(sy[0], std::min(sy[1], sy[2])), std::max(sy[0], std::max(sy[1], sy[2]))};
+    // Weights within 1e-4 of the triangle's move a point's direction by at most that share of
+    // the corners' spread (scaled by the depths' ratio); rounding by far less than 1e-12.
+    const double spread = (box.xHi - box.xLo) + (box.yHi - box.yLo);
+    const double size = 1 + std::max(std::fabs(box.xLo), std::fabs(box.xHi)) +
+                        std::max(std::fabs(box.yLo), std::fabs(box.yHi));
+    const double margin = 1e-4 * (zHi / zLo) * spread + 1e-12 * size;
+    if (!(margin < INFINITY)) return {};
+    box.xLo -= margin, box.xHi += margin, box.yLo -= margin, box.yHi += margin;
+    return box;
 }

@@ -61,6 +61,7 @@ bool SmoothFacetHit(std::int32_t f, int n) {
 // ended left of it, and the positions of the facets that span the column reached, in list order.
 struct RowByColumn {
     std::vector<std::int32_t> list, byFirst, endingAt, spanning, batch, merged;
+    std::vector<CameraSlopeBox> boxes;  // by list position
     std::size_t nextFirst = 0, ended = 0;
     int lastLow = 0, nextEnd = 0;
     int reached = std::numeric_limits<int>::min();
@@ -72,6 +73,9 @@ thread_local RowByColumn Row;
 void IndexRowByColumn() {
     RowFacetListNew = false;
     Row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
+    Row.boxes.resize(Row.list.size());
+    for (std::size_t i = 0; i < Row.list.size(); ++i)
+        Row.boxes[i] = PrimaryFacetBoxesOff ? CameraSlopeBox{} : CameraSlopeBoxOf(Row.list[i]);
     Row.spanning.clear();
     Row.nextFirst = Row.ended = 0;
     Row.reached = std::numeric_limits<int>::min();
@@ -118,29 +122,53 @@ void ReachColumn(int x) {
         Row.ended += static_cast<std::size_t>(Row.endingAt[static_cast<std::size_t>(Row.nextEnd - Row.lastLow)]);
 }
 
-// The camera ray against the row's facets that span column x. Most of them lie behind the
-// nearest hit: the distance to a facet's plane is worked out here first (as FacetPlaneCrossing
+// The ray state as trying each facet after the last tested one in turn leaves it: the plane
+// crossing of the last facet whose plane the ray meets (the one tested when none follows it),
+// then the plane of the last facet spanning x when that one runs parallel to the ray, and the
+// facet cursor on it.
+void SettlePassedOver(int x, std::int32_t lastTried, std::int32_t lastTested, std::size_t testedAt) {
+    const double dx = RayDirX, dy = RayDirY, dz = RayDirZ;
+    std::int32_t lastCrossed = lastTested;
+    bool crossedPassed = false;
+    for (std::size_t k = Row.spanning.size(); k > testedAt && !crossedPassed; --k) {
+        const std::int32_t f = Row.list[static_cast<std::size_t>(Row.spanning[k - 1])];
+        if (ScratchIntA[f] > x) continue;
+        if (dx * FacetNormalX[f] + dy * FacetNormalY[f] + dz * FacetNormalZ[f] == 0) continue;
+        lastCrossed = f, crossedPassed = true;
+    }
+    const bool triedPassed = lastTried != lastTested;
+    if (crossedPassed) FacetPlaneCrossing(lastCrossed, 0, 0, 0);
+    if (triedPassed && lastTried != lastCrossed) FacetPlaneCrossing(lastTried, 0, 0, 0);
+    if (lastTried != 0) CurrentFacet = lastTried;
+}
+
+// The camera ray against the row's facets that span column x. A facet whose directions from the
+// camera (CameraSlopeBoxOf) miss the ray's is passed over unread; most of the others lie behind
+// the nearest hit: the distance to a facet's plane is worked out first (as FacetPlaneCrossing
 // works it out), and only a facet the ray meets in front of the hit so far goes through the facet
 // tests. Those leave in the ray state (the facet cursor, the plane, the crossing) what the last
-// facet tried left, so the last ones passed over are put through the plane crossing at the end,
-// which leaves the state as trying each facet in turn does.
+// facet tried left, so the facets passed over after the last one tested are settled at the end
+// (SettlePassedOver), which leaves the state as trying each facet in turn does.
 void PrimaryRowFacets(int x) {
     if (RowFacetListNew) IndexRowByColumn();
     if (x > Row.reached) ReachColumn(x);
     const double dx = RayDirX, dy = RayDirY, dz = RayDirZ;
-    std::int32_t lastTried = 0, lastCrossed = 0;  // the last facet tried, and met in its plane
-    bool triedPassed = false, crossedPassed = false;
-    for (const std::int32_t i : Row.spanning) {
-        const std::int32_t f = Row.list[static_cast<std::size_t>(i)];
+    const double slopeX = dx / dz, slopeY = dy / dz;
+    const bool boxes = dz > 0;  // the boxes hold directions ahead of the camera
+    std::int32_t lastTried = 0, lastTested = 0;  // the last facet spanning x, and the last tested
+    std::size_t testedAt = 0;                    // the place after the last tested in Row.spanning
+    for (std::size_t k = 0; k < Row.spanning.size(); ++k) {
+        const auto i = static_cast<std::size_t>(Row.spanning[k]);
+        const std::int32_t f = Row.list[i];
         if (ScratchIntA[f] > x) continue;  // a ray left of the column reached
+        lastTried = f;
+        if (boxes && !Row.boxes[i].Holds(slopeX, slopeY)) continue;
         const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
         const double den = dx * nx + dy * ny + dz * nz;
-        lastTried = f, triedPassed = true;
         if (den == 0) continue;
         const double t = (FacetPlaneD[f] - (0 * nx + 0 * ny + 0 * nz)) / den;
-        lastCrossed = f, crossedPassed = true;
         if (!(t > 0 && t < HitDistance)) continue;
-        triedPassed = crossedPassed = false;
+        lastTested = f, testedAt = k + 1;
         CurrentFacet = f;
         FacetPlaneCrossing(f, 0, 0, 0);
         if (!FacetWeightsInside(f, false)) continue;
@@ -155,9 +183,7 @@ void PrimaryRowFacets(int x) {
         HitNormalX = SurfaceNormalX, HitNormalY = SurfaceNormalY, HitNormalZ = SurfaceNormalZ;
         HitFacing = d;  // positive exactly when the facet faces away from the camera
     }
-    if (crossedPassed) FacetPlaneCrossing(lastCrossed, 0, 0, 0);
-    if (triedPassed && lastTried != lastCrossed) FacetPlaneCrossing(lastTried, 0, 0, 0);
-    if (lastTried != 0) CurrentFacet = lastTried;
+    SettlePassedOver(x, lastTried, lastTested, testedAt);
     RowFacetCount = static_cast<std::int32_t>(Row.list.size() - Row.ended);
 }
 

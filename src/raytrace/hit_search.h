@@ -34,6 +34,10 @@ inline thread_local std::uint64_t RaySectorMask = 0;
 
 // Camera ray through (RayScreenX, RayScreenY): sets RayDirX.. and the nearest hit.
 void FindPrimaryHit();
+// Set, camera rays put every listed facet that spans their column and whose plane they meet in
+// front of the hit so far through the facet tests, without first passing over those whose
+// corners' directions from the camera lie clear of the ray's (the same hits, found slower).
+inline bool PrimaryFacetBoxesOff = false;
 // Ray from CurrentPointX.. along RayDirX..; HitObject names the object it leaves (0 none).
 void FindNearestHit();
 // Facet CurrentFacet of object n against the secondary ray; records a nearer hit, or counts

@@ -4,11 +4,16 @@
 // two-sided and transparent panes casting shadows, and rays running exactly along a shared edge
 // of two facets and exactly in the plane of a facet (the picture's middle column looks along the
 // plane x = 0, and so do its reflections in a mirror floor and its shadow rays to a light in
-// that plane).
+// that plane). Camera rays pass over the facets whose corners' directions lie clear of theirs;
+// scenes of tiny, needle-thin, degenerate and near-camera facets render the same with that
+// test and without it, and the test itself is checked against points on and just off facets.
+#include <random>
 #include <set>
 
 #include "model/builtin_tables.h"
 #include "ray_scene_fixture.h"
+#include "raytrace/facet_weights.h"
+#include "raytrace/hit_search.h"
 #include "raytrace/ray_counters.h"
 #include "raytrace/ray_hierarchy.h"
 
@@ -32,6 +37,7 @@ protected:
     }
     void TearDown() override {
         RayHierarchyOff = false;
+        PrimaryFacetBoxesOff = false;
         ReleaseRayHierarchies();
     }
 
@@ -141,6 +147,63 @@ protected:
         EXPECT_EQ(differ, 0) << scene;
         EXPECT_GT(colours.size(), 50u) << scene << ": the picture shows the scene";
     }
+
+    // The scene rendered with the camera rays' facet boxes and without them: the same picture
+    // and depths, and one that shows something (at least `colourCount` colours).
+    void ExpectSamePictureWithoutBoxes(const char* scene, std::size_t colourCount = 50) {
+        for (int n = 1; n <= ObjectCount; ++n)
+            if (ObjectKind[n] == KindMesh && ObjectFacetCount[n] >= 40) BuildFacetCellMasks(n);
+        std::vector<std::uint8_t> pictures[2];
+        std::vector<std::int32_t> depths[2];
+        for (const bool off : {true, false}) {
+            PrimaryFacetBoxesOff = off;
+            ShadowCacheObject.Fill(0), ShadowCacheFacet.Fill(0);
+            ImageBuffer.assign(ImageBuffer.size(), 0);
+            Render();
+            pictures[off] = ImageBuffer;
+            for (int y = 0; y < Height; ++y)
+                for (int x = 0; x < Width; ++x) depths[off].push_back(DepthBuffer(x, y));
+        }
+        int differ = 0;
+        for (std::size_t i = 0; i < pictures[0].size(); ++i)
+            if (pictures[0][i] != pictures[1][i] && ++differ <= 5)
+                ADD_FAILURE() << scene << ": pixel " << (i / 3) % Width << ", " << (i / 3) / Width << " channel "
+                              << i % 3 << " is " << int(pictures[0][i]) << " with the boxes, " << int(pictures[1][i])
+                              << " without";
+        EXPECT_EQ(differ, 0) << scene;
+        EXPECT_TRUE(depths[0] == depths[1]) << scene << ": the depths differ";
+        std::set<int> colours;
+        for (std::size_t i = 0; i + 2 < pictures[0].size(); i += 3)
+            colours.insert(pictures[0][i] << 16 | pictures[0][i + 1] << 8 | pictures[0][i + 2]);
+        EXPECT_GT(colours.size(), colourCount) << scene << ": the picture shows the scene";
+    }
+
+    // `count` seeded facets in the box lo..hi: each a corner with two edges drawn from `edges`
+    // (scaled by `size`), so that the mix holds needles, slivers, repeated corners and facets
+    // seen edge on.
+    static int Scattered(std::mt19937& random, int count, V lo, V hi, double size) {
+        std::uniform_real_distribution<double> unit(0, 1), side(-1, 1);
+        Points pts;
+        Facets fs;
+        for (int k = 0; k < count; ++k) {
+            V a;
+            for (int c = 0; c < 3; ++c) a[c] = lo[c] + unit(random) * (hi[c] - lo[c]);
+            V e{side(random), side(random), side(random)}, g{side(random), side(random), side(random)};
+            switch (k % 6) {
+                case 1: g = {e[0] * 1.0000001, e[1], e[2] + 1e-9}; break;  // a sliver
+                case 2: e = {e[0] * 1e-7, e[1] * 1e-7, e[2] * 1e-7}; break;  // a needle
+                case 3: g = e; break;                                       // no area
+                case 4: e[2] = a[2] * e[0] / (a[0] + 1e-3), g = {0, 0, 0.01}; break;  // near edge on
+                default: break;
+            }
+            const int base = static_cast<int>(pts.size()) + 1;
+            pts.push_back(a);
+            pts.push_back({a[0] + size * e[0], a[1] + size * e[1], a[2] + size * e[2]});
+            pts.push_back({a[0] + size * g[0], a[1] + size * g[1], a[2] + size * g[2]});
+            fs.push_back({base, base + 1, base + 2});
+        }
+        return PlacedMesh(pts, fs);
+    }
 };
 
 TEST_F(HierarchyPictureTest, GlassAndMirrorBallsWithShadows) {
@@ -203,6 +266,102 @@ TEST_F(HierarchyPictureTest, RaysAlongASharedEdgeAndInAFacetsPlane) {
     Colour(ball, 0.8, 0.3, 0.6);
     PointLightAt({0, 35, 40});
     ExpectSamePictureBothWays("rays along a shared edge and in a facet's plane");
+}
+
+TEST_F(HierarchyPictureTest, CameraRaysFindTheSameFacetsWithTheirBoxes) {
+    const int floor = PlaneAt(-10);
+    Colour(floor, 0.6, 0.6, 0.5);
+    Mirror(floor, 0.4);
+    // Facets far below a pixel, a coarse ball, a wall of small squares and a grid running from
+    // behind the camera to far ahead, with corners behind it and very unequal depths.
+    const int fine = Ball({-8, -2, 60}, 6, 60, 80);
+    Colour(fine, 0.9, 0.5, 0.2);
+    const int coarse = Ball({9, -5, 50}, 4, 6, 7);
+    Colour(coarse, 0.3, 0.7, 0.9);
+    const int wall = Grid({-30, -10, 90}, {0, 40, 0}, {60, 0, 0}, 40, 40);
+    Colour(wall, 0.5, 0.5, 0.9);
+    const int near = Grid({-3, -2, -1}, {6, 0, 0}, {0, -0.5, 30}, 6, 30);
+    ObjectTwoSided[near] = true;
+    Colour(near, 0.8, 0.8, 0.3);
+    PointLightAt({-20, 30, 20});
+    ExpectSamePictureWithoutBoxes("tiny, coarse and near facets");
+}
+
+TEST_F(HierarchyPictureTest, CameraRaysFindTheSameScatteredFacetsWithTheirBoxes) {
+    std::mt19937 random(20261217);
+    const struct {
+        const char* name;
+        int count;
+        V lo, hi;
+        double size;
+        bool twoSided;
+    } cases[] = {
+        {"small facets", 3000, {-15, -10, 40}, {15, 10, 70}, 0.8, false},
+        {"large facets near the camera", 200, {-4, -3, 0.5}, {4, 3, 6}, 3, true},
+        {"facets of a pixel or less, two-sided", 6000, {-12, -9, 60}, {12, 9, 80}, 0.3, true},
+    };
+    for (const auto& c : cases) {
+        ObjectCount = 0;
+        const int n = Scattered(random, c.count, c.lo, c.hi, c.size);
+        ObjectTwoSided[n] = c.twoSided;
+        Colour(n, 0.7, 0.4, 0.8);
+        PointLightAt({-10, 20, 10});
+        ExpectSamePictureWithoutBoxes(c.name, 20);
+    }
+}
+
+// The box of a facet holds the direction of every point PointOnFacet takes for a camera ray,
+// down to its tolerance at the corners and edges, and misses points well off the facet.
+TEST_F(HierarchyPictureTest, AFacetsBoxHoldsTheDirectionsOfItsPoints) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0, 1), side(-1, 1);
+    int tight = 0;
+    for (int k = 0; k < 400; ++k) {
+        const V a{side(random) * 20, side(random) * 15, 20 + unit(random) * 80};
+        const double size = k % 2 ? 0.01 : 5;
+        const V b{a[0] + size * side(random), a[1] + size * side(random), a[2] + size * side(random)};
+        const V c{a[0] + size * side(random), a[1] + size * side(random), a[2] + size * side(random)};
+        ObjectCount = 0;
+        const int n = test_scene::AddObject({a, b, c}, {{1, 2, 3}}, KindMesh);
+        const std::int32_t f = ObjectFirstFacet[n];
+        const double nx = (b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]);
+        const double ny = (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]);
+        const double nz = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+        FacetNormalX[f] = nx, FacetNormalY[f] = ny, FacetNormalZ[f] = nz;
+        const CameraSlopeBox box = CameraSlopeBoxOf(f);
+        // Weights (v of B, u of C) on the facet, at its corners and edges and just beyond them.
+        const double lo = -1e-7, hi = 1.0000001;
+        const double weights[][2] = {{0, 0}, {1, 0}, {0, 1}, {lo, lo}, {hi - lo, lo}, {lo, hi - lo},
+                                     {0.5, 0.5}, {unit(random), 0}, {0.3, 0.3}};
+        for (const auto& w : weights) {
+            V p;
+            for (int i = 0; i < 3; ++i) p[i] = a[i] + w[0] * (b[i] - a[i]) + w[1] * (c[i] - a[i]);
+            EXPECT_TRUE(box.Holds(p[0] / p[2], p[1] / p[2])) << "facet " << k << " weights " << w[0] << ", " << w[1];
+        }
+        // Well off the facet, beyond its far side.
+        V q;
+        for (int i = 0; i < 3; ++i) q[i] = a[i] + 1.5 * (b[i] - a[i]) + 1.5 * (c[i] - a[i]);
+        tight += box.Holds(q[0] / q[2], q[1] / q[2]) ? 0 : 1;
+    }
+    EXPECT_GT(tight, 300) << "the boxes pass over points well off their facets";
+    // A corner behind the camera, a corner not a number, a facet without area: every direction.
+    const struct {
+        const char* name;
+        V a, b, c;
+    } open[] = {
+        {"corner behind", {0, 0, -1}, {1, 0, 10}, {0, 1, 10}},
+        {"corner at the camera's plane", {0, 0, 0}, {1, 0, 10}, {0, 1, 10}},
+        {"not a number", {0, 0, 10}, {std::nan(""), 0, 10}, {0, 1, 10}},
+        {"no area", {0, 0, 10}, {1, 1, 10}, {2, 2, 10}},
+    };
+    for (const auto& o : open) {
+        ObjectCount = 0;
+        const int n = test_scene::AddObject({o.a, o.b, o.c}, {{1, 2, 3}}, KindMesh);
+        const std::int32_t f = ObjectFirstFacet[n];
+        FacetNormalX[f] = FacetNormalY[f] = 0, FacetNormalZ[f] = 1;
+        if (std::string(o.name) == "no area") FacetNormalZ[f] = 0;
+        EXPECT_TRUE(CameraSlopeBoxOf(f).Holds(1e6, -1e6)) << o.name;
+    }
 }
 
 }  // namespace

@@ -348,27 +348,35 @@ TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
     SupersamplingActive = 0;
     RowColumnCoverage.assign(Width, 1);
     ScratchIntA.assign(ScratchIntA.size(), 0), ScratchIntB.assign(ScratchIntB.size(), Width - 1);
-    int hits = 0, parallel = 0;
-    for (int y = 10; y < Height; y += 25) {
-        RowFacetIndex.assign(1, 0);
-        RowFacetIndex.insert(RowFacetIndex.end(), list.begin(), list.end());
-        RowFacetCount = static_cast<std::int32_t>(list.size());
-        RowFacetListNew = true;
-        for (int x = 0; x < Width; ++x) {
-            RayScreenX = x, RayScreenY = y;
-            StartPrimaryState();
-            FindPrimaryHit();
-            const PrimaryState got = TakePrimaryState();
-            StartPrimaryState();
-            EveryListedFacet(list);
-            const PrimaryState want = TakePrimaryState();
-            EXPECT_EQ(got, want) << "column " << x << ", row " << y;
-            hits += want.found;
-            parallel += RayDirX == 0;
+    // Passing over the facets whose boxes miss the ray changes only the corner weights the last
+    // facet tested leaves (BaryW, ScratchRealB): they are read right after the test that forms
+    // them, by a hit's smoothing, whose normal is compared.
+    for (const bool boxesOff : {true, false}) {
+        PrimaryFacetBoxesOff = boxesOff;
+        int hits = 0, parallel = 0;
+        for (int y = 10; y < Height; y += 25) {
+            RowFacetIndex.assign(1, 0);
+            RowFacetIndex.insert(RowFacetIndex.end(), list.begin(), list.end());
+            RowFacetCount = static_cast<std::int32_t>(list.size());
+            RowFacetListNew = true;
+            for (int x = 0; x < Width; ++x) {
+                RayScreenX = x, RayScreenY = y;
+                StartPrimaryState();
+                FindPrimaryHit();
+                PrimaryState got = TakePrimaryState();
+                StartPrimaryState();
+                EveryListedFacet(list);
+                PrimaryState want = TakePrimaryState();
+                if (!boxesOff) got.w = want.w = got.v = want.v = 0;
+                EXPECT_EQ(got, want) << "column " << x << ", row " << y << (boxesOff ? "" : " with the boxes");
+                hits += want.found;
+                parallel += RayDirX == 0;
+            }
         }
+        EXPECT_GT(hits, 200) << "the soup fills much of the picture";
+        EXPECT_GT(parallel, 0) << "some rays run parallel to the facets in x = 0";
     }
-    EXPECT_GT(hits, 200) << "the soup fills much of the picture";
-    EXPECT_GT(parallel, 0) << "some rays run parallel to the facets in x = 0";
+    PrimaryFacetBoxesOff = false;
 }
 
 }  // namespace
