@@ -358,6 +358,17 @@ void InterpolateFacetNormal() {
     SurfaceNormalX = x, SurfaceNormalY = y, SurfaceNormalZ = z;
 }
 
+struct RowFacetColumns {
+    RowByColumn row;
+};
+
+void RowFacetColumnsDeleter::operator()(RowFacetColumns* index) const { delete index; }
+
+void SwapRowFacetColumns(RowFacetColumnsPointer& kept) {
+    if (!kept) kept.reset(new RowFacetColumns);
+    std::swap(Row, kept->row);
+}
+
 void FindPrimaryHit() {
     NearestHitMode = 1;
     const int x = static_cast<int>(std::floor(RayScreenX));

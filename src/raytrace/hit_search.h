@@ -5,6 +5,7 @@
 // RayDepth hit, and narrows each mesh by its bounding sphere, its box and, from 40 facets, its
 // 64 sector lists. Everything works on the shared ray state in camera space; nothing allocates.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/table.h"
@@ -34,6 +35,16 @@ inline thread_local std::uint64_t RaySectorMask = 0;
 
 // Camera ray through (RayScreenX, RayScreenY): sets RayDirX.. and the nearest hit.
 void FindPrimaryHit();
+// The index of the current row's facets by column that camera rays keep on each thread (made
+// from RowFacetIndex when RowFacetListNew is set). A row that gives way to another row on its
+// thread takes its index with it.
+struct RowFacetColumns;
+struct RowFacetColumnsDeleter {
+    void operator()(RowFacetColumns* index) const;
+};
+using RowFacetColumnsPointer = std::unique_ptr<RowFacetColumns, RowFacetColumnsDeleter>;
+// Swaps the thread's index with the one `kept` holds (an empty one made first when it holds none).
+void SwapRowFacetColumns(RowFacetColumnsPointer& kept);
 // Set, camera rays put every listed facet that spans their column and whose plane they meet in
 // front of the hit so far through the facet tests, without first passing over those whose
 // corners' directions from the camera lie clear of the ray's (the same hits, found slower).

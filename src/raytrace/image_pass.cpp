@@ -698,13 +698,6 @@ bool TraceRowGivingWay(int r, std::int32_t rowsTraced, RowPutBack& row, const Ra
         BuildRowFacetList(r);
     } else {
         SwapRowThreadState(*row.state);
-        // The hit search's index of the row's facets by column is the thread's: it is made again
-        // from the row's whole list (the count the search left is that of the facets not ended
-        // yet; none left, the search never looks again).
-        if (RowFacetCount > 0) {
-            RowFacetCount = static_cast<std::int32_t>(RowFacetIndex.size()) - 1;
-            RowFacetListNew = true;
-        }
     }
     if (TracePixelsOfRow(1, &row.way)) {
         if (!spare) spare = std::move(row.state);

@@ -140,12 +140,13 @@ struct RowThreadState {
     std::vector<std::uint8_t> coverage;
     std::int32_t rowsTraced = 0;
     RowRandomPlace random;
+    RowFacetColumnsPointer facetColumns;  // made at the first swap
 };
 
 void RowThreadStateDeleter::operator()(RowThreadState* state) const { delete state; }
 
 RowThreadStatePointer NewRowThreadState(const RayThreadState& initial) {
-    RowThreadStatePointer state(new RowThreadState{initial, MeshSectorRayMask, ShadowCacheLights(), {}, {}, RowColumnCoverage, 0, {}});
+    RowThreadStatePointer state(new RowThreadState{initial, MeshSectorRayMask, ShadowCacheLights(), {}, {}, RowColumnCoverage, 0, {}, {}});
     const std::size_t entries = state->lights.size() * static_cast<std::size_t>(std::max(ShadowCacheColumns(), 0));
     state->shadowObjects.assign(entries, 0), state->shadowFacets.assign(entries, 0);
     return state;
@@ -165,6 +166,7 @@ void SwapRowThreadState(RowThreadState& state) {
     SwapValue(state.coverage, *RowCoverage);
     SwapValue(state.rowsTraced, RowsTraced);
     SwapRowRandom(state.random);
+    SwapRowFacetColumns(state.facetColumns);
 }
 
 RayCounts& RayCounts::operator+=(const RayCounts& o) {

@@ -20,7 +20,8 @@ void GiveRayThreadState(const RayThreadState& state);
 
 // A row's own values while its thread traces other rows: those above, the caches kept in object
 // columns (the shadow blockers, the sectors' ray masks, the row's column coverage), the count of
-// rows traced and the row's stream of luminous points.
+// rows traced, the row's stream of luminous points and the camera rays' index of its facets by
+// column.
 struct RowThreadState;
 struct RowThreadStateDeleter {
     void operator()(RowThreadState* state) const;
