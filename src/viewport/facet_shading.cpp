@@ -86,30 +86,14 @@ void AddLuminousObject(int n, LightSum& sum) {
     sum.r /= samples, sum.g /= samples, sum.b /= samples;
 }
 
+// A point or spot light read from the light tables; a light of no known kind gives nothing.
 void AddLight(int n, LightSum& sum) {
+    const int kind = LightKind[n];
+    if (kind != 2 && kind != 3) return;
     const LightRecord& light = LightRecordTable[n];
-    switch (LightKind[n]) {
-        case 0:
-            sum.r = light.ColorR * SurfaceColorR;
-            sum.g = light.ColorG * SurfaceColorG;
-            sum.b = light.ColorB * SurfaceColorB;
-            break;
-        case 1: {
-            const double lx = -LightDirectionCamera(n, 0), ly = -LightDirectionCamera(n, 1),
-                         lz = -LightDirectionCamera(n, 2);
-            const double c = SurfaceNormalX * lx + SurfaceNormalY * ly + SurfaceNormalZ * lz;
-            if (c > 0) AddLightContribution(sum, light.ColorR, light.ColorG, light.ColorB, lx, ly, lz, c);
-            break;
-        }
-        case 2:
-        case 3: {
-            const bool spot = LightKind[n] == 3;
-            AddPositionedLight(sum, light.ColorR, light.ColorG, light.ColorB, LightPosition(n, 0), LightPosition(n, 1),
-                               LightPosition(n, 2), light.MaxDistance, spot ? 0.2 : 0.7, spot ? n : 0);
-            break;
-        }
-        default: break;
-    }
+    const bool spot = kind == 3;
+    AddPositionedLight(sum, light.ColorR, light.ColorG, light.ColorB, LightPosition(n, 0), LightPosition(n, 1),
+                       LightPosition(n, 2), light.MaxDistance, spot ? 0.2 : 0.7, spot ? n : 0);
 }
 
 // Adds the share of a light of colour (lr, lg, lb), reaching the point from the unit direction
@@ -150,30 +134,7 @@ void SeedLuminousSamples(std::uint32_t seed) { LuminousSampleSource.seed(seed); 
 
 bool ViewHighlightOn(int object) { return ObjectShineOn != 0 && SurfaceRecordTable[object].Reflection > 0; }
 
-void ShadeFacetForView() {
-    const SurfaceRecord& surface = SurfaceRecordTable[HitObject];
-    CurrentSurface.highlight = ViewHighlightOn(HitObject);
-    CurrentSurface.strength = surface.Reflection;
-    CurrentSurface.exponent = 26 - 25.0 * surface.Shininess;
-    double sumR = 0, sumG = 0, sumB = 0;
-    const double length = std::sqrt(SurfaceNormalX * SurfaceNormalX + SurfaceNormalY * SurfaceNormalY +
-                                    SurfaceNormalZ * SurfaceNormalZ);
-    if (length > 0) {
-        SurfaceNormalX /= length, SurfaceNormalY /= length, SurfaceNormalZ /= length;
-        const int lights = LightCount + LuminousObjectCount;
-        for (int k = 1; k <= lights; ++k) {
-            const bool luminous = k > LightCount;
-            const int n = luminous ? LuminousObjectList[k - LightCount] : LightList[k];
-            if (!luminous && LightOn[n] == 0) continue;
-            CurrentLight = static_cast<std::int16_t>(n);
-            LightSum one;
-            luminous ? AddLuminousObject(n, one) : AddLight(n, one);
-            sumR += one.r, sumG += one.g, sumB += one.b;
-            if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
-        }
-    }
-    PutResultColor(sumR, sumG, sumB, surface.GleamOn != 0, surface.Gleaming);
-}
+void ShadeFacetForView() { ShadeFacetWith(GatherViewLights(), ViewSurfaceOf(HitObject)); }
 
 ViewLights GatherViewLights() {
     ViewLights lights;

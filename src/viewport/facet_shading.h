@@ -13,12 +13,9 @@
 
 #include "raytrace/ray_state.h"
 
-// Lights the point into ResultColorR..B.
-void ShadeFacetForView();
-
-// The switched-on lights and the luminous objects in the order ShadeFacetForView takes them, with
-// the colour and the direction towards the light of the ambient and parallel ones: gathered once
-// for a run of points while the lights stay as they are.
+// The switched-on lights and the luminous objects in the order the lighting takes them, with the
+// colour and the direction towards the light of the ambient and parallel ones: gathered once for
+// a run of points while the lights stay as they are.
 struct ViewLight {
     enum Use : std::uint8_t { Ambient, Parallel, Tables, Luminous };  // Tables: read from the light tables
     Use use = Tables;
@@ -36,11 +33,13 @@ struct ViewSurface {
     double gleaming = 0;
 };
 ViewSurface ViewSurfaceOf(int object);
-// ShadeFacetForView for the object HitObject whose surface is given, under lights gathered since
-// they last changed: the same colour bit for bit, and CurrentLight left alike.
+// Lights the point of object HitObject, whose surface is given, into ResultColorR..B under lights
+// gathered since they last changed.
 void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface);
+// The same with the lights and HitObject's surface gathered for this one point.
+void ShadeFacetForView();
 
-// Whether ShadeFacetForView adds a highlight on the object's surface: the only use it makes of
+// Whether the lighting adds a highlight on the object's surface: the only use it makes of
 // RayDirX..Z.
 bool ViewHighlightOn(int object);
 // Restarts the source that draws the sample points of luminous objects of more than 200 points.

@@ -50,11 +50,15 @@ struct ObjectState {
     bool hidden = false, passive = false, seeThrough = false, boneMarks = false, subSelection = false;
     bool marks = false, twoSided = false;
     WireColor wire;
+    ViewSurface surface;  // read by the lighting when lit
     double facet[3] = {0, 0, 0}, selected[3] = {0, 0, 0}, floor[3] = {0, 0, 0};
     int stipple = 0;
 };
 
-// The surface colour and the highlight floor of the facet being lit.
+// The lights gathered once a lit redraw, and the surface, its colour and the highlight floor of the
+// facet being lit.
+ViewLights PlaneLights;
+const ViewSurface* ShadeLook = nullptr;
 double ShadeSurface[3] = {0, 0, 0};
 const double* ShadeFloor = nullptr;
 
@@ -62,7 +66,7 @@ void LightAt(double px, double py, double pz, double nx, double ny, double nz, d
     SurfaceColorR = ShadeSurface[0], SurfaceColorG = ShadeSurface[1], SurfaceColorB = ShadeSurface[2];
     CurrentPointX = px, CurrentPointY = py, CurrentPointZ = pz;
     SurfaceNormalX = nx, SurfaceNormalY = ny, SurfaceNormalZ = nz;
-    ShadeFacetForView();
+    ShadeFacetWith(PlaneLights, *ShadeLook);
     r = ResultColorR, g = ResultColorG, b = ResultColorB;
     if (ShadeFloor) r = std::max(r, ShadeFloor[0]), g = std::max(g, ShadeFloor[1]), b = std::max(b, ShadeFloor[2]);
 }
@@ -124,6 +128,7 @@ ObjectState PlanObject(int n, const ViewportRecord& view, const Options& o) {
     s.boneMarks = ToolMode == 10 && rec.CarriesBones != 0 && BonePointMarksOn != 0 && SkinMode == 1 && selected;
     s.wire = ObjectWireColor(n, s.hidden && !s.passive);
     s.twoSided = ObjectTwoSided[n];
+    if (o.lit) s.surface = ViewSurfaceOf(n);
     if (look.Filled()) {
         std::copy(look.facet, look.facet + 3, s.facet);
         std::copy(s.facet, s.facet + 3, s.selected);
@@ -148,6 +153,7 @@ void FillFacet(SolidBackEnd& out, int n, int f, const ObjectState& s, const View
         return;
     }
     std::copy(surface, surface + 3, ShadeSurface);
+    ShadeLook = &s.surface;
     ShadeFloor = selected ? s.floor : nullptr;
     HitObject = static_cast<std::int16_t>(n);
     const bool smooth = view.Shading == 4 && FacetFlatFlag[f] == 0 && ObjectRecordTable[n].Smooth != 0 &&
@@ -309,6 +315,7 @@ void WalkPlaneSolid(SolidBackEnd& out) {
     if (o.lit) {
         if (view.Shading == 3) ObjectInterpolationOn = 0;
         PrepareLighting(view);
+        PlaneLights = GatherViewLights();
     }
     for (int n = 1; n <= ObjectCount; ++n) {
         if (ObjectFrustumCode[n] == 0) continue;
@@ -327,6 +334,7 @@ void WalkPlaneSolid(SolidBackEnd& out) {
     }
     ClipCarriesValues = 0;
     ShadeFloor = nullptr;
+    ShadeLook = nullptr;
     if (o.lit) {
         for (int k = 1; k <= LightCount; ++k) LightOn[LightList[k]] = 0;
         QuickRenderMode = 0;

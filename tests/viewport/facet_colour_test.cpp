@@ -2,7 +2,6 @@
 // luminous objects; the expected shares are worked out from the light formulas by hand.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <random>
 
@@ -10,6 +9,7 @@
 #include "environment/active_lights.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "plain_lighting.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
 #include "viewport/facet_shading.h"
@@ -235,11 +235,11 @@ TEST_F(FacetColourTest, LightsStopOnceEveryChannelIsFull) {
     EXPECT_EQ(CurrentLight, 3);
 }
 
-// The lighting with the lights and the surface gathered once gives what the lighting reading
-// the tables for each point gives, bit for bit, and leaves the same last light: every kind of
-// light, lights switched off after a first point or left off, a light of no known kind, small and
-// large luminous objects, highlights, gleam, zero normals and sums that fill up early.
-TEST_F(FacetColourTest, GatheredLightsShadeAsTheTables) {
+// The lighting as the viewports run it, with the lights and the surface gathered once, against
+// the plain computation light by light, on seeded points: every kind of light, lights switched
+// off after a first round or left off, a light of no known kind, small and large luminous
+// objects, highlights, gleam, zero normals and sums that fill up early.
+TEST_F(FacetColourTest, GatheredLightingMatchesThePlainComputation) {
     std::mt19937 random(29);
     auto in = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
     AddLight(2, 0, 0.3, 0.2, 0.25);
@@ -268,32 +268,34 @@ TEST_F(FacetColourTest, GatheredLightsShadeAsTheTables) {
     SurfaceRecordTable[12].GleamOn = 1, SurfaceRecordTable[12].Gleaming = 0.3f;
     const int objects[] = {1, 10, 12, 13};
 
-    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     for (int round = 0; round < 2; ++round) {
         if (round == 1) LightOn[3] = 0, LightOn[8] = 0, LightOn[4] = 1;
         const ViewLights lights = GatherViewLights();
         for (int i = 0; i < 400; ++i) {
-            HitObject = static_cast<std::int16_t>(objects[i % 4]);
-            const double colour[3] = {in(0, 1), in(0, 1), in(0, 1)};
-            const double point[3] = {in(-8, 8), in(-8, 8), in(0, 10)};
-            double normal[3] = {in(-2, 2), in(-2, 2), in(-2, 2)};
-            if (i % 37 == 0) normal[0] = normal[1] = normal[2] = 0;
-            const double ray[3] = {in(-0.5, 0.5), in(-0.5, 0.5), -0.7};
+            plain_lighting::Point p;
+            p.object = objects[i % 4];
+            p.colour = {in(0, 1), in(0, 1), in(0, 1)};
+            p.at = {in(-8, 8), in(-8, 8), in(0, 10)};
+            p.normal = {in(-2, 2), in(-2, 2), in(-2, 2)};
+            if (i % 37 == 0) p.normal = {0, 0, 0};
+            p.ray = {in(-0.5, 0.5), in(-0.5, 0.5), -0.7};
             const std::uint32_t seed = random();
-            auto shade = [&](bool gathered) {
-                Surface(colour[0], colour[1], colour[2]);
-                CurrentPointX = point[0], CurrentPointY = point[1], CurrentPointZ = point[2];
-                Normal(normal[0], normal[1], normal[2]);
-                RayDirX = ray[0], RayDirY = ray[1], RayDirZ = ray[2];
-                SeedLuminousSamples(seed);
-                CurrentLight = -1;
-                gathered ? ShadeFacetWith(lights, ViewSurfaceOf(HitObject)) : ShadeFacetForView();
-                return std::array<std::uint64_t, 7>{bits(ResultColorR),   bits(ResultColorG),   bits(ResultColorB),
-                                                    bits(SurfaceNormalX), bits(SurfaceNormalY), bits(SurfaceNormalZ),
-                                                    static_cast<std::uint64_t>(CurrentLight)};
-            };
-            const auto plain = shade(false);
-            EXPECT_EQ(shade(true), plain) << "round " << round << ", point " << i << ", object " << HitObject;
+            std::minstd_rand samples(seed);
+            const plain_lighting::Lit want = plain_lighting::Light(p, samples);
+
+            HitObject = static_cast<std::int16_t>(p.object);
+            Surface(p.colour[0], p.colour[1], p.colour[2]);
+            CurrentPointX = p.at[0], CurrentPointY = p.at[1], CurrentPointZ = p.at[2];
+            Normal(p.normal[0], p.normal[1], p.normal[2]);
+            RayDirX = p.ray[0], RayDirY = p.ray[1], RayDirZ = p.ray[2];
+            SeedLuminousSamples(seed);
+            CurrentLight = -1;
+            ShadeFacetWith(lights, ViewSurfaceOf(HitObject));
+            SCOPED_TRACE(testing::Message() << "round " << round << ", point " << i << ", object " << p.object);
+            EXPECT_NEAR(ResultColorR, want.colour[0], 1e-12);
+            EXPECT_NEAR(ResultColorG, want.colour[1], 1e-12);
+            EXPECT_NEAR(ResultColorB, want.colour[2], 1e-12);
+            EXPECT_EQ(CurrentLight, want.lastLight);
         }
     }
 }
