@@ -210,3 +210,62 @@ void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface) {
     }
     PutResultColor(sumR, sumG, sumB, surface.gleamOn, surface.gleaming);
 }
+
+namespace {
+
+// Whether the points can be lit in locals: only ambient and parallel lights, no highlight.
+bool LitInLocals(const ViewLights& lights, const ViewSurface& surface) {
+    if (surface.highlight) return false;
+    for (const ViewLight& light : lights)
+        if (light.use != ViewLight::Ambient && light.use != ViewLight::Parallel) return false;
+    return true;
+}
+
+}  // namespace
+
+void ShadeFacetPointsWith(const ViewLights& lights, const ViewSurface& surface, int n, const ViewPoint* points,
+                          double (*rgb)[3]) {
+    if (n <= 0) return;
+    if (!LitInLocals(lights, surface)) {
+        for (int k = 0; k < n; ++k) {
+            const ViewPoint& p = points[k];
+            CurrentPointX = p.x, CurrentPointY = p.y, CurrentPointZ = p.z;
+            SurfaceNormalX = p.nx, SurfaceNormalY = p.ny, SurfaceNormalZ = p.nz;
+            ShadeFacetWith(lights, surface);
+            rgb[k][0] = ResultColorR, rgb[k][1] = ResultColorG, rgb[k][2] = ResultColorB;
+        }
+        return;
+    }
+    // ShadeFacetWith's sums, step for step, for the ambient and parallel lights.
+    const double colourR = SurfaceColorR, colourG = SurfaceColorG, colourB = SurfaceColorB;
+    std::int16_t lastLight = CurrentLight;
+    double nx = 0, ny = 0, nz = 0;
+    for (int k = 0; k < n; ++k) {
+        const ViewPoint& p = points[k];
+        nx = p.nx, ny = p.ny, nz = p.nz;
+        double sumR = 0, sumG = 0, sumB = 0;
+        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (length > 0) {
+            nx /= length, ny /= length, nz /= length;
+            for (const ViewLight& light : lights) {
+                lastLight = light.n;
+                double r = 0, g = 0, b = 0;
+                if (light.use == ViewLight::Ambient) {
+                    r = light.r * colourR, g = light.g * colourG, b = light.b * colourB;
+                } else {
+                    const double c = nx * light.lx + ny * light.ly + nz * light.lz;
+                    if (c > 0) r = colourR * light.r * c, g = colourG * light.g * c, b = colourB * light.b * c;
+                }
+                sumR += r, sumG += g, sumB += b;
+                if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
+            }
+        }
+        PutResultColor(sumR, sumG, sumB, surface.gleamOn, surface.gleaming);
+        rgb[k][0] = ResultColorR, rgb[k][1] = ResultColorG, rgb[k][2] = ResultColorB;
+    }
+    const ViewPoint& last = points[n - 1];
+    CurrentPointX = last.x, CurrentPointY = last.y, CurrentPointZ = last.z;
+    SurfaceNormalX = nx, SurfaceNormalY = ny, SurfaceNormalZ = nz;
+    CurrentLight = lastLight;
+    CurrentSurface = surface;
+}

@@ -38,6 +38,18 @@ ViewSurface ViewSurfaceOf(int object);
 void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface);
 // The same with the lights and HitObject's surface gathered for this one point.
 void ShadeFacetForView();
+// A point to light: its position and its normal (any length). Left unset until filled: lists of
+// them are made for every facet lit.
+struct ViewPoint {
+    double x, y, z, nx, ny, nz;
+};
+// ShadeFacetWith for points[0..n - 1] of HitObject in turn, all in the surface colour
+// SurfaceColorR..B, each colour (0..1) into rgb[k]: the same colours bit for bit, and the working
+// values (CurrentPointX..Z, SurfaceNormalX..Z, ResultColorR..B, CurrentLight) left as lighting
+// the last point leaves them. Under ambient and parallel lights alone, without a highlight, the
+// points are lit in locals.
+void ShadeFacetPointsWith(const ViewLights& lights, const ViewSurface& surface, int n, const ViewPoint* points,
+                          double (*rgb)[3]);
 
 // Whether the lighting adds a highlight on the object's surface: the only use it makes of
 // RayDirX..Z.

@@ -62,13 +62,13 @@ const ViewSurface* ShadeLook = nullptr;
 double ShadeSurface[3] = {0, 0, 0};
 const double* ShadeFloor = nullptr;
 
-void LightAt(double px, double py, double pz, double nx, double ny, double nz, double& r, double& g, double& b) {
+// Lights points[0..n - 1] of the facet into rgb[k], each raised to the floor when there is one.
+void LightAt(int n, const ViewPoint* points, double (*rgb)[3]) {
     SurfaceColorR = ShadeSurface[0], SurfaceColorG = ShadeSurface[1], SurfaceColorB = ShadeSurface[2];
-    CurrentPointX = px, CurrentPointY = py, CurrentPointZ = pz;
-    SurfaceNormalX = nx, SurfaceNormalY = ny, SurfaceNormalZ = nz;
-    ShadeFacetWith(PlaneLights, *ShadeLook);
-    r = ResultColorR, g = ResultColorG, b = ResultColorB;
-    if (ShadeFloor) r = std::max(r, ShadeFloor[0]), g = std::max(g, ShadeFloor[1]), b = std::max(b, ShadeFloor[2]);
+    ShadeFacetPointsWith(PlaneLights, *ShadeLook, n, points, rgb);
+    if (ShadeFloor)
+        for (int k = 0; k < n; ++k)
+            for (int c = 0; c < 3; ++c) rgb[k][c] = std::max(rgb[k][c], ShadeFloor[c]);
 }
 
 // Lights vertices 0..n - 1 of the polygon from the positions and normals carried with them.
@@ -77,8 +77,13 @@ void ShadeVertices(int n, double (*rgb)[3]) {
     const auto& y = ClipListY;
     const auto& z = ClipListZ;
     const auto& values = ClipVertexValuesA;
-    for (int k = 0; k < n; ++k)
-        LightAt(x[k], y[k], z[k], values(k, 0), values(k, 1), values(k, 2), rgb[k][0], rgb[k][1], rgb[k][2]);
+    constexpr int MostOnStack = 16;
+    ViewPoint onStack[MostOnStack];
+    std::vector<ViewPoint> many;
+    ViewPoint* points = onStack;
+    if (n > MostOnStack) many.resize(static_cast<std::size_t>(n)), points = many.data();
+    for (int k = 0; k < n; ++k) points[k] = {x[k], y[k], z[k], values(k, 0), values(k, 1), values(k, 2)};
+    LightAt(n, points, rgb);
 }
 
 bool PointSelected(int p) { return (PointSelectionBits[p] >> (ObjectGroup - 1) & 1) != 0; }
@@ -159,12 +164,12 @@ void FillFacet(SolidBackEnd& out, int n, int f, const ObjectState& s, const View
     const bool smooth = view.Shading == 4 && FacetFlatFlag[f] == 0 && ObjectRecordTable[n].Smooth != 0 &&
                         ObjectInterpolationOn != 0;
     if (!smooth) {
-        const double px = (PointX[a] + PointX[b] + PointX[c]) / 3, py = (PointY[a] + PointY[b] + PointY[c]) / 3,
-                     pz = (PointZ[a] + PointZ[b] + PointZ[c]) / 3;
-        double col[3];
-        LightAt(px, py, pz, sign * FacetNormalX[f], sign * FacetNormalY[f], sign * FacetNormalZ[f], col[0], col[1],
-                col[2]);
-        out.SetColor(WireColorFromReals(col));
+        const ViewPoint centre{(PointX[a] + PointX[b] + PointX[c]) / 3, (PointY[a] + PointY[b] + PointY[c]) / 3,
+                               (PointZ[a] + PointZ[b] + PointZ[c]) / 3, sign * FacetNormalX[f], sign * FacetNormalY[f],
+                               sign * FacetNormalZ[f]};
+        double col[1][3];
+        LightAt(1, &centre, col);
+        out.SetColor(WireColorFromReals(col[0]));
         out.FillFlat();
     } else {
         out.FillSmooth(ShadeVertices);

@@ -2,7 +2,9 @@
 // luminous objects; the expected shares are worked out from the light formulas by hand.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "../model/object_scene.h"
@@ -296,6 +298,93 @@ TEST_F(FacetColourTest, GatheredLightingMatchesThePlainComputation) {
             EXPECT_NEAR(ResultColorG, want.colour[1], 1e-12);
             EXPECT_NEAR(ResultColorB, want.colour[2], 1e-12);
             EXPECT_EQ(CurrentLight, want.lastLight);
+        }
+    }
+}
+
+// Lighting a facet's points at once gives, point by point, what lighting each alone gives, bit for
+// bit, and leaves the working values as the last point's lighting does: seeded points under
+// ambient and parallel lights alone (lit in locals), with a highlight, with a point light or a
+// luminous object (lit one by one), with gleam, zero normals, sums that fill up and no light.
+TEST_F(FacetColourTest, PointsLitAtOnceAsOneByOne) {
+    std::mt19937 random(41);
+    auto in = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    SurfaceRecordTable[1].Reflection = 0.6f, SurfaceRecordTable[1].Shininess = 0.5f,
+    SurfaceRecordTable[1].SpecularR = 1;
+    SurfaceRecordTable[1].GleamOn = 1, SurfaceRecordTable[1].Gleaming = 0.2f;
+    SurfaceRecordTable[2] = SurfaceRecord{};
+    struct Case {
+        const char* what;
+        std::function<void()> lights;
+        int object;
+        bool shine;
+    };
+    const Case cases[] = {
+        {"ambient and parallel",
+         [&] { AddLight(3, 0, 0.2, 0.3, 0.25), AddLight(4, 1, 0.9, 0.7, 0.8), Aim(4, 0.3, -0.4, -0.87); }, 2, false},
+        {"two parallel, one off",
+         [&] {
+             AddLight(3, 1, 0.5, 0.6, 0.4), Aim(3, -0.6, 0, -0.8);
+             AddLight(4, 1), Aim(4, 0, 0.6, -0.8), LightOn[4] = 0;
+             AddLight(5, 1, 0.7, 0.2, 0.9), Aim(5, 0.1, 0.2, -0.97);
+         },
+         2, false},
+        {"filling ambient first", [&] { AddLight(3, 0, 1, 1, 1), AddLight(4, 1), Aim(4, 0, 0, -1); }, 2, false},
+        {"gleam, highlights off", [&] { AddLight(3, 0, 0.1, 0.1, 0.1), AddLight(4, 1), Aim(4, 0.2, 0.2, -0.96); }, 1,
+         false},
+        {"highlight", [&] { AddLight(3, 0, 0.1, 0.1, 0.1), AddLight(4, 1), Aim(4, 0.2, 0.2, -0.96); }, 1, true},
+        {"point light", [&] { AddLight(3, 1), Aim(3, 0, 0, -1), AddLight(4, 2), Place(4, 2, 3, 9, 40); }, 2, false},
+        {"luminous object",
+         [&] {
+             AddLight(3, 0, 0.3, 0.3, 0.3), AddLuminous(6, {{0, 0, 5}, {1, 2, 6}}, 1, 0.5, 0.5, 30);
+         },
+         2, false},
+        {"no light", [] {}, 2, false},
+    };
+    for (const Case& c : cases) {
+        LightCount = 0, LuminousObjectCount = 0;
+        c.lights();
+        ObjectShineOn = c.shine ? 1 : 0;
+        HitObject = static_cast<std::int16_t>(c.object);
+        const ViewLights lights = GatherViewLights();
+        const ViewSurface surface = ViewSurfaceOf(HitObject);
+        for (int round = 0; round < 40; ++round) {
+            const int n = 1 + round % 5;
+            ViewPoint points[5];
+            for (int k = 0; k < n; ++k) {
+                points[k] = {in(-5, 5), in(-5, 5), in(0, 8), in(-1, 1), in(-1, 1), in(-2, 0.5)};
+                if ((round + k) % 7 == 0) points[k].nx = points[k].ny = points[k].nz = 0;
+            }
+            Surface(in(0, 1), in(0, 1), in(0, 1));
+            RayDirX = in(-0.3, 0.3), RayDirY = in(-0.3, 0.3), RayDirZ = -0.9;
+            auto state = [&] {
+                return std::array<std::uint64_t, 10>{bits(CurrentPointX),  bits(CurrentPointY),
+                                                     bits(CurrentPointZ),  bits(SurfaceNormalX),
+                                                     bits(SurfaceNormalY), bits(SurfaceNormalZ),
+                                                     bits(ResultColorR),   bits(ResultColorG),
+                                                     bits(ResultColorB),   static_cast<std::uint64_t>(CurrentLight)};
+            };
+            const std::uint32_t seed = random();
+            CurrentLight = 99;
+            SeedLuminousSamples(seed);
+            std::uint64_t alone[5][3];
+            for (int k = 0; k < n; ++k) {
+                CurrentPointX = points[k].x, CurrentPointY = points[k].y, CurrentPointZ = points[k].z;
+                Normal(points[k].nx, points[k].ny, points[k].nz);
+                ShadeFacetWith(lights, surface);
+                alone[k][0] = bits(ResultColorR), alone[k][1] = bits(ResultColorG), alone[k][2] = bits(ResultColorB);
+            }
+            const auto left = state();
+            CurrentLight = 99;
+            SeedLuminousSamples(seed);
+            double rgb[5][3];
+            ShadeFacetPointsWith(lights, surface, n, points, rgb);
+            SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
+            for (int k = 0; k < n; ++k)
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(bits(rgb[k][i]), alone[k][i]) << "point " << k << ", channel " << i;
+            EXPECT_EQ(state(), left);
         }
     }
 }
