@@ -285,14 +285,15 @@ void PatchPoints(SolidBackEnd& out, int n, const ObjectState& s) {
 }
 
 void MeshPoints(SolidBackEnd& out, int n, const ObjectState& s, const Options& o) {
+    const WireColor selected = ViewportWireColor(1), bound = ViewportWireColor(3);
     for (int p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
         if (MeshMarkByte[p] != 0 || (s.marks && ScratchByteA[p] == 1)) continue;
         const int x = ScratchIntA[p], y = ScratchIntB[p], z = ScratchIntC[p] + 1;
         if (s.subSelection && PointSelected(p)) {
-            out.SetColor(ViewportWireColor(1));
+            out.SetColor(selected);
             out.Square(x, y, z, 2);
         } else if (s.boneMarks && BoundToBone(n, p)) {
-            out.SetColor(ViewportWireColor(3));
+            out.SetColor(bound);
             out.Square(x, y, z, 1);
         } else if (o.points) {
             out.SetColor(s.wire);
