@@ -174,35 +174,46 @@ ViewSurface ViewSurfaceOf(int object) {
     return s;
 }
 
-void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface) {
-    CurrentSurface = surface;
+namespace {
+
+// Normalises (x, y, z) in place; whether it had a length.
+bool Normalised(double& x, double& y, double& z) {
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0)) return false;
+    x /= length, y /= length, z /= length;
+    return true;
+}
+
+// The lights' sum at a point of surface colour c and unit normal n (null when the normal had no
+// length: no light then), light after light until every channel passes 0.999, into
+// ResultColorR..B with the gleam; `last` left at the last light taken. The ambient and parallel
+// lights' shares are worked out here; the others', and a parallel light's under a highlight, by
+// share(light, cosine, one).
+template <class Share>
+[[gnu::always_inline]] inline void SumLights(const ViewLights& lights, const ViewSurface& surface, const double c[3],
+                                             const double* n, std::int16_t& last, Share share) {
     double sumR = 0, sumG = 0, sumB = 0;
-    const double length = std::sqrt(SurfaceNormalX * SurfaceNormalX + SurfaceNormalY * SurfaceNormalY +
-                                    SurfaceNormalZ * SurfaceNormalZ);
-    if (length > 0) {
-        SurfaceNormalX /= length, SurfaceNormalY /= length, SurfaceNormalZ /= length;
+    if (n != nullptr) {
         for (const ViewLight& light : lights) {
-            CurrentLight = light.n;
+            last = light.n;
             LightSum one;
             switch (light.use) {
                 case ViewLight::Ambient:
-                    one.r = light.r * SurfaceColorR, one.g = light.g * SurfaceColorG, one.b = light.b * SurfaceColorB;
+                    one.r = light.r * c[0], one.g = light.g * c[1], one.b = light.b * c[2];
                     break;
                 case ViewLight::Parallel: {
-                    const double c = SurfaceNormalX * light.lx + SurfaceNormalY * light.ly + SurfaceNormalZ * light.lz;
-                    if (!(c > 0)) break;
+                    const double cosine = n[0] * light.lx + n[1] * light.ly + n[2] * light.lz;
+                    if (!(cosine > 0)) break;
                     if (surface.highlight) {
-                        AddLightContribution(one, light.r, light.g, light.b, light.lx, light.ly, light.lz, c);
+                        share(light, cosine, one);
                         break;
                     }
                     // The diffuse share alone, as AddLightContribution adds it to nothing: the sums
                     // never hold -0, so a share of -0 adds as +0 would.
-                    one.r = SurfaceColorR * light.r * c, one.g = SurfaceColorG * light.g * c;
-                    one.b = SurfaceColorB * light.b * c;
+                    one.r = c[0] * light.r * cosine, one.g = c[1] * light.g * cosine, one.b = c[2] * light.b * cosine;
                     break;
                 }
-                case ViewLight::Tables: AddLight(light.n, one); break;
-                case ViewLight::Luminous: AddLuminousObject(light.n, one); break;
+                default: share(light, 0.0, one); break;
             }
             sumR += one.r, sumG += one.g, sumB += one.b;
             if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
@@ -211,9 +222,7 @@ void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface) {
     PutResultColor(sumR, sumG, sumB, surface.gleamOn, surface.gleaming);
 }
 
-namespace {
-
-// Whether the points can be lit in locals: only ambient and parallel lights, no highlight.
+// Whether points can be lit in locals: only ambient and parallel lights, no highlight.
 bool LitInLocals(const ViewLights& lights, const ViewSurface& surface) {
     if (surface.highlight) return false;
     for (const ViewLight& light : lights)
@@ -222,6 +231,24 @@ bool LitInLocals(const ViewLights& lights, const ViewSurface& surface) {
 }
 
 }  // namespace
+
+void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface) {
+    CurrentSurface = surface;
+    const double colour[3] = {SurfaceColorR, SurfaceColorG, SurfaceColorB};
+    const bool lit = Normalised(SurfaceNormalX, SurfaceNormalY, SurfaceNormalZ);
+    const double normal[3] = {SurfaceNormalX, SurfaceNormalY, SurfaceNormalZ};
+    std::int16_t last = CurrentLight;
+    SumLights(lights, surface, colour, lit ? normal : nullptr, last,
+              [](const ViewLight& light, double cosine, LightSum& one) {
+                  if (light.use == ViewLight::Parallel)
+                      AddLightContribution(one, light.r, light.g, light.b, light.lx, light.ly, light.lz, cosine);
+                  else if (light.use == ViewLight::Tables)
+                      AddLight(light.n, one);
+                  else
+                      AddLuminousObject(light.n, one);
+              });
+    CurrentLight = last;
+}
 
 void ShadeFacetPointsWith(const ViewLights& lights, const ViewSurface& surface, int n, const ViewPoint* points,
                           double (*rgb)[3]) {
@@ -236,36 +263,19 @@ void ShadeFacetPointsWith(const ViewLights& lights, const ViewSurface& surface, 
         }
         return;
     }
-    // ShadeFacetWith's sums, step for step, for the ambient and parallel lights.
-    const double colourR = SurfaceColorR, colourG = SurfaceColorG, colourB = SurfaceColorB;
-    std::int16_t lastLight = CurrentLight;
-    double nx = 0, ny = 0, nz = 0;
+    const double colour[3] = {SurfaceColorR, SurfaceColorG, SurfaceColorB};
+    std::int16_t last = CurrentLight;
+    double normal[3] = {0, 0, 0};
     for (int k = 0; k < n; ++k) {
         const ViewPoint& p = points[k];
-        nx = p.nx, ny = p.ny, nz = p.nz;
-        double sumR = 0, sumG = 0, sumB = 0;
-        const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-        if (length > 0) {
-            nx /= length, ny /= length, nz /= length;
-            for (const ViewLight& light : lights) {
-                lastLight = light.n;
-                double r = 0, g = 0, b = 0;
-                if (light.use == ViewLight::Ambient) {
-                    r = light.r * colourR, g = light.g * colourG, b = light.b * colourB;
-                } else {
-                    const double c = nx * light.lx + ny * light.ly + nz * light.lz;
-                    if (c > 0) r = colourR * light.r * c, g = colourG * light.g * c, b = colourB * light.b * c;
-                }
-                sumR += r, sumG += g, sumB += b;
-                if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
-            }
-        }
-        PutResultColor(sumR, sumG, sumB, surface.gleamOn, surface.gleaming);
+        normal[0] = p.nx, normal[1] = p.ny, normal[2] = p.nz;
+        const bool lit = Normalised(normal[0], normal[1], normal[2]);
+        SumLights(lights, surface, colour, lit ? normal : nullptr, last, [](const ViewLight&, double, LightSum&) {});
         rgb[k][0] = ResultColorR, rgb[k][1] = ResultColorG, rgb[k][2] = ResultColorB;
     }
-    const ViewPoint& last = points[n - 1];
-    CurrentPointX = last.x, CurrentPointY = last.y, CurrentPointZ = last.z;
-    SurfaceNormalX = nx, SurfaceNormalY = ny, SurfaceNormalZ = nz;
-    CurrentLight = lastLight;
+    const ViewPoint& p = points[n - 1];
+    CurrentPointX = p.x, CurrentPointY = p.y, CurrentPointZ = p.z;
+    SurfaceNormalX = normal[0], SurfaceNormalY = normal[1], SurfaceNormalZ = normal[2];
+    CurrentLight = last;
     CurrentSurface = surface;
 }
