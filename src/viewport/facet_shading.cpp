@@ -86,30 +86,14 @@ void AddLuminousObject(int n, LightSum& sum) {
     sum.r /= samples, sum.g /= samples, sum.b /= samples;
 }
 
+// A point or spot light read from the light tables; a light of no known kind gives nothing.
 void AddLight(int n, LightSum& sum) {
+    const int kind = LightKind[n];
+    if (kind != 2 && kind != 3) return;
     const LightRecord& light = LightRecordTable[n];
-    switch (LightKind[n]) {
-        case 0:
-            sum.r = light.ColorR * SurfaceColorR;
-            sum.g = light.ColorG * SurfaceColorG;
-            sum.b = light.ColorB * SurfaceColorB;
-            break;
-        case 1: {
-            const double lx = -LightDirectionCamera(n, 0), ly = -LightDirectionCamera(n, 1),
-                         lz = -LightDirectionCamera(n, 2);
-            const double c = SurfaceNormalX * lx + SurfaceNormalY * ly + SurfaceNormalZ * lz;
-            if (c > 0) AddLightContribution(sum, light.ColorR, light.ColorG, light.ColorB, lx, ly, lz, c);
-            break;
-        }
-        case 2:
-        case 3: {
-            const bool spot = LightKind[n] == 3;
-            AddPositionedLight(sum, light.ColorR, light.ColorG, light.ColorB, LightPosition(n, 0), LightPosition(n, 1),
-                               LightPosition(n, 2), light.MaxDistance, spot ? 0.2 : 0.7, spot ? n : 0);
-            break;
-        }
-        default: break;
-    }
+    const bool spot = kind == 3;
+    AddPositionedLight(sum, light.ColorR, light.ColorG, light.ColorB, LightPosition(n, 0), LightPosition(n, 1),
+                       LightPosition(n, 2), light.MaxDistance, spot ? 0.2 : 0.7, spot ? n : 0);
 }
 
 // Adds the share of a light of colour (lr, lg, lb), reaching the point from the unit direction
@@ -150,30 +134,7 @@ void SeedLuminousSamples(std::uint32_t seed) { LuminousSampleSource.seed(seed); 
 
 bool ViewHighlightOn(int object) { return ObjectShineOn != 0 && SurfaceRecordTable[object].Reflection > 0; }
 
-void ShadeFacetForView() {
-    const SurfaceRecord& surface = SurfaceRecordTable[HitObject];
-    CurrentSurface.highlight = ViewHighlightOn(HitObject);
-    CurrentSurface.strength = surface.Reflection;
-    CurrentSurface.exponent = 26 - 25.0 * surface.Shininess;
-    double sumR = 0, sumG = 0, sumB = 0;
-    const double length = std::sqrt(SurfaceNormalX * SurfaceNormalX + SurfaceNormalY * SurfaceNormalY +
-                                    SurfaceNormalZ * SurfaceNormalZ);
-    if (length > 0) {
-        SurfaceNormalX /= length, SurfaceNormalY /= length, SurfaceNormalZ /= length;
-        const int lights = LightCount + LuminousObjectCount;
-        for (int k = 1; k <= lights; ++k) {
-            const bool luminous = k > LightCount;
-            const int n = luminous ? LuminousObjectList[k - LightCount] : LightList[k];
-            if (!luminous && LightOn[n] == 0) continue;
-            CurrentLight = static_cast<std::int16_t>(n);
-            LightSum one;
-            luminous ? AddLuminousObject(n, one) : AddLight(n, one);
-            sumR += one.r, sumG += one.g, sumB += one.b;
-            if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
-        }
-    }
-    PutResultColor(sumR, sumG, sumB, surface.GleamOn != 0, surface.Gleaming);
-}
+void ShadeFacetForView() { ShadeFacetWith(GatherViewLights(), ViewSurfaceOf(HitObject)); }
 
 ViewLights GatherViewLights() {
     ViewLights lights;
@@ -213,39 +174,108 @@ ViewSurface ViewSurfaceOf(int object) {
     return s;
 }
 
-void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface) {
-    CurrentSurface = surface;
+namespace {
+
+// Normalises (x, y, z) in place; whether it had a length.
+bool Normalised(double& x, double& y, double& z) {
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0)) return false;
+    x /= length, y /= length, z /= length;
+    return true;
+}
+
+// The lights' sum at a point of surface colour c and unit normal n (null when the normal had no
+// length: no light then), light after light until every channel passes 0.999, into
+// ResultColorR..B with the gleam; `last` left at the last light taken. The ambient and parallel
+// lights' shares are worked out here; the others', and a parallel light's under a highlight, by
+// share(light, cosine, one).
+template <class Share>
+[[gnu::always_inline]] inline void SumLights(const ViewLights& lights, const ViewSurface& surface, const double c[3],
+                                             const double* n, std::int16_t& last, Share share) {
     double sumR = 0, sumG = 0, sumB = 0;
-    const double length = std::sqrt(SurfaceNormalX * SurfaceNormalX + SurfaceNormalY * SurfaceNormalY +
-                                    SurfaceNormalZ * SurfaceNormalZ);
-    if (length > 0) {
-        SurfaceNormalX /= length, SurfaceNormalY /= length, SurfaceNormalZ /= length;
+    if (n != nullptr) {
         for (const ViewLight& light : lights) {
-            CurrentLight = light.n;
+            last = light.n;
             LightSum one;
             switch (light.use) {
                 case ViewLight::Ambient:
-                    one.r = light.r * SurfaceColorR, one.g = light.g * SurfaceColorG, one.b = light.b * SurfaceColorB;
+                    one.r = light.r * c[0], one.g = light.g * c[1], one.b = light.b * c[2];
                     break;
                 case ViewLight::Parallel: {
-                    const double c = SurfaceNormalX * light.lx + SurfaceNormalY * light.ly + SurfaceNormalZ * light.lz;
-                    if (!(c > 0)) break;
+                    const double cosine = n[0] * light.lx + n[1] * light.ly + n[2] * light.lz;
+                    if (!(cosine > 0)) break;
                     if (surface.highlight) {
-                        AddLightContribution(one, light.r, light.g, light.b, light.lx, light.ly, light.lz, c);
+                        share(light, cosine, one);
                         break;
                     }
                     // The diffuse share alone, as AddLightContribution adds it to nothing: the sums
                     // never hold -0, so a share of -0 adds as +0 would.
-                    one.r = SurfaceColorR * light.r * c, one.g = SurfaceColorG * light.g * c;
-                    one.b = SurfaceColorB * light.b * c;
+                    one.r = c[0] * light.r * cosine, one.g = c[1] * light.g * cosine, one.b = c[2] * light.b * cosine;
                     break;
                 }
-                case ViewLight::Tables: AddLight(light.n, one); break;
-                case ViewLight::Luminous: AddLuminousObject(light.n, one); break;
+                default: share(light, 0.0, one); break;
             }
             sumR += one.r, sumG += one.g, sumB += one.b;
             if (sumR > 0.999 && sumG > 0.999 && sumB > 0.999) break;
         }
     }
     PutResultColor(sumR, sumG, sumB, surface.gleamOn, surface.gleaming);
+}
+
+// Whether points can be lit in locals: only ambient and parallel lights, no highlight.
+bool LitInLocals(const ViewLights& lights, const ViewSurface& surface) {
+    if (surface.highlight) return false;
+    for (const ViewLight& light : lights)
+        if (light.use != ViewLight::Ambient && light.use != ViewLight::Parallel) return false;
+    return true;
+}
+
+}  // namespace
+
+void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface) {
+    CurrentSurface = surface;
+    const double colour[3] = {SurfaceColorR, SurfaceColorG, SurfaceColorB};
+    const bool lit = Normalised(SurfaceNormalX, SurfaceNormalY, SurfaceNormalZ);
+    const double normal[3] = {SurfaceNormalX, SurfaceNormalY, SurfaceNormalZ};
+    std::int16_t last = CurrentLight;
+    SumLights(lights, surface, colour, lit ? normal : nullptr, last,
+              [](const ViewLight& light, double cosine, LightSum& one) {
+                  if (light.use == ViewLight::Parallel)
+                      AddLightContribution(one, light.r, light.g, light.b, light.lx, light.ly, light.lz, cosine);
+                  else if (light.use == ViewLight::Tables)
+                      AddLight(light.n, one);
+                  else
+                      AddLuminousObject(light.n, one);
+              });
+    CurrentLight = last;
+}
+
+void ShadeFacetPointsWith(const ViewLights& lights, const ViewSurface& surface, int n, const ViewPoint* points,
+                          double (*rgb)[3]) {
+    if (n <= 0) return;
+    if (!LitInLocals(lights, surface)) {
+        for (int k = 0; k < n; ++k) {
+            const ViewPoint& p = points[k];
+            CurrentPointX = p.x, CurrentPointY = p.y, CurrentPointZ = p.z;
+            SurfaceNormalX = p.nx, SurfaceNormalY = p.ny, SurfaceNormalZ = p.nz;
+            ShadeFacetWith(lights, surface);
+            rgb[k][0] = ResultColorR, rgb[k][1] = ResultColorG, rgb[k][2] = ResultColorB;
+        }
+        return;
+    }
+    const double colour[3] = {SurfaceColorR, SurfaceColorG, SurfaceColorB};
+    std::int16_t last = CurrentLight;
+    double normal[3] = {0, 0, 0};
+    for (int k = 0; k < n; ++k) {
+        const ViewPoint& p = points[k];
+        normal[0] = p.nx, normal[1] = p.ny, normal[2] = p.nz;
+        const bool lit = Normalised(normal[0], normal[1], normal[2]);
+        SumLights(lights, surface, colour, lit ? normal : nullptr, last, [](const ViewLight&, double, LightSum&) {});
+        rgb[k][0] = ResultColorR, rgb[k][1] = ResultColorG, rgb[k][2] = ResultColorB;
+    }
+    const ViewPoint& p = points[n - 1];
+    CurrentPointX = p.x, CurrentPointY = p.y, CurrentPointZ = p.z;
+    SurfaceNormalX = normal[0], SurfaceNormalY = normal[1], SurfaceNormalZ = normal[2];
+    CurrentLight = last;
+    CurrentSurface = surface;
 }

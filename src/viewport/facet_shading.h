@@ -13,12 +13,9 @@
 
 #include "raytrace/ray_state.h"
 
-// Lights the point into ResultColorR..B.
-void ShadeFacetForView();
-
-// The switched-on lights and the luminous objects in the order ShadeFacetForView takes them, with
-// the colour and the direction towards the light of the ambient and parallel ones: gathered once
-// for a run of points while the lights stay as they are.
+// The switched-on lights and the luminous objects in the order the lighting takes them, with the
+// colour and the direction towards the light of the ambient and parallel ones: gathered once for
+// a run of points while the lights stay as they are.
 struct ViewLight {
     enum Use : std::uint8_t { Ambient, Parallel, Tables, Luminous };  // Tables: read from the light tables
     Use use = Tables;
@@ -36,11 +33,25 @@ struct ViewSurface {
     double gleaming = 0;
 };
 ViewSurface ViewSurfaceOf(int object);
-// ShadeFacetForView for the object HitObject whose surface is given, under lights gathered since
-// they last changed: the same colour bit for bit, and CurrentLight left alike.
+// Lights the point of object HitObject, whose surface is given, into ResultColorR..B under lights
+// gathered since they last changed.
 void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface);
+// The same with the lights and HitObject's surface gathered for this one point.
+void ShadeFacetForView();
+// A point to light: its position and its normal (any length). Left unset until filled: lists of
+// them are made for every facet lit.
+struct ViewPoint {
+    double x, y, z, nx, ny, nz;
+};
+// ShadeFacetWith for points[0..n - 1] of HitObject in turn, all in the surface colour
+// SurfaceColorR..B, each colour (0..1) into rgb[k]: the same colours bit for bit, and the working
+// values (CurrentPointX..Z, SurfaceNormalX..Z, ResultColorR..B, CurrentLight) left as lighting
+// the last point leaves them. Under ambient and parallel lights alone, without a highlight, the
+// points are lit in locals.
+void ShadeFacetPointsWith(const ViewLights& lights, const ViewSurface& surface, int n, const ViewPoint* points,
+                          double (*rgb)[3]);
 
-// Whether ShadeFacetForView adds a highlight on the object's surface: the only use it makes of
+// Whether the lighting adds a highlight on the object's surface: the only use it makes of
 // RayDirX..Z.
 bool ViewHighlightOn(int object);
 // Restarts the source that draws the sample points of luminous objects of more than 200 points.

@@ -39,6 +39,7 @@ struct Kept {
     std::vector<double> x, y, z;
     std::vector<std::int32_t> a, b, c;
     std::vector<std::uint8_t> flags;  // as the preparation left them
+    bool allTookPart = false;
     std::vector<double> columns[Columns];
 
     std::size_t Facets() const { return static_cast<std::size_t>(lastFacet - firstFacet + 1); }
@@ -107,6 +108,7 @@ void Keep(Kept& k, int n) {
     Copy(k.a, FacetCornerA, k.firstFacet, k.Facets()), Copy(k.b, FacetCornerB, k.firstFacet, k.Facets());
     Copy(k.c, FacetCornerC, k.firstFacet, k.Facets());
     Copy(k.flags, FacetFlatFlag, k.firstFacet, k.Facets());
+    k.allTookPart = std::all_of(k.flags.begin(), k.flags.end(), TookPart);
     for (int c = 0; c < Columns; ++c) {
         const double* from = Column(c) + k.firstFacet;
         k.columns[c].assign(from, from + k.Facets());
@@ -121,6 +123,10 @@ void PutBack(const Kept& k) {
     for (int c = PlaneColumns; c < Columns; ++c) {
         const double* from = k.columns[c].data();
         double* to = Column(c) + k.firstFacet;
+        if (k.allTookPart) {
+            std::copy_n(from, facets, to);
+            continue;
+        }
         for (std::size_t i = 0; i < facets; ++i)
             if (TookPart(k.flags[i])) to[i] = from[i];
     }

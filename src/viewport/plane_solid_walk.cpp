@@ -50,21 +50,25 @@ struct ObjectState {
     bool hidden = false, passive = false, seeThrough = false, boneMarks = false, subSelection = false;
     bool marks = false, twoSided = false;
     WireColor wire;
+    ViewSurface surface;  // read by the lighting when lit
     double facet[3] = {0, 0, 0}, selected[3] = {0, 0, 0}, floor[3] = {0, 0, 0};
     int stipple = 0;
 };
 
-// The surface colour and the highlight floor of the facet being lit.
+// The lights gathered once a lit redraw, and the surface, its colour and the highlight floor of the
+// facet being lit.
+ViewLights PlaneLights;
+const ViewSurface* ShadeLook = nullptr;
 double ShadeSurface[3] = {0, 0, 0};
 const double* ShadeFloor = nullptr;
 
-void LightAt(double px, double py, double pz, double nx, double ny, double nz, double& r, double& g, double& b) {
+// Lights points[0..n - 1] of the facet into rgb[k], each raised to the floor when there is one.
+void LightAt(int n, const ViewPoint* points, double (*rgb)[3]) {
     SurfaceColorR = ShadeSurface[0], SurfaceColorG = ShadeSurface[1], SurfaceColorB = ShadeSurface[2];
-    CurrentPointX = px, CurrentPointY = py, CurrentPointZ = pz;
-    SurfaceNormalX = nx, SurfaceNormalY = ny, SurfaceNormalZ = nz;
-    ShadeFacetForView();
-    r = ResultColorR, g = ResultColorG, b = ResultColorB;
-    if (ShadeFloor) r = std::max(r, ShadeFloor[0]), g = std::max(g, ShadeFloor[1]), b = std::max(b, ShadeFloor[2]);
+    ShadeFacetPointsWith(PlaneLights, *ShadeLook, n, points, rgb);
+    if (ShadeFloor)
+        for (int k = 0; k < n; ++k)
+            for (int c = 0; c < 3; ++c) rgb[k][c] = std::max(rgb[k][c], ShadeFloor[c]);
 }
 
 // Lights vertices 0..n - 1 of the polygon from the positions and normals carried with them.
@@ -73,8 +77,13 @@ void ShadeVertices(int n, double (*rgb)[3]) {
     const auto& y = ClipListY;
     const auto& z = ClipListZ;
     const auto& values = ClipVertexValuesA;
-    for (int k = 0; k < n; ++k)
-        LightAt(x[k], y[k], z[k], values(k, 0), values(k, 1), values(k, 2), rgb[k][0], rgb[k][1], rgb[k][2]);
+    constexpr int MostOnStack = 16;
+    ViewPoint onStack[MostOnStack];
+    std::vector<ViewPoint> many;
+    ViewPoint* points = onStack;
+    if (n > MostOnStack) many.resize(static_cast<std::size_t>(n)), points = many.data();
+    for (int k = 0; k < n; ++k) points[k] = {x[k], y[k], z[k], values(k, 0), values(k, 1), values(k, 2)};
+    LightAt(n, points, rgb);
 }
 
 bool PointSelected(int p) { return (PointSelectionBits[p] >> (ObjectGroup - 1) & 1) != 0; }
@@ -124,6 +133,7 @@ ObjectState PlanObject(int n, const ViewportRecord& view, const Options& o) {
     s.boneMarks = ToolMode == 10 && rec.CarriesBones != 0 && BonePointMarksOn != 0 && SkinMode == 1 && selected;
     s.wire = ObjectWireColor(n, s.hidden && !s.passive);
     s.twoSided = ObjectTwoSided[n];
+    if (o.lit) s.surface = ViewSurfaceOf(n);
     if (look.Filled()) {
         std::copy(look.facet, look.facet + 3, s.facet);
         std::copy(s.facet, s.facet + 3, s.selected);
@@ -148,17 +158,18 @@ void FillFacet(SolidBackEnd& out, int n, int f, const ObjectState& s, const View
         return;
     }
     std::copy(surface, surface + 3, ShadeSurface);
+    ShadeLook = &s.surface;
     ShadeFloor = selected ? s.floor : nullptr;
     HitObject = static_cast<std::int16_t>(n);
     const bool smooth = view.Shading == 4 && FacetFlatFlag[f] == 0 && ObjectRecordTable[n].Smooth != 0 &&
                         ObjectInterpolationOn != 0;
     if (!smooth) {
-        const double px = (PointX[a] + PointX[b] + PointX[c]) / 3, py = (PointY[a] + PointY[b] + PointY[c]) / 3,
-                     pz = (PointZ[a] + PointZ[b] + PointZ[c]) / 3;
-        double col[3];
-        LightAt(px, py, pz, sign * FacetNormalX[f], sign * FacetNormalY[f], sign * FacetNormalZ[f], col[0], col[1],
-                col[2]);
-        out.SetColor(WireColorFromReals(col));
+        const ViewPoint centre{(PointX[a] + PointX[b] + PointX[c]) / 3, (PointY[a] + PointY[b] + PointY[c]) / 3,
+                               (PointZ[a] + PointZ[b] + PointZ[c]) / 3, sign * FacetNormalX[f], sign * FacetNormalY[f],
+                               sign * FacetNormalZ[f]};
+        double col[1][3];
+        LightAt(1, &centre, col);
+        out.SetColor(WireColorFromReals(col[0]));
         out.FillFlat();
     } else {
         out.FillSmooth(ShadeVertices);
@@ -274,14 +285,15 @@ void PatchPoints(SolidBackEnd& out, int n, const ObjectState& s) {
 }
 
 void MeshPoints(SolidBackEnd& out, int n, const ObjectState& s, const Options& o) {
+    const WireColor selected = ViewportWireColor(1), bound = ViewportWireColor(3);
     for (int p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
         if (MeshMarkByte[p] != 0 || (s.marks && ScratchByteA[p] == 1)) continue;
         const int x = ScratchIntA[p], y = ScratchIntB[p], z = ScratchIntC[p] + 1;
         if (s.subSelection && PointSelected(p)) {
-            out.SetColor(ViewportWireColor(1));
+            out.SetColor(selected);
             out.Square(x, y, z, 2);
         } else if (s.boneMarks && BoundToBone(n, p)) {
-            out.SetColor(ViewportWireColor(3));
+            out.SetColor(bound);
             out.Square(x, y, z, 1);
         } else if (o.points) {
             out.SetColor(s.wire);
@@ -309,6 +321,7 @@ void WalkPlaneSolid(SolidBackEnd& out) {
     if (o.lit) {
         if (view.Shading == 3) ObjectInterpolationOn = 0;
         PrepareLighting(view);
+        PlaneLights = GatherViewLights();
     }
     for (int n = 1; n <= ObjectCount; ++n) {
         if (ObjectFrustumCode[n] == 0) continue;
@@ -327,6 +340,7 @@ void WalkPlaneSolid(SolidBackEnd& out) {
     }
     ClipCarriesValues = 0;
     ShadeFloor = nullptr;
+    ShadeLook = nullptr;
     if (o.lit) {
         for (int k = 1; k <= LightCount; ++k) LightOn[LightList[k]] = 0;
         QuickRenderMode = 0;

@@ -478,8 +478,8 @@ template <class RowFn>
     ScanEdge* edges = onStack;
     if (n > MostOnStack) many.resize(static_cast<std::size_t>(n)), edges = many.data();
     const int count = ScanEdgesOf(n, xs, ys, edges);
+    Crossing small{}, large{};  // set afresh by each row an edge crosses, read by no other row
     for (i64 y = top; y <= bottom; ++y) {
-        Crossing small{}, large{};
         bool found = false;
         for (int k = 0; k < count; ++k) {
             const ScanEdge& e = edges[k];

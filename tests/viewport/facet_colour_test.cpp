@@ -4,12 +4,14 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "../model/object_scene.h"
 #include "environment/active_lights.h"
 #include "model/object_columns.h"
 #include "model/scene_tables.h"
+#include "plain_lighting.h"
 #include "raytrace/ray_state.h"
 #include "render/render_settings.h"
 #include "viewport/facet_shading.h"
@@ -235,11 +237,11 @@ TEST_F(FacetColourTest, LightsStopOnceEveryChannelIsFull) {
     EXPECT_EQ(CurrentLight, 3);
 }
 
-// The lighting with the lights and the surface gathered once gives what the lighting reading
-// the tables for each point gives, bit for bit, and leaves the same last light: every kind of
-// light, lights switched off after a first point or left off, a light of no known kind, small and
-// large luminous objects, highlights, gleam, zero normals and sums that fill up early.
-TEST_F(FacetColourTest, GatheredLightsShadeAsTheTables) {
+// The lighting as the viewports run it, with the lights and the surface gathered once, against
+// the plain computation light by light, on seeded points: every kind of light, lights switched
+// off after a first round or left off, a light of no known kind, small and large luminous
+// objects, highlights, gleam, zero normals and sums that fill up early.
+TEST_F(FacetColourTest, GatheredLightingMatchesThePlainComputation) {
     std::mt19937 random(29);
     auto in = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
     AddLight(2, 0, 0.3, 0.2, 0.25);
@@ -268,32 +270,121 @@ TEST_F(FacetColourTest, GatheredLightsShadeAsTheTables) {
     SurfaceRecordTable[12].GleamOn = 1, SurfaceRecordTable[12].Gleaming = 0.3f;
     const int objects[] = {1, 10, 12, 13};
 
-    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     for (int round = 0; round < 2; ++round) {
         if (round == 1) LightOn[3] = 0, LightOn[8] = 0, LightOn[4] = 1;
         const ViewLights lights = GatherViewLights();
         for (int i = 0; i < 400; ++i) {
-            HitObject = static_cast<std::int16_t>(objects[i % 4]);
-            const double colour[3] = {in(0, 1), in(0, 1), in(0, 1)};
-            const double point[3] = {in(-8, 8), in(-8, 8), in(0, 10)};
-            double normal[3] = {in(-2, 2), in(-2, 2), in(-2, 2)};
-            if (i % 37 == 0) normal[0] = normal[1] = normal[2] = 0;
-            const double ray[3] = {in(-0.5, 0.5), in(-0.5, 0.5), -0.7};
+            plain_lighting::Point p;
+            p.object = objects[i % 4];
+            p.colour = {in(0, 1), in(0, 1), in(0, 1)};
+            p.at = {in(-8, 8), in(-8, 8), in(0, 10)};
+            p.normal = {in(-2, 2), in(-2, 2), in(-2, 2)};
+            if (i % 37 == 0) p.normal = {0, 0, 0};
+            p.ray = {in(-0.5, 0.5), in(-0.5, 0.5), -0.7};
             const std::uint32_t seed = random();
-            auto shade = [&](bool gathered) {
-                Surface(colour[0], colour[1], colour[2]);
-                CurrentPointX = point[0], CurrentPointY = point[1], CurrentPointZ = point[2];
-                Normal(normal[0], normal[1], normal[2]);
-                RayDirX = ray[0], RayDirY = ray[1], RayDirZ = ray[2];
-                SeedLuminousSamples(seed);
-                CurrentLight = -1;
-                gathered ? ShadeFacetWith(lights, ViewSurfaceOf(HitObject)) : ShadeFacetForView();
-                return std::array<std::uint64_t, 7>{bits(ResultColorR),   bits(ResultColorG),   bits(ResultColorB),
-                                                    bits(SurfaceNormalX), bits(SurfaceNormalY), bits(SurfaceNormalZ),
-                                                    static_cast<std::uint64_t>(CurrentLight)};
+            std::minstd_rand samples(seed);
+            const plain_lighting::Lit want = plain_lighting::Light(p, samples);
+
+            HitObject = static_cast<std::int16_t>(p.object);
+            Surface(p.colour[0], p.colour[1], p.colour[2]);
+            CurrentPointX = p.at[0], CurrentPointY = p.at[1], CurrentPointZ = p.at[2];
+            Normal(p.normal[0], p.normal[1], p.normal[2]);
+            RayDirX = p.ray[0], RayDirY = p.ray[1], RayDirZ = p.ray[2];
+            SeedLuminousSamples(seed);
+            CurrentLight = -1;
+            ShadeFacetWith(lights, ViewSurfaceOf(HitObject));
+            SCOPED_TRACE(testing::Message() << "round " << round << ", point " << i << ", object " << p.object);
+            EXPECT_NEAR(ResultColorR, want.colour[0], 1e-12);
+            EXPECT_NEAR(ResultColorG, want.colour[1], 1e-12);
+            EXPECT_NEAR(ResultColorB, want.colour[2], 1e-12);
+            EXPECT_EQ(CurrentLight, want.lastLight);
+        }
+    }
+}
+
+// Lighting a facet's points at once gives, point by point, what lighting each alone gives, bit for
+// bit, and leaves the working values as the last point's lighting does: seeded points under
+// ambient and parallel lights alone (lit in locals), with a highlight, with a point light or a
+// luminous object (lit one by one), with gleam, zero normals, sums that fill up and no light.
+TEST_F(FacetColourTest, PointsLitAtOnceAsOneByOne) {
+    std::mt19937 random(41);
+    auto in = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    SurfaceRecordTable[1].Reflection = 0.6f, SurfaceRecordTable[1].Shininess = 0.5f,
+    SurfaceRecordTable[1].SpecularR = 1;
+    SurfaceRecordTable[1].GleamOn = 1, SurfaceRecordTable[1].Gleaming = 0.2f;
+    SurfaceRecordTable[2] = SurfaceRecord{};
+    struct Case {
+        const char* what;
+        std::function<void()> lights;
+        int object;
+        bool shine;
+    };
+    const Case cases[] = {
+        {"ambient and parallel",
+         [&] { AddLight(3, 0, 0.2, 0.3, 0.25), AddLight(4, 1, 0.9, 0.7, 0.8), Aim(4, 0.3, -0.4, -0.87); }, 2, false},
+        {"two parallel, one off",
+         [&] {
+             AddLight(3, 1, 0.5, 0.6, 0.4), Aim(3, -0.6, 0, -0.8);
+             AddLight(4, 1), Aim(4, 0, 0.6, -0.8), LightOn[4] = 0;
+             AddLight(5, 1, 0.7, 0.2, 0.9), Aim(5, 0.1, 0.2, -0.97);
+         },
+         2, false},
+        {"filling ambient first", [&] { AddLight(3, 0, 1, 1, 1), AddLight(4, 1), Aim(4, 0, 0, -1); }, 2, false},
+        {"gleam, highlights off", [&] { AddLight(3, 0, 0.1, 0.1, 0.1), AddLight(4, 1), Aim(4, 0.2, 0.2, -0.96); }, 1,
+         false},
+        {"highlight", [&] { AddLight(3, 0, 0.1, 0.1, 0.1), AddLight(4, 1), Aim(4, 0.2, 0.2, -0.96); }, 1, true},
+        {"point light", [&] { AddLight(3, 1), Aim(3, 0, 0, -1), AddLight(4, 2), Place(4, 2, 3, 9, 40); }, 2, false},
+        {"luminous object",
+         [&] {
+             AddLight(3, 0, 0.3, 0.3, 0.3), AddLuminous(6, {{0, 0, 5}, {1, 2, 6}}, 1, 0.5, 0.5, 30);
+         },
+         2, false},
+        {"no light", [] {}, 2, false},
+    };
+    for (const Case& c : cases) {
+        LightCount = 0, LuminousObjectCount = 0;
+        c.lights();
+        ObjectShineOn = c.shine ? 1 : 0;
+        HitObject = static_cast<std::int16_t>(c.object);
+        const ViewLights lights = GatherViewLights();
+        const ViewSurface surface = ViewSurfaceOf(HitObject);
+        for (int round = 0; round < 40; ++round) {
+            const int n = 1 + round % 5;
+            ViewPoint points[5];
+            for (int k = 0; k < n; ++k) {
+                points[k] = {in(-5, 5), in(-5, 5), in(0, 8), in(-1, 1), in(-1, 1), in(-2, 0.5)};
+                if ((round + k) % 7 == 0) points[k].nx = points[k].ny = points[k].nz = 0;
+            }
+            Surface(in(0, 1), in(0, 1), in(0, 1));
+            RayDirX = in(-0.3, 0.3), RayDirY = in(-0.3, 0.3), RayDirZ = -0.9;
+            auto state = [&] {
+                return std::array<std::uint64_t, 10>{bits(CurrentPointX),  bits(CurrentPointY),
+                                                     bits(CurrentPointZ),  bits(SurfaceNormalX),
+                                                     bits(SurfaceNormalY), bits(SurfaceNormalZ),
+                                                     bits(ResultColorR),   bits(ResultColorG),
+                                                     bits(ResultColorB),   static_cast<std::uint64_t>(CurrentLight)};
             };
-            const auto plain = shade(false);
-            EXPECT_EQ(shade(true), plain) << "round " << round << ", point " << i << ", object " << HitObject;
+            const std::uint32_t seed = random();
+            CurrentLight = 99;
+            SeedLuminousSamples(seed);
+            std::uint64_t alone[5][3];
+            for (int k = 0; k < n; ++k) {
+                CurrentPointX = points[k].x, CurrentPointY = points[k].y, CurrentPointZ = points[k].z;
+                Normal(points[k].nx, points[k].ny, points[k].nz);
+                ShadeFacetWith(lights, surface);
+                alone[k][0] = bits(ResultColorR), alone[k][1] = bits(ResultColorG), alone[k][2] = bits(ResultColorB);
+            }
+            const auto left = state();
+            CurrentLight = 99;
+            SeedLuminousSamples(seed);
+            double rgb[5][3];
+            ShadeFacetPointsWith(lights, surface, n, points, rgb);
+            SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
+            for (int k = 0; k < n; ++k)
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(bits(rgb[k][i]), alone[k][i]) << "point " << k << ", channel " << i;
+            EXPECT_EQ(state(), left);
         }
     }
 }

@@ -62,8 +62,9 @@ struct Tables {
     }
 };
 
-// A sheet of side x side points with seeded heights, smooth; a few facets flat of their own.
-int SeededSheet(std::mt19937& random, int side) {
+// A sheet of side x side points with seeded heights, smooth; a few facets flat of their own, or
+// every facet smoothed.
+int SeededSheet(std::mt19937& random, int side, bool someFlat = true) {
     std::uniform_real_distribution<double> height(-4, 4);
     std::vector<test_scene::Point> points;
     std::vector<test_scene::Facet> facets;
@@ -78,7 +79,8 @@ int SeededSheet(std::mt19937& random, int side) {
     const int n = test_scene::AddObject(points, facets);
     ObjectRecordTable[n].Smooth = 1;
     ObjectRecordTable[n].SmoothingAngle = 30;
-    for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; f += 7) FacetFlatFlag[f] = 1;
+    if (someFlat)
+        for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; f += 7) FacetFlatFlag[f] = 1;
     return n;
 }
 
@@ -114,7 +116,8 @@ protected:
 
 // Between two views of a redraw: nothing changed, or another view's preparation in between; and
 // between redraws: a point moved (by a hair, or to a signed zero), a corner or a flag changed,
-// the smoothing angle or smoothing switched off and on again, an object before it grew.
+// the smoothing angle or smoothing switched off and on again, an object before it grew. The
+// second sheet has every facet in the smoothing until a flag changes.
 TEST_F(PlaneFacetPreparationTest, KeptResultEqualsAFreshPreparation) {
     struct Change {
         const char* name;
@@ -143,7 +146,7 @@ TEST_F(PlaneFacetPreparationTest, KeptResultEqualsAFreshPreparation) {
     for (std::uint32_t seed : {1u, 2u}) {
         test_scene::FreshScene();
         std::mt19937 random(seed);
-        const int first = SeededSheet(random, 6), n = SeededSheet(random, 9);
+        const int first = SeededSheet(random, 6), n = SeededSheet(random, 9, seed == 1);
         ExpectSameAsFresh(first, "first object");
         ExpectSameAsFresh(n, "first preparation");
         for (const Change& c : changes) {

@@ -12,6 +12,7 @@
 #include "model/key_tables.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
+#include "plain_lighting.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_settings.h"
 #include "tools/tool_services.h"
@@ -245,6 +246,89 @@ TEST_F(ShadedPlaneTest, SelectedFacetNeverFallsBelowItsFloor) {
         EXPECT_EQ(At(p, 60, 40), floor) << way;
         EXPECT_EQ(At(p, 20, 15), (Rgb{0, 0, 0})) << way;
     });
+}
+
+// A lit plane view colours a flat facet by the lighting at its centre with its own normal, seen
+// along the view: held against the plain computation under ambient, parallel, point and spot
+// lights, on a shiny surface and a gleaming one, and again after the lights change between two
+// redraws.
+TEST_F(ShadedPlaneTest, LitFlatFacetsTakeThePlainLighting) {
+    // Two planar quads tilted in depth, x0..x1 by -20..20, their diagonals from the lower left.
+    auto tilted = [&](double x0, double x1, double sx, double sy, const std::array<double, 3>& colour) {
+        auto at = [&](double x, double y) { return test_scene::Point{x, y, sx * x + sy * y}; };
+        const int n = test_scene::AddObject({at(x0, -20), at(x1, -20), at(x1, 20), at(x0, 20)}, {{1, 3, 2}, {1, 4, 3}});
+        Paint(n, colour);
+        SetBoxFromPoints(n);
+        return n;
+    };
+    const int shiny = tilted(-38, -2, 0.4, -0.3, {0.7, 0.5, 0.3});
+    const int gleaming = tilted(2, 38, -0.5, 0.2, {0.2, 0.6, 0.9});
+    ObjectShineOn = 1;
+    SurfaceRecord& s = SurfaceRecordTable[shiny];
+    s.Reflection = 0.8f, s.Shininess = 0.3f, s.SpecularR = 1, s.SpecularG = 0.5f, s.SpecularB = 0.2f;
+    SurfaceRecordTable[gleaming].GleamOn = 1, SurfaceRecordTable[gleaming].Gleaming = 0.15f;
+
+    auto colour = [](int n, float r, float g, float b) {
+        LightRecordTable[n].ColorR = r, LightRecordTable[n].ColorG = g, LightRecordTable[n].ColorB = b;
+    };
+    const int ambient = Light(0);
+    colour(ambient, 0.1f, 0.15f, 0.1f);
+    const int parallel = Light(1, 0.3, -0.2, 0.93);
+    colour(parallel, 0.4f, 0.25f, 0.3f);
+    const int point = Light(2);
+    colour(point, 0.3f, 0.3f, 0.2f);
+    LightRecordTable[point].MaxDistance = 150;
+    const int spot = Light(3, 0.1, 0.1, 1);
+    colour(spot, 0.2f, 0.25f, 0.3f);
+    LightRecordTable[spot].MaxDistance = 200;
+    LightRecordTable[spot].SpotInterpolation = 0.5f;
+    SpotAngle[spot] = 120;
+    auto place = [](int n, double x, double y, double z) {
+        ObjectCenter(n, 0) = x, ObjectCenter(n, 1) = y, ObjectCenter(n, 2) = z;
+    };
+    place(point, -10, 15, -40);
+    place(spot, 5, -5, -60);
+    View().Shading = 3;
+
+    // Each facet's centre pixel against the plain lighting of its centre: the lights where the
+    // view puts them, the view looking along +z.
+    auto check = [&](const char* what) {
+        const Picture p = DrawRaster();
+        for (int k = 1; k <= LightCount; ++k) {
+            const int L = LightList[k];
+            LightOn[L] = 1;
+            for (int c = 0; c < 3; ++c)
+                LightPosition(L, c) = ObjectCenter(L, c), LightDirectionCamera(L, c) = LightDirectionVector(L, c);
+        }
+        std::minstd_rand unused(1);
+        for (int n : {shiny, gleaming})
+            for (int f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+                const int corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+                plain_lighting::Vec c[3];
+                for (int k = 0; k < 3; ++k) c[k] = {PointX[corners[k]], PointY[corners[k]], PointZ[corners[k]]};
+                plain_lighting::Point q;
+                q.object = n;
+                q.colour = {MaterialColor1R[n], MaterialColor1G[n], MaterialColor1B[n]};
+                for (int i = 0; i < 3; ++i) q.at[i] = (c[0][i] + c[1][i] + c[2][i]) / 3;
+                const plain_lighting::Vec u{c[1][0] - c[0][0], c[1][1] - c[0][1], c[1][2] - c[0][2]};
+                const plain_lighting::Vec v{c[2][0] - c[0][0], c[2][1] - c[0][1], c[2][2] - c[0][2]};
+                q.normal = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+                q.ray = {0, 0, 1};
+                const plain_lighting::Vec lit = plain_lighting::Light(q, unused).colour;
+                const Rgb want{static_cast<int>(std::nearbyint(lit[0] * 255)),
+                               static_cast<int>(std::nearbyint(lit[1] * 255)),
+                               static_cast<int>(std::nearbyint(lit[2] * 255))};
+                const int x = 40 + static_cast<int>(std::lround(q.at[0])),
+                          y = 30 - static_cast<int>(std::lround(q.at[1]));
+                EXPECT_EQ(At(p, x, y), want) << what << ", object " << n << ", facet " << f;
+            }
+        for (int k = 1; k <= LightCount; ++k) LightOn[LightList[k]] = 0;
+    };
+    check("first redraw");
+    LightRecordTable[parallel].ColorB = 0.2f;
+    place(point, 20, -10, -30);
+    LightDirectionVector(spot, 0) = -0.2;
+    check("lights changed");
 }
 
 TEST_F(ShadedPlaneTest, SmoothWithoutInterpolationEqualsFlatAndStateIsRestored) {
