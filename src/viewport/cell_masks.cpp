@@ -77,9 +77,11 @@ int CrossingCells(double v, int out[2]) {
     return 1;
 }
 
+std::uint64_t BitOf(int cell) { return std::uint64_t{1} << cell; }
+
 // Marks the cells on both sides of inner plane k of axis a at the point q, with the neighbour
 // cells where q also lies on planes of the other axes.
-void MarkCrossing(const CellGrid& g, int f, int a, int k, const Vec3& q) {
+void MarkCrossing(const CellGrid& g, std::uint64_t& mask, int a, int k, const Vec3& q) {
     const int b = (a + 1) % 3, c = (a + 2) % 3;
     int cellsB[2], cellsC[2];
     const int nb = CrossingCells(Scaled(g, b, q[b]), cellsB);
@@ -89,18 +91,18 @@ void MarkCrossing(const CellGrid& g, int f, int a, int k, const Vec3& q) {
             for (int side = k - 1; side <= k; ++side) {
                 Cell cell{};
                 cell[a] = side, cell[b] = cellsB[i], cell[c] = cellsC[j];
-                SetFacetCellBit(f, CellBit(cell));
+                mask |= BitOf(CellBit(cell));
             }
 }
 
 // The segment p + t d, 0.00001 < t <= 1, against the inner planes, axes in the order z, y, x.
-void MarkSegment(const CellGrid& g, int f, const Vec3& p, const Vec3& d) {
+void MarkSegment(const CellGrid& g, std::uint64_t& mask, const Vec3& p, const Vec3& d) {
     for (int a = 2; a >= 0; --a) {
         if (d[a] == 0) continue;
         for (int k = 1; k <= 3; ++k) {
             const double t = (g.plane[a][k] - p[a]) / d[a];
             if (!(t > 0.00001 && t <= 1)) continue;
-            MarkCrossing(g, f, a, k, {p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]});
+            MarkCrossing(g, mask, a, k, {p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]});
         }
     }
 }
@@ -109,13 +111,13 @@ Vec3 Minus(const Vec3& u, const Vec3& v) { return {u[0] - v[0], u[1] - v[1], u[2
 Vec3 Midpoint(const Vec3& u, const Vec3& v) { return {(u[0] + v[0]) / 2, (u[1] + v[1]) / 2, (u[2] + v[2]) / 2}; }
 
 // The three edges and the three medians of the facet.
-void MarkFacetSegments(const CellGrid& g, int f, const Vec3& a, const Vec3& b, const Vec3& c) {
-    MarkSegment(g, f, a, Minus(b, a));
-    MarkSegment(g, f, b, Minus(c, b));
-    MarkSegment(g, f, c, Minus(a, c));
-    MarkSegment(g, f, a, Minus(Midpoint(b, c), a));
-    MarkSegment(g, f, b, Minus(Midpoint(c, a), b));
-    MarkSegment(g, f, c, Minus(Midpoint(a, b), c));
+void MarkFacetSegments(const CellGrid& g, std::uint64_t& mask, const Vec3& a, const Vec3& b, const Vec3& c) {
+    MarkSegment(g, mask, a, Minus(b, a));
+    MarkSegment(g, mask, b, Minus(c, b));
+    MarkSegment(g, mask, c, Minus(a, c));
+    MarkSegment(g, mask, a, Minus(Midpoint(b, c), a));
+    MarkSegment(g, mask, b, Minus(Midpoint(c, a), b));
+    MarkSegment(g, mask, c, Minus(Midpoint(a, b), c));
 }
 
 // The cell (CellBit) of every point of one object, found once: each point is a corner of several
@@ -130,19 +132,20 @@ struct PointCells {
     }
 };
 
-void MarkFacet(const CellGrid& g, const PointCells& points, int f) {
-    MeshMarkByte[f] = 64;
-    FacetSectorMask[f] = 0;
-    const int ca = points.Of(g, FacetCornerA[f]), cb = points.Of(g, FacetCornerB[f]), cc = points.Of(g, FacetCornerC[f]);
+// The facet's mask and group, each stored once; returns its group.
+int MarkFacet(const CellGrid& g, const PointCells& points, int f) {
+    const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
+    const int ca = points.Of(g, a), cb = points.Of(g, b), cc = points.Of(g, c);
     if (ca == cb && cb == cc) {
-        SetFacetCellBit(f, ca);
+        FacetSectorMask[f] = BitOf(ca);
         MeshMarkByte[f] = static_cast<std::uint8_t>(ca);
-        return;
+        return ca;
     }
-    SetFacetCellBit(f, ca);
-    SetFacetCellBit(f, cb);
-    SetFacetCellBit(f, cc);
-    MarkFacetSegments(g, f, PointAt(FacetCornerA[f]), PointAt(FacetCornerB[f]), PointAt(FacetCornerC[f]));
+    std::uint64_t mask = BitOf(ca) | BitOf(cb) | BitOf(cc);
+    MarkFacetSegments(g, mask, PointAt(a), PointAt(b), PointAt(c));
+    FacetSectorMask[f] = mask;
+    MeshMarkByte[f] = 64;
+    return 64;
 }
 
 // Meshes from this many facets on are marked on the render threads.
@@ -209,7 +212,7 @@ void BuildFacetCellMasks(int n) {
     // A large mesh's facets are marked and then listed by group in runs on the render threads;
     // each facet's marks and list slot are its own.
     const KeptTeamLease team(count >= ThreadedMarking ? RenderThreadCount() : 1);
-    PointCells points;
+    static PointCells points;  // kept: its buffer is neither allocated nor cleared again each render
     FindPointCells(g, n, *team, points);
     const EvenRuns runs = team->RunsOver(count);
     std::vector<std::uint64_t> masks(static_cast<std::size_t>(runs.pieces), 0);
@@ -220,9 +223,8 @@ void BuildFacetCellMasks(int n) {
         count.fill(0);
         for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
             const auto f = static_cast<std::int32_t>(first + i);
-            MarkFacet(g, points, f);
+            ++count[MarkFacet(g, points, f)];
             mask |= FacetSectorMask[f];
-            ++count[MeshMarkByte[f]];
         }
         masks[static_cast<std::size_t>(k)] = mask;
     };
