@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "animation/track_services.h"
-#include "model/builtin_tables.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
@@ -56,7 +55,8 @@ Cell CellOf(const CellGrid& g, const Vec3& p) {
     return {ClampCell(Scaled(g, 0, p[0])), ClampCell(Scaled(g, 1, p[1])), ClampCell(Scaled(g, 2, p[2]))};
 }
 
-int CellBit(const Cell& c) { return CellNumber(c[0], c[1], c[2]); }
+// The cell number ix + 4 iy + 16 iz, as CellNumber holds it.
+int CellBit(const Cell& c) { return c[0] + 4 * c[1] + 16 * c[2]; }
 
 Vec3 PointAt(std::int32_t p) { return {PointX[p], PointY[p], PointZ[p]}; }
 
@@ -121,32 +121,54 @@ void MarkFacetSegments(const CellGrid& g, std::uint64_t& mask, const Vec3& a, co
 }
 
 // The cell (CellBit) of every point of one object, found once: each point is a corner of several
-// facets. A corner outside the object's points is placed from its position.
+// facets.
 struct PointCells {
     std::int32_t first = 0, last = -1;
     std::vector<std::uint8_t> cells;
-
-    int Of(const CellGrid& g, std::int32_t p) const {
-        if (p < first || p > last) return CellBit(CellOf(g, PointAt(p)));
-        return cells[static_cast<std::size_t>(p - first)];
-    }
 };
 
-// The facet's mask and group, each stored once; returns its group.
-int MarkFacet(const CellGrid& g, const PointCells& points, int f) {
-    const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
-    const int ca = points.Of(g, a), cb = points.Of(g, b), cc = points.Of(g, c);
-    if (ca == cb && cb == cc) {
-        FacetSectorMask[f] = BitOf(ca);
-        MeshMarkByte[f] = static_cast<std::uint8_t>(ca);
-        return ca;
+// One run of the marking with the grid and every column it reads or writes held by value: its
+// byte stores (the groups) could otherwise stand for any table and make them be read again.
+struct FacetMarker {
+    CellGrid g;
+    const std::int32_t *cornerA, *cornerB, *cornerC;
+    const double *x, *y, *z;
+    const std::uint8_t* cells;
+    std::int32_t first;
+    std::uint64_t count;
+    std::uint64_t* masks;
+    std::uint8_t* groups;
+
+    FacetMarker(const CellGrid& grid, const PointCells& points)
+        : g(grid),
+          cornerA(FacetCornerA.data()), cornerB(FacetCornerB.data()), cornerC(FacetCornerC.data()),
+          x(PointX.data()), y(PointY.data()), z(PointZ.data()),
+          cells(points.cells.data()), first(points.first), count(points.cells.size()),
+          masks(FacetSectorMask.data()), groups(MeshMarkByte.data()) {}
+
+    Vec3 At(std::int32_t p) const { return {x[p], y[p], z[p]}; }
+    // A corner outside the object's points is placed from its position.
+    int CellOfCorner(std::int32_t p) const {
+        const auto at = static_cast<std::uint64_t>(std::int64_t{p} - first);  // below first: far above
+        if (at >= count) return CellBit(CellOf(g, At(p)));
+        return cells[at];
     }
-    std::uint64_t mask = BitOf(ca) | BitOf(cb) | BitOf(cc);
-    MarkFacetSegments(g, mask, PointAt(a), PointAt(b), PointAt(c));
-    FacetSectorMask[f] = mask;
-    MeshMarkByte[f] = 64;
-    return 64;
-}
+    // The facet's mask and group, each stored once; returns its group.
+    int Mark(std::int32_t f) const {
+        const std::int32_t a = cornerA[f], b = cornerB[f], c = cornerC[f];
+        const int ca = CellOfCorner(a), cb = CellOfCorner(b), cc = CellOfCorner(c);
+        if (ca == cb && cb == cc) {
+            masks[f] = BitOf(ca);
+            groups[f] = static_cast<std::uint8_t>(ca);
+            return ca;
+        }
+        std::uint64_t mask = BitOf(ca) | BitOf(cb) | BitOf(cc);
+        MarkFacetSegments(g, mask, At(a), At(b), At(c));
+        masks[f] = mask;
+        groups[f] = 64;
+        return 64;
+    }
+};
 
 // Meshes from this many facets on are marked on the render threads.
 constexpr std::int64_t ThreadedMarking = 16384;
@@ -160,9 +182,12 @@ void FindPointCells(const CellGrid& g, int n, HierarchyTeam& team, PointCells& p
     points.cells.resize(static_cast<std::size_t>(count));
     const EvenRuns runs = team.RunsOver(count);
     team.Run(runs.pieces, [&](int k) {
-        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i)
-            points.cells[static_cast<std::size_t>(i)] =
-                static_cast<std::uint8_t>(CellBit(CellOf(g, PointAt(points.first + static_cast<std::int32_t>(i)))));
+        const CellGrid grid = g;
+        const double *x = PointX.data() + points.first, *y = PointY.data() + points.first, *z = PointZ.data() + points.first;
+        std::uint8_t* const cells = points.cells.data();
+        const std::int64_t end = runs.Cut(k + 1);
+        for (std::int64_t i = runs.Cut(k); i < end; ++i)
+            cells[i] = static_cast<std::uint8_t>(CellBit(CellOf(grid, {x[i], y[i], z[i]})));
     });
 }
 
@@ -193,11 +218,11 @@ void GroupFacets(int n, const EvenRuns& runs, const std::vector<GroupCounts>& co
     }
     MeshSectorLists(n, kGroupCount) = next;
     team.Run(runs.pieces, [&](int k) {
-        GroupCounts& place = at[static_cast<std::size_t>(k)];
-        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
-            const auto f = static_cast<std::int32_t>(first + i);
-            MeshSectorFacetOrder[place[MeshMarkByte[f]]++] = f;
-        }
+        GroupCounts place = at[static_cast<std::size_t>(k)];
+        const std::uint8_t* const groups = MeshMarkByte.data();
+        std::int32_t* const order = MeshSectorFacetOrder.data();
+        const auto end = static_cast<std::int32_t>(first + runs.Cut(k + 1));
+        for (auto f = static_cast<std::int32_t>(first + runs.Cut(k)); f < end; ++f) order[place[groups[f]]++] = f;
     });
 }
 
@@ -218,14 +243,15 @@ void BuildFacetCellMasks(int n) {
     std::vector<std::uint64_t> masks(static_cast<std::size_t>(runs.pieces), 0);
     std::vector<GroupCounts> counts(static_cast<std::size_t>(runs.pieces));
     const auto mark = [&](int k) {
+        const FacetMarker marker(g, points);
         std::uint64_t mask = 0;
-        GroupCounts& count = counts[static_cast<std::size_t>(k)];
-        count.fill(0);
-        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
-            const auto f = static_cast<std::int32_t>(first + i);
-            ++count[MarkFacet(g, points, f)];
-            mask |= FacetSectorMask[f];
+        GroupCounts count{};
+        const auto end = static_cast<std::int32_t>(first + runs.Cut(k + 1));
+        for (auto f = static_cast<std::int32_t>(first + runs.Cut(k)); f < end; ++f) {
+            ++count[marker.Mark(f)];
+            mask |= marker.masks[f];
         }
+        counts[static_cast<std::size_t>(k)] = count;
         masks[static_cast<std::size_t>(k)] = mask;
     };
     team->Run(runs.pieces, mark);

@@ -400,7 +400,8 @@ private:
 
 // Seeded meshes, one after another in sizes up and down (the marking keeps buffers between builds),
 // some with every corner on a lattice that puts many of them and of the crossings on inner
-// planes: every facet's mask is the plain loop's, to the bit, and the union is theirs.
+// planes, one with a box inside out: every facet's mask is the plain loop's, to the bit, and the
+// union is theirs.
 TEST_F(CellGroupTest, SeededMeshesMarkEveryFacetAsThePlainLoop) {
     std::mt19937 rng(6071);
     const int sizes[] = {300, 20000, 45, 1200, 17000, 90};
@@ -414,6 +415,11 @@ TEST_F(CellGroupTest, SeededMeshesMarkEveryFacetAsThePlainLoop) {
             for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p)
                 PointX[p] = step(rng) / 8.0, PointY[p] = step(rng) / 8.0, PointZ[p] = step(rng) / 8.0;
             SetBox(n);
+        }
+        if (round == 5) {
+            // A box turned inside out on x and y: the planes then run the other way on both.
+            std::swap(ObjectBox(0, n), ObjectBox(1, n));
+            std::swap(ObjectBox(2, n), ObjectBox(3, n));
         }
         MarkUntouched(n);
         BuildCellMasks();
