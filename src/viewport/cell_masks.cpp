@@ -183,11 +183,11 @@ void FindPointCells(const CellGrid& g, int n, HierarchyTeam& team, PointCells& p
     const EvenRuns runs = team.RunsOver(count);
     team.Run(runs.pieces, [&](int k) {
         const CellGrid grid = g;
-        const double *x = PointX.data() + points.first, *y = PointY.data() + points.first, *z = PointZ.data() + points.first;
+        const double *x = PointX.data(), *y = PointY.data(), *z = PointZ.data();
         std::uint8_t* const cells = points.cells.data();
-        const std::int64_t end = runs.Cut(k + 1);
+        const std::int64_t base = points.first, end = runs.Cut(k + 1);
         for (std::int64_t i = runs.Cut(k); i < end; ++i)
-            cells[i] = static_cast<std::uint8_t>(CellBit(CellOf(grid, {x[i], y[i], z[i]})));
+            cells[i] = static_cast<std::uint8_t>(CellBit(CellOf(grid, {x[base + i], y[base + i], z[base + i]})));
     });
 }
 
@@ -237,7 +237,7 @@ void BuildFacetCellMasks(int n) {
     // A large mesh's facets are marked and then listed by group in runs on the render threads;
     // each facet's marks and list slot are its own.
     const KeptTeamLease team(count >= ThreadedMarking ? RenderThreadCount() : 1);
-    static PointCells points;  // kept: its buffer is neither allocated nor cleared again each render
+    static PointCells points;  // kept between renders: its buffer is not allocated afresh each time
     FindPointCells(g, n, *team, points);
     const EvenRuns runs = team->RunsOver(count);
     std::vector<std::uint64_t> masks(static_cast<std::size_t>(runs.pieces), 0);
