@@ -31,25 +31,34 @@ int CurrentShading() {
     return v >= 0 && v < static_cast<int>(ViewportRecordTable.size()) ? ViewportRecordTable[v].Shading : 0;
 }
 
-// A point to camera space with the cached rotation R: q = R (p - C).
-void ToCamera(double& x, double& y, double& z) {
-    const double dx = x - CameraPositionX, dy = y - CameraPositionY, dz = z - CameraPositionZ;
-    x = RotationCache11 * dx + RotationCache12 * dy + RotationCache13 * dz;
-    y = RotationCache21 * dx + RotationCache22 * dy + RotationCache23 * dz;
-    z = RotationCache31 * dx + RotationCache32 * dy + RotationCache33 * dz;
-}
+// The cached rotation R and the camera position C, read once; a run of points moved with one
+// copy keeps them in registers.
+struct CachedFrame {
+    double r11 = RotationCache11, r12 = RotationCache12, r13 = RotationCache13;
+    double r21 = RotationCache21, r22 = RotationCache22, r23 = RotationCache23;
+    double r31 = RotationCache31, r32 = RotationCache32, r33 = RotationCache33;
+    double cx = CameraPositionX, cy = CameraPositionY, cz = CameraPositionZ;
 
-// A point back to world space with R' in the cache: p = R' q + C.
-void ToWorld(double& x, double& y, double& z) {
-    const double qx = x, qy = y, qz = z;
-    x = RotationCache11 * qx + RotationCache12 * qy + RotationCache13 * qz + CameraPositionX;
-    y = RotationCache21 * qx + RotationCache22 * qy + RotationCache23 * qz + CameraPositionY;
-    z = RotationCache31 * qx + RotationCache32 * qy + RotationCache33 * qz + CameraPositionZ;
-}
+    // To camera space: q = R (p - C).
+    void ToCamera(double& x, double& y, double& z) const {
+        const double dx = x - cx, dy = y - cy, dz = z - cz;
+        x = r11 * dx + r12 * dy + r13 * dz;
+        y = r21 * dx + r22 * dy + r23 * dz;
+        z = r31 * dx + r32 * dy + r33 * dz;
+    }
+    // Back to world space with R' in the cache: p = R' q + C.
+    void ToWorld(double& x, double& y, double& z) const {
+        const double qx = x, qy = y, qz = z;
+        x = r11 * qx + r12 * qy + r13 * qz + cx;
+        y = r21 * qx + r22 * qy + r23 * qz + cy;
+        z = r31 * qx + r32 * qy + r33 * qz + cz;
+    }
+};
+
+void ToCamera(double& x, double& y, double& z) { CachedFrame().ToCamera(x, y, z); }
+void ToWorld(double& x, double& y, double& z) { CachedFrame().ToWorld(x, y, z); }
 
 using PointMove = void (*)(double&, double&, double&);
-
-void MovePoint(int p, PointMove move) { move(PointX[p], PointY[p], PointZ[p]); }
 
 void MoveTableRow(Table<double, 2>& t, int n, PointMove move) { move(t(n, 0), t(n, 1), t(n, 2)); }
 
@@ -63,10 +72,34 @@ void PointRange(int n, int& first, int& last) {
     last = std::min(ObjectLastPoint[n], static_cast<int>(PointX.size()) - 1);
 }
 
-void MoveAllPoints(int n, PointMove move) {
+// Which way a run of pool points moves.
+enum class Toward { Camera, World };
+
+// Points first..last of three separate columns through `move` (a CachedFrame member), in
+// locals: the stores then make nothing be read again, and two points can go in one step.
+template <void (CachedFrame::*move)(double&, double&, double&) const>
+void MoveColumns(const CachedFrame& frame, double* __restrict px, double* __restrict py, double* __restrict pz,
+                 int first, int last) {
+    for (int p = first; p <= last; ++p) {
+        double x = px[p], y = py[p], z = pz[p];
+        (frame.*move)(x, y, z);
+        px[p] = x, py[p] = y, pz[p] = z;
+    }
+}
+
+// Points first..last of the pool (already cut to it) into camera or world space.
+void MovePointRun(int first, int last, Toward toward) {
+    const CachedFrame frame;
+    if (toward == Toward::Camera)
+        MoveColumns<&CachedFrame::ToCamera>(frame, PointX.data(), PointY.data(), PointZ.data(), first, last);
+    else
+        MoveColumns<&CachedFrame::ToWorld>(frame, PointX.data(), PointY.data(), PointZ.data(), first, last);
+}
+
+void MoveAllPoints(int n, Toward toward) {
     int first = 0, last = 0;
     PointRange(n, first, last);
-    for (int p = first; p <= last; ++p) MovePoint(p, move);
+    MovePointRun(first, last, toward);
 }
 
 bool IsParticleCopy(int n) { return (ParticlesActive & 1) != 0 && ParticleCopyFlag[n] != 0; }
@@ -79,7 +112,7 @@ long TrailerCount(double v) {
 
 // Particle copies: from the first point on, each copy's own points move and its extra points
 // are skipped; the trailer (from ObjectLastPoint - 4 on) and anything past it never move.
-void MoveParticleCopyPoints(int n, PointMove move) {
+void MoveParticleCopyPoints(int n, Toward toward) {
     int first = 0, last = 0;
     PointRange(n, first, last);
     const int trailer = ObjectLastPoint[n] - 4;
@@ -90,15 +123,15 @@ void MoveParticleCopyPoints(int n, PointMove move) {
     if (copies <= 0 || perCopy <= 0 || own <= 0) return;
     long start = first;
     for (long c = 0; c < copies && start < trailer; ++c, start += perCopy)
-        for (long p = start; p < start + own && p < trailer; ++p) MovePoint(static_cast<int>(p), move);
+        MovePointRun(static_cast<int>(start), static_cast<int>(std::min(start + own, long{trailer}) - 1), toward);
 }
 
-void MoveNeededPoints(int n, PointMove move) {
+void MoveNeededPoints(int n, Toward toward) {
     if (!ObjectPointsNeeded(n)) return;
     if (IsParticleCopy(n))
-        MoveParticleCopyPoints(n, move);
+        MoveParticleCopyPoints(n, toward);
     else
-        MoveAllPoints(n, move);
+        MoveAllPoints(n, toward);
 }
 
 void CacheMatrix(const Matrix3& m) {
@@ -165,7 +198,7 @@ void LightsToCameraSpace() {
         }
         if (!QuickRenderMode && ShadeMode == 2 && LightKind[L] == 3 && LightRecordTable[L].Volumetric &&
             VolumetricSpotlightOn)
-            MoveAllPoints(L, ToCamera);
+            MoveAllPoints(L, Toward::Camera);
     }
 }
 
@@ -207,13 +240,13 @@ bool ObjectPointsNeeded(int n) {
 }
 
 void TransformObjectToCamera(int n) {
-    MoveNeededPoints(n, ToCamera);
+    MoveNeededPoints(n, Toward::Camera);
     MoveFrame(n, ToCamera);
     if (ObjectDeformed[n]) MoveTableRow(ObjectRestCenter, n, ToCamera);
 }
 
 void TransformWirePointsToCamera(int n) {
-    if (ObjectFrustumCode[n] != 0) MoveAllPoints(n, ToCamera);
+    if (ObjectFrustumCode[n] != 0) MoveAllPoints(n, Toward::Camera);
 }
 
 void TransformSceneToCamera() {
@@ -234,7 +267,7 @@ void TransformSceneToWorld() {
     CacheMatrix(CameraMatrix);
     for (int n = 1; n <= ObjectCount; ++n) {
         if (!VisibleInGroup(n)) continue;
-        MoveNeededPoints(n, ToWorld);
+        MoveNeededPoints(n, Toward::World);
         MoveFrame(n, ToWorld);
         MoveTableRow(ObjectCenter, n, ToWorld);
         if (ObjectDeformed[n]) MoveTableRow(ObjectRestCenter, n, ToWorld);
@@ -247,7 +280,7 @@ void TransformWireframeSceneToWorld() {
     CacheMatrix(CameraMatrix);
     for (int n = 1; n <= ObjectCount; ++n) {
         if (!VisibleInGroup(n)) continue;
-        if (ObjectFrustumCode[n] != 0) MoveAllPoints(n, ToWorld);
+        if (ObjectFrustumCode[n] != 0) MoveAllPoints(n, Toward::World);
         if (!ViewportAnimationPass) MoveTableRow(ObjectCenter, n, ToWorld);
         if (ObjectKind[n] == KindPlane) TransformObjectPoints(n, 1);
     }

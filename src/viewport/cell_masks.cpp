@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "animation/track_services.h"
-#include "model/builtin_tables.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
@@ -56,7 +55,8 @@ Cell CellOf(const CellGrid& g, const Vec3& p) {
     return {ClampCell(Scaled(g, 0, p[0])), ClampCell(Scaled(g, 1, p[1])), ClampCell(Scaled(g, 2, p[2]))};
 }
 
-int CellBit(const Cell& c) { return CellNumber(c[0], c[1], c[2]); }
+// The cell number ix + 4 iy + 16 iz, as CellNumber holds it.
+int CellBit(const Cell& c) { return c[0] + 4 * c[1] + 16 * c[2]; }
 
 Vec3 PointAt(std::int32_t p) { return {PointX[p], PointY[p], PointZ[p]}; }
 
@@ -77,9 +77,11 @@ int CrossingCells(double v, int out[2]) {
     return 1;
 }
 
+std::uint64_t BitOf(int cell) { return std::uint64_t{1} << cell; }
+
 // Marks the cells on both sides of inner plane k of axis a at the point q, with the neighbour
 // cells where q also lies on planes of the other axes.
-void MarkCrossing(const CellGrid& g, int f, int a, int k, const Vec3& q) {
+void MarkCrossing(const CellGrid& g, std::uint64_t& mask, int a, int k, const Vec3& q) {
     const int b = (a + 1) % 3, c = (a + 2) % 3;
     int cellsB[2], cellsC[2];
     const int nb = CrossingCells(Scaled(g, b, q[b]), cellsB);
@@ -89,18 +91,18 @@ void MarkCrossing(const CellGrid& g, int f, int a, int k, const Vec3& q) {
             for (int side = k - 1; side <= k; ++side) {
                 Cell cell{};
                 cell[a] = side, cell[b] = cellsB[i], cell[c] = cellsC[j];
-                SetFacetCellBit(f, CellBit(cell));
+                mask |= BitOf(CellBit(cell));
             }
 }
 
 // The segment p + t d, 0.00001 < t <= 1, against the inner planes, axes in the order z, y, x.
-void MarkSegment(const CellGrid& g, int f, const Vec3& p, const Vec3& d) {
+void MarkSegment(const CellGrid& g, std::uint64_t& mask, const Vec3& p, const Vec3& d) {
     for (int a = 2; a >= 0; --a) {
         if (d[a] == 0) continue;
         for (int k = 1; k <= 3; ++k) {
             const double t = (g.plane[a][k] - p[a]) / d[a];
             if (!(t > 0.00001 && t <= 1)) continue;
-            MarkCrossing(g, f, a, k, {p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]});
+            MarkCrossing(g, mask, a, k, {p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]});
         }
     }
 }
@@ -109,41 +111,64 @@ Vec3 Minus(const Vec3& u, const Vec3& v) { return {u[0] - v[0], u[1] - v[1], u[2
 Vec3 Midpoint(const Vec3& u, const Vec3& v) { return {(u[0] + v[0]) / 2, (u[1] + v[1]) / 2, (u[2] + v[2]) / 2}; }
 
 // The three edges and the three medians of the facet.
-void MarkFacetSegments(const CellGrid& g, int f, const Vec3& a, const Vec3& b, const Vec3& c) {
-    MarkSegment(g, f, a, Minus(b, a));
-    MarkSegment(g, f, b, Minus(c, b));
-    MarkSegment(g, f, c, Minus(a, c));
-    MarkSegment(g, f, a, Minus(Midpoint(b, c), a));
-    MarkSegment(g, f, b, Minus(Midpoint(c, a), b));
-    MarkSegment(g, f, c, Minus(Midpoint(a, b), c));
+void MarkFacetSegments(const CellGrid& g, std::uint64_t& mask, const Vec3& a, const Vec3& b, const Vec3& c) {
+    MarkSegment(g, mask, a, Minus(b, a));
+    MarkSegment(g, mask, b, Minus(c, b));
+    MarkSegment(g, mask, c, Minus(a, c));
+    MarkSegment(g, mask, a, Minus(Midpoint(b, c), a));
+    MarkSegment(g, mask, b, Minus(Midpoint(c, a), b));
+    MarkSegment(g, mask, c, Minus(Midpoint(a, b), c));
 }
 
 // The cell (CellBit) of every point of one object, found once: each point is a corner of several
-// facets. A corner outside the object's points is placed from its position.
+// facets.
 struct PointCells {
     std::int32_t first = 0, last = -1;
     std::vector<std::uint8_t> cells;
-
-    int Of(const CellGrid& g, std::int32_t p) const {
-        if (p < first || p > last) return CellBit(CellOf(g, PointAt(p)));
-        return cells[static_cast<std::size_t>(p - first)];
-    }
 };
 
-void MarkFacet(const CellGrid& g, const PointCells& points, int f) {
-    MeshMarkByte[f] = 64;
-    FacetSectorMask[f] = 0;
-    const int ca = points.Of(g, FacetCornerA[f]), cb = points.Of(g, FacetCornerB[f]), cc = points.Of(g, FacetCornerC[f]);
-    if (ca == cb && cb == cc) {
-        SetFacetCellBit(f, ca);
-        MeshMarkByte[f] = static_cast<std::uint8_t>(ca);
-        return;
+// One run of the marking with the grid and every column it reads or writes held by value: its
+// byte stores (the groups) could otherwise stand for any table and make them be read again.
+struct FacetMarker {
+    CellGrid g;
+    const std::int32_t *cornerA, *cornerB, *cornerC;
+    const double *x, *y, *z;
+    const std::uint8_t* cells;
+    std::int32_t first;
+    std::uint64_t count;
+    std::uint64_t* masks;
+    std::uint8_t* groups;
+
+    FacetMarker(const CellGrid& grid, const PointCells& points)
+        : g(grid),
+          cornerA(FacetCornerA.data()), cornerB(FacetCornerB.data()), cornerC(FacetCornerC.data()),
+          x(PointX.data()), y(PointY.data()), z(PointZ.data()),
+          cells(points.cells.data()), first(points.first), count(points.cells.size()),
+          masks(FacetSectorMask.data()), groups(MeshMarkByte.data()) {}
+
+    Vec3 At(std::int32_t p) const { return {x[p], y[p], z[p]}; }
+    // A corner outside the object's points is placed from its position.
+    int CellOfCorner(std::int32_t p) const {
+        const auto at = static_cast<std::uint64_t>(std::int64_t{p} - first);  // below first: far above
+        if (at >= count) return CellBit(CellOf(g, At(p)));
+        return cells[at];
     }
-    SetFacetCellBit(f, ca);
-    SetFacetCellBit(f, cb);
-    SetFacetCellBit(f, cc);
-    MarkFacetSegments(g, f, PointAt(FacetCornerA[f]), PointAt(FacetCornerB[f]), PointAt(FacetCornerC[f]));
-}
+    // The facet's mask and group, each stored once; returns its group.
+    int Mark(std::int32_t f) const {
+        const std::int32_t a = cornerA[f], b = cornerB[f], c = cornerC[f];
+        const int ca = CellOfCorner(a), cb = CellOfCorner(b), cc = CellOfCorner(c);
+        if (ca == cb && cb == cc) {
+            masks[f] = BitOf(ca);
+            groups[f] = static_cast<std::uint8_t>(ca);
+            return ca;
+        }
+        std::uint64_t mask = BitOf(ca) | BitOf(cb) | BitOf(cc);
+        MarkFacetSegments(g, mask, At(a), At(b), At(c));
+        masks[f] = mask;
+        groups[f] = 64;
+        return 64;
+    }
+};
 
 // Meshes from this many facets on are marked on the render threads.
 constexpr std::int64_t ThreadedMarking = 16384;
@@ -157,9 +182,12 @@ void FindPointCells(const CellGrid& g, int n, HierarchyTeam& team, PointCells& p
     points.cells.resize(static_cast<std::size_t>(count));
     const EvenRuns runs = team.RunsOver(count);
     team.Run(runs.pieces, [&](int k) {
-        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i)
-            points.cells[static_cast<std::size_t>(i)] =
-                static_cast<std::uint8_t>(CellBit(CellOf(g, PointAt(points.first + static_cast<std::int32_t>(i)))));
+        const CellGrid grid = g;
+        const double *x = PointX.data(), *y = PointY.data(), *z = PointZ.data();
+        std::uint8_t* const cells = points.cells.data();
+        const std::int64_t base = points.first, end = runs.Cut(k + 1);
+        for (std::int64_t i = runs.Cut(k); i < end; ++i)
+            cells[i] = static_cast<std::uint8_t>(CellBit(CellOf(grid, {x[base + i], y[base + i], z[base + i]})));
     });
 }
 
@@ -190,11 +218,11 @@ void GroupFacets(int n, const EvenRuns& runs, const std::vector<GroupCounts>& co
     }
     MeshSectorLists(n, kGroupCount) = next;
     team.Run(runs.pieces, [&](int k) {
-        GroupCounts& place = at[static_cast<std::size_t>(k)];
-        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
-            const auto f = static_cast<std::int32_t>(first + i);
-            MeshSectorFacetOrder[place[MeshMarkByte[f]]++] = f;
-        }
+        GroupCounts place = at[static_cast<std::size_t>(k)];
+        const std::uint8_t* const groups = MeshMarkByte.data();
+        std::int32_t* const order = MeshSectorFacetOrder.data();
+        const auto end = static_cast<std::int32_t>(first + runs.Cut(k + 1));
+        for (auto f = static_cast<std::int32_t>(first + runs.Cut(k)); f < end; ++f) order[place[groups[f]]++] = f;
     });
 }
 
@@ -209,21 +237,21 @@ void BuildFacetCellMasks(int n) {
     // A large mesh's facets are marked and then listed by group in runs on the render threads;
     // each facet's marks and list slot are its own.
     const KeptTeamLease team(count >= ThreadedMarking ? RenderThreadCount() : 1);
-    PointCells points;
+    static PointCells points;  // kept between renders: its buffer is not allocated afresh each time
     FindPointCells(g, n, *team, points);
     const EvenRuns runs = team->RunsOver(count);
     std::vector<std::uint64_t> masks(static_cast<std::size_t>(runs.pieces), 0);
     std::vector<GroupCounts> counts(static_cast<std::size_t>(runs.pieces));
     const auto mark = [&](int k) {
+        const FacetMarker marker(g, points);
         std::uint64_t mask = 0;
-        GroupCounts& count = counts[static_cast<std::size_t>(k)];
-        count.fill(0);
-        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
-            const auto f = static_cast<std::int32_t>(first + i);
-            MarkFacet(g, points, f);
-            mask |= FacetSectorMask[f];
-            ++count[MeshMarkByte[f]];
+        GroupCounts count{};
+        const auto end = static_cast<std::int32_t>(first + runs.Cut(k + 1));
+        for (auto f = static_cast<std::int32_t>(first + runs.Cut(k)); f < end; ++f) {
+            ++count[marker.Mark(f)];
+            mask |= marker.masks[f];
         }
+        counts[static_cast<std::size_t>(k)] = count;
         masks[static_cast<std::size_t>(k)] = mask;
     };
     team->Run(runs.pieces, mark);

@@ -1,6 +1,10 @@
 // The camera space: focal factor and projection, the view pyramid's tests, the camera rotation,
 // the moves of the scene into camera space and back, plane stretching and bounding volumes.
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "camera_fixture.h"
 #include "model/scene_objects.h"
@@ -293,6 +297,69 @@ TEST_F(RoundTripTest, ParticleTrailerClaimingTooManyCopiesMovesNothingOutside) {
         EXPECT_TRUE(PointsOfObjectUnchanged(mesh)) << claimed;
         EXPECT_LE(MovedPoints(n), 24) << claimed;
     }
+}
+
+// Seeded points of every size, an odd count of them, against one point at a time by q = R (p - C)
+// and p = R' q + C summed in that order: the moves are exact to the bit both ways, for a whole
+// mesh and for the own points of particle copies.
+TEST_F(RoundTripTest, SeededPointsMoveToTheBitAsByTheFormula) {
+    std::mt19937 rng(7719);
+    std::uniform_real_distribution<double> digits(-1, 1);
+    std::uniform_int_distribution<int> scale(-12, 22);
+    std::vector<test_scene::Point> points;
+    for (int i = 0; i < 1001; ++i)
+        points.push_back({std::ldexp(digits(rng), scale(rng)), std::ldexp(digits(rng), scale(rng)),
+                          std::ldexp(digits(rng), scale(rng))});
+    const int seeded = AddMesh(points, {});
+    ObjectFrustumCode[seeded] = 16;
+    PlaceCamera({-31.7, 250.3, -1234.5}, {33, -71, 12});
+    Snapshot(before);
+    ShadeMode = 2, ShadowOn = 1;
+    const auto cameraOf = [](double x, double y, double z) {
+        const double dx = x - CameraPositionX, dy = y - CameraPositionY, dz = z - CameraPositionZ;
+        return std::array<double, 3>{RotationCache11 * dx + RotationCache12 * dy + RotationCache13 * dz,
+                                     RotationCache21 * dx + RotationCache22 * dy + RotationCache23 * dz,
+                                     RotationCache31 * dx + RotationCache32 * dy + RotationCache33 * dz};
+    };
+    const auto expectPoints = [](int n, const std::vector<std::array<double, 3>>& want, const char* way) {
+        int wrong = 0;
+        for (int p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) {
+            const auto& w = want[static_cast<std::size_t>(p - ObjectFirstPoint[n])];
+            wrong += std::memcmp(&PointX[p], &w[0], sizeof(double)) != 0 ||
+                     std::memcmp(&PointY[p], &w[1], sizeof(double)) != 0 ||
+                     std::memcmp(&PointZ[p], &w[2], sizeof(double)) != 0;
+        }
+        EXPECT_EQ(wrong, 0) << way << ": object " << n;
+    };
+    // The particle copies' own points are the first 6 of each 8; the rest stay.
+    const auto ownParticlePoint = [&](int p) {
+        const int i = p - ObjectFirstPoint[particles];
+        return i < 24 && i % 8 < 6;
+    };
+    std::vector<std::array<double, 3>> wantCamera[2];
+    const int objects[2] = {seeded, particles};
+    for (int k = 0; k < 2; ++k)
+        for (int p = ObjectFirstPoint[objects[k]]; p <= ObjectLastPoint[objects[k]]; ++p)
+            wantCamera[k].push_back(objects[k] == particles && !ownParticlePoint(p)
+                                        ? std::array<double, 3>{PointX[p], PointY[p], PointZ[p]}
+                                        : cameraOf(PointX[p], PointY[p], PointZ[p]));
+    TransformSceneToCamera();
+    for (int k = 0; k < 2; ++k) expectPoints(objects[k], wantCamera[k], "to camera");
+
+    std::vector<std::array<double, 3>> wantWorld[2];
+    for (int k = 0; k < 2; ++k)
+        for (int p = ObjectFirstPoint[objects[k]]; p <= ObjectLastPoint[objects[k]]; ++p) {
+            const double qx = PointX[p], qy = PointY[p], qz = PointZ[p];
+            const Matrix3& m = CameraMatrix;
+            wantWorld[k].push_back(
+                objects[k] == particles && !ownParticlePoint(p)
+                    ? std::array<double, 3>{qx, qy, qz}
+                    : std::array<double, 3>{m(1, 1) * qx + m(1, 2) * qy + m(1, 3) * qz + CameraPositionX,
+                                            m(2, 1) * qx + m(2, 2) * qy + m(2, 3) * qz + CameraPositionY,
+                                            m(3, 1) * qx + m(3, 2) * qy + m(3, 3) * qz + CameraPositionZ});
+        }
+    TransformSceneToWorld();
+    for (int k = 0; k < 2; ++k) expectPoints(objects[k], wantWorld[k], "to world");
 }
 
 TEST_F(SpaceTest, LightsGetCameraSpacePositionsAndDirections) {

@@ -332,6 +332,112 @@ TEST_F(CellGroupTest, RandomMeshesKeepEveryInvariantOfTheIndex) {
     }
 }
 
+// The marking one facet at a time as a plain loop: corners placed by (p - origin) x 4 / size, and a
+// facet over several cells also marks the cells on both sides of every inner plane its edges and
+// medians cross at 0.00001 < t <= 1, with the neighbours across planes of the other axes the
+// crossing lies on (fraction below 1e-9 or above 0.9999999).
+class MaskReference {
+public:
+    explicit MaskReference(int n) {
+        const double lo[3] = {ObjectBox(0, n) - 1, ObjectBox(3, n) + 1, ObjectBox(4, n) - 1};
+        const double hi[3] = {ObjectBox(1, n) + 1, ObjectBox(2, n) - 1, ObjectBox(5, n) + 1};
+        for (int a = 0; a < 3; ++a) {
+            const double size = hi[a] - lo[a];
+            origin_[a] = lo[a], scale_[a] = 4 / size;
+            for (int k = 1; k <= 3; ++k) plane_[a][k] = lo[a] + k * size / 4;
+        }
+    }
+    std::uint64_t Mask(std::int32_t f) const {
+        const V a = At(FacetCornerA[f]), b = At(FacetCornerB[f]), c = At(FacetCornerC[f]);
+        std::uint64_t m = Bit(CellOf(a)) | Bit(CellOf(b)) | Bit(CellOf(c));
+        if (CellOf(a) == CellOf(b) && CellOf(b) == CellOf(c)) return m;
+        const auto mid = [](const V& u, const V& v) { return V{(u[0] + v[0]) / 2, (u[1] + v[1]) / 2, (u[2] + v[2]) / 2}; };
+        const V from[6] = {a, b, c, a, b, c}, to[6] = {b, c, a, mid(b, c), mid(c, a), mid(a, b)};
+        for (int s = 0; s < 6; ++s) {
+            const V& p = from[s];
+            const V d{to[s][0] - p[0], to[s][1] - p[1], to[s][2] - p[2]};
+            for (int ax = 2; ax >= 0; --ax) {
+                if (d[ax] == 0) continue;
+                for (int k = 1; k <= 3; ++k) {
+                    const double t = (plane_[ax][k] - p[ax]) / d[ax];
+                    if (t > 0.00001 && t <= 1) m |= Crossing(ax, k, {p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]});
+                }
+            }
+        }
+        return m;
+    }
+
+private:
+    using V = std::array<double, 3>;
+    static V At(std::int32_t p) { return {PointX[p], PointY[p], PointZ[p]}; }
+    static std::uint64_t Bit(int cell) { return std::uint64_t{1} << cell; }
+    static int Clamp(double v) { return v >= 3 ? 3 : v >= 1 ? static_cast<int>(v) : 0; }
+    double Scaled(int a, double v) const { return (v - origin_[a]) * scale_[a]; }
+    int CellOf(const V& p) const {
+        return Clamp(Scaled(0, p[0])) + 4 * Clamp(Scaled(1, p[1])) + 16 * Clamp(Scaled(2, p[2]));
+    }
+    static std::vector<int> Around(double v) {
+        const int c = Clamp(v);
+        const double fraction = v - std::trunc(v);
+        if (fraction < 1e-9 && c > 0) return {c, c - 1};
+        if (fraction > 0.9999999 && c < 3) return {c, c + 1};
+        return {c};
+    }
+    std::uint64_t Crossing(int a, int k, const V& q) const {
+        const int b = (a + 1) % 3, c = (a + 2) % 3;
+        std::uint64_t m = 0;
+        for (int cb : Around(Scaled(b, q[b])))
+            for (int cc : Around(Scaled(c, q[c])))
+                for (int side = k - 1; side <= k; ++side) {
+                    int cell[3];
+                    cell[a] = side, cell[b] = cb, cell[c] = cc;
+                    m |= Bit(cell[0] + 4 * cell[1] + 16 * cell[2]);
+                }
+        return m;
+    }
+    double origin_[3]{}, scale_[3]{}, plane_[3][4]{};
+};
+
+// Seeded meshes, one after another in sizes up and down (the marking keeps buffers between builds),
+// some with every corner on a lattice that puts many of them and of the crossings on inner
+// planes, one with a box inside out: every facet's mask is the plain loop's, to the bit, and the
+// union is theirs.
+TEST_F(CellGroupTest, SeededMeshesMarkEveryFacetAsThePlainLoop) {
+    std::mt19937 rng(6071);
+    const int sizes[] = {300, 20000, 45, 1200, 17000, 90};
+    for (int round = 0; round < 6; ++round) {
+        const bool lattice = round % 2 == 0;
+        test_scene::AddTriangle(0);
+        const int n = AddRandomMesh(rng, sizes[round], round % 3 == 2 ? 4000.0 : 6.0);
+        if (lattice) {
+            // Box 1..3 on every axis, so the inner planes lie on 1, 2 and 3; corners on 0.125 steps.
+            std::uniform_int_distribution<int> step(0, 32);
+            for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p)
+                PointX[p] = step(rng) / 8.0, PointY[p] = step(rng) / 8.0, PointZ[p] = step(rng) / 8.0;
+            SetBox(n);
+        }
+        if (round == 5) {
+            // A box turned inside out on x and y: the planes then run the other way on both.
+            std::swap(ObjectBox(0, n), ObjectBox(1, n));
+            std::swap(ObjectBox(2, n), ObjectBox(3, n));
+        }
+        MarkUntouched(n);
+        BuildCellMasks();
+        const MaskReference reference(n);
+        int wrong = 0, severalCells = 0;
+        std::uint64_t all = 0;
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+            const std::uint64_t want = reference.Mask(f);
+            wrong += FacetSectorMask[f] != want;
+            severalCells += BitsOf(want).size() > 1;
+            all |= want;
+        }
+        EXPECT_EQ(wrong, 0) << "round " << round;
+        EXPECT_GT(severalCells, sizes[round] / 20) << "round " << round << ": facets crossing planes";
+        EXPECT_EQ(MeshSectorMask[n], all) << "round " << round;
+    }
+}
+
 // A mesh large enough to be marked on the render threads, its facets sweeping across the box
 // along x (so that each run of them marks a few cells only), a few spanning it: on four threads
 // every table of the index is the one a single thread builds, to the bit.
