@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -186,37 +187,44 @@ void ShareRunInPlace(const CornerRuns& r, std::size_t begin, std::size_t end, co
 
 constexpr std::size_t LongestLocalRun = 32;
 
-// The same for a run of at most LongestLocalRun distinct facets, each with a corner at the point:
-// the run's unit normals and corner sums are held locally, every sum taking its additions in the
-// same order, and written back once. A wanted corner sum starts from the facet's unit normal, the
-// value its planes left in the table (this run is the only one to hold the facet's corner at
-// the point), without reading it back.
+// The same for a run of at most LongestLocalRun distinct facets, each with a corner at the point.
+// Each pair is tested once and marked in both facets' sets of partners (bit j: the run's facet
+// j); then each shared facet is unflagged and, when its corners are wanted, its corner normal at
+// the point is its unit normal plus its partners' in run order: the additions a pairwise walk in
+// list order makes, in the same order. This run is the only one to hold the facet's corner at
+// the point, so the sum replaces the unit normal its planes left in the table.
 void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
                      double c) {
     const std::size_t n = end - begin;
-    double u[LongestLocalRun][3], sum[LongestLocalRun][3];
-    bool shared[LongestLocalRun], wanted[LongestLocalRun];
+    if (n < 2) return;
+    double ux[LongestLocalRun], uy[LongestLocalRun], uz[LongestLocalRun];
+    std::uint32_t partners[LongestLocalRun];
+    const std::uint32_t everyone = n == 32 ? ~0u : (1u << n) - 1;
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t f = r.facet[begin + k];
-        u[k][0] = t.ux[f], u[k][1] = t.uy[f], u[k][2] = t.uz[f];
-        wanted[k] = CornersWanted(f, t.which);
-        for (int a = 0; a < 3; ++a) sum[k][a] = wanted[k] ? u[k][a] : 0;  // unwanted: added to, never written back
-        shared[k] = false;
+        ux[k] = t.ux[f], uy[k] = t.uy[f], uz[k] = t.uz[f];
+        partners[k] = always ? everyone & ~(1u << k) : 0;
     }
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const double dot = u[i][0] * u[j][0] + u[i][1] * u[j][1] + u[i][2] * u[j][2];
-            if (!always && dot < c) continue;
-            shared[i] = shared[j] = true;
-            for (int a = 0; a < 3; ++a) sum[i][a] += u[j][a];
-            for (int a = 0; a < 3; ++a) sum[j][a] += u[i][a];
-        }
+    if (!always)
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const double dot = ux[i] * ux[j] + uy[i] * uy[j] + uz[i] * uz[j];
+                const std::uint32_t near = dot < c ? 0u : 1u;
+                partners[i] |= near << j;
+                partners[j] |= near << i;
+            }
     for (std::size_t k = 0; k < n; ++k) {
-        if (!shared[k]) continue;
+        if (partners[k] == 0) continue;
         const std::int32_t f = r.facet[begin + k];
-        const std::uint8_t slot = r.slot[begin + k];
         Unflag(f);
-        if (wanted[k]) t.cornerX[slot][f] = sum[k][0], t.cornerY[slot][f] = sum[k][1], t.cornerZ[slot][f] = sum[k][2];
+        if (!CornersWanted(f, t.which)) continue;
+        double x = ux[k], y = uy[k], z = uz[k];
+        for (std::uint32_t m = partners[k]; m != 0; m &= m - 1) {
+            const int j = std::countr_zero(m);
+            x += ux[j], y += uy[j], z += uz[j];
+        }
+        const std::uint8_t slot = r.slot[begin + k];
+        t.cornerX[slot][f] = x, t.cornerY[slot][f] = y, t.cornerZ[slot][f] = z;
     }
 }
 
