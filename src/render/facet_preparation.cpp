@@ -120,6 +120,7 @@ struct CornerRuns {
     std::vector<std::int32_t> facet;      // per corner of the list
     std::vector<std::uint8_t> slot;       // per corner of the list
     std::vector<std::uint32_t> runStart;  // per run, then the list's length
+    std::vector<std::uint8_t> local;      // per run: whether it is shared locally (LocalRun)
 };
 
 std::vector<CornerRuns> KeptRuns;  // by object
@@ -129,6 +130,19 @@ std::uint8_t SlotOf(std::int32_t f, std::int32_t p) {
     if (FacetCornerA[f] == p) return 0;
     if (FacetCornerB[f] == p) return 1;
     return FacetCornerC[f] == p ? 2 : 3;
+}
+
+constexpr std::size_t LongestLocalRun = 32;
+
+// Whether run [begin, end) can be shared locally: short, its facets distinct (sorted, so a
+// repeated one stands next to itself) and each with a corner slot at the point.
+bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
+    if (end - begin > LongestLocalRun) return false;
+    for (std::size_t k = begin; k < end; ++k) {
+        if (r.slot[k] > 2) return false;
+        if (k > begin && r.facet[k] == r.facet[k - 1]) return false;
+    }
+    return true;
 }
 
 // Builds the runs from the sorted corner list 0..count - 1 and the facets first..last.
@@ -150,6 +164,10 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
         r.slot[k] = SlotOf(VisibleFacetList[k], MeshWorkIndex[k]);
     }
     r.runStart.push_back(static_cast<std::uint32_t>(count));
+    RoomFor(r.local, r.runStart.size());
+    r.local.resize(r.runStart.size() - 1);
+    for (std::size_t run = 0; run < r.local.size(); ++run)
+        r.local[run] = LocalRun(r, r.runStart[run], r.runStart[run + 1]);
 }
 
 // The corner normals of the facets by slot (0 A, 1 B, 2 C) and their unit normals.
@@ -184,8 +202,6 @@ void ShareRunInPlace(const CornerRuns& r, std::size_t begin, std::size_t end, co
             add(g, r.slot[j], f);
         }
 }
-
-constexpr std::size_t LongestLocalRun = 32;
 
 // The same for a run of at most LongestLocalRun distinct facets, each with a corner at the point.
 // Each pair is tested once and marked in both facets' sets of partners (bit j: the run's facet
@@ -228,17 +244,6 @@ void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, co
     }
 }
 
-// Whether run [begin, end) can be shared locally: short, its facets distinct (sorted, so a
-// repeated one stands next to itself) and each with a corner slot at the point.
-bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
-    if (end - begin > LongestLocalRun) return false;
-    for (std::size_t k = begin; k < end; ++k) {
-        if (r.slot[k] > 2) return false;
-        if (k > begin && r.facet[k] == r.facet[k - 1]) return false;
-    }
-    return true;
-}
-
 // Within each run every pair of facets (in list order) whose unit normals lie within the angle
 // adds each one's unit normal to the other's corner normal there and marks both shared. A
 // facet's corner at one point lies in one run only, so pieces of whole runs work side by side;
@@ -260,7 +265,7 @@ void ShareWithinRuns(const CornerRuns& r, double angle, CornerNormalsFor which, 
         const std::size_t end = k + 1 == corners.pieces ? runCount : firstRun(k + 1);
         for (std::size_t run = firstRun(k); run < end; ++run) {
             const std::size_t begin = r.runStart[run], stop = r.runStart[run + 1];
-            if (LocalRun(r, begin, stop))
+            if (r.local[run])
                 ShareRunLocally(r, begin, stop, t, always, c);
             else
                 ShareRunInPlace(r, begin, stop, t, always, c);
