@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -119,6 +120,7 @@ struct CornerRuns {
     std::vector<std::int32_t> facet;      // per corner of the list
     std::vector<std::uint8_t> slot;       // per corner of the list
     std::vector<std::uint32_t> runStart;  // per run, then the list's length
+    std::vector<std::uint8_t> local;      // per run: whether it is shared locally (LocalRun)
 };
 
 std::vector<CornerRuns> KeptRuns;  // by object
@@ -128,6 +130,19 @@ std::uint8_t SlotOf(std::int32_t f, std::int32_t p) {
     if (FacetCornerA[f] == p) return 0;
     if (FacetCornerB[f] == p) return 1;
     return FacetCornerC[f] == p ? 2 : 3;
+}
+
+constexpr std::size_t LongestLocalRun = 32;
+
+// Whether run [begin, end) can be shared locally: short, its facets distinct (sorted, so a
+// repeated one stands next to itself) and each with a corner slot at the point.
+bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
+    if (end - begin > LongestLocalRun) return false;
+    for (std::size_t k = begin; k < end; ++k) {
+        if (r.slot[k] > 2) return false;
+        if (k > begin && r.facet[k] == r.facet[k - 1]) return false;
+    }
+    return true;
 }
 
 // Builds the runs from the sorted corner list 0..count - 1 and the facets first..last.
@@ -149,6 +164,10 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
         r.slot[k] = SlotOf(VisibleFacetList[k], MeshWorkIndex[k]);
     }
     r.runStart.push_back(static_cast<std::uint32_t>(count));
+    RoomFor(r.local, r.runStart.size());
+    r.local.resize(r.runStart.size() - 1);
+    for (std::size_t run = 0; run < r.local.size(); ++run)
+        r.local[run] = LocalRun(r, r.runStart[run], r.runStart[run + 1]);
 }
 
 // The corner normals of the facets by slot (0 A, 1 B, 2 C) and their unit normals.
@@ -184,51 +203,45 @@ void ShareRunInPlace(const CornerRuns& r, std::size_t begin, std::size_t end, co
         }
 }
 
-constexpr std::size_t LongestLocalRun = 32;
-
-// The same for a run of at most LongestLocalRun distinct facets, each with a corner at the point:
-// the run's unit normals and corner sums are held locally, every sum taking its additions in the
-// same order, and written back once. A wanted corner sum starts from the facet's unit normal, the
-// value its planes left in the table (this run is the only one to hold the facet's corner at
-// the point), without reading it back.
+// The same for a run of at most LongestLocalRun distinct facets, each with a corner at the point.
+// Each pair is tested once and marked in both facets' sets of partners (bit j: the run's facet
+// j); then each shared facet is unflagged and, when its corners are wanted, its corner normal at
+// the point is its unit normal plus its partners' in run order: the additions a pairwise walk in
+// list order makes, in the same order. This run is the only one to hold the facet's corner at
+// the point, so the sum replaces the unit normal its planes left in the table.
 void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
                      double c) {
     const std::size_t n = end - begin;
-    double u[LongestLocalRun][3], sum[LongestLocalRun][3];
-    bool shared[LongestLocalRun], wanted[LongestLocalRun];
+    if (n < 2) return;
+    double ux[LongestLocalRun], uy[LongestLocalRun], uz[LongestLocalRun];
+    std::uint32_t partners[LongestLocalRun];
+    const std::uint32_t everyone = n == 32 ? ~0u : (1u << n) - 1;
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t f = r.facet[begin + k];
-        u[k][0] = t.ux[f], u[k][1] = t.uy[f], u[k][2] = t.uz[f];
-        wanted[k] = CornersWanted(f, t.which);
-        for (int a = 0; a < 3; ++a) sum[k][a] = wanted[k] ? u[k][a] : 0;  // unwanted: added to, never written back
-        shared[k] = false;
+        ux[k] = t.ux[f], uy[k] = t.uy[f], uz[k] = t.uz[f];
+        partners[k] = always ? everyone & ~(1u << k) : 0;
     }
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const double dot = u[i][0] * u[j][0] + u[i][1] * u[j][1] + u[i][2] * u[j][2];
-            if (!always && dot < c) continue;
-            shared[i] = shared[j] = true;
-            for (int a = 0; a < 3; ++a) sum[i][a] += u[j][a];
-            for (int a = 0; a < 3; ++a) sum[j][a] += u[i][a];
-        }
+    if (!always)
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const double dot = ux[i] * ux[j] + uy[i] * uy[j] + uz[i] * uz[j];
+                const std::uint32_t near = dot < c ? 0u : 1u;
+                partners[i] |= near << j;
+                partners[j] |= near << i;
+            }
     for (std::size_t k = 0; k < n; ++k) {
-        if (!shared[k]) continue;
+        if (partners[k] == 0) continue;
         const std::int32_t f = r.facet[begin + k];
-        const std::uint8_t slot = r.slot[begin + k];
         Unflag(f);
-        if (wanted[k]) t.cornerX[slot][f] = sum[k][0], t.cornerY[slot][f] = sum[k][1], t.cornerZ[slot][f] = sum[k][2];
+        if (!CornersWanted(f, t.which)) continue;
+        double x = ux[k], y = uy[k], z = uz[k];
+        for (std::uint32_t m = partners[k]; m != 0; m &= m - 1) {
+            const int j = std::countr_zero(m);
+            x += ux[j], y += uy[j], z += uz[j];
+        }
+        const std::uint8_t slot = r.slot[begin + k];
+        t.cornerX[slot][f] = x, t.cornerY[slot][f] = y, t.cornerZ[slot][f] = z;
     }
-}
-
-// Whether run [begin, end) can be shared locally: short, its facets distinct (sorted, so a
-// repeated one stands next to itself) and each with a corner slot at the point.
-bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
-    if (end - begin > LongestLocalRun) return false;
-    for (std::size_t k = begin; k < end; ++k) {
-        if (r.slot[k] > 2) return false;
-        if (k > begin && r.facet[k] == r.facet[k - 1]) return false;
-    }
-    return true;
 }
 
 // Within each run every pair of facets (in list order) whose unit normals lie within the angle
@@ -252,7 +265,7 @@ void ShareWithinRuns(const CornerRuns& r, double angle, CornerNormalsFor which, 
         const std::size_t end = k + 1 == corners.pieces ? runCount : firstRun(k + 1);
         for (std::size_t run = firstRun(k); run < end; ++run) {
             const std::size_t begin = r.runStart[run], stop = r.runStart[run + 1];
-            if (LocalRun(r, begin, stop))
+            if (r.local[run])
                 ShareRunLocally(r, begin, stop, t, always, c);
             else
                 ShareRunInPlace(r, begin, stop, t, always, c);

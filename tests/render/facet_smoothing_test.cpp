@@ -2,6 +2,7 @@
 // triangles whose faces meet at right angles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -397,6 +398,116 @@ TEST_F(FacetSmoothingTest, ALargeMeshPreparedOnATeamIsTheOneThreadResultToTheBit
             for (const int n : {alone, shared})
                 for (std::int32_t k = 1000; k < count; k += 997) FacetFlatFlag[ObjectFirstFacet[n] + k] = 1;
             prepareBoth("facets marked flat");
+        }
+}
+
+}  // namespace
+
+namespace {
+
+// The sharing worked out the plain way: the taking-part facets' corners listed by (point,
+// facet), and within each point's run every pair in list order (a facet naming the point twice
+// skipped against itself) that lies within the angle adds each one's unit normal to the other's
+// first corner at the point and marks both shared.
+struct PlainSharing {
+    std::vector<std::uint8_t> flag;
+    std::vector<std::array<Vec, 3>> corners;
+};
+
+PlainSharing ShareThePlainWay(std::int32_t first, std::int32_t last, double angle) {
+    const auto n = static_cast<std::size_t>(last - first + 1);
+    PlainSharing out{std::vector<std::uint8_t>(n), std::vector<std::array<Vec, 3>>(n)};
+    std::vector<Vec> unit(n);
+    std::vector<std::pair<std::int32_t, std::int32_t>> list;  // (point, facet)
+    for (std::int32_t f = first; f <= last; ++f) {
+        const auto k = static_cast<std::size_t>(f - first);
+        out.flag[k] = FacetFlatFlag[f];
+        for (int c = 0; c < 3; ++c) out.corners[k][static_cast<std::size_t>(c)] = {7, 7, 7};
+        if (FacetFlatFlag[f] != 0) continue;
+        out.flag[k] = 2;
+        const Vec v{FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        unit[k] = length > 1e-9 ? Vec{v[0] / length, v[1] / length, v[2] / length} : v;
+        out.corners[k] = {unit[k], unit[k], unit[k]};
+        for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) list.push_back({p, f});
+    }
+    std::sort(list.begin(), list.end());
+    const bool always = angle >= 179.9;
+    const double c = std::cos(angle * 0.017453292519943295);
+    auto add = [&](std::int32_t f, std::int32_t p, const Vec& v) {
+        const int slot = FacetCornerA[f] == p ? 0 : FacetCornerB[f] == p ? 1 : 2;
+        Vec& sum = out.corners[static_cast<std::size_t>(f - first)][static_cast<std::size_t>(slot)];
+        for (int a = 0; a < 3; ++a) sum[static_cast<std::size_t>(a)] += v[static_cast<std::size_t>(a)];
+    };
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t j = i + 1; j < list.size() && list[j].first == list[i].first; ++j) {
+            const std::int32_t p = list[i].first, f = list[i].second, g = list[j].second;
+            if (f == g) continue;
+            const Vec &u = unit[static_cast<std::size_t>(f - first)], &v = unit[static_cast<std::size_t>(g - first)];
+            if (!always && u[0] * v[0] + u[1] * v[1] + u[2] * v[2] < c) continue;
+            out.flag[static_cast<std::size_t>(f - first)] = out.flag[static_cast<std::size_t>(g - first)] = 0;
+            add(f, p, v);
+            add(g, p, u);
+        }
+    return out;
+}
+
+// A seeded grid of 24 x 24 points around z = 200: a flat band whose neighbouring unit normals
+// are equal (at 0 degrees the angle is met exactly), a bumpy band, and a slope meeting the flat
+// band at a crease (sharp at 30 degrees, smooth at 90); a third of its facets wound the other way
+// (facing away), a few naming a point twice, a few without area along a row of the flat band,
+// a few marked flat. Every flag and every wanted corner normal is the plain way's to the bit, and
+// with FacingCamera the corner normals of the facets facing away stay untouched.
+TEST_F(FacetSmoothingTest, SharingIsThePlainPairwiseSharingToTheBit) {
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<double> bump(-0.5, 0.5);
+    constexpr int Side = 24;
+    std::vector<test_scene::Point> points;
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j) {
+            const double z = i < 8 ? 0 : i < 16 ? bump(random) : (i - 16) * 1.0;
+            points.push_back({double(j), double(i), 200 + z});
+        }
+    std::vector<test_scene::Facet> facets;
+    for (int i = 0; i + 1 < Side; ++i)
+        for (int j = 0; j + 1 < Side; ++j) {
+            const int a = i * Side + j + 1, b = a + 1, c = a + Side, d = c + 1;
+            facets.push_back(random() % 3 == 0 ? test_scene::Facet{a, c, b} : test_scene::Facet{a, b, c});
+            facets.push_back(random() % 40 == 0 ? test_scene::Facet{b, d, b} : test_scene::Facet{b, d, c});
+            if (i < 7 && j + 2 < Side && random() % 10 == 0) facets.push_back({a, b, b + 1});  // no area
+        }
+    const int grid = test_scene::AddObject(points, facets);
+    const std::int32_t first = ObjectFirstFacet[grid], last = ObjectLastFacet[grid];
+    ObjectRecordTable[grid].Smooth = 1;
+    for (const double angle : {0.0, 30.0, 90.0, 180.0})
+        for (const CornerNormalsFor which : {CornerNormalsFor::AllFacets, CornerNormalsFor::FacingCamera}) {
+            SCOPED_TRACE(testing::Message() << angle << (which == CornerNormalsFor::AllFacets ? " all" : " facing"));
+            ObjectRecordTable[grid].SmoothingAngle = angle;
+            auto reset = [&] {
+                for (std::int32_t f = first; f <= last; ++f) {
+                    FacetFlatFlag[f] = (f - first) % 29 == 3 ? 1 : 0;
+                    for (int k = 0; k < 3; ++k) SetCorner(f, k, {7, 7, 7});
+                }
+            };
+            reset();
+            PrepareObjectFacets(grid, which);  // the planes, which the plain way reads
+            reset();
+            const PlainSharing want = ShareThePlainWay(first, last, angle);
+            PrepareObjectFacets(grid, which);
+            int shared = 0, alone = 0;
+            for (std::int32_t f = first; f <= last; ++f) {
+                const auto k = static_cast<std::size_t>(f - first);
+                ASSERT_EQ(FacetFlatFlag[f], want.flag[k]) << "facet " << k;
+                shared += want.flag[k] == 0, alone += want.flag[k] == 2;
+                const bool kept = want.flag[k] == 1 || (which == CornerNormalsFor::FacingCamera && FacetPlaneD[f] >= 0);
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(Corner(f, c), (kept ? Vec{7, 7, 7} : want.corners[k][static_cast<std::size_t>(c)]))
+                        << "facet " << k << " corner " << c;
+            }
+            EXPECT_GT(shared, 50);
+            if (angle < 179.9) {
+                EXPECT_GT(alone, 10);
+            }
         }
 }
 
