@@ -8,6 +8,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <immintrin.h>
@@ -335,20 +336,23 @@ public:
     BinGatherer(const BinGatherer&) = delete;
     BinGatherer& operator=(const BinGatherer&) = delete;
 
-    void Take(Prim& p) {
-        if (!bins_) return;
+    void Take(Prim& p) { p.bin = static_cast<std::uint8_t>(Gather(p)); }
+
+    // The bin p falls in, its box and centre gathered there; p's own bin without bins.
+    int Gather(const Prim& p) {
+        if (!bins_) return p.bin;
         const int b = BinOf(p.Centre(plan_.axis), plan_);
-        p.bin = static_cast<std::uint8_t>(b);
         const __m128 lo = LowCorner(p), hi = HighCorner(p), centre = _mm_add_ps(lo, hi);
         if (b != run_) {
             Flush();
             run_ = b, count_ = 1;
             box_.lo = lo, box_.hi = hi, centres_.lo = centres_.hi = centre;
-            return;
+            return b;
         }
         box_.Add(lo, hi);
         centres_.Add(centre, centre);
         ++count_;
+        return b;
     }
 
 private:
@@ -714,20 +718,31 @@ private:
     }
 
     // Facets begin .. end - 1 of bins up to `cut` moved before the others, each handed to the
-    // gatherer of its side; the first on the right.
+    // gatherer of its side; the first on the right. The facet at the front goes to the front or
+    // swaps with the one at the back as the side it is on says, without a branch on the side (it
+    // falls either way about as often): both are read, the one at the back is written where it
+    // goes and then the facet with its new bin, taken from the gatherer into the record's last
+    // lane, in registers (the unused bytes are zero).
     static std::int32_t Partition(Prim* prims, std::int32_t begin, std::int32_t end, int cut, BinGatherer& left,
                                   BinGatherer& right) {
+        static_assert(sizeof(Prim) == 32 && offsetof(Prim, bin) == 28);
+        BinGatherer* const sides[2] = {&left, &right};
+        const __m128i firstLanes = _mm_set_epi32(0, -1, -1, -1);
         std::int32_t i = begin, j = end - 1;
         while (i <= j) {
-            if (prims[i].bin <= cut) {
-                left.Take(prims[i++]);
-            } else {
-                // The facet read before it is stored away: the copies then never wait on each other.
-                Prim moved = prims[i];
-                right.Take(moved);
-                prims[i] = prims[j];
-                prims[j--] = moved;
-            }
+            const auto* front = reinterpret_cast<const __m128i*>(prims + i);
+            const auto* back = reinterpret_cast<const __m128i*>(prims + j);
+            const __m128i f0 = _mm_loadu_si128(front), f1 = _mm_loadu_si128(front + 1);
+            const __m128i b0 = _mm_loadu_si128(back), b1 = _mm_loadu_si128(back + 1);
+            const int toRight = prims[i].bin > cut ? 1 : 0;
+            const int bin = sides[toRight]->Gather(prims[i]);
+            const __m128i placed1 = _mm_or_si128(_mm_and_si128(f1, firstLanes), _mm_slli_si128(_mm_cvtsi32_si128(bin), 12));
+            auto* other = reinterpret_cast<__m128i*>(prims + (toRight ? i : j));
+            auto* to = reinterpret_cast<__m128i*>(prims + (toRight ? j : i));
+            _mm_storeu_si128(other, b0), _mm_storeu_si128(other + 1, b1);
+            _mm_storeu_si128(to, f0), _mm_storeu_si128(to + 1, placed1);
+            i += 1 - toRight;
+            j -= toRight;
         }
         return i;
     }
