@@ -718,31 +718,27 @@ private:
     }
 
     // Facets begin .. end - 1 of bins up to `cut` moved before the others, each handed to the
-    // gatherer of its side; the first on the right. The facet at the front goes to the front or
-    // swaps with the one at the back as the side it is on says, without a branch on the side (it
-    // falls either way about as often): both are read, the one at the back is written where it
-    // goes and then the facet with its new bin, taken from the gatherer into the record's last
-    // lane, in registers (the unused bytes are zero).
+    // gatherer of its side; the first on the right. A facet for the right swaps with the one at
+    // the back; its new bin is set in the registers that carry it there (the record's last lane,
+    // whose unused bytes are zero), not in a copy read back at once, which stalls on the store.
     static std::int32_t Partition(Prim* prims, std::int32_t begin, std::int32_t end, int cut, BinGatherer& left,
                                   BinGatherer& right) {
         static_assert(sizeof(Prim) == 32 && offsetof(Prim, bin) == 28);
-        BinGatherer* const sides[2] = {&left, &right};
         const __m128i firstLanes = _mm_set_epi32(0, -1, -1, -1);
         std::int32_t i = begin, j = end - 1;
         while (i <= j) {
-            const auto* front = reinterpret_cast<const __m128i*>(prims + i);
-            const auto* back = reinterpret_cast<const __m128i*>(prims + j);
+            if (prims[i].bin <= cut) {
+                left.Take(prims[i++]);
+                continue;
+            }
+            auto* front = reinterpret_cast<__m128i*>(prims + i);
+            auto* back = reinterpret_cast<__m128i*>(prims + j--);
             const __m128i f0 = _mm_loadu_si128(front), f1 = _mm_loadu_si128(front + 1);
             const __m128i b0 = _mm_loadu_si128(back), b1 = _mm_loadu_si128(back + 1);
-            const int toRight = prims[i].bin > cut ? 1 : 0;
-            const int bin = sides[toRight]->Gather(prims[i]);
-            const __m128i placed1 = _mm_or_si128(_mm_and_si128(f1, firstLanes), _mm_slli_si128(_mm_cvtsi32_si128(bin), 12));
-            auto* other = reinterpret_cast<__m128i*>(prims + (toRight ? i : j));
-            auto* to = reinterpret_cast<__m128i*>(prims + (toRight ? j : i));
-            _mm_storeu_si128(other, b0), _mm_storeu_si128(other + 1, b1);
-            _mm_storeu_si128(to, f0), _mm_storeu_si128(to + 1, placed1);
-            i += 1 - toRight;
-            j -= toRight;
+            const int bin = right.Gather(prims[i]);
+            _mm_storeu_si128(front, b0), _mm_storeu_si128(front + 1, b1);
+            _mm_storeu_si128(back, f0);
+            _mm_storeu_si128(back + 1, _mm_or_si128(_mm_and_si128(f1, firstLanes), _mm_slli_si128(_mm_cvtsi32_si128(bin), 12)));
         }
         return i;
     }
