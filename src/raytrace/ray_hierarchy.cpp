@@ -567,8 +567,12 @@ private:
         RayNode& node = nodes_[t.node];
         node.link = static_cast<std::uint32_t>(records_.size());
         node.countRank = static_cast<std::uint32_t>(t.end - t.begin);
+        // The records are set in place: a leaf holds few, and a push of each checks the room.
+        const std::size_t at = records_.size();
+        records_.resize(at + static_cast<std::size_t>(t.end - t.begin));
         const Prim* prims = Prims(t);
-        for (std::int32_t k = t.begin; k < t.end; ++k) records_.push_back({first_ + prims[k].offset, 0});
+        RayFacetRecord* r = records_.data() + at;
+        for (std::int32_t k = t.begin; k < t.end; ++k) *r++ = {first_ + prims[k].offset, 0};
     }
 
     void MakeChildren(const Task& t, std::int32_t middle, const FloatBox* boxes, const FloatBox* centres, int buffer,
