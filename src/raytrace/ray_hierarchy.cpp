@@ -8,6 +8,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <immintrin.h>
@@ -335,20 +336,23 @@ public:
     BinGatherer(const BinGatherer&) = delete;
     BinGatherer& operator=(const BinGatherer&) = delete;
 
-    void Take(Prim& p) {
-        if (!bins_) return;
+    void Take(Prim& p) { p.bin = static_cast<std::uint8_t>(Gather(p)); }
+
+    // The bin p falls in, its box and centre gathered there; p's own bin without bins.
+    int Gather(const Prim& p) {
+        if (!bins_) return p.bin;
         const int b = BinOf(p.Centre(plan_.axis), plan_);
-        p.bin = static_cast<std::uint8_t>(b);
         const __m128 lo = LowCorner(p), hi = HighCorner(p), centre = _mm_add_ps(lo, hi);
         if (b != run_) {
             Flush();
             run_ = b, count_ = 1;
             box_.lo = lo, box_.hi = hi, centres_.lo = centres_.hi = centre;
-            return;
+            return b;
         }
         box_.Add(lo, hi);
         centres_.Add(centre, centre);
         ++count_;
+        return b;
     }
 
 private:
@@ -563,8 +567,12 @@ private:
         RayNode& node = nodes_[t.node];
         node.link = static_cast<std::uint32_t>(records_.size());
         node.countRank = static_cast<std::uint32_t>(t.end - t.begin);
+        // The records are set in place: a leaf holds few, and a push of each checks the room.
+        const std::size_t at = records_.size();
+        records_.resize(at + static_cast<std::size_t>(t.end - t.begin));
         const Prim* prims = Prims(t);
-        for (std::int32_t k = t.begin; k < t.end; ++k) records_.push_back({first_ + prims[k].offset, 0});
+        RayFacetRecord* r = records_.data() + at;
+        for (std::int32_t k = t.begin; k < t.end; ++k) *r++ = {first_ + prims[k].offset, 0};
     }
 
     void MakeChildren(const Task& t, std::int32_t middle, const FloatBox* boxes, const FloatBox* centres, int buffer,
@@ -714,20 +722,27 @@ private:
     }
 
     // Facets begin .. end - 1 of bins up to `cut` moved before the others, each handed to the
-    // gatherer of its side; the first on the right.
+    // gatherer of its side; the first on the right. A facet for the right swaps with the one at
+    // the back; its new bin is set in the registers that carry it there (the record's last lane,
+    // whose unused bytes are zero), not in a copy read back at once, which stalls on the store.
     static std::int32_t Partition(Prim* prims, std::int32_t begin, std::int32_t end, int cut, BinGatherer& left,
                                   BinGatherer& right) {
+        static_assert(sizeof(Prim) == 32 && offsetof(Prim, bin) == 28);
+        const __m128i firstLanes = _mm_set_epi32(0, -1, -1, -1);
         std::int32_t i = begin, j = end - 1;
         while (i <= j) {
             if (prims[i].bin <= cut) {
                 left.Take(prims[i++]);
-            } else {
-                // The facet read before it is stored away: the copies then never wait on each other.
-                Prim moved = prims[i];
-                right.Take(moved);
-                prims[i] = prims[j];
-                prims[j--] = moved;
+                continue;
             }
+            auto* front = reinterpret_cast<__m128i*>(prims + i);
+            auto* back = reinterpret_cast<__m128i*>(prims + j--);
+            const __m128i f0 = _mm_loadu_si128(front), f1 = _mm_loadu_si128(front + 1);
+            const __m128i b0 = _mm_loadu_si128(back), b1 = _mm_loadu_si128(back + 1);
+            const int bin = right.Gather(prims[i]);
+            _mm_storeu_si128(front, b0), _mm_storeu_si128(front + 1, b1);
+            _mm_storeu_si128(back, f0);
+            _mm_storeu_si128(back + 1, _mm_or_si128(_mm_and_si128(f1, firstLanes), _mm_slli_si128(_mm_cvtsi32_si128(bin), 12)));
         }
         return i;
     }
