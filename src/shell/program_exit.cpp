@@ -143,13 +143,18 @@ void ExitProgram() {
     if (UnsavedChangesAllowGoingOn()) ShutDownProgram();
 }
 
+void DeleteTemporaryFiles() {
+    ClearUndoStack();
+    DeleteLandscapeUndoFiles();
+    if (KeyClipboardFilled) DeleteFileIfThere(KeyClipboardFile);
+    KeyClipboardFilled = 0;
+}
+
 void ShutDownProgram() {
     const bool profileEditor = IsProfileEditorMode(ToolMode);
     ShowHelpTopic(0, 0);
-    ClearUndoStack();
-    DeleteLandscapeUndoFiles();
+    DeleteTemporaryFiles();
     FreeAllSkinLists();
-    if (KeyClipboardFilled) DeleteFileIfThere(KeyClipboardFile);
     CloseRenderWindow();
     if (OpenGLOn) ReleaseOpenGL();
     if (plat::WindowExists(MainWindow)) DestroyWindowControls(MainWindow);

@@ -2,6 +2,7 @@
 // closing with or without a change, the render buttons, and keys set, undone and redone in the
 // editor and taken back as a whole by the scene's undo.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -245,6 +246,7 @@ TEST_F(AnimEditorWindowTest, KeyboardShortcuts) {
         SCOPED_TRACE(c.name);
         Keys(o, 0, {5, 10, 20});
         CurrentFrame = 10;
+        if (KeyClipboardFilled) std::filesystem::remove(KeyClipboardFile);  // the last case's copy
         KeyClipboardFilled = 0;
         const int steps = UndoStepCount;
         InEditor([&] { Then(c.press); });
