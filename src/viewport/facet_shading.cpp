@@ -134,8 +134,6 @@ void SeedLuminousSamples(std::uint32_t seed) { LuminousSampleSource.seed(seed); 
 
 bool ViewHighlightOn(int object) { return ObjectShineOn != 0 && SurfaceRecordTable[object].Reflection > 0; }
 
-void ShadeFacetForView() { ShadeFacetWith(GatherViewLights(), ViewSurfaceOf(HitObject)); }
-
 ViewLights GatherViewLights() {
     ViewLights lights;
     for (int k = 1; k <= LightCount; ++k) {

@@ -36,8 +36,6 @@ ViewSurface ViewSurfaceOf(int object);
 // Lights the point of object HitObject, whose surface is given, into ResultColorR..B under lights
 // gathered since they last changed.
 void ShadeFacetWith(const ViewLights& lights, const ViewSurface& surface);
-// The same with the lights and HitObject's surface gathered for this one point.
-void ShadeFacetForView();
 // A point to light: its position and its normal (any length). Left unset until filled: lists of
 // them are made for every facet lit.
 struct ViewPoint {

@@ -71,7 +71,7 @@ protected:
         LuminousObjectList[++LuminousObjectCount] = static_cast<std::int16_t>(n);
     }
     static std::array<double, 3> Shade() {
-        ShadeFacetForView();
+        ShadeFacetWith(GatherViewLights(), ViewSurfaceOf(HitObject));
         return {ResultColorR, ResultColorG, ResultColorB};
     }
 };

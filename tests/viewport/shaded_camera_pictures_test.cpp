@@ -342,10 +342,10 @@ TEST_F(ShadedCameraPicturesTest, HighlightsAndTheLastPointLitTakeTheirOwnViewDir
         CurrentPointX = cx, CurrentPointY = cy, CurrentPointZ = cz;
         SurfaceNormalX = 0, SurfaceNormalY = 0, SurfaceNormalZ = -1;
         RayDirX = cx / cd, RayDirY = cy / cd, RayDirZ = cz / cd;
-        ShadeFacetForView();
+        ShadeFacetWith(GatherViewLights(), ViewSurfaceOf(HitObject));
         const double expected[3] = {ResultColorR * 255, ResultColorG * 255, ResultColorB * 255};
         RayDirX = 0, RayDirY = 0, RayDirZ = 1;  // the view's centre: its highlight is another
-        ShadeFacetForView();
+        ShadeFacetWith(GatherViewLights(), ViewSurfaceOf(HitObject));
         ASSERT_GT(std::fabs(ResultColorG * 255 - expected[1]), 8) << "the corner's highlight follows its direction";
         ASSERT_TRUE(column >= 0 && column < W && row >= 0 && row < H) << column << ", " << row;
         const std::size_t at = 3 * (static_cast<std::size_t>(row) * W + static_cast<std::size_t>(column));
