@@ -540,6 +540,61 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
         ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
+// The build gives the trees it gave before it was made cheaper, node for node: a fingerprint of
+// every node and record of seeded meshes, taken from that earlier build, on one thread and on
+// four. The meshes tempt each way of splitting: a soup with degenerate facets and corners beyond
+// any float (boxes of the whole space), wide enough to be cut in runs; a ball; a grid in one
+// plane with each facet twice; and a stack of triangles each listed 40 times (halved by count).
+TEST_F(HierarchySearchTest, TheTreesAreThoseOfTheEarlierBuild) {
+    std::mt19937 random(6071);
+    const int soup = Soup(random, 30000, 0.4);
+    const double wild[] = {std::nan(""), 1e300, -std::numeric_limits<double>::infinity(), 4e38};
+    for (int k = 0; k < 4; ++k) (k % 2 ? PointY : PointX)[ObjectFirstPoint[soup] + 1001 * k + 1] = wild[k];
+    const int ball = Ball({1, 2, 48}, 5, 70, 80);
+    const int plane = DoubledPlane(40, 55);
+    const int stack = [&] {
+        std::uniform_real_distribution<double> u(-1, 1);
+        Points pts;
+        Facets fs;
+        for (int t = 0; t < 250; ++t) {
+            const int k = static_cast<int>(pts.size());
+            const double x = 10 * u(random), y = 10 * u(random), z = 50 + 10 * u(random);
+            pts.push_back({x, y, z}), pts.push_back({x + 0.3, y, z}), pts.push_back({x, y + 0.3, z + 0.1});
+            for (int copy = 0; copy < 40; ++copy) fs.push_back({k + 1, k + 2, k + 3});
+        }
+        return PlacedMesh(pts, fs);
+    }();
+    // FNV-1a over the bytes of the nodes and then the records.
+    const auto fingerprint = [](int n) {
+        const MeshHierarchy* h = HierarchyOf(n);
+        std::uint64_t x = 14695981039346656037ull;
+        if (!h) return x;
+        const auto take = [&](const void* data, std::size_t bytes) {
+            for (std::size_t i = 0; i < bytes; ++i) x = (x ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+        };
+        take(h->nodes.data(), h->nodes.size() * sizeof(RayNode));
+        take(h->records.data(), h->records.size() * sizeof(RayFacetRecord));
+        return x;
+    };
+    struct Case {
+        const char* mesh;
+        int n;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {{"soup", soup, 6908504857197740012ull},
+                          {"ball", ball, 15975046049178792235ull},
+                          {"plane", plane, 9624147885684268052ull},
+                          {"stack", stack, 650570231131955394ull}};
+    for (const int threads : {1, 4}) {
+        ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+        ReleaseRayHierarchies();
+        PrepareScene();
+        for (const Case& c : cases)
+            EXPECT_EQ(fingerprint(c.n), c.expected) << c.mesh << " on " << threads << " threads";
+    }
+    ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
 // Eight clusters of small facets at the corners of a box 80 wide, 40 high and 10 deep, of
 // unlike sizes (so that halving by count cannot part them): the surface-area cuts part them by
 // the widest spread of the centres first, then by the next, so that each node three levels below
