@@ -656,46 +656,47 @@ private:
     // The cheapest cut of a node's binned facets by the surface-area heuristic; none when fewer
     // than two bins hold facets, or when the node is small and its facets cost less to test
     // than any cut. The cuts after an empty bin cost what the cut before it costs and are never
-    // taken before it, so only the bins holding facets are tried.
+    // taken before it, so only the bins holding facets are tried. The sides' boxes are those the
+    // sweeps grew (a box's sides are the least and greatest of its bins' in any order: no
+    // coordinate is a NaN or a negative zero); the centres are joined once the cut is known.
     std::optional<Cut> CheapestCut(const Task& t, const NodeBins& binned) const {
         const std::int32_t n = t.end - t.begin;
         int order[Bins];
         int used = 0;
         for (std::uint32_t m = binned.used; m != 0; m &= m - 1) order[used++] = std::countr_zero(m);
         if (used < 2) return std::nullopt;
-        // The summed areas times counts of the bins from order[k] on.
+        // The box of the bins from order[k] on, and its area times their count.
+        LaneBox rightBox[Bins];
         double rightCost[Bins];
-        LaneBox right = binned.boxes[order[used - 1]];
+        rightBox[used - 1] = binned.boxes[order[used - 1]];
         std::int32_t rightCount = binned.counts[order[used - 1]];
-        rightCost[used - 1] = right.Area() * rightCount;
+        rightCost[used - 1] = rightBox[used - 1].Area() * rightCount;
         for (int k = used - 2; k > 0; --k) {
-            right.Add(binned.boxes[order[k]]);
+            rightBox[k] = rightBox[k + 1];
+            rightBox[k].Add(binned.boxes[order[k]]);
             rightCount += binned.counts[order[k]];
-            rightCost[k] = right.Area() * rightCount;
+            rightCost[k] = rightBox[k].Area() * rightCount;
         }
         double best = std::numeric_limits<double>::infinity();
-        Cut cut{-1, 0, {}, {}};
-        LaneBox left = binned.boxes[order[0]];
+        int bestAt = -1;
+        std::int32_t bestCount = 0;
+        LaneBox left = binned.boxes[order[0]], bestLeft = left;
         std::int32_t leftCount = 0;
         for (int k = 0; k + 1 < used; ++k) {
             if (k > 0) left.Add(binned.boxes[order[k]]);
             leftCount += binned.counts[order[k]];
             const double cost = left.Area() * leftCount + rightCost[k + 1];
-            if (cost < best) best = cost, cut.bin = order[k], cut.leftCount = leftCount;
+            if (cost < best) best = cost, bestAt = k, bestCount = leftCount, bestLeft = left;
         }
-        if (cut.bin < 0) return std::nullopt;
+        if (bestAt < 0) return std::nullopt;
         const double area = NodeBox(t.node).Area();
         const double splitCost = area > 0 ? NodeCost + FacetCost * best / area : NodeCost + FacetCost * n;
         if (n <= MaxLeaf && FacetCost * n <= splitCost) return std::nullopt;
-        LaneBox boxes[2] = {LaneBox::Empty(), LaneBox::Empty()}, centres[2] = {LaneBox::Empty(), LaneBox::Empty()};
-        for (int k = 0; k < used; ++k) {
-            const int side = order[k] <= cut.bin ? 0 : 1;
-            boxes[side].Add(binned.boxes[order[k]]);
-            centres[side].Add(binned.centres[order[k]]);
-        }
-        for (int side = 0; side < 2; ++side)
-            cut.boxes[side] = boxes[side].Box(), cut.centres[side] = centres[side].Box();
-        return cut;
+        LaneBox centres[2] = {binned.centres[order[0]], binned.centres[order[bestAt + 1]]};
+        for (int k = 1; k <= bestAt; ++k) centres[0].Add(binned.centres[order[k]]);
+        for (int k = bestAt + 2; k < used; ++k) centres[1].Add(binned.centres[order[k]]);
+        return Cut{order[bestAt], bestCount, {bestLeft.Box(), rightBox[bestAt + 1].Box()},
+                   {centres[0].Box(), centres[1].Box()}};
     }
 
     // A node's facets partitioned in place by the cut, each binned for the child it goes to when
