@@ -102,11 +102,6 @@ struct Box {
     }
 };
 
-// Outward to a float: the value is first moved by two float steps' worth, which the rounding to
-// the nearest float cannot undo.
-float RoundDown(double v) { return static_cast<float>(v - std::fabs(v) * 0x1p-22); }
-float RoundUp(double v) { return static_cast<float>(v + std::fabs(v) * 0x1p-22); }
-
 // The frame's camera transform, the identity unless CameraMatrix is a rotation.
 HierarchyFrame FrameTransform() {
     HierarchyFrame frame;
@@ -178,6 +173,59 @@ public:
         return b;
     }
 
+    // Core(f, largest) as the tree stores it, in float lanes x, y, z (the fourth unused): widened
+    // by a margin that outlasts the rounding of points moved to camera space and back between
+    // frames, and rounded outwards to floats; a box reaching FarCoordinate becomes the whole
+    // float space. Worked as Core works, x and y side by side in double lanes and z in another
+    // (the corners' least and greatest taken as Box::Add takes them), so that the box is the
+    // same to the bit.
+    void StoredLanes(std::int32_t f, double& largest, __m128& lo, __m128& hi) const {
+        const __m128d sign = _mm_set1_pd(-0.0), far = _mm_set1_pd(FarCoordinate);
+        __m128d loXY = _mm_setzero_pd(), loZ = loXY, hiXY = loXY, hiZ = loXY;
+        const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+        for (int c = 0; c < 3; ++c) {
+            const std::int64_t i = static_cast<std::int64_t>(corners[c]) - first_;
+            const WorldPoint q = i >= 0 && i < static_cast<std::int64_t>(points_.size())
+                                     ? points_[static_cast<std::size_t>(i)]
+                                     : Turn(corners[c]);
+            largest = std::max(largest, q.largest);
+            const __m128d xy = _mm_loadu_pd(q.w), z = _mm_load_sd(q.w + 2);
+            const int near = _mm_movemask_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, xy), far)) |
+                             _mm_movemask_pd(_mm_cmplt_sd(_mm_andnot_pd(sign, z), far)) << 2;
+            if ((near & 7) != 7) return WholeFloatSpace(lo, hi);
+            if (c == 0) {
+                loXY = hiXY = xy, loZ = hiZ = z;
+            } else {
+                loXY = _mm_min_pd(xy, loXY), hiXY = _mm_max_pd(xy, hiXY);
+                loZ = _mm_min_sd(z, loZ), hiZ = _mm_max_sd(z, hiZ);
+            }
+        }
+        const __m128d sideXY = _mm_sub_pd(hiXY, loXY), sideZ = _mm_sub_sd(hiZ, loZ);
+        const double side = std::max({_mm_cvtsd_f64(sideXY), _mm_cvtsd_f64(_mm_unpackhi_pd(sideXY, sideXY)),
+                                      _mm_cvtsd_f64(sideZ)});
+        const __m128d pad = _mm_set1_pd(1e-6 * side);
+        loXY = _mm_sub_pd(loXY, pad), loZ = _mm_sub_sd(loZ, pad);
+        hiXY = _mm_add_pd(hiXY, pad), hiZ = _mm_add_sd(hiZ, pad);
+        const __m128d magXY = _mm_max_pd(_mm_andnot_pd(sign, loXY), _mm_andnot_pd(sign, hiXY));
+        const __m128d magZ = _mm_max_sd(_mm_andnot_pd(sign, loZ), _mm_andnot_pd(sign, hiZ));
+        const double magnitude = std::max({_mm_cvtsd_f64(magXY), _mm_cvtsd_f64(_mm_unpackhi_pd(magXY, magXY)),
+                                           _mm_cvtsd_f64(magZ)});
+        if (magnitude >= FarCoordinate) return WholeFloatSpace(lo, hi);
+        const __m128d margin = _mm_set1_pd(1e-9 * (magnitude + 1)), step = _mm_set1_pd(0x1p-22);
+        // Outward to floats: each value is first moved by two float steps' worth, which the
+        // rounding to the nearest float cannot undo.
+        const auto down = [&](__m128d v) {
+            v = _mm_sub_pd(v, margin);
+            return _mm_cvtpd_ps(_mm_sub_pd(v, _mm_mul_pd(_mm_andnot_pd(sign, v), step)));
+        };
+        const auto up = [&](__m128d v) {
+            v = _mm_add_pd(v, margin);
+            return _mm_cvtpd_ps(_mm_add_pd(v, _mm_mul_pd(_mm_andnot_pd(sign, v), step)));
+        };
+        lo = _mm_movelh_ps(down(loXY), down(loZ));
+        hi = _mm_movelh_ps(up(hiXY), up(hiZ));
+    }
+
 private:
     WorldPoint Turn(std::int32_t p) const {
         const double q[3] = {PointX[p], PointY[p], PointZ[p]};
@@ -186,6 +234,11 @@ private:
         for (int i = 0; i < 3; ++i)
             r.w[i] = frame_.m[i][0] * q[0] + frame_.m[i][1] * q[1] + frame_.m[i][2] * q[2] + frame_.c[i];
         return r;
+    }
+
+    static void WholeFloatSpace(__m128& lo, __m128& hi) {
+        hi = _mm_set1_ps(std::numeric_limits<float>::max());
+        lo = _mm_set1_ps(-std::numeric_limits<float>::max());
     }
 
     static Box WholeSpace() {
@@ -199,20 +252,6 @@ private:
     std::int32_t first_ = 0;
     UnsetVector<WorldPoint>& points_ = WorldPoints;
 };
-
-// A facet or node box as stored (FloatBox) is widened by a margin that outlasts the rounding of
-// points moved to camera space and back between frames, and rounded outwards to floats.
-FloatBox StoredBox(const Box& b) {
-    FloatBox f;
-    if (b.LargestMagnitude() >= FarCoordinate) {
-        for (int a = 0; a < 3; ++a)
-            f.lo[a] = -std::numeric_limits<float>::max(), f.hi[a] = std::numeric_limits<float>::max();
-        return f;
-    }
-    const double margin = 1e-9 * (b.LargestMagnitude() + 1);
-    for (int a = 0; a < 3; ++a) f.lo[a] = RoundDown(b.lo[a] - margin), f.hi[a] = RoundUp(b.hi[a] + margin);
-    return f;
-}
 
 // ---- The binned surface-area build ----
 
@@ -259,16 +298,24 @@ void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, UnsetVector<
     const EvenRuns runs = team.RunsOver(count);
     std::vector<Run> found(static_cast<std::size_t>(runs.pieces));
     team.Run(runs.pieces, [&](int k) {
-        Run& r = found[static_cast<std::size_t>(k)];
+        LaneBox runAll = LaneBox::Empty(), runCentres = LaneBox::Empty();
+        double runLargest = 0;
         for (auto i = static_cast<std::int32_t>(runs.Cut(k)); i < runs.Cut(k + 1); ++i) {
+            __m128 lo, hi;
+            boxes.StoredLanes(first + i, runLargest, lo, hi);
             Prim& p = prims[static_cast<std::size_t>(i)];
-            p.box = StoredBox(boxes.Core(first + i, r.largest));
+            _mm_storel_pi(reinterpret_cast<__m64*>(p.box.lo), lo);
+            _mm_store_ss(p.box.lo + 2, _mm_movehl_ps(lo, lo));
+            _mm_storel_pi(reinterpret_cast<__m64*>(p.box.hi), hi);
+            _mm_store_ss(p.box.hi + 2, _mm_movehl_ps(hi, hi));
             p.offset = i;
             p.bin = 0;
             std::fill(std::begin(p.unused), std::end(p.unused), std::uint8_t{0});
-            r.all.Add(p.box);
-            p.AddCentreTo(r.centres);
+            runAll.Add(lo, hi);
+            const __m128 centre = _mm_add_ps(lo, hi);
+            runCentres.Add(centre, centre);
         }
+        found[static_cast<std::size_t>(k)] = {runAll.Box(), runCentres.Box(), runLargest};
     });
     for (const Run& r : found) all.Add(r.all), centres.Add(r.centres), largest = std::max(largest, r.largest);
 }
