@@ -13,6 +13,7 @@
 #include <functional>
 #include <immintrin.h>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -909,8 +910,18 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     Builder topBuilder(BuildBuffers, first, rootTask, top.nodes, top.records, &team, share);
     topBuilder.Run();
     std::vector<Subtree> parts(topBuilder.deferred.size());
-    HierarchyTeam alone(1);  // the parts are worked one to a thread
-    team.Run(static_cast<int>(parts.size()), [&](int k) {
+    // The parts are worked one to a thread, the largest first, so that no large one is left to
+    // the end while the other threads wait.
+    std::vector<int> largestFirst(parts.size());
+    std::iota(largestFirst.begin(), largestFirst.end(), 0);
+    std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](int a, int b) {
+        const Task& ta = topBuilder.deferred[static_cast<std::size_t>(a)];
+        const Task& tb = topBuilder.deferred[static_cast<std::size_t>(b)];
+        return ta.end - ta.begin > tb.end - tb.begin;
+    });
+    HierarchyTeam alone(1);
+    team.Run(static_cast<int>(parts.size()), [&](int j) {
+        const int k = largestFirst[static_cast<std::size_t>(j)];
         Task t = topBuilder.deferred[static_cast<std::size_t>(k)];
         Subtree& part = parts[static_cast<std::size_t>(k)];
         part.nodes.reserve(static_cast<std::size_t>(t.end - t.begin));
