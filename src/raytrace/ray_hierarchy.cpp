@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -875,7 +876,7 @@ private:
 // The build records and the buffer wide nodes copy them into, kept between builds.
 UnsetVector<Prim> BuildBuffers[2];
 // The rank of each facet of the mesh being ranked, kept between renders.
-std::vector<std::int32_t> RankOf;
+UnsetVector<std::int32_t> RankOf;
 
 // Builds the hierarchy of mesh n. On several threads the top of the tree is built first, its wide
 // nodes in runs, down to subtrees of a share of the facets, and those are built side by side.
@@ -1035,12 +1036,18 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
     in.firstPoint = firstPoint;
     const auto p0 = static_cast<std::size_t>(firstPoint), f0 = static_cast<std::size_t>(h.firstFacet);
     const auto facets = static_cast<std::size_t>(h.lastFacet - h.firstFacet + 1);
-    KeepCopy(in.x, PointX, p0, static_cast<std::size_t>(points));
-    KeepCopy(in.y, PointY, p0, static_cast<std::size_t>(points));
-    KeepCopy(in.z, PointZ, p0, static_cast<std::size_t>(points));
-    KeepCopy(in.cornerA, FacetCornerA, f0, facets);
-    KeepCopy(in.cornerB, FacetCornerB, f0, facets);
-    KeepCopy(in.cornerC, FacetCornerC, f0, facets);
+    // The six copies side by side on the team.
+    const auto pointCount = static_cast<std::size_t>(points);
+    team.Run(6, [&](int k) {
+        switch (k) {
+            case 0: return KeepCopy(in.x, PointX, p0, pointCount);
+            case 1: return KeepCopy(in.y, PointY, p0, pointCount);
+            case 2: return KeepCopy(in.z, PointZ, p0, pointCount);
+            case 3: return KeepCopy(in.cornerA, FacetCornerA, f0, facets);
+            case 4: return KeepCopy(in.cornerB, FacetCornerB, f0, facets);
+            default: return KeepCopy(in.cornerC, FacetCornerC, f0, facets);
+        }
+    });
     // A corner outside the range is turned where it is met, from a point not kept here.
     const auto inRange = [&](std::int32_t p) { return p >= firstPoint && p - std::int64_t{firstPoint} < points; };
     in.valid = AllRuns(team, static_cast<std::int64_t>(facets), [&](std::size_t b, std::size_t e) {
@@ -1052,8 +1059,11 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
 }
 
 // The ranks of this frame: the positions in the mesh's cell groups, or facet number order
-// when the groups do not cover the mesh. A tree ranked by the same order keeps its ranks.
-void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf, HierarchyTeam& team) {
+// when the groups do not cover the mesh. A tree ranked by the same order keeps its ranks. The
+// groups cover the mesh when each of its facets takes its place once: every place's facet lies
+// in the mesh, and no two places write the same facet's rank, which shows as a place whose
+// facet holds another place's rank once all are written. Runs of places work on the threads.
+void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, HierarchyTeam& team) {
     const std::int32_t first = h.firstFacet, last = h.lastFacet;
     const std::int32_t count = last - first + 1;
     const bool listed = MeshSectorLists.Upper(0) >= n && MeshSectorLists(n, 0) == first &&
@@ -1065,20 +1075,28 @@ void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf, Hi
         return;
     h.rankedOrder.assign(order, order + orderCount);
     h.ranked = true;
-    rankOf.assign(static_cast<std::size_t>(count), -1);
-    bool grouped = listed;
-    if (grouped) {
-        for (std::int32_t k = first; k <= last; ++k) {
-            const std::int32_t f = MeshSectorFacetOrder[k];
-            if (f < first || f > last || rankOf[f - first] >= 0) {
-                grouped = false;
-                break;
+    rankOf.resize(static_cast<std::size_t>(count));
+    std::int32_t* rank = rankOf.data();
+    const bool grouped =
+        listed && AllRuns(team, count, [&](std::size_t b, std::size_t e) {
+            for (std::size_t k = b; k < e; ++k) {
+                const std::int32_t f = order[k];
+                if (f < first || f > last) return false;
+                std::atomic_ref<std::int32_t>(rank[f - first]).store(static_cast<std::int32_t>(k), std::memory_order_relaxed);
             }
-            rankOf[f - first] = k - first;
-        }
-    }
+            return true;
+        }) && AllRuns(team, count, [&](std::size_t b, std::size_t e) {
+            for (std::size_t k = b; k < e; ++k)
+                if (std::atomic_ref<std::int32_t>(rank[order[k] - first]).load(std::memory_order_relaxed) !=
+                    static_cast<std::int32_t>(k))
+                    return false;
+            return true;
+        });
     if (!grouped)
-        for (std::int32_t i = 0; i < count; ++i) rankOf[i] = i;
+        AllRuns(team, count, [&](std::size_t b, std::size_t e) {
+            for (std::size_t i = b; i < e; ++i) rank[i] = static_cast<std::int32_t>(i);
+            return true;
+        });
     // Each leaf's records in rank order, on the threads; then each inner node's lowest rank from
     // its children (which follow it).
     const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
@@ -1193,7 +1211,7 @@ void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
     for (UnsetVector<Prim>& buffer : BuildBuffers) UnsetVector<Prim>().swap(buffer);
     UnsetVector<WorldPoint>().swap(WorldPoints);
-    std::vector<std::int32_t>().swap(RankOf);
+    UnsetVector<std::int32_t>().swap(RankOf);
     RayHierarchyFacets = RayHierarchyBytes = 0;
 }
 

@@ -595,6 +595,41 @@ TEST_F(HierarchySearchTest, TheTreesAreThoseOfTheEarlierBuild) {
     ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
+// The ranks are the places in the mesh's cell groups only when the groups hold each facet of
+// the mesh once; a facet listed twice (another left out) or a place holding a facet of no mesh
+// falls back to facet number order, on one thread and on four.
+TEST_F(HierarchySearchTest, RanksFollowTheCellGroupsOnlyWhenTheyHoldEachFacetOnce) {
+    struct Case {
+        const char* what;
+        int spoil;  // 0 none, 1 a facet listed twice, 2 a place outside the mesh
+    };
+    for (const int threads : {1, 4}) {
+        for (const Case c : {Case{"intact groups", 0}, Case{"a facet twice", 1}, Case{"a facet of no mesh", 2}}) {
+            SetUp();
+            std::mt19937 random(3301);
+            const int soup = Soup(random, 20000, 0.4);
+            BuildFacetCellMasks(soup);
+            const std::int32_t first = ObjectFirstFacet[soup], place = MeshSectorLists(soup, 0) + 777;
+            if (c.spoil == 1) MeshSectorFacetOrder[place] = MeshSectorFacetOrder[place + 1];
+            if (c.spoil == 2) MeshSectorFacetOrder[place] = ObjectLastFacet[soup] + 5;
+            std::vector<std::int32_t> expected(static_cast<std::size_t>(ObjectFacetCount[soup]));
+            for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::int32_t>(i);
+            if (c.spoil == 0)
+                for (std::int32_t k = MeshSectorLists(soup, 0); k < MeshSectorLists(soup, 65); ++k)
+                    expected[static_cast<std::size_t>(MeshSectorFacetOrder[k] - first)] = k - first;
+            ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+            ReleaseRayHierarchies();
+            PrepareSceneForRender();
+            const MeshHierarchy* h = HierarchyOf(soup);
+            ASSERT_NE(h, nullptr) << c.what;
+            int wrong = 0;
+            for (const RayFacetRecord& r : h->records) wrong += r.rank != expected[static_cast<std::size_t>(r.facet - first)];
+            EXPECT_EQ(wrong, 0) << c.what << " on " << threads << " threads";
+        }
+    }
+    ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
 // Eight clusters of small facets at the corners of a box 80 wide, 40 high and 10 deep, of
 // unlike sizes (so that halving by count cannot part them): the surface-area cuts part them by
 // the widest spread of the centres first, then by the next, so that each node three levels below
