@@ -1122,6 +1122,7 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
 
 bool RaysBeyondCamera() { return ShadeMode == 2 && QuickRenderMode == 0 && AutostereoRender == 0 && SomeRayEffectOn(); }
 
+// Mesh n is one to take a hierarchy, whether its corners are points aside (CornersArePoints).
 bool TakesHierarchy(int n) {
     if (ObjectVisible(ObjectGroup, n) != 1) return false;
     if ((ObjectKind[n] != KindMesh && ObjectKind[n] != KindPatch) || ObjectRecordTable[n].PointsAsSpheres != 0)
@@ -1129,12 +1130,20 @@ bool TakesHierarchy(int n) {
     const std::int32_t first = ObjectFirstFacet[n], last = ObjectLastFacet[n];
     if (ObjectFacetCount[n] < HierarchyFacetMinimum || first < 1 || last - first + 1 < HierarchyFacetMinimum)
         return false;
-    if (static_cast<std::size_t>(last) >= FacetCornerA.size()) return false;
+    return static_cast<std::size_t>(last) < FacetCornerA.size();
+}
+
+// Every corner of mesh n (which TakesHierarchy) is a point; runs of facets are checked on the
+// team.
+bool CornersArePoints(int n, HierarchyTeam& team) {
+    const std::int32_t first = ObjectFirstFacet[n];
     const auto points = static_cast<std::int32_t>(PointX.size());
-    for (std::int32_t f = first; f <= last; ++f)
-        for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]})
-            if (p < 0 || p >= points) return false;
-    return true;
+    return AllRuns(team, ObjectLastFacet[n] - first + 1, [&](std::size_t b, std::size_t e) {
+        for (auto f = first + static_cast<std::int32_t>(b); f < first + static_cast<std::int32_t>(e); ++f)
+            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]})
+                if (p < 0 || p >= points) return false;
+        return true;
+    });
 }
 
 std::uint64_t BytesOf(const MeshHierarchy& h) {
@@ -1160,13 +1169,14 @@ void PrepareRayHierarchies() {
     double largestCamera = 0;
     for (int n = 1; n <= ObjectCount; ++n) {
         if (!TakesHierarchy(n)) continue;
+        const bool large = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 >= ThreadedMesh;
+        if (large && !threads) threads.emplace(RenderThreadCount());
+        HierarchyTeam& team = large ? **threads : alone;
+        if (!CornersArePoints(n, team)) continue;
         if (Hierarchies.size() <= static_cast<std::size_t>(n)) Hierarchies.resize(static_cast<std::size_t>(n) + 1);
         MeshHierarchy& h = Hierarchies[static_cast<std::size_t>(n)];
         const bool same = h.object == n && h.firstFacet == ObjectFirstFacet[n] && h.lastFacet == ObjectLastFacet[n] &&
                           !h.nodes.empty();
-        const bool large = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 >= ThreadedMesh;
-        if (large && !threads) threads.emplace(RenderThreadCount());
-        HierarchyTeam& team = large ? **threads : alone;
         double largest = 0;  // of this mesh
         if (same && SeenUnchanged(h, n, RayHierarchyFrame, team)) {
             largest = h.seen.largest;

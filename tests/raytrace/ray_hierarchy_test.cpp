@@ -630,6 +630,27 @@ TEST_F(HierarchySearchTest, RanksFollowTheCellGroupsOnlyWhenTheyHoldEachFacetOnc
     ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
+// A mesh with a corner that is no point takes no hierarchy (its searches walk the sector lists),
+// whether it is checked on the calling thread (a small mesh) or on the team (a large one).
+TEST_F(HierarchySearchTest, AMeshWithACornerThatIsNoPointTakesNoHierarchy) {
+    for (const int facets : {500, 20000}) {
+        SetUp();
+        std::mt19937 random(907);
+        const int soup = Soup(random, facets, 0.4);
+        const int intact = Soup(random, 300, 0.4);
+        BuildFacetCellMasks(soup);
+        BuildFacetCellMasks(intact);
+        FacetCornerB[ObjectLastFacet[soup] - 3] = static_cast<std::int32_t>(PointX.size());
+        ::setenv("QUORVANE_RENDER_THREADS", "4", 1);
+        ReleaseRayHierarchies();
+        PrepareSceneForRender();
+        EXPECT_EQ(HierarchyOf(soup), nullptr) << facets << " facets";
+        EXPECT_NE(HierarchyOf(intact), nullptr) << facets << " facets";
+        FacetCornerB[ObjectLastFacet[soup] - 3] = ObjectFirstPoint[soup];
+    }
+    ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
 // Eight clusters of small facets at the corners of a box 80 wide, 40 high and 10 deep, of
 // unlike sizes (so that halving by count cannot part them): the surface-area cuts part them by
 // the widest spread of the centres first, then by the next, so that each node three levels below
