@@ -130,6 +130,20 @@ protected:
         return PlacedMesh(pts, fs);
     }
 
+    // `triangles` small triangles about centres in the box of Soup, each listed `copies` times.
+    static int Stack(std::mt19937& random, int triangles, int copies) {
+        std::uniform_real_distribution<double> u(-1, 1);
+        Points pts;
+        Facets fs;
+        for (int t = 0; t < triangles; ++t) {
+            const int k = static_cast<int>(pts.size());
+            const double x = 10 * u(random), y = 10 * u(random), z = 50 + 10 * u(random);
+            pts.push_back({x, y, z}), pts.push_back({x + 0.3, y, z}), pts.push_back({x, y + 0.3, z + 0.1});
+            for (int copy = 0; copy < copies; ++copy) fs.push_back({k + 1, k + 2, k + 3});
+        }
+        return PlacedMesh(pts, fs);
+    }
+
     // The order in which the sector walk tries the facets of mesh n.
     static std::vector<std::int32_t> WalkOrder(int n) {
         std::vector<std::int32_t> order;
@@ -475,18 +489,7 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
     std::mt19937 random(8058);
     const int soup = Soup(random, 40000, 0.4);
     const int ball = Ball({1, 2, 48}, 5, 60, 90);
-    const int stack = [&] {
-        std::uniform_real_distribution<double> u(-1, 1);
-        Points pts;
-        Facets fs;
-        for (int t = 0; t < 300; ++t) {
-            const int k = static_cast<int>(pts.size());
-            const double x = 10 * u(random), y = 10 * u(random), z = 50 + 10 * u(random);
-            pts.push_back({x, y, z}), pts.push_back({x + 0.3, y, z}), pts.push_back({x, y + 0.3, z + 0.1});
-            for (int copy = 0; copy < 64; ++copy) fs.push_back({k + 1, k + 2, k + 3});
-        }
-        return PlacedMesh(pts, fs);
-    }();
+    const int stack = Stack(random, 300, 64);
     const char* given = std::getenv("QUORVANE_RENDER_THREADS");
     const std::string kept = given ? given : "";
     const auto threads = [](int count) { ::setenv("QUORVANE_RENDER_THREADS", std::to_string(count).c_str(), 1); };
@@ -552,18 +555,7 @@ TEST_F(HierarchySearchTest, TheTreesAreThoseOfTheEarlierBuild) {
     for (int k = 0; k < 4; ++k) (k % 2 ? PointY : PointX)[ObjectFirstPoint[soup] + 1001 * k + 1] = wild[k];
     const int ball = Ball({1, 2, 48}, 5, 70, 80);
     const int plane = DoubledPlane(40, 55);
-    const int stack = [&] {
-        std::uniform_real_distribution<double> u(-1, 1);
-        Points pts;
-        Facets fs;
-        for (int t = 0; t < 250; ++t) {
-            const int k = static_cast<int>(pts.size());
-            const double x = 10 * u(random), y = 10 * u(random), z = 50 + 10 * u(random);
-            pts.push_back({x, y, z}), pts.push_back({x + 0.3, y, z}), pts.push_back({x, y + 0.3, z + 0.1});
-            for (int copy = 0; copy < 40; ++copy) fs.push_back({k + 1, k + 2, k + 3});
-        }
-        return PlacedMesh(pts, fs);
-    }();
+    const int stack = Stack(random, 250, 40);
     // FNV-1a over the bytes of the nodes and then the records.
     const auto fingerprint = [](int n) {
         const MeshHierarchy* h = HierarchyOf(n);
