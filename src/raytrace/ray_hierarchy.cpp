@@ -203,15 +203,15 @@ public:
             }
         }
         const __m128d sideXY = _mm_sub_pd(hiXY, loXY), sideZ = _mm_sub_sd(hiZ, loZ);
-        const double side = std::max({_mm_cvtsd_f64(sideXY), _mm_cvtsd_f64(_mm_unpackhi_pd(sideXY, sideXY)),
-                                      _mm_cvtsd_f64(sideZ)});
+        const double side =
+            std::max({_mm_cvtsd_f64(sideXY), _mm_cvtsd_f64(_mm_unpackhi_pd(sideXY, sideXY)), _mm_cvtsd_f64(sideZ)});
         const __m128d pad = _mm_set1_pd(1e-6 * side);
         loXY = _mm_sub_pd(loXY, pad), loZ = _mm_sub_sd(loZ, pad);
         hiXY = _mm_add_pd(hiXY, pad), hiZ = _mm_add_sd(hiZ, pad);
         const __m128d magXY = _mm_max_pd(_mm_andnot_pd(sign, loXY), _mm_andnot_pd(sign, hiXY));
         const __m128d magZ = _mm_max_sd(_mm_andnot_pd(sign, loZ), _mm_andnot_pd(sign, hiZ));
-        const double magnitude = std::max({_mm_cvtsd_f64(magXY), _mm_cvtsd_f64(_mm_unpackhi_pd(magXY, magXY)),
-                                           _mm_cvtsd_f64(magZ)});
+        const double magnitude =
+            std::max({_mm_cvtsd_f64(magXY), _mm_cvtsd_f64(_mm_unpackhi_pd(magXY, magXY)), _mm_cvtsd_f64(magZ)});
         if (magnitude >= FarCoordinate) return WholeFloatSpace(lo, hi);
         const __m128d margin = _mm_set1_pd(1e-9 * (magnitude + 1)), step = _mm_set1_pd(0x1p-22);
         // Outward to floats: each value is first moved by two float steps' worth, which the
@@ -744,7 +744,9 @@ private:
         LaneBox centres[2] = {binned.centres[order[0]], binned.centres[order[bestAt + 1]]};
         for (int k = 1; k <= bestAt; ++k) centres[0].Add(binned.centres[order[k]]);
         for (int k = bestAt + 2; k < used; ++k) centres[1].Add(binned.centres[order[k]]);
-        return Cut{order[bestAt], bestCount, {bestLeft.Box(), rightBox[bestAt + 1].Box()},
+        return Cut{order[bestAt],
+                   bestCount,
+                   {bestLeft.Box(), rightBox[bestAt + 1].Box()},
                    {centres[0].Box(), centres[1].Box()}};
     }
 
@@ -1038,15 +1040,15 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
     const auto facets = static_cast<std::size_t>(h.lastFacet - h.firstFacet + 1);
     // The six copies side by side on the team.
     const auto pointCount = static_cast<std::size_t>(points);
+    std::vector<double>* const keptPoints[] = {&in.x, &in.y, &in.z};
+    const decltype(PointX)* const pointColumns[] = {&PointX, &PointY, &PointZ};
+    std::vector<std::int32_t>* const keptCorners[] = {&in.cornerA, &in.cornerB, &in.cornerC};
+    const decltype(FacetCornerA)* const cornerColumns[] = {&FacetCornerA, &FacetCornerB, &FacetCornerC};
     team.Run(6, [&](int k) {
-        switch (k) {
-            case 0: return KeepCopy(in.x, PointX, p0, pointCount);
-            case 1: return KeepCopy(in.y, PointY, p0, pointCount);
-            case 2: return KeepCopy(in.z, PointZ, p0, pointCount);
-            case 3: return KeepCopy(in.cornerA, FacetCornerA, f0, facets);
-            case 4: return KeepCopy(in.cornerB, FacetCornerB, f0, facets);
-            default: return KeepCopy(in.cornerC, FacetCornerC, f0, facets);
-        }
+        if (k < 3)
+            KeepCopy(*keptPoints[k], *pointColumns[k], p0, pointCount);
+        else
+            KeepCopy(*keptCorners[k - 3], *cornerColumns[k - 3], f0, facets);
     });
     // A corner outside the range is turned where it is met, from a point not kept here.
     const auto inRange = [&](std::int32_t p) { return p >= firstPoint && p - std::int64_t{firstPoint} < points; };
@@ -1078,14 +1080,18 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
     rankOf.resize(static_cast<std::size_t>(count));
     std::int32_t* rank = rankOf.data();
     const bool grouped =
-        listed && AllRuns(team, count, [&](std::size_t b, std::size_t e) {
-            for (std::size_t k = b; k < e; ++k) {
-                const std::int32_t f = order[k];
-                if (f < first || f > last) return false;
-                std::atomic_ref<std::int32_t>(rank[f - first]).store(static_cast<std::int32_t>(k), std::memory_order_relaxed);
-            }
-            return true;
-        }) && AllRuns(team, count, [&](std::size_t b, std::size_t e) {
+        listed &&
+        AllRuns(team, count,
+                [&](std::size_t b, std::size_t e) {
+                    for (std::size_t k = b; k < e; ++k) {
+                        const std::int32_t f = order[k];
+                        if (f < first || f > last) return false;
+                        std::atomic_ref<std::int32_t>(rank[f - first])
+                            .store(static_cast<std::int32_t>(k), std::memory_order_relaxed);
+                    }
+                    return true;
+                }) &&
+        AllRuns(team, count, [&](std::size_t b, std::size_t e) {
             for (std::size_t k = b; k < e; ++k)
                 if (std::atomic_ref<std::int32_t>(rank[order[k] - first]).load(std::memory_order_relaxed) !=
                     static_cast<std::int32_t>(k))

@@ -562,7 +562,8 @@ TEST_F(HierarchySearchTest, TheTreesAreThoseOfTheEarlierBuild) {
         std::uint64_t x = 14695981039346656037ull;
         if (!h) return x;
         const auto take = [&](const void* data, std::size_t bytes) {
-            for (std::size_t i = 0; i < bytes; ++i) x = (x ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+            for (std::size_t i = 0; i < bytes; ++i)
+                x = (x ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
         };
         take(h->nodes.data(), h->nodes.size() * sizeof(RayNode));
         take(h->records.data(), h->records.size() * sizeof(RayFacetRecord));
@@ -615,7 +616,8 @@ TEST_F(HierarchySearchTest, RanksFollowTheCellGroupsOnlyWhenTheyHoldEachFacetOnc
             const MeshHierarchy* h = HierarchyOf(soup);
             ASSERT_NE(h, nullptr) << c.what;
             int wrong = 0;
-            for (const RayFacetRecord& r : h->records) wrong += r.rank != expected[static_cast<std::size_t>(r.facet - first)];
+            for (const RayFacetRecord& r : h->records)
+                wrong += r.rank != expected[static_cast<std::size_t>(r.facet - first)];
             EXPECT_EQ(wrong, 0) << c.what << " on " << threads << " threads";
         }
     }
