@@ -1079,25 +1079,24 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
     h.ranked = true;
     rankOf.resize(static_cast<std::size_t>(count));
     std::int32_t* rank = rankOf.data();
-    const bool grouped =
-        listed &&
-        AllRuns(team, count,
-                [&](std::size_t b, std::size_t e) {
-                    for (std::size_t k = b; k < e; ++k) {
-                        const std::int32_t f = order[k];
-                        if (f < first || f > last) return false;
-                        std::atomic_ref<std::int32_t>(rank[f - first])
-                            .store(static_cast<std::int32_t>(k), std::memory_order_relaxed);
-                    }
-                    return true;
-                }) &&
-        AllRuns(team, count, [&](std::size_t b, std::size_t e) {
-            for (std::size_t k = b; k < e; ++k)
-                if (std::atomic_ref<std::int32_t>(rank[order[k] - first]).load(std::memory_order_relaxed) !=
-                    static_cast<std::int32_t>(k))
-                    return false;
-            return true;
-        });
+    // Each place writes its facet's rank; then each place finds its own rank there.
+    const auto write = [&](std::size_t b, std::size_t e) {
+        for (std::size_t k = b; k < e; ++k) {
+            const std::int32_t f = order[k];
+            if (f < first || f > last) return false;
+            const std::atomic_ref<std::int32_t> place(rank[f - first]);
+            place.store(static_cast<std::int32_t>(k), std::memory_order_relaxed);
+        }
+        return true;
+    };
+    const auto check = [&](std::size_t b, std::size_t e) {
+        for (std::size_t k = b; k < e; ++k) {
+            const std::atomic_ref<std::int32_t> held(rank[order[k] - first]);
+            if (held.load(std::memory_order_relaxed) != static_cast<std::int32_t>(k)) return false;
+        }
+        return true;
+    };
+    const bool grouped = listed && AllRuns(team, count, write) && AllRuns(team, count, check);
     if (!grouped)
         AllRuns(team, count, [&](std::size_t b, std::size_t e) {
             for (std::size_t i = b; i < e; ++i) rank[i] = static_cast<std::int32_t>(i);
