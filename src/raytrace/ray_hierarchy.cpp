@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <immintrin.h>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -102,11 +104,6 @@ struct Box {
     }
 };
 
-// Outward to a float: the value is first moved by two float steps' worth, which the rounding to
-// the nearest float cannot undo.
-float RoundDown(double v) { return static_cast<float>(v - std::fabs(v) * 0x1p-22); }
-float RoundUp(double v) { return static_cast<float>(v + std::fabs(v) * 0x1p-22); }
-
 // The frame's camera transform, the identity unless CameraMatrix is a rotation.
 HierarchyFrame FrameTransform() {
     HierarchyFrame frame;
@@ -178,6 +175,59 @@ public:
         return b;
     }
 
+    // Core(f, largest) as the tree stores it, in float lanes x, y, z (the fourth unused): widened
+    // by a margin that outlasts the rounding of points moved to camera space and back between
+    // frames, and rounded outwards to floats; a box reaching FarCoordinate becomes the whole
+    // float space. Worked as Core works, x and y side by side in double lanes and z in another
+    // (the corners' least and greatest taken as Box::Add takes them), so that the box is the
+    // same to the bit.
+    void StoredLanes(std::int32_t f, double& largest, __m128& lo, __m128& hi) const {
+        const __m128d sign = _mm_set1_pd(-0.0), far = _mm_set1_pd(FarCoordinate);
+        __m128d loXY = _mm_setzero_pd(), loZ = loXY, hiXY = loXY, hiZ = loXY;
+        const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+        for (int c = 0; c < 3; ++c) {
+            const std::int64_t i = static_cast<std::int64_t>(corners[c]) - first_;
+            const WorldPoint q = i >= 0 && i < static_cast<std::int64_t>(points_.size())
+                                     ? points_[static_cast<std::size_t>(i)]
+                                     : Turn(corners[c]);
+            largest = std::max(largest, q.largest);
+            const __m128d xy = _mm_loadu_pd(q.w), z = _mm_load_sd(q.w + 2);
+            const int near = _mm_movemask_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, xy), far)) |
+                             _mm_movemask_pd(_mm_cmplt_sd(_mm_andnot_pd(sign, z), far)) << 2;
+            if ((near & 7) != 7) return WholeFloatSpace(lo, hi);
+            if (c == 0) {
+                loXY = hiXY = xy, loZ = hiZ = z;
+            } else {
+                loXY = _mm_min_pd(xy, loXY), hiXY = _mm_max_pd(xy, hiXY);
+                loZ = _mm_min_sd(z, loZ), hiZ = _mm_max_sd(z, hiZ);
+            }
+        }
+        const __m128d sideXY = _mm_sub_pd(hiXY, loXY), sideZ = _mm_sub_sd(hiZ, loZ);
+        const double side =
+            std::max({_mm_cvtsd_f64(sideXY), _mm_cvtsd_f64(_mm_unpackhi_pd(sideXY, sideXY)), _mm_cvtsd_f64(sideZ)});
+        const __m128d pad = _mm_set1_pd(1e-6 * side);
+        loXY = _mm_sub_pd(loXY, pad), loZ = _mm_sub_sd(loZ, pad);
+        hiXY = _mm_add_pd(hiXY, pad), hiZ = _mm_add_sd(hiZ, pad);
+        const __m128d magXY = _mm_max_pd(_mm_andnot_pd(sign, loXY), _mm_andnot_pd(sign, hiXY));
+        const __m128d magZ = _mm_max_sd(_mm_andnot_pd(sign, loZ), _mm_andnot_pd(sign, hiZ));
+        const double magnitude =
+            std::max({_mm_cvtsd_f64(magXY), _mm_cvtsd_f64(_mm_unpackhi_pd(magXY, magXY)), _mm_cvtsd_f64(magZ)});
+        if (magnitude >= FarCoordinate) return WholeFloatSpace(lo, hi);
+        const __m128d margin = _mm_set1_pd(1e-9 * (magnitude + 1)), step = _mm_set1_pd(0x1p-22);
+        // Outward to floats: each value is first moved by two float steps' worth, which the
+        // rounding to the nearest float cannot undo.
+        const auto down = [&](__m128d v) {
+            v = _mm_sub_pd(v, margin);
+            return _mm_cvtpd_ps(_mm_sub_pd(v, _mm_mul_pd(_mm_andnot_pd(sign, v), step)));
+        };
+        const auto up = [&](__m128d v) {
+            v = _mm_add_pd(v, margin);
+            return _mm_cvtpd_ps(_mm_add_pd(v, _mm_mul_pd(_mm_andnot_pd(sign, v), step)));
+        };
+        lo = _mm_movelh_ps(down(loXY), down(loZ));
+        hi = _mm_movelh_ps(up(hiXY), up(hiZ));
+    }
+
 private:
     WorldPoint Turn(std::int32_t p) const {
         const double q[3] = {PointX[p], PointY[p], PointZ[p]};
@@ -186,6 +236,11 @@ private:
         for (int i = 0; i < 3; ++i)
             r.w[i] = frame_.m[i][0] * q[0] + frame_.m[i][1] * q[1] + frame_.m[i][2] * q[2] + frame_.c[i];
         return r;
+    }
+
+    static void WholeFloatSpace(__m128& lo, __m128& hi) {
+        hi = _mm_set1_ps(std::numeric_limits<float>::max());
+        lo = _mm_set1_ps(-std::numeric_limits<float>::max());
     }
 
     static Box WholeSpace() {
@@ -199,20 +254,6 @@ private:
     std::int32_t first_ = 0;
     UnsetVector<WorldPoint>& points_ = WorldPoints;
 };
-
-// A facet or node box as stored (FloatBox) is widened by a margin that outlasts the rounding of
-// points moved to camera space and back between frames, and rounded outwards to floats.
-FloatBox StoredBox(const Box& b) {
-    FloatBox f;
-    if (b.LargestMagnitude() >= FarCoordinate) {
-        for (int a = 0; a < 3; ++a)
-            f.lo[a] = -std::numeric_limits<float>::max(), f.hi[a] = std::numeric_limits<float>::max();
-        return f;
-    }
-    const double margin = 1e-9 * (b.LargestMagnitude() + 1);
-    for (int a = 0; a < 3; ++a) f.lo[a] = RoundDown(b.lo[a] - margin), f.hi[a] = RoundUp(b.hi[a] + margin);
-    return f;
-}
 
 // ---- The binned surface-area build ----
 
@@ -259,16 +300,24 @@ void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, UnsetVector<
     const EvenRuns runs = team.RunsOver(count);
     std::vector<Run> found(static_cast<std::size_t>(runs.pieces));
     team.Run(runs.pieces, [&](int k) {
-        Run& r = found[static_cast<std::size_t>(k)];
+        LaneBox runAll = LaneBox::Empty(), runCentres = LaneBox::Empty();
+        double runLargest = 0;
         for (auto i = static_cast<std::int32_t>(runs.Cut(k)); i < runs.Cut(k + 1); ++i) {
+            __m128 lo, hi;
+            boxes.StoredLanes(first + i, runLargest, lo, hi);
             Prim& p = prims[static_cast<std::size_t>(i)];
-            p.box = StoredBox(boxes.Core(first + i, r.largest));
+            _mm_storel_pi(reinterpret_cast<__m64*>(p.box.lo), lo);
+            _mm_store_ss(p.box.lo + 2, _mm_movehl_ps(lo, lo));
+            _mm_storel_pi(reinterpret_cast<__m64*>(p.box.hi), hi);
+            _mm_store_ss(p.box.hi + 2, _mm_movehl_ps(hi, hi));
             p.offset = i;
             p.bin = 0;
             std::fill(std::begin(p.unused), std::end(p.unused), std::uint8_t{0});
-            r.all.Add(p.box);
-            p.AddCentreTo(r.centres);
+            runAll.Add(lo, hi);
+            const __m128 centre = _mm_add_ps(lo, hi);
+            runCentres.Add(centre, centre);
         }
+        found[static_cast<std::size_t>(k)] = {runAll.Box(), runCentres.Box(), runLargest};
     });
     for (const Run& r : found) all.Add(r.all), centres.Add(r.centres), largest = std::max(largest, r.largest);
 }
@@ -656,46 +705,49 @@ private:
     // The cheapest cut of a node's binned facets by the surface-area heuristic; none when fewer
     // than two bins hold facets, or when the node is small and its facets cost less to test
     // than any cut. The cuts after an empty bin cost what the cut before it costs and are never
-    // taken before it, so only the bins holding facets are tried.
+    // taken before it, so only the bins holding facets are tried. The sides' boxes are those the
+    // sweeps grew (a box's sides are the least and greatest of its bins' in any order: no
+    // coordinate is a NaN or a negative zero); the centres are joined once the cut is known.
     std::optional<Cut> CheapestCut(const Task& t, const NodeBins& binned) const {
         const std::int32_t n = t.end - t.begin;
         int order[Bins];
         int used = 0;
         for (std::uint32_t m = binned.used; m != 0; m &= m - 1) order[used++] = std::countr_zero(m);
         if (used < 2) return std::nullopt;
-        // The summed areas times counts of the bins from order[k] on.
+        // The box of the bins from order[k] on, and its area times their count.
+        LaneBox rightBox[Bins];
         double rightCost[Bins];
-        LaneBox right = binned.boxes[order[used - 1]];
+        rightBox[used - 1] = binned.boxes[order[used - 1]];
         std::int32_t rightCount = binned.counts[order[used - 1]];
-        rightCost[used - 1] = right.Area() * rightCount;
+        rightCost[used - 1] = rightBox[used - 1].Area() * rightCount;
         for (int k = used - 2; k > 0; --k) {
-            right.Add(binned.boxes[order[k]]);
+            rightBox[k] = rightBox[k + 1];
+            rightBox[k].Add(binned.boxes[order[k]]);
             rightCount += binned.counts[order[k]];
-            rightCost[k] = right.Area() * rightCount;
+            rightCost[k] = rightBox[k].Area() * rightCount;
         }
         double best = std::numeric_limits<double>::infinity();
-        Cut cut{-1, 0, {}, {}};
-        LaneBox left = binned.boxes[order[0]];
+        int bestAt = -1;
+        std::int32_t bestCount = 0;
+        LaneBox left = binned.boxes[order[0]], bestLeft = left;
         std::int32_t leftCount = 0;
         for (int k = 0; k + 1 < used; ++k) {
             if (k > 0) left.Add(binned.boxes[order[k]]);
             leftCount += binned.counts[order[k]];
             const double cost = left.Area() * leftCount + rightCost[k + 1];
-            if (cost < best) best = cost, cut.bin = order[k], cut.leftCount = leftCount;
+            if (cost < best) best = cost, bestAt = k, bestCount = leftCount, bestLeft = left;
         }
-        if (cut.bin < 0) return std::nullopt;
+        if (bestAt < 0) return std::nullopt;
         const double area = NodeBox(t.node).Area();
         const double splitCost = area > 0 ? NodeCost + FacetCost * best / area : NodeCost + FacetCost * n;
         if (n <= MaxLeaf && FacetCost * n <= splitCost) return std::nullopt;
-        LaneBox boxes[2] = {LaneBox::Empty(), LaneBox::Empty()}, centres[2] = {LaneBox::Empty(), LaneBox::Empty()};
-        for (int k = 0; k < used; ++k) {
-            const int side = order[k] <= cut.bin ? 0 : 1;
-            boxes[side].Add(binned.boxes[order[k]]);
-            centres[side].Add(binned.centres[order[k]]);
-        }
-        for (int side = 0; side < 2; ++side)
-            cut.boxes[side] = boxes[side].Box(), cut.centres[side] = centres[side].Box();
-        return cut;
+        LaneBox centres[2] = {binned.centres[order[0]], binned.centres[order[bestAt + 1]]};
+        for (int k = 1; k <= bestAt; ++k) centres[0].Add(binned.centres[order[k]]);
+        for (int k = bestAt + 2; k < used; ++k) centres[1].Add(binned.centres[order[k]]);
+        return Cut{order[bestAt],
+                   bestCount,
+                   {bestLeft.Box(), rightBox[bestAt + 1].Box()},
+                   {centres[0].Box(), centres[1].Box()}};
     }
 
     // A node's facets partitioned in place by the cut, each binned for the child it goes to when
@@ -826,7 +878,7 @@ private:
 // The build records and the buffer wide nodes copy them into, kept between builds.
 UnsetVector<Prim> BuildBuffers[2];
 // The rank of each facet of the mesh being ranked, kept between renders.
-std::vector<std::int32_t> RankOf;
+UnsetVector<std::int32_t> RankOf;
 
 // Builds the hierarchy of mesh n. On several threads the top of the tree is built first, its wide
 // nodes in runs, down to subtrees of a share of the facets, and those are built side by side.
@@ -861,8 +913,18 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     Builder topBuilder(BuildBuffers, first, rootTask, top.nodes, top.records, &team, share);
     topBuilder.Run();
     std::vector<Subtree> parts(topBuilder.deferred.size());
-    HierarchyTeam alone(1);  // the parts are worked one to a thread
-    team.Run(static_cast<int>(parts.size()), [&](int k) {
+    // The parts are worked one to a thread, the largest first, so that no large one is left to
+    // the end while the other threads wait.
+    std::vector<int> largestFirst(parts.size());
+    std::iota(largestFirst.begin(), largestFirst.end(), 0);
+    std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](int a, int b) {
+        const Task& ta = topBuilder.deferred[static_cast<std::size_t>(a)];
+        const Task& tb = topBuilder.deferred[static_cast<std::size_t>(b)];
+        return ta.end - ta.begin > tb.end - tb.begin;
+    });
+    HierarchyTeam alone(1);
+    team.Run(static_cast<int>(parts.size()), [&](int j) {
+        const int k = largestFirst[static_cast<std::size_t>(j)];
         Task t = topBuilder.deferred[static_cast<std::size_t>(k)];
         Subtree& part = parts[static_cast<std::size_t>(k)];
         part.nodes.reserve(static_cast<std::size_t>(t.end - t.begin));
@@ -976,12 +1038,18 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
     in.firstPoint = firstPoint;
     const auto p0 = static_cast<std::size_t>(firstPoint), f0 = static_cast<std::size_t>(h.firstFacet);
     const auto facets = static_cast<std::size_t>(h.lastFacet - h.firstFacet + 1);
-    KeepCopy(in.x, PointX, p0, static_cast<std::size_t>(points));
-    KeepCopy(in.y, PointY, p0, static_cast<std::size_t>(points));
-    KeepCopy(in.z, PointZ, p0, static_cast<std::size_t>(points));
-    KeepCopy(in.cornerA, FacetCornerA, f0, facets);
-    KeepCopy(in.cornerB, FacetCornerB, f0, facets);
-    KeepCopy(in.cornerC, FacetCornerC, f0, facets);
+    // The six copies side by side on the team.
+    const auto pointCount = static_cast<std::size_t>(points);
+    std::vector<double>* const keptPoints[] = {&in.x, &in.y, &in.z};
+    const decltype(PointX)* const pointColumns[] = {&PointX, &PointY, &PointZ};
+    std::vector<std::int32_t>* const keptCorners[] = {&in.cornerA, &in.cornerB, &in.cornerC};
+    const decltype(FacetCornerA)* const cornerColumns[] = {&FacetCornerA, &FacetCornerB, &FacetCornerC};
+    team.Run(6, [&](int k) {
+        if (k < 3)
+            KeepCopy(*keptPoints[k], *pointColumns[k], p0, pointCount);
+        else
+            KeepCopy(*keptCorners[k - 3], *cornerColumns[k - 3], f0, facets);
+    });
     // A corner outside the range is turned where it is met, from a point not kept here.
     const auto inRange = [&](std::int32_t p) { return p >= firstPoint && p - std::int64_t{firstPoint} < points; };
     in.valid = AllRuns(team, static_cast<std::int64_t>(facets), [&](std::size_t b, std::size_t e) {
@@ -993,8 +1061,11 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
 }
 
 // The ranks of this frame: the positions in the mesh's cell groups, or facet number order
-// when the groups do not cover the mesh. A tree ranked by the same order keeps its ranks.
-void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf, HierarchyTeam& team) {
+// when the groups do not cover the mesh. A tree ranked by the same order keeps its ranks. The
+// groups cover the mesh when each of its facets takes its place once: every place's facet lies
+// in the mesh, and no two places write the same facet's rank, which shows as a place whose
+// facet holds another place's rank once all are written. Runs of places work on the threads.
+void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, HierarchyTeam& team) {
     const std::int32_t first = h.firstFacet, last = h.lastFacet;
     const std::int32_t count = last - first + 1;
     const bool listed = MeshSectorLists.Upper(0) >= n && MeshSectorLists(n, 0) == first &&
@@ -1006,20 +1077,31 @@ void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf, Hi
         return;
     h.rankedOrder.assign(order, order + orderCount);
     h.ranked = true;
-    rankOf.assign(static_cast<std::size_t>(count), -1);
-    bool grouped = listed;
-    if (grouped) {
-        for (std::int32_t k = first; k <= last; ++k) {
-            const std::int32_t f = MeshSectorFacetOrder[k];
-            if (f < first || f > last || rankOf[f - first] >= 0) {
-                grouped = false;
-                break;
-            }
-            rankOf[f - first] = k - first;
+    rankOf.resize(static_cast<std::size_t>(count));
+    std::int32_t* rank = rankOf.data();
+    // Each place writes its facet's rank; then each place finds its own rank there.
+    const auto write = [&](std::size_t b, std::size_t e) {
+        for (std::size_t k = b; k < e; ++k) {
+            const std::int32_t f = order[k];
+            if (f < first || f > last) return false;
+            const std::atomic_ref<std::int32_t> place(rank[f - first]);
+            place.store(static_cast<std::int32_t>(k), std::memory_order_relaxed);
         }
-    }
+        return true;
+    };
+    const auto check = [&](std::size_t b, std::size_t e) {
+        for (std::size_t k = b; k < e; ++k) {
+            const std::atomic_ref<std::int32_t> held(rank[order[k] - first]);
+            if (held.load(std::memory_order_relaxed) != static_cast<std::int32_t>(k)) return false;
+        }
+        return true;
+    };
+    const bool grouped = listed && AllRuns(team, count, write) && AllRuns(team, count, check);
     if (!grouped)
-        for (std::int32_t i = 0; i < count; ++i) rankOf[i] = i;
+        AllRuns(team, count, [&](std::size_t b, std::size_t e) {
+            for (std::size_t i = b; i < e; ++i) rank[i] = static_cast<std::int32_t>(i);
+            return true;
+        });
     // Each leaf's records in rank order, on the threads; then each inner node's lowest rank from
     // its children (which follow it).
     const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
@@ -1045,6 +1127,7 @@ void RefreshRanks(MeshHierarchy& h, int n, std::vector<std::int32_t>& rankOf, Hi
 
 bool RaysBeyondCamera() { return ShadeMode == 2 && QuickRenderMode == 0 && AutostereoRender == 0 && SomeRayEffectOn(); }
 
+// Mesh n is one to take a hierarchy, whether its corners are points aside (CornersArePoints).
 bool TakesHierarchy(int n) {
     if (ObjectVisible(ObjectGroup, n) != 1) return false;
     if ((ObjectKind[n] != KindMesh && ObjectKind[n] != KindPatch) || ObjectRecordTable[n].PointsAsSpheres != 0)
@@ -1052,12 +1135,20 @@ bool TakesHierarchy(int n) {
     const std::int32_t first = ObjectFirstFacet[n], last = ObjectLastFacet[n];
     if (ObjectFacetCount[n] < HierarchyFacetMinimum || first < 1 || last - first + 1 < HierarchyFacetMinimum)
         return false;
-    if (static_cast<std::size_t>(last) >= FacetCornerA.size()) return false;
+    return static_cast<std::size_t>(last) < FacetCornerA.size();
+}
+
+// Every corner of mesh n (which TakesHierarchy) is a point; runs of facets are checked on the
+// team.
+bool CornersArePoints(int n, HierarchyTeam& team) {
+    const std::int32_t first = ObjectFirstFacet[n];
     const auto points = static_cast<std::int32_t>(PointX.size());
-    for (std::int32_t f = first; f <= last; ++f)
-        for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]})
-            if (p < 0 || p >= points) return false;
-    return true;
+    return AllRuns(team, ObjectLastFacet[n] - first + 1, [&](std::size_t b, std::size_t e) {
+        for (auto f = first + static_cast<std::int32_t>(b); f < first + static_cast<std::int32_t>(e); ++f)
+            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]})
+                if (p < 0 || p >= points) return false;
+        return true;
+    });
 }
 
 std::uint64_t BytesOf(const MeshHierarchy& h) {
@@ -1083,13 +1174,14 @@ void PrepareRayHierarchies() {
     double largestCamera = 0;
     for (int n = 1; n <= ObjectCount; ++n) {
         if (!TakesHierarchy(n)) continue;
+        const bool large = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 >= ThreadedMesh;
+        if (large && !threads) threads.emplace(RenderThreadCount());
+        HierarchyTeam& team = large ? **threads : alone;
+        if (!CornersArePoints(n, team)) continue;
         if (Hierarchies.size() <= static_cast<std::size_t>(n)) Hierarchies.resize(static_cast<std::size_t>(n) + 1);
         MeshHierarchy& h = Hierarchies[static_cast<std::size_t>(n)];
         const bool same = h.object == n && h.firstFacet == ObjectFirstFacet[n] && h.lastFacet == ObjectLastFacet[n] &&
                           !h.nodes.empty();
-        const bool large = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 >= ThreadedMesh;
-        if (large && !threads) threads.emplace(RenderThreadCount());
-        HierarchyTeam& team = large ? **threads : alone;
         double largest = 0;  // of this mesh
         if (same && SeenUnchanged(h, n, RayHierarchyFrame, team)) {
             largest = h.seen.largest;
@@ -1134,7 +1226,7 @@ void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
     for (UnsetVector<Prim>& buffer : BuildBuffers) UnsetVector<Prim>().swap(buffer);
     UnsetVector<WorldPoint>().swap(WorldPoints);
-    std::vector<std::int32_t>().swap(RankOf);
+    UnsetVector<std::int32_t>().swap(RankOf);
     RayHierarchyFacets = RayHierarchyBytes = 0;
 }
 

@@ -130,6 +130,20 @@ protected:
         return PlacedMesh(pts, fs);
     }
 
+    // `triangles` small triangles about centres in the box of Soup, each listed `copies` times.
+    static int Stack(std::mt19937& random, int triangles, int copies) {
+        std::uniform_real_distribution<double> u(-1, 1);
+        Points pts;
+        Facets fs;
+        for (int t = 0; t < triangles; ++t) {
+            const int k = static_cast<int>(pts.size());
+            const double x = 10 * u(random), y = 10 * u(random), z = 50 + 10 * u(random);
+            pts.push_back({x, y, z}), pts.push_back({x + 0.3, y, z}), pts.push_back({x, y + 0.3, z + 0.1});
+            for (int copy = 0; copy < copies; ++copy) fs.push_back({k + 1, k + 2, k + 3});
+        }
+        return PlacedMesh(pts, fs);
+    }
+
     // The order in which the sector walk tries the facets of mesh n.
     static std::vector<std::int32_t> WalkOrder(int n) {
         std::vector<std::int32_t> order;
@@ -475,18 +489,7 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
     std::mt19937 random(8058);
     const int soup = Soup(random, 40000, 0.4);
     const int ball = Ball({1, 2, 48}, 5, 60, 90);
-    const int stack = [&] {
-        std::uniform_real_distribution<double> u(-1, 1);
-        Points pts;
-        Facets fs;
-        for (int t = 0; t < 300; ++t) {
-            const int k = static_cast<int>(pts.size());
-            const double x = 10 * u(random), y = 10 * u(random), z = 50 + 10 * u(random);
-            pts.push_back({x, y, z}), pts.push_back({x + 0.3, y, z}), pts.push_back({x, y + 0.3, z + 0.1});
-            for (int copy = 0; copy < 64; ++copy) fs.push_back({k + 1, k + 2, k + 3});
-        }
-        return PlacedMesh(pts, fs);
-    }();
+    const int stack = Stack(random, 300, 64);
     const char* given = std::getenv("QUORVANE_RENDER_THREADS");
     const std::string kept = given ? given : "";
     const auto threads = [](int count) { ::setenv("QUORVANE_RENDER_THREADS", std::to_string(count).c_str(), 1); };
@@ -538,6 +541,108 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
         ::setenv("QUORVANE_RENDER_THREADS", kept.c_str(), 1);
     else
         ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
+// The build gives the trees it gave before it was made cheaper, node for node: a fingerprint of
+// every node and record of seeded meshes, taken from that earlier build, on one thread and on
+// four. The meshes tempt each way of splitting: a soup with degenerate facets and corners beyond
+// any float (boxes of the whole space), wide enough to be cut in runs; a ball; a grid in one
+// plane with each facet twice; and a stack of triangles each listed 40 times (halved by count).
+TEST_F(HierarchySearchTest, TheTreesAreThoseOfTheEarlierBuild) {
+    std::mt19937 random(6071);
+    const int soup = Soup(random, 30000, 0.4);
+    const double wild[] = {std::nan(""), 1e300, -std::numeric_limits<double>::infinity(), 4e38};
+    for (int k = 0; k < 4; ++k) (k % 2 ? PointY : PointX)[ObjectFirstPoint[soup] + 1001 * k + 1] = wild[k];
+    const int ball = Ball({1, 2, 48}, 5, 70, 80);
+    const int plane = DoubledPlane(40, 55);
+    const int stack = Stack(random, 250, 40);
+    // FNV-1a over the bytes of the nodes and then the records.
+    const auto fingerprint = [](int n) {
+        const MeshHierarchy* h = HierarchyOf(n);
+        std::uint64_t x = 14695981039346656037ull;
+        if (!h) return x;
+        const auto take = [&](const void* data, std::size_t bytes) {
+            for (std::size_t i = 0; i < bytes; ++i)
+                x = (x ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+        };
+        take(h->nodes.data(), h->nodes.size() * sizeof(RayNode));
+        take(h->records.data(), h->records.size() * sizeof(RayFacetRecord));
+        return x;
+    };
+    struct Case {
+        const char* mesh;
+        int n;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {{"soup", soup, 6908504857197740012ull},
+                          {"ball", ball, 15975046049178792235ull},
+                          {"plane", plane, 9624147885684268052ull},
+                          {"stack", stack, 650570231131955394ull}};
+    for (const int threads : {1, 4}) {
+        ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+        ReleaseRayHierarchies();
+        PrepareScene();
+        for (const Case& c : cases)
+            EXPECT_EQ(fingerprint(c.n), c.expected) << c.mesh << " on " << threads << " threads";
+    }
+    ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
+// The ranks are the places in the mesh's cell groups only when the groups hold each facet of
+// the mesh once; a facet listed twice (another left out) or a place holding a facet of no mesh
+// falls back to facet number order, on one thread and on four.
+TEST_F(HierarchySearchTest, RanksFollowTheCellGroupsOnlyWhenTheyHoldEachFacetOnce) {
+    struct Case {
+        const char* what;
+        int spoil;  // 0 none, 1 a facet listed twice, 2 a place outside the mesh
+    };
+    for (const int threads : {1, 4}) {
+        for (const Case c : {Case{"intact groups", 0}, Case{"a facet twice", 1}, Case{"a facet of no mesh", 2}}) {
+            SetUp();
+            std::mt19937 random(3301);
+            const int soup = Soup(random, 20000, 0.4);
+            BuildFacetCellMasks(soup);
+            const std::int32_t first = ObjectFirstFacet[soup], place = MeshSectorLists(soup, 0) + 777;
+            if (c.spoil == 1) MeshSectorFacetOrder[place] = MeshSectorFacetOrder[place + 1];
+            if (c.spoil == 2) MeshSectorFacetOrder[place] = ObjectLastFacet[soup] + 5;
+            std::vector<std::int32_t> expected(static_cast<std::size_t>(ObjectFacetCount[soup]));
+            for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::int32_t>(i);
+            if (c.spoil == 0)
+                for (std::int32_t k = MeshSectorLists(soup, 0); k < MeshSectorLists(soup, 65); ++k)
+                    expected[static_cast<std::size_t>(MeshSectorFacetOrder[k] - first)] = k - first;
+            ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+            ReleaseRayHierarchies();
+            PrepareSceneForRender();
+            const MeshHierarchy* h = HierarchyOf(soup);
+            ASSERT_NE(h, nullptr) << c.what;
+            int wrong = 0;
+            for (const RayFacetRecord& r : h->records)
+                wrong += r.rank != expected[static_cast<std::size_t>(r.facet - first)];
+            EXPECT_EQ(wrong, 0) << c.what << " on " << threads << " threads";
+        }
+    }
+    ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
+// A mesh with a corner that is no point takes no hierarchy (its searches walk the sector lists),
+// whether it is checked on the calling thread (a small mesh) or on the team (a large one).
+TEST_F(HierarchySearchTest, AMeshWithACornerThatIsNoPointTakesNoHierarchy) {
+    for (const int facets : {500, 20000}) {
+        SetUp();
+        std::mt19937 random(907);
+        const int soup = Soup(random, facets, 0.4);
+        const int intact = Soup(random, 300, 0.4);
+        BuildFacetCellMasks(soup);
+        BuildFacetCellMasks(intact);
+        FacetCornerB[ObjectLastFacet[soup] - 3] = static_cast<std::int32_t>(PointX.size());
+        ::setenv("QUORVANE_RENDER_THREADS", "4", 1);
+        ReleaseRayHierarchies();
+        PrepareSceneForRender();
+        EXPECT_EQ(HierarchyOf(soup), nullptr) << facets << " facets";
+        EXPECT_NE(HierarchyOf(intact), nullptr) << facets << " facets";
+        FacetCornerB[ObjectLastFacet[soup] - 3] = ObjectFirstPoint[soup];
+    }
+    ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
 // Eight clusters of small facets at the corners of a box 80 wide, 40 high and 10 deep, of
