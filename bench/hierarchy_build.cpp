@@ -3,7 +3,8 @@
 // ray-traced as a still render traces it, at 16 x 12 pixels so that the image pass costs next to
 // nothing, each render building the hierarchies afresh. Prints the build's seconds (median and
 // best of the runs, 7 by default or --runs=N) on one thread and on --threads=T (8 by default),
-// with the minor page faults of the whole render. Run it as
+// with the minor page faults of the whole render. Goal: the median one-thread build under 1 s
+// (the goal bench_raytrace sets for (b)'s hierarchies); exits with 2 when it misses. Run it as
 //     taskset -c 0-7 build/<dir>/bench_hierarchy_build [--facets=N] [--runs=N] [--threads=T]
 // For an instruction count of the build: valgrind --tool=callgrind
 // --toggle-collect='*PrepareRayHierarchies*' build/<dir>/bench_hierarchy_build --runs=1 --threads=1
@@ -30,8 +31,11 @@ long MinorFaults() {
     return usage.ru_minflt;
 }
 
-// Median and best build seconds and the median page faults of `runs` first renders.
-void Measure(int threads, int runs) {
+constexpr double kBuildGoalSeconds = 1.0;  // one thread, median
+
+// Prints the median and best build seconds and the median page faults of `runs` first renders;
+// gives the median seconds.
+double Measure(int threads, int runs) {
     ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
     std::vector<double> seconds;
     std::vector<long> faults;
@@ -47,6 +51,7 @@ void Measure(int threads, int runs) {
     std::printf("%d thread%s: hierarchy built in %.4f s (median of %d), best %.4f s; %ld page faults a render\n",
                 threads, threads == 1 ? "" : "s", seconds[seconds.size() / 2], runs, seconds.front(),
                 faults[faults.size() / 2]);
+    return seconds[seconds.size() / 2];
 }
 
 }  // namespace
@@ -71,8 +76,11 @@ int main(int argc, char** argv) {
         SkipObjectNaming = 0;
         SetRenderSettings(false);
         std::printf("(b) %d-facet mesh at 16 x 12 pixels\n", MeshFacetCount());
-        Measure(1, runs);
+        const double oneThread = Measure(1, runs);
         if (threads > 1) Measure(threads, runs);
-        return 0;
+        const bool met = oneThread < kBuildGoalSeconds;
+        std::printf("goal: one-thread build under %.1f s: %.4f s, %s\n", kBuildGoalSeconds, oneThread,
+                    met ? "met" : "MISSED");
+        return met ? 0 : 2;
     });
 }
