@@ -344,9 +344,9 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team) {
     const EvenRuns facets = RunsOver(std::max<std::int64_t>(std::int64_t{last} - first + 1, 0), team);
     std::vector<char> some(static_cast<std::size_t>(facets.pieces), 0);
     RunPieces(team, facets, [&](int k) {
-        some[static_cast<std::size_t>(k)] = PlanesOfFacets(first + static_cast<std::int32_t>(facets.Cut(k)),
-                                                           first + static_cast<std::int32_t>(facets.Cut(k + 1)) - 1,
-                                                           smoothing);
+        some[static_cast<std::size_t>(k)] =
+            PlanesOfFacets(first + static_cast<std::int32_t>(facets.Cut(k)),
+                           first + static_cast<std::int32_t>(facets.Cut(k + 1)) - 1, smoothing);
     });
     if (std::find(some.begin(), some.end(), 1) == some.end()) return;
     CornerRuns& runs = RunsOf(o);

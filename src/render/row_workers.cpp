@@ -101,7 +101,8 @@ void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
     Reset(std::move(rows));
     job_ = std::move(job);
     const int count = threads < 1 ? 1 : threads;
-    for (int worker = 0; worker < count; ++worker) threads_.push_back(std::make_unique<Thread>([this, worker] { Work(worker); }));
+    for (int worker = 0; worker < count; ++worker)
+        threads_.push_back(std::make_unique<Thread>([this, worker] { Work(worker); }));
 }
 
 void RowWorkers::StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job,
