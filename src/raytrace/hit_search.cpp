@@ -68,6 +68,19 @@ struct RowByColumn {
 };
 thread_local RowByColumn Row;
 
+// The boxes kept in the current pass, by facet: PassBoxes [f] holds f's box when PassBoxMade [f]
+// is the pass's number (never 0).
+std::vector<CameraSlopeBox> PassBoxes;
+std::vector<std::uint32_t> PassBoxMade;
+std::uint32_t PassNumber = 0;
+bool PassOpen = false;
+
+CameraSlopeBox RowFacetBox(std::int32_t f) {
+    const auto i = static_cast<std::size_t>(f);
+    if (PassOpen && i < PassBoxMade.size() && PassBoxMade[i] == PassNumber) return PassBoxes[i];
+    return CameraSlopeBoxOf(f);
+}
+
 // Sorts the new list by first column (counted per column, list order within one) and its last
 // columns.
 void IndexRowByColumn() {
@@ -75,7 +88,7 @@ void IndexRowByColumn() {
     Row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
     Row.boxes.resize(Row.list.size());
     for (std::size_t i = 0; i < Row.list.size(); ++i)
-        Row.boxes[i] = PrimaryFacetBoxesOff ? CameraSlopeBox{} : CameraSlopeBoxOf(Row.list[i]);
+        Row.boxes[i] = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
     Row.spanning.clear();
     Row.nextFirst = Row.ended = 0;
     Row.reached = std::numeric_limits<int>::min();
@@ -368,6 +381,24 @@ void SwapRowFacetColumns(RowFacetColumnsPointer& kept) {
     if (!kept) kept.reset(new RowFacetColumns);
     std::swap(Row, kept->row);
 }
+
+void StartPassFacetBoxes(std::size_t facets) {
+    if (PassBoxes.size() < facets) PassBoxes.resize(facets), PassBoxMade.resize(facets, 0);
+    if (++PassNumber == 0) {  // wrapped: no mark of an old pass may match the new number
+        std::fill(PassBoxMade.begin(), PassBoxMade.end(), 0);
+        PassNumber = 1;
+    }
+    PassOpen = true;
+}
+
+void KeepPassFacetBox(std::int32_t f) {
+    const auto i = static_cast<std::size_t>(f);
+    if (!PassOpen || i >= PassBoxes.size()) return;
+    PassBoxes[i] = CameraSlopeBoxOf(f);
+    PassBoxMade[i] = PassNumber;
+}
+
+void EndPassFacetBoxes() { PassOpen = false; }
 
 void FindPrimaryHit() {
     NearestHitMode = 1;

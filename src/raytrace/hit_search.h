@@ -49,6 +49,14 @@ void SwapRowFacetColumns(RowFacetColumnsPointer& kept);
 // front of the hit so far through the facet tests, without first passing over those whose
 // corners' directions from the camera lie clear of the ray's (the same hits, found slower).
 inline bool PrimaryFacetBoxesOff = false;
+// The camera slope boxes of one image pass, each made once as its facet is projected rather than
+// again in every row the facet covers. StartPassFacetBoxes sizes the table to `facets` and
+// forgets the boxes of any pass before; KeepPassFacetBox(f) makes f's box (facets apart may be
+// kept side by side, on several threads); EndPassFacetBoxes forgets them all. A row's facet
+// without a kept box has its box made in the row.
+void StartPassFacetBoxes(std::size_t facets);
+void KeepPassFacetBox(std::int32_t f);
+void EndPassFacetBoxes();
 // Ray from CurrentPointX.. along RayDirX..; HitObject names the object it leaves (0 none).
 void FindNearestHit();
 // Facet CurrentFacet of object n against the secondary ray; records a nearer hit, or counts

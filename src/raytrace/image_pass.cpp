@@ -278,6 +278,7 @@ void ProjectVisibleFacet(std::int32_t f, ScreenRect& rect) {
         return;
     }
     ScratchByteA[f] = static_cast<std::uint8_t>(count);
+    if (!PrimaryFacetBoxesOff) KeepPassFacetBox(f);
     ScratchIntA[f] = std::max<int>(SpanLeft - 1, left);
     ScratchIntB[f] = std::min<int>(SpanRight + 1, right);
     FacetTopRow[f] = static_cast<std::int16_t>(FacetFirstRow - 1);
@@ -462,6 +463,11 @@ void PrepareRayTraceImage() {
     ObjectsLeftColumn = static_cast<std::int16_t>(ViewRight()),
     ObjectsRightColumn = static_cast<std::int16_t>(ViewLeft());
     DimPassTables();
+    // The camera rays' facet boxes of this pass, made as the facets are projected.
+    struct PassBoxes {
+        PassBoxes() { StartPassFacetBoxes(FacetCornerA.size()); }
+        ~PassBoxes() { EndPassFacetBoxes(); }
+    } boxes;
     if (ObjectCount > 0) {
         ProjectVisibleFacets();
         if (!Stereogram() && VolumetricSpotlightOn != 0) ProjectVolumetricCones();

@@ -56,13 +56,17 @@ bool CornersWanted(std::int32_t f, CornerNormalsFor which) {
     return which == CornerNormalsFor::AllFacets || FacetPlaneD[f] < 0;
 }
 
-// n / |n|, or n itself when it is no longer than 1e-9; into the corner normals too when wanted.
-void StoreUnitNormal(std::int32_t f, bool corners) {
+// n / |n|, or n itself when it is no longer than 1e-9.
+void StoreUnitNormal(std::int32_t f) {
     double x = FacetNormalX[f], y = FacetNormalY[f], z = FacetNormalZ[f];
     const double length = std::sqrt(x * x + y * y + z * z);
     if (length > 1e-9) x /= length, y /= length, z /= length;
     MeshWorkX[f] = x, MeshWorkY[f] = y, MeshWorkZ[f] = z;
-    if (!corners) return;
+}
+
+// Facet f's unit normal into its three corner normals.
+void UnitNormalIntoCorners(std::int32_t f) {
+    const double x = MeshWorkX[f], y = MeshWorkY[f], z = MeshWorkZ[f];
     FacetCornerNormalAX[f] = FacetCornerNormalBX[f] = FacetCornerNormalCX[f] = x;
     FacetCornerNormalAY[f] = FacetCornerNormalBY[f] = FacetCornerNormalCY[f] = y;
     FacetCornerNormalAZ[f] = FacetCornerNormalBZ[f] = FacetCornerNormalCZ[f] = z;
@@ -121,6 +125,7 @@ struct CornerRuns {
     std::vector<std::uint8_t> slot;       // per corner of the list
     std::vector<std::uint32_t> runStart;  // per run, then the list's length
     std::vector<std::uint8_t> local;      // per run: whether it is shared locally (LocalRun)
+    std::vector<std::uint8_t> allLocal;   // per facet: every corner of it lies in a local run
 };
 
 std::vector<CornerRuns> KeptRuns;  // by object
@@ -168,6 +173,12 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
     r.local.resize(r.runStart.size() - 1);
     for (std::size_t run = 0; run < r.local.size(); ++run)
         r.local[run] = LocalRun(r, r.runStart[run], r.runStart[run + 1]);
+    RoomFor(r.allLocal, n);
+    r.allLocal.assign(n, 1);
+    for (std::size_t run = 0; run < r.local.size(); ++run)
+        if (!r.local[run])
+            for (std::size_t k = r.runStart[run]; k < r.runStart[run + 1]; ++k)
+                r.allLocal[static_cast<std::size_t>(r.facet[k] - first)] = 0;
 }
 
 // The corner normals of the facets by slot (0 A, 1 B, 2 C) and their unit normals.
@@ -207,12 +218,12 @@ void ShareRunInPlace(const CornerRuns& r, std::size_t begin, std::size_t end, co
 // Each pair is tested once and marked in both facets' sets of partners (bit j: the run's facet
 // j); then each shared facet is unflagged and, when its corners are wanted, its corner normal at
 // the point is its unit normal plus its partners' in run order: the additions a pairwise walk in
-// list order makes, in the same order. This run is the only one to hold the facet's corner at
-// the point, so the sum replaces the unit normal its planes left in the table.
+// list order makes, in the same order (the unit normal alone without partners). This run is the
+// only one to hold the facet's corner at the point, so it writes that corner normal whole: a
+// facet whose corners all lie in local runs gets its corner normals from them alone.
 void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
                      double c) {
     const std::size_t n = end - begin;
-    if (n < 2) return;
     double ux[LongestLocalRun], uy[LongestLocalRun], uz[LongestLocalRun];
     std::uint32_t partners[LongestLocalRun];
     const std::uint32_t everyone = n == 32 ? ~0u : (1u << n) - 1;
@@ -230,9 +241,8 @@ void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, co
                 partners[j] |= near << i;
             }
     for (std::size_t k = 0; k < n; ++k) {
-        if (partners[k] == 0) continue;
         const std::int32_t f = r.facet[begin + k];
-        Unflag(f);
+        if (partners[k] != 0) Unflag(f);
         if (!CornersWanted(f, t.which)) continue;
         double x = ux[k], y = uy[k], z = uz[k];
         for (std::uint32_t m = partners[k]; m != 0; m &= m - 1) {
@@ -242,6 +252,17 @@ void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, co
         const std::uint8_t slot = r.slot[begin + k];
         t.cornerX[slot][f] = x, t.cornerY[slot][f] = y, t.cornerZ[slot][f] = z;
     }
+}
+
+// The corner normals of the taking-part facets that the local runs do not write whole, as their
+// unit normals: the runs shared in place add to them.
+void StartCornerNormals(const CornerRuns& r, CornerNormalsFor which, const EvenRuns& facets, HierarchyTeam* team) {
+    RunPieces(team, facets, [&](int k) {
+        for (auto i = static_cast<std::size_t>(facets.Cut(k)); i < static_cast<std::size_t>(facets.Cut(k + 1)); ++i) {
+            const std::int32_t f = r.first + static_cast<std::int32_t>(i);
+            if (FacetFlatFlag[f] == 2 && !r.allLocal[i] && CornersWanted(f, which)) UnitNormalIntoCorners(f);
+        }
+    });
 }
 
 // Within each run every pair of facets (in list order) whose unit normals lie within the angle
@@ -292,7 +313,7 @@ bool RunsFit(const CornerRuns& r, std::int32_t first, std::int32_t last, const E
 
 // Planes of facets first..last and, when smoothing, their flags and unit normals; whether any
 // facet takes part in the smoothing.
-bool PlanesOfFacets(std::int32_t first, std::int32_t last, bool smoothing, CornerNormalsFor which) {
+bool PlanesOfFacets(std::int32_t first, std::int32_t last, bool smoothing) {
     bool any = false;
     for (std::int32_t f = first; f <= last; ++f) {
         PlaneOfFacet(f);
@@ -300,7 +321,7 @@ bool PlanesOfFacets(std::int32_t first, std::int32_t last, bool smoothing, Corne
         FacetFlatFlag[f] &= static_cast<std::uint8_t>(~2u);
         if (FacetFlatFlag[f] != 0) continue;
         FacetFlatFlag[f] = 2;
-        StoreUnitNormal(f, CornersWanted(f, which));
+        StoreUnitNormal(f);
         any = true;
     }
     return any;
@@ -323,9 +344,9 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team) {
     const EvenRuns facets = RunsOver(std::max<std::int64_t>(std::int64_t{last} - first + 1, 0), team);
     std::vector<char> some(static_cast<std::size_t>(facets.pieces), 0);
     RunPieces(team, facets, [&](int k) {
-        some[static_cast<std::size_t>(k)] = PlanesOfFacets(first + static_cast<std::int32_t>(facets.Cut(k)),
-                                                           first + static_cast<std::int32_t>(facets.Cut(k + 1)) - 1,
-                                                           smoothing, which);
+        some[static_cast<std::size_t>(k)] =
+            PlanesOfFacets(first + static_cast<std::int32_t>(facets.Cut(k)),
+                           first + static_cast<std::int32_t>(facets.Cut(k + 1)) - 1, smoothing);
     });
     if (std::find(some.begin(), some.end(), 1) == some.end()) return;
     CornerRuns& runs = RunsOf(o);
@@ -342,6 +363,7 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team) {
         SortCornerListInFacetOrder(corners);
         KeepRuns(runs, first, last, corners);
     }
+    StartCornerNormals(runs, which, facets, team);
     ShareWithinRuns(runs, ObjectRecordTable[o].SmoothingAngle, which, team);
 }
 

@@ -1,11 +1,13 @@
 #include "render/row_workers.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "render/render_buffers.h"
 #include "render/render_window.h"
@@ -27,7 +29,35 @@ void RestoreTableRow(Table<T, 2>& table, int row, const std::vector<T>& saved) {
 
 std::size_t ImageRowBytes() { return static_cast<std::size_t>(std::max<int>(ImageWidth, 0)) * 3; }
 
+// The stack of a worker. The C library keeps the stacks of ended threads, up to 40 MB in all, for
+// the threads started next; workers of the default 8 MB overflow that from five on, and each
+// render then unmaps and maps their stacks again (some milliseconds before and after its rows on
+// eight threads). A row's deepest calls (50 nested rays) take a small part of this.
+constexpr std::size_t WorkerStackBytes = std::size_t{2} << 20;
+
 }  // namespace
+
+struct RowWorkers::Thread {
+    explicit Thread(std::function<void()> work) : body(std::move(work)) {
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstacksize(&attributes, WorkerStackBytes);
+        const int failed = pthread_create(&id, &attributes, &Thread::Run, this);
+        pthread_attr_destroy(&attributes);
+        if (failed != 0) throw std::system_error(failed, std::generic_category(), "starting a row worker");
+    }
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+    void Join() { pthread_join(id, nullptr); }
+
+    static void* Run(void* self) noexcept {
+        static_cast<Thread*>(self)->body();
+        return nullptr;
+    }
+
+    pthread_t id{};
+    std::function<void()> body;
+};
 
 int RenderThreadCount() {
     if (const char* text = std::getenv("QUORVANE_RENDER_THREADS")) {
@@ -47,9 +77,11 @@ int UsableCoreCount() {
     return hardware == 0 ? 1 : static_cast<int>(hardware);
 }
 
+RowWorkers::RowWorkers() = default;
+
 RowWorkers::~RowWorkers() {
     Stop();
-    for (std::thread& thread : threads_) thread.join();
+    for (const std::unique_ptr<Thread>& thread : threads_) thread->Join();
 }
 
 void RowWorkers::Reset(std::vector<int> rows) {
@@ -69,7 +101,8 @@ void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
     Reset(std::move(rows));
     job_ = std::move(job);
     const int count = threads < 1 ? 1 : threads;
-    for (int worker = 0; worker < count; ++worker) threads_.emplace_back([this, worker] { Work(worker); });
+    for (int worker = 0; worker < count; ++worker)
+        threads_.push_back(std::make_unique<Thread>([this, worker] { Work(worker); }));
 }
 
 void RowWorkers::StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job,
@@ -78,7 +111,8 @@ void RowWorkers::StartGivingWay(std::vector<int> rows, int threads, std::size_t 
     givingWay_ = std::move(job), ready_ = std::move(ready);
     const int count = threads < 1 ? 1 : threads;
     inFlightLimit_ = std::max(inFlight, static_cast<std::size_t>(count));
-    for (int worker = 0; worker < count; ++worker) threads_.emplace_back([this, worker] { WorkGivingWay(worker); });
+    for (int worker = 0; worker < count; ++worker)
+        threads_.push_back(std::make_unique<Thread>([this, worker] { WorkGivingWay(worker); }));
 }
 
 void RowWorkers::Fail() {
@@ -196,7 +230,7 @@ void RowWorkers::Stop() {
 }
 
 void RowWorkers::Join() {
-    for (std::thread& thread : threads_) thread.join();
+    for (const std::unique_ptr<Thread>& thread : threads_) thread->Join();
     threads_.clear();
     if (failure_) {
         std::exception_ptr failure = failure_;

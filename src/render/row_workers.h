@@ -31,7 +31,7 @@ public:
     // Whether the row at `index`, put back, may go on.
     using RowReady = std::function<bool(std::size_t index)>;
 
-    RowWorkers() = default;
+    RowWorkers();
     RowWorkers(const RowWorkers&) = delete;
     RowWorkers& operator=(const RowWorkers&) = delete;
     ~RowWorkers();  // stops and joins
@@ -72,7 +72,9 @@ private:
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::condition_variable rowEnded_;
-    std::vector<std::thread> threads_;
+    // A worker's thread, started with a stack of WorkerStackBytes.
+    struct Thread;
+    std::vector<std::unique_ptr<Thread>> threads_;
     std::exception_ptr failure_;
     RowJob job_;
     GivingWayJob givingWay_;

@@ -310,6 +310,53 @@ TEST_F(HierarchyPictureTest, CameraRaysFindTheSameScatteredFacetsWithTheirBoxes)
     }
 }
 
+// A pass makes each facet's box once, as it projects the facet, and for itself alone: the scene
+// moved (as a turned camera moves it in camera space) and rendered again with the boxes, its
+// facets renumbered the same, gives the picture a render without boxes gives. The scene holds
+// a smoothed ball whose back faces away, a floor grid reaching beyond the picture's sides and
+// behind the camera, and scattered needles, slivers and facets without area.
+TEST_F(HierarchyPictureTest, CameraRaysFindTheFacetsOfAMovedSceneWithTheirBoxes) {
+    const auto scene = [this](double shift) {
+        ObjectCount = 0;
+        const int ball = Ball({-6 + shift, -2, 60 + shift}, 6, 16, 20);
+        Colour(ball, 0.9, 0.5, 0.2);
+        const int floor = Grid({-60 + shift, -8, -5}, {120, 0, 0}, {0, 0, 100}, 24, 20);
+        Colour(floor, 0.5, 0.6, 0.9);
+        std::mt19937 random(99);
+        const int bits = Scattered(random, 900, {-12 + shift, -6, 45}, {12 + shift, 8, 75}, 1.5);
+        Colour(bits, 0.7, 0.9, 0.4);
+        PointLightAt({-10, 25, 20});
+        for (int n = 1; n <= ObjectCount; ++n)
+            if (ObjectKind[n] == KindMesh && ObjectFacetCount[n] >= 40) BuildFacetCellMasks(n);
+    };
+    const double shifts[] = {0, 2.5, -4};
+    std::vector<std::uint8_t> withBoxes[3];
+    PrimaryFacetBoxesOff = false;
+    for (int k = 0; k < 3; ++k) {  // one render after the other, the boxes on
+        scene(shifts[k]);
+        ImageBuffer.assign(ImageBuffer.size(), 0);
+        Render();
+        withBoxes[k] = ImageBuffer;
+    }
+    PrimaryFacetBoxesOff = true;
+    for (int k = 0; k < 3; ++k) {
+        scene(shifts[k]);
+        ImageBuffer.assign(ImageBuffer.size(), 0);
+        Render();
+        int differ = 0;
+        for (std::size_t i = 0; i < ImageBuffer.size(); ++i)
+            if (ImageBuffer[i] != withBoxes[k][i] && ++differ <= 5)
+                ADD_FAILURE() << "shift " << shifts[k] << ": pixel " << (i / 3) % Width << ", " << (i / 3) / Width
+                              << " channel " << i % 3 << " is " << int(withBoxes[k][i]) << " with the boxes, "
+                              << int(ImageBuffer[i]) << " without";
+        EXPECT_EQ(differ, 0) << "shift " << shifts[k];
+        std::set<int> colours;
+        for (std::size_t i = 0; i + 2 < ImageBuffer.size(); i += 3)
+            colours.insert(ImageBuffer[i] << 16 | ImageBuffer[i + 1] << 8 | ImageBuffer[i + 2]);
+        EXPECT_GT(colours.size(), 50u) << "shift " << shifts[k] << ": the picture shows the scene";
+    }
+}
+
 // The box of a facet holds the direction of every point PointOnFacet takes for a camera ray,
 // down to its tolerance at the corners and edges, and misses points well off the facet.
 TEST_F(HierarchyPictureTest, AFacetsBoxHoldsTheDirectionsOfItsPoints) {

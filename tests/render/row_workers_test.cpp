@@ -45,6 +45,34 @@ TEST_P(RowWorkersThreads, EveryRowIsWorkedOnceAndCanBeAwaitedInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Threads, RowWorkersThreads, ::testing::Values(1, 2, 4, 16));
 
+// Nested calls 4 KB each, `depth` deep, each writing into its caller's frame (so that no call
+// can take its caller's place); what they wrote.
+int DeepCalls(int depth, volatile char* caller = nullptr) {
+    volatile char frame[4096];
+    for (std::size_t i = 0; i < sizeof frame; i += 512) frame[i] = static_cast<char>(depth + i);
+    if (caller) caller[depth % 8 * 512] = static_cast<char>(depth);
+    if (depth == 0) return 0;
+    const int below = DeepCalls(depth - 1, frame);
+    return below + frame[(depth - 1) % 8 * 512];
+}
+
+// A row job may go a megabyte deep into its worker's stack (a row's deepest rays take a small
+// part of that), whichever way the rows are worked.
+TEST(RowWorkers, ARowHasAMegabyteOfStack) {
+    constexpr int Depth = 256;
+    const int want = DeepCalls(Depth);
+    std::atomic<int> wrong{0};
+    RowWorkers workers;
+    workers.Start(RowsFrom(0, 16, 1), 4, [&](int, int) { wrong += DeepCalls(Depth) != want; });
+    workers.Join();
+    workers.StartGivingWay(RowsFrom(0, 16, 1), 4, 8, [&](std::size_t, int) {
+        wrong += DeepCalls(Depth) != want;
+        return true;
+    }, [](std::size_t) { return true; });
+    workers.Join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
 TEST(RowWorkers, AStopStartsNoFurtherRowAndLetsTheCurrentOneEnd) {
     std::vector<int> started;
     std::atomic<bool> inRowFive{false};
