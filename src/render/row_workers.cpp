@@ -1,13 +1,11 @@
 #include "render/row_workers.h"
 
-#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <system_error>
 
 #include "render/render_buffers.h"
 #include "render/render_window.h"
@@ -37,28 +35,6 @@ constexpr std::size_t WorkerStackBytes = std::size_t{2} << 20;
 
 }  // namespace
 
-struct RowWorkers::Thread {
-    explicit Thread(std::function<void()> work) : body(std::move(work)) {
-        pthread_attr_t attributes;
-        pthread_attr_init(&attributes);
-        pthread_attr_setstacksize(&attributes, WorkerStackBytes);
-        const int failed = pthread_create(&id, &attributes, &Thread::Run, this);
-        pthread_attr_destroy(&attributes);
-        if (failed != 0) throw std::system_error(failed, std::generic_category(), "starting a row worker");
-    }
-    Thread(const Thread&) = delete;
-    Thread& operator=(const Thread&) = delete;
-    void Join() { pthread_join(id, nullptr); }
-
-    static void* Run(void* self) noexcept {
-        static_cast<Thread*>(self)->body();
-        return nullptr;
-    }
-
-    pthread_t id{};
-    std::function<void()> body;
-};
-
 int RenderThreadCount() {
     if (const char* text = std::getenv("QUORVANE_RENDER_THREADS")) {
         char* end = nullptr;
@@ -77,11 +53,9 @@ int UsableCoreCount() {
     return hardware == 0 ? 1 : static_cast<int>(hardware);
 }
 
-RowWorkers::RowWorkers() = default;
-
 RowWorkers::~RowWorkers() {
     Stop();
-    for (const std::unique_ptr<Thread>& thread : threads_) thread->Join();
+    for (const std::unique_ptr<plat::SizedThread>& thread : threads_) thread->Join();
 }
 
 void RowWorkers::Reset(std::vector<int> rows) {
@@ -102,7 +76,7 @@ void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
     job_ = std::move(job);
     const int count = threads < 1 ? 1 : threads;
     for (int worker = 0; worker < count; ++worker)
-        threads_.push_back(std::make_unique<Thread>([this, worker] { Work(worker); }));
+        threads_.push_back(std::make_unique<plat::SizedThread>(WorkerStackBytes, [this, worker] { Work(worker); }));
 }
 
 void RowWorkers::StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job,
@@ -112,7 +86,8 @@ void RowWorkers::StartGivingWay(std::vector<int> rows, int threads, std::size_t 
     const int count = threads < 1 ? 1 : threads;
     inFlightLimit_ = std::max(inFlight, static_cast<std::size_t>(count));
     for (int worker = 0; worker < count; ++worker)
-        threads_.push_back(std::make_unique<Thread>([this, worker] { WorkGivingWay(worker); }));
+        threads_.push_back(
+            std::make_unique<plat::SizedThread>(WorkerStackBytes, [this, worker] { WorkGivingWay(worker); }));
 }
 
 void RowWorkers::Fail() {
@@ -230,7 +205,7 @@ void RowWorkers::Stop() {
 }
 
 void RowWorkers::Join() {
-    for (const std::unique_ptr<Thread>& thread : threads_) thread->Join();
+    for (const std::unique_ptr<plat::SizedThread>& thread : threads_) thread->Join();
     threads_.clear();
     if (failure_) {
         std::exception_ptr failure = failure_;

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sys/threads.h"
+
 // The threads a render works on: QUORVANE_RENDER_THREADS when it holds a whole number of at
 // least 1 (tests and benches set it), otherwise the machine's hardware threads.
 int RenderThreadCount();
@@ -31,7 +33,7 @@ public:
     // Whether the row at `index`, put back, may go on.
     using RowReady = std::function<bool(std::size_t index)>;
 
-    RowWorkers();
+    RowWorkers() = default;
     RowWorkers(const RowWorkers&) = delete;
     RowWorkers& operator=(const RowWorkers&) = delete;
     ~RowWorkers();  // stops and joins
@@ -72,9 +74,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::condition_variable rowEnded_;
-    // A worker's thread, started with a stack of WorkerStackBytes.
-    struct Thread;
-    std::vector<std::unique_ptr<Thread>> threads_;
+    std::vector<std::unique_ptr<plat::SizedThread>> threads_;  // started with WorkerStackBytes
     std::exception_ptr failure_;
     RowJob job_;
     GivingWayJob givingWay_;
