@@ -625,7 +625,9 @@ TEST_F(HierarchySearchTest, RanksFollowTheCellGroupsOnlyWhenTheyHoldEachFacetOnc
 }
 
 // A mesh with a corner that is no point takes no hierarchy (its searches walk the sector lists),
-// whether it is checked on the calling thread (a small mesh) or on the team (a large one).
+// whether it is checked on the calling thread (a small mesh) or on the team (a large one). The
+// scene is prepared whole while intact (the facet planes read every corner); the corner is
+// spoiled before the hierarchies alone are prepared again.
 TEST_F(HierarchySearchTest, AMeshWithACornerThatIsNoPointTakesNoHierarchy) {
     for (const int facets : {500, 20000}) {
         SetUp();
@@ -634,10 +636,12 @@ TEST_F(HierarchySearchTest, AMeshWithACornerThatIsNoPointTakesNoHierarchy) {
         const int intact = Soup(random, 300, 0.4);
         BuildFacetCellMasks(soup);
         BuildFacetCellMasks(intact);
-        FacetCornerB[ObjectLastFacet[soup] - 3] = static_cast<std::int32_t>(PointX.size());
         ::setenv("QUORVANE_RENDER_THREADS", "4", 1);
-        ReleaseRayHierarchies();
         PrepareSceneForRender();
+        ASSERT_NE(HierarchyOf(soup), nullptr) << facets << " facets, intact";
+        FacetCornerB[ObjectLastFacet[soup] - 3] = static_cast<std::int32_t>(PointX.size());
+        ReleaseRayHierarchies();
+        PrepareRayHierarchies();
         EXPECT_EQ(HierarchyOf(soup), nullptr) << facets << " facets";
         EXPECT_NE(HierarchyOf(intact), nullptr) << facets << " facets";
         FacetCornerB[ObjectLastFacet[soup] - 3] = ObjectFirstPoint[soup];
