@@ -1,9 +1,11 @@
 #include "render/facet_preparation.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -128,7 +130,29 @@ struct CornerRuns {
     std::vector<std::uint8_t> allLocal;   // per facet: every corner of it lies in a local run
 };
 
-std::vector<CornerRuns> KeptRuns;  // by object
+// The result of an object's last sharing, kept when asked for, with what it was made from: the
+// facets' unit normals (those of the taking-part facets count), per facet a state byte (Takes
+// and Wanted bits and the flag it was left with), the angle, the kind of preparation, and a
+// copy of the corner normal tables over the object's facets as it left them. A later
+// preparation whose inputs are the same to the bit and whose tables still hold the copy would
+// write what they hold: it only puts the flags back.
+struct KeptSharing {
+    static constexpr std::uint8_t Takes = 0x80, Wanted = 0x40, FlagBits = 0x3F;
+    bool valid = false;
+    std::int32_t first = 0, last = -1;
+    std::uint64_t angleBits = 0;
+    CornerNormalsFor which = CornerNormalsFor::AllFacets;
+    std::vector<double> ux, uy, uz;
+    std::vector<std::uint8_t> state;
+    std::vector<double> corners[9];
+};
+
+struct KeptObject {
+    CornerRuns runs;
+    KeptSharing sharing;
+};
+
+std::vector<KeptObject> Kept;  // by object
 
 // The slot of f's first corner at point p (AddToCornerAt's choice); 3 when none.
 std::uint8_t SlotOf(std::int32_t f, std::int32_t p) {
@@ -311,46 +335,148 @@ bool RunsFit(const CornerRuns& r, std::int32_t first, std::int32_t last, const E
     return std::find(same.begin(), same.end(), 0) == same.end();
 }
 
-// Planes of facets first..last and, when smoothing, their flags and unit normals; whether any
-// facet takes part in the smoothing.
-bool PlanesOfFacets(std::int32_t first, std::int32_t last, bool smoothing) {
-    bool any = false;
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The nine corner normal tables: A x, y, z, then B's and C's.
+std::array<std::vector<double>*, 9> CornerNormalTables() {
+    return {&FacetCornerNormalAX, &FacetCornerNormalAY, &FacetCornerNormalAZ,
+            &FacetCornerNormalBX, &FacetCornerNormalBY, &FacetCornerNormalBZ,
+            &FacetCornerNormalCX, &FacetCornerNormalCY, &FacetCornerNormalCZ};
+}
+
+// Facet f's state byte once its planes are made (flag 2: it takes part), or once it is shared
+// (flag 0 or 2: it took part; the flag goes into the byte).
+std::uint8_t StateAfterPlanes(std::int32_t f, CornerNormalsFor which) {
+    if (FacetFlatFlag[f] != 2) return 0;
+    return KeptSharing::Takes | (CornersWanted(f, which) ? KeptSharing::Wanted : 0);
+}
+std::uint8_t StateAfterSharing(std::int32_t f, CornerNormalsFor which) {
+    const std::uint8_t flag = FacetFlatFlag[f];
+    if (flag != 0 && flag != 2) return 0;
+    return KeptSharing::Takes | (CornersWanted(f, which) ? KeptSharing::Wanted : 0) | flag;
+}
+
+// Whether facet f, the object's i-th, is once its planes are made as the kept sharing was made
+// from: its state and, when it takes part, its unit normal to the bit.
+bool FacetAsKept(const KeptSharing& k, std::int32_t f, std::size_t i, CornerNormalsFor which) {
+    const std::uint8_t state = StateAfterPlanes(f, which);
+    if ((k.state[i] & ~KeptSharing::FlagBits) != state) return false;
+    return state == 0 || (SameBits(k.ux[i], MeshWorkX[f]) && SameBits(k.uy[i], MeshWorkY[f]) &&
+                          SameBits(k.uz[i], MeshWorkZ[f]));
+}
+
+// Whether the kept sharing was made for facets first..last with this angle and preparation.
+bool MadeFor(const KeptSharing& k, std::int32_t first, std::int32_t last, double angle, CornerNormalsFor which) {
+    return k.valid && k.first == first && k.last == last && k.angleBits == std::bit_cast<std::uint64_t>(angle) &&
+           k.which == which;
+}
+
+struct PlanesMade {
+    bool anyTakesPart = false;
+    bool asKept = true;  // every facet as `kept` was made from (with one)
+};
+
+// Planes of facets first..last and, when smoothing, their flags and unit normals, compared with
+// a kept sharing when there is one.
+PlanesMade PlanesOfFacets(std::int32_t first, std::int32_t last, bool smoothing, const KeptSharing* kept,
+                          CornerNormalsFor which) {
+    PlanesMade made;
     for (std::int32_t f = first; f <= last; ++f) {
         PlaneOfFacet(f);
         if (!smoothing) continue;
         FacetFlatFlag[f] &= static_cast<std::uint8_t>(~2u);
-        if (FacetFlatFlag[f] != 0) continue;
-        FacetFlatFlag[f] = 2;
-        StoreUnitNormal(f);
-        any = true;
+        if (FacetFlatFlag[f] == 0) {
+            FacetFlatFlag[f] = 2;
+            StoreUnitNormal(f);
+            made.anyTakesPart = true;
+        }
+        if (kept != nullptr) made.asKept = made.asKept && FacetAsKept(*kept, f, static_cast<std::size_t>(f - kept->first), which);
     }
-    return any;
+    return made;
 }
 
-CornerRuns& RunsOf(int o) {
+// Whether the corner normal tables over the kept facets still hold the kept copy, compared by
+// the pieces of `facets`.
+bool TablesAsKept(const KeptSharing& k, const EvenRuns& facets, HierarchyTeam* team) {
+    const auto tables = CornerNormalTables();
+    std::vector<char> same(static_cast<std::size_t>(facets.pieces), 1);
+    RunPieces(team, facets, [&](int piece) {
+        const auto begin = static_cast<std::size_t>(facets.Cut(piece));
+        const auto bytes = static_cast<std::size_t>(facets.Cut(piece + 1)) * sizeof(double) - begin * sizeof(double);
+        for (std::size_t t = 0; t < tables.size() && same[static_cast<std::size_t>(piece)]; ++t)
+            same[static_cast<std::size_t>(piece)] =
+                std::memcmp(tables[t]->data() + k.first + begin, k.corners[t].data() + begin, bytes) == 0;
+    });
+    return std::find(same.begin(), same.end(), 0) == same.end();
+}
+
+// The flags the kept sharing left on the facets that take part.
+void PutKeptFlagsBack(const KeptSharing& k, const EvenRuns& facets, HierarchyTeam* team) {
+    RunPieces(team, facets, [&](int piece) {
+        for (auto i = static_cast<std::size_t>(facets.Cut(piece)); i < static_cast<std::size_t>(facets.Cut(piece + 1)); ++i)
+            if ((k.state[i] & KeptSharing::Takes) != 0)
+                FacetFlatFlag[k.first + static_cast<std::int32_t>(i)] = k.state[i] & KeptSharing::FlagBits;
+    });
+}
+
+// Keeps the sharing just made over facets first..last: the unit normals, the state bytes and
+// a copy of the corner normal tables.
+void KeepSharing(KeptSharing& k, std::int32_t first, std::int32_t last, double angle, CornerNormalsFor which,
+                 const EvenRuns& facets, HierarchyTeam* team) {
+    const auto n = static_cast<std::size_t>(last - first + 1);
+    for (auto* v : {&k.ux, &k.uy, &k.uz}) RoomFor(*v, n), v->resize(n);
+    for (auto& v : k.corners) RoomFor(v, n), v.resize(n);
+    RoomFor(k.state, n), k.state.resize(n);
+    const auto tables = CornerNormalTables();
+    RunPieces(team, facets, [&](int piece) {
+        const auto begin = static_cast<std::size_t>(facets.Cut(piece)), end = static_cast<std::size_t>(facets.Cut(piece + 1));
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::int32_t f = first + static_cast<std::int32_t>(i);
+            k.ux[i] = MeshWorkX[f], k.uy[i] = MeshWorkY[f], k.uz[i] = MeshWorkZ[f];
+            k.state[i] = StateAfterSharing(f, which);
+        }
+        for (std::size_t t = 0; t < tables.size(); ++t)
+            std::copy(tables[t]->begin() + first + static_cast<std::ptrdiff_t>(begin),
+                      tables[t]->begin() + first + static_cast<std::ptrdiff_t>(end), k.corners[t].begin() + static_cast<std::ptrdiff_t>(begin));
+    });
+    k.valid = true;
+    k.first = first, k.last = last;
+    k.angleBits = std::bit_cast<std::uint64_t>(angle);
+    k.which = which;
+}
+
+KeptObject& KeptOf(int o) {
     // Objects beyond the scene's count keep nothing.
     const auto kept = static_cast<std::size_t>(std::max(ObjectCount, o)) + 1;
-    if (KeptRuns.size() > kept) KeptRuns.resize(kept);
-    if (KeptRuns.size() <= static_cast<std::size_t>(o)) KeptRuns.resize(static_cast<std::size_t>(o) + 1);
-    return KeptRuns[static_cast<std::size_t>(o)];
+    if (Kept.size() > kept) Kept.resize(kept);
+    if (Kept.size() <= static_cast<std::size_t>(o)) Kept.resize(static_cast<std::size_t>(o) + 1);
+    return Kept[static_cast<std::size_t>(o)];
 }
 
 }  // namespace
 
-void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team) {
+void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, KeepSharedNormals keep) {
     const std::int32_t first = ObjectFirstFacet[o], last = ObjectLastFacet[o];
     const bool smoothing =
         ObjectRecordTable[o].Smooth != 0 && ObjectInterpolationOn != 0 && ObjectKind[o] <= KindLastGeometric;
+    const double angle = ObjectRecordTable[o].SmoothingAngle;
     const EvenRuns facets = RunsOver(std::max<std::int64_t>(std::int64_t{last} - first + 1, 0), team);
-    std::vector<char> some(static_cast<std::size_t>(facets.pieces), 0);
+    KeptObject& kept = KeptOf(o);
+    const bool keeping = keep == KeepSharedNormals::Yes && smoothing;
+    const KeptSharing* before = keeping && MadeFor(kept.sharing, first, last, angle, which) ? &kept.sharing : nullptr;
+    std::vector<PlanesMade> made(static_cast<std::size_t>(facets.pieces));
     RunPieces(team, facets, [&](int k) {
-        some[static_cast<std::size_t>(k)] =
+        made[static_cast<std::size_t>(k)] =
             PlanesOfFacets(first + static_cast<std::int32_t>(facets.Cut(k)),
-                           first + static_cast<std::int32_t>(facets.Cut(k + 1)) - 1, smoothing);
+                           first + static_cast<std::int32_t>(facets.Cut(k + 1)) - 1, smoothing, before, which);
     });
-    if (std::find(some.begin(), some.end(), 1) == some.end()) return;
-    CornerRuns& runs = RunsOf(o);
-    if (!RunsFit(runs, first, last, facets, team)) {
+    if (std::none_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.anyTakesPart; })) return;
+    CornerRuns& runs = kept.runs;
+    const bool runsFit = RunsFit(runs, first, last, facets, team);
+    if (runsFit && before != nullptr && std::all_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.asKept; }) &&
+        TablesAsKept(*before, facets, team))
+        return PutKeptFlagsBack(*before, facets, team);
+    if (!runsFit) {
         std::size_t corners = 0;
         for (std::int32_t f = first; f <= last; ++f) {
             if (FacetFlatFlag[f] != 2) continue;
@@ -364,10 +490,11 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team) {
         KeepRuns(runs, first, last, corners);
     }
     StartCornerNormals(runs, which, facets, team);
-    ShareWithinRuns(runs, ObjectRecordTable[o].SmoothingAngle, which, team);
+    ShareWithinRuns(runs, angle, which, team);
+    if (keeping) KeepSharing(kept.sharing, first, last, angle, which, facets, team);
 }
 
-void ForgetPreparedFacets() { std::vector<CornerRuns>().swap(KeptRuns); }
+void ForgetPreparedFacets() { std::vector<KeptObject>().swap(Kept); }
 
 void ComputeFacetSphere(std::int32_t f) {
     const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};

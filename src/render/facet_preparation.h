@@ -25,9 +25,16 @@ class HierarchyTeam;
 // for a reader that skips the facets facing away.
 // With a team, a large object's facets are worked on its threads in pieces that write apart; the
 // tables come out the same to the bit.
+// With KeepSharedNormals::Yes the result of the sharing is kept as well (about 100 bytes per
+// facet: the unit normals, a state byte and a copy of the corner normals); a later preparation
+// with the same angle and kind, the same facets taking part with the same unit normals to the
+// bit (corner normals wanted of the same facets), and the corner normal tables still holding
+// the copy, puts back the flags instead of sharing again.
 enum class CornerNormalsFor { AllFacets, FacingCamera };
-void PrepareObjectFacets(int o, CornerNormalsFor which = CornerNormalsFor::AllFacets, HierarchyTeam* team = nullptr);
-// Lets go of every object's kept grouping; the next preparation of each makes it afresh.
+enum class KeepSharedNormals { No, Yes };
+void PrepareObjectFacets(int o, CornerNormalsFor which = CornerNormalsFor::AllFacets, HierarchyTeam* team = nullptr,
+                         KeepSharedNormals keep = KeepSharedNormals::No);
+// Lets go of every object's kept grouping and sharing; the next preparation of each makes them afresh.
 void ForgetPreparedFacets();
 
 // FacetSphereX..Z = the centroid (A + B + C) / 3, FacetSphereRadius2 = the largest squared

@@ -58,7 +58,7 @@ void PrepareFacetPlanes(PreparationThreads& threads) {
     for (int n = 1; n <= ObjectCount; ++n) {
         if (TracedAnalytically(n) && ObjectRecordTable[n].AreaLight == 0) continue;
         if (ObjectFrustumCode[n] != 0 || (VisibleInGroup(n) && rays))
-            PrepareObjectFacets(n, CornerNormalsFor::AllFacets, threads.For(n));
+            PrepareObjectFacets(n, CornerNormalsFor::AllFacets, threads.For(n), KeepSharedNormals::Yes);
     }
 }
 
