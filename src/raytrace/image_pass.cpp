@@ -210,7 +210,7 @@ bool TracePixelsOfRow(int progressStep, RowGivingWay* way = nullptr) {
                     AdaptiveAntialiasPixel();
             }
         }
-        if (!RowWorker && CurrentColumn % progressStep == 0) UpdateRenderProgress(CurrentRow);
+        if (!RowWorker && CurrentColumn % progressStep == 0) UpdateRenderProgressOften(CurrentRow);
         ++CurrentColumn;
         if (CurrentColumn > ObjectsRightColumn || Stopped()) {
             if (!way) break;

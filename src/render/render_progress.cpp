@@ -44,6 +44,41 @@ void EstimateRemaining(int b) {
     RenderRemaining = estimate >= double(RemainingTimeLimit) ? RemainingTimeLimit : std::int64_t(estimate);
 }
 
+// Pumps the window events; on Esc (its repeats and release let go by first) asks the stop question.
+void PumpAndAnswerEsc() {
+    KeyMessage = 0;
+    KeyCode = 0;
+    plat::DoEvents();
+    if (KeyMessage == plat::kMsgChar && KeyCode == plat::vk::Escape) {
+        // The key's repeats and its release go before the question shows.
+        do {
+            KeyMessage = 0;
+            plat::DoEvents();
+        } while (KeyMessage == plat::kMsgChar);
+        if (AskStopQuestion() && EditorPreviewRender) DrawRenderImage(-1);
+    }
+}
+
+// Once the row has moved by 6 or a second has passed (a quick preview: every call), the
+// estimate and the status line.
+void ShowProgress(int row) {
+    if (EditorPreviewRender) return;
+    const int b = std::min(row, ImageHeight - 1);
+    if (!QuickRenderMode && b == ProgressRow) return;
+    RenderElapsed = plat::TickCount() - RenderStartTick;
+    const std::int64_t sinceEstimate = RenderElapsed - LastEstimateTime;
+    if (!QuickRenderMode && sinceEstimate < 1000 && std::abs(b - ProgressRow) < 6) return;
+    ProgressRow = b;
+    if (sinceEstimate > 998 && !PostEffectsRunning) {
+        EstimateRemaining(b);
+        LastEstimateTime = RenderElapsed;
+    }
+    DrawRenderStatus();
+}
+
+// The tick of the last pump of UpdateRenderProgressOften.
+std::int64_t LastPumpTick = 0;
+
 }  // namespace
 
 bool AskStopQuestion() {
@@ -61,34 +96,23 @@ bool AskStopQuestion() {
 }
 
 void UpdateRenderProgress(int row) {
-    KeyMessage = 0;
-    KeyCode = 0;
-    plat::DoEvents();
-    if (KeyMessage == plat::kMsgChar && KeyCode == plat::vk::Escape) {
-        // The key's repeats and its release go before the question shows.
-        do {
-            KeyMessage = 0;
-            plat::DoEvents();
-        } while (KeyMessage == plat::kMsgChar);
-        if (AskStopQuestion() && EditorPreviewRender) DrawRenderImage(-1);
+    PumpAndAnswerEsc();
+    ShowProgress(row);
+}
+
+void UpdateRenderProgressOften(int row) {
+    const std::int64_t now = plat::TickCount();
+    if (plat::InputWaiting() || now - LastPumpTick >= OftenPumpInterval || now < LastPumpTick) {
+        LastPumpTick = now;
+        PumpAndAnswerEsc();
     }
-    if (EditorPreviewRender) return;
-    const int b = std::min(row, ImageHeight - 1);
-    if (!QuickRenderMode && b == ProgressRow) return;
-    RenderElapsed = plat::TickCount() - RenderStartTick;
-    const std::int64_t sinceEstimate = RenderElapsed - LastEstimateTime;
-    if (!QuickRenderMode && sinceEstimate < 1000 && std::abs(b - ProgressRow) < 6) return;
-    ProgressRow = b;
-    if (sinceEstimate > 998 && !PostEffectsRunning) {
-        EstimateRemaining(b);
-        LastEstimateTime = RenderElapsed;
-    }
-    DrawRenderStatus();
+    ShowProgress(row);
 }
 
 void ResetRenderProgress() {
     ProgressRow = 0;
     RenderStartTick = plat::TickCount();
+    LastPumpTick = RenderStartTick - OftenPumpInterval;  // the first call pumps
     RenderElapsed = 0;
     RenderRemaining = 0;
     LastEstimateTime = 0;

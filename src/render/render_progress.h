@@ -29,6 +29,11 @@ inline constexpr std::int64_t RemainingTimeLimit = 360000000;
 // status line. Called after every facet of every row: when nothing is due it costs the event
 // check only.
 void UpdateRenderProgress(int row);
+// The same for a loop that calls it many thousand times a second (the pixels of a row): the
+// events are pumped only when input waits (plat::InputWaiting) or OftenPumpInterval
+// milliseconds have passed since its last pump; the status line as above.
+inline constexpr std::int64_t OftenPumpInterval = 10;
+void UpdateRenderProgressOften(int row);
 // A render starts: the counters at 0, the start tick now.
 void ResetRenderProgress();
 // The question whether to stop the render; its second answer sets CancelMark to "Q" and

@@ -157,6 +157,44 @@ TEST_F(RenderWindowTest, StatusIsRedrawnAfterSixRowsOrOneSecond) {
     EXPECT_EQ(RenderElapsed, 1010);
 }
 
+// The pump of the pixel loop runs at its first call, then only when input waits or 10 ms have
+// passed since its last run; the status line follows the rows all the same, and an Esc typed
+// between two calls is answered at the next.
+TEST_F(RenderWindowTest, ThePixelLoopsPumpRunsForWaitingInputOrAfterTenMilliseconds) {
+    StartRender(64, 480);
+    struct Call {
+        const char* what;
+        int advance;  // milliseconds before the call
+        bool esc;     // an Esc typed before the call
+        int row;
+        bool pumps;
+    };
+    const Call calls[] = {
+        {"the first call", 0, false, 0, true},
+        {"at once again", 0, false, 0, false},
+        {"9 ms on", 9, false, 0, false},
+        {"10 ms on", 1, false, 0, true},
+        {"Esc typed", 0, true, 0, true},
+        {"3 ms on, six rows on", 3, false, 6, false},
+        {"6 ms more", 6, false, 6, false},
+        {"10 ms after the Esc", 1, false, 6, true},
+    };
+    answers_ = {0};  // go on
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.what);
+        plat::AdvanceTestClock(c.advance);
+        if (c.esc) host_->Key(plat::vk::Escape, 27);
+        const int pumps = host_->PresentCount();
+        const std::size_t questions = boxes_.size();
+        UpdateRenderProgressOften(c.row);
+        EXPECT_EQ(host_->PresentCount() > pumps, c.pumps);
+        EXPECT_EQ(boxes_.size(), questions + (c.esc ? 1 : 0));
+        EXPECT_EQ(ProgressRow, c.row);
+    }
+    EXPECT_TRUE(CancelMark.empty());
+    EndRender();
+}
+
 // The driver fills the picture row by row; an Esc typed meanwhile (with a repeat) asks once.
 TEST_F(RenderWindowTest, EscDuringTheRowLoopAsksOnce) {
     StartRender(64, 48);

@@ -76,6 +76,7 @@ public:
 
     // Host
     bool FetchInput(bool wait) override;
+    bool InputWaiting() const override { return ScriptedInputLeft() > 0; }
     void Present() override { ++presents_; }
     void CursorChanged(CursorShape shape) override { cursor_ = shape; }
 

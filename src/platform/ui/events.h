@@ -83,6 +83,9 @@ void WaitEvents();
 void DoEvents();
 // True while an event is waiting in the queue (not counting pending paints).
 bool EventsPending();
+// True while an event is waiting in the queue or the host says it holds input not fetched yet
+// (Host::InputWaiting): a cheap check before a pump in a busy loop.
+bool InputWaiting();
 
 // ---- Key preview ---------------------------------------------------------------------------
 // The program-wide key preview sees every key message (kMsgKeyDown, kMsgKeyUp, kMsgChar,

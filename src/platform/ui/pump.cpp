@@ -221,6 +221,7 @@ static void Pump(bool wait) {
 void WaitEvents() { Pump(true); }
 void DoEvents() { Pump(false); }
 bool EventsPending() { return !S().events.empty() || !S().input.empty(); }
+bool InputWaiting() { return EventsPending() || (S().host && S().host->InputWaiting()); }
 
 void SetKeyPreview(KeyPreviewHandler handler) { S().keyPreview = std::move(handler); }
 

@@ -42,6 +42,8 @@ public:
     // Fetches input into the window system with QueueInput. With wait set, waits until some
     // input arrives (a host may give up after a while and return false).
     virtual bool FetchInput(bool wait) = 0;
+    // Whether input waits to be fetched, when the host can tell cheaply; false otherwise.
+    virtual bool InputWaiting() const { return false; }
     // The composed screen changed and may be shown (hosts read ScreenBitmap()).
     virtual void Present() {}
     // The pointer shape to show changed.
