@@ -361,8 +361,8 @@ std::uint8_t StateAfterSharing(std::int32_t f, CornerNormalsFor which) {
 bool FacetAsKept(const KeptSharing& k, std::int32_t f, std::size_t i, CornerNormalsFor which) {
     const std::uint8_t state = StateAfterPlanes(f, which);
     if ((k.state[i] & ~KeptSharing::FlagBits) != state) return false;
-    return state == 0 || (SameBits(k.ux[i], MeshWorkX[f]) && SameBits(k.uy[i], MeshWorkY[f]) &&
-                          SameBits(k.uz[i], MeshWorkZ[f]));
+    return state == 0 ||
+           (SameBits(k.ux[i], MeshWorkX[f]) && SameBits(k.uy[i], MeshWorkY[f]) && SameBits(k.uz[i], MeshWorkZ[f]));
 }
 
 // Whether the kept sharing was made for facets first..last with this angle and preparation.
@@ -390,7 +390,8 @@ PlanesMade PlanesOfFacets(std::int32_t first, std::int32_t last, bool smoothing,
             StoreUnitNormal(f);
             made.anyTakesPart = true;
         }
-        if (kept != nullptr) made.asKept = made.asKept && FacetAsKept(*kept, f, static_cast<std::size_t>(f - kept->first), which);
+        if (kept != nullptr)
+            made.asKept = made.asKept && FacetAsKept(*kept, f, static_cast<std::size_t>(f - kept->first), which);
     }
     return made;
 }
@@ -413,7 +414,8 @@ bool TablesAsKept(const KeptSharing& k, const EvenRuns& facets, HierarchyTeam* t
 // The flags the kept sharing left on the facets that take part.
 void PutKeptFlagsBack(const KeptSharing& k, const EvenRuns& facets, HierarchyTeam* team) {
     RunPieces(team, facets, [&](int piece) {
-        for (auto i = static_cast<std::size_t>(facets.Cut(piece)); i < static_cast<std::size_t>(facets.Cut(piece + 1)); ++i)
+        for (auto i = static_cast<std::size_t>(facets.Cut(piece)); i < static_cast<std::size_t>(facets.Cut(piece + 1));
+             ++i)
             if ((k.state[i] & KeptSharing::Takes) != 0)
                 FacetFlatFlag[k.first + static_cast<std::int32_t>(i)] = k.state[i] & KeptSharing::FlagBits;
     });
@@ -429,7 +431,8 @@ void KeepSharing(KeptSharing& k, std::int32_t first, std::int32_t last, double a
     RoomFor(k.state, n), k.state.resize(n);
     const auto tables = CornerNormalTables();
     RunPieces(team, facets, [&](int piece) {
-        const auto begin = static_cast<std::size_t>(facets.Cut(piece)), end = static_cast<std::size_t>(facets.Cut(piece + 1));
+        const auto begin = static_cast<std::size_t>(facets.Cut(piece)),
+                   end = static_cast<std::size_t>(facets.Cut(piece + 1));
         for (std::size_t i = begin; i < end; ++i) {
             const std::int32_t f = first + static_cast<std::int32_t>(i);
             k.ux[i] = MeshWorkX[f], k.uy[i] = MeshWorkY[f], k.uz[i] = MeshWorkZ[f];
@@ -437,7 +440,8 @@ void KeepSharing(KeptSharing& k, std::int32_t first, std::int32_t last, double a
         }
         for (std::size_t t = 0; t < tables.size(); ++t)
             std::copy(tables[t]->begin() + first + static_cast<std::ptrdiff_t>(begin),
-                      tables[t]->begin() + first + static_cast<std::ptrdiff_t>(end), k.corners[t].begin() + static_cast<std::ptrdiff_t>(begin));
+                      tables[t]->begin() + first + static_cast<std::ptrdiff_t>(end),
+                      k.corners[t].begin() + static_cast<std::ptrdiff_t>(begin));
     });
     k.valid = true;
     k.first = first, k.last = last;
@@ -473,7 +477,8 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, Kee
     if (std::none_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.anyTakesPart; })) return;
     CornerRuns& runs = kept.runs;
     const bool runsFit = RunsFit(runs, first, last, facets, team);
-    if (runsFit && before != nullptr && std::all_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.asKept; }) &&
+    if (runsFit && before != nullptr &&
+        std::all_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.asKept; }) &&
         TablesAsKept(*before, facets, team))
         return PutKeptFlagsBack(*before, facets, team);
     if (!runsFit) {

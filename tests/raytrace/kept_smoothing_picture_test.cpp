@@ -38,7 +38,8 @@ protected:
         constexpr int Side = 24;
         std::vector<test_scene::Point> points;
         for (int j = 0; j < Side; ++j)
-            for (int i = 0; i < Side; ++i) points.push_back({-12 + i * 24.0 / (Side - 1), -9 + j * 18.0 / (Side - 1), 40 + bump(random)});
+            for (int i = 0; i < Side; ++i)
+                points.push_back({-12 + i * 24.0 / (Side - 1), -9 + j * 18.0 / (Side - 1), 40 + bump(random)});
         std::vector<test_scene::Facet> facets;
         for (int j = 0; j + 1 < Side; ++j)
             for (int i = 0; i + 1 < Side; ++i) {
@@ -65,8 +66,10 @@ TEST_F(KeptSmoothingPictureTest, RendersInARowMatchFreshRendersThroughChanges) {
     const std::int32_t point = ObjectFirstPoint[wall] + 10 * 24 + 9;
     // A viewport's own space: the mesh turned a quarter about the y axis, drawn, and put back.
     const auto drawInAViewport = [wall] {
-        const std::vector<double> xs(PointX.begin() + ObjectFirstPoint[wall], PointX.begin() + ObjectLastPoint[wall] + 1);
-        const std::vector<double> zs(PointZ.begin() + ObjectFirstPoint[wall], PointZ.begin() + ObjectLastPoint[wall] + 1);
+        const std::vector<double> xs(PointX.begin() + ObjectFirstPoint[wall],
+                                     PointX.begin() + ObjectLastPoint[wall] + 1);
+        const std::vector<double> zs(PointZ.begin() + ObjectFirstPoint[wall],
+                                     PointZ.begin() + ObjectLastPoint[wall] + 1);
         for (std::int32_t p = ObjectFirstPoint[wall]; p <= ObjectLastPoint[wall]; ++p)
             std::swap(PointX[p], PointZ[p]), PointZ[p] = -PointZ[p];
         PrepareObjectFacets(wall, CornerNormalsFor::FacingCamera);
@@ -99,8 +102,9 @@ TEST_F(KeptSmoothingPictureTest, RendersInARowMatchFreshRendersThroughChanges) {
         int differ = 0;
         for (std::size_t i = 0; i < kept.size(); ++i)
             if (kept[i] != ImageBuffer[i] && ++differ <= 5)
-                ADD_FAILURE() << "pixel " << (i / 3) % Width << ", " << (i / 3) / Width << " channel " << i % 3 << " is "
-                              << int(kept[i]) << " after a kept smoothing, " << int(ImageBuffer[i]) << " afresh";
+                ADD_FAILURE() << "pixel " << (i / 3) % Width << ", " << (i / 3) / Width << " channel " << i % 3
+                              << " is " << int(kept[i]) << " after a kept smoothing, " << int(ImageBuffer[i])
+                              << " afresh";
         EXPECT_EQ(differ, 0);
         EXPECT_EQ(ImageBuffer != before, step.shows);
         before = ImageBuffer;
