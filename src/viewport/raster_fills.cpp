@@ -577,7 +577,7 @@ void FillTriangleDottedInto(const RasterPicture& p, const DottedArea& area, cons
     const i64 first = top + reach.RowsWithoutDot(top);
     if (first > bottom) return;
     ScanEdge edges[3];
-    const int count = ScanEdgesOf(3, xs, ys, edges);
+    int count = -1;  // the edges are set up for the first row that needs its crossings
     for (i64 y = first; y <= bottom; ++y) {
         if (const i64 skip = reach.RowsWithoutDot(y); skip > 0) {
             y += skip - 1;
@@ -586,6 +586,7 @@ void FillTriangleDottedInto(const RasterPicture& p, const DottedArea& area, cons
         std::uint8_t* row = p.rgb + 3 * p.Index(0, static_cast<int>(y));
         // Where the wires cross many facets most dots are drawn already; their rows are not worked out.
         if (reach.DotsHold(row, y, RasterColor)) continue;
+        if (count < 0) count = ScanEdgesOf(3, xs, ys, edges);
         i64 smallest = right + 1, largest = left - 1;
         bool found = false;
         for (int k = 0; k < count; ++k) {
