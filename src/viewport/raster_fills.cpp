@@ -529,6 +529,18 @@ struct DottedReach {
     // The rows from y on that hold no dotted column in lo..hi: row y's first dotted column lies
     // (-(lo + y)) & 7 columns right of lo, and one column nearer for each row down, modulo 8.
     i64 RowsWithoutDot(i64 y) const { return std::max<i64>(((-(lo + y)) & 7) - (hi - lo), 0); }
+    // Whether every dotted pixel of row y in lo..hi (whose bytes start at `row`) holds colour c
+    // already: whatever the row's span, drawing it then leaves the picture as it is. A narrow
+    // reach has a dot or two a row; a wide one is not looked at.
+    bool DotsHold(const std::uint8_t* row, i64 y, const std::uint8_t* c) const {
+        constexpr i64 MostLooked = 24;
+        if (hi - lo > MostLooked) return false;
+        for (i64 x = lo + ((-(lo + y)) & 7); x <= hi; x += 8) {
+            const std::uint8_t* px = row + 3 * x;
+            if (px[0] != c[0] || px[1] != c[1] || px[2] != c[2]) return false;
+        }
+        return true;
+    }
 };
 
 }  // namespace
@@ -561,13 +573,20 @@ void FillTriangleDottedInto(const RasterPicture& p, const DottedArea& area, cons
     const DottedReach reach{std::max<i64>(std::min({xs[0], xs[1], xs[2]}), left),
                             std::min<i64>(std::max({xs[0], xs[1], xs[2]}), right)};
     if (reach.lo > reach.hi) return;
+    // Most small triangles reach no dotted pixel at all: their edges are not looked at.
+    const i64 first = top + reach.RowsWithoutDot(top);
+    if (first > bottom) return;
     ScanEdge edges[3];
-    const int count = ScanEdgesOf(3, xs, ys, edges);
-    for (i64 y = top; y <= bottom; ++y) {
+    int count = -1;  // the edges are set up for the first row that needs its crossings
+    for (i64 y = first; y <= bottom; ++y) {
         if (const i64 skip = reach.RowsWithoutDot(y); skip > 0) {
             y += skip - 1;
             continue;
         }
+        std::uint8_t* row = p.rgb + 3 * p.Index(0, static_cast<int>(y));
+        // Where the wires cross many facets most dots are drawn already; their rows are not worked out.
+        if (reach.DotsHold(row, y, RasterColor)) continue;
+        if (count < 0) count = ScanEdgesOf(3, xs, ys, edges);
         i64 smallest = right + 1, largest = left - 1;
         bool found = false;
         for (int k = 0; k < count; ++k) {
@@ -580,7 +599,6 @@ void FillTriangleDottedInto(const RasterPicture& p, const DottedArea& area, cons
             found = true;
         }
         const i64 a = std::max(smallest, left), b = std::min(largest, right);
-        std::uint8_t* row = p.rgb + 3 * p.Index(0, static_cast<int>(y));
         for (i64 x = a + (8 - (a + y) % 8) % 8; x <= b; x += 8) PutColor(row + 3 * x, RasterColor);
     }
 }

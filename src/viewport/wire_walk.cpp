@@ -107,8 +107,10 @@ void FacetPass(WireBackEnd& out, int n, const ObjectPlan& plan, const LineChoice
         const int a = cornersA[f], b = cornersB[f], c = cornersC[f];
         // A point of a facet seen is marked 2, of facets facing away only at least 1.
         const bool away = plan.cull && ProjectedTurnSign(a, b, c) <= 0;  // or seen edge-on
-        if (plan.markPoints)
-            for (int p : {a, b, c}) marks[p] = away ? std::max<std::uint8_t>(marks[p], 1) : 2;
+        if (plan.markPoints && away)
+            for (int p : {a, b, c}) marks[p] = std::max<std::uint8_t>(marks[p], 1);
+        else if (plan.markPoints)
+            marks[a] = marks[b] = marks[c] = 2;
         if (away) continue;
         const bool selected = plan.testSelected && FacetSelected(f);
         const bool clip = outside[a] != 0 || outside[b] != 0 || outside[c] != 0;

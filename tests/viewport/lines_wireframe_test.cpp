@@ -96,6 +96,25 @@ TEST_F(WireframeTest, EdgeOnFacetFacesAwayButAnIsolatedPointStaysMarked) {
     EXPECT_EQ(Pixel(35, 20), White);
 }
 
+TEST_F(WireframeTest, PointOfAFacetSeenShowsAfterAFacetFacingAwayHidIt) {
+    // Facet 1 (corners 1, 2, 3) faces away and comes first; facet 2 (corners 1, 4, 3) is seen,
+    // its corners in each order: corners 1 and 3, hidden by facet 1, show again, whichever of
+    // facet 2's corners they are; corner 2, of facet 1 alone, stays hidden.
+    const int orders[3][3] = {{0, 3, 2}, {3, 2, 0}, {2, 0, 3}};
+    const int n = AddQuad(true);
+    const int p = ObjectFirstPoint[n], f = ObjectFirstFacet[n];
+    for (const auto& order : orders) {
+        FacetCornerA[f] = p, FacetCornerB[f] = p + 1, FacetCornerC[f] = p + 2;
+        FacetCornerA[f + 1] = p + order[0], FacetCornerB[f + 1] = p + order[1], FacetCornerC[f + 1] = p + order[2];
+        Draw(1, 1);
+        const std::string what = "seen facet from corner " + std::to_string(order[0] + 1);
+        EXPECT_EQ(Pixel(19, 31), White) << what << ": corner 1";
+        EXPECT_TRUE(IsBackground(41, 31)) << what << ": corner 2";
+        EXPECT_EQ(Pixel(41, 9), White) << what << ": corner 3";
+        EXPECT_EQ(Pixel(19, 9), White) << what << ": corner 4";
+    }
+}
+
 TEST_F(WireframeTest, TwoSidedObjectIsNeverCulled) {
     const int n = AddQuad(false);
     ObjectTwoSided[n] = true;

@@ -399,31 +399,41 @@ void PlainDottedTriangle(std::vector<std::uint8_t>& rgb, int w, int h, int slot,
 }
 
 // The wires' triangle fill into a picture taken once gives the general dotted fill's pixels, and
-// both give the plain fill's: thin triangles (whose rows reach few columns), wide ones, triangles
-// cut by the slot's rectangle and by the picture, and corners far outside, over a picture that is
-// not blank.
+// both give the plain fill's: thin triangles (whose rows reach few columns), wide ones, small ones
+// (which mostly reach no dot), triangles cut by the slot's rectangle and by the picture, and
+// corners far outside, over a picture that is not blank; every other time about half its pixels
+// hold the fill's colour already (as where wires cross many facets) and some nearly, a row's
+// dots some of them and some not.
 TEST_F(RasterGoldenTest, DottedTriangleIntoAPictureSetsTheGeneralFillsPixels) {
     w_ = 40, h_ = 36;
     std::mt19937 random(4711);
     auto coord = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    for (int k = 0; k < 3000; ++k) {
+    const std::uint8_t colour[3] = {200, 100, 50};
+    for (int k = 0; k < 4000; ++k) {
         int xs[3], ys[3];
-        const int kind = k % 4;
+        const int kind = k % 5;
         const int x0 = coord(-6, w_ + 5), y0 = coord(-6, h_ + 5);
         for (int j = 0; j < 3; ++j) {
             if (kind == 0) xs[j] = x0 + coord(0, 3), ys[j] = y0 + coord(-20, 20);       // thin and tall
             else if (kind == 1) xs[j] = x0 + coord(-12, 12), ys[j] = y0 + coord(-12, 12);  // wide
             else if (kind == 2) xs[j] = x0 + coord(0, 9), ys[j] = y0 + coord(0, 2);        // flat
+            else if (kind == 3) xs[j] = x0 + coord(0, 3), ys[j] = y0 + coord(0, 2);        // small
             else xs[j] = coord(-1, 1) * (1 << 25) + coord(0, w_), ys[j] = coord(-4, h_ + 4);  // far outside
         }
-        const bool narrowRect = k % 3 == 0;
+        const bool narrowRect = k % 3 == 0, partlyPainted = k / 5 % 2 == 1;
         std::vector<std::uint8_t> pictures[2], plain;
         for (int way = 0; way < 2; ++way) {
             Clear();
             if (narrowRect) ViewRectLeft[kSlot] = 5, ViewRectRight[kSlot] = 30, ViewRectTop[kSlot] = 3, ViewRectBottom[kSlot] = 27;
             std::mt19937 fill(static_cast<std::uint32_t>(k));
-            for (std::uint8_t& b : Rec().ColorBuffer) b = static_cast<std::uint8_t>(fill() % 4);
-            SetRasterColor(200, 100, 50);
+            std::vector<std::uint8_t>& rgb = Rec().ColorBuffer;
+            for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+                // Painted: the colour, or the colour with one channel off; or noise.
+                const unsigned look = partlyPainted ? fill() % 4 : 3, off = fill() % 3;
+                for (unsigned c = 0; c < 3; ++c)
+                    rgb[i + c] = look < 2 || (look == 2 && c != off) ? colour[c] : static_cast<std::uint8_t>(fill() % 4);
+            }
+            SetRasterColor(colour[0], colour[1], colour[2]);
             if (way == 0) {
                 plain = Rec().ColorBuffer;
                 PlainDottedTriangle(plain, w_, h_, kSlot, xs, ys, RasterColor);
