@@ -3,9 +3,10 @@
 // ray-traced as a still render traces it, at 16 x 12 pixels so that the image pass costs next to
 // nothing, each render building the hierarchies afresh. Prints the build's seconds (median and
 // best of the runs, 7 by default or --runs=N) on one thread and on --threads=T (8 by default),
-// with the minor page faults of the whole render. Goal: the median one-thread build under 1 s
+// with the minor page faults of the whole render. With --facet-cuts the build cuts single
+// facets, as it did before the runs along a curve. Goal: the median one-thread build under 1 s
 // (the goal bench_raytrace sets for (b)'s hierarchies); exits with 2 when it misses. Run it as
-//     taskset -c 0-7 build/<dir>/bench_hierarchy_build [--facets=N] [--runs=N] [--threads=T]
+//     taskset -c 0-7 build/<dir>/bench_hierarchy_build [--facets=N] [--runs=N] [--threads=T] [--facet-cuts]
 // For an instruction count of the build: valgrind --tool=callgrind
 // --toggle-collect='*PrepareRayHierarchies*' build/<dir>/bench_hierarchy_build --runs=1 --threads=1
 #include <sys/resource.h>
@@ -56,7 +57,7 @@ double Measure(int threads, int runs) {
 
 }  // namespace
 
-// Arguments: [--facets=N] [--runs=N] [--threads=T].
+// Arguments: [--facets=N] [--runs=N] [--threads=T] [--facet-cuts].
 int main(int argc, char** argv) {
     int runs = 7, threads = 8;
     for (int i = 1; i < argc; ++i) {
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(a.c_str() + 7));
         else if (a.rfind("--threads=", 0) == 0)
             threads = std::max(1, std::atoi(a.c_str() + 10));
+        else if (a == "--facet-cuts")
+            RayHierarchyFacetCuts = true;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     return RunInHeadlessProgram(1280, 1024, [&] {

@@ -1,6 +1,7 @@
-// Building, keeping and freeing the meshes' hierarchies (see ray_hierarchy.h): a binned
-// surface-area split of each mesh's facet boxes, and the check that lets an animation keep the
-// hierarchy of a mesh that did not move.
+// Building, keeping and freeing the meshes' hierarchies (see ray_hierarchy.h): each mesh's facets
+// cut into runs along a Morton curve (ray_hierarchy_clusters.h), the leaves, and a binned
+// surface-area split of the runs' boxes above them; and the check that lets an animation keep
+// the hierarchy of a mesh that did not move.
 #include "raytrace/ray_hierarchy.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "model/scene_tables.h"
 #include "platform/sys/memory.h"
 #include "raytrace/ray_hierarchy_boxes.h"
+#include "raytrace/ray_hierarchy_clusters.h"
 #include "raytrace/ray_hierarchy_team.h"
 #include "render/render_settings.h"
 #include "render/row_workers.h"
@@ -64,9 +66,19 @@ template <class T>
 using UnsetVector = std::vector<T, UnsetAllocator<T>>;
 
 constexpr int Bins = 16;
-constexpr int SmallLeaf = 4;   // so few facets always make a leaf
-constexpr int MaxLeaf = 8;     // a leaf of more facets is split whatever the surface areas say
-constexpr int LeafLimit = 15;  // what a node's count bits hold
+// When a node becomes a leaf, by its number of build records: at `small` or fewer always; at
+// `priced` or fewer when its facets cost less to test than any cut; at `limit` or fewer (what a
+// node's count bits hold) when no cut parts them. A node of `sorted` records or fewer (and more
+// than `small`) is cut by sorting them along the widest spread of their centres and pricing each
+// place between them, which costs a small node less than binning it; it is a leaf when it holds
+// MostPricedFacets facets or fewer and they cost less to test than the cheapest cut. A record is
+// one facet, or one run of facets along the curve (ray_hierarchy_clusters.h).
+struct LeafRules {
+    int small, priced, limit, sorted;
+};
+constexpr int MostSorted = 8, MostPricedFacets = 8;
+constexpr LeafRules FacetLeaves{4, 8, 15, 0}, RunLeaves{1, 1, 1, MostSorted};
+static_assert(RunLeaves.sorted <= MostSorted);
 // From this depth on nodes are halved by count, which bounds the depth of the tree (and the
 // walks' stacks) whatever the facets look like.
 constexpr int HalvingDepth = 48;
@@ -266,10 +278,11 @@ struct Task {
     std::int32_t binned = -1;  // its bins made while its parent's facets moved to their sides, or -1
 };
 
-// One facet while building: its stored box, its offset in the mesh and the bin its centre fell
-// in at the last binning. The build moves these records themselves, so that every pass over a
-// node reads memory in order. A facet is binned by the centre of its box, kept doubled (lo + hi)
-// as are the centre bounds of a task.
+// One facet while building: its stored box, its offset in the mesh and the bin its centre fell in
+// at the last binning; or one run of facets along the curve, with the box of the run's facets and
+// the run's number for the offset. The build moves these records themselves, so that every pass
+// over a node reads memory in order. A facet is binned by the centre of its box, kept doubled (lo +
+// hi) as are the centre bounds of a task.
 struct Prim {
     FloatBox box;
     std::int32_t offset;
@@ -277,6 +290,16 @@ struct Prim {
     std::uint8_t unused[3];  // a whole 32 bytes, copied in two aligned halves
 
     float Centre(int a) const { return box.lo[a] + box.hi[a]; }
+    // The box from float lanes x, y, z, the offset given and the bin cleared.
+    void Set(__m128 lo, __m128 hi, std::int32_t at) {
+        _mm_storel_pi(reinterpret_cast<__m64*>(box.lo), lo);
+        _mm_store_ss(box.lo + 2, _mm_movehl_ps(lo, lo));
+        _mm_storel_pi(reinterpret_cast<__m64*>(box.hi), hi);
+        _mm_store_ss(box.hi + 2, _mm_movehl_ps(hi, hi));
+        offset = at;
+        bin = 0;
+        std::fill(std::begin(unused), std::end(unused), std::uint8_t{0});
+    }
     void AddCentreTo(FloatBox& b) const {
         for (int a = 0; a < 3; ++a) {
             const float c = Centre(a);
@@ -305,14 +328,7 @@ void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, UnsetVector<
         for (auto i = static_cast<std::int32_t>(runs.Cut(k)); i < runs.Cut(k + 1); ++i) {
             __m128 lo, hi;
             boxes.StoredLanes(first + i, runLargest, lo, hi);
-            Prim& p = prims[static_cast<std::size_t>(i)];
-            _mm_storel_pi(reinterpret_cast<__m64*>(p.box.lo), lo);
-            _mm_store_ss(p.box.lo + 2, _mm_movehl_ps(lo, lo));
-            _mm_storel_pi(reinterpret_cast<__m64*>(p.box.hi), hi);
-            _mm_store_ss(p.box.hi + 2, _mm_movehl_ps(hi, hi));
-            p.offset = i;
-            p.bin = 0;
-            std::fill(std::begin(p.unused), std::end(p.unused), std::uint8_t{0});
+            prims[static_cast<std::size_t>(i)].Set(lo, hi, i);
             runAll.Add(lo, hi);
             const __m128 centre = _mm_add_ps(lo, hi);
             runCentres.Add(centre, centre);
@@ -350,6 +366,60 @@ int BinOf(float c, const BinPlan& plan) {
 const __m128 CornerLanes = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
 __m128 LowCorner(const Prim& p) { return _mm_and_ps(_mm_loadu_ps(p.box.lo), CornerLanes); }
 __m128 HighCorner(const Prim& p) { return _mm_and_ps(_mm_loadu_ps(p.box.hi), CornerLanes); }
+
+// The runs of a build's facets along the curve: the facets' keys in curve order (and a buffer
+// to sort them in) and where each run starts, kept between builds.
+UnsetVector<std::uint64_t> CurveKeys[2];
+std::vector<std::int32_t> RunStarts;
+
+// The facets of runs, for the leaves: run k holds the facets of keys[starts[k] .. starts[k + 1]).
+struct RunTable {
+    const std::uint64_t* keys;
+    const std::int32_t* starts;
+};
+
+// The build records of the runs of `facets` (whose centres lie in `facetCentres`) along the
+// curve, into `runs`, with the bounds of the runs' centres. The codes and the runs' boxes are
+// worked in runs of the mesh on the team.
+RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCentres, HierarchyTeam& team,
+                      UnsetVector<Prim>& runs, FloatBox& centres) {
+    const auto count = static_cast<std::int32_t>(facets.size());
+    const MortonScale scale = MortonScaleOver(facetCentres.lo, facetCentres.hi);
+    for (UnsetVector<std::uint64_t>& keys : CurveKeys) keys.resize(static_cast<std::size_t>(count));
+    std::uint64_t* keys = CurveKeys[0].data();
+    const EvenRuns pieces = team.RunsOver(count);
+    team.Run(pieces.pieces, [&](int k) {
+        for (auto i = static_cast<std::int32_t>(pieces.Cut(k)); i < pieces.Cut(k + 1); ++i) {
+            const Prim& f = facets[static_cast<std::size_t>(i)];
+            const float centre[3] = {f.Centre(0), f.Centre(1), f.Centre(2)};
+            keys[i] = CurveKey(MortonCode(scale, centre), i);
+        }
+    });
+    SortAlongCurve(keys, CurveKeys[1].data(), count);
+    RunStarts.reserve(static_cast<std::size_t>(count) + 1);  // no copies as it grows
+    CutIntoRuns(keys, count, RunStarts);
+    const auto runCount = static_cast<std::int32_t>(RunStarts.size()) - 1;
+    runs.resize(static_cast<std::size_t>(runCount));
+    const EvenRuns runPieces = team.RunsOver(runCount);
+    std::vector<FloatBox> found(static_cast<std::size_t>(runPieces.pieces));
+    team.Run(runPieces.pieces, [&](int k) {
+        LaneBox pieceCentres = LaneBox::Empty();
+        for (auto r = static_cast<std::int32_t>(runPieces.Cut(k)); r < runPieces.Cut(k + 1); ++r) {
+            LaneBox box = LaneBox::Empty();
+            const auto at = static_cast<std::size_t>(r);
+            for (std::int32_t j = RunStarts[at]; j < RunStarts[at + 1]; ++j) {
+                const Prim& f = facets[static_cast<std::size_t>(KeyOffset(keys[j]))];
+                box.Add(LowCorner(f), HighCorner(f));
+            }
+            runs[static_cast<std::size_t>(r)].Set(box.lo, box.hi, r);
+            const __m128 centre = _mm_add_ps(box.lo, box.hi);
+            pieceCentres.Add(centre, centre);
+        }
+        found[static_cast<std::size_t>(k)] = pieceCentres.Box();
+    });
+    for (const FloatBox& b : found) centres.Add(b);
+    return {keys, RunStarts.data()};
+}
 
 // A node's bins: per bin the facets' box and count and the bounds of their centres, set for the
 // bins in `used` only (a bin's first facets are put there as they are, the next added).
@@ -429,9 +499,18 @@ constexpr std::int32_t WideNode = 8192;
 // tasks of `deferUpTo` facets or fewer in `deferred`, unworked, for builders of their own.
 class Builder {
 public:
-    Builder(UnsetVector<Prim>* buffers, std::int32_t firstFacet, const Task& root, std::vector<RayNode>& nodes,
-            std::vector<RayFacetRecord>& records, HierarchyTeam* team, std::int32_t deferUpTo = 0)
-        : buffers_(buffers), first_(firstFacet), nodes_(nodes), records_(records), team_(team), deferUpTo_(deferUpTo) {
+    // `runs` names the facets of each build record when the records are runs, or is empty.
+    Builder(UnsetVector<Prim>* buffers, std::int32_t firstFacet, const std::optional<RunTable>& runs, const Task& root,
+            std::vector<RayNode>& nodes, std::vector<RayFacetRecord>& records, HierarchyTeam* team,
+            std::int32_t deferUpTo = 0)
+        : buffers_(buffers),
+          first_(firstFacet),
+          runs_(runs),
+          leaves_(runs ? RunLeaves : FacetLeaves),
+          nodes_(nodes),
+          records_(records),
+          team_(team),
+          deferUpTo_(deferUpTo) {
         tasks_.push_back(root);
     }
 
@@ -561,7 +640,7 @@ private:
         for (const WideSplit& w : batch) {
             const std::int32_t n = w.task.end - w.task.begin;
             if (!w.cut)
-                n <= LeafLimit ? MakeLeaf(w.task) : Halve(w.task);
+                n <= leaves_.limit ? MakeLeaf(w.task) : Halve(w.task);
             else
                 MakeChildren(w.task, w.task.begin + w.cut->leftCount, w.cut->boxes, w.cut->centres, 1 - w.task.buffer);
         }
@@ -580,10 +659,11 @@ private:
     std::optional<Division> DivideNarrow(const Task& t) const {
         const std::int32_t n = t.end - t.begin;
         const auto leafOrHalves = [&]() -> std::optional<Division> {
-            if (n <= LeafLimit) return std::nullopt;
+            if (n <= leaves_.limit) return std::nullopt;
             return Halves(t);
         };
-        if (n <= SmallLeaf) return std::nullopt;
+        if (n <= leaves_.small) return std::nullopt;
+        if (n <= leaves_.sorted) return SortedCut(t);
         if (t.depth >= HalvingDepth) return leafOrHalves();
         const std::optional<BinPlan> plan = PlanBins(t.centres);
         if (!plan) return leafOrHalves();
@@ -613,15 +693,28 @@ private:
     }
 
     void MakeLeaf(const Task& t) {
+        const Prim* prims = Prims(t);
+        std::int32_t count = t.end - t.begin;
+        if (runs_) {
+            count = 0;
+            for (std::int32_t k = t.begin; k < t.end; ++k)
+                count += runs_->starts[prims[k].offset + 1] - runs_->starts[prims[k].offset];
+        }
         RayNode& node = nodes_[t.node];
         node.link = static_cast<std::uint32_t>(records_.size());
-        node.countRank = static_cast<std::uint32_t>(t.end - t.begin);
+        node.countRank = static_cast<std::uint32_t>(count);
         // The records are set in place: a leaf holds few, and a push of each checks the room.
         const std::size_t at = records_.size();
-        records_.resize(at + static_cast<std::size_t>(t.end - t.begin));
-        const Prim* prims = Prims(t);
+        records_.resize(at + static_cast<std::size_t>(count));
         RayFacetRecord* r = records_.data() + at;
-        for (std::int32_t k = t.begin; k < t.end; ++k) *r++ = {first_ + prims[k].offset, 0};
+        for (std::int32_t k = t.begin; k < t.end; ++k) {
+            if (!runs_) {
+                *r++ = {first_ + prims[k].offset, 0};
+                continue;
+            }
+            for (std::int32_t j = runs_->starts[prims[k].offset]; j < runs_->starts[prims[k].offset + 1]; ++j)
+                *r++ = {first_ + KeyOffset(runs_->keys[j]), 0};
+        }
     }
 
     void MakeChildren(const Task& t, std::int32_t middle, const FloatBox* boxes, const FloatBox* centres, int buffer,
@@ -655,9 +748,7 @@ private:
         MakeChildren(t, d.middle, d.boxes, d.centres, t.buffer);
     }
     Division Halves(const Task& t) const {
-        int axis = 0;
-        for (int a = 1; a < 3; ++a)
-            if (t.centres.hi[a] - t.centres.lo[a] > t.centres.hi[axis] - t.centres.lo[axis]) axis = a;
+        const int axis = WidestAxis(t.centres);
         const std::int32_t middle = t.begin + (t.end - t.begin) / 2;
         Prim* prims = Prims(t);
         std::nth_element(prims + t.begin, prims + middle, prims + t.end,
@@ -668,6 +759,59 @@ private:
             d.boxes[side].Add(prims[k].box);
             prims[k].AddCentreTo(d.centres[side]);
         }
+        return d;
+    }
+
+    // The axis over which the centres spread most (the first of equals).
+    static int WidestAxis(const FloatBox& centres) {
+        int axis = 0;
+        for (int a = 1; a < 3; ++a)
+            if (centres.hi[a] - centres.lo[a] > centres.hi[axis] - centres.lo[axis]) axis = a;
+        return axis;
+    }
+
+    // The facets a record stands for.
+    std::int32_t Weight(const Prim& p) const {
+        return runs_ ? runs_->starts[p.offset + 1] - runs_->starts[p.offset] : 1;
+    }
+
+    // A small node's records sorted in place along the widest spread of their centres (equal
+    // centres in the order they came) and cut at the place of least cost: the area of each
+    // side's box times the facets on that side, the first of equal costs; none when the node
+    // makes a cheaper leaf.
+    std::optional<Division> SortedCut(const Task& t) const {
+        const int axis = WidestAxis(t.centres);
+        Prim* prims = Prims(t) + t.begin;
+        const std::int32_t n = t.end - t.begin;
+        for (std::int32_t i = 1; i < n; ++i) {
+            const Prim p = prims[i];
+            std::int32_t j = i;
+            for (; j > 0 && prims[j - 1].Centre(axis) > p.Centre(axis); --j) prims[j] = prims[j - 1];
+            prims[j] = p;
+        }
+        // The box and facets of records k .. n - 1.
+        FloatBox right[MostSorted];
+        std::int32_t rightFacets[MostSorted];
+        right[n - 1] = prims[n - 1].box, rightFacets[n - 1] = Weight(prims[n - 1]);
+        for (std::int32_t k = n - 2; k > 0; --k) {
+            right[k] = right[k + 1], right[k].Add(prims[k].box);
+            rightFacets[k] = rightFacets[k + 1] + Weight(prims[k]);
+        }
+        FloatBox left, bestLeft;
+        std::int32_t leftFacets = 0, best = 1;
+        double bestCost = std::numeric_limits<double>::infinity();
+        for (std::int32_t k = 1; k < n; ++k) {
+            left.Add(prims[k - 1].box);
+            leftFacets += Weight(prims[k - 1]);
+            const double cost = left.Area() * leftFacets + right[k].Area() * rightFacets[k];
+            if (cost < bestCost) bestCost = cost, best = k, bestLeft = left;
+        }
+        const std::int32_t facets = leftFacets + Weight(prims[n - 1]);
+        const double area = NodeBox(t.node).Area();
+        const double splitCost = area > 0 ? NodeCost + FacetCost * bestCost / area : NodeCost + FacetCost * facets;
+        if (facets <= MostPricedFacets && FacetCost * facets <= splitCost) return std::nullopt;
+        Division d{t.begin + best, {bestLeft, right[best]}, {}};
+        for (std::int32_t k = 0; k < n; ++k) prims[k].AddCentreTo(d.centres[k < best ? 0 : 1]);
         return d;
     }
 
@@ -688,17 +832,22 @@ private:
         if (prebinned) freeBinned_.push_back(t.binned);
         const NodeBins& binned = prebinned ? binned_[static_cast<std::size_t>(t.binned)] : own;
         const std::int32_t n = t.end - t.begin;
-        if (n <= SmallLeaf) return MakeLeaf(t);
-        if (t.depth >= HalvingDepth) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
+        if (n <= leaves_.small) return MakeLeaf(t);
+        if (n <= leaves_.sorted) {
+            const std::optional<Division> d = SortedCut(t);
+            if (!d) return MakeLeaf(t);
+            return MakeChildren(t, d->middle, d->boxes, d->centres, t.buffer);
+        }
+        if (t.depth >= HalvingDepth) return n <= leaves_.limit ? MakeLeaf(t) : Halve(t);
         const std::optional<BinPlan> plan = PlanBins(t.centres);
-        if (!plan) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
+        if (!plan) return n <= leaves_.limit ? MakeLeaf(t) : Halve(t);
         if (n >= WideNode) {
             std::vector<WideSplit> batch{{t, *plan, {}, 0, {}}};
             return SplitOnTeam(batch);
         }
         if (!prebinned) BinStretch(Prims(t), t.begin, t.end, *plan, own);
         const std::optional<Cut> cut = CheapestCut(t, binned);
-        if (!cut) return n <= LeafLimit ? MakeLeaf(t) : Halve(t);
+        if (!cut) return n <= leaves_.limit ? MakeLeaf(t) : Halve(t);
         PartitionAndBin(t, cut->bin, cut->leftCount, cut->boxes, cut->centres);
     }
 
@@ -740,7 +889,7 @@ private:
         if (bestAt < 0) return std::nullopt;
         const double area = NodeBox(t.node).Area();
         const double splitCost = area > 0 ? NodeCost + FacetCost * best / area : NodeCost + FacetCost * n;
-        if (n <= MaxLeaf && FacetCost * n <= splitCost) return std::nullopt;
+        if (n <= leaves_.priced && FacetCost * n <= splitCost) return std::nullopt;
         LaneBox centres[2] = {binned.centres[order[0]], binned.centres[order[bestAt + 1]]};
         for (int k = 1; k <= bestAt; ++k) centres[0].Add(binned.centres[order[k]]);
         for (int k = bestAt + 2; k < used; ++k) centres[1].Add(binned.centres[order[k]]);
@@ -758,7 +907,7 @@ private:
         BinPlan plans[2];
         const std::int32_t counts[2] = {leftOfCut, t.end - t.begin - leftOfCut};
         for (int s = 0; s < 2; ++s) {
-            if (counts[s] <= SmallLeaf || t.depth + 1 >= HalvingDepth) continue;
+            if (counts[s] <= std::max(leaves_.small, leaves_.sorted) || t.depth + 1 >= HalvingDepth) continue;
             const std::optional<BinPlan> plan = PlanBins(centres[s]);
             if (!plan) continue;
             slots[s] = TakeBins();
@@ -801,6 +950,8 @@ private:
 
     UnsetVector<Prim>* buffers_;
     std::int32_t first_;
+    std::optional<RunTable> runs_;
+    LeafRules leaves_;
     std::vector<RayNode>& nodes_;
     std::vector<RayFacetRecord>& records_;
     HierarchyTeam* team_;
@@ -880,37 +1031,51 @@ UnsetVector<Prim> BuildBuffers[2];
 // The rank of each facet of the mesh being ranked, kept between renders.
 UnsetVector<std::int32_t> RankOf;
 
-// Builds the hierarchy of mesh n. On several threads the top of the tree is built first, its wide
-// nodes in runs, down to subtrees of a share of the facets, and those are built side by side.
+// Builds the hierarchy of mesh n: the facets cut into runs along the curve, and the runs cut by
+// their surface areas (or, with RayHierarchyFacetCuts, the facets cut themselves). On several
+// threads the top of the tree is built first, its wide nodes in runs of records on the team, down
+// to subtrees of a share of the records, and those are built side by side.
 void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyTeam& team, double& largest) {
     FloatBox all, centres;
-    MakePrims(n, boxes, team, BuildBuffers[0], all, centres, largest);
+    const bool inRuns = !RayHierarchyFacetCuts;
+    // Run records go to the first buffer, the facets' records left in the second as its scratch.
+    UnsetVector<Prim>& facets = BuildBuffers[inRuns ? 1 : 0];
+    MakePrims(n, boxes, team, facets, all, centres, largest);
+    const auto facetCount = static_cast<std::int32_t>(facets.size());
+    std::optional<RunTable> runs;
+    if (inRuns) {
+        const FloatBox facetCentres = centres;
+        centres = FloatBox{};
+        runs = MakeRunPrims(facets, facetCentres, team, BuildBuffers[0], centres);
+    }
     const auto count = static_cast<std::int32_t>(BuildBuffers[0].size());
-    if (count >= WideNode) BuildBuffers[1].resize(static_cast<std::size_t>(count));
+    if (!inRuns && count >= WideNode) BuildBuffers[1].resize(static_cast<std::size_t>(count));
     const std::int32_t first = ObjectFirstFacet[n];
     const RayNode root{{all.lo[0], all.lo[1], all.lo[2]}, {all.hi[0], all.hi[1], all.hi[2]}, 0, 0};
     const Task rootTask{0, 0, count, 0, centres, 0};
     constexpr std::int32_t SmallestSubtree = 256;
-    // Subtrees of a share of the facets are built apart.
+    // Subtrees of a share of the records are built apart.
     const std::int32_t share = count / (4 * team.Threads());
     h.nodes.clear();
     h.records.clear();
-    h.nodes.reserve(static_cast<std::size_t>(count));
-    h.records.reserve(static_cast<std::size_t>(count));
-    // Leaves hold three to four facets as a rule, which takes some 0.6 nodes a facet: the nodes
-    // are mapped ahead that far, and a tree of more takes the rest of its pages as it grows.
-    const std::size_t mappedNodes = std::min(h.nodes.capacity(), static_cast<std::size_t>(count) * 5 / 8);
+    h.nodes.reserve(static_cast<std::size_t>(inRuns ? 2 * count : count));
+    h.records.reserve(static_cast<std::size_t>(facetCount));
+    // A leaf holds one run or more, which makes at most 2 runs - 1 nodes; leaves of facets hold
+    // three to four as a rule, some 0.6 nodes a facet. The nodes are mapped ahead that far, and a tree of more takes
+    // the rest of its pages as it grows.
+    const std::size_t mappedNodes =
+        std::min(h.nodes.capacity(), static_cast<std::size_t>(inRuns ? 2 * count : count * 5 / 8));
     plat::MapLargeBufferAhead(h.nodes.data(), mappedNodes * sizeof(RayNode));
     plat::AdviseLargePages(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
     plat::MapLargeBufferAhead(h.records.data(), h.records.capacity() * sizeof(RayFacetRecord));
     if (team.Threads() <= 1 || share < SmallestSubtree) {
         h.nodes.push_back(root);
-        Builder(BuildBuffers, first, rootTask, h.nodes, h.records, &team).Run();
+        Builder(BuildBuffers, first, runs, rootTask, h.nodes, h.records, &team).Run();
         return;
     }
     Subtree top;
     top.nodes.push_back(root);
-    Builder topBuilder(BuildBuffers, first, rootTask, top.nodes, top.records, &team, share);
+    Builder topBuilder(BuildBuffers, first, runs, rootTask, top.nodes, top.records, &team, share);
     topBuilder.Run();
     std::vector<Subtree> parts(topBuilder.deferred.size());
     // The parts are worked one to a thread, the largest first, so that no large one is left to
@@ -927,11 +1092,12 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
         const int k = largestFirst[static_cast<std::size_t>(j)];
         Task t = topBuilder.deferred[static_cast<std::size_t>(k)];
         Subtree& part = parts[static_cast<std::size_t>(k)];
-        part.nodes.reserve(static_cast<std::size_t>(t.end - t.begin));
-        part.records.reserve(static_cast<std::size_t>(t.end - t.begin));
+        const auto records = static_cast<std::size_t>(t.end - t.begin);
+        part.nodes.reserve(inRuns ? 2 * records : records);
+        part.records.reserve(inRuns ? RunFacets * records : records);
         part.nodes.push_back(top.nodes[t.node]);
         t.node = 0;
-        Builder(BuildBuffers, first, t, part.nodes, part.records, &alone).Run();
+        Builder(BuildBuffers, first, runs, t, part.nodes, part.records, &alone).Run();
     });
     Joiner(h, top, topBuilder.deferred, parts).Join();
 }
@@ -1225,6 +1391,8 @@ void EndRayHierarchyFrame() {
 void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
     for (UnsetVector<Prim>& buffer : BuildBuffers) UnsetVector<Prim>().swap(buffer);
+    for (UnsetVector<std::uint64_t>& keys : CurveKeys) UnsetVector<std::uint64_t>().swap(keys);
+    std::vector<std::int32_t>().swap(RunStarts);
     UnsetVector<WorldPoint>().swap(WorldPoints);
     UnsetVector<std::int32_t>().swap(RankOf);
     RayHierarchyFacets = RayHierarchyBytes = 0;

@@ -37,6 +37,9 @@
 
 // Tests only: while set no hierarchy is built or used, and every search walks the sector lists.
 inline bool RayHierarchyOff = false;
+// Tests only: while set a build cuts the facets themselves by their surface areas, leaves priced,
+// rather than runs of them along a curve, for a tree of the full cost to measure others by.
+inline bool RayHierarchyFacetCuts = false;
 
 // Meshes of this many facets or more get a hierarchy (the size from which meshes have sector
 // lists, and so ranks).

@@ -5,6 +5,7 @@
 // tries them: the same nearest hit, the same occluder, filters and cached occluder of a shadow
 // ray, and the same way out of a solid. Each scene runs twice, with the hierarchy in the
 // camera's own space and turned into a world space by a camera rotation and position.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -44,6 +45,7 @@ protected:
         ReleaseRayHierarchies();
         CameraMatrix = Matrix3{};
         RayHierarchyOff = false;
+        RayHierarchyFacetCuts = false;
     }
 
     // A mesh in view with its box (and the camera-space box its sectors are cut from) widened by
@@ -142,6 +144,23 @@ protected:
             for (int copy = 0; copy < copies; ++copy) fs.push_back({k + 1, k + 2, k + 3});
         }
         return PlacedMesh(pts, fs);
+    }
+
+    // Seeded meshes that tempt each way of splitting: a soup with degenerate facets and corners
+    // beyond any float (boxes of the whole space), wide enough to be cut in runs on the threads;
+    // a ball; a grid in one plane with each facet twice; a stack of triangles each listed 40
+    // times (halved by count).
+    struct EveryCut {
+        int soup, ball, plane, stack;
+    };
+    static EveryCut MeshesOfEveryCut() {
+        std::mt19937 random(6071);
+        const int soup = Soup(random, 30000, 0.4);
+        const double wild[] = {std::nan(""), 1e300, -std::numeric_limits<double>::infinity(), 4e38};
+        for (int k = 0; k < 4; ++k) (k % 2 ? PointY : PointX)[ObjectFirstPoint[soup] + 1001 * k + 1] = wild[k];
+        const int ball = Ball({1, 2, 48}, 5, 70, 80);
+        const int plane = DoubledPlane(40, 55);
+        return {soup, ball, plane, Stack(random, 250, 40)};
     }
 
     // The order in which the sector walk tries the facets of mesh n.
@@ -543,19 +562,12 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
         ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
-// The build gives the trees it gave before it was made cheaper, node for node: a fingerprint of
-// every node and record of seeded meshes, taken from that earlier build, on one thread and on
-// four. The meshes tempt each way of splitting: a soup with degenerate facets and corners beyond
-// any float (boxes of the whole space), wide enough to be cut in runs; a ball; a grid in one
-// plane with each facet twice; and a stack of triangles each listed 40 times (halved by count).
-TEST_F(HierarchySearchTest, TheTreesAreThoseOfTheEarlierBuild) {
-    std::mt19937 random(6071);
-    const int soup = Soup(random, 30000, 0.4);
-    const double wild[] = {std::nan(""), 1e300, -std::numeric_limits<double>::infinity(), 4e38};
-    for (int k = 0; k < 4; ++k) (k % 2 ? PointY : PointX)[ObjectFirstPoint[soup] + 1001 * k + 1] = wild[k];
-    const int ball = Ball({1, 2, 48}, 5, 70, 80);
-    const int plane = DoubledPlane(40, 55);
-    const int stack = Stack(random, 250, 40);
+// The build that cuts single facets, which the tree of runs is measured by, gives the trees it
+// gave before the runs, node for node: a fingerprint of every node and record of the meshes of
+// every cut, taken from that earlier build, on one thread and on four.
+TEST_F(HierarchySearchTest, TheFacetCutsAreThoseOfTheEarlierBuild) {
+    RayHierarchyFacetCuts = true;
+    const auto [soup, ball, plane, stack] = MeshesOfEveryCut();
     // FNV-1a over the bytes of the nodes and then the records.
     const auto fingerprint = [](int n) {
         const MeshHierarchy* h = HierarchyOf(n);
@@ -586,6 +598,141 @@ TEST_F(HierarchySearchTest, TheTreesAreThoseOfTheEarlierBuild) {
             EXPECT_EQ(fingerprint(c.n), c.expected) << c.mesh << " on " << threads << " threads";
     }
     ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
+// The trees any build must give, whatever its cuts: every facet of the mesh in exactly one leaf
+// of one to eight facets, a leaf's box holding its facets' corners (the whole float space for a
+// facet with a corner that is no number or beyond any float), a node's box holding its
+// children's, and each node's lowest rank that of the records under it, a leaf's records in rank
+// order; on the meshes of every cut, on one thread and on four.
+TEST_F(HierarchySearchTest, EveryFacetLiesInOneLeafInsideEveryBoxAboveIt) {
+    const auto [soup, ball, plane, stack] = MeshesOfEveryCut();
+    constexpr float Largest = std::numeric_limits<float>::max();
+    // The faults found in mesh n's tree, as text (empty when none).
+    const auto faults = [&](int n) {
+        const MeshHierarchy* h = HierarchyOf(n);
+        if (!h) return std::string("no tree");
+        const std::int32_t first = ObjectFirstFacet[n];
+        std::vector<int> seen(static_cast<std::size_t>(ObjectFacetCount[n]), 0);
+        std::string found;
+        const auto fault = [&](const std::string& what, std::size_t node) {
+            if (found.size() < 400) found += what + " at node " + std::to_string(node) + "; ";
+        };
+        const auto holds = [](const RayNode& outer, const RayNode& inner) {
+            for (int a = 0; a < 3; ++a)
+                if (!(outer.lo[a] <= inner.lo[a] && inner.hi[a] <= outer.hi[a])) return false;
+            return true;
+        };
+        for (std::size_t i = 0; i < h->nodes.size(); ++i) {
+            const RayNode& node = h->nodes[i];
+            if (node.Count() == 0) {
+                for (const std::uint32_t c : {node.link, node.link + 1}) {
+                    if (c <= i || c >= h->nodes.size()) {
+                        fault("a child out of place", i);
+                        continue;
+                    }
+                    if (!holds(node, h->nodes[c])) fault("a child's box outside", i);
+                }
+                if (node.link > i && node.link + 1 < h->nodes.size() &&
+                    node.MinRank() != std::min(h->nodes[node.link].MinRank(), h->nodes[node.link + 1].MinRank()))
+                    fault("an inner node's lowest rank", i);
+                continue;
+            }
+            if (node.Count() > 8) fault("a leaf of " + std::to_string(node.Count()) + " facets", i);
+            std::int32_t lowest = std::numeric_limits<std::int32_t>::max(), before = -1;
+            for (int k = 0; k < node.Count(); ++k) {
+                const RayFacetRecord& r = h->records[node.link + static_cast<std::uint32_t>(k)];
+                if (r.facet < first || r.facet > ObjectLastFacet[n]) {
+                    fault("a facet of another mesh", i);
+                    continue;
+                }
+                ++seen[static_cast<std::size_t>(r.facet - first)];
+                if (r.rank < before) fault("records out of rank order", i);
+                before = r.rank, lowest = std::min(lowest, r.rank);
+                bool plain = true;
+                for (const std::int32_t p : {FacetCornerA[r.facet], FacetCornerB[r.facet], FacetCornerC[r.facet]})
+                    for (const double v : {PointX[p], PointY[p], PointZ[p]}) plain = plain && std::fabs(v) < 1e37;
+                for (const std::int32_t p : {FacetCornerA[r.facet], FacetCornerB[r.facet], FacetCornerC[r.facet]}) {
+                    const double v[3] = {PointX[p], PointY[p], PointZ[p]};
+                    for (int a = 0; a < 3; ++a)
+                        if (plain ? !(node.lo[a] <= v[a] && v[a] <= node.hi[a])
+                                  : !(node.lo[a] == -Largest && node.hi[a] == Largest))
+                            fault("a corner outside its leaf's box", i);
+                }
+            }
+            if (node.MinRank() != lowest) fault("a leaf's lowest rank", i);
+        }
+        const auto missing = std::count(seen.begin(), seen.end(), 0);
+        const auto twice = std::count_if(seen.begin(), seen.end(), [](int k) { return k > 1; });
+        if (missing + twice > 0)
+            found += std::to_string(missing) + " facets in no leaf, " + std::to_string(twice) + " in several";
+        return found;
+    };
+    const std::pair<const char*, int> meshes[] = {{"soup", soup}, {"ball", ball}, {"plane", plane}, {"stack", stack}};
+    for (const int threads : {1, 4}) {
+        ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+        ReleaseRayHierarchies();
+        PrepareScene();
+        for (const auto& [mesh, n] : meshes) EXPECT_EQ(faults(n), "") << mesh << " on " << threads << " threads";
+    }
+    ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
+// The tree of runs costs rays about what the tree of cuts between single facets costs: its
+// surface-area cost (a box test for each inner node and 0.6 of one for each facet of a leaf,
+// each weighed by the node's area over the root's, the share of rays through the root that meet
+// it) lies within 3 per cent of that of the build that cuts facets on a ball, a grid in one plane
+// and a bumpy sheet, and within 8 per cent on a soup of unrelated triangles of unlike sizes,
+// whose runs join triangles that only lie near each other.
+TEST_F(HierarchySearchTest, TheTreeOfRunsCostsAboutWhatTheTreeOfFacetsCosts) {
+    std::mt19937 random(5150);
+    const int soup = Soup(random, 30000, 0.4);
+    const int ball = Ball({1, 2, 48}, 5, 90, 120);
+    const int plane = DoubledPlane(60, 55, true);
+    Points pts;
+    Facets fs;
+    constexpr int Cells = 120;
+    for (int j = 0; j <= Cells; ++j)
+        for (int i = 0; i <= Cells; ++i) {
+            const double x = -9 + 18.0 * i / Cells, y = -9 + 18.0 * j / Cells;
+            pts.push_back({x, y, 50 + 2 * std::sin(x) * std::cos(1.3 * y)});
+        }
+    for (int j = 0; j < Cells; ++j)
+        for (int i = 0; i < Cells; ++i) {
+            const int a = j * (Cells + 1) + i + 1, b = a + 1, c = a + Cells + 1, d = c + 1;
+            fs.push_back({a, c, b}), fs.push_back({d, b, c});
+        }
+    const int sheet = PlacedMesh(pts, fs);
+    const auto area = [](const RayNode& n) {
+        const double x = double(n.hi[0]) - n.lo[0], y = double(n.hi[1]) - n.lo[1], z = double(n.hi[2]) - n.lo[2];
+        return 2 * (x * y + y * z + z * x);
+    };
+    const auto cost = [&](int n) {
+        const MeshHierarchy* h = HierarchyOf(n);
+        if (!h) return 0.0;
+        double sum = 0;
+        for (const RayNode& node : h->nodes) sum += area(node) * (node.Count() == 0 ? 1.0 : 0.6 * node.Count());
+        return sum / area(h->nodes[0]);
+    };
+    struct Case {
+        const char* mesh;
+        int n;
+        double within;
+    };
+    const Case meshes[] = {{"soup", soup, 1.08}, {"ball", ball, 1.03}, {"plane", plane, 1.03}, {"sheet", sheet, 1.03}};
+    double facetCuts[4];
+    RayHierarchyFacetCuts = true;
+    PrepareScene();
+    for (int k = 0; k < 4; ++k) facetCuts[k] = cost(meshes[k].n);
+    RayHierarchyFacetCuts = false;
+    ReleaseRayHierarchies();
+    PrepareScene();
+    for (int k = 0; k < 4; ++k) {
+        const double runs = cost(meshes[k].n);
+        EXPECT_GT(facetCuts[k], 1) << meshes[k].mesh;
+        EXPECT_LT(runs, meshes[k].within * facetCuts[k])
+            << meshes[k].mesh << ": runs " << runs << ", facets " << facetCuts[k];
+    }
 }
 
 // The ranks are the places in the mesh's cell groups only when the groups hold each facet of
