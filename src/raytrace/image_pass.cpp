@@ -682,8 +682,15 @@ struct RowPutBack {
     RowGivingWay way;
     bool entered = false, begun = false;
 };
-// Rows begun and not finished at a time, of anti-aliased rows on several threads.
-constexpr std::size_t RowsInFlight = 64;
+// How often the thread running the pass shows the rows finished, in milliseconds.
+constexpr int ShowRowsEvery = 10;
+// Rows begun and not finished at a time, of anti-aliased rows on several threads: as many as
+// stand one behind the other across a row of `columns`, each two columns behind the row before
+// (the least a row waits for), at least 64. A row whose pixels cost much holds up every row
+// after it at its column; the rows further behind work on meanwhile until they reach it, and
+// with fewer rows begun the threads find every row begun waiting behind it (the seeded spheres
+// at 640 columns: about a fifth of the threads' time idle with 64 rows, a sixteenth with 320).
+std::size_t RowsInFlight(std::size_t columns) { return std::max<std::size_t>(64, columns / 2); }
 
 // Works on anti-aliased `row` (its order in the anti-aliasing current) as far as the row before
 // lets it: true when the row is finished; false when it gave way, its values then put aside in
@@ -814,7 +821,7 @@ void TraceRowsOnWorkers(int progressStep) {
             return before[i] >= n || workers.Stopping() ||
                    progress[before[i]].column.load(std::memory_order_acquire) >= putBack[i].way.until;
         };
-        workers.StartGivingWay(rows, threads, RowsInFlight, [&](std::size_t i, int worker) {
+        workers.StartGivingWay(rows, threads, RowsInFlight(columns), [&](std::size_t i, int worker) {
             const auto w = static_cast<std::size_t>(worker);
             startWorker(w);
             RowPutBack& row = putBack[i];
@@ -854,23 +861,22 @@ void TraceRowsOnWorkers(int progressStep) {
             counts[w] += TakeRayCounts();
         });
     }
+    // The window's events and the progress, then the rows finished in order since the last look
+    // shown in one go, at most every ShowRowsEvery: a look at every row's end would wake this
+    // thread hundreds of times a second, each time taking a core from the workers.
     std::size_t done = 0;
-    for (; done < n; ++done) {
+    while (done < n) {
         CurrentRow = static_cast<std::int16_t>(rows[done]);
-        while (!workers.WaitFor(done, 20)) {
-            if (Stopped() || workers.Stopping()) break;
-            UpdateRenderProgress(CurrentRow);
-            if (Stopped()) workers.Stop();
-        }
-        if (!workers.Finished(done)) break;
-        ShowFinishedRow(rows[done], Stereogram() ? depths[done] : std::vector<std::uint8_t>{});
         UpdateRenderProgress(CurrentRow);
-        if (Stopped()) {
+        if (Stopped() || workers.Stopping()) {
             workers.Stop();
-            ++done;
             break;
         }
+        workers.WaitForAll(ShowRowsEvery);
+        for (; done < n && workers.Finished(done); ++done)
+            ShowFinishedRow(rows[done], Stereogram() ? depths[done] : std::vector<std::uint8_t>{});
     }
+    if (done == n) UpdateRenderProgress(CurrentRow);
     workers.Join();
     TakeBackRowCache(cache);
     for (const RayCounts& c : counts) AddRayCounts(c);
