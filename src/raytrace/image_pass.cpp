@@ -125,12 +125,16 @@ void AdvanceBackgroundColumn() {
     ++CurrentColumn;
 }
 
+// The row shown once row CurrentRow is finished: on fields the row itself (none when it belongs
+// to the other field), otherwise the row above, which the anti-aliasing of this row may still
+// have changed.
+std::optional<int> FinishedRowShown() {
+    if (FieldRenderingActive != 0) return RowInCurrentField(CurrentRow, -1) ? std::optional<int>(CurrentRow) : std::nullopt;
+    return CurrentRow - 1;
+}
+
 void DrawFinishedRow() {
-    if (FieldRenderingActive != 0) {
-        if (RowInCurrentField(CurrentRow, -1)) DrawRenderImage(CurrentRow);
-    } else {
-        DrawRenderImage(CurrentRow - 1);
-    }
+    if (const std::optional<int> row = FinishedRowShown()) DrawRenderImage(*row);
 }
 
 // A whole background row (above or below the objects' rectangle) at CurrentRow.
@@ -722,19 +726,39 @@ bool TraceRowGivingWay(int r, std::int32_t rowsTraced, RowPutBack& row, const Ra
 }
 
 // What the calling thread does with a finished row, in row order, as the pass on one thread does
-// at the end of the row: builds an autostereogram's row from the depths the worker recorded, and
-// shows the row finished (on fields the row itself, otherwise the row above, which the
-// anti-aliasing of this row may still have changed).
-void ShowFinishedRow(int row, const std::vector<std::uint8_t>& depths) {
+// at the end of the row: builds an autostereogram's row from the depths the worker recorded; the
+// row of the picture to show then (FinishedRowShown), or none.
+std::optional<int> FinishRow(int row, const std::vector<std::uint8_t>& depths) {
     CurrentRow = static_cast<std::int16_t>(row);
-    if (!RowRendered(row)) return;
+    if (!RowRendered(row)) return std::nullopt;
     ++RowsTraced;
     if (Stereogram()) {
         std::copy(depths.begin(), depths.end(), RowBufferR.begin());
         BuildStereogramRow();
     }
-    if (RowsTraced > 1) DrawFinishedRow();
+    return RowsTraced > 1 ? FinishedRowShown() : std::nullopt;
 }
+
+// Rows of the picture to show, drawn in runs of neighbouring rows.
+class RowsToShow {
+public:
+    void Add(int row) {
+        if (first_ && row == last_ + 1) {
+            last_ = row;
+            return;
+        }
+        Draw();
+        first_ = row, last_ = row;
+    }
+    void Draw() {
+        if (first_) DrawRenderRows(*first_, last_);
+        first_.reset();
+    }
+
+private:
+    std::optional<int> first_;
+    int last_ = 0;
+};
 
 // The rows of the other video field that the workers left, traced for their object ids, in order,
 // each as it would have been among the others; `rowsTraced` holds their counts of rows traced.
@@ -873,8 +897,11 @@ void TraceRowsOnWorkers(int progressStep) {
             break;
         }
         workers.WaitForAll(ShowRowsEvery);
+        RowsToShow shown;
         for (; done < n && workers.Finished(done); ++done)
-            ShowFinishedRow(rows[done], Stereogram() ? depths[done] : std::vector<std::uint8_t>{});
+            if (const std::optional<int> row = FinishRow(rows[done], Stereogram() ? depths[done] : std::vector<std::uint8_t>{}))
+                shown.Add(*row);
+        shown.Draw();
     }
     if (done == n) UpdateRenderProgress(CurrentRow);
     workers.Join();
