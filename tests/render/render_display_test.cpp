@@ -25,6 +25,20 @@ int BarMaximum(plat::WindowId bar) {
     return plat::GetScrollValue(bar);
 }
 
+// A 640 x 480 picture in a client area of 300 x 200 (and the status line), scrolled to 20, 50.
+class ScrolledRenderWindowTest : public RenderWindowTest {
+protected:
+    void ScrollPicture() {
+        StartRender(640, 480);
+        FillPicture(640, 480);
+        EndRender();
+        SetClientSize(300, 200 + 21);
+        if (!RenderVScrollBar || !RenderHScrollBar) return;
+        plat::SetScrollValue(RenderVScrollBar, 50);
+        plat::SetScrollValue(RenderHScrollBar, 20);
+    }
+};
+
 TEST_F(RenderWindowTest, ScrollBarsFollowTheClientSize) {
     StartRender(640, 480);
     EndRender();
@@ -103,14 +117,9 @@ TEST_F(RenderWindowTest, APictureSmallerThanTheAreaIsCentred) {
     EXPECT_EQ(Px(dx + 5, 11 + dy), kMarker);
 }
 
-TEST_F(RenderWindowTest, AScrolledPictureShowsFromTheScrollPositions) {
-    StartRender(640, 480);
-    FillPicture(640, 480);
-    EndRender();
-    SetClientSize(300, 200 + 21);
+TEST_F(ScrolledRenderWindowTest, AScrolledPictureShowsFromTheScrollPositions) {
+    ScrollPicture();
     ASSERT_TRUE(RenderVScrollBar && RenderHScrollBar);
-    plat::SetScrollValue(RenderVScrollBar, 50);
-    plat::SetScrollValue(RenderHScrollBar, 20);
     Mark();
     DrawRenderImage(100);  // lands at 100 - 50
     EXPECT_EQ(Px(0, 50), PictureColour(20, 100));
@@ -127,7 +136,7 @@ TEST_F(RenderWindowTest, AScrolledPictureShowsFromTheScrollPositions) {
 
 // A run of rows drawn in one piece lands where its rows drawn one by one land, less the rows
 // outside the picture or the view, and nothing else changes.
-TEST_F(RenderWindowTest, ARunOfRowsLandsAsItsRowsDoCutToThePictureAndTheView) {
+TEST_F(ScrolledRenderWindowTest, ARunOfRowsLandsAsItsRowsDoCutToThePictureAndTheView) {
     StartRender(100, 60);
     FillPicture(100, 60);
     EndRender();
@@ -143,13 +152,8 @@ TEST_F(RenderWindowTest, ARunOfRowsLandsAsItsRowsDoCutToThePictureAndTheView) {
     }
     EXPECT_EQ(Px(dx + 7, dy + 60), kMarker);
     // Scrolled: picture row r lands at r - 50; the view shows 200 - 17 rows (the horizontal bar).
-    StartRender(640, 480);
-    FillPicture(640, 480);
-    EndRender();
-    SetClientSize(300, 200 + 21);
+    ScrollPicture();
     ASSERT_TRUE(RenderVScrollBar && RenderHScrollBar);
-    plat::SetScrollValue(RenderVScrollBar, 50);
-    plat::SetScrollValue(RenderHScrollBar, 20);
     Mark();
     DrawRenderRows(40, 60);    // begins above the view
     DrawRenderRows(220, 400);  // ends below it
