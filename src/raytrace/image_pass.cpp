@@ -693,7 +693,8 @@ constexpr int ShowRowsEvery = 10;
 // (the least a row waits for), at least 64. A row whose pixels cost much holds up every row
 // after it at its column; the rows further behind work on meanwhile until they reach it, and
 // with fewer rows begun the threads find every row begun waiting behind it (the seeded spheres
-// at 640 columns: about a fifth of the threads' time idle with 64 rows, a sixteenth with 320).
+// of bench_raytrace, anti-aliased at 640 columns, their pixels' costs on one thread replayed
+// on 8: about a quarter of the threads' time idle with 64 rows, a sixteenth with 320).
 std::size_t RowsInFlight(std::size_t columns) { return std::max<std::size_t>(64, columns / 2); }
 
 // Works on anti-aliased `row` (its order in the anti-aliasing current) as far as the row before
