@@ -125,12 +125,16 @@ void AdvanceBackgroundColumn() {
     ++CurrentColumn;
 }
 
+// The row shown once row CurrentRow is finished: on fields the row itself (none when it belongs
+// to the other field), otherwise the row above, which the anti-aliasing of this row may still
+// have changed.
+std::optional<int> FinishedRowShown() {
+    if (FieldRenderingActive != 0) return RowInCurrentField(CurrentRow, -1) ? std::optional<int>(CurrentRow) : std::nullopt;
+    return CurrentRow - 1;
+}
+
 void DrawFinishedRow() {
-    if (FieldRenderingActive != 0) {
-        if (RowInCurrentField(CurrentRow, -1)) DrawRenderImage(CurrentRow);
-    } else {
-        DrawRenderImage(CurrentRow - 1);
-    }
+    if (const std::optional<int> row = FinishedRowShown()) DrawRenderImage(*row);
 }
 
 // A whole background row (above or below the objects' rectangle) at CurrentRow.
@@ -682,8 +686,16 @@ struct RowPutBack {
     RowGivingWay way;
     bool entered = false, begun = false;
 };
-// Rows begun and not finished at a time, of anti-aliased rows on several threads.
-constexpr std::size_t RowsInFlight = 64;
+// How often the thread running the pass shows the rows finished, in milliseconds.
+constexpr int ShowRowsEvery = 10;
+// Rows begun and not finished at a time, of anti-aliased rows on several threads: as many as
+// stand one behind the other across a row of `columns`, each two columns behind the row before
+// (the least a row waits for), at least 64. A row whose pixels cost much holds up every row
+// after it at its column; the rows further behind work on meanwhile until they reach it, and
+// with fewer rows begun the threads find every row begun waiting behind it (the seeded spheres
+// of bench_raytrace, anti-aliased at 640 columns, their pixels' costs on one thread replayed
+// on 8: about a quarter of the threads' time idle with 64 rows, a sixteenth with 320).
+std::size_t RowsInFlight(std::size_t columns) { return std::max<std::size_t>(64, columns / 2); }
 
 // Works on anti-aliased `row` (its order in the anti-aliasing current) as far as the row before
 // lets it: true when the row is finished; false when it gave way, its values then put aside in
@@ -715,19 +727,39 @@ bool TraceRowGivingWay(int r, std::int32_t rowsTraced, RowPutBack& row, const Ra
 }
 
 // What the calling thread does with a finished row, in row order, as the pass on one thread does
-// at the end of the row: builds an autostereogram's row from the depths the worker recorded, and
-// shows the row finished (on fields the row itself, otherwise the row above, which the
-// anti-aliasing of this row may still have changed).
-void ShowFinishedRow(int row, const std::vector<std::uint8_t>& depths) {
+// at the end of the row: builds an autostereogram's row from the depths the worker recorded; the
+// row of the picture to show then (FinishedRowShown), or none.
+std::optional<int> FinishRow(int row, const std::vector<std::uint8_t>& depths) {
     CurrentRow = static_cast<std::int16_t>(row);
-    if (!RowRendered(row)) return;
+    if (!RowRendered(row)) return std::nullopt;
     ++RowsTraced;
     if (Stereogram()) {
         std::copy(depths.begin(), depths.end(), RowBufferR.begin());
         BuildStereogramRow();
     }
-    if (RowsTraced > 1) DrawFinishedRow();
+    return RowsTraced > 1 ? FinishedRowShown() : std::nullopt;
 }
+
+// Rows of the picture to show, drawn in runs of neighbouring rows.
+class RowsToShow {
+public:
+    void Add(int row) {
+        if (first_ && row == last_ + 1) {
+            last_ = row;
+            return;
+        }
+        Draw();
+        first_ = row, last_ = row;
+    }
+    void Draw() {
+        if (first_) DrawRenderRows(*first_, last_);
+        first_.reset();
+    }
+
+private:
+    std::optional<int> first_;
+    int last_ = 0;
+};
 
 // The rows of the other video field that the workers left, traced for their object ids, in order,
 // each as it would have been among the others; `rowsTraced` holds their counts of rows traced.
@@ -814,7 +846,7 @@ void TraceRowsOnWorkers(int progressStep) {
             return before[i] >= n || workers.Stopping() ||
                    progress[before[i]].column.load(std::memory_order_acquire) >= putBack[i].way.until;
         };
-        workers.StartGivingWay(rows, threads, RowsInFlight, [&](std::size_t i, int worker) {
+        workers.StartGivingWay(rows, threads, RowsInFlight(columns), [&](std::size_t i, int worker) {
             const auto w = static_cast<std::size_t>(worker);
             startWorker(w);
             RowPutBack& row = putBack[i];
@@ -854,23 +886,25 @@ void TraceRowsOnWorkers(int progressStep) {
             counts[w] += TakeRayCounts();
         });
     }
+    // The window's events and the progress, then the rows finished in order since the last look
+    // shown in one go, at most every ShowRowsEvery: a look at every row's end would wake this
+    // thread hundreds of times a second, each time taking a core from the workers.
     std::size_t done = 0;
-    for (; done < n; ++done) {
+    while (done < n) {
         CurrentRow = static_cast<std::int16_t>(rows[done]);
-        while (!workers.WaitFor(done, 20)) {
-            if (Stopped() || workers.Stopping()) break;
-            UpdateRenderProgress(CurrentRow);
-            if (Stopped()) workers.Stop();
-        }
-        if (!workers.Finished(done)) break;
-        ShowFinishedRow(rows[done], Stereogram() ? depths[done] : std::vector<std::uint8_t>{});
         UpdateRenderProgress(CurrentRow);
-        if (Stopped()) {
+        if (Stopped() || workers.Stopping()) {
             workers.Stop();
-            ++done;
             break;
         }
+        workers.WaitForAll(ShowRowsEvery);
+        RowsToShow shown;
+        for (; done < n && workers.Finished(done); ++done)
+            if (const std::optional<int> row = FinishRow(rows[done], Stereogram() ? depths[done] : std::vector<std::uint8_t>{}))
+                shown.Add(*row);
+        shown.Draw();
     }
+    if (done == n) UpdateRenderProgress(CurrentRow);
     workers.Join();
     TakeBackRowCache(cache);
     for (const RayCounts& c : counts) AddRayCounts(c);

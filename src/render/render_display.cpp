@@ -21,17 +21,20 @@
 
 namespace {
 
-void DrawPreviewRow(int row) {
+// Rows first..last of the preview; first < 0: the whole preview.
+void DrawPreviewRows(int first, int last) {
     const int w = PreviewWidth, h = PreviewHeight;
     // While a preview renders, its picture is the render's ImageBuffer.
     const std::vector<std::uint8_t>& pixels = PreviewBuffer.empty() ? ImageBuffer : PreviewBuffer;
     if (w <= 0 || h <= 0 || pixels.size() < std::size_t(w) * h * 3) return;
     if (!plat::WindowExists(PreviewWindow)) return;
     plat::Dc& dc = plat::WindowDC(PreviewWindow);
-    if (row < 0)
+    if (first < 0) {
         plat::ISDrawRGBCrop(&dc, pixels.data(), w, h, 0, 0, 0, 0, w, h, 0);
-    else if (row < h)
-        plat::ISDrawRGBCrop(&dc, pixels.data(), w, h, 0, row, 0, row, w, 1, 0);
+        return;
+    }
+    last = std::min(last, h - 1);
+    if (first <= last) plat::ISDrawRGBCrop(&dc, pixels.data(), w, h, 0, first, 0, first, w, last - first + 1, 0);
 }
 
 // One direction of the placement: a picture larger than the area shows from the scroll position
@@ -45,11 +48,10 @@ Span Place(int area, int picture, int scroll) {
     return {0, picture, (area - picture) / 2};
 }
 
-}  // namespace
-
-void DrawRenderImage(int row) {
+// Rows first..last of the picture; first < 0: the whole picture.
+void DrawPictureRows(int first, int last) {
     if (EditorPreviewRender) {
-        DrawPreviewRow(row);
+        DrawPreviewRows(first, last);
         return;
     }
     if (!RenderWindowOpen || !plat::WindowExists(RenderWindowHandle) || plat::IsMinimized(RenderWindowHandle))
@@ -68,15 +70,26 @@ void DrawRenderImage(int row) {
         FillRectColor(dc, 0, across.dest, down.dest, across.dest + across.length - 1, down.dest + down.length - 1);
         return;
     }
-    if (row < 0) {
+    if (first < 0) {
         plat::ISDrawRGBCrop(&dc, ImageBuffer.data(), w, h, across.dest, down.dest, across.source, down.source,
                             across.length, down.length, 0);
         return;
     }
-    if (row >= h) return;
-    const int destRow = ch < h ? row - py : row + (ch - h) / 2;
-    if (destRow < 0 || destRow >= ch) return;
-    plat::ISDrawRGBCrop(&dc, ImageBuffer.data(), w, h, across.dest, destRow, across.source, row, across.length, 1, 0);
+    // Picture row r lands at r + offset; only the rows landing in the area are drawn.
+    const int offset = ch < h ? -py : (ch - h) / 2;
+    first = std::max(first, -offset);
+    last = std::min({last, h - 1, ch - 1 - offset});
+    if (first > last) return;
+    plat::ISDrawRGBCrop(&dc, ImageBuffer.data(), w, h, across.dest, first + offset, across.source, first, across.length,
+                        last - first + 1, 0);
+}
+
+}  // namespace
+
+void DrawRenderImage(int row) { DrawPictureRows(row, row); }
+
+void DrawRenderRows(int first, int last) {
+    if (first >= 0 && first <= last) DrawPictureRows(first, last);
 }
 
 bool CaptureDCToImage(const plat::Dc* dc) {

@@ -61,6 +61,9 @@ plat::Rect RenderPictureArea();
 // The scroll positions: the shown bars' values (following a dragged thumb), 0 otherwise.
 int RenderScrollX();
 int RenderScrollY();
+// Draws rows first..last of the picture in one piece, as DrawRenderImage draws one of them (the
+// rows outside the picture or the window's view left out); nothing when last < first.
+void DrawRenderRows(int first, int last);
 
 // Called once per turn by every dialog and tool loop after its wait for events: advances a
 // playback, and while the user has activated the render window, runs the window's own loop

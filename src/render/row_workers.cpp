@@ -65,6 +65,7 @@ void RowWorkers::Reset(std::vector<int> rows) {
     for (std::size_t i = 0; i < rows_.size(); ++i) finished_[i].store(false, std::memory_order_relaxed);
     next_.store(0, std::memory_order_relaxed);
     stopping_.store(false, std::memory_order_relaxed);
+    ended_ = 0, awaited_ = NotAwaited;
     failure_ = nullptr;
     job_ = nullptr, givingWay_ = nullptr, ready_ = nullptr;
     inFlight_ = 0;
@@ -176,11 +177,14 @@ void RowWorkers::Wake() const {
 }
 
 void RowWorkers::RowEnded(std::size_t index) {
+    bool awaited = false;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         finished_[index].store(true, std::memory_order_release);
+        ++ended_;
+        awaited = index == awaited_ || (awaited_ == rows_.size() && ended_ == rows_.size());
     }
-    rowEnded_.notify_all();
+    if (awaited) rowEnded_.notify_all();
 }
 
 bool RowWorkers::Finished(std::size_t index) const {
@@ -190,9 +194,20 @@ bool RowWorkers::Finished(std::size_t index) const {
 bool RowWorkers::WaitFor(std::size_t index, int milliseconds) {
     if (index >= rows_.size()) return false;
     std::unique_lock<std::mutex> lock(mutex_);
+    awaited_ = index;
     rowEnded_.wait_for(lock, std::chrono::milliseconds(milliseconds),
                        [&] { return finished_[index].load(std::memory_order_acquire) || Stopping(); });
+    awaited_ = NotAwaited;
     return finished_[index].load(std::memory_order_acquire);
+}
+
+bool RowWorkers::WaitForAll(int milliseconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    awaited_ = rows_.size();
+    rowEnded_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                       [&] { return ended_ == rows_.size() || Stopping(); });
+    awaited_ = NotAwaited;
+    return ended_ == rows_.size();
 }
 
 void RowWorkers::Stop() {

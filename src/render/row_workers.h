@@ -51,8 +51,12 @@ public:
     // Whether the row at `index` in the list has been worked.
     bool Finished(std::size_t index) const;
     // Waits until the row at `index` has been worked or `milliseconds` pass. After a stop it
-    // returns at once (rows not yet started are never worked): join, then read Finished.
+    // returns at once (rows not yet started are never worked): join, then read Finished. One
+    // thread waits at a time (WaitFor or WaitForAll).
     bool WaitFor(std::size_t index, int milliseconds);
+    // Waits until every row has been worked or `milliseconds` pass, as WaitFor; the rows ended
+    // meanwhile do not wake the waiting thread, which then looks at them all in one go.
+    bool WaitForAll(int milliseconds);
     // No row is started after this; a job reads Stopping() to end within its row.
     void Stop();
     bool Stopping() const { return stopping_.load(std::memory_order_relaxed); }
@@ -73,6 +77,10 @@ private:
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
+    // Under mutex_: the rows ended, and the row whose end wakes the waiting thread (rows_.size():
+    // the last row to end; none while nobody waits).
+    std::size_t ended_ = 0, awaited_ = NotAwaited;
+    static constexpr std::size_t NotAwaited = static_cast<std::size_t>(-1);
     std::condition_variable rowEnded_;
     std::vector<std::unique_ptr<plat::SizedThread>> threads_;  // started with WorkerStackBytes
     std::exception_ptr failure_;

@@ -25,6 +25,20 @@ int BarMaximum(plat::WindowId bar) {
     return plat::GetScrollValue(bar);
 }
 
+// A 640 x 480 picture in a client area of 300 x 200 (and the status line), scrolled to 20, 50.
+class ScrolledRenderWindowTest : public RenderWindowTest {
+protected:
+    void ScrollPicture() {
+        StartRender(640, 480);
+        FillPicture(640, 480);
+        EndRender();
+        SetClientSize(300, 200 + 21);
+        if (!RenderVScrollBar || !RenderHScrollBar) return;
+        plat::SetScrollValue(RenderVScrollBar, 50);
+        plat::SetScrollValue(RenderHScrollBar, 20);
+    }
+};
+
 TEST_F(RenderWindowTest, ScrollBarsFollowTheClientSize) {
     StartRender(640, 480);
     EndRender();
@@ -103,14 +117,9 @@ TEST_F(RenderWindowTest, APictureSmallerThanTheAreaIsCentred) {
     EXPECT_EQ(Px(dx + 5, 11 + dy), kMarker);
 }
 
-TEST_F(RenderWindowTest, AScrolledPictureShowsFromTheScrollPositions) {
-    StartRender(640, 480);
-    FillPicture(640, 480);
-    EndRender();
-    SetClientSize(300, 200 + 21);
+TEST_F(ScrolledRenderWindowTest, AScrolledPictureShowsFromTheScrollPositions) {
+    ScrollPicture();
     ASSERT_TRUE(RenderVScrollBar && RenderHScrollBar);
-    plat::SetScrollValue(RenderVScrollBar, 50);
-    plat::SetScrollValue(RenderHScrollBar, 20);
     Mark();
     DrawRenderImage(100);  // lands at 100 - 50
     EXPECT_EQ(Px(0, 50), PictureColour(20, 100));
@@ -123,6 +132,36 @@ TEST_F(RenderWindowTest, AScrolledPictureShowsFromTheScrollPositions) {
     DrawRenderImage(-1);
     EXPECT_EQ(Px(0, 0), PictureColour(20, 50));
     EXPECT_EQ(Px(282, 182), PictureColour(302, 232));
+}
+
+// A run of rows drawn in one piece lands where its rows drawn one by one land, less the rows
+// outside the picture or the view, and nothing else changes.
+TEST_F(ScrolledRenderWindowTest, ARunOfRowsLandsAsItsRowsDoCutToThePictureAndTheView) {
+    StartRender(100, 60);
+    FillPicture(100, 60);
+    EndRender();
+    SetClientSize(300, 200 + 21);
+    const int dx = (300 - 100) / 2, dy = (200 - 60) / 2;
+    Mark();
+    DrawRenderRows(10, 12);
+    DrawRenderRows(55, 70);  // past the picture's last row
+    DrawRenderRows(30, 29);  // empty
+    for (int y = 0; y < 60; ++y) {
+        const bool drawn = (y >= 10 && y <= 12) || y >= 55;
+        EXPECT_EQ(Px(dx + 7, dy + y), drawn ? PictureColour(7, y) : kMarker) << y;
+    }
+    EXPECT_EQ(Px(dx + 7, dy + 60), kMarker);
+    // Scrolled: picture row r lands at r - 50; the view shows 200 - 17 rows (the horizontal bar).
+    ScrollPicture();
+    ASSERT_TRUE(RenderVScrollBar && RenderHScrollBar);
+    Mark();
+    DrawRenderRows(40, 60);    // begins above the view
+    DrawRenderRows(220, 400);  // ends below it
+    for (int y = 0; y < 200 - 17; ++y) {
+        const int row = y + 50;
+        const bool drawn = row <= 60 || row >= 220;
+        EXPECT_EQ(Px(150, y), drawn ? PictureColour(170, row) : kMarker) << y;
+    }
 }
 
 TEST_F(RenderWindowTest, WheelAndArrowKeysMoveFivePixels) {

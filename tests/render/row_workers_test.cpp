@@ -94,6 +94,39 @@ TEST(RowWorkers, AStopStartsNoFurtherRowAndLetsTheCurrentOneEnd) {
     EXPECT_FALSE(workers.Finished(6));
 }
 
+// The thread showing the rows looks at them every few milliseconds; the end of the last row wakes
+// it at once, and so does a stop (the row held then still running).
+TEST(RowWorkers, AWaitForEveryRowEndsWithTheLastRowOrAStop) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto Long = std::chrono::seconds(20);
+    const int longMs = static_cast<int>(std::chrono::milliseconds(Long).count());
+    for (const bool stop : {false, true}) {
+        std::atomic<bool> release{false};
+        RowWorkers workers;
+        workers.Start(RowsFrom(0, 10, 1), 4, [&](int row, int) {
+            while (row == 7 && !release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        while (!workers.WaitFor(9, 50)) {
+        }
+        EXPECT_FALSE(workers.WaitForAll(20)) << "row 7 is held";
+        EXPECT_FALSE(workers.Finished(7));
+        std::thread ender([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (stop)
+                workers.Stop();
+            else
+                release = true;
+        });
+        const auto start = Clock::now();
+        EXPECT_EQ(workers.WaitForAll(longMs), !stop) << (stop ? "stopped" : "released");
+        EXPECT_LT(Clock::now() - start, Long / 2) << (stop ? "stopped" : "released") << ": woken, not timed out";
+        ender.join();
+        release = true;
+        workers.Join();
+        for (std::size_t i = 0; i < 10; ++i) EXPECT_TRUE(workers.Finished(i)) << i;
+    }
+}
+
 TEST(RowWorkers, AJobsFailureStopsTheRunAndIsThrownByJoin) {
     std::atomic<int> afterFailure{0};
     std::atomic<bool> failed{false};
