@@ -20,8 +20,6 @@
 namespace ray_geometry_test {
 namespace {
 
-constexpr int PointLight = 4999;
-
 using Points = std::vector<test_scene::Point>;
 using Facets = std::vector<test_scene::Facet>;
 
@@ -43,15 +41,10 @@ protected:
 
     // The point light of the scene at l, in the light list after the ambient light.
     static void PointLightAt(V l, int radius = 0, int feelers = 1) {
-        LightCount = 2;
-        LightList[2] = PointLight;
-        LightOn[PointLight] = 1, LightKind[PointLight] = 2;
+        AddPointLight(l);
         LightRecord& rec = LightRecordTable[PointLight];
-        rec.ColorR = rec.ColorG = rec.ColorB = 1;
-        rec.MaxDistance = 2000, rec.GlobalScale = 1;
         rec.Radius = static_cast<std::int16_t>(radius), rec.ShadowFeeler = static_cast<std::int16_t>(feelers);
         SoftShadowOn = radius > 0 ? 1 : 0;
-        for (int a = 0; a < 3; ++a) LightPosition(PointLight, a) = l[a];
     }
 
     // A mesh in view, placed by its box widened by 1.

@@ -16,8 +16,6 @@
 namespace ray_geometry_test {
 namespace {
 
-constexpr int PointLight = 4999;
-
 using Points = std::vector<test_scene::Point>;
 using Facets = std::vector<test_scene::Facet>;
 
@@ -27,14 +25,7 @@ protected:
         RayScene::SetUp();
         ShadowFilterColor.Dim(10, 2);
         ShadowOn = 1, TransparentOn = 1, ObjectInterpolationOn = 1;
-        LightCount = 2;
-        LightList[2] = PointLight;
-        LightOn[PointLight] = 1, LightKind[PointLight] = 2;
-        LightRecord& rec = LightRecordTable[PointLight];
-        rec.ColorR = rec.ColorG = rec.ColorB = 1;
-        rec.MaxDistance = 2000, rec.GlobalScale = 1;
-        const double at[3] = {-6, 35, 40};
-        for (int a = 0; a < 3; ++a) LightPosition(PointLight, a) = at[a];
+        AddPointLight({-6, 35, 40});
     }
     void TearDown() override {
         RayHierarchyOff = RayHierarchyFacetCuts = false;

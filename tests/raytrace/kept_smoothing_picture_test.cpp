@@ -11,21 +11,13 @@
 namespace ray_geometry_test {
 namespace {
 
-constexpr int PointLight = 4999;
-
 class KeptSmoothingPictureTest : public RayScene {
 protected:
     void SetUp() override {
         RayScene::SetUp();
         ObjectInterpolationOn = 1;
-        LightCount = 2;
-        LightList[2] = PointLight;
-        LightOn[PointLight] = 1, LightKind[PointLight] = 2;
-        LightRecord& rec = LightRecordTable[PointLight];
-        rec.ColorR = rec.ColorG = rec.ColorB = 1;
-        rec.MaxDistance = 2000, rec.GlobalScale = 1, rec.ShadowFeeler = 1;
-        const V at{-25, 30, 5};
-        for (int a = 0; a < 3; ++a) LightPosition(PointLight, a) = at[a];
+        AddPointLight({-25, 30, 5});
+        LightRecordTable[PointLight].ShadowFeeler = 1;
         LightRecordTable[AmbientLight].ColorR = LightRecordTable[AmbientLight].ColorG =
             LightRecordTable[AmbientLight].ColorB = 0.2f;
     }

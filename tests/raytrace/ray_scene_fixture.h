@@ -53,6 +53,19 @@ inline void SetWhiteAmbientLight() {
     LuminousObjectCount = 0;
 }
 
+// A white point light at `at` reaching `range`, after the ambient light in the light list; the
+// slot below the ambient light's, which no test scene reaches either.
+constexpr int PointLight = 4999;
+inline void AddPointLight(const V& at, int range = 2000) {
+    LightCount = 2;
+    LightList[2] = PointLight;
+    LightOn[PointLight] = 1, LightKind[PointLight] = 2;
+    LightRecord& rec = LightRecordTable[PointLight];
+    rec.ColorR = rec.ColorG = rec.ColorB = 1;
+    rec.MaxDistance = range, rec.GlobalScale = 1;
+    for (int a = 0; a < 3; ++a) LightPosition(PointLight, a) = at[a];
+}
+
 // The picture, settings and switches of the scene (the scene tables themselves are the caller's).
 inline void SetRayPicture() {
     ImageWidth = Width, ImageHeight = Height;

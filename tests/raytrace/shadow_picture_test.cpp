@@ -8,7 +8,6 @@
 namespace ray_geometry_test {
 namespace {
 
-constexpr int PointLight = 4999;
 constexpr double FloorY = -10;
 const V SphereCentre{0, -4, 60};
 constexpr double SphereRadius = 4;
@@ -51,14 +50,7 @@ protected:
         FillSoftShadowSamples();
         LightRecordTable[AmbientLight].ColorR = LightRecordTable[AmbientLight].ColorG =
             LightRecordTable[AmbientLight].ColorB = static_cast<float>(Ambient);
-        LightCount = 2;
-        LightList[2] = PointLight;
-        LightOn[PointLight] = 1, LightKind[PointLight] = 2;
-        LightRecord& rec = LightRecordTable[PointLight];
-        rec.ColorR = rec.ColorG = rec.ColorB = 1;
-        rec.MaxDistance = LightRange;
-        rec.GlobalScale = 1;
-        for (int a = 0; a < 3; ++a) LightPosition(PointLight, a) = LightAt[a];
+        AddPointLight(LightAt, LightRange);
         ShadowOn = 1, SoftShadowOn = 0, ObjectShineOn = 0;
         for (int i = 0; i <= RayIndexLast; ++i)
             ShadowCacheObject(PointLight, i) = 0, ShadowCacheFacet(PointLight, i) = 0;
