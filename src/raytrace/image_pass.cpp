@@ -16,6 +16,7 @@
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/events.h"
 #include "raytrace/analytic_objects.h"
 #include "raytrace/antialiasing.h"
 #include "raytrace/shadow_test.h"
@@ -897,7 +898,8 @@ void TraceRowsOnWorkers(int progressStep) {
             workers.Stop();
             break;
         }
-        workers.WaitForAll(ShowRowsEvery);
+        // Input waiting is taken at once, as the pixel loop on one thread takes it.
+        if (!plat::InputWaiting()) workers.WaitForAll(ShowRowsEvery);
         RowsToShow shown;
         for (; done < n && workers.Finished(done); ++done)
             if (const std::optional<int> row = FinishRow(rows[done], Stereogram() ? depths[done] : std::vector<std::uint8_t>{}))
