@@ -20,9 +20,6 @@
 namespace ray_geometry_test {
 namespace {
 
-using Points = std::vector<test_scene::Point>;
-using Facets = std::vector<test_scene::Facet>;
-
 class HierarchyPictureTest : public RayScene {
 protected:
     void SetUp() override {
@@ -45,18 +42,6 @@ protected:
         LightRecord& rec = LightRecordTable[PointLight];
         rec.Radius = static_cast<std::int16_t>(radius), rec.ShadowFeeler = static_cast<std::int16_t>(feelers);
         SoftShadowOn = radius > 0 ? 1 : 0;
-    }
-
-    // A mesh in view, placed by its box widened by 1.
-    static int PlacedMesh(const Points& pts, const Facets& fs) {
-        const int n = test_scene::AddObject(pts, fs, KindMesh);
-        V lo = {1e300, 1e300, 1e300}, hi = {-1e300, -1e300, -1e300};
-        for (const auto& p : pts)
-            for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
-        for (int a = 0; a < 3; ++a) ObjectBox(2 * a, n) = lo[a], ObjectBox(2 * a + 1, n) = hi[a];
-        PlaceBox(n, {lo[0] - 1, hi[1] + 1, lo[2] - 1}, {0, lo[1] - hi[1] - 2, 0}, {hi[0] - lo[0] + 2, 0, 0},
-                 {0, 0, hi[2] - lo[2] + 2}, {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2});
-        return n;
     }
 
     // A closed, outward-wound, smoothed ball of 2 x segments x (rings - 1) facets about c.

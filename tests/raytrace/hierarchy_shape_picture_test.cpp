@@ -16,9 +16,6 @@
 namespace ray_geometry_test {
 namespace {
 
-using Points = std::vector<test_scene::Point>;
-using Facets = std::vector<test_scene::Facet>;
-
 class HierarchyShapePictureTest : public RayScene {
 protected:
     void SetUp() override {
@@ -30,18 +27,6 @@ protected:
     void TearDown() override {
         RayHierarchyOff = RayHierarchyFacetCuts = false;
         ReleaseRayHierarchies();
-    }
-
-    // A mesh of the points and facets given, in view.
-    static int Placed(const Points& pts, const Facets& fs) {
-        const int n = test_scene::AddObject(pts, fs, KindMesh);
-        V lo = {1e300, 1e300, 1e300}, hi = {-1e300, -1e300, -1e300};
-        for (const auto& p : pts)
-            for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
-        for (int a = 0; a < 3; ++a) ObjectBox(2 * a, n) = lo[a], ObjectBox(2 * a + 1, n) = hi[a];
-        PlaceBox(n, {lo[0] - 1, hi[1] + 1, lo[2] - 1}, {0, lo[1] - hi[1] - 2, 0}, {hi[0] - lo[0] + 2, 0, 0},
-                 {0, 0, hi[2] - lo[2] + 2}, {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2});
-        return n;
     }
 
     // A grid of cu x cv squares from corner o along eu and ev, facing along eu x ev, its middle
@@ -64,7 +49,7 @@ protected:
                     fs.push_back(f);
                     if (twice) fs.push_back({f[1], f[2], f[0]});
                 }
-        return Placed(pts, fs);
+        return PlacedMesh(pts, fs);
     }
 };
 

@@ -5,6 +5,7 @@
 // facets; analytic objects are placed by their box as the camera pass leaves them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -97,6 +98,9 @@ inline void SetRayPicture() {
     SetWhiteAmbientLight();
 }
 
+using Points = std::vector<test_scene::Point>;
+using Facets = std::vector<test_scene::Facet>;
+
 class RayScene : public GeometryTest {
 public:
     void SetUp() override {
@@ -126,6 +130,19 @@ public:
         for (int a = 0; a < 3; ++a) ObjectCenter(n, a) = centre[a];
         ComputeObjectBoundingSphere(n, centre[0], centre[1], centre[2]);
         ObjectFrustumCode[n] = static_cast<std::uint8_t>(frustumCode);
+    }
+
+    // A mesh of the points and facets given, in view, placed by its box widened by 1 about its
+    // points (the camera-space box its sectors are cut from too).
+    static int PlacedMesh(const Points& pts, const Facets& fs) {
+        const int n = test_scene::AddObject(pts, fs, KindMesh);
+        V lo = {1e300, 1e300, 1e300}, hi = {-1e300, -1e300, -1e300};
+        for (const auto& p : pts)
+            for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
+        for (int a = 0; a < 3; ++a) ObjectBox(2 * a, n) = lo[a], ObjectBox(2 * a + 1, n) = hi[a];
+        PlaceBox(n, {lo[0] - 1, hi[1] + 1, lo[2] - 1}, {0, lo[1] - hi[1] - 2, 0}, {hi[0] - lo[0] + 2, 0, 0},
+                 {0, 0, hi[2] - lo[2] + 2}, {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2});
+        return n;
     }
 
     // A square of two facets in the plane z, x in x0..x1, y in y0..y1, facing the camera
