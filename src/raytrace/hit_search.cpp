@@ -57,16 +57,16 @@ bool SmoothFacetHit(std::int32_t f, int n) {
 }
 
 // The row's facets by column: the list as BuildRowFacetList made it with each listed facet's first
-// and last column and camera slope box (by list position); for each column c of lo..hi the last
+// and last column (by list position); for each column c of lo..hi the last
 // position of the facets that span it (lastAt [c - lo], -1 none), the positions of the facets
 // that span it in list order (spans [spanStart [c - lo] .. spanStart [c - lo + 1] - 1], made
 // when first needed), and among them those whose boxes may hold the ray through the column's
-// centre on row candidateY (candidates, laid out alike); how many facets end at each column from
+// centre on row candidateY (candidates, laid out alike, with their boxes); how many facets end at each column from
 // lastLow on, and the column reached so far with the facets ended left of it.
 struct RowByColumn {
     std::vector<std::int32_t> list, firstColumn, lastColumn, lastAt, spanStart, spans, candidateStart, candidates;
     std::vector<std::int32_t> endingAt;
-    std::vector<CameraSlopeBox> boxes;  // by list position
+    std::vector<CameraSlopeBox> boxes, candidateBoxes;  // by list position (with the spans), by candidate
     int lo = 0, hi = -1;
     bool spansMade = false;
     double candidateY = 0;
@@ -139,12 +139,15 @@ void SumColumnCounts(std::vector<std::int32_t>& start, std::vector<std::int32_t>
     into.resize(static_cast<std::size_t>(start.back()));
 }
 
-// The column lists of every facet spanning each column, once a ray needs them.
+// The column lists of every facet spanning each column and the facets' boxes, once a ray needs
+// them.
 void MakeRowSpans() {
     Row.spansMade = true;
     thread_local std::vector<std::int32_t> next;
     Row.spanStart.assign(static_cast<std::size_t>(Row.hi - Row.lo) + 2, 0);
     const std::size_t n = Row.list.size();
+    Row.boxes.resize(n);
+    for (std::size_t i = 0; i < n; ++i) Row.boxes[i] = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
     for (std::size_t i = 0; i < n; ++i) CountColumns(Row.spanStart, Row.lo, Row.firstColumn[i], Row.lastColumn[i]);
     SumColumnCounts(Row.spanStart, next, Row.spans);
     for (std::size_t i = 0; i < n; ++i)
@@ -157,7 +160,6 @@ void IndexRowByColumn() {
     RowFacetListNew = false;
     Row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
     const std::size_t n = Row.list.size();
-    Row.boxes.resize(n);
     Row.firstColumn.resize(n);
     Row.lastColumn.resize(n);
     thread_local std::vector<std::int32_t> candidateFirst, candidateLast, candidateNext;
@@ -185,7 +187,6 @@ void IndexRowByColumn() {
     const double slope = f > 0 && std::isfinite(RayScreenY) ? (ProjCenterY - RayScreenY) / f : std::nan("");
     for (std::size_t i = 0; i < n; ++i) {
         const CameraSlopeBox box = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
-        Row.boxes[i] = box;
         int a = Row.firstColumn[i], b = Row.lastColumn[i];
         for (int c = a; c <= b; ++c) Row.lastAt[static_cast<std::size_t>(c - lo)] = static_cast<std::int32_t>(i);
         if (!std::isnan(slope)) {
@@ -198,8 +199,17 @@ void IndexRowByColumn() {
         CountColumns(Row.candidateStart, lo, a, b);
     }
     SumColumnCounts(Row.candidateStart, candidateNext, Row.candidates);
-    for (std::size_t i = 0; i < n; ++i)
-        PlaceColumns(candidateNext, Row.candidates, lo, candidateFirst[i], candidateLast[i], static_cast<std::int32_t>(i));
+    Row.candidateBoxes.resize(Row.candidates.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int a = candidateFirst[i], b = candidateLast[i];
+        if (a > b) continue;
+        const CameraSlopeBox box = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
+        for (int c = a; c <= b; ++c) {
+            const auto k = static_cast<std::size_t>(candidateNext[static_cast<std::size_t>(c - lo)]++);
+            Row.candidates[k] = static_cast<std::int32_t>(i);
+            Row.candidateBoxes[k] = box;
+        }
+    }
     if (n == 0) return;
     int endLo = Row.lastColumn[0], endHi = endLo;
     for (const std::int32_t e : Row.lastColumn) endLo = std::min(endLo, e), endHi = std::max(endHi, e);
@@ -291,7 +301,9 @@ void PrimaryRowFacets(int x) {
     for (const std::int32_t* k = run.begin; k != run.end; ++k) {
         const auto i = static_cast<std::size_t>(*k);
         if (leftOfReached && Row.lastColumn[i] < reached) continue;  // ended left of the column reached
-        if (boxes && !Row.boxes[i].Holds(slopeX, slopeY)) continue;
+        if (boxes && !(candidatesOnly ? Row.candidateBoxes[static_cast<std::size_t>(k - Row.candidates.data())] : Row.boxes[i])
+                          .Holds(slopeX, slopeY))
+            continue;
         const std::int32_t f = Row.list[i];
         const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
         const double den = dx * nx + dy * ny + dz * nz;
