@@ -302,13 +302,15 @@ void WidenObjectsRect(const ScreenRect& r) {
 constexpr std::int32_t ThreadedProjection = 8192;
 
 // The facets that are not clipped, in pieces on the team, each piece widening a rectangle of its
-// own; the clipped ones then on this thread in list order, and the last facet once more, so that
-// this thread ends as one projecting every facet in turn does.
+// own and noting its clipped facets in list order; the clipped ones then on this thread in list
+// order, and the last facet once more, so that this thread ends as one projecting every facet in
+// turn does.
 void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
     const std::int64_t count = VisibleFacetCount;
     const EvenRuns runs = team.RunsOver(count);
     const int pieces = runs.pieces;
     std::vector<ScreenRect> rects(static_cast<std::size_t>(pieces) + 1);
+    std::vector<std::vector<std::int32_t>> clippedFacets(static_cast<std::size_t>(pieces));
     const std::size_t points = PolyPointListA.size();
     team.Run(pieces, [&](int k) {
         // A helper's own projection lists, as long as this thread's.
@@ -316,16 +318,18 @@ void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
             if (list->size() < points) list->resize(points);
         const auto begin = static_cast<std::size_t>(runs.Cut(k));
         const auto end = static_cast<std::size_t>(runs.Cut(k + 1));
+        std::vector<std::int32_t>& clippedHere = clippedFacets[static_cast<std::size_t>(k)];
         for (std::size_t i = begin; i < end; ++i) {
             const std::int32_t f = VisibleFacetList[i];
-            if (!ClippedInPass(f)) ProjectVisibleFacet(f, rects[static_cast<std::size_t>(k)]);
+            if (ClippedInPass(f))
+                clippedHere.push_back(f);
+            else
+                ProjectVisibleFacet(f, rects[static_cast<std::size_t>(k)]);
         }
     });
     ScreenRect& clipped = rects.back();
-    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
-        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
-        if (ClippedInPass(f)) ProjectVisibleFacet(f, clipped);
-    }
+    for (const std::vector<std::int32_t>& piece : clippedFacets)
+        for (const std::int32_t f : piece) ProjectVisibleFacet(f, clipped);
     ProjectVisibleFacet(VisibleFacetList[static_cast<std::size_t>(VisibleFacetCount - 1)], clipped);
     for (const ScreenRect& r : rects) WidenObjectsRect(r);
 }
