@@ -56,13 +56,21 @@ bool SmoothFacetHit(std::int32_t f, int n) {
     return FacetFlatFlag[f] == 0 && ObjectRecordTable[n].Smooth != 0 && ObjectInterpolationOn != 0;
 }
 
-// The row's facets by column: the list as BuildRowFacetList made it, its positions by first
-// column, how many end at each column from lastLow on, the column reached so far with the facets
-// ended left of it, and the positions of the facets that span the column reached, in list order.
+// The row's facets by column: the list as BuildRowFacetList made it with each listed facet's first
+// and last column (by list position); for each column c of lo..hi the last
+// position of the facets that span it (lastAt [c - lo], -1 none), the positions of the facets
+// that span it in list order (spans [spanStart [c - lo] .. spanStart [c - lo + 1] - 1], made
+// when first needed), and among them those whose boxes may hold the ray through the column's
+// centre on row candidateY (candidates, laid out alike, with their boxes); how many facets end at each column from
+// lastLow on, and the column reached so far with the facets ended left of it.
 struct RowByColumn {
-    std::vector<std::int32_t> list, byFirst, endingAt, spanning, batch, merged;
-    std::vector<CameraSlopeBox> boxes;  // by list position
-    std::size_t nextFirst = 0, ended = 0;
+    std::vector<std::int32_t> list, firstColumn, lastColumn, lastAt, spanStart, spans, candidateStart, candidates;
+    std::vector<std::int32_t> endingAt;
+    std::vector<CameraSlopeBox> boxes, candidateBoxes;  // by list position (with the spans), by candidate
+    int lo = 0, hi = -1;
+    bool spansMade = false;
+    double candidateY = 0;
+    std::size_t ended = 0;
     int lastLow = 0, nextEnd = 0;
     int reached = std::numeric_limits<int>::min();
 };
@@ -81,107 +89,228 @@ CameraSlopeBox RowFacetBox(std::int32_t f) {
     return CameraSlopeBoxOf(f);
 }
 
-// Sorts the new list by first column (counted per column, list order within one) and its last
-// columns.
+// Whether a box may hold the slope dy / dz of a camera ray that comes out near `slope`: the
+// ray's slope, a quotient of the normalised direction's components, lies within a few units in
+// the last place of the exact one, far inside the margin.
+bool SlopeRangeMayHold(double lo, double hi, double slope) {
+    const double margin = 1e-9 * std::fabs(slope) + 1e-12;
+    return !(hi < slope - margin) && !(lo > slope + margin);
+}
+
+// The focal factor when the camera rays' slopes are bounds of the boxes (0 when not): rays through
+// (x, y) have the slopes (x - ProjCenterX) / f and (ProjCenterY - y) / f within a few units in the
+// last place.
+double SlopeFocalFactor() {
+    const double f = FocalFactor;
+    return PrimaryFacetBoxesOff || !(f > 1e-100) || !std::isfinite(f) ? 0 : f;
+}
+
+// The columns first..last whose camera rays through their centres (whole RayScreenX) a box's
+// slopes xLo..xHi may hold, cut to a..b; a column outside lies more than a millionth of a column
+// beside the box, far more than the slope's rounding.
+void ColumnsBoxMayHold(const CameraSlopeBox& box, double f, int a, int b, int& first, int& last) {
+    first = a, last = b;
+    const double lo = ProjCenterX + f * box.xLo, hi = ProjCenterX + f * box.xHi;
+    constexpr double Far = 1e7, Eps = 1e-6;
+    if (std::fabs(lo) < Far) {
+        const double v = lo - Eps;
+        int up = static_cast<int>(v);  // v rounded up
+        up += up < v ? 1 : 0;
+        first = std::max(first, up);
+    }
+    if (std::fabs(hi) < Far) {
+        const double v = hi + Eps;
+        int down = static_cast<int>(v);  // v rounded down
+        down -= down > v ? 1 : 0;
+        last = std::min(last, down);
+    }
+}
+
+// Counts, then positions, of column lists laid out one after the other by column from `lo`.
+void CountColumns(std::vector<std::int32_t>& start, int lo, int a, int b) {
+    for (int c = a; c <= b; ++c) ++start[static_cast<std::size_t>(c - lo) + 1];
+}
+void PlaceColumns(std::vector<std::int32_t>& next, std::vector<std::int32_t>& into, int lo, int a, int b, std::int32_t i) {
+    for (int c = a; c <= b; ++c) into[static_cast<std::size_t>(next[static_cast<std::size_t>(c - lo)]++)] = i;
+}
+void SumColumnCounts(std::vector<std::int32_t>& start, std::vector<std::int32_t>& next, std::vector<std::int32_t>& into) {
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    next.assign(start.begin(), start.end() - 1);
+    into.resize(static_cast<std::size_t>(start.back()));
+}
+
+// The column lists of every facet spanning each column and the facets' boxes, once a ray needs
+// them.
+void MakeRowSpans() {
+    Row.spansMade = true;
+    thread_local std::vector<std::int32_t> next;
+    Row.spanStart.assign(static_cast<std::size_t>(Row.hi - Row.lo) + 2, 0);
+    const std::size_t n = Row.list.size();
+    Row.boxes.resize(n);
+    for (std::size_t i = 0; i < n; ++i) Row.boxes[i] = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
+    for (std::size_t i = 0; i < n; ++i) CountColumns(Row.spanStart, Row.lo, Row.firstColumn[i], Row.lastColumn[i]);
+    SumColumnCounts(Row.spanStart, next, Row.spans);
+    for (std::size_t i = 0; i < n; ++i)
+        PlaceColumns(next, Row.spans, Row.lo, Row.firstColumn[i], Row.lastColumn[i], static_cast<std::int32_t>(i));
+}
+
+// The new list's boxes, columns, last facets by column, and the candidates for the camera rays
+// through the centres of the row of the ray at hand.
 void IndexRowByColumn() {
     RowFacetListNew = false;
     Row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
-    Row.boxes.resize(Row.list.size());
-    for (std::size_t i = 0; i < Row.list.size(); ++i)
-        Row.boxes[i] = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
-    Row.spanning.clear();
-    Row.nextFirst = Row.ended = 0;
+    const std::size_t n = Row.list.size();
+    Row.firstColumn.resize(n);
+    Row.lastColumn.resize(n);
+    thread_local std::vector<std::int32_t> candidateFirst, candidateLast, candidateNext;
+    candidateFirst.resize(n), candidateLast.resize(n);
+    Row.lo = 0, Row.hi = -1;
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t f = Row.list[i];
+        const int a = ScratchIntA[f], b = ScratchIntB[f];
+        Row.firstColumn[i] = a, Row.lastColumn[i] = b;
+        if (a > b) continue;  // spans no column
+        Row.lo = any ? std::min(Row.lo, a) : a, Row.hi = any ? std::max(Row.hi, b) : b;
+        any = true;
+    }
     Row.reached = std::numeric_limits<int>::min();
-    Row.byFirst.resize(Row.list.size());
+    Row.ended = 0;
     Row.endingAt.clear();
-    if (Row.list.empty()) return;
-    int lo = ScratchIntA[Row.list[0]], hi = lo;
-    for (const std::int32_t f : Row.list) lo = std::min(lo, ScratchIntA[f]), hi = std::max(hi, ScratchIntA[f]);
-    thread_local std::vector<std::int32_t> start;
-    start.assign(static_cast<std::size_t>(hi - lo) + 2, 0);
-    for (const std::int32_t f : Row.list) ++start[static_cast<std::size_t>(ScratchIntA[f] - lo) + 1];
-    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    for (std::size_t i = 0; i < Row.list.size(); ++i)
-        Row.byFirst[static_cast<std::size_t>(start[static_cast<std::size_t>(ScratchIntA[Row.list[i]] - lo)]++)] =
-            static_cast<std::int32_t>(i);
-    lo = hi = ScratchIntB[Row.list[0]];
-    for (const std::int32_t f : Row.list) lo = std::min(lo, ScratchIntB[f]), hi = std::max(hi, ScratchIntB[f]);
-    Row.endingAt.assign(static_cast<std::size_t>(hi - lo) + 1, 0);
-    for (const std::int32_t f : Row.list) ++Row.endingAt[static_cast<std::size_t>(ScratchIntB[f] - lo)];
-    Row.lastLow = Row.nextEnd = lo;
+    Row.spansMade = false;
+    const int lo = Row.lo;
+    const std::size_t columns = static_cast<std::size_t>(Row.hi - lo) + 1;
+    Row.lastAt.assign(columns, -1);
+    Row.candidateStart.assign(columns + 1, 0);
+    Row.candidateY = RayScreenY;
+    const double f = SlopeFocalFactor();
+    const double slope = f > 0 && std::isfinite(RayScreenY) ? (ProjCenterY - RayScreenY) / f : std::nan("");
+    for (std::size_t i = 0; i < n; ++i) {
+        const CameraSlopeBox box = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
+        int a = Row.firstColumn[i], b = Row.lastColumn[i];
+        for (int c = a; c <= b; ++c) Row.lastAt[static_cast<std::size_t>(c - lo)] = static_cast<std::int32_t>(i);
+        if (!std::isnan(slope)) {
+            if (!SlopeRangeMayHold(box.yLo, box.yHi, slope))
+                b = a - 1;
+            else
+                ColumnsBoxMayHold(box, f, a, b, a, b);
+        }
+        candidateFirst[i] = a, candidateLast[i] = b;
+        CountColumns(Row.candidateStart, lo, a, b);
+    }
+    SumColumnCounts(Row.candidateStart, candidateNext, Row.candidates);
+    Row.candidateBoxes.resize(Row.candidates.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int a = candidateFirst[i], b = candidateLast[i];
+        if (a > b) continue;
+        const CameraSlopeBox box = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
+        for (int c = a; c <= b; ++c) {
+            const auto k = static_cast<std::size_t>(candidateNext[static_cast<std::size_t>(c - lo)]++);
+            Row.candidates[k] = static_cast<std::int32_t>(i);
+            Row.candidateBoxes[k] = box;
+        }
+    }
+    if (n == 0) return;
+    int endLo = Row.lastColumn[0], endHi = endLo;
+    for (const std::int32_t e : Row.lastColumn) endLo = std::min(endLo, e), endHi = std::max(endHi, e);
+    Row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
+    for (const std::int32_t e : Row.lastColumn) ++Row.endingAt[static_cast<std::size_t>(e - endLo)];
+    Row.lastLow = Row.nextEnd = endLo;
 }
 
-// Column x reached: the facets starting at or left of it join the spanning ones (by list
-// position), those ending left of it leave.
+// Column x reached: the facets ending left of it are counted out.
 void ReachColumn(int x) {
     Row.reached = x;
-    Row.batch.clear();
-    while (Row.nextFirst < Row.byFirst.size() &&
-           ScratchIntA[Row.list[static_cast<std::size_t>(Row.byFirst[Row.nextFirst])]] <= x)
-        Row.batch.push_back(Row.byFirst[Row.nextFirst++]);
-    std::sort(Row.batch.begin(), Row.batch.end());
-    const auto ended = [x](std::int32_t i) { return ScratchIntB[Row.list[static_cast<std::size_t>(i)]] < x; };
-    Row.merged.clear();
-    std::size_t a = 0, b = 0;
-    while (a < Row.spanning.size() || b < Row.batch.size()) {
-        const bool fromSpanning =
-            b >= Row.batch.size() || (a < Row.spanning.size() && Row.spanning[a] < Row.batch[b]);
-        const std::int32_t i = fromSpanning ? Row.spanning[a++] : Row.batch[b++];
-        if (!ended(i)) Row.merged.push_back(i);
-    }
-    Row.spanning.swap(Row.merged);
     const int lastColumn = Row.lastLow + static_cast<int>(Row.endingAt.size()) - 1;
     for (; Row.nextEnd < x && Row.nextEnd <= lastColumn; ++Row.nextEnd)
         Row.ended += static_cast<std::size_t>(Row.endingAt[static_cast<std::size_t>(Row.nextEnd - Row.lastLow)]);
 }
 
+// The positions of a column list: [begin, end) of `into`.
+struct ColumnRun {
+    const std::int32_t* begin;
+    const std::int32_t* end;
+};
+ColumnRun ColumnList(const std::vector<std::int32_t>& start, const std::vector<std::int32_t>& into, int x) {
+    if (x < Row.lo || x > Row.hi) return {nullptr, nullptr};
+    const auto c = static_cast<std::size_t>(x - Row.lo);
+    return {into.data() + start[c], into.data() + start[c + 1]};
+}
+
 // The ray state as trying each facet after the last tested one in turn leaves it: the plane
 // crossing of the last facet whose plane the ray meets (the one tested when none follows it),
 // then the plane of the last facet spanning x when that one runs parallel to the ray, and the
-// facet cursor on it.
-void SettlePassedOver(int x, std::int32_t lastTried, std::int32_t lastTested, std::size_t testedAt) {
+// facet cursor on it. `lastTested` is at list position `testedAt` (-1: none tested). At the
+// column reached the last facet spanning it is known at once; only when its plane runs
+// parallel to the ray, or left of the column reached, are the facets before it gone over.
+void SettlePassedOver(int x, std::int32_t lastTested, std::int32_t testedAt) {
     const double dx = RayDirX, dy = RayDirY, dz = RayDirZ;
-    std::int32_t lastCrossed = lastTested;
+    const int reached = Row.reached;
+    const auto crosses = [&](std::int32_t f) {
+        return dx * FacetNormalX[f] + dy * FacetNormalY[f] + dz * FacetNormalZ[f] != 0;
+    };
+    std::int32_t lastTried = 0, lastCrossed = lastTested;
     bool crossedPassed = false;
-    for (std::size_t k = Row.spanning.size(); k > testedAt && !crossedPassed; --k) {
-        const std::int32_t f = Row.list[static_cast<std::size_t>(Row.spanning[k - 1])];
-        if (ScratchIntA[f] > x) continue;
-        if (dx * FacetNormalX[f] + dy * FacetNormalY[f] + dz * FacetNormalZ[f] == 0) continue;
-        lastCrossed = f, crossedPassed = true;
+    const bool inRow = x >= Row.lo && x <= Row.hi;
+    const std::int32_t last = inRow ? Row.lastAt[static_cast<std::size_t>(x - Row.lo)] : -1;
+    if (x >= reached && (last <= testedAt || crosses(Row.list[static_cast<std::size_t>(last)]))) {
+        if (last > testedAt) lastTried = lastCrossed = Row.list[static_cast<std::size_t>(last)], crossedPassed = true;
+    } else {
+        if (!Row.spansMade) MakeRowSpans();
+        const ColumnRun run = ColumnList(Row.spanStart, Row.spans, x);
+        for (const std::int32_t* k = run.end; k != run.begin && *(k - 1) > testedAt; --k) {
+            const auto i = static_cast<std::size_t>(*(k - 1));
+            if (Row.lastColumn[i] < reached) continue;  // ended left of the column reached
+            const std::int32_t f = Row.list[i];
+            if (lastTried == 0) lastTried = f;
+            if (!crosses(f)) continue;
+            lastCrossed = f, crossedPassed = true;
+            break;
+        }
     }
+    if (lastTried == 0) lastTried = lastTested;
     const bool triedPassed = lastTried != lastTested;
     if (crossedPassed) FacetPlaneCrossing(lastCrossed, 0, 0, 0);
     if (triedPassed && lastTried != lastCrossed) FacetPlaneCrossing(lastTried, 0, 0, 0);
     if (lastTried != 0) CurrentFacet = lastTried;
 }
 
-// The camera ray against the row's facets that span column x. A facet whose directions from the
-// camera (CameraSlopeBoxOf) miss the ray's is passed over unread; most of the others lie behind
-// the nearest hit: the distance to a facet's plane is worked out first (as FacetPlaneCrossing
-// works it out), and only a facet the ray meets in front of the hit so far goes through the facet
-// tests. Those leave in the ray state (the facet cursor, the plane, the crossing) what the last
-// facet tried left, so the facets passed over after the last one tested are settled at the end
-// (SettlePassedOver), which leaves the state as trying each facet in turn does.
+// The camera ray against the row's facets that span column x (those that start at or left of it
+// and end at or right of the column reached, in list order). A facet whose directions from the
+// camera (CameraSlopeBoxOf) miss the ray's is passed over unread, and a ray through the row of
+// the candidates goes over those alone: the others' boxes miss every ray of the row. Most of the
+// facets left lie behind the nearest hit: the distance to a facet's plane is worked out first
+// (as FacetPlaneCrossing works it out), and only a facet the ray meets in front of the hit so far
+// goes through the facet tests. Those leave in the ray state (the facet cursor, the plane, the
+// crossing) what the last facet tried left, so the facets passed over after the last one tested
+// are settled at the end (SettlePassedOver), which leaves the state as trying each facet in turn
+// does.
 void PrimaryRowFacets(int x) {
     if (RowFacetListNew) IndexRowByColumn();
     if (x > Row.reached) ReachColumn(x);
     const double dx = RayDirX, dy = RayDirY, dz = RayDirZ;
     const double slopeX = dx / dz, slopeY = dy / dz;
     const bool boxes = dz > 0;  // the boxes hold directions ahead of the camera
-    std::int32_t lastTried = 0, lastTested = 0;  // the last facet spanning x, and the last tested
-    std::size_t testedAt = 0;                    // the place after the last tested in Row.spanning
-    for (std::size_t k = 0; k < Row.spanning.size(); ++k) {
-        const auto i = static_cast<std::size_t>(Row.spanning[k]);
+    const bool candidatesOnly = boxes && RayScreenY == Row.candidateY && RayScreenX == x;
+    if (!candidatesOnly && !Row.spansMade) MakeRowSpans();
+    const ColumnRun run = candidatesOnly ? ColumnList(Row.candidateStart, Row.candidates, x)
+                                         : ColumnList(Row.spanStart, Row.spans, x);
+    const int reached = Row.reached;
+    const bool leftOfReached = x < reached;
+    std::int32_t lastTested = 0, testedAt = -1;  // the last facet tested and its list position
+    for (const std::int32_t* k = run.begin; k != run.end; ++k) {
+        const auto i = static_cast<std::size_t>(*k);
+        if (leftOfReached && Row.lastColumn[i] < reached) continue;  // ended left of the column reached
+        if (boxes && !(candidatesOnly ? Row.candidateBoxes[static_cast<std::size_t>(k - Row.candidates.data())] : Row.boxes[i])
+                          .Holds(slopeX, slopeY))
+            continue;
         const std::int32_t f = Row.list[i];
-        if (ScratchIntA[f] > x) continue;  // a ray left of the column reached
-        lastTried = f;
-        if (boxes && !Row.boxes[i].Holds(slopeX, slopeY)) continue;
         const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
         const double den = dx * nx + dy * ny + dz * nz;
         if (den == 0) continue;
         const double t = (FacetPlaneD[f] - (0 * nx + 0 * ny + 0 * nz)) / den;
         if (!(t > 0 && t < HitDistance)) continue;
-        lastTested = f, testedAt = k + 1;
+        lastTested = f, testedAt = static_cast<std::int32_t>(i);
         CurrentFacet = f;
         FacetPlaneCrossing(f, 0, 0, 0);
         if (!FacetWeightsInside(f, false)) continue;
@@ -196,7 +325,7 @@ void PrimaryRowFacets(int x) {
         HitNormalX = SurfaceNormalX, HitNormalY = SurfaceNormalY, HitNormalZ = SurfaceNormalZ;
         HitFacing = d;  // positive exactly when the facet faces away from the camera
     }
-    SettlePassedOver(x, lastTried, lastTested, testedAt);
+    SettlePassedOver(x, lastTested, testedAt);
     RowFacetCount = static_cast<std::int32_t>(Row.list.size() - Row.ended);
 }
 

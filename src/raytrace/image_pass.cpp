@@ -251,12 +251,12 @@ void RunPostEffects() {
 }
 
 // The row coverage 1 over the columns first..last that lie in the row table; none when the
-// range is empty.
-void MarkCoveredColumns(int first, int last) {
-    std::vector<std::uint8_t>& coverage = *RowCoverage;
+// range is empty. A facet's range is a few columns: set one by one, without a call.
+void MarkCoveredColumns(std::vector<std::uint8_t>& coverage, int first, int last) {
     first = std::max(first, 0);
     last = std::min(last, static_cast<int>(coverage.size()) - 1);
-    if (first <= last) std::fill(coverage.begin() + first, coverage.begin() + last + 1, 1);
+    std::uint8_t* const row = coverage.data();
+    for (int c = first; c <= last; ++c) row[c] = 1;
 }
 
 // The objects' rectangle a piece of the facets widens: top, bottom, left, right.
@@ -302,13 +302,15 @@ void WidenObjectsRect(const ScreenRect& r) {
 constexpr std::int32_t ThreadedProjection = 8192;
 
 // The facets that are not clipped, in pieces on the team, each piece widening a rectangle of its
-// own; the clipped ones then on this thread in list order, and the last facet once more, so that
-// this thread ends as one projecting every facet in turn does.
+// own and noting its clipped facets in list order; the clipped ones then on this thread in list
+// order, and the last facet once more, so that this thread ends as one projecting every facet in
+// turn does.
 void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
     const std::int64_t count = VisibleFacetCount;
     const EvenRuns runs = team.RunsOver(count);
     const int pieces = runs.pieces;
     std::vector<ScreenRect> rects(static_cast<std::size_t>(pieces) + 1);
+    std::vector<std::vector<std::int32_t>> clippedFacets(static_cast<std::size_t>(pieces));
     const std::size_t points = PolyPointListA.size();
     team.Run(pieces, [&](int k) {
         // A helper's own projection lists, as long as this thread's.
@@ -316,16 +318,18 @@ void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
             if (list->size() < points) list->resize(points);
         const auto begin = static_cast<std::size_t>(runs.Cut(k));
         const auto end = static_cast<std::size_t>(runs.Cut(k + 1));
+        std::vector<std::int32_t>& clippedHere = clippedFacets[static_cast<std::size_t>(k)];
         for (std::size_t i = begin; i < end; ++i) {
             const std::int32_t f = VisibleFacetList[i];
-            if (!ClippedInPass(f)) ProjectVisibleFacet(f, rects[static_cast<std::size_t>(k)]);
+            if (ClippedInPass(f))
+                clippedHere.push_back(f);
+            else
+                ProjectVisibleFacet(f, rects[static_cast<std::size_t>(k)]);
         }
     });
     ScreenRect& clipped = rects.back();
-    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
-        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
-        if (ClippedInPass(f)) ProjectVisibleFacet(f, clipped);
-    }
+    for (const std::vector<std::int32_t>& piece : clippedFacets)
+        for (const std::int32_t f : piece) ProjectVisibleFacet(f, clipped);
     ProjectVisibleFacet(VisibleFacetList[static_cast<std::size_t>(VisibleFacetCount - 1)], clipped);
     for (const ScreenRect& r : rects) WidenObjectsRect(r);
 }
@@ -562,7 +566,8 @@ void BuildRowFacetList(int row) {
     RowFacetIndex.assign(1, 0);
     RowFacetListNew = true;
     if (VisibleFacetCount <= 0) return;
-    std::fill(RowCoverage->begin(), RowCoverage->end(), 0);
+    std::vector<std::uint8_t>& coverage = *RowCoverage;
+    std::fill(coverage.begin(), coverage.end(), 0);
     if (!RowFacetArrivals) {
         HierarchyTeam alone(1);
         SortRowFacetArrivals(row, OwnRowFacetArrivals, alone);
@@ -584,24 +589,29 @@ void BuildRowFacetList(int row) {
     }
     if (upTo > RowFacetArrivalsNext + 1) std::sort(RowFacetBatch.begin(), RowFacetBatch.end());
     RowFacetArrivalsNext = std::max(RowFacetArrivalsNext, upTo);
-    // Merged with the facets still active.
-    RowFacetMerged.clear();
+    // Merged with the facets still active (the thread's lists taken once: each use of a
+    // thread's variable from another file may cost a call).
+    std::vector<std::int32_t>& active = RowFacetActive;
+    const std::vector<std::int32_t>& batch = RowFacetBatch;
+    std::vector<std::int32_t>& merged = RowFacetMerged;
+    std::vector<std::int32_t>& index = RowFacetIndex;
+    merged.clear();
     std::size_t a = 0, b = 0;
-    while (a < RowFacetActive.size() || b < RowFacetBatch.size()) {
+    while (a < active.size() || b < batch.size()) {
         std::int32_t i = 0;
-        if (b >= RowFacetBatch.size() || (a < RowFacetActive.size() && RowFacetActive[a] < RowFacetBatch[b])) {
-            i = RowFacetActive[a++];
+        if (b >= batch.size() || (a < active.size() && active[a] < batch[b])) {
+            i = active[a++];
             if (ended(i)) continue;
         } else {
-            i = RowFacetBatch[b++];
+            i = batch[b++];
         }
-        RowFacetMerged.push_back(i);
+        merged.push_back(i);
         const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
-        RowFacetIndex.push_back(f);
-        ++RowFacetCount;
-        MarkCoveredColumns(ScratchIntA[f], ScratchIntB[f]);
+        index.push_back(f);
+        MarkCoveredColumns(coverage, ScratchIntA[f], ScratchIntB[f]);
     }
-    RowFacetActive.swap(RowFacetMerged);
+    RowFacetCount = static_cast<std::int32_t>(index.size()) - 1;
+    active.swap(merged);
 }
 
 void FillBackgroundRowsAbove() {

@@ -1,6 +1,10 @@
 // The nearest-hit searches: the facet test and its limits, the camera-ray shortcuts (row lists,
 // column coverage, object rectangles), and the secondary search's cache, skips and modes.
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
+#include <vector>
 
 #include "ray_scene_fixture.h"
 #include "render/facet_preparation.h"
@@ -29,6 +33,42 @@ protected:
         NewRay(o, d);
         HitObject = static_cast<std::int16_t>(leaving);
         FindNearestHit();
+    }
+
+    // A seeded soup of crossing triangles in three meshes (one-sided flat, two-sided flat, two-sided
+    // smoothed), with facets in the plane x = 0 that the rays of the middle column run parallel to:
+    // its facets in list order.
+    static std::vector<std::int32_t> CrossingSoup() {
+        std::mt19937 random(1958);
+        std::uniform_real_distribution<double> u(-1, 1);
+        std::vector<std::int32_t> list;
+        for (int mesh = 0; mesh < 3; ++mesh) {
+            std::vector<test_scene::Point> pts;
+            std::vector<test_scene::Facet> fs;
+            for (int i = 0; i < 150; ++i) {
+                const double z = 12 + 6 * u(random), x = 0.7 * z * u(random), y = 0.5 * z * u(random);
+                const double s = 0.5 + std::fabs(u(random)) * 2;
+                const int k = static_cast<int>(pts.size());
+                if (i % 10 == 9) {  // in the plane x = 0, among them the last listed
+                    pts.push_back({0, y, z}), pts.push_back({0, y + s, z + s * u(random)}), pts.push_back({0, y - s, z + s});
+                } else {
+                    pts.push_back({x, y, z});
+                    pts.push_back({x + s * u(random), y + s * u(random), z + s * u(random)});
+                    pts.push_back({x + s * u(random), y + s * u(random), z + s * u(random)});
+                }
+                fs.push_back({k + 1, k + 2, k + 3});
+            }
+            const int n = test_scene::AddObject(pts, fs, KindMesh);
+            PlaceBox(n, {-15, 10, 5}, {0, -20, 0}, {30, 0, 0}, {0, 0, 20}, {0, 0, 15});
+            ObjectTwoSided[n] = mesh != 0;
+            ObjectRecordTable[n].Smooth = mesh == 2 ? 1 : 0;
+            PrepareMesh(n);
+            for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+                FacetObject[f] = static_cast<std::int16_t>(n);
+                list.push_back(f);
+            }
+        }
+        return list;
     }
 };
 
@@ -314,35 +354,7 @@ void EveryListedFacet(const std::vector<std::int32_t>& list) {
 // two-sided, with facets in the plane x = 0 that the rays of the middle column run parallel to:
 // each ray leaves the hit and the whole ray state as trying every listed facet in turn does.
 TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
-    std::mt19937 random(1958);
-    std::uniform_real_distribution<double> u(-1, 1);
-    std::vector<std::int32_t> list;
-    for (int mesh = 0; mesh < 3; ++mesh) {
-        std::vector<test_scene::Point> pts;
-        std::vector<test_scene::Facet> fs;
-        for (int i = 0; i < 150; ++i) {
-            const double z = 12 + 6 * u(random), x = 0.7 * z * u(random), y = 0.5 * z * u(random);
-            const double s = 0.5 + std::fabs(u(random)) * 2;
-            const int k = static_cast<int>(pts.size());
-            if (i % 10 == 9) {  // in the plane x = 0, among them the last listed
-                pts.push_back({0, y, z}), pts.push_back({0, y + s, z + s * u(random)}), pts.push_back({0, y - s, z + s});
-            } else {
-                pts.push_back({x, y, z});
-                pts.push_back({x + s * u(random), y + s * u(random), z + s * u(random)});
-                pts.push_back({x + s * u(random), y + s * u(random), z + s * u(random)});
-            }
-            fs.push_back({k + 1, k + 2, k + 3});
-        }
-        const int n = test_scene::AddObject(pts, fs, KindMesh);
-        PlaceBox(n, {-15, 10, 5}, {0, -20, 0}, {30, 0, 0}, {0, 0, 20}, {0, 0, 15});
-        ObjectTwoSided[n] = mesh != 0;
-        ObjectRecordTable[n].Smooth = mesh == 2 ? 1 : 0;
-        PrepareMesh(n);
-        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
-            FacetObject[f] = static_cast<std::int16_t>(n);
-            list.push_back(f);
-        }
-    }
+    const std::vector<std::int32_t> list = CrossingSoup();
     ObjectInterpolationOn = 1;
     RenderObjectCount = 0;
     SupersamplingActive = 0;
@@ -377,6 +389,67 @@ TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
         EXPECT_GT(parallel, 0) << "some rays run parallel to the facets in x = 0";
     }
     PrimaryFacetBoxesOff = false;
+}
+
+
+// Rays of a row in the order an anti-aliased row sends them: each pixel's centre, then samples
+// beside it, some left of the column reached. Each facet of the soup spans its own seeded columns
+// (some none): a ray meets, in list order, the facets that start at or left of its column and end
+// at or right of the column reached, and leaves the state of trying each of them in turn; the
+// facets still listed are those not ended left of the column reached.
+TEST_F(HitSearchTest, CameraRaysMeetTheFacetsSpanningTheirColumnFromTheColumnReached) {
+    const std::vector<std::int32_t> list = CrossingSoup();
+    std::mt19937 random(2024);
+    for (const std::int32_t f : list) {
+        ScratchIntA[f] = std::uniform_int_distribution<int>(-3, Width - 1)(random);
+        ScratchIntB[f] = ScratchIntA[f] + std::uniform_int_distribution<int>(-1, 80)(random);
+    }
+    ObjectInterpolationOn = 1;
+    RenderObjectCount = 0;
+    SupersamplingActive = 255;
+    RowColumnCoverage.assign(Width, 1);
+    // Offsets from the pixel of each ray: its centre, then samples at thirds, one a column left.
+    constexpr double Samples[][2] = {{0, 0}, {-2.0 / 3, 2.0 / 3}, {0.5, 0}, {0, 1.0 / 3}, {1.0 / 3, 1.0 / 3}};
+    for (const bool boxesOff : {true, false}) {
+        PrimaryFacetBoxesOff = boxesOff;
+        int hits = 0, leftOfReached = 0;
+        for (int y = 10; y < Height; y += 25) {
+            RowFacetIndex.assign(1, 0);
+            RowFacetIndex.insert(RowFacetIndex.end(), list.begin(), list.end());
+            RowFacetCount = static_cast<std::int32_t>(list.size());
+            RowFacetListNew = true;
+            int reached = std::numeric_limits<int>::min();
+            for (int x = 0; x < Width; ++x) {
+                for (const auto& sample : Samples) {
+                    RayScreenX = x + sample[0], RayScreenY = y + sample[1];
+                    const int column = static_cast<int>(std::floor(RayScreenX));
+                    reached = std::max(reached, column);
+                    leftOfReached += column < reached;
+                    std::vector<std::int32_t> spanning;
+                    std::int32_t listed = 0;
+                    for (const std::int32_t f : list) {
+                        if (ScratchIntA[f] <= column && ScratchIntB[f] >= reached) spanning.push_back(f);
+                        listed += ScratchIntB[f] >= reached;
+                    }
+                    StartPrimaryState();
+                    FindPrimaryHit();
+                    PrimaryState got = TakePrimaryState();
+                    const std::int32_t gotListed = RowFacetCount;
+                    StartPrimaryState();
+                    EveryListedFacet(spanning);
+                    PrimaryState want = TakePrimaryState();
+                    if (!boxesOff) got.w = want.w = got.v = want.v = 0;
+                    ASSERT_EQ(got, want) << "ray " << RayScreenX << ", " << RayScreenY << (boxesOff ? "" : " with the boxes");
+                    if (listed > 0) EXPECT_EQ(gotListed, listed) << "ray " << RayScreenX << ", " << RayScreenY;
+                    hits += want.found;
+                }
+            }
+        }
+        EXPECT_GT(hits, 200) << "the soup fills much of the picture";
+        EXPECT_GT(leftOfReached, 500) << "many samples lie left of the column reached";
+    }
+    PrimaryFacetBoxesOff = false;
+    SupersamplingActive = 0;
 }
 
 }  // namespace
