@@ -395,9 +395,14 @@ RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCent
             keys[i] = CurveKey(MortonCode(scale, centre), i);
         }
     });
-    SortAlongCurve(keys, CurveKeys[1].data(), count);
-    RunStarts.reserve(static_cast<std::size_t>(count) + 1);  // no copies as it grows
-    CutIntoRuns(keys, count, RunStarts);
+    keys = SortAlongCurve(keys, CurveKeys[1].data(), count, team);
+    // Room for a run of each facet, mapped ahead, so that the starts never move as they grow.
+    if (RunStarts.capacity() < static_cast<std::size_t>(count) + 1) {
+        std::vector<std::int32_t>().swap(RunStarts);
+        RunStarts.reserve(static_cast<std::size_t>(count) + 1);
+        plat::MapLargeBufferAhead(RunStarts.data(), RunStarts.capacity() * sizeof(std::int32_t));
+    }
+    CutIntoRuns(keys, count, RunStarts, team);
     const auto runCount = static_cast<std::int32_t>(RunStarts.size()) - 1;
     runs.resize(static_cast<std::size_t>(runCount));
     const EvenRuns runPieces = team.RunsOver(runCount);
@@ -972,25 +977,36 @@ struct Subtree {
 
 // Puts the top of the tree and the subtrees built apart into the hierarchy in the order one
 // builder working the whole tree gives, so that the result is the same node for node however
-// the work was shared.
+// the work was shared. The walk over the top places each subtree's root and makes room for the
+// rest of it; the subtrees are then copied into their room on the team.
 class Joiner {
 public:
     Joiner(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& deferred, const std::vector<Subtree>& parts)
-        : h_(h), top_(top), parts_(parts), partOf_(top.nodes.size(), -1) {
+        : h_(h), top_(top), parts_(parts), partOf_(top.nodes.size(), -1), placed_(parts.size()) {
         for (std::size_t k = 0; k < deferred.size(); ++k) partOf_[deferred[k].node] = static_cast<int>(k);
     }
 
-    void Join() {
+    void Join(HierarchyTeam& team) {
+        std::size_t nodes = top_.nodes.size(), records = top_.records.size();
+        for (const Subtree& part : parts_) nodes += part.nodes.size(), records += part.records.size();
         h_.nodes.clear();
         h_.records.clear();
+        h_.nodes.reserve(nodes);
+        h_.records.reserve(records);
         h_.nodes.push_back(top_.nodes[0]);
         Place(0, 0);
+        team.Run(static_cast<int>(parts_.size()), [&](int k) { CopyPart(static_cast<std::size_t>(k)); });
     }
 
 private:
+    // Where a subtree's nodes after its root and its records go.
+    struct Room {
+        std::uint32_t nodeBase = 0, recordBase = 0;
+    };
+
     // Top node t at hierarchy node `at`, with everything under it.
     void Place(std::uint32_t t, std::uint32_t at) {
-        if (partOf_[t] >= 0) return PlacePart(parts_[static_cast<std::size_t>(partOf_[t])], at);
+        if (partOf_[t] >= 0) return PlacePart(static_cast<std::size_t>(partOf_[t]), at);
         const RayNode node = top_.nodes[t];
         h_.nodes[at] = node;
         if (node.Count() > 0) {
@@ -1008,22 +1024,33 @@ private:
     }
 
     // A subtree's nodes after its root follow those placed so far, its records likewise.
-    void PlacePart(const Subtree& part, std::uint32_t at) {
-        const auto nodeBase = static_cast<std::uint32_t>(h_.nodes.size());
-        const auto recordBase = static_cast<std::uint32_t>(h_.records.size());
-        const auto moved = [&](RayNode node) {
-            node.link = node.Count() > 0 ? node.link + recordBase : node.link - 1 + nodeBase;
-            return node;
-        };
-        h_.nodes[at] = moved(part.nodes[0]);
-        for (std::size_t i = 1; i < part.nodes.size(); ++i) h_.nodes.push_back(moved(part.nodes[i]));
-        h_.records.insert(h_.records.end(), part.records.begin(), part.records.end());
+    void PlacePart(std::size_t k, std::uint32_t at) {
+        const Subtree& part = parts_[k];
+        Room& room = placed_[k];
+        room.nodeBase = static_cast<std::uint32_t>(h_.nodes.size());
+        room.recordBase = static_cast<std::uint32_t>(h_.records.size());
+        h_.nodes[at] = Moved(part.nodes[0], room);
+        h_.nodes.resize(h_.nodes.size() + part.nodes.size() - 1);
+        h_.records.resize(h_.records.size() + part.records.size());
+    }
+
+    void CopyPart(std::size_t k) const {
+        const Subtree& part = parts_[k];
+        const Room& room = placed_[k];
+        for (std::size_t i = 1; i < part.nodes.size(); ++i) h_.nodes[room.nodeBase + i - 1] = Moved(part.nodes[i], room);
+        std::copy(part.records.begin(), part.records.end(), h_.records.begin() + room.recordBase);
+    }
+
+    static RayNode Moved(RayNode node, const Room& room) {
+        node.link = node.Count() > 0 ? node.link + room.recordBase : node.link - 1 + room.nodeBase;
+        return node;
     }
 
     MeshHierarchy& h_;
     const Subtree& top_;
     const std::vector<Subtree>& parts_;
     std::vector<int> partOf_;
+    std::vector<Room> placed_;
 };
 
 // The build records and the buffer wide nodes copy them into, kept between builds.
@@ -1099,7 +1126,7 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
         t.node = 0;
         Builder(BuildBuffers, first, runs, t, part.nodes, part.records, &alone).Run();
     });
-    Joiner(h, top, topBuilder.deferred, parts).Join();
+    Joiner(h, top, topBuilder.deferred, parts).Join(team);
 }
 
 // ---- Keeping a hierarchy from the frame before ----
@@ -1195,7 +1222,9 @@ void KeepCopy(std::vector<T>& v, const Column& column, std::size_t from, std::si
 }
 
 // Keeps what the build or check of h just saw, with the largest camera-space coordinate it met.
-void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double largest, HierarchyTeam& team) {
+// `cornersOwn` tells whether every corner of the mesh is a point of its own range.
+void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double largest, bool cornersOwn,
+              HierarchyTeam& team) {
     MeshHierarchy::Inputs& in = h.seen;
     std::memcpy(in.m, frame.m, sizeof in.m);
     std::memcpy(in.c, frame.c, sizeof in.c);
@@ -1217,13 +1246,7 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
             KeepCopy(*keptCorners[k - 3], *cornerColumns[k - 3], f0, facets);
     });
     // A corner outside the range is turned where it is met, from a point not kept here.
-    const auto inRange = [&](std::int32_t p) { return p >= firstPoint && p - std::int64_t{firstPoint} < points; };
-    in.valid = AllRuns(team, static_cast<std::int64_t>(facets), [&](std::size_t b, std::size_t e) {
-        bool inside = true;
-        for (std::size_t i = b; i < e; ++i)
-            inside = inside && inRange(in.cornerA[i]) && inRange(in.cornerB[i]) && inRange(in.cornerC[i]);
-        return inside;
-    });
+    in.valid = cornersOwn;
 }
 
 // The ranks of this frame: the positions in the mesh's cell groups, or facet number order
@@ -1304,17 +1327,34 @@ bool TakesHierarchy(int n) {
     return static_cast<std::size_t>(last) < FacetCornerA.size();
 }
 
-// Every corner of mesh n (which TakesHierarchy) is a point; runs of facets are checked on the
+// What the corners of mesh n (which TakesHierarchy) are: every one a point, and every one a point
+// of the mesh's own range (those FacetBoxes::Prepare turns). Runs of facets are checked on the
 // team.
-bool CornersArePoints(int n, HierarchyTeam& team) {
+struct CornerKinds {
+    bool points = true, own = true;
+};
+CornerKinds KindsOfCorners(int n, HierarchyTeam& team) {
     const std::int32_t first = ObjectFirstFacet[n];
     const auto points = static_cast<std::int32_t>(PointX.size());
-    return AllRuns(team, ObjectLastFacet[n] - first + 1, [&](std::size_t b, std::size_t e) {
-        for (auto f = first + static_cast<std::int32_t>(b); f < first + static_cast<std::int32_t>(e); ++f)
-            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]})
-                if (p < 0 || p >= points) return false;
-        return true;
+    const auto [firstOwn, ownCount] = PointRange(n);
+    const EvenRuns runs = team.RunsOver(ObjectLastFacet[n] - first + 1);
+    std::vector<CornerKinds> found(static_cast<std::size_t>(runs.pieces));
+    team.Run(runs.pieces, [&](int k) {
+        CornerKinds& kinds = found[static_cast<std::size_t>(k)];
+        const auto begin = first + static_cast<std::int32_t>(runs.Cut(k));
+        const auto end = first + static_cast<std::int32_t>(runs.Cut(k + 1));
+        for (std::int32_t f = begin; f < end; ++f)
+            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
+                if (p < 0 || p >= points) {
+                    kinds.points = false;
+                    return;
+                }
+                kinds.own = kinds.own && p >= firstOwn && p - std::int64_t{firstOwn} < ownCount;
+            }
     });
+    CornerKinds all;
+    for (const CornerKinds& k : found) all.points = all.points && k.points, all.own = all.own && k.own;
+    return all;
 }
 
 std::uint64_t BytesOf(const MeshHierarchy& h) {
@@ -1343,7 +1383,8 @@ void PrepareRayHierarchies() {
         const bool large = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 >= ThreadedMesh;
         if (large && !threads) threads.emplace(RenderThreadCount());
         HierarchyTeam& team = large ? **threads : alone;
-        if (!CornersArePoints(n, team)) continue;
+        const CornerKinds corners = KindsOfCorners(n, team);
+        if (!corners.points) continue;
         if (Hierarchies.size() <= static_cast<std::size_t>(n)) Hierarchies.resize(static_cast<std::size_t>(n) + 1);
         MeshHierarchy& h = Hierarchies[static_cast<std::size_t>(n)];
         const bool same = h.object == n && h.firstFacet == ObjectFirstFacet[n] && h.lastFacet == ObjectLastFacet[n] &&
@@ -1362,7 +1403,7 @@ void PrepareRayHierarchies() {
                 ++h.builds;
                 ++RayHierarchyBuiltNow;
             }
-            KeepSeen(h, n, RayHierarchyFrame, largest, team);
+            KeepSeen(h, n, RayHierarchyFrame, largest, corners.own, team);
         }
         largestCamera = std::max(largestCamera, largest);
         RefreshRanks(h, n, RankOf, team);

@@ -14,8 +14,14 @@
 // The cutting: a run of more than RunFacets facets parts where the highest bit in which its first
 // and last codes differ turns from 0 to 1 (a run of one code parts in the middle by count), and
 // each part is cut the same way, the first before the second.
+//
+// On a team the sort and the cutting work in pieces, each sort pass counted and placed in runs of
+// the keys and the cutting's stretches below its first steps each cut by one thread; both give
+// what one thread gives, key for key.
 #include <cstdint>
 #include <vector>
+
+class HierarchyTeam;
 
 constexpr int RunFacets = 4;
 
@@ -32,9 +38,10 @@ inline std::uint64_t CurveKey(std::uint32_t code, std::int32_t offset) {
 }
 inline std::int32_t KeyOffset(std::uint64_t key) { return static_cast<std::int32_t>(key & 0xffffffffu); }
 
-// keys[0 .. count - 1] sorted by code, those of one code in the order given (scratch holds count).
-void SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::int32_t count);
+// keys[0 .. count - 1] sorted by code, those of one code in the order given, in keys or in scratch
+// (which holds count): gives the one that holds them.
+std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::int32_t count, HierarchyTeam& team);
 
 // The runs of sorted keys[0 .. count - 1]: run k is keys[starts[k] .. starts[k + 1]), and starts
 // ends with count.
-void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts);
+void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts, HierarchyTeam& team);
