@@ -783,7 +783,7 @@ private:
     // A small node's records sorted in place along the widest spread of their centres (equal
     // centres in the order they came) and cut at the place of least cost: the area of each
     // side's box times the facets on that side, the first of equal costs; none when the node
-    // makes a cheaper leaf.
+    // makes a cheaper leaf. The boxes are joined in float lanes, as FloatBox::Add joins them.
     std::optional<Division> SortedCut(const Task& t) const {
         const int axis = WidestAxis(t.centres);
         Prim* prims = Prims(t) + t.begin;
@@ -794,30 +794,36 @@ private:
             for (; j > 0 && prims[j - 1].Centre(axis) > p.Centre(axis); --j) prims[j] = prims[j - 1];
             prims[j] = p;
         }
+        LaneBox boxes[MostSorted]{};
+        std::int32_t weights[MostSorted]{};
+        for (std::int32_t k = 0; k < n; ++k) boxes[k] = {LowCorner(prims[k]), HighCorner(prims[k])}, weights[k] = Weight(prims[k]);
         // The box and facets of records k .. n - 1.
-        FloatBox right[MostSorted];
+        LaneBox right[MostSorted];
         std::int32_t rightFacets[MostSorted];
-        right[n - 1] = prims[n - 1].box, rightFacets[n - 1] = Weight(prims[n - 1]);
+        right[n - 1] = boxes[n - 1], rightFacets[n - 1] = weights[n - 1];
         for (std::int32_t k = n - 2; k > 0; --k) {
-            right[k] = right[k + 1], right[k].Add(prims[k].box);
-            rightFacets[k] = rightFacets[k + 1] + Weight(prims[k]);
+            right[k] = right[k + 1], right[k].Add(boxes[k]);
+            rightFacets[k] = rightFacets[k + 1] + weights[k];
         }
-        FloatBox left, bestLeft;
+        LaneBox left = LaneBox::Empty(), bestLeft = left;
         std::int32_t leftFacets = 0, best = 1;
         double bestCost = std::numeric_limits<double>::infinity();
         for (std::int32_t k = 1; k < n; ++k) {
-            left.Add(prims[k - 1].box);
-            leftFacets += Weight(prims[k - 1]);
+            left.Add(boxes[k - 1]);
+            leftFacets += weights[k - 1];
             const double cost = left.Area() * leftFacets + right[k].Area() * rightFacets[k];
             if (cost < bestCost) bestCost = cost, best = k, bestLeft = left;
         }
-        const std::int32_t facets = leftFacets + Weight(prims[n - 1]);
+        const std::int32_t facets = leftFacets + weights[n - 1];
         const double area = NodeBox(t.node).Area();
         const double splitCost = area > 0 ? NodeCost + FacetCost * bestCost / area : NodeCost + FacetCost * facets;
         if (facets <= MostPricedFacets && FacetCost * facets <= splitCost) return std::nullopt;
-        Division d{t.begin + best, {bestLeft, right[best]}, {}};
-        for (std::int32_t k = 0; k < n; ++k) prims[k].AddCentreTo(d.centres[k < best ? 0 : 1]);
-        return d;
+        LaneBox centres[2] = {LaneBox::Empty(), LaneBox::Empty()};
+        for (std::int32_t k = 0; k < n; ++k) {
+            const __m128 centre = _mm_add_ps(boxes[k].lo, boxes[k].hi);
+            centres[k < best ? 0 : 1].Add(centre, centre);
+        }
+        return Division{t.begin + best, {bestLeft.Box(), right[best].Box()}, {centres[0].Box(), centres[1].Box()}};
     }
 
     // Bins a stretch of facets.

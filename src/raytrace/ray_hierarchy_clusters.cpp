@@ -13,14 +13,6 @@ namespace {
 
 constexpr int CodeBits = 30, PassBits = 10;
 
-// The ten bits of q spread to every third place, looked up.
-constexpr std::array<std::uint32_t, 1024> SpreadBits = [] {
-    std::array<std::uint32_t, 1024> table{};
-    for (std::uint32_t q = 0; q < 1024; ++q)
-        for (int b = 0; b < 10; ++b) table[q] |= (q >> b & 1u) << (3 * b);
-    return table;
-}();
-
 std::uint32_t CodeOf(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 32); }
 
 // Where keys[begin .. end) (more than RunFacets) part.
@@ -95,16 +87,6 @@ MortonScale MortonScaleOver(const float lo[3], const float hi[3]) {
     const double scale = extent > 0 && extent < 1e308 ? 1024 / extent : 0;
     for (double& c : s.scale) c = scale;
     return s;
-}
-
-std::uint32_t MortonCode(const MortonScale& s, const float centre[3]) {
-    std::uint32_t code = 0;
-    for (int a = 0; a < 3; ++a) {
-        const double x = (centre[a] - s.lo[a]) * s.scale[a];
-        const std::uint32_t q = x > 0 ? static_cast<std::uint32_t>(std::min(x, 1023.0)) : 0;
-        code |= SpreadBits[q] << a;
-    }
-    return code;
 }
 
 std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::int32_t count, HierarchyTeam& team) {

@@ -18,6 +18,9 @@
 // On a team the sort and the cutting work in pieces, each sort pass counted and placed in runs of
 // the keys and the cutting's stretches below its first steps each cut by one thread; both give
 // what one thread gives, key for key.
+#include <immintrin.h>
+
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +33,30 @@ struct MortonScale {
     double lo[3] = {0, 0, 0}, scale[3] = {0, 0, 0};  // scale = 1024 / e on each axis, or 0
 };
 MortonScale MortonScaleOver(const float lo[3], const float hi[3]);
-std::uint32_t MortonCode(const MortonScale& s, const float centre[3]);
+
+// The ten bits of q spread to every third place, looked up.
+inline constexpr std::array<std::uint32_t, 1024> SpreadBits = [] {
+    std::array<std::uint32_t, 1024> table{};
+    for (std::uint32_t q = 0; q < 1024; ++q)
+        for (int b = 0; b < 10; ++b) table[q] |= (q >> b & 1u) << (3 * b);
+    return table;
+}();
+
+// The code of a centre, worked for x and y side by side in double lanes and for z in another.
+// Each coordinate's (c - lo) scale is taken to 0 when it is not above 0 (or no number) and to
+// 1023 above that, then cut to a whole number.
+inline std::uint32_t MortonCode(const MortonScale& s, const float centre[3]) {
+    const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(1023.0);
+    const __m128d xy = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(centre)))),
+                                             _mm_loadu_pd(s.lo)),
+                                  _mm_loadu_pd(s.scale));
+    const __m128d z = _mm_mul_sd(_mm_sub_sd(_mm_set_sd(centre[2]), _mm_load_sd(s.lo + 2)), _mm_load_sd(s.scale + 2));
+    const __m128i qxy = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(xy, zero), top));
+    const __m128i qz = _mm_cvttpd_epi32(_mm_min_sd(_mm_max_sd(z, zero), top));
+    return SpreadBits[static_cast<std::uint32_t>(_mm_cvtsi128_si32(qxy))] |
+           SpreadBits[static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(qxy, 1)))] << 1 |
+           SpreadBits[static_cast<std::uint32_t>(_mm_cvtsi128_si32(qz))] << 2;
+}
 
 // A facet on the curve: its code in the high half, its offset in the mesh in the low half.
 inline std::uint64_t CurveKey(std::uint32_t code, std::int32_t offset) {
