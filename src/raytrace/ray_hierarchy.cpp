@@ -161,7 +161,7 @@ public:
         points_.resize(static_cast<std::size_t>(count));
         const EvenRuns runs = team.RunsOver(count);
         team.Run(runs.pieces, [&](int k) {
-            for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i)
+            for (std::int64_t i = runs.Cut(k), end = runs.Cut(k + 1); i < end; ++i)
                 points_[static_cast<std::size_t>(i)] = Turn(first_ + static_cast<std::int32_t>(i));
         });
     }
@@ -197,11 +197,10 @@ public:
         const __m128d sign = _mm_set1_pd(-0.0), far = _mm_set1_pd(FarCoordinate);
         __m128d loXY = _mm_setzero_pd(), loZ = loXY, hiXY = loXY, hiZ = loXY;
         const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+        WorldPoint aside;  // a corner outside the mesh's range, turned where it is met
         for (int c = 0; c < 3; ++c) {
-            const std::int64_t i = static_cast<std::int64_t>(corners[c]) - first_;
-            const WorldPoint q = i >= 0 && i < static_cast<std::int64_t>(points_.size())
-                                     ? points_[static_cast<std::size_t>(i)]
-                                     : Turn(corners[c]);
+            const auto i = static_cast<std::uint64_t>(static_cast<std::int64_t>(corners[c]) - first_);
+            const WorldPoint& q = i < points_.size() ? points_[i] : TurnAside(corners[c], aside);
             largest = std::max(largest, q.largest);
             const __m128d xy = _mm_loadu_pd(q.w), z = _mm_load_sd(q.w + 2);
             const int near = _mm_movemask_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, xy), far)) |
@@ -241,6 +240,12 @@ public:
     }
 
 private:
+    // Point p turned into `into`, out of the way of the loop that mostly reads turned points.
+    [[gnu::noinline]] const WorldPoint& TurnAside(std::int32_t p, WorldPoint& into) const {
+        into = Turn(p);
+        return into;
+    }
+
     WorldPoint Turn(std::int32_t p) const {
         const double q[3] = {PointX[p], PointY[p], PointZ[p]};
         WorldPoint r;
@@ -298,7 +303,7 @@ struct Prim {
         _mm_store_ss(box.hi + 2, _mm_movehl_ps(hi, hi));
         offset = at;
         bin = 0;
-        std::fill(std::begin(unused), std::end(unused), std::uint8_t{0});
+        unused[0] = unused[1] = unused[2] = 0;
     }
     void AddCentreTo(FloatBox& b) const {
         for (int a = 0; a < 3; ++a) {
@@ -325,7 +330,7 @@ void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, UnsetVector<
     team.Run(runs.pieces, [&](int k) {
         LaneBox runAll = LaneBox::Empty(), runCentres = LaneBox::Empty();
         double runLargest = 0;
-        for (auto i = static_cast<std::int32_t>(runs.Cut(k)); i < runs.Cut(k + 1); ++i) {
+        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i) {
             __m128 lo, hi;
             boxes.StoredLanes(first + i, runLargest, lo, hi);
             prims[static_cast<std::size_t>(i)].Set(lo, hi, i);
@@ -389,7 +394,7 @@ RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCent
     std::uint64_t* keys = CurveKeys[0].data();
     const EvenRuns pieces = team.RunsOver(count);
     team.Run(pieces.pieces, [&](int k) {
-        for (auto i = static_cast<std::int32_t>(pieces.Cut(k)); i < pieces.Cut(k + 1); ++i) {
+        for (auto i = static_cast<std::int32_t>(pieces.Cut(k)), end = static_cast<std::int32_t>(pieces.Cut(k + 1)); i < end; ++i) {
             const Prim& f = facets[static_cast<std::size_t>(i)];
             const float centre[3] = {f.Centre(0), f.Centre(1), f.Centre(2)};
             keys[i] = CurveKey(MortonCode(scale, centre), i);
@@ -409,7 +414,7 @@ RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCent
     std::vector<FloatBox> found(static_cast<std::size_t>(runPieces.pieces));
     team.Run(runPieces.pieces, [&](int k) {
         LaneBox pieceCentres = LaneBox::Empty();
-        for (auto r = static_cast<std::int32_t>(runPieces.Cut(k)); r < runPieces.Cut(k + 1); ++r) {
+        for (auto r = static_cast<std::int32_t>(runPieces.Cut(k)), end = static_cast<std::int32_t>(runPieces.Cut(k + 1)); r < end; ++r) {
             LaneBox box = LaneBox::Empty();
             const auto at = static_cast<std::size_t>(r);
             for (std::int32_t j = RunStarts[at]; j < RunStarts[at + 1]; ++j) {
@@ -1147,7 +1152,7 @@ bool StillFits(const MeshHierarchy& h, const FacetBoxes& boxes, HierarchyTeam& t
     std::vector<double> met(static_cast<std::size_t>(runs.pieces), 0.0);
     team.Run(runs.pieces, [&](int k) {
         double& large = met[static_cast<std::size_t>(k)];
-        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
+        for (std::int64_t i = runs.Cut(k), end = runs.Cut(k + 1); i < end; ++i) {
             const RayNode& node = h.nodes[static_cast<std::size_t>(i)];
             if (node.Count() == 0) continue;
             Box b;
@@ -1270,7 +1275,7 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
     const auto orderCount = static_cast<std::size_t>(listed ? count : 0);
     if (h.ranked && h.rankedOrder.size() == orderCount && std::equal(order, order + orderCount, h.rankedOrder.begin()))
         return;
-    h.rankedOrder.assign(order, order + orderCount);
+    KeepCopy(h.rankedOrder, MeshSectorFacetOrder, static_cast<std::size_t>(listed ? first : 0), orderCount);
     h.ranked = true;
     rankOf.resize(static_cast<std::size_t>(count));
     std::int32_t* rank = rankOf.data();
@@ -1302,7 +1307,7 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
     const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
     const EvenRuns runs = team.RunsOver(nodeCount);
     team.Run(runs.pieces, [&](int k) {
-        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
+        for (std::int64_t i = runs.Cut(k), end = runs.Cut(k + 1); i < end; ++i) {
             RayNode& node = h.nodes[static_cast<std::size_t>(i)];
             if (node.Count() == 0) continue;
             RayFacetRecord* r = h.records.data() + node.link;
@@ -1349,14 +1354,14 @@ CornerKinds KindsOfCorners(int n, HierarchyTeam& team) {
         CornerKinds& kinds = found[static_cast<std::size_t>(k)];
         const auto begin = first + static_cast<std::int32_t>(runs.Cut(k));
         const auto end = first + static_cast<std::int32_t>(runs.Cut(k + 1));
+        // Every corner lies in a range when the least and the greatest do.
+        const std::int32_t *a = FacetCornerA.data(), *b = FacetCornerB.data(), *c = FacetCornerC.data();
+        std::int32_t least = std::numeric_limits<std::int32_t>::max(), greatest = std::numeric_limits<std::int32_t>::min();
         for (std::int32_t f = begin; f < end; ++f)
-            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
-                if (p < 0 || p >= points) {
-                    kinds.points = false;
-                    return;
-                }
-                kinds.own = kinds.own && p >= firstOwn && p - std::int64_t{firstOwn} < ownCount;
-            }
+            least = std::min({least, a[f], b[f], c[f]}), greatest = std::max({greatest, a[f], b[f], c[f]});
+        if (begin == end) return;
+        kinds.points = least >= 0 && greatest < points;
+        kinds.own = least >= firstOwn && greatest - std::int64_t{firstOwn} < ownCount;
     });
     CornerKinds all;
     for (const CornerKinds& k : found) all.points = all.points && k.points, all.own = all.own && k.own;

@@ -101,7 +101,7 @@ std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::
     team.Run(runs.pieces, [&](int k) {
         Counts& c = place[static_cast<std::size_t>(k)];
         c.fill(0);
-        for (auto i = static_cast<std::int32_t>(runs.Cut(k)); i < runs.Cut(k + 1); ++i) ++c[Digit(keys[i], Top)];
+        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i) ++c[Digit(keys[i], Top)];
     });
     std::array<std::int32_t, Buckets + 1> bucketStart{};
     std::int32_t sum = 0;
@@ -112,7 +112,7 @@ std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::
     bucketStart[Buckets] = sum;
     team.Run(runs.pieces, [&](int k) {
         Counts& c = place[static_cast<std::size_t>(k)];
-        for (auto i = static_cast<std::int32_t>(runs.Cut(k)); i < runs.Cut(k + 1); ++i)
+        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i)
             scratch[c[Digit(keys[i], Top)]++] = keys[i];
     });
     // Then each bucket, a stretch of scratch that fits the caches, is sorted by its two lower

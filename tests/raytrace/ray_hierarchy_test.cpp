@@ -919,7 +919,9 @@ TEST_F(HierarchySearchTest, AKeptTreeSeesEveryChangeOfWhatItWasBuiltFrom) {
     struct Change {
         const char* what;
         std::function<void(int soup)> make;
+        std::function<void(int soup)> before = {};  // before the tree is built
     };
+    int lender = 0;  // a mesh that lends the soup a corner
     const std::vector<Change> changes{
         {"nothing", [](int) {}},
         {"a corner moved far out of its box", [](int soup) { PointY[ObjectFirstPoint[soup] + 7] += 4; }},
@@ -931,6 +933,11 @@ TEST_F(HierarchySearchTest, AKeptTreeSeesEveryChangeOfWhatItWasBuiltFrom) {
          }},
         {"a facet's corner taken from another point",
          [](int soup) { FacetCornerB[ObjectFirstFacet[soup] + 11] = ObjectLastPoint[soup] - 3; }},
+        {"a corner lent by another mesh moved", [&](int) { PointY[ObjectFirstPoint[lender]] += 4; },
+         [&](int soup) {
+             lender = PlacedMesh({{0, 0, 40}, {1, 0, 40}, {0, 1, 40}}, {{1, 2, 3}});
+             FacetCornerA[ObjectFirstFacet[soup] + 5] = ObjectFirstPoint[lender];
+         }},
         {"the camera moved", [](int) { CameraPositionX += 25; }},
         {"the camera turned straight", [](int) {
              for (int i = 1; i <= 3; ++i)
@@ -943,6 +950,7 @@ TEST_F(HierarchySearchTest, AKeptTreeSeesEveryChangeOfWhatItWasBuiltFrom) {
             TurnedCamera();  // the tree in a world space of its own
             std::mt19937 random(2207);
             const int soup = Soup(random, 20000, 0.4);
+            if (change.before) change.before(soup);
             ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
             ReleaseRayHierarchies();
             PrepareScene();
