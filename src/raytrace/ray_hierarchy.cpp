@@ -690,15 +690,17 @@ private:
 
     Prim* Prims(const Task& t) const { return buffers_[t.buffer].data(); }
 
+    // (Coordinate by coordinate: a copy of three floats out of a node in the vector became a call
+    // to memcpy.)
     void SetBox(std::uint32_t node, const FloatBox& b) {
-        std::copy(b.lo, b.lo + 3, nodes_[node].lo);
-        std::copy(b.hi, b.hi + 3, nodes_[node].hi);
+        RayNode& r = nodes_[node];
+        for (int a = 0; a < 3; ++a) r.lo[a] = b.lo[a], r.hi[a] = b.hi[a];
     }
 
     FloatBox NodeBox(std::uint32_t node) const {
+        const RayNode& r = nodes_[node];
         FloatBox b;
-        std::copy(nodes_[node].lo, nodes_[node].lo + 3, b.lo);
-        std::copy(nodes_[node].hi, nodes_[node].hi + 3, b.hi);
+        for (int a = 0; a < 3; ++a) b.lo[a] = r.lo[a], b.hi[a] = r.hi[a];
         return b;
     }
 
