@@ -1313,9 +1313,13 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
             RayNode& node = h.nodes[static_cast<std::size_t>(i)];
             if (node.Count() == 0) continue;
             RayFacetRecord* r = h.records.data() + node.link;
-            for (int c = 0; c < node.Count(); ++c) r[c].rank = rankOf[r[c].facet - first];
-            std::sort(r, r + node.Count(),
-                      [](const RayFacetRecord& a, const RayFacetRecord& b) { return a.rank < b.rank; });
+            // Ranked and put in rank order by insertion: a leaf holds few records.
+            for (int c = 0; c < node.Count(); ++c) {
+                const RayFacetRecord record{r[c].facet, rankOf[r[c].facet - first]};
+                int j = c;
+                for (; j > 0 && r[j - 1].rank > record.rank; --j) r[j] = r[j - 1];
+                r[j] = record;
+            }
             node.countRank = (node.countRank & 15u) | (std::min(static_cast<std::uint32_t>(r[0].rank), RankLimit) << 4);
         }
     });
