@@ -50,29 +50,47 @@ void Stretches(const std::uint64_t* keys, std::int32_t begin, std::int32_t end, 
 // A pass's digit of a key.
 std::uint32_t Digit(std::uint64_t key, int shift) { return static_cast<std::uint32_t>(key >> shift) & ((1u << PassBits) - 1); }
 
-// keys[0 .. count - 1] sorted by their two lower digits, those of equal digits in the order given,
-// through temp and back; a few by insertion.
-void SortBucket(std::uint64_t* keys, std::uint64_t* temp, std::int32_t count) {
-    constexpr int Buckets = 1 << PassBits;
-    constexpr std::int32_t FewKeys = 48;
-    const auto code = [](std::uint64_t k) { return CodeOf(k); };
-    if (count <= FewKeys) {
-        for (std::int32_t i = 1; i < count; ++i) {
-            const std::uint64_t key = keys[i];
-            std::int32_t j = i;
-            for (; j > 0 && code(keys[j - 1]) > code(key); --j) keys[j] = keys[j - 1];
-            keys[j] = key;
-        }
-        return;
-    }
-    std::array<std::array<std::int32_t, Buckets>, 2> place{};
-    for (std::int32_t i = 0; i < count; ++i) ++place[0][Digit(keys[i], 32)], ++place[1][Digit(keys[i], 32 + PassBits)];
+// keys[0 .. count - 1] sorted by the lower 2 * PassBits bits of their codes in `Passes` passes of
+// equal digits, those of equal bits in the order given, through temp and back (an even number of
+// passes).
+template <int Passes>
+void SortLowBits(std::uint64_t* keys, std::uint64_t* temp, std::int32_t count) {
+    static_assert(Passes % 2 == 0 && 2 * PassBits % Passes == 0);
+    constexpr int Bits = 2 * PassBits / Passes, Buckets = 1 << Bits;
+    const auto digit = [](std::uint64_t key, int p) {
+        return static_cast<std::uint32_t>(key >> (32 + p * Bits)) & (Buckets - 1u);
+    };
+    std::array<std::array<std::int32_t, Buckets>, Passes> place{};
+    for (std::int32_t i = 0; i < count; ++i)
+        for (int p = 0; p < Passes; ++p) ++place[static_cast<std::size_t>(p)][digit(keys[i], p)];
     for (auto& counts : place) {
         std::int32_t sum = 0;
         for (std::int32_t& c : counts) sum += std::exchange(c, sum);
     }
-    for (std::int32_t i = 0; i < count; ++i) temp[place[0][Digit(keys[i], 32)]++] = keys[i];
-    for (std::int32_t i = 0; i < count; ++i) keys[place[1][Digit(temp[i], 32 + PassBits)]++] = temp[i];
+    for (int p = 0; p < Passes; ++p) {
+        std::uint64_t* from = p % 2 == 0 ? keys : temp;
+        std::uint64_t* to = p % 2 == 0 ? temp : keys;
+        auto& counts = place[static_cast<std::size_t>(p)];
+        for (std::int32_t i = 0; i < count; ++i) to[counts[digit(from[i], p)]++] = from[i];
+    }
+}
+
+// keys[0 .. count - 1] sorted by their two lower digits, those of equal digits in the order given,
+// through temp and back: a few by insertion, fewer than a digit's values in four passes of five
+// bits (whose counts are quicker to set and sum), more in two passes of ten.
+void SortBucket(std::uint64_t* keys, std::uint64_t* temp, std::int32_t count) {
+    constexpr std::int32_t FewKeys = 48, SomeKeys = 1 << PassBits;
+    if (count <= FewKeys) {
+        for (std::int32_t i = 1; i < count; ++i) {
+            const std::uint64_t key = keys[i];
+            std::int32_t j = i;
+            for (; j > 0 && CodeOf(keys[j - 1]) > CodeOf(key); --j) keys[j] = keys[j - 1];
+            keys[j] = key;
+        }
+        return;
+    }
+    if (count < SomeKeys) return SortLowBits<4>(keys, temp, count);
+    SortLowBits<2>(keys, temp, count);
 }
 
 }  // namespace

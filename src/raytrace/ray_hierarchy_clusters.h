@@ -15,9 +15,10 @@
 // and last codes differ turns from 0 to 1 (a run of one code parts in the middle by count), and
 // each part is cut the same way, the first before the second.
 //
-// On a team the sort and the cutting work in pieces, each sort pass counted and placed in runs of
-// the keys and the cutting's stretches below its first steps each cut by one thread; both give
-// what one thread gives, key for key.
+// The sort places the keys by the highest ten bits of their codes and then sorts each of those
+// 1,024 buckets by the lower twenty on its own, within the caches. On a team the first placing
+// works in runs of the keys, the buckets in groups, and the cutting's stretches below its first
+// steps are each cut by one thread; both give what one thread gives, key for key.
 #include <immintrin.h>
 
 #include <array>

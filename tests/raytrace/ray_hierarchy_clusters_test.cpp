@@ -50,11 +50,12 @@ TEST(RayHierarchyClustersTest, CodesInterleaveTheQuantisedCentres) {
 }
 
 // On one thread and on four (where the larger counts are sorted in runs of keys on the team), the
-// sort gives what a stable sort by code gives.
+// sort gives what a stable sort by code gives; the counts give buckets of the highest ten bits of
+// a few keys, of some hundreds and of thousands (the codes of every third key lie in 0 .. 40).
 TEST(RayHierarchyClustersTest, TheSortKeepsTheOrderOfEqualCodes) {
     for (const int threads : {1, 4}) {
         HierarchyTeam team(threads);
-        for (const std::int32_t count : {0, 1, 7, 5000, 70001}) {
+        for (const std::int32_t count : {0, 1, 7, 5000, 70001, 400000}) {
             std::mt19937 random(static_cast<unsigned>(count) + 11);
             std::uniform_int_distribution<std::uint32_t> code(0, (1u << 30) - 1), few(0, 40);
             std::vector<std::uint64_t> keys, scratch(static_cast<std::size_t>(count));
