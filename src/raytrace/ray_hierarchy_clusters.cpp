@@ -76,10 +76,10 @@ void SortLowBits(std::uint64_t* keys, std::uint64_t* temp, std::int32_t count) {
 }
 
 // keys[0 .. count - 1] sorted by their two lower digits, those of equal digits in the order given,
-// through temp and back: a few by insertion, fewer than a digit's values in four passes of five
-// bits (whose counts are quicker to set and sum), more in two passes of ten.
+// through temp and back: a few by insertion, up to some hundreds in four passes of five bits
+// (whose tables of counts are quicker to set and sum), more in two passes of ten.
 void SortBucket(std::uint64_t* keys, std::uint64_t* temp, std::int32_t count) {
-    constexpr std::int32_t FewKeys = 48, SomeKeys = 1 << PassBits;
+    constexpr std::int32_t FewKeys = 48, SomeKeys = 320;
     if (count <= FewKeys) {
         for (std::int32_t i = 1; i < count; ++i) {
             const std::uint64_t key = keys[i];
