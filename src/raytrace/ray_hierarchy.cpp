@@ -161,7 +161,7 @@ public:
         points_.resize(static_cast<std::size_t>(count));
         const EvenRuns runs = team.RunsOver(count);
         team.Run(runs.pieces, [&](int k) {
-            for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i)
+            for (std::int64_t i = runs.Cut(k), end = runs.Cut(k + 1); i < end; ++i)
                 points_[static_cast<std::size_t>(i)] = Turn(first_ + static_cast<std::int32_t>(i));
         });
     }
@@ -197,11 +197,10 @@ public:
         const __m128d sign = _mm_set1_pd(-0.0), far = _mm_set1_pd(FarCoordinate);
         __m128d loXY = _mm_setzero_pd(), loZ = loXY, hiXY = loXY, hiZ = loXY;
         const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+        WorldPoint aside;  // a corner outside the mesh's range, turned where it is met
         for (int c = 0; c < 3; ++c) {
-            const std::int64_t i = static_cast<std::int64_t>(corners[c]) - first_;
-            const WorldPoint q = i >= 0 && i < static_cast<std::int64_t>(points_.size())
-                                     ? points_[static_cast<std::size_t>(i)]
-                                     : Turn(corners[c]);
+            const auto i = static_cast<std::uint64_t>(static_cast<std::int64_t>(corners[c]) - first_);
+            const WorldPoint& q = i < points_.size() ? points_[i] : TurnAside(corners[c], aside);
             largest = std::max(largest, q.largest);
             const __m128d xy = _mm_loadu_pd(q.w), z = _mm_load_sd(q.w + 2);
             const int near = _mm_movemask_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, xy), far)) |
@@ -241,6 +240,12 @@ public:
     }
 
 private:
+    // Point p turned into `into`, out of the way of the loop that mostly reads turned points.
+    [[gnu::noinline]] const WorldPoint& TurnAside(std::int32_t p, WorldPoint& into) const {
+        into = Turn(p);
+        return into;
+    }
+
     WorldPoint Turn(std::int32_t p) const {
         const double q[3] = {PointX[p], PointY[p], PointZ[p]};
         WorldPoint r;
@@ -298,7 +303,7 @@ struct Prim {
         _mm_store_ss(box.hi + 2, _mm_movehl_ps(hi, hi));
         offset = at;
         bin = 0;
-        std::fill(std::begin(unused), std::end(unused), std::uint8_t{0});
+        unused[0] = unused[1] = unused[2] = 0;
     }
     void AddCentreTo(FloatBox& b) const {
         for (int a = 0; a < 3; ++a) {
@@ -325,7 +330,7 @@ void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, UnsetVector<
     team.Run(runs.pieces, [&](int k) {
         LaneBox runAll = LaneBox::Empty(), runCentres = LaneBox::Empty();
         double runLargest = 0;
-        for (auto i = static_cast<std::int32_t>(runs.Cut(k)); i < runs.Cut(k + 1); ++i) {
+        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i) {
             __m128 lo, hi;
             boxes.StoredLanes(first + i, runLargest, lo, hi);
             prims[static_cast<std::size_t>(i)].Set(lo, hi, i);
@@ -389,22 +394,27 @@ RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCent
     std::uint64_t* keys = CurveKeys[0].data();
     const EvenRuns pieces = team.RunsOver(count);
     team.Run(pieces.pieces, [&](int k) {
-        for (auto i = static_cast<std::int32_t>(pieces.Cut(k)); i < pieces.Cut(k + 1); ++i) {
+        for (auto i = static_cast<std::int32_t>(pieces.Cut(k)), end = static_cast<std::int32_t>(pieces.Cut(k + 1)); i < end; ++i) {
             const Prim& f = facets[static_cast<std::size_t>(i)];
             const float centre[3] = {f.Centre(0), f.Centre(1), f.Centre(2)};
             keys[i] = CurveKey(MortonCode(scale, centre), i);
         }
     });
-    SortAlongCurve(keys, CurveKeys[1].data(), count);
-    RunStarts.reserve(static_cast<std::size_t>(count) + 1);  // no copies as it grows
-    CutIntoRuns(keys, count, RunStarts);
+    keys = SortAlongCurve(keys, CurveKeys[1].data(), count, team);
+    // Room for a run of each facet, mapped ahead, so that the starts never move as they grow.
+    if (RunStarts.capacity() < static_cast<std::size_t>(count) + 1) {
+        std::vector<std::int32_t>().swap(RunStarts);
+        RunStarts.reserve(static_cast<std::size_t>(count) + 1);
+        plat::MapLargeBufferAhead(RunStarts.data(), RunStarts.capacity() * sizeof(std::int32_t));
+    }
+    CutIntoRuns(keys, count, RunStarts, team);
     const auto runCount = static_cast<std::int32_t>(RunStarts.size()) - 1;
     runs.resize(static_cast<std::size_t>(runCount));
     const EvenRuns runPieces = team.RunsOver(runCount);
     std::vector<FloatBox> found(static_cast<std::size_t>(runPieces.pieces));
     team.Run(runPieces.pieces, [&](int k) {
         LaneBox pieceCentres = LaneBox::Empty();
-        for (auto r = static_cast<std::int32_t>(runPieces.Cut(k)); r < runPieces.Cut(k + 1); ++r) {
+        for (auto r = static_cast<std::int32_t>(runPieces.Cut(k)), end = static_cast<std::int32_t>(runPieces.Cut(k + 1)); r < end; ++r) {
             LaneBox box = LaneBox::Empty();
             const auto at = static_cast<std::size_t>(r);
             for (std::int32_t j = RunStarts[at]; j < RunStarts[at + 1]; ++j) {
@@ -680,15 +690,17 @@ private:
 
     Prim* Prims(const Task& t) const { return buffers_[t.buffer].data(); }
 
+    // (Coordinate by coordinate: a copy of three floats out of a node in the vector became a call
+    // to memcpy.)
     void SetBox(std::uint32_t node, const FloatBox& b) {
-        std::copy(b.lo, b.lo + 3, nodes_[node].lo);
-        std::copy(b.hi, b.hi + 3, nodes_[node].hi);
+        RayNode& r = nodes_[node];
+        for (int a = 0; a < 3; ++a) r.lo[a] = b.lo[a], r.hi[a] = b.hi[a];
     }
 
     FloatBox NodeBox(std::uint32_t node) const {
+        const RayNode& r = nodes_[node];
         FloatBox b;
-        std::copy(nodes_[node].lo, nodes_[node].lo + 3, b.lo);
-        std::copy(nodes_[node].hi, nodes_[node].hi + 3, b.hi);
+        for (int a = 0; a < 3; ++a) b.lo[a] = r.lo[a], b.hi[a] = r.hi[a];
         return b;
     }
 
@@ -778,7 +790,7 @@ private:
     // A small node's records sorted in place along the widest spread of their centres (equal
     // centres in the order they came) and cut at the place of least cost: the area of each
     // side's box times the facets on that side, the first of equal costs; none when the node
-    // makes a cheaper leaf.
+    // makes a cheaper leaf. The boxes are joined in float lanes, as FloatBox::Add joins them.
     std::optional<Division> SortedCut(const Task& t) const {
         const int axis = WidestAxis(t.centres);
         Prim* prims = Prims(t) + t.begin;
@@ -789,30 +801,36 @@ private:
             for (; j > 0 && prims[j - 1].Centre(axis) > p.Centre(axis); --j) prims[j] = prims[j - 1];
             prims[j] = p;
         }
+        LaneBox boxes[MostSorted]{};
+        std::int32_t weights[MostSorted]{};
+        for (std::int32_t k = 0; k < n; ++k) boxes[k] = {LowCorner(prims[k]), HighCorner(prims[k])}, weights[k] = Weight(prims[k]);
         // The box and facets of records k .. n - 1.
-        FloatBox right[MostSorted];
+        LaneBox right[MostSorted];
         std::int32_t rightFacets[MostSorted];
-        right[n - 1] = prims[n - 1].box, rightFacets[n - 1] = Weight(prims[n - 1]);
+        right[n - 1] = boxes[n - 1], rightFacets[n - 1] = weights[n - 1];
         for (std::int32_t k = n - 2; k > 0; --k) {
-            right[k] = right[k + 1], right[k].Add(prims[k].box);
-            rightFacets[k] = rightFacets[k + 1] + Weight(prims[k]);
+            right[k] = right[k + 1], right[k].Add(boxes[k]);
+            rightFacets[k] = rightFacets[k + 1] + weights[k];
         }
-        FloatBox left, bestLeft;
+        LaneBox left = LaneBox::Empty(), bestLeft = left;
         std::int32_t leftFacets = 0, best = 1;
         double bestCost = std::numeric_limits<double>::infinity();
         for (std::int32_t k = 1; k < n; ++k) {
-            left.Add(prims[k - 1].box);
-            leftFacets += Weight(prims[k - 1]);
+            left.Add(boxes[k - 1]);
+            leftFacets += weights[k - 1];
             const double cost = left.Area() * leftFacets + right[k].Area() * rightFacets[k];
             if (cost < bestCost) bestCost = cost, best = k, bestLeft = left;
         }
-        const std::int32_t facets = leftFacets + Weight(prims[n - 1]);
+        const std::int32_t facets = leftFacets + weights[n - 1];
         const double area = NodeBox(t.node).Area();
         const double splitCost = area > 0 ? NodeCost + FacetCost * bestCost / area : NodeCost + FacetCost * facets;
         if (facets <= MostPricedFacets && FacetCost * facets <= splitCost) return std::nullopt;
-        Division d{t.begin + best, {bestLeft, right[best]}, {}};
-        for (std::int32_t k = 0; k < n; ++k) prims[k].AddCentreTo(d.centres[k < best ? 0 : 1]);
-        return d;
+        LaneBox centres[2] = {LaneBox::Empty(), LaneBox::Empty()};
+        for (std::int32_t k = 0; k < n; ++k) {
+            const __m128 centre = _mm_add_ps(boxes[k].lo, boxes[k].hi);
+            centres[k < best ? 0 : 1].Add(centre, centre);
+        }
+        return Division{t.begin + best, {bestLeft.Box(), right[best].Box()}, {centres[0].Box(), centres[1].Box()}};
     }
 
     // Bins a stretch of facets.
@@ -972,25 +990,36 @@ struct Subtree {
 
 // Puts the top of the tree and the subtrees built apart into the hierarchy in the order one
 // builder working the whole tree gives, so that the result is the same node for node however
-// the work was shared.
+// the work was shared. The walk over the top places each subtree's root and makes room for the
+// rest of it; the subtrees are then copied into their room on the team.
 class Joiner {
 public:
     Joiner(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& deferred, const std::vector<Subtree>& parts)
-        : h_(h), top_(top), parts_(parts), partOf_(top.nodes.size(), -1) {
+        : h_(h), top_(top), parts_(parts), partOf_(top.nodes.size(), -1), placed_(parts.size()) {
         for (std::size_t k = 0; k < deferred.size(); ++k) partOf_[deferred[k].node] = static_cast<int>(k);
     }
 
-    void Join() {
+    void Join(HierarchyTeam& team) {
+        std::size_t nodes = top_.nodes.size(), records = top_.records.size();
+        for (const Subtree& part : parts_) nodes += part.nodes.size(), records += part.records.size();
         h_.nodes.clear();
         h_.records.clear();
+        h_.nodes.reserve(nodes);
+        h_.records.reserve(records);
         h_.nodes.push_back(top_.nodes[0]);
         Place(0, 0);
+        team.Run(static_cast<int>(parts_.size()), [&](int k) { CopyPart(static_cast<std::size_t>(k)); });
     }
 
 private:
+    // Where a subtree's nodes after its root and its records go.
+    struct Room {
+        std::uint32_t nodeBase = 0, recordBase = 0;
+    };
+
     // Top node t at hierarchy node `at`, with everything under it.
     void Place(std::uint32_t t, std::uint32_t at) {
-        if (partOf_[t] >= 0) return PlacePart(parts_[static_cast<std::size_t>(partOf_[t])], at);
+        if (partOf_[t] >= 0) return PlacePart(static_cast<std::size_t>(partOf_[t]), at);
         const RayNode node = top_.nodes[t];
         h_.nodes[at] = node;
         if (node.Count() > 0) {
@@ -1008,22 +1037,33 @@ private:
     }
 
     // A subtree's nodes after its root follow those placed so far, its records likewise.
-    void PlacePart(const Subtree& part, std::uint32_t at) {
-        const auto nodeBase = static_cast<std::uint32_t>(h_.nodes.size());
-        const auto recordBase = static_cast<std::uint32_t>(h_.records.size());
-        const auto moved = [&](RayNode node) {
-            node.link = node.Count() > 0 ? node.link + recordBase : node.link - 1 + nodeBase;
-            return node;
-        };
-        h_.nodes[at] = moved(part.nodes[0]);
-        for (std::size_t i = 1; i < part.nodes.size(); ++i) h_.nodes.push_back(moved(part.nodes[i]));
-        h_.records.insert(h_.records.end(), part.records.begin(), part.records.end());
+    void PlacePart(std::size_t k, std::uint32_t at) {
+        const Subtree& part = parts_[k];
+        Room& room = placed_[k];
+        room.nodeBase = static_cast<std::uint32_t>(h_.nodes.size());
+        room.recordBase = static_cast<std::uint32_t>(h_.records.size());
+        h_.nodes[at] = Moved(part.nodes[0], room);
+        h_.nodes.resize(h_.nodes.size() + part.nodes.size() - 1);
+        h_.records.resize(h_.records.size() + part.records.size());
+    }
+
+    void CopyPart(std::size_t k) const {
+        const Subtree& part = parts_[k];
+        const Room& room = placed_[k];
+        for (std::size_t i = 1; i < part.nodes.size(); ++i) h_.nodes[room.nodeBase + i - 1] = Moved(part.nodes[i], room);
+        std::copy(part.records.begin(), part.records.end(), h_.records.begin() + room.recordBase);
+    }
+
+    static RayNode Moved(RayNode node, const Room& room) {
+        node.link = node.Count() > 0 ? node.link + room.recordBase : node.link - 1 + room.nodeBase;
+        return node;
     }
 
     MeshHierarchy& h_;
     const Subtree& top_;
     const std::vector<Subtree>& parts_;
     std::vector<int> partOf_;
+    std::vector<Room> placed_;
 };
 
 // The build records and the buffer wide nodes copy them into, kept between builds.
@@ -1099,7 +1139,7 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
         t.node = 0;
         Builder(BuildBuffers, first, runs, t, part.nodes, part.records, &alone).Run();
     });
-    Joiner(h, top, topBuilder.deferred, parts).Join();
+    Joiner(h, top, topBuilder.deferred, parts).Join(team);
 }
 
 // ---- Keeping a hierarchy from the frame before ----
@@ -1114,7 +1154,7 @@ bool StillFits(const MeshHierarchy& h, const FacetBoxes& boxes, HierarchyTeam& t
     std::vector<double> met(static_cast<std::size_t>(runs.pieces), 0.0);
     team.Run(runs.pieces, [&](int k) {
         double& large = met[static_cast<std::size_t>(k)];
-        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
+        for (std::int64_t i = runs.Cut(k), end = runs.Cut(k + 1); i < end; ++i) {
             const RayNode& node = h.nodes[static_cast<std::size_t>(i)];
             if (node.Count() == 0) continue;
             Box b;
@@ -1195,7 +1235,9 @@ void KeepCopy(std::vector<T>& v, const Column& column, std::size_t from, std::si
 }
 
 // Keeps what the build or check of h just saw, with the largest camera-space coordinate it met.
-void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double largest, HierarchyTeam& team) {
+// `cornersOwn` tells whether every corner of the mesh is a point of its own range.
+void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double largest, bool cornersOwn,
+              HierarchyTeam& team) {
     MeshHierarchy::Inputs& in = h.seen;
     std::memcpy(in.m, frame.m, sizeof in.m);
     std::memcpy(in.c, frame.c, sizeof in.c);
@@ -1217,13 +1259,7 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
             KeepCopy(*keptCorners[k - 3], *cornerColumns[k - 3], f0, facets);
     });
     // A corner outside the range is turned where it is met, from a point not kept here.
-    const auto inRange = [&](std::int32_t p) { return p >= firstPoint && p - std::int64_t{firstPoint} < points; };
-    in.valid = AllRuns(team, static_cast<std::int64_t>(facets), [&](std::size_t b, std::size_t e) {
-        bool inside = true;
-        for (std::size_t i = b; i < e; ++i)
-            inside = inside && inRange(in.cornerA[i]) && inRange(in.cornerB[i]) && inRange(in.cornerC[i]);
-        return inside;
-    });
+    in.valid = cornersOwn;
 }
 
 // The ranks of this frame: the positions in the mesh's cell groups, or facet number order
@@ -1241,7 +1277,7 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
     const auto orderCount = static_cast<std::size_t>(listed ? count : 0);
     if (h.ranked && h.rankedOrder.size() == orderCount && std::equal(order, order + orderCount, h.rankedOrder.begin()))
         return;
-    h.rankedOrder.assign(order, order + orderCount);
+    KeepCopy(h.rankedOrder, MeshSectorFacetOrder, static_cast<std::size_t>(listed ? first : 0), orderCount);
     h.ranked = true;
     rankOf.resize(static_cast<std::size_t>(count));
     std::int32_t* rank = rankOf.data();
@@ -1273,13 +1309,17 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
     const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
     const EvenRuns runs = team.RunsOver(nodeCount);
     team.Run(runs.pieces, [&](int k) {
-        for (std::int64_t i = runs.Cut(k); i < runs.Cut(k + 1); ++i) {
+        for (std::int64_t i = runs.Cut(k), end = runs.Cut(k + 1); i < end; ++i) {
             RayNode& node = h.nodes[static_cast<std::size_t>(i)];
             if (node.Count() == 0) continue;
             RayFacetRecord* r = h.records.data() + node.link;
-            for (int c = 0; c < node.Count(); ++c) r[c].rank = rankOf[r[c].facet - first];
-            std::sort(r, r + node.Count(),
-                      [](const RayFacetRecord& a, const RayFacetRecord& b) { return a.rank < b.rank; });
+            // Ranked and put in rank order by insertion: a leaf holds few records.
+            for (int c = 0; c < node.Count(); ++c) {
+                const RayFacetRecord record{r[c].facet, rankOf[r[c].facet - first]};
+                int j = c;
+                for (; j > 0 && r[j - 1].rank > record.rank; --j) r[j] = r[j - 1];
+                r[j] = record;
+            }
             node.countRank = (node.countRank & 15u) | (std::min(static_cast<std::uint32_t>(r[0].rank), RankLimit) << 4);
         }
     });
@@ -1304,17 +1344,34 @@ bool TakesHierarchy(int n) {
     return static_cast<std::size_t>(last) < FacetCornerA.size();
 }
 
-// Every corner of mesh n (which TakesHierarchy) is a point; runs of facets are checked on the
+// What the corners of mesh n (which TakesHierarchy) are: every one a point, and every one a point
+// of the mesh's own range (those FacetBoxes::Prepare turns). Runs of facets are checked on the
 // team.
-bool CornersArePoints(int n, HierarchyTeam& team) {
+struct CornerKinds {
+    bool points = true, own = true;
+};
+CornerKinds KindsOfCorners(int n, HierarchyTeam& team) {
     const std::int32_t first = ObjectFirstFacet[n];
     const auto points = static_cast<std::int32_t>(PointX.size());
-    return AllRuns(team, ObjectLastFacet[n] - first + 1, [&](std::size_t b, std::size_t e) {
-        for (auto f = first + static_cast<std::int32_t>(b); f < first + static_cast<std::int32_t>(e); ++f)
-            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]})
-                if (p < 0 || p >= points) return false;
-        return true;
+    const auto [firstOwn, ownCount] = PointRange(n);
+    const EvenRuns runs = team.RunsOver(ObjectLastFacet[n] - first + 1);
+    std::vector<CornerKinds> found(static_cast<std::size_t>(runs.pieces));
+    team.Run(runs.pieces, [&](int k) {
+        CornerKinds& kinds = found[static_cast<std::size_t>(k)];
+        const auto begin = first + static_cast<std::int32_t>(runs.Cut(k));
+        const auto end = first + static_cast<std::int32_t>(runs.Cut(k + 1));
+        // Every corner lies in a range when the least and the greatest do.
+        const std::int32_t *a = FacetCornerA.data(), *b = FacetCornerB.data(), *c = FacetCornerC.data();
+        std::int32_t least = std::numeric_limits<std::int32_t>::max(), greatest = std::numeric_limits<std::int32_t>::min();
+        for (std::int32_t f = begin; f < end; ++f)
+            least = std::min({least, a[f], b[f], c[f]}), greatest = std::max({greatest, a[f], b[f], c[f]});
+        if (begin == end) return;
+        kinds.points = least >= 0 && greatest < points;
+        kinds.own = least >= firstOwn && greatest - std::int64_t{firstOwn} < ownCount;
     });
+    CornerKinds all;
+    for (const CornerKinds& k : found) all.points = all.points && k.points, all.own = all.own && k.own;
+    return all;
 }
 
 std::uint64_t BytesOf(const MeshHierarchy& h) {
@@ -1343,7 +1400,8 @@ void PrepareRayHierarchies() {
         const bool large = ObjectLastFacet[n] - ObjectFirstFacet[n] + 1 >= ThreadedMesh;
         if (large && !threads) threads.emplace(RenderThreadCount());
         HierarchyTeam& team = large ? **threads : alone;
-        if (!CornersArePoints(n, team)) continue;
+        const CornerKinds corners = KindsOfCorners(n, team);
+        if (!corners.points) continue;
         if (Hierarchies.size() <= static_cast<std::size_t>(n)) Hierarchies.resize(static_cast<std::size_t>(n) + 1);
         MeshHierarchy& h = Hierarchies[static_cast<std::size_t>(n)];
         const bool same = h.object == n && h.firstFacet == ObjectFirstFacet[n] && h.lastFacet == ObjectLastFacet[n] &&
@@ -1362,7 +1420,7 @@ void PrepareRayHierarchies() {
                 ++h.builds;
                 ++RayHierarchyBuiltNow;
             }
-            KeepSeen(h, n, RayHierarchyFrame, largest, team);
+            KeepSeen(h, n, RayHierarchyFrame, largest, corners.own, team);
         }
         largestCamera = std::max(largestCamera, largest);
         RefreshRanks(h, n, RankOf, team);

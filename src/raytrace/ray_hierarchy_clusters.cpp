@@ -2,40 +2,95 @@
 // leaves of its hierarchy (see ray_hierarchy_clusters.h).
 #include "raytrace/ray_hierarchy_clusters.h"
 
+#include "raytrace/ray_hierarchy_team.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr int CodeBits = 30, PassBits = 10;
 
-// The ten bits of q spread to every third place, looked up.
-constexpr std::array<std::uint32_t, 1024> SpreadBits = [] {
-    std::array<std::uint32_t, 1024> table{};
-    for (std::uint32_t q = 0; q < 1024; ++q)
-        for (int b = 0; b < 10; ++b) table[q] |= (q >> b & 1u) << (3 * b);
-    return table;
-}();
-
 std::uint32_t CodeOf(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 32); }
+
+// Where keys[begin .. end) (more than RunFacets) part.
+std::int32_t Middle(const std::uint64_t* keys, std::int32_t begin, std::int32_t end) {
+    const std::uint32_t differ = CodeOf(keys[begin]) ^ CodeOf(keys[end - 1]);
+    if (differ == 0) return begin + (end - begin) / 2;
+    const std::uint32_t bit = std::uint32_t{1} << (31 - std::countl_zero(differ));
+    return static_cast<std::int32_t>(
+        std::partition_point(keys + begin, keys + end, [bit](std::uint64_t k) { return (CodeOf(k) & bit) == 0; }) -
+        keys);
+}
 
 void Cut(const std::uint64_t* keys, std::int32_t begin, std::int32_t end, std::vector<std::int32_t>& starts) {
     if (end - begin <= RunFacets) {
         starts.push_back(begin);
         return;
     }
-    const std::uint32_t first = CodeOf(keys[begin]), differ = first ^ CodeOf(keys[end - 1]);
-    std::int32_t middle = begin + (end - begin) / 2;
-    if (differ != 0) {
-        const std::uint32_t bit = std::uint32_t{1} << (31 - std::countl_zero(differ));
-        middle = static_cast<std::int32_t>(
-            std::partition_point(keys + begin, keys + end, [bit](std::uint64_t k) { return (CodeOf(k) & bit) == 0; }) -
-            keys);
-    }
+    const std::int32_t middle = Middle(keys, begin, end);
     Cut(keys, begin, middle, starts);
     Cut(keys, middle, end, starts);
+}
+
+// The first steps of the cutting, down to stretches of `grain` keys or fewer, listed in order.
+void Stretches(const std::uint64_t* keys, std::int32_t begin, std::int32_t end, std::int32_t grain,
+               std::vector<std::pair<std::int32_t, std::int32_t>>& stretches) {
+    if (end - begin <= std::max(grain, RunFacets)) {
+        stretches.emplace_back(begin, end);
+        return;
+    }
+    const std::int32_t middle = Middle(keys, begin, end);
+    Stretches(keys, begin, middle, grain, stretches);
+    Stretches(keys, middle, end, grain, stretches);
+}
+
+// A pass's digit of a key.
+std::uint32_t Digit(std::uint64_t key, int shift) { return static_cast<std::uint32_t>(key >> shift) & ((1u << PassBits) - 1); }
+
+// keys[0 .. count - 1] sorted by the lower 2 * PassBits bits of their codes in `Passes` passes of
+// equal digits, those of equal bits in the order given, through temp and back (an even number of
+// passes).
+template <int Passes>
+void SortLowBits(std::uint64_t* keys, std::uint64_t* temp, std::int32_t count) {
+    static_assert(Passes % 2 == 0 && 2 * PassBits % Passes == 0);
+    constexpr int Bits = 2 * PassBits / Passes, Buckets = 1 << Bits;
+    const auto digit = [](std::uint64_t key, int p) {
+        return static_cast<std::uint32_t>(key >> (32 + p * Bits)) & (Buckets - 1u);
+    };
+    std::array<std::array<std::int32_t, Buckets>, Passes> place{};
+    for (std::int32_t i = 0; i < count; ++i)
+        for (int p = 0; p < Passes; ++p) ++place[static_cast<std::size_t>(p)][digit(keys[i], p)];
+    for (auto& counts : place) {
+        std::int32_t sum = 0;
+        for (std::int32_t& c : counts) sum += std::exchange(c, sum);
+    }
+    for (int p = 0; p < Passes; ++p) {
+        std::uint64_t* from = p % 2 == 0 ? keys : temp;
+        std::uint64_t* to = p % 2 == 0 ? temp : keys;
+        auto& counts = place[static_cast<std::size_t>(p)];
+        for (std::int32_t i = 0; i < count; ++i) to[counts[digit(from[i], p)]++] = from[i];
+    }
+}
+
+// keys[0 .. count - 1] sorted by their two lower digits, those of equal digits in the order given,
+// through temp and back: a few by insertion, up to some hundreds in four passes of five bits
+// (whose tables of counts are quicker to set and sum), more in two passes of ten.
+void SortBucket(std::uint64_t* keys, std::uint64_t* temp, std::int32_t count) {
+    constexpr std::int32_t FewKeys = 48, SomeKeys = 320;
+    if (count <= FewKeys) {
+        for (std::int32_t i = 1; i < count; ++i) {
+            const std::uint64_t key = keys[i];
+            std::int32_t j = i;
+            for (; j > 0 && CodeOf(keys[j - 1]) > CodeOf(key); --j) keys[j] = keys[j - 1];
+            keys[j] = key;
+        }
+        return;
+    }
+    if (count < SomeKeys) return SortLowBits<4>(keys, temp, count);
+    SortLowBits<2>(keys, temp, count);
 }
 
 }  // namespace
@@ -52,36 +107,70 @@ MortonScale MortonScaleOver(const float lo[3], const float hi[3]) {
     return s;
 }
 
-std::uint32_t MortonCode(const MortonScale& s, const float centre[3]) {
-    std::uint32_t code = 0;
-    for (int a = 0; a < 3; ++a) {
-        const double x = (centre[a] - s.lo[a]) * s.scale[a];
-        const std::uint32_t q = x > 0 ? static_cast<std::uint32_t>(std::min(x, 1023.0)) : 0;
-        code |= SpreadBits[q] << a;
+std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::int32_t count, HierarchyTeam& team) {
+    constexpr int Buckets = 1 << PassBits;
+    constexpr int Top = 32 + CodeBits - PassBits;  // the shift of the highest digit
+    using Counts = std::array<std::int32_t, Buckets>;
+    // First the keys are placed by their highest digit into scratch, each run of keys counting
+    // its digits and then placing its keys after those of lower digits and those of its digit in
+    // the runs before it.
+    const EvenRuns runs = team.RunsOver(count);
+    std::vector<Counts> place(static_cast<std::size_t>(runs.pieces));
+    team.Run(runs.pieces, [&](int k) {
+        Counts& c = place[static_cast<std::size_t>(k)];
+        c.fill(0);
+        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i) ++c[Digit(keys[i], Top)];
+    });
+    std::array<std::int32_t, Buckets + 1> bucketStart{};
+    std::int32_t sum = 0;
+    for (int d = 0; d < Buckets; ++d) {
+        bucketStart[static_cast<std::size_t>(d)] = sum;
+        for (Counts& c : place) sum += std::exchange(c[static_cast<std::size_t>(d)], sum);
     }
-    return code;
-}
-
-void SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::int32_t count) {
-    constexpr std::size_t Buckets = std::size_t{1} << PassBits;
-    std::uint64_t* from = keys;
-    std::uint64_t* to = scratch;
-    for (int shift = 32; shift < 32 + CodeBits; shift += PassBits) {
-        std::array<std::int32_t, Buckets> place{};
-        for (std::int32_t i = 0; i < count; ++i) ++place[from[i] >> shift & (Buckets - 1)];
-        std::int32_t sum = 0;
-        for (std::int32_t& p : place) {
-            const std::int32_t n = p;
-            p = sum, sum += n;
+    bucketStart[Buckets] = sum;
+    team.Run(runs.pieces, [&](int k) {
+        Counts& c = place[static_cast<std::size_t>(k)];
+        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i)
+            scratch[c[Digit(keys[i], Top)]++] = keys[i];
+    });
+    // Then each bucket, a stretch of scratch that fits the caches, is sorted by its two lower
+    // digits on its own, through the same stretch of keys and back; the threads take groups of
+    // neighbouring buckets of nearly equal numbers of keys.
+    std::vector<int> groups{0};
+    for (int d = 1; d < Buckets; ++d)
+        if (bucketStart[static_cast<std::size_t>(d)] >= runs.Cut(static_cast<int>(groups.size()))) groups.push_back(d);
+    groups.push_back(Buckets);
+    team.Run(static_cast<int>(groups.size()) - 1, [&](int g) {
+        for (int d = groups[static_cast<std::size_t>(g)]; d < groups[static_cast<std::size_t>(g) + 1]; ++d) {
+            const std::int32_t begin = bucketStart[static_cast<std::size_t>(d)];
+            SortBucket(scratch + begin, keys + begin, bucketStart[static_cast<std::size_t>(d) + 1] - begin);
         }
-        for (std::int32_t i = 0; i < count; ++i) to[place[from[i] >> shift & (Buckets - 1)]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != keys) std::memcpy(keys, from, static_cast<std::size_t>(count) * sizeof *keys);
+    });
+    return scratch;
 }
 
-void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts) {
+void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts, HierarchyTeam& team) {
     starts.clear();
-    if (count > 0) Cut(keys, 0, count, starts);
-    starts.push_back(count);
+    const EvenRuns runs = team.RunsOver(count);
+    if (runs.pieces == 1) {
+        if (count > 0) Cut(keys, 0, count, starts);
+        starts.push_back(count);
+        return;
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> stretches;
+    Stretches(keys, 0, count, static_cast<std::int32_t>(count / (4 * runs.pieces)), stretches);
+    std::vector<std::vector<std::int32_t>> found(stretches.size());
+    team.Run(static_cast<int>(stretches.size()), [&](int k) {
+        const auto [begin, end] = stretches[static_cast<std::size_t>(k)];
+        Cut(keys, begin, end, found[static_cast<std::size_t>(k)]);
+    });
+    // Each stretch's runs placed after those of the stretches before it.
+    std::vector<std::size_t> at(found.size() + 1, 0);
+    for (std::size_t k = 0; k < found.size(); ++k) at[k + 1] = at[k] + found[k].size();
+    starts.resize(at.back() + 1);
+    team.Run(static_cast<int>(found.size()), [&](int k) {
+        const std::vector<std::int32_t>& f = found[static_cast<std::size_t>(k)];
+        std::copy(f.begin(), f.end(), starts.begin() + static_cast<std::ptrdiff_t>(at[static_cast<std::size_t>(k)]));
+    });
+    starts.back() = count;
 }

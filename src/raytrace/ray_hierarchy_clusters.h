@@ -14,8 +14,18 @@
 // The cutting: a run of more than RunFacets facets parts where the highest bit in which its first
 // and last codes differ turns from 0 to 1 (a run of one code parts in the middle by count), and
 // each part is cut the same way, the first before the second.
+//
+// The sort places the keys by the highest ten bits of their codes and then sorts each of those
+// 1,024 buckets by the lower twenty on its own, within the caches. On a team the first placing
+// works in runs of the keys, the buckets in groups, and the cutting's stretches below its first
+// steps are each cut by one thread; both give what one thread gives, key for key.
+#include <immintrin.h>
+
+#include <array>
 #include <cstdint>
 #include <vector>
+
+class HierarchyTeam;
 
 constexpr int RunFacets = 4;
 
@@ -24,7 +34,30 @@ struct MortonScale {
     double lo[3] = {0, 0, 0}, scale[3] = {0, 0, 0};  // scale = 1024 / e on each axis, or 0
 };
 MortonScale MortonScaleOver(const float lo[3], const float hi[3]);
-std::uint32_t MortonCode(const MortonScale& s, const float centre[3]);
+
+// The ten bits of q spread to every third place, looked up.
+inline constexpr std::array<std::uint32_t, 1024> SpreadBits = [] {
+    std::array<std::uint32_t, 1024> table{};
+    for (std::uint32_t q = 0; q < 1024; ++q)
+        for (int b = 0; b < 10; ++b) table[q] |= (q >> b & 1u) << (3 * b);
+    return table;
+}();
+
+// The code of a centre, worked for x and y side by side in double lanes and for z in another.
+// Each coordinate's (c - lo) scale is taken to 0 when it is not above 0 (or no number) and to
+// 1023 above that, then cut to a whole number.
+inline std::uint32_t MortonCode(const MortonScale& s, const float centre[3]) {
+    const __m128d zero = _mm_setzero_pd(), top = _mm_set1_pd(1023.0);
+    const __m128d xy = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(centre)))),
+                                             _mm_loadu_pd(s.lo)),
+                                  _mm_loadu_pd(s.scale));
+    const __m128d z = _mm_mul_sd(_mm_sub_sd(_mm_set_sd(centre[2]), _mm_load_sd(s.lo + 2)), _mm_load_sd(s.scale + 2));
+    const __m128i qxy = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(xy, zero), top));
+    const __m128i qz = _mm_cvttpd_epi32(_mm_min_sd(_mm_max_sd(z, zero), top));
+    return SpreadBits[static_cast<std::uint32_t>(_mm_cvtsi128_si32(qxy))] |
+           SpreadBits[static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(qxy, 1)))] << 1 |
+           SpreadBits[static_cast<std::uint32_t>(_mm_cvtsi128_si32(qz))] << 2;
+}
 
 // A facet on the curve: its code in the high half, its offset in the mesh in the low half.
 inline std::uint64_t CurveKey(std::uint32_t code, std::int32_t offset) {
@@ -32,9 +65,10 @@ inline std::uint64_t CurveKey(std::uint32_t code, std::int32_t offset) {
 }
 inline std::int32_t KeyOffset(std::uint64_t key) { return static_cast<std::int32_t>(key & 0xffffffffu); }
 
-// keys[0 .. count - 1] sorted by code, those of one code in the order given (scratch holds count).
-void SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::int32_t count);
+// keys[0 .. count - 1] sorted by code, those of one code in the order given, in keys or in scratch
+// (which holds count): gives the one that holds them.
+std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::int32_t count, HierarchyTeam& team);
 
 // The runs of sorted keys[0 .. count - 1]: run k is keys[starts[k] .. starts[k + 1]), and starts
 // ends with count.
-void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts);
+void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts, HierarchyTeam& team);

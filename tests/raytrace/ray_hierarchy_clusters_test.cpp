@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "raytrace/ray_hierarchy_clusters.h"
+#include "raytrace/ray_hierarchy_team.h"
 
 namespace {
 
@@ -48,18 +49,47 @@ TEST(RayHierarchyClustersTest, CodesInterleaveTheQuantisedCentres) {
     EXPECT_EQ(MortonCode(MortonScaleOver(point, point), at), 0u);
 }
 
+// On one thread and on four (where the larger counts are sorted in runs of keys on the team), the
+// sort gives what a stable sort by code gives; the counts give buckets of the highest ten bits of
+// a few keys, of some hundreds and of thousands (the codes of every third key lie in 0 .. 40).
 TEST(RayHierarchyClustersTest, TheSortKeepsTheOrderOfEqualCodes) {
-    for (const std::int32_t count : {0, 1, 7, 5000}) {
-        std::mt19937 random(static_cast<unsigned>(count) + 11);
-        std::uniform_int_distribution<std::uint32_t> code(0, (1u << 30) - 1), few(0, 40);
-        std::vector<std::uint64_t> keys, scratch(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) keys.push_back(CurveKey(i % 3 == 0 ? few(random) : code(random), i));
-        std::vector<std::uint64_t> expected = keys;
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](std::uint64_t a, std::uint64_t b) { return a >> 32 < b >> 32; });
-        SortAlongCurve(keys.data(), scratch.data(), count);
-        EXPECT_EQ(keys, expected) << count << " keys";
+    for (const int threads : {1, 4}) {
+        HierarchyTeam team(threads);
+        for (const std::int32_t count : {0, 1, 7, 5000, 70001, 400000}) {
+            std::mt19937 random(static_cast<unsigned>(count) + 11);
+            std::uniform_int_distribution<std::uint32_t> code(0, (1u << 30) - 1), few(0, 40);
+            std::vector<std::uint64_t> keys, scratch(static_cast<std::size_t>(count));
+            for (std::int32_t i = 0; i < count; ++i)
+                keys.push_back(CurveKey(i % 3 == 0 ? few(random) : code(random), i));
+            std::vector<std::uint64_t> expected = keys;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](std::uint64_t a, std::uint64_t b) { return a >> 32 < b >> 32; });
+            const std::uint64_t* sorted = SortAlongCurve(keys.data(), scratch.data(), count, team);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sorted)) << count << " keys, " << threads << " threads";
+        }
     }
+}
+
+// Cut on four threads, whose stretches below the first steps are cut apart, the runs are those
+// of one thread, on sorted codes from clusters of several sizes and runs of equal codes.
+TEST(RayHierarchyClustersTest, TheRunsAreTheSameOnFourThreads) {
+    std::mt19937 random(4242);
+    std::uniform_int_distribution<std::uint32_t> code(0, (1u << 30) - 1), near(0, 255), repeat(0, 9);
+    std::vector<std::uint64_t> keys;
+    while (keys.size() < 90000) {
+        const std::uint32_t centre = code(random);
+        for (std::uint32_t k = repeat(random) + 1; k-- > 0;) {
+            const std::uint32_t c = k % 2 == 0 ? centre : (centre ^ near(random)) & ((1u << 30) - 1);
+            keys.push_back(CurveKey(c, static_cast<std::int32_t>(keys.size())));
+        }
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](std::uint64_t a, std::uint64_t b) { return a >> 32 < b >> 32; });
+    HierarchyTeam alone(1), four(4);
+    std::vector<std::int32_t> one, many{7};
+    CutIntoRuns(keys.data(), static_cast<std::int32_t>(keys.size()), one, alone);
+    CutIntoRuns(keys.data(), static_cast<std::int32_t>(keys.size()), many, four);
+    ASSERT_GT(one.size(), keys.size() / 4);
+    EXPECT_EQ(many, one);
 }
 
 // Codes 0 .. 8: the first and last differ first in bit 3, which parts 8 from the rest; 0 .. 7
@@ -84,7 +114,8 @@ TEST(RayHierarchyClustersTest, RunsPartAtTheHighestBitTheirEndsDifferIn) {
         for (std::size_t i = 0; i < c.codes.size(); ++i)
             keys.push_back(CurveKey(c.codes[i], static_cast<std::int32_t>(i)));
         std::vector<std::int32_t> starts{99};
-        CutIntoRuns(keys.data(), static_cast<std::int32_t>(keys.size()), starts);
+        HierarchyTeam alone(1);
+        CutIntoRuns(keys.data(), static_cast<std::int32_t>(keys.size()), starts, alone);
         EXPECT_EQ(starts, c.starts) << c.what;
     }
 }

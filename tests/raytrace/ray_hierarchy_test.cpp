@@ -147,6 +147,38 @@ protected:
         return {soup, ball, plane, Stack(random, 250, 40)};
     }
 
+    // FNV-1a over the bytes of mesh n's nodes and then its records.
+    static std::uint64_t Fingerprint(int n) {
+        const MeshHierarchy* h = HierarchyOf(n);
+        std::uint64_t x = 14695981039346656037ull;
+        if (!h) return x;
+        const auto take = [&](const void* data, std::size_t bytes) {
+            for (std::size_t i = 0; i < bytes; ++i) x = (x ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+        };
+        take(h->nodes.data(), h->nodes.size() * sizeof(RayNode));
+        take(h->records.data(), h->records.size() * sizeof(RayFacetRecord));
+        return x;
+    }
+
+    struct FingerprintCase {
+        const char* mesh;
+        int n;
+        std::uint64_t expected;
+    };
+
+    // The meshes' trees built afresh on one thread and on four have the fingerprints expected.
+    template <std::size_t N>
+    static void ExpectFingerprints(const FingerprintCase (&cases)[N]) {
+        for (const int threads : {1, 4}) {
+            ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+            ReleaseRayHierarchies();
+            PrepareScene();
+            for (const FingerprintCase& c : cases)
+                EXPECT_EQ(Fingerprint(c.n), c.expected) << c.mesh << " on " << threads << " threads";
+        }
+        ::unsetenv("QUORVANE_RENDER_THREADS");
+    }
+
     // The order in which the sector walk tries the facets of mesh n.
     static std::vector<std::int32_t> WalkOrder(int n) {
         std::vector<std::int32_t> order;
@@ -552,36 +584,24 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
 TEST_F(HierarchySearchTest, TheFacetCutsAreThoseOfTheEarlierBuild) {
     RayHierarchyFacetCuts = true;
     const auto [soup, ball, plane, stack] = MeshesOfEveryCut();
-    // FNV-1a over the bytes of the nodes and then the records.
-    const auto fingerprint = [](int n) {
-        const MeshHierarchy* h = HierarchyOf(n);
-        std::uint64_t x = 14695981039346656037ull;
-        if (!h) return x;
-        const auto take = [&](const void* data, std::size_t bytes) {
-            for (std::size_t i = 0; i < bytes; ++i)
-                x = (x ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
-        };
-        take(h->nodes.data(), h->nodes.size() * sizeof(RayNode));
-        take(h->records.data(), h->records.size() * sizeof(RayFacetRecord));
-        return x;
-    };
-    struct Case {
-        const char* mesh;
-        int n;
-        std::uint64_t expected;
-    };
-    const Case cases[] = {{"soup", soup, 6908504857197740012ull},
-                          {"ball", ball, 15975046049178792235ull},
-                          {"plane", plane, 9624147885684268052ull},
-                          {"stack", stack, 650570231131955394ull}};
-    for (const int threads : {1, 4}) {
-        ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
-        ReleaseRayHierarchies();
-        PrepareScene();
-        for (const Case& c : cases)
-            EXPECT_EQ(fingerprint(c.n), c.expected) << c.mesh << " on " << threads << " threads";
-    }
-    ::unsetenv("QUORVANE_RENDER_THREADS");
+    const FingerprintCase cases[] = {{"soup", soup, 6908504857197740012ull},
+                                     {"ball", ball, 15975046049178792235ull},
+                                     {"plane", plane, 9624147885684268052ull},
+                                     {"stack", stack, 650570231131955394ull}};
+    ExpectFingerprints(cases);
+}
+
+// The tree of runs along the curve is the one the build gave when its sort, its cutting into runs
+// and its small cuts were first written, node for node: a fingerprint of every node and record
+// of the meshes of every cut, taken from that build, on one thread and on four. (Faster forms of
+// those steps must keep every tree, not merely give good ones.)
+TEST_F(HierarchySearchTest, TheTreesOfRunsAreThoseOfTheFirstRunBuild) {
+    const auto [soup, ball, plane, stack] = MeshesOfEveryCut();
+    const FingerprintCase cases[] = {{"soup", soup, 375439047397251589ull},
+                                     {"ball", ball, 2746944420639566879ull},
+                                     {"plane", plane, 9624147885684268052ull},
+                                     {"stack", stack, 16272630912663871163ull}};
+    ExpectFingerprints(cases);
 }
 
 // The trees any build must give, whatever its cuts: every facet of the mesh in exactly one leaf
@@ -883,7 +903,9 @@ TEST_F(HierarchySearchTest, AKeptTreeSeesEveryChangeOfWhatItWasBuiltFrom) {
     struct Change {
         const char* what;
         std::function<void(int soup)> make;
+        std::function<void(int soup)> before = {};  // before the tree is built
     };
+    int lender = 0;  // a mesh that lends the soup a corner
     const std::vector<Change> changes{
         {"nothing", [](int) {}},
         {"a corner moved far out of its box", [](int soup) { PointY[ObjectFirstPoint[soup] + 7] += 4; }},
@@ -895,6 +917,11 @@ TEST_F(HierarchySearchTest, AKeptTreeSeesEveryChangeOfWhatItWasBuiltFrom) {
          }},
         {"a facet's corner taken from another point",
          [](int soup) { FacetCornerB[ObjectFirstFacet[soup] + 11] = ObjectLastPoint[soup] - 3; }},
+        {"a corner lent by another mesh moved", [&](int) { PointY[ObjectFirstPoint[lender]] += 4; },
+         [&](int soup) {
+             lender = PlacedMesh({{0, 0, 40}, {1, 0, 40}, {0, 1, 40}}, {{1, 2, 3}});
+             FacetCornerA[ObjectFirstFacet[soup] + 5] = ObjectFirstPoint[lender];
+         }},
         {"the camera moved", [](int) { CameraPositionX += 25; }},
         {"the camera turned straight", [](int) {
              for (int i = 1; i <= 3; ++i)
@@ -907,6 +934,7 @@ TEST_F(HierarchySearchTest, AKeptTreeSeesEveryChangeOfWhatItWasBuiltFrom) {
             TurnedCamera();  // the tree in a world space of its own
             std::mt19937 random(2207);
             const int soup = Soup(random, 20000, 0.4);
+            if (change.before) change.before(soup);
             ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
             ReleaseRayHierarchies();
             PrepareScene();
