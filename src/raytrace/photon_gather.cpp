@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -167,7 +168,15 @@ inline void AppendPhoton(PhotonSearch& s, std::int32_t index, double d) {
     if (s.count < s.pool) {
         AppendPhoton(s, index, d);
         if (s.count == s.pool) {
-            for (std::int32_t k = s.pool / 2 - 1; k >= 0; --k) SiftDown(s.distance, s.heapIndex, k, s.pool);
+            // Seeds from an estimate nearby come mostly in heap order already: a node not below
+            // either child is one SiftDown leaves as it is, and is passed over here.
+            const double* distance = s.distance;
+            for (std::int32_t k = s.pool / 2 - 1; k >= 0; --k) {
+                const double d = distance[k + 1];
+                const bool last = 2 * k + 2 >= s.pool;  // node k has one child
+                if (d >= distance[2 * k + 2] && (last || d >= distance[2 * k + 3])) continue;
+                SiftDown(s.distance, s.heapIndex, k, s.pool);
+            }
             s.radius = s.distance[1];
             s.limit = DistanceLimit(s.radius);
         }
@@ -273,7 +282,12 @@ void SearchPhotonMap(const PhotonPoint* points, const std::uint16_t* marks, std:
 // registers meanwhile.
 std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t step, std::int32_t seeds,
                          std::uint16_t* marks) {
+    // Everything the loop reads of the search in locals: a mark written could otherwise be taken
+    // for a change of the search's own fields.
     const PhotonPoint* points = s.points;
+    double* distance = s.distance;
+    std::int32_t* heapIndex = s.heapIndex;
+    const std::uint16_t number = s.number;
     const std::int32_t mapCount = Active.count, filling = s.pool - 1;
     const double x = s.pointX, y = s.pointY, z = s.pointZ, limit = s.limit, radius = s.radius;
     std::int32_t count = s.count;
@@ -282,8 +296,8 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     std::int32_t i = 1;
     for (; i <= seeds && count < filling; ++i) {
         const std::int32_t p = list[i * step];
-        if (p < 0 || p >= mapCount || marks[p] == s.number) continue;
-        marks[p] = s.number;
+        if (p < 0 || p >= mapCount || marks[p] == number) continue;
+        marks[p] = number;
         ++tests;
         const PhotonPoint& q = points[p];
         const double dx = q.PositionX - x, dy = q.PositionY - y, dz = q.PositionZ - z;
@@ -292,8 +306,8 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
         const double d = std::sqrt(d2);
         if (!(d < radius)) continue;
         ++count;
-        s.distance[count] = d;
-        s.heapIndex[count] = p;
+        distance[count] = d;
+        heapIndex[count] = p;
         maxDistance = std::max(maxDistance, d);
     }
     s.count = count, s.maxDistance = maxDistance, s.tests = tests;
@@ -347,6 +361,15 @@ static_assert(offsetof(PhotonRecord, NormalZ) == offsetof(PhotonRecord, Directio
               offsetof(PhotonRecord, DirectionX) + 16 <= sizeof(PhotonRecord));
 static_assert(offsetof(PhotonRecord, PositionY) == offsetof(PhotonRecord, PositionX) + 4);
 static_assert(offsetof(GatherPhotonEntry, OffsetY) == offsetof(GatherPhotonEntry, OffsetX) + 8);
+// And copies a record's emitter and power to an entry in one piece: the same fields in the same
+// order without a gap in both.
+constexpr std::size_t LightAndPowerBytes = offsetof(PhotonRecord, PowerB) + 1 - offsetof(PhotonRecord, Light);
+static_assert(LightAndPowerBytes == sizeof(std::int16_t) + 3 &&
+              offsetof(GatherPhotonEntry, PowerB) + 1 - offsetof(GatherPhotonEntry, Light) == LightAndPowerBytes &&
+              offsetof(PhotonRecord, PowerR) == offsetof(PhotonRecord, Light) + 2 &&
+              offsetof(GatherPhotonEntry, PowerR) == offsetof(GatherPhotonEntry, Light) + 2 &&
+              offsetof(PhotonRecord, PowerG) == offsetof(PhotonRecord, PowerR) + 1 &&
+              offsetof(GatherPhotonEntry, PowerG) == offsetof(GatherPhotonEntry, PowerR) + 1);
 
 // The filters' tests a / 32767 > 0 (arriving from the front) and |a| / 32767 > 0.70710678
 // (facing within 45 degrees), as tests of the numerators.
@@ -407,7 +430,8 @@ void FilterHeapPhotons(std::int32_t depth) {
         // decide no jump, as they would at random in the heap's order.
         const bool keep = (arrival >= FrontArrivalLeast) & (facing >= FacingLeast) & (std::fabs(off) < nearPlaneBound);
         GatherPhotonEntry& e = kept[count + 1];
-        e.Index = index, e.Light = p.Light, e.PowerR = p.PowerR, e.PowerG = p.PowerG, e.PowerB = p.PowerB;
+        e.Index = index;
+        std::memcpy(&e.Light, &p.Light, LightAndPowerBytes);
         e.Arrival = arrival, e.Distance = d;
         _mm_storeu_pd(&e.OffsetX, oxy);
         e.OffsetZ = oz;
@@ -458,6 +482,8 @@ thread_local std::vector<int> MarkedCells;
 // Per kept photon (entries 1..GatherPhotonCount, and three more for the last group of four) while an
 // estimate weighs them: the Gaussian's exponent and its power, both near (WeighKeptPhotons).
 thread_local std::vector<double> WeighExponent, WeighPower;
+// The kept photons whose shares the bracket leaves in doubt, in their order.
+thread_local std::vector<std::int32_t> WeighDoubt;
 
 // nearbyint in the default rounding mode for |v| < 2^51: adding 1.5 x 2^52 leaves no fraction
 // bits, so the sum is rounded to a whole number, ties to even.
@@ -507,6 +533,7 @@ void ReleasePhotonGatherTables() {
     std::vector<std::int32_t>().swap(PhotonHeapIndex);
     std::vector<GatherPhotonEntry>().swap(GatherPhotonList);
     for (std::vector<double>* v : {&WeighExponent, &WeighPower}) std::vector<double>().swap(*v);
+    std::vector<std::int32_t>().swap(WeighDoubt);
     std::vector<PhotonShare>().swap(GatherPhotonShares);
     PreviousGlobalNeighbours.Release();
     PreviousCausticNeighbours.Release();
@@ -711,6 +738,22 @@ PhotonShare ExactShare(double exponent, double energy, const GatherPhotonEntry& 
     return ShareOfWeight(energy * GaussianOfPower(power) * (e.Arrival / 32767.0) / disc, e);
 }
 
+// What BracketedShare takes for every photon of an estimate, each in both lanes (the bracket's
+// low end in the low lane): made once per estimate so that the photons' loop loads nothing twice.
+struct BracketTerms {
+    __m128d ends;  // 1 - GaussianPowerBracket, 1 + GaussianPowerBracket
+    __m128d one, spread, scale, disc, threshold;
+};
+
+BracketTerms MakeBracketTerms(double disc) {
+    return {_mm_set_pd(1 + GaussianPowerBracket, 1 - GaussianPowerBracket),
+            _mm_set1_pd(1),
+            _mm_set1_pd(0.8581521109878945),
+            _mm_set1_pd(0.918),
+            _mm_set1_pd(disc),
+            _mm_set1_pd(1e-9)};
+}
+
 // The shares of a photon from a power `near` within GaussianPowerBracket of its exact power, when
 // they are sure to be those of the exact power: the share is worked in one lane from the bracket's
 // low end and in the other from its high end, each by the very operations ExactShare makes. Every
@@ -718,15 +761,13 @@ PhotonShare ExactShare(double exponent, double energy, const GatherPhotonEntry& 
 // included, so the exact power's shares lie between the two ends' rounded to float: when both
 // ends round alike and pass the 1e-9 test alike, those are its shares. False otherwise (a float
 // boundary or the test's threshold falls within the bracket).
-bool BracketedShare(double near, double energy, const GatherPhotonEntry& e, double disc, PhotonShare& share) {
-    const __m128d power =
-        _mm_mul_pd(_mm_set1_pd(near), _mm_set_pd(1 + GaussianPowerBracket, 1 - GaussianPowerBracket));  // low, high
-    const __m128d gaussian = _mm_mul_pd(
-        _mm_set1_pd(0.918),
-        _mm_sub_pd(_mm_set1_pd(1), _mm_div_pd(_mm_sub_pd(_mm_set1_pd(1), power), _mm_set1_pd(0.8581521109878945))));
-    const __m128d weight = _mm_div_pd(
-        _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(energy), gaussian), _mm_set1_pd(e.Arrival / 32767.0)), _mm_set1_pd(disc));
-    const int above = _mm_movemask_pd(_mm_cmpgt_pd(weight, _mm_set1_pd(1e-9)));
+inline bool BracketedShare(const BracketTerms& t, double near, double energy, const GatherPhotonEntry& e,
+                           PhotonShare& share) {
+    const __m128d power = _mm_mul_pd(_mm_set1_pd(near), t.ends);  // low, high
+    const __m128d gaussian = _mm_mul_pd(t.scale, _mm_sub_pd(t.one, _mm_div_pd(_mm_sub_pd(t.one, power), t.spread)));
+    const __m128d weight =
+        _mm_div_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(energy), gaussian), _mm_set1_pd(e.Arrival / 32767.0)), t.disc);
+    const int above = _mm_movemask_pd(_mm_cmpgt_pd(weight, t.threshold));
     if (above == 0) {
         share = {};
         return true;
@@ -741,27 +782,29 @@ bool BracketedShare(double near, double energy, const GatherPhotonEntry& e, doub
     const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(wrBits, _mm_shuffle_epi32(wrBits, _MM_SHUFFLE(2, 3, 0, 1))),
                                        _mm_cmpeq_epi32(gbBits, _mm_shuffle_epi32(gbBits, _MM_SHUFFLE(2, 3, 0, 1))));
     if (_mm_movemask_epi8(same) != 0xFFFF) return false;
-    alignas(16) float ends[8];
-    _mm_store_ps(ends, wr);
-    _mm_store_ps(ends + 4, gb);
-    share = {ends[0], ends[2], ends[4], ends[6]};
+    // The low ends' four floats, in order.
+    _mm_storeu_ps(&share.Weight, _mm_shuffle_ps(wr, gb, _MM_SHUFFLE(2, 0, 2, 0)));
     return true;
 }
+static_assert(sizeof(PhotonShare) == 16 && offsetof(PhotonShare, B) == 12);
 
 // Each kept photon's shares, with its Gaussian's power e^x (x from -0.9765 at the radius to 0)
 // first taken by GaussianPowerNear four photons at a time; std::pow is called only for the photons
-// whose shares the bracket around that leaves in doubt (BracketedShare). The near powers take x
-// with 1 / (2 r^2) in place of the division: within 2^-52 of x relative, that moves the power by
-// less than 2^-52 of it, far inside the bracket; std::pow takes x itself.
+// whose shares the bracket around that leaves in doubt (BracketedShare), once the others are
+// weighed. The near powers take x with 1 / (2 r^2) in place of the division: within 2^-52 of x
+// relative, that moves the power by less than 2^-52 of it, far inside the bracket; std::pow
+// takes x itself.
 void WeighKeptPhotons(double r, double disc) {
     const std::int32_t n = GatherPhotonCount;
     const std::size_t size = static_cast<std::size_t>(n) + 4;
     if (WeighExponent.size() < size) WeighExponent.resize(size), WeighPower.resize(size);
     if (GatherPhotonShares.size() < size) GatherPhotonShares.resize(size);
+    if (WeighDoubt.size() < size) WeighDoubt.resize(size);
     const GatherPhotonEntry* kept = GatherPhotonList.data();
     double* exponent = WeighExponent.data();
     double* power = WeighPower.data();
     PhotonShare* shares = GatherPhotonShares.data();
+    std::int32_t* doubt = WeighDoubt.data();
     const double perTwoSquares = 1 / (2 * r * r);
     for (std::int32_t i = 1; i <= n; ++i) exponent[i] = -1.953 * kept[i].Distance * kept[i].Distance * perTwoSquares;
     std::fill(exponent + n + 1, exponent + n + 4, 0.0);
@@ -773,11 +816,17 @@ void WeighKeptPhotons(double r, double disc) {
     }
     const LightRecord* lights = LightRecordTable.data();
     const int energyEntry = Active.energy;
+    const BracketTerms terms = MakeBracketTerms(disc);
+    std::int32_t doubts = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
         const double energy = lights[kept[i].Light].PhotonWork[energyEntry];
         const bool near = exponent[i] >= -1 && exponent[i] <= 0;
-        if (!near || !BracketedShare(power[i], energy, kept[i], disc, shares[i]))
-            shares[i] = ExactShare(GaussianExponent(kept[i].Distance, r), energy, kept[i], disc);
+        if (!near || !BracketedShare(terms, power[i], energy, kept[i], shares[i])) doubt[doubts++] = i;
+    }
+    for (std::int32_t k = 0; k < doubts; ++k) {
+        const std::int32_t i = doubt[k];
+        const double energy = lights[kept[i].Light].PhotonWork[energyEntry];
+        shares[i] = ExactShare(GaussianExponent(kept[i].Distance, r), energy, kept[i], disc);
     }
 }
 
