@@ -310,25 +310,12 @@ std::array<std::vector<double>*, 9> CornerNormalTables() {
             &FacetCornerNormalCX, &FacetCornerNormalCY, &FacetCornerNormalCZ};
 }
 
-// Facet f's state byte once its planes are made (flag 2: it takes part), or once it is shared
-// (flag 0 or 2: it took part; the flag goes into the byte).
-std::uint8_t StateAfterPlanes(std::int32_t f, CornerNormalsFor which) {
-    if (FacetFlatFlag[f] != 2) return 0;
-    return KeptSharing::Takes | (CornersWanted(f, which) ? KeptSharing::Wanted : 0);
-}
+// Facet f's state byte once it is shared (flag 0 or 2: it took part; the flag goes into the
+// byte with the Takes bit and, when its corners are wanted, the Wanted bit).
 std::uint8_t StateAfterSharing(std::int32_t f, CornerNormalsFor which) {
     const std::uint8_t flag = FacetFlatFlag[f];
     if (flag != 0 && flag != 2) return 0;
     return KeptSharing::Takes | (CornersWanted(f, which) ? KeptSharing::Wanted : 0) | flag;
-}
-
-// Whether facet f, the object's i-th, is once its planes are made as the kept sharing was made
-// from: its state and, when it takes part, its unit normal to the bit.
-bool FacetAsKept(const KeptSharing& k, std::int32_t f, std::size_t i, CornerNormalsFor which) {
-    const std::uint8_t state = StateAfterPlanes(f, which);
-    if ((k.state[i] & ~KeptSharing::FlagBits) != state) return false;
-    return state == 0 ||
-           (SameBits(k.ux[i], MeshWorkX[f]) && SameBits(k.uy[i], MeshWorkY[f]) && SameBits(k.uz[i], MeshWorkZ[f]));
 }
 
 // Whether the kept sharing was made for facets first..last with this angle and preparation.
@@ -383,21 +370,35 @@ void PlaneAndSphere(const FacetPass& p, std::int32_t f, std::int32_t a, std::int
 }
 
 // Planes (and, with `pass` holding them, spheres) of facets first..last and, when smoothing,
-// their flags and unit normals (n / |n|, or n itself when it is no longer than 1e-9), compared with a kept sharing and with kept runs
-// over the object when there are.
+// their flags and unit normals (n / |n|, or n itself when it is no longer than 1e-9), compared
+// with a kept sharing and with kept runs over the object when there are: every facet as the
+// kept sharing was made from (its state and, when it takes part, its unit normal to the bit), and
+// its corners and whether it takes part as the runs were made from. The kept tables are read
+// through their places taken once.
 PlanesMade PlanesOfFacets(const FacetPass& pass, std::int32_t first, std::int32_t last, bool smoothing,
                           const KeptSharing* kept, const CornerRuns* runs, CornerNormalsFor which) {
     const FacetPass p = pass;
     PlanesMade made;
     made.runsFit = runs != nullptr;
+    const std::ptrdiff_t runsFrom = runs != nullptr ? runs->first : 0, keptFrom = kept != nullptr ? kept->first : 0;
+    const std::int32_t *runA = nullptr, *runB = nullptr, *runC = nullptr;
+    const std::uint8_t* takesPart = nullptr;
+    if (runs != nullptr)
+        runA = runs->a.data(), runB = runs->b.data(), runC = runs->c.data(), takesPart = runs->takesPart.data();
+    const std::uint8_t* state = nullptr;
+    const double *keptX = nullptr, *keptY = nullptr, *keptZ = nullptr;
+    if (kept != nullptr)
+        state = kept->state.data(), keptX = kept->ux.data(), keptY = kept->uy.data(), keptZ = kept->uz.data();
+    const bool allWanted = which == CornerNormalsFor::AllFacets;
     for (std::int32_t f = first; f <= last; ++f) {
         const std::int32_t a = p.cornerA[f], b = p.cornerB[f], c = p.cornerC[f];
         PlaneAndSphere(p, f, a, b, c);
         if (!smoothing) continue;
         std::uint8_t flag = p.flags[f] & static_cast<std::uint8_t>(~2u);
+        double x = 0, y = 0, z = 0;
         if (flag == 0) {
             flag = 2;
-            double x = p.normalX[f], y = p.normalY[f], z = p.normalZ[f];
+            x = p.normalX[f], y = p.normalY[f], z = p.normalZ[f];
             const double length = std::sqrt(x * x + y * y + z * z);
             if (length > 1e-9) x /= length, y /= length, z /= length;
             p.unitX[f] = x, p.unitY[f] = y, p.unitZ[f] = z;
@@ -405,12 +406,18 @@ PlanesMade PlanesOfFacets(const FacetPass& pass, std::int32_t first, std::int32_
         }
         p.flags[f] = flag;
         if (runs != nullptr) {
-            const auto i = static_cast<std::size_t>(f - runs->first);
-            made.runsFit = made.runsFit && runs->a[i] == a && runs->b[i] == b && runs->c[i] == c &&
-                           runs->takesPart[i] == (flag == 2);
+            const std::ptrdiff_t i = f - runsFrom;
+            made.runsFit = made.runsFit && runA[i] == a && runB[i] == b && runC[i] == c && takesPart[i] == (flag == 2);
         }
-        if (kept != nullptr)
-            made.asKept = made.asKept && FacetAsKept(*kept, f, static_cast<std::size_t>(f - kept->first), which);
+        if (kept != nullptr && made.asKept) {
+            // The state byte once the planes are made (Takes and Wanted bits for a facet taking
+            // part) and, for such a facet, the unit normal as kept to the bit.
+            const std::ptrdiff_t i = f - keptFrom;
+            const std::uint8_t now =
+                flag != 2 ? 0 : KeptSharing::Takes | (allWanted || p.planeD[f] < 0 ? KeptSharing::Wanted : 0);
+            made.asKept = (state[i] & ~KeptSharing::FlagBits) == now &&
+                          (now == 0 || (SameBits(keptX[i], x) && SameBits(keptY[i], y) && SameBits(keptZ[i], z)));
+        }
     }
     return made;
 }
