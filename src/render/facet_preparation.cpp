@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/pool_tables.h"
@@ -34,14 +36,30 @@ void RunPieces(HierarchyTeam* team, const EvenRuns& runs, const std::function<vo
 constexpr double RadiansPerDegree = 0.017453292519943295;
 constexpr double ShareAlwaysAngle = 179.9;
 
+// An allocator whose resize leaves new elements unset: for tables written whole right after.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template <class T>
+using UnsetVector = std::vector<T, UnsetAllocator<T>>;
+
 // Room for n elements in v, whose contents are about to be written whole: a large table is taken
 // afresh and mapped ahead of its first use rather than faulted in page by page.
-template <class T>
-void RoomFor(std::vector<T>& v, std::size_t n) {
+template <class Vector>
+void RoomFor(Vector& v, std::size_t n) {
     if (v.capacity() >= n) return;
-    std::vector<T>().swap(v);
+    Vector().swap(v);
     v.reserve(n);
-    plat::MapLargeBufferAhead(v.data(), n * sizeof(T));
+    plat::MapLargeBufferAhead(v.data(), n * sizeof(typename Vector::value_type));
 }
 
 // Whether f's corner normals are made: all facets', or only those of facets facing the camera.
@@ -60,7 +78,7 @@ void UnitNormalIntoCorners(std::int32_t f) {
 // Sorts the corner list 0..count - 1 (points in MeshWorkIndex, facets in VisibleFacetList) by
 // point, then by facet.
 void SortCornerList(std::size_t count) {
-    static std::vector<std::uint64_t> keys;
+    static UnsetVector<std::uint64_t> keys;
     RoomFor(keys, count);
     keys.resize(count);
     for (std::size_t k = 0; k < count; ++k)
@@ -82,7 +100,7 @@ void SortCornerListInFacetOrder(std::size_t count) {
     const std::int64_t span = static_cast<std::int64_t>(hi) - lo + 1;
     if (lo < 0 || span > 4 * static_cast<std::int64_t>(count) + 1024) return SortCornerList(count);
     static std::vector<std::uint32_t> start;
-    static std::vector<std::int32_t> facets;
+    static UnsetVector<std::int32_t> facets;
     RoomFor(start, static_cast<std::size_t>(span) + 1);
     RoomFor(facets, count);
     start.assign(static_cast<std::size_t>(span) + 1, 0);
@@ -105,9 +123,9 @@ void SortCornerListInFacetOrder(std::size_t count) {
 struct CornerRuns {
     std::int32_t first = 0, last = -1;
     std::vector<std::int32_t> a, b, c;
-    std::vector<std::uint8_t> takesPart;
-    std::vector<std::int32_t> facet;      // per corner of the list
-    std::vector<std::uint8_t> slot;       // per corner of the list
+    UnsetVector<std::uint8_t> takesPart;
+    UnsetVector<std::int32_t> facet;  // per corner of the list
+    UnsetVector<std::uint8_t> slot;   // per corner of the list
     std::vector<std::uint32_t> runStart;  // per run, then the list's length
     std::vector<std::uint8_t> local;      // per run: whether it is shared locally (LocalRun)
     std::vector<std::uint8_t> allLocal;   // per facet: every corner of it lies in a local run
@@ -125,9 +143,9 @@ struct KeptSharing {
     std::int32_t first = 0, last = -1;
     std::uint64_t angleBits = 0;
     CornerNormalsFor which = CornerNormalsFor::AllFacets;
-    std::vector<double> ux, uy, uz;
-    std::vector<std::uint8_t> state;
-    std::vector<double> corners[9];
+    UnsetVector<double> ux, uy, uz;
+    UnsetVector<std::uint8_t> state;
+    UnsetVector<double> corners[9];
 };
 
 struct KeptObject {
