@@ -157,9 +157,12 @@ struct FacetMarker {
         if (at >= count) return CellBit(CellOf(g, At(p)));
         return cells[at];
     }
-    // The facet's mask and group, each stored once; returns its group.
-    int Mark(std::int32_t f) const {
+    bool OfThePoints(std::int32_t p) const { return static_cast<std::uint64_t>(std::int64_t{p} - first) < count; }
+    // The facet's mask and group, each stored once; returns its group. `ofThePoints` is cleared
+    // when a corner lies outside the object's points.
+    int Mark(std::int32_t f, bool& ofThePoints) const {
         const std::int32_t a = cornerA[f], b = cornerB[f], c = cornerC[f];
+        ofThePoints = ofThePoints & OfThePoints(a) & OfThePoints(b) & OfThePoints(c);
         const int ca = CellOfCorner(a), cb = CellOfCorner(b), cc = CellOfCorner(c);
         if (ca == cb && cb == cc) {
             masks[f] = BitOf(ca);
@@ -336,25 +339,18 @@ void PutIndexBack(const KeptIndex& k, int n, HierarchyTeam& team) {
 }
 
 // Keeps what the build of mesh n's index just read and left; nothing when a corner lies outside
-// its points (placed from a position not kept) or its points reach past the stored ones.
-void KeepIndex(KeptIndex& k, int n, const CellGrid& g, HierarchyTeam& team) {
+// its points (placed from a position not kept: `ofThePoints` is false) or its points reach past
+// the stored ones.
+void KeepIndex(KeptIndex& k, int n, const CellGrid& g, bool ofThePoints, HierarchyTeam& team) {
     k.valid = false;
     const std::int32_t first = ObjectFirstFacet[n], last = ObjectLastFacet[n];
     const std::int32_t firstPoint = ObjectFirstPoint[n], lastPoint = ObjectLastPoint[n];
-    if (firstPoint < 0 || lastPoint < firstPoint ||
+    if (!ofThePoints || firstPoint < 0 || lastPoint < firstPoint ||
         static_cast<std::size_t>(lastPoint) >= std::min({PointX.size(), PointY.size(), PointZ.size()}))
         return;
     const auto facets = static_cast<std::size_t>(last - first + 1);
     const auto points = static_cast<std::size_t>(lastPoint - firstPoint + 1);
     const auto f0 = static_cast<std::size_t>(first), p0 = static_cast<std::size_t>(firstPoint);
-    const bool inside = AllRuns(team, static_cast<std::int64_t>(facets), [&](std::size_t i, std::size_t e) {
-        bool in = true;
-        for (; i < e; ++i)
-            for (const std::int32_t p : {FacetCornerA[f0 + i], FacetCornerB[f0 + i], FacetCornerC[f0 + i]})
-                in = in && p >= firstPoint && p <= lastPoint;
-        return in;
-    });
-    if (!inside) return;
     team.Run(8, [&](int column) {
         switch (column) {
             case 0: return CopyInto(k.x, PointX.data() + p0, points);
@@ -395,23 +391,28 @@ void BuildFacetCellMasks(int n) {
     const EvenRuns runs = team->RunsOver(count);
     std::vector<std::uint64_t> masks(static_cast<std::size_t>(runs.pieces), 0);
     std::vector<GroupCounts> counts(static_cast<std::size_t>(runs.pieces));
+    std::vector<char> ofThePoints(static_cast<std::size_t>(runs.pieces), 0);
     const auto mark = [&](int k) {
         const FacetMarker marker(g, points);
         std::uint64_t mask = 0;
         GroupCounts count{};
+        bool inside = true;
         const auto end = static_cast<std::int32_t>(first + runs.Cut(k + 1));
         for (auto f = static_cast<std::int32_t>(first + runs.Cut(k)); f < end; ++f) {
-            ++count[marker.Mark(f)];
+            ++count[marker.Mark(f, inside)];
             mask |= marker.masks[f];
         }
         counts[static_cast<std::size_t>(k)] = count;
         masks[static_cast<std::size_t>(k)] = mask;
+        ofThePoints[static_cast<std::size_t>(k)] = inside ? 1 : 0;
     };
     team->Run(runs.pieces, mark);
     MeshSectorMask[n] = 0;
     for (const std::uint64_t mask : masks) MeshSectorMask[n] |= mask;
     GroupFacets(n, runs, counts, *team);
-    if (kept != nullptr) KeepIndex(*kept, n, g, *team);
+    if (kept != nullptr)
+        KeepIndex(*kept, n, g, std::all_of(ofThePoints.begin(), ofThePoints.end(), [](char c) { return c != 0; }),
+                  *team);
 }
 
 void BuildSphereCellMasks(int n) {
