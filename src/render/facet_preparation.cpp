@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/pool_tables.h"
@@ -34,36 +36,35 @@ void RunPieces(HierarchyTeam* team, const EvenRuns& runs, const std::function<vo
 constexpr double RadiansPerDegree = 0.017453292519943295;
 constexpr double ShareAlwaysAngle = 179.9;
 
-void PlaneOfFacet(std::int32_t f) {
-    const std::int32_t a = FacetCornerA[f], b = FacetCornerB[f], c = FacetCornerC[f];
-    const double ux = PointX[b] - PointX[a], uy = PointY[b] - PointY[a], uz = PointZ[b] - PointZ[a];
-    const double vx = PointX[c] - PointX[a], vy = PointY[c] - PointY[a], vz = PointZ[c] - PointZ[a];
-    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-    FacetNormalX[f] = nx, FacetNormalY[f] = ny, FacetNormalZ[f] = nz;
-    FacetPlaneD[f] = PointX[a] * nx + PointY[a] * ny + PointZ[a] * nz;
-}
+// An allocator whose resize leaves new elements unset: for tables written whole right after.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template <class T>
+using UnsetVector = std::vector<T, UnsetAllocator<T>>;
 
 // Room for n elements in v, whose contents are about to be written whole: a large table is taken
 // afresh and mapped ahead of its first use rather than faulted in page by page.
-template <class T>
-void RoomFor(std::vector<T>& v, std::size_t n) {
+template <class Vector>
+void RoomFor(Vector& v, std::size_t n) {
     if (v.capacity() >= n) return;
-    std::vector<T>().swap(v);
+    Vector().swap(v);
     v.reserve(n);
-    plat::MapLargeBufferAhead(v.data(), n * sizeof(T));
+    plat::MapLargeBufferAhead(v.data(), n * sizeof(typename Vector::value_type));
 }
 
 // Whether f's corner normals are made: all facets', or only those of facets facing the camera.
 bool CornersWanted(std::int32_t f, CornerNormalsFor which) {
     return which == CornerNormalsFor::AllFacets || FacetPlaneD[f] < 0;
-}
-
-// n / |n|, or n itself when it is no longer than 1e-9.
-void StoreUnitNormal(std::int32_t f) {
-    double x = FacetNormalX[f], y = FacetNormalY[f], z = FacetNormalZ[f];
-    const double length = std::sqrt(x * x + y * y + z * z);
-    if (length > 1e-9) x /= length, y /= length, z /= length;
-    MeshWorkX[f] = x, MeshWorkY[f] = y, MeshWorkZ[f] = z;
 }
 
 // Facet f's unit normal into its three corner normals.
@@ -77,7 +78,7 @@ void UnitNormalIntoCorners(std::int32_t f) {
 // Sorts the corner list 0..count - 1 (points in MeshWorkIndex, facets in VisibleFacetList) by
 // point, then by facet.
 void SortCornerList(std::size_t count) {
-    static std::vector<std::uint64_t> keys;
+    static UnsetVector<std::uint64_t> keys;
     RoomFor(keys, count);
     keys.resize(count);
     for (std::size_t k = 0; k < count; ++k)
@@ -99,7 +100,7 @@ void SortCornerListInFacetOrder(std::size_t count) {
     const std::int64_t span = static_cast<std::int64_t>(hi) - lo + 1;
     if (lo < 0 || span > 4 * static_cast<std::int64_t>(count) + 1024) return SortCornerList(count);
     static std::vector<std::uint32_t> start;
-    static std::vector<std::int32_t> facets;
+    static UnsetVector<std::int32_t> facets;
     RoomFor(start, static_cast<std::size_t>(span) + 1);
     RoomFor(facets, count);
     start.assign(static_cast<std::size_t>(span) + 1, 0);
@@ -122,9 +123,9 @@ void SortCornerListInFacetOrder(std::size_t count) {
 struct CornerRuns {
     std::int32_t first = 0, last = -1;
     std::vector<std::int32_t> a, b, c;
-    std::vector<std::uint8_t> takesPart;
-    std::vector<std::int32_t> facet;      // per corner of the list
-    std::vector<std::uint8_t> slot;       // per corner of the list
+    UnsetVector<std::uint8_t> takesPart;
+    UnsetVector<std::int32_t> facet;  // per corner of the list
+    UnsetVector<std::uint8_t> slot;   // per corner of the list
     std::vector<std::uint32_t> runStart;  // per run, then the list's length
     std::vector<std::uint8_t> local;      // per run: whether it is shared locally (LocalRun)
     std::vector<std::uint8_t> allLocal;   // per facet: every corner of it lies in a local run
@@ -142,9 +143,9 @@ struct KeptSharing {
     std::int32_t first = 0, last = -1;
     std::uint64_t angleBits = 0;
     CornerNormalsFor which = CornerNormalsFor::AllFacets;
-    std::vector<double> ux, uy, uz;
-    std::vector<std::uint8_t> state;
-    std::vector<double> corners[9];
+    UnsetVector<double> ux, uy, uz;
+    UnsetVector<std::uint8_t> state;
+    UnsetVector<double> corners[9];
 };
 
 struct KeptObject {
@@ -318,23 +319,6 @@ void ShareWithinRuns(const CornerRuns& r, double angle, CornerNormalsFor which, 
     });
 }
 
-// Whether the runs were made from facets first..last as they stand (after the flags were set),
-// checked by the pieces of `facets` (over first..last).
-bool RunsFit(const CornerRuns& r, std::int32_t first, std::int32_t last, const EvenRuns& facets, HierarchyTeam* team) {
-    if (r.first != first || r.last != last) return false;
-    std::vector<char> same(static_cast<std::size_t>(facets.pieces), 1);
-    RunPieces(team, facets, [&](int k) {
-        bool fits = true;
-        for (auto i = static_cast<std::size_t>(facets.Cut(k)); i < static_cast<std::size_t>(facets.Cut(k + 1)); ++i) {
-            const std::int32_t f = first + static_cast<std::int32_t>(i);
-            fits &= r.a[i] == FacetCornerA[f] && r.b[i] == FacetCornerB[f] && r.c[i] == FacetCornerC[f] &&
-                    r.takesPart[i] == (FacetFlatFlag[f] == 2);
-        }
-        same[static_cast<std::size_t>(k)] = fits ? 1 : 0;
-    });
-    return std::find(same.begin(), same.end(), 0) == same.end();
-}
-
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // The nine corner normal tables: A x, y, z, then B's and C's.
@@ -344,25 +328,12 @@ std::array<std::vector<double>*, 9> CornerNormalTables() {
             &FacetCornerNormalCX, &FacetCornerNormalCY, &FacetCornerNormalCZ};
 }
 
-// Facet f's state byte once its planes are made (flag 2: it takes part), or once it is shared
-// (flag 0 or 2: it took part; the flag goes into the byte).
-std::uint8_t StateAfterPlanes(std::int32_t f, CornerNormalsFor which) {
-    if (FacetFlatFlag[f] != 2) return 0;
-    return KeptSharing::Takes | (CornersWanted(f, which) ? KeptSharing::Wanted : 0);
-}
+// Facet f's state byte once it is shared (flag 0 or 2: it took part; the flag goes into the
+// byte with the Takes bit and, when its corners are wanted, the Wanted bit).
 std::uint8_t StateAfterSharing(std::int32_t f, CornerNormalsFor which) {
     const std::uint8_t flag = FacetFlatFlag[f];
     if (flag != 0 && flag != 2) return 0;
     return KeptSharing::Takes | (CornersWanted(f, which) ? KeptSharing::Wanted : 0) | flag;
-}
-
-// Whether facet f, the object's i-th, is once its planes are made as the kept sharing was made
-// from: its state and, when it takes part, its unit normal to the bit.
-bool FacetAsKept(const KeptSharing& k, std::int32_t f, std::size_t i, CornerNormalsFor which) {
-    const std::uint8_t state = StateAfterPlanes(f, which);
-    if ((k.state[i] & ~KeptSharing::FlagBits) != state) return false;
-    return state == 0 ||
-           (SameBits(k.ux[i], MeshWorkX[f]) && SameBits(k.uy[i], MeshWorkY[f]) && SameBits(k.uz[i], MeshWorkZ[f]));
 }
 
 // Whether the kept sharing was made for facets first..last with this angle and preparation.
@@ -373,25 +344,98 @@ bool MadeFor(const KeptSharing& k, std::int32_t first, std::int32_t last, double
 
 struct PlanesMade {
     bool anyTakesPart = false;
-    bool asKept = true;  // every facet as `kept` was made from (with one)
+    bool asKept = true;    // every facet as `kept` was made from (with one)
+    bool runsFit = false;  // the facets as the runs were made from (with runs over them)
 };
 
-// Planes of facets first..last and, when smoothing, their flags and unit normals, compared with
-// a kept sharing when there is one.
-PlanesMade PlanesOfFacets(std::int32_t first, std::int32_t last, bool smoothing, const KeptSharing* kept,
-                          CornerNormalsFor which) {
+// What one pass over an object's facets reads and writes, held by value: its byte stores (the
+// flags) could otherwise stand for any table and make every column's place be read again.
+struct FacetPass {
+    const std::int32_t *cornerA = FacetCornerA.data(), *cornerB = FacetCornerB.data(), *cornerC = FacetCornerC.data();
+    const double *x = PointX.data(), *y = PointY.data(), *z = PointZ.data();
+    double *normalX = FacetNormalX.data(), *normalY = FacetNormalY.data(), *normalZ = FacetNormalZ.data();
+    double* planeD = FacetPlaneD.data();
+    double *unitX = MeshWorkX.data(), *unitY = MeshWorkY.data(), *unitZ = MeshWorkZ.data();
+    std::uint8_t* flags = FacetFlatFlag.data();
+    // The bounding spheres, when the pass makes them too.
+    double *sphereX = nullptr, *sphereY = nullptr, *sphereZ = nullptr, *sphereRadius2 = nullptr;
+};
+
+// Facet f's plane, (B - A) x (C - A) and N . A, and, when asked, its sphere (ComputeFacetSphere)
+// from one reading of its corners, with the same operations in the same order.
+void PlaneAndSphere(const FacetPass& p, std::int32_t f, std::int32_t a, std::int32_t b, std::int32_t c) {
+    const double ax = p.x[a], ay = p.y[a], az = p.z[a];
+    const double bx = p.x[b], by = p.y[b], bz = p.z[b];
+    const double cx = p.x[c], cy = p.y[c], cz = p.z[c];
+    const double ux = bx - ax, uy = by - ay, uz = bz - az;
+    const double vx = cx - ax, vy = cy - ay, vz = cz - az;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    p.normalX[f] = nx, p.normalY[f] = ny, p.normalZ[f] = nz;
+    p.planeD[f] = ax * nx + ay * ny + az * nz;
+    if (p.sphereX == nullptr) return;
+    double mx = 0, my = 0, mz = 0;
+    mx += ax, my += ay, mz += az;
+    mx += bx, my += by, mz += bz;
+    mx += cx, my += cy, mz += cz;
+    mx /= 3, my /= 3, mz /= 3;
+    double r2 = 0;
+    for (const std::array<double, 3>& q : {std::array{ax, ay, az}, std::array{bx, by, bz}, std::array{cx, cy, cz}}) {
+        const double dx = q[0] - mx, dy = q[1] - my, dz = q[2] - mz;
+        r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
+    }
+    p.sphereX[f] = mx, p.sphereY[f] = my, p.sphereZ[f] = mz;
+    p.sphereRadius2[f] = r2;
+}
+
+// Planes (and, with `pass` holding them, spheres) of facets first..last and, when smoothing,
+// their flags and unit normals (n / |n|, or n itself when it is no longer than 1e-9), compared
+// with a kept sharing and with kept runs over the object when there are: every facet as the
+// kept sharing was made from (its state and, when it takes part, its unit normal to the bit), and
+// its corners and whether it takes part as the runs were made from. The kept tables are read
+// through their places taken once.
+PlanesMade PlanesOfFacets(const FacetPass& pass, std::int32_t first, std::int32_t last, bool smoothing,
+                          const KeptSharing* kept, const CornerRuns* runs, CornerNormalsFor which) {
+    const FacetPass p = pass;
     PlanesMade made;
+    made.runsFit = runs != nullptr;
+    const std::ptrdiff_t runsFrom = runs != nullptr ? runs->first : 0, keptFrom = kept != nullptr ? kept->first : 0;
+    const std::int32_t *runA = nullptr, *runB = nullptr, *runC = nullptr;
+    const std::uint8_t* takesPart = nullptr;
+    if (runs != nullptr)
+        runA = runs->a.data(), runB = runs->b.data(), runC = runs->c.data(), takesPart = runs->takesPart.data();
+    const std::uint8_t* state = nullptr;
+    const double *keptX = nullptr, *keptY = nullptr, *keptZ = nullptr;
+    if (kept != nullptr)
+        state = kept->state.data(), keptX = kept->ux.data(), keptY = kept->uy.data(), keptZ = kept->uz.data();
+    const bool allWanted = which == CornerNormalsFor::AllFacets;
     for (std::int32_t f = first; f <= last; ++f) {
-        PlaneOfFacet(f);
+        const std::int32_t a = p.cornerA[f], b = p.cornerB[f], c = p.cornerC[f];
+        PlaneAndSphere(p, f, a, b, c);
         if (!smoothing) continue;
-        FacetFlatFlag[f] &= static_cast<std::uint8_t>(~2u);
-        if (FacetFlatFlag[f] == 0) {
-            FacetFlatFlag[f] = 2;
-            StoreUnitNormal(f);
+        std::uint8_t flag = p.flags[f] & static_cast<std::uint8_t>(~2u);
+        double x = 0, y = 0, z = 0;
+        if (flag == 0) {
+            flag = 2;
+            x = p.normalX[f], y = p.normalY[f], z = p.normalZ[f];
+            const double length = std::sqrt(x * x + y * y + z * z);
+            if (length > 1e-9) x /= length, y /= length, z /= length;
+            p.unitX[f] = x, p.unitY[f] = y, p.unitZ[f] = z;
             made.anyTakesPart = true;
         }
-        if (kept != nullptr)
-            made.asKept = made.asKept && FacetAsKept(*kept, f, static_cast<std::size_t>(f - kept->first), which);
+        p.flags[f] = flag;
+        if (runs != nullptr) {
+            const std::ptrdiff_t i = f - runsFrom;
+            made.runsFit = made.runsFit && runA[i] == a && runB[i] == b && runC[i] == c && takesPart[i] == (flag == 2);
+        }
+        if (kept != nullptr && made.asKept) {
+            // The state byte once the planes are made (Takes and Wanted bits for a facet taking
+            // part) and, for such a facet, the unit normal as kept to the bit.
+            const std::ptrdiff_t i = f - keptFrom;
+            const std::uint8_t now =
+                flag != 2 ? 0 : KeptSharing::Takes | (allWanted || p.planeD[f] < 0 ? KeptSharing::Wanted : 0);
+            made.asKept = (state[i] & ~KeptSharing::FlagBits) == now &&
+                          (now == 0 || (SameBits(keptX[i], x) && SameBits(keptY[i], y) && SameBits(keptZ[i], z)));
+        }
     }
     return made;
 }
@@ -414,10 +458,11 @@ bool TablesAsKept(const KeptSharing& k, const EvenRuns& facets, HierarchyTeam* t
 // The flags the kept sharing left on the facets that take part.
 void PutKeptFlagsBack(const KeptSharing& k, const EvenRuns& facets, HierarchyTeam* team) {
     RunPieces(team, facets, [&](int piece) {
-        for (auto i = static_cast<std::size_t>(facets.Cut(piece)); i < static_cast<std::size_t>(facets.Cut(piece + 1));
-             ++i)
-            if ((k.state[i] & KeptSharing::Takes) != 0)
-                FacetFlatFlag[k.first + static_cast<std::int32_t>(i)] = k.state[i] & KeptSharing::FlagBits;
+        const std::uint8_t* const state = k.state.data();
+        std::uint8_t* const flags = FacetFlatFlag.data() + k.first;
+        const auto end = static_cast<std::size_t>(facets.Cut(piece + 1));
+        for (auto i = static_cast<std::size_t>(facets.Cut(piece)); i < end; ++i)
+            flags[i] = (state[i] & KeptSharing::Takes) != 0 ? state[i] & KeptSharing::FlagBits : flags[i];
     });
 }
 
@@ -459,7 +504,8 @@ KeptObject& KeptOf(int o) {
 
 }  // namespace
 
-void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, KeepSharedNormals keep) {
+void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, KeepSharedNormals keep,
+                         FacetSpheres spheres) {
     const std::int32_t first = ObjectFirstFacet[o], last = ObjectLastFacet[o];
     const bool smoothing =
         ObjectRecordTable[o].Smooth != 0 && ObjectInterpolationOn != 0 && ObjectKind[o] <= KindLastGeometric;
@@ -468,15 +514,20 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, Kee
     KeptObject& kept = KeptOf(o);
     const bool keeping = keep == KeepSharedNormals::Yes && smoothing;
     const KeptSharing* before = keeping && MadeFor(kept.sharing, first, last, angle, which) ? &kept.sharing : nullptr;
+    CornerRuns& runs = kept.runs;
+    const CornerRuns* runsOver = smoothing && runs.first == first && runs.last == last ? &runs : nullptr;
+    FacetPass pass;
+    if (spheres == FacetSpheres::Yes)
+        pass.sphereX = FacetSphereX.data(), pass.sphereY = FacetSphereY.data(), pass.sphereZ = FacetSphereZ.data(),
+        pass.sphereRadius2 = FacetSphereRadius2.data();
     std::vector<PlanesMade> made(static_cast<std::size_t>(facets.pieces));
     RunPieces(team, facets, [&](int k) {
-        made[static_cast<std::size_t>(k)] =
-            PlanesOfFacets(first + static_cast<std::int32_t>(facets.Cut(k)),
-                           first + static_cast<std::int32_t>(facets.Cut(k + 1)) - 1, smoothing, before, which);
+        made[static_cast<std::size_t>(k)] = PlanesOfFacets(
+            pass, first + static_cast<std::int32_t>(facets.Cut(k)),
+            first + static_cast<std::int32_t>(facets.Cut(k + 1)) - 1, smoothing, before, runsOver, which);
     });
     if (std::none_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.anyTakesPart; })) return;
-    CornerRuns& runs = kept.runs;
-    const bool runsFit = RunsFit(runs, first, last, facets, team);
+    const bool runsFit = std::all_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.runsFit; });
     if (runsFit && before != nullptr &&
         std::all_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.asKept; }) &&
         TablesAsKept(*before, facets, team))

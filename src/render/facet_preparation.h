@@ -30,10 +30,13 @@ class HierarchyTeam;
 // with the same angle and kind, the same facets taking part with the same unit normals to the
 // bit (corner normals wanted of the same facets), and the corner normal tables still holding
 // the copy, puts back the flags instead of sharing again.
+// With FacetSpheres::Yes the same pass over the facets also makes their bounding spheres, as
+// ComputeObjectFacetSpheres does.
 enum class CornerNormalsFor { AllFacets, FacingCamera };
 enum class KeepSharedNormals { No, Yes };
+enum class FacetSpheres { No, Yes };
 void PrepareObjectFacets(int o, CornerNormalsFor which = CornerNormalsFor::AllFacets, HierarchyTeam* team = nullptr,
-                         KeepSharedNormals keep = KeepSharedNormals::No);
+                         KeepSharedNormals keep = KeepSharedNormals::No, FacetSpheres spheres = FacetSpheres::No);
 // Lets go of every object's kept grouping and sharing; the next preparation of each makes them afresh.
 void ForgetPreparedFacets();
 

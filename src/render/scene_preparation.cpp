@@ -52,20 +52,28 @@ private:
     std::optional<KeptTeamLease> team_;
 };
 
-// Facet planes (and smoothing) of the objects a renderer or a ray effect reaches.
+// Whether object n's facet planes (and smoothing) are prepared: a renderer or a ray effect reaches it.
+bool PlanesWanted(int n) {
+    if (TracedAnalytically(n) && ObjectRecordTable[n].AreaLight == 0) return false;
+    return ObjectFrustumCode[n] != 0 || (VisibleInGroup(n) && SomeRayEffectOn());
+}
+
+// Whether object n's facet spheres are made: for the rays of the ray tracer.
+bool SpheresWanted(int n) {
+    return ShadeMode == 2 && SomeRayEffectOn() && VisibleInGroup(n) && IsMeshOrPatch(n) && !PointSpheres(n);
+}
+
+// The planes, with the spheres in the same pass where both are wanted.
 void PrepareFacetPlanes(PreparationThreads& threads) {
-    const bool rays = SomeRayEffectOn();
-    for (int n = 1; n <= ObjectCount; ++n) {
-        if (TracedAnalytically(n) && ObjectRecordTable[n].AreaLight == 0) continue;
-        if (ObjectFrustumCode[n] != 0 || (VisibleInGroup(n) && rays))
-            PrepareObjectFacets(n, CornerNormalsFor::AllFacets, threads.For(n), KeepSharedNormals::Yes);
-    }
+    for (int n = 1; n <= ObjectCount; ++n)
+        if (PlanesWanted(n))
+            PrepareObjectFacets(n, CornerNormalsFor::AllFacets, threads.For(n), KeepSharedNormals::Yes,
+                                SpheresWanted(n) ? FacetSpheres::Yes : FacetSpheres::No);
 }
 
 void PrepareFacetSpheres(PreparationThreads& threads) {
-    if (ShadeMode != 2 || !SomeRayEffectOn()) return;
     for (int n = 1; n <= ObjectCount; ++n)
-        if (VisibleInGroup(n) && IsMeshOrPatch(n) && !PointSpheres(n)) ComputeObjectFacetSpheres(n, threads.For(n));
+        if (SpheresWanted(n) && !PlanesWanted(n)) ComputeObjectFacetSpheres(n, threads.For(n));
 }
 
 // x^2 + y^2 + z^2 of every point of an object drawn as point spheres, for the ray tracer.

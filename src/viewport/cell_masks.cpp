@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "animation/track_services.h"
 #include "model/object_columns.h"
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
+#include "platform/sys/memory.h"
 #include "raytrace/ray_hierarchy_team.h"
 #include "render/render_settings.h"
 #include "render/row_workers.h"
@@ -153,9 +157,12 @@ struct FacetMarker {
         if (at >= count) return CellBit(CellOf(g, At(p)));
         return cells[at];
     }
-    // The facet's mask and group, each stored once; returns its group.
-    int Mark(std::int32_t f) const {
+    bool OfThePoints(std::int32_t p) const { return static_cast<std::uint64_t>(std::int64_t{p} - first) < count; }
+    // The facet's mask and group, each stored once; returns its group. `ofThePoints` is cleared
+    // when a corner lies outside the object's points.
+    int Mark(std::int32_t f, bool& ofThePoints) const {
         const std::int32_t a = cornerA[f], b = cornerB[f], c = cornerC[f];
+        ofThePoints = ofThePoints & OfThePoints(a) & OfThePoints(b) & OfThePoints(c);
         const int ca = CellOfCorner(a), cb = CellOfCorner(b), cc = CellOfCorner(c);
         if (ca == cb && cb == cc) {
             masks[f] = BitOf(ca);
@@ -226,7 +233,147 @@ void GroupFacets(int n, const EvenRuns& runs, const std::vector<GroupCounts>& co
     });
 }
 
+// ---- Keeping a large mesh's index between renders ----
+
+// Meshes from this many facets on keep their index: a later build over the same inputs puts it
+// back instead of marking again (a still render of an unchanged scene builds it every time).
+constexpr std::int64_t KeptIndexFacets = ThreadedMarking;
+
+// v set to n elements copied from `from`: a large new buffer is mapped ahead of its filling.
+template <class T>
+void CopyInto(std::vector<T>& v, const T* from, std::size_t n) {
+    if (v.capacity() < n) {
+        std::vector<T>().swap(v);
+        v.reserve(n);
+        plat::MapLargeBufferAhead(v.data(), n * sizeof(T));
+    }
+    v.assign(from, from + n);
+}
+
+template <class T>
+bool SameBits(const std::vector<T>& kept, const T* now, std::size_t begin, std::size_t end) {
+    return std::memcmp(kept.data() + begin, now + begin, (end - begin) * sizeof(T)) == 0;
+}
+
+// What the last build of one mesh's index read (its grid, point and facet ranges, whether it was
+// a particle copy, the points' world positions and the facets' corners, every corner one of its
+// points) and what it left (the masks, the facet order, the groups' places and the union). The
+// groups (MeshMarkByte) are not kept: a facet's group is its mask's one cell, or 64 when the mask
+// has several (its corners lie in different cells).
+struct KeptIndex {
+    bool valid = false;
+    CellGrid grid;
+    std::int32_t firstFacet = 0, lastFacet = -1, firstPoint = 0, lastPoint = -1;
+    bool particleCopy = false;
+    std::vector<double> x, y, z;
+    std::vector<std::int32_t> a, b, c;
+    std::vector<std::uint64_t> masks;
+    std::vector<std::int32_t> order;
+    std::array<std::int32_t, kGroupCount + 1> lists{};
+    std::uint64_t all = 0;
+};
+
+std::vector<KeptIndex> KeptIndexes;  // by object
+
+KeptIndex& KeptIndexOf(int n) {
+    // Objects beyond the scene's count keep nothing.
+    const auto kept = static_cast<std::size_t>(std::max(ObjectCount, n)) + 1;
+    if (KeptIndexes.size() > kept) KeptIndexes.resize(kept);
+    if (KeptIndexes.size() <= static_cast<std::size_t>(n)) KeptIndexes.resize(static_cast<std::size_t>(n) + 1);
+    return KeptIndexes[static_cast<std::size_t>(n)];
+}
+
+// job(begin, end) over runs of [0, count) on the team; whether every run answered true.
+bool AllRuns(HierarchyTeam& team, std::int64_t count, const std::function<bool(std::size_t, std::size_t)>& job) {
+    const EvenRuns runs = team.RunsOver(count);
+    std::vector<char> answers(static_cast<std::size_t>(runs.pieces), 0);
+    team.Run(runs.pieces, [&](int k) {
+        answers[static_cast<std::size_t>(k)] =
+            job(static_cast<std::size_t>(runs.Cut(k)), static_cast<std::size_t>(runs.Cut(k + 1))) ? 1 : 0;
+    });
+    return std::all_of(answers.begin(), answers.end(), [](char a) { return a != 0; });
+}
+
+// Whether mesh n's index would be built from what `k` was built from, bit for bit.
+bool IndexInputsAsKept(const KeptIndex& k, int n, const CellGrid& g, HierarchyTeam& team) {
+    if (!k.valid || std::memcmp(&k.grid, &g, sizeof g) != 0 || k.firstFacet != ObjectFirstFacet[n] ||
+        k.lastFacet != ObjectLastFacet[n] || k.firstPoint != ObjectFirstPoint[n] || k.lastPoint != ObjectLastPoint[n] ||
+        k.particleCopy != IsParticleCopy(n))
+        return false;
+    const auto points = static_cast<std::size_t>(k.lastPoint) + 1, facets = static_cast<std::size_t>(k.lastFacet) + 1;
+    if (std::min({PointX.size(), PointY.size(), PointZ.size()}) < points ||
+        std::min({FacetCornerA.size(), FacetCornerB.size(), FacetCornerC.size(), FacetSectorMask.size(),
+                  MeshSectorFacetOrder.size(), MeshMarkByte.size()}) < facets)
+        return false;
+    const auto p0 = static_cast<std::size_t>(k.firstPoint), f0 = static_cast<std::size_t>(k.firstFacet);
+    const double *x = PointX.data() + p0, *y = PointY.data() + p0, *z = PointZ.data() + p0;
+    const std::int32_t *a = FacetCornerA.data() + f0, *b = FacetCornerB.data() + f0, *c = FacetCornerC.data() + f0;
+    return AllRuns(team, static_cast<std::int64_t>(k.x.size()),
+                   [&](std::size_t i, std::size_t e) {
+                       return SameBits(k.x, x, i, e) && SameBits(k.y, y, i, e) && SameBits(k.z, z, i, e);
+                   }) &&
+           AllRuns(team, static_cast<std::int64_t>(k.a.size()), [&](std::size_t i, std::size_t e) {
+               return SameBits(k.a, a, i, e) && SameBits(k.b, b, i, e) && SameBits(k.c, c, i, e);
+           });
+}
+
+// Writes back the index `k` holds over mesh n, groups and all, as its build left it.
+void PutIndexBack(const KeptIndex& k, int n, HierarchyTeam& team) {
+    const auto f0 = static_cast<std::size_t>(k.firstFacet);
+    std::uint64_t* const masks = FacetSectorMask.data() + f0;
+    std::uint8_t* const groups = MeshMarkByte.data() + f0;
+    std::int32_t* const order = MeshSectorFacetOrder.data() + f0;
+    AllRuns(team, static_cast<std::int64_t>(k.masks.size()), [&](std::size_t i, std::size_t e) {
+        std::copy(k.masks.begin() + static_cast<std::ptrdiff_t>(i), k.masks.begin() + static_cast<std::ptrdiff_t>(e),
+                  masks + i);
+        std::copy(k.order.begin() + static_cast<std::ptrdiff_t>(i), k.order.begin() + static_cast<std::ptrdiff_t>(e),
+                  order + i);
+        for (; i < e; ++i) {
+            const std::uint64_t m = k.masks[i];
+            groups[i] = static_cast<std::uint8_t>((m & (m - 1)) == 0 ? std::countr_zero(m) : 64);
+        }
+        return true;
+    });
+    for (int w = 0; w <= kGroupCount; ++w) MeshSectorLists(n, w) = k.lists[static_cast<std::size_t>(w)];
+    MeshSectorMask[n] = k.all;
+}
+
+// Keeps what the build of mesh n's index just read and left; nothing when a corner lies outside
+// its points (placed from a position not kept: `ofThePoints` is false) or its points reach past
+// the stored ones.
+void KeepIndex(KeptIndex& k, int n, const CellGrid& g, bool ofThePoints, HierarchyTeam& team) {
+    k.valid = false;
+    const std::int32_t first = ObjectFirstFacet[n], last = ObjectLastFacet[n];
+    const std::int32_t firstPoint = ObjectFirstPoint[n], lastPoint = ObjectLastPoint[n];
+    if (!ofThePoints || firstPoint < 0 || lastPoint < firstPoint ||
+        static_cast<std::size_t>(lastPoint) >= std::min({PointX.size(), PointY.size(), PointZ.size()}))
+        return;
+    const auto facets = static_cast<std::size_t>(last - first + 1);
+    const auto points = static_cast<std::size_t>(lastPoint - firstPoint + 1);
+    const auto f0 = static_cast<std::size_t>(first), p0 = static_cast<std::size_t>(firstPoint);
+    team.Run(8, [&](int column) {
+        switch (column) {
+            case 0: return CopyInto(k.x, PointX.data() + p0, points);
+            case 1: return CopyInto(k.y, PointY.data() + p0, points);
+            case 2: return CopyInto(k.z, PointZ.data() + p0, points);
+            case 3: return CopyInto(k.a, FacetCornerA.data() + f0, facets);
+            case 4: return CopyInto(k.b, FacetCornerB.data() + f0, facets);
+            case 5: return CopyInto(k.c, FacetCornerC.data() + f0, facets);
+            case 6: return CopyInto(k.masks, FacetSectorMask.data() + f0, facets);
+            default: return CopyInto(k.order, MeshSectorFacetOrder.data() + f0, facets);
+        }
+    });
+    for (int w = 0; w <= kGroupCount; ++w) k.lists[static_cast<std::size_t>(w)] = MeshSectorLists(n, w);
+    k.all = MeshSectorMask[n];
+    k.grid = g;
+    k.firstFacet = first, k.lastFacet = last, k.firstPoint = firstPoint, k.lastPoint = lastPoint;
+    k.particleCopy = IsParticleCopy(n);
+    k.valid = true;
+}
+
 }  // namespace
+
+void ForgetCellMasks() { std::vector<KeptIndex>().swap(KeptIndexes); }
 
 void SetFacetCellBit(int entry, int bit) { FacetSectorMask[entry] |= std::uint64_t{1} << bit; }
 
@@ -237,27 +384,35 @@ void BuildFacetCellMasks(int n) {
     // A large mesh's facets are marked and then listed by group in runs on the render threads;
     // each facet's marks and list slot are its own.
     const KeptTeamLease team(count >= ThreadedMarking ? RenderThreadCount() : 1);
+    KeptIndex* const kept = count >= KeptIndexFacets ? &KeptIndexOf(n) : nullptr;
+    if (kept != nullptr && IndexInputsAsKept(*kept, n, g, *team)) return PutIndexBack(*kept, n, *team);
     static PointCells points;  // kept between renders: its buffer is not allocated afresh each time
     FindPointCells(g, n, *team, points);
     const EvenRuns runs = team->RunsOver(count);
     std::vector<std::uint64_t> masks(static_cast<std::size_t>(runs.pieces), 0);
     std::vector<GroupCounts> counts(static_cast<std::size_t>(runs.pieces));
+    std::vector<char> ofThePoints(static_cast<std::size_t>(runs.pieces), 0);
     const auto mark = [&](int k) {
         const FacetMarker marker(g, points);
         std::uint64_t mask = 0;
         GroupCounts count{};
+        bool inside = true;
         const auto end = static_cast<std::int32_t>(first + runs.Cut(k + 1));
         for (auto f = static_cast<std::int32_t>(first + runs.Cut(k)); f < end; ++f) {
-            ++count[marker.Mark(f)];
+            ++count[marker.Mark(f, inside)];
             mask |= marker.masks[f];
         }
         counts[static_cast<std::size_t>(k)] = count;
         masks[static_cast<std::size_t>(k)] = mask;
+        ofThePoints[static_cast<std::size_t>(k)] = inside ? 1 : 0;
     };
     team->Run(runs.pieces, mark);
     MeshSectorMask[n] = 0;
     for (const std::uint64_t mask : masks) MeshSectorMask[n] |= mask;
     GroupFacets(n, runs, counts, *team);
+    if (kept != nullptr)
+        KeepIndex(*kept, n, g, std::all_of(ofThePoints.begin(), ofThePoints.end(), [](char c) { return c != 0; }),
+                  *team);
 }
 
 void BuildSphereCellMasks(int n) {

@@ -590,4 +590,82 @@ TEST_F(FacetSmoothingTest, AKeptSharingIsTheFreshSharingThroughChanges) {
     }
 }
 
+// A seeded grid of 100 x 100 points (19,602 facets) through the origin (so that corners hold
+// zeros of both signs), some facets wound the other way, a few without area along x = -0, a few
+// marked flat, prepared on a team of
+// four with its corner grouping kept and its spheres made in the same pass, through changes.
+// After each, the same mesh added as a new object (keeping nothing) and prepared alone, its
+// spheres by ComputeFacetSphere facet by facet, has every table the same to the bit.
+TEST_F(FacetSmoothingTest, PlanesAndSpheresInOnePassAreTheSeparatePassesToTheBit) {
+    std::mt19937 random(31);
+    std::uniform_int_distribution<int> sixteenths(-8, 8);
+    constexpr int Side = 100;
+    std::vector<test_scene::Point> points;
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j) {
+            const double x = (i - 50) / 4.0, y = (j - 50) / 4.0;
+            points.push_back({x == 0 && j % 2 ? -0.0 : x, y == 0 && i % 2 ? -0.0 : y, sixteenths(random) / 16.0});
+        }
+    std::vector<test_scene::Facet> facets;
+    for (int i = 0; i + 1 < Side; ++i)
+        for (int j = 0; j + 1 < Side; ++j) {
+            const int a = i * Side + j + 1, b = a + 1, c = a + Side, d = c + 1;
+            facets.push_back(random() % 3 == 0 ? test_scene::Facet{a, c, b} : test_scene::Facet{a, b, c});
+            facets.push_back({b, c, d});
+        }
+    // Facets without area along x = -0 (points of column 50, odd rows): their centres' x is +0.
+    for (int j = 1; j + 2 < Side; j += 16) facets.push_back({50 * Side + j + 1, 50 * Side + j + 3, 50 * Side + j + 1});
+    HierarchyTeam team(4);
+    const int kept = test_scene::AddObject(points, facets);
+    const std::int32_t first = ObjectFirstFacet[kept], count = ObjectFacetCount[kept];
+    ASSERT_GE(count, 16384);
+    const auto setUp = [&](int n) {
+        ObjectRecordTable[n].Smooth = ObjectRecordTable[kept].Smooth;
+        ObjectRecordTable[n].SmoothingAngle = 25;
+        for (std::int32_t k = 0; k < count; ++k) {
+            const std::int32_t f = ObjectFirstFacet[n] + k;
+            FacetFlatFlag[f] = k % 37 == 3 ? 1 : 0;
+            MeshWorkX[f] = MeshWorkY[f] = MeshWorkZ[f] = 5;
+            for (int c = 0; c < 3; ++c) SetCorner(f, c, {7, 7, 7});
+        }
+    };
+    ObjectRecordTable[kept].Smooth = 1;
+    setUp(kept);
+    const std::int32_t p0 = ObjectFirstPoint[kept];
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const std::vector<Step> steps = {
+        {"first preparation", [] {}},
+        {"nothing changed", [] {}},
+        {"a facet's corners turned round",
+         [&] {
+             const std::int32_t f = first + 4321, a = FacetCornerA[f];
+             FacetCornerA[f] = FacetCornerB[f], FacetCornerB[f] = FacetCornerC[f], FacetCornerC[f] = a;
+         }},
+        {"a corner names another point", [&] { FacetCornerB[first + 4321] = p0 + 77; }},
+        {"a point moved", [&] { PointZ[p0 + 5050] += 0.5; }},
+        {"smoothing off", [&] { ObjectRecordTable[kept].Smooth = 0; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        setUp(kept);  // adding the object of the step before cleared the facets' prepared tables
+        PrepareObjectFacets(kept, CornerNormalsFor::AllFacets, &team, KeepSharedNormals::Yes, FacetSpheres::Yes);
+        const auto got = PreparedFacets(first, first + count - 1);  // before a new object moves the tables
+        std::vector<test_scene::Point> now;
+        for (std::int32_t p = p0; p <= ObjectLastPoint[kept]; ++p) now.push_back({PointX[p], PointY[p], PointZ[p]});
+        std::vector<test_scene::Facet> corners;
+        for (std::int32_t f = first; f < first + count; ++f)
+            corners.push_back({FacetCornerA[f] - p0 + 1, FacetCornerB[f] - p0 + 1, FacetCornerC[f] - p0 + 1});
+        const int fresh = test_scene::AddObject(now, corners);
+        setUp(fresh);
+        PrepareObjectFacets(fresh);
+        for (std::int32_t f = ObjectFirstFacet[fresh]; f <= ObjectLastFacet[fresh]; ++f) ComputeFacetSphere(f);
+        const auto want = PreparedFacets(ObjectFirstFacet[fresh], ObjectLastFacet[fresh]);
+        for (std::size_t k = 0; k < want.size(); ++k) ASSERT_TRUE(got[k] == want[k]) << "facet " << k;
+    }
+}
+
 }  // namespace

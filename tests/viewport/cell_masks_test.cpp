@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "../model/object_scene.h"
@@ -44,7 +45,10 @@ protected:
         ShadowOn = 1, ReflectionOn = TransparentOn = PhotonMapOn = 0;
         ParticlesActive = 0;
     }
-    void TearDown() override { ShadeMode = 0, ShadowOn = 0, ParticlesActive = 0; }
+    void TearDown() override {
+        ShadeMode = 0, ShadowOn = 0, ParticlesActive = 0;
+        ForgetCellMasks();
+    }
 
     // Box 1..3 on every axis: enlarged by 1 it is 0..4, so cell (i, j, k) is x in [i, i + 1),
     // y in (3 - j, 4 - j], z in [k, k + 1).
@@ -469,6 +473,7 @@ TEST_F(CellGroupTest, ALargeMeshMarkedOnFourThreadsIsIndexedAsOnOne) {
     };
     const auto build = [&](const char* threads) {
         ::setenv("QUORVANE_RENDER_THREADS", threads, 1);
+        ForgetCellMasks();  // each build marks
         MarkUntouched(n);
         BuildCellMasks();
         ::unsetenv("QUORVANE_RENDER_THREADS");
@@ -484,6 +489,94 @@ TEST_F(CellGroupTest, ALargeMeshMarkedOnFourThreadsIsIndexedAsOnOne) {
     EXPECT_GT(BitsOf(one.all).size(), 32u) << "the facets spread over the cells";
     EXPECT_EQ(four.all, one.all);
     EXPECT_TRUE(four == one);
+}
+
+// ---- A large mesh's index kept between builds ----
+
+// Every table an index build leaves for mesh n.
+struct IndexTables {
+    std::vector<std::uint64_t> masks;
+    std::vector<std::uint8_t> groups;
+    std::vector<std::int32_t> order, lists;
+    std::uint64_t all = 0;
+    bool operator==(const IndexTables&) const = default;
+
+    explicit IndexTables(int n) {
+        const std::int32_t first = ObjectFirstFacet[n], last = ObjectLastFacet[n];
+        masks.assign(FacetSectorMask.begin() + first, FacetSectorMask.begin() + last + 1);
+        groups.assign(MeshMarkByte.begin() + first, MeshMarkByte.begin() + last + 1);
+        order.assign(MeshSectorFacetOrder.begin() + first, MeshSectorFacetOrder.begin() + last + 1);
+        for (int w = 0; w <= 65; ++w) lists.push_back(MeshSectorLists(n, w));
+        all = MeshSectorMask[n];
+    }
+};
+
+// Overwrites every table of n's index, as a render (the clip marks in MeshMarkByte) or another
+// object's build might.
+void ScribbleOverIndex(int n) {
+    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f)
+        FacetSectorMask[f] = kUntouched, MeshMarkByte[f] = 1, MeshSectorFacetOrder[f] = 7;
+    for (int w = 0; w <= 65; ++w) MeshSectorLists(n, w) = 0;
+    MeshSectorMask[n] = kUntouched;
+}
+
+struct KeptIndexCase {
+    const char* name;
+    void (*change)(int n);  // between the first build and the second
+};
+
+const KeptIndexCase KeptIndexCases[] = {
+    {"nothing changed", [](int) {}},
+    {"a point moved to another cell",
+     [](int n) { PointX[ObjectFirstPoint[n] + 300] += 400; }},
+    {"a corner names another point",
+     [](int n) { FacetCornerB[ObjectFirstFacet[n] + 17] = ObjectFirstPoint[n] + 29000; }},
+    {"the box grew", [](int n) { ObjectBox(1, n) += 300; }},
+    {"it became a particle copy",
+     [](int n) {
+         ParticlesActive = 1;
+         ParticleCopyFlag[n] = 1;
+     }},
+    {"a corner on another object's point, which moved",
+     [](int n) {
+         const std::int32_t other = ObjectFirstPoint[n - 1];
+         PointX[other] = PointY[other] = PointZ[other] = 650;
+     }},
+};
+
+// A mesh marked on the render threads, built, its tables overwritten, then changed (or not) and
+// built again: every table is the one a build that keeps nothing makes from the same scene.
+TEST_F(CellGroupTest, AKeptIndexIsPutBackOnlyWhereAFreshBuildMakesTheSame) {
+    for (const KeptIndexCase& c : KeptIndexCases) {
+        SCOPED_TRACE(c.name);
+        for (int threads : {4, 1}) {
+            test_scene::FreshScene();
+            std::mt19937 rng(5113);
+            test_scene::AddTriangle(0);
+            const int n = AddRandomMesh(rng, 20000, 700);
+            if (std::string(c.name).find("another object") != std::string::npos)
+                FacetCornerC[ObjectFirstFacet[n] + 40] = ObjectFirstPoint[n - 1];
+            ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+            ForgetCellMasks();
+            BuildCellMasks();
+            const IndexTables before(n);
+            ScribbleOverIndex(n);
+            c.change(n);
+            BuildCellMasks();
+            const IndexTables again(n);
+            ScribbleOverIndex(n);
+            ForgetCellMasks();
+            BuildCellMasks();
+            const IndexTables fresh(n);
+            EXPECT_TRUE(again == fresh) << threads << " threads";
+            if (c.name == KeptIndexCases[0].name)
+                EXPECT_TRUE(again == before);
+            else
+                EXPECT_FALSE(fresh == before) << "the change shows in the index";
+            ::unsetenv("QUORVANE_RENDER_THREADS");
+            ParticlesActive = 0, ParticleCopyFlag[n] = 0;
+        }
+    }
 }
 
 TEST_F(CellGroupTest, GroupsListFacetsByCellInAscendingCellOrder) {
