@@ -14,10 +14,11 @@
 //       the photon map, gathering pools at their defaults (400 and 120).
 // Prints the seconds of each render, the camera, secondary (reflected and refracted rays, each
 // search inside a solid included) and shadow rays with rays per second, the seconds spent
-// building the hierarchies (each render builds them afresh) with their bytes per facet, the
+// building the hierarchies (each render but the second still builds them afresh, with the
+// meshes' cell indexes and shared corner normals) with their bytes per facet, the
 // facets and hierarchy nodes tested per secondary and per shadow ray, and for (c) the seconds of
 // shooting, balancing and tracing with the photon counts. Scene (b) is also rendered a second
-// time over the hierarchies the first render left, as a second still of an unchanged scene is,
+// time over what the first render kept, as a second still of an unchanged scene is,
 // and measured against a first render of (b) at 100,000 facets (rendered first). Goals on one
 // core: (c) under 3.9 s; the first render of (b) within 3 times and its second still within 2
 // times the 100,000-facet first render; fewer than 50 facets tested per shadow ray; the
@@ -45,7 +46,9 @@
 #include "raytrace/photon_records.h"
 #include "raytrace/ray_counters.h"
 #include "raytrace/ray_hierarchy.h"
+#include "render/facet_preparation.h"
 #include "render/row_workers.h"
+#include "viewport/cell_masks.h"
 #include "raytrace_scenes.h"
 
 namespace {
@@ -94,10 +97,11 @@ struct Figures {
 
 // `photonSeconds`, when given, receives the seconds of a photon pass run on its own once the
 // scene is prepared; the image pass then finds the maps built and only balances them again.
-// A first render builds the hierarchies afresh; `again` renders with those the render before
-// left, as a second still of an unchanged scene does.
+// A first render builds the hierarchies, the meshes' cell indexes and their shared corner normals
+// afresh, as the first still of a scene does; `again` renders with what the render before kept,
+// as a second still of an unchanged scene does.
 Figures RenderOnce(double* photonSeconds = nullptr, bool again = false) {
-    if (!again) ReleaseRayHierarchies();
+    if (!again) ReleaseRayHierarchies(), ForgetCellMasks(), ForgetPreparedFacets();
     CameraRayCount = SecondaryRayCount = ShadowRayCount = SecondaryFacetTests = ShadowFacetTests = 0;
     SecondaryNodeTests = ShadowNodeTests = PhotonEstimateCount = PhotonCandidateTests = 0;
     ImageBuffer.assign(static_cast<std::size_t>(Width) * Height * 3, 0);
