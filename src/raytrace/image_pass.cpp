@@ -47,6 +47,7 @@
 #include "shading/shading_tables.h"
 #include "shading/sky.h"
 #include "shading/star_field.h"
+#include "viewport/camera_space.h"
 #include "viewport/facet_project.h"
 #include "viewport/facet_spans.h"
 #include "viewport/viewport_settings.h"
@@ -265,10 +266,29 @@ struct ScreenRect {
     int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
 };
 
-// Facet f projected (clipped when its object crosses the view's sides and it is marked), its
-// rows and columns in the pass's tables; a facet that covers no column leaves the pass.
-void ProjectVisibleFacet(std::int32_t f, ScreenRect& rect) {
+// Facet f's place in the pass from its projection's count of vertices and screen box: a
+// projection wholly beside the picture covers no column and the facet leaves the pass; else its
+// rows and columns go in the pass's tables and widen `rect`.
+void TakeProjectedFacet(std::int32_t f, int count, const FacetScreenBox& box, ScreenRect& rect) {
     const int left = ViewLeft(), right = ViewRight();
+    if (count <= 2 || box.right + 1 < left || box.left - 1 > right) {
+        ScratchByteA[f] = 0;
+        return;
+    }
+    ScratchByteA[f] = static_cast<std::uint8_t>(count);
+    if (!PrimaryFacetBoxesOff) KeepPassFacetBox(f);
+    ScratchIntA[f] = std::max<int>(box.left - 1, left);
+    ScratchIntB[f] = std::min<int>(box.right + 1, right);
+    FacetTopRow[f] = static_cast<std::int16_t>(box.firstRow - 1);
+    FacetBottomRow[f] = static_cast<std::int16_t>(box.lastRow + 1);
+    rect.top = std::min<int>(rect.top, box.firstRow), rect.bottom = std::max<int>(rect.bottom, box.lastRow);
+    rect.left = std::min<int>(rect.left, box.left), rect.right = std::max<int>(rect.right, box.right);
+}
+
+// Facet f projected (clipped when its object crosses the view's sides and it is marked) into the
+// projection's lists, as a thread projecting the facets in turn leaves them, and taken into the
+// pass.
+void ProjectVisibleFacet(std::int32_t f, ScreenRect& rect) {
     CurrentFacet = f;
     HitObject = FacetObject[f];
     int count = 0;
@@ -277,20 +297,12 @@ void ProjectVisibleFacet(std::int32_t f, ScreenRect& rect) {
     else
         ProjectFacet(f, count);
     if (count > 2) PolygonScreenExtent(count);
-    // A projection wholly beside the picture covers no column: the facet leaves the pass.
-    if (count <= 2 || SpanRight + 1 < left || SpanLeft - 1 > right) {
-        ScratchByteA[f] = 0;
-        return;
-    }
-    ScratchByteA[f] = static_cast<std::uint8_t>(count);
-    if (!PrimaryFacetBoxesOff) KeepPassFacetBox(f);
-    ScratchIntA[f] = std::max<int>(SpanLeft - 1, left);
-    ScratchIntB[f] = std::min<int>(SpanRight + 1, right);
-    FacetTopRow[f] = static_cast<std::int16_t>(FacetFirstRow - 1);
-    FacetBottomRow[f] = static_cast<std::int16_t>(FacetLastRow + 1);
-    rect.top = std::min<int>(rect.top, FacetFirstRow), rect.bottom = std::max<int>(rect.bottom, FacetLastRow);
-    rect.left = std::min<int>(rect.left, SpanLeft), rect.right = std::max<int>(rect.right, SpanRight);
+    TakeProjectedFacet(f, count, {FacetFirstRow, FacetLastRow, SpanLeft, SpanRight}, rect);
 }
+
+// An unclipped facet taken into the pass as ProjectVisibleFacet takes it, from its screen box
+// alone: the projection's lists and globals are left as they were.
+void TakeWholeFacet(std::int32_t f, ScreenRect& rect) { TakeProjectedFacet(f, 3, FacetScreenExtent(f), rect); }
 
 bool ClippedInPass(std::int32_t f) { return ObjectFrustumCode[FacetObject[f]] > 8 && MeshMarkByte[f] == 1; }
 
@@ -301,21 +313,17 @@ void WidenObjectsRect(const ScreenRect& r) {
 // The visible facets from this many on are projected on the render threads.
 constexpr std::int32_t ThreadedProjection = 8192;
 
-// The facets that are not clipped, in pieces on the team, each piece widening a rectangle of its
-// own and noting its clipped facets in list order; the clipped ones then on this thread in list
-// order, and the last facet once more, so that this thread ends as one projecting every facet in
-// turn does.
+// The facets that are not clipped, in pieces on the team, taken from their screen boxes, each
+// piece widening a rectangle of its own and noting its clipped facets in list order; the clipped
+// ones then projected on this thread in list order, and the last facet once more, so that this
+// thread ends as one projecting every facet in turn does.
 void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
     const std::int64_t count = VisibleFacetCount;
     const EvenRuns runs = team.RunsOver(count);
     const int pieces = runs.pieces;
     std::vector<ScreenRect> rects(static_cast<std::size_t>(pieces) + 1);
     std::vector<std::vector<std::int32_t>> clippedFacets(static_cast<std::size_t>(pieces));
-    const std::size_t points = PolyPointListA.size();
     team.Run(pieces, [&](int k) {
-        // A helper's own projection lists, as long as this thread's.
-        for (auto* list : {&PolyPointListA, &PolyPointListB, &PolyPointListC})
-            if (list->size() < points) list->resize(points);
         const auto begin = static_cast<std::size_t>(runs.Cut(k));
         const auto end = static_cast<std::size_t>(runs.Cut(k + 1));
         std::vector<std::int32_t>& clippedHere = clippedFacets[static_cast<std::size_t>(k)];
@@ -324,7 +332,7 @@ void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
             if (ClippedInPass(f))
                 clippedHere.push_back(f);
             else
-                ProjectVisibleFacet(f, rects[static_cast<std::size_t>(k)]);
+                TakeWholeFacet(f, rects[static_cast<std::size_t>(k)]);
         }
     });
     ScreenRect& clipped = rects.back();
@@ -334,17 +342,29 @@ void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
     for (const ScreenRect& r : rects) WidenObjectsRect(r);
 }
 
+// The unclipped facets taken from their screen boxes, the clipped ones projected in list order,
+// and the last facet projected once more: this thread ends as one projecting every facet in turn.
+void ProjectVisibleFacetsHere() {
+    ScreenRect rect;
+    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
+        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
+        if (ClippedInPass(f))
+            ProjectVisibleFacet(f, rect);
+        else
+            TakeWholeFacet(f, rect);
+    }
+    if (VisibleFacetCount > 0)
+        ProjectVisibleFacet(VisibleFacetList[static_cast<std::size_t>(VisibleFacetCount - 1)], rect);
+    WidenObjectsRect(rect);
+}
+
 void ProjectVisibleFacets() {
     const int threads = VisibleFacetCount >= ThreadedProjection ? RenderThreadCount() : 1;
     if (threads > 1) {
         const KeptTeamLease team(threads);
         return ProjectVisibleFacetsOnTeam(*team);
     }
-    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
-        ScreenRect rect;
-        ProjectVisibleFacet(VisibleFacetList[static_cast<std::size_t>(i)], rect);
-        WidenObjectsRect(rect);
-    }
+    ProjectVisibleFacetsHere();
 }
 
 void ProjectVolumetricCones() {
