@@ -251,15 +251,6 @@ void RunPostEffects() {
     if (!Stopped() && (PrecipitationActive & 1) != 0) DrawPrecipitation();
 }
 
-// The row coverage 1 over the columns first..last that lie in the row table; none when the
-// range is empty. A facet's range is a few columns: set one by one, without a call.
-void MarkCoveredColumns(std::vector<std::uint8_t>& coverage, int first, int last) {
-    first = std::max(first, 0);
-    last = std::min(last, static_cast<int>(coverage.size()) - 1);
-    std::uint8_t* const row = coverage.data();
-    for (int c = first; c <= last; ++c) row[c] = 1;
-}
-
 // The objects' rectangle a piece of the facets widens: top, bottom, left, right.
 struct ScreenRect {
     int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
@@ -578,16 +569,24 @@ void StartRowFacetLists(int firstRow, HierarchyTeam& team) {
     RowFacetArrivals = &OwnRowFacetArrivals;
 }
 
+namespace {
+
+// A row's coverage steps by column, on the thread building its lists.
+thread_local std::vector<std::int32_t> CoverageSteps;
+
+}  // namespace
+
 // The facets of a row are those that start at or above it and end at or below it, in
 // VisibleFacetList order: the active list of the row before, less the facets that ended, merged
 // by list position with the facets that start in the rows since.
 void BuildRowFacetList(int row) {
     RowFacetCount = 0;
-    RowFacetIndex.assign(1, 0);
     RowFacetListNew = true;
-    if (VisibleFacetCount <= 0) return;
+    if (VisibleFacetCount <= 0) {
+        RowFacetIndex.assign(1, 0);
+        return;
+    }
     std::vector<std::uint8_t>& coverage = *RowCoverage;
-    std::fill(coverage.begin(), coverage.end(), 0);
     if (!RowFacetArrivals) {
         HierarchyTeam alone(1);
         SortRowFacetArrivals(row, OwnRowFacetArrivals, alone);
@@ -615,22 +614,53 @@ void BuildRowFacetList(int row) {
     const std::vector<std::int32_t>& batch = RowFacetBatch;
     std::vector<std::int32_t>& merged = RowFacetMerged;
     std::vector<std::int32_t>& index = RowFacetIndex;
-    merged.clear();
-    std::size_t a = 0, b = 0;
+    // Written through plain pointers into lists sized for every facet, cut to those kept after:
+    // a store through a vector's own pointer would make the compiler read the tables again. The
+    // lists keep their length from the row before, so that only the growth is cleared.
+    const std::size_t most = active.size() + batch.size();
+    merged.resize(most);
+    index.resize(most + 1);
+    index[0] = 0;
+    const std::int32_t* const visible = VisibleFacetList.data();
+    const std::int16_t* const bottom = FacetBottomRow.data();
+    const std::int32_t* const firstColumn = ScratchIntA.data();
+    const std::int32_t* const lastColumn = ScratchIntB.data();
+    std::int32_t* const keptAt = merged.data();
+    std::int32_t* const kept = index.data() + 1;
+    // The coverage by steps: +1 at a facet's first column in the row table, -1 past its last,
+    // over the columns lo..hi that some facet reaches (the steps are all 0 between rows).
+    const int columns = static_cast<int>(coverage.size());
+    std::vector<std::int32_t>& stepList = CoverageSteps;
+    if (stepList.size() < coverage.size() + 1) stepList.resize(coverage.size() + 1, 0);
+    std::int32_t* const steps = stepList.data();
+    int lo = columns, hi = -1;
+    std::size_t a = 0, b = 0, m = 0;
     while (a < active.size() || b < batch.size()) {
         std::int32_t i = 0;
-        if (b >= batch.size() || (a < active.size() && active[a] < batch[b])) {
-            i = active[a++];
-            if (ended(i)) continue;
-        } else {
+        bool fromActive = false;
+        if (b >= batch.size() || (a < active.size() && active[a] < batch[b]))
+            i = active[a++], fromActive = true;
+        else
             i = batch[b++];
-        }
-        merged.push_back(i);
-        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
-        index.push_back(f);
-        MarkCoveredColumns(coverage, ScratchIntA[f], ScratchIntB[f]);
+        const std::int32_t f = visible[i];
+        if (fromActive && bottom[f] < row) continue;  // ended
+        keptAt[m] = i, kept[m] = f, ++m;
+        const int first = std::max(firstColumn[f], 0), last = std::min(lastColumn[f], columns - 1);
+        if (first > last) continue;
+        ++steps[first], --steps[last + 1];
+        lo = std::min(lo, first), hi = std::max(hi, last);
     }
-    RowFacetCount = static_cast<std::int32_t>(index.size()) - 1;
+    std::fill(coverage.begin(), coverage.end(), 0);
+    std::uint8_t* const covered = coverage.data();
+    std::int32_t spanning = 0;
+    for (int c = lo; c <= hi; ++c) {
+        spanning += std::exchange(steps[c], 0);
+        covered[c] = spanning > 0 ? 1 : 0;
+    }
+    if (lo <= hi) steps[hi + 1] = 0;
+    merged.resize(m);
+    index.resize(m + 1);
+    RowFacetCount = static_cast<std::int32_t>(m);
     active.swap(merged);
 }
 

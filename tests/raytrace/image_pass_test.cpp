@@ -452,9 +452,10 @@ TEST_F(ImagePassTest, CameraRaysAlongARowMeetTheFacetsSpanningTheirColumnInListO
 // The row lists over a seeded set of facets spanning rows and columns, some dropped from the
 // pass, some starting above the first row or ending below the last: each row lists exactly the
 // facets that start at or above it and end at or below it, in VisibleFacetList order, and marks
-// their columns; rows may be skipped (field rendering traces every other row). The lists may be
-// sorted ahead, on one thread or in runs on four, from a row above the first one built, as for
-// a render's workers, whose first rows lie anywhere below the pass's first row.
+// their columns, also where few facets meet the row table, apart; rows may be skipped
+// (field rendering traces every other row). The lists may be sorted ahead, on one thread or in
+// runs on four, from a row above the first one built, as for a render's workers, whose first
+// rows lie anywhere below the pass's first row.
 TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
     const auto keptInts = std::tuple{ScratchIntA, ScratchIntB, MeshWorkIndex, VisibleFacetList};
     const auto keptRows = std::tuple{ScratchByteA, FacetTopRow, FacetBottomRow, RowColumnCoverage};
@@ -472,6 +473,7 @@ TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
         const char* name;
         int threads;  // 0: sorted at the first row built
         int sortedFrom, firstRow, step;
+        int lefts = 170;  // facets' first columns from -5 on, below -5 + lefts
     };
     const Start starts[] = {
         {"every row", 0, 3, 3, 1},
@@ -480,6 +482,7 @@ TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
         {"sorted ahead on four threads", 4, 3, 3, 1},
         {"sorted ahead on four threads, built from a row below", 4, -20, 41, 1},
         {"sorted ahead on four threads, every other row", 4, 3, 4, 2},
+        {"every row, few facets in the row table's columns and those apart", 0, 3, 3, 1, 20000},
     };
     for (const Start& start : starts) {
         SCOPED_TRACE(start.name);
@@ -493,7 +496,7 @@ TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
             VisibleFacetList[static_cast<std::size_t>(i)] = f;
             const int top = static_cast<int>(random() % 140) - 10, height = static_cast<int>(random() % (random() % 4 ? 6 : 60));
             FacetTopRow[f] = static_cast<std::int16_t>(top), FacetBottomRow[f] = static_cast<std::int16_t>(top + height);
-            const int left = static_cast<int>(random() % 170) - 5;
+            const int left = static_cast<int>(random() % start.lefts) - 5;
             ScratchIntA[f] = left, ScratchIntB[f] = left + static_cast<int>(random() % 20);
             ScratchByteA[f] = static_cast<std::uint8_t>(random() % 8 == 0 ? random() % 3 : 3 + random() % 5);
         }
