@@ -47,6 +47,7 @@
 #include "shading/shading_tables.h"
 #include "shading/sky.h"
 #include "shading/star_field.h"
+#include "viewport/camera_space.h"
 #include "viewport/facet_project.h"
 #include "viewport/facet_spans.h"
 #include "viewport/viewport_settings.h"
@@ -250,25 +251,35 @@ void RunPostEffects() {
     if (!Stopped() && (PrecipitationActive & 1) != 0) DrawPrecipitation();
 }
 
-// The row coverage 1 over the columns first..last that lie in the row table; none when the
-// range is empty. A facet's range is a few columns: set one by one, without a call.
-void MarkCoveredColumns(std::vector<std::uint8_t>& coverage, int first, int last) {
-    first = std::max(first, 0);
-    last = std::min(last, static_cast<int>(coverage.size()) - 1);
-    std::uint8_t* const row = coverage.data();
-    for (int c = first; c <= last; ++c) row[c] = 1;
-}
-
 // The objects' rectangle a piece of the facets widens: top, bottom, left, right.
 struct ScreenRect {
     int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
     int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
 };
 
-// Facet f projected (clipped when its object crosses the view's sides and it is marked), its
-// rows and columns in the pass's tables; a facet that covers no column leaves the pass.
-void ProjectVisibleFacet(std::int32_t f, ScreenRect& rect) {
+// Facet f's place in the pass from its projection's count of vertices and screen box: a
+// projection wholly beside the picture covers no column and the facet leaves the pass; else its
+// rows and columns go in the pass's tables and widen `rect`.
+void TakeProjectedFacet(std::int32_t f, int count, const FacetScreenBox& box, ScreenRect& rect) {
     const int left = ViewLeft(), right = ViewRight();
+    if (count <= 2 || box.right + 1 < left || box.left - 1 > right) {
+        ScratchByteA[f] = 0;
+        return;
+    }
+    ScratchByteA[f] = static_cast<std::uint8_t>(count);
+    if (!PrimaryFacetBoxesOff) KeepPassFacetBox(f);
+    ScratchIntA[f] = std::max<int>(box.left - 1, left);
+    ScratchIntB[f] = std::min<int>(box.right + 1, right);
+    FacetTopRow[f] = static_cast<std::int16_t>(box.firstRow - 1);
+    FacetBottomRow[f] = static_cast<std::int16_t>(box.lastRow + 1);
+    rect.top = std::min<int>(rect.top, box.firstRow), rect.bottom = std::max<int>(rect.bottom, box.lastRow);
+    rect.left = std::min<int>(rect.left, box.left), rect.right = std::max<int>(rect.right, box.right);
+}
+
+// Facet f projected (clipped when its object crosses the view's sides and it is marked) into the
+// projection's lists, as a thread projecting the facets in turn leaves them, and taken into the
+// pass.
+void ProjectVisibleFacet(std::int32_t f, ScreenRect& rect) {
     CurrentFacet = f;
     HitObject = FacetObject[f];
     int count = 0;
@@ -277,20 +288,12 @@ void ProjectVisibleFacet(std::int32_t f, ScreenRect& rect) {
     else
         ProjectFacet(f, count);
     if (count > 2) PolygonScreenExtent(count);
-    // A projection wholly beside the picture covers no column: the facet leaves the pass.
-    if (count <= 2 || SpanRight + 1 < left || SpanLeft - 1 > right) {
-        ScratchByteA[f] = 0;
-        return;
-    }
-    ScratchByteA[f] = static_cast<std::uint8_t>(count);
-    if (!PrimaryFacetBoxesOff) KeepPassFacetBox(f);
-    ScratchIntA[f] = std::max<int>(SpanLeft - 1, left);
-    ScratchIntB[f] = std::min<int>(SpanRight + 1, right);
-    FacetTopRow[f] = static_cast<std::int16_t>(FacetFirstRow - 1);
-    FacetBottomRow[f] = static_cast<std::int16_t>(FacetLastRow + 1);
-    rect.top = std::min<int>(rect.top, FacetFirstRow), rect.bottom = std::max<int>(rect.bottom, FacetLastRow);
-    rect.left = std::min<int>(rect.left, SpanLeft), rect.right = std::max<int>(rect.right, SpanRight);
+    TakeProjectedFacet(f, count, {FacetFirstRow, FacetLastRow, SpanLeft, SpanRight}, rect);
 }
+
+// An unclipped facet taken into the pass as ProjectVisibleFacet takes it, from its screen box
+// alone: the projection's lists and globals are left as they were.
+void TakeWholeFacet(std::int32_t f, ScreenRect& rect) { TakeProjectedFacet(f, 3, FacetScreenExtent(f), rect); }
 
 bool ClippedInPass(std::int32_t f) { return ObjectFrustumCode[FacetObject[f]] > 8 && MeshMarkByte[f] == 1; }
 
@@ -301,21 +304,17 @@ void WidenObjectsRect(const ScreenRect& r) {
 // The visible facets from this many on are projected on the render threads.
 constexpr std::int32_t ThreadedProjection = 8192;
 
-// The facets that are not clipped, in pieces on the team, each piece widening a rectangle of its
-// own and noting its clipped facets in list order; the clipped ones then on this thread in list
-// order, and the last facet once more, so that this thread ends as one projecting every facet in
-// turn does.
+// The facets that are not clipped, in pieces on the team, taken from their screen boxes, each
+// piece widening a rectangle of its own and noting its clipped facets in list order; the clipped
+// ones then projected on this thread in list order, and the last facet once more, so that this
+// thread ends as one projecting every facet in turn does.
 void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
     const std::int64_t count = VisibleFacetCount;
     const EvenRuns runs = team.RunsOver(count);
     const int pieces = runs.pieces;
     std::vector<ScreenRect> rects(static_cast<std::size_t>(pieces) + 1);
     std::vector<std::vector<std::int32_t>> clippedFacets(static_cast<std::size_t>(pieces));
-    const std::size_t points = PolyPointListA.size();
     team.Run(pieces, [&](int k) {
-        // A helper's own projection lists, as long as this thread's.
-        for (auto* list : {&PolyPointListA, &PolyPointListB, &PolyPointListC})
-            if (list->size() < points) list->resize(points);
         const auto begin = static_cast<std::size_t>(runs.Cut(k));
         const auto end = static_cast<std::size_t>(runs.Cut(k + 1));
         std::vector<std::int32_t>& clippedHere = clippedFacets[static_cast<std::size_t>(k)];
@@ -324,7 +323,7 @@ void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
             if (ClippedInPass(f))
                 clippedHere.push_back(f);
             else
-                ProjectVisibleFacet(f, rects[static_cast<std::size_t>(k)]);
+                TakeWholeFacet(f, rects[static_cast<std::size_t>(k)]);
         }
     });
     ScreenRect& clipped = rects.back();
@@ -334,17 +333,29 @@ void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
     for (const ScreenRect& r : rects) WidenObjectsRect(r);
 }
 
+// The unclipped facets taken from their screen boxes, the clipped ones projected in list order,
+// and the last facet projected once more: this thread ends as one projecting every facet in turn.
+void ProjectVisibleFacetsHere() {
+    ScreenRect rect;
+    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
+        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
+        if (ClippedInPass(f))
+            ProjectVisibleFacet(f, rect);
+        else
+            TakeWholeFacet(f, rect);
+    }
+    if (VisibleFacetCount > 0)
+        ProjectVisibleFacet(VisibleFacetList[static_cast<std::size_t>(VisibleFacetCount - 1)], rect);
+    WidenObjectsRect(rect);
+}
+
 void ProjectVisibleFacets() {
     const int threads = VisibleFacetCount >= ThreadedProjection ? RenderThreadCount() : 1;
     if (threads > 1) {
         const KeptTeamLease team(threads);
         return ProjectVisibleFacetsOnTeam(*team);
     }
-    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
-        ScreenRect rect;
-        ProjectVisibleFacet(VisibleFacetList[static_cast<std::size_t>(i)], rect);
-        WidenObjectsRect(rect);
-    }
+    ProjectVisibleFacetsHere();
 }
 
 void ProjectVolumetricCones() {
@@ -558,16 +569,24 @@ void StartRowFacetLists(int firstRow, HierarchyTeam& team) {
     RowFacetArrivals = &OwnRowFacetArrivals;
 }
 
+namespace {
+
+// A row's coverage steps by column, on the thread building its lists.
+thread_local std::vector<std::int32_t> CoverageSteps;
+
+}  // namespace
+
 // The facets of a row are those that start at or above it and end at or below it, in
 // VisibleFacetList order: the active list of the row before, less the facets that ended, merged
 // by list position with the facets that start in the rows since.
 void BuildRowFacetList(int row) {
     RowFacetCount = 0;
-    RowFacetIndex.assign(1, 0);
     RowFacetListNew = true;
-    if (VisibleFacetCount <= 0) return;
+    if (VisibleFacetCount <= 0) {
+        RowFacetIndex.assign(1, 0);
+        return;
+    }
     std::vector<std::uint8_t>& coverage = *RowCoverage;
-    std::fill(coverage.begin(), coverage.end(), 0);
     if (!RowFacetArrivals) {
         HierarchyTeam alone(1);
         SortRowFacetArrivals(row, OwnRowFacetArrivals, alone);
@@ -595,22 +614,53 @@ void BuildRowFacetList(int row) {
     const std::vector<std::int32_t>& batch = RowFacetBatch;
     std::vector<std::int32_t>& merged = RowFacetMerged;
     std::vector<std::int32_t>& index = RowFacetIndex;
-    merged.clear();
-    std::size_t a = 0, b = 0;
+    // Written through plain pointers into lists sized for every facet, cut to those kept after:
+    // a store through a vector's own pointer would make the compiler read the tables again. The
+    // lists keep their length from the row before, so that only the growth is cleared.
+    const std::size_t most = active.size() + batch.size();
+    merged.resize(most);
+    index.resize(most + 1);
+    index[0] = 0;
+    const std::int32_t* const visible = VisibleFacetList.data();
+    const std::int16_t* const bottom = FacetBottomRow.data();
+    const std::int32_t* const firstColumn = ScratchIntA.data();
+    const std::int32_t* const lastColumn = ScratchIntB.data();
+    std::int32_t* const keptAt = merged.data();
+    std::int32_t* const kept = index.data() + 1;
+    // The coverage by steps: +1 at a facet's first column in the row table, -1 past its last,
+    // over the columns lo..hi that some facet reaches (the steps are all 0 between rows).
+    const int columns = static_cast<int>(coverage.size());
+    std::vector<std::int32_t>& stepList = CoverageSteps;
+    if (stepList.size() < coverage.size() + 1) stepList.resize(coverage.size() + 1, 0);
+    std::int32_t* const steps = stepList.data();
+    int lo = columns, hi = -1;
+    std::size_t a = 0, b = 0, m = 0;
     while (a < active.size() || b < batch.size()) {
         std::int32_t i = 0;
-        if (b >= batch.size() || (a < active.size() && active[a] < batch[b])) {
-            i = active[a++];
-            if (ended(i)) continue;
-        } else {
+        bool fromActive = false;
+        if (b >= batch.size() || (a < active.size() && active[a] < batch[b]))
+            i = active[a++], fromActive = true;
+        else
             i = batch[b++];
-        }
-        merged.push_back(i);
-        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
-        index.push_back(f);
-        MarkCoveredColumns(coverage, ScratchIntA[f], ScratchIntB[f]);
+        const std::int32_t f = visible[i];
+        if (fromActive && bottom[f] < row) continue;  // ended
+        keptAt[m] = i, kept[m] = f, ++m;
+        const int first = std::max(firstColumn[f], 0), last = std::min(lastColumn[f], columns - 1);
+        if (first > last) continue;
+        ++steps[first], --steps[last + 1];
+        lo = std::min(lo, first), hi = std::max(hi, last);
     }
-    RowFacetCount = static_cast<std::int32_t>(index.size()) - 1;
+    std::fill(coverage.begin(), coverage.end(), 0);
+    std::uint8_t* const covered = coverage.data();
+    std::int32_t spanning = 0;
+    for (int c = lo; c <= hi; ++c) {
+        spanning += std::exchange(steps[c], 0);
+        covered[c] = spanning > 0 ? 1 : 0;
+    }
+    if (lo <= hi) steps[hi + 1] = 0;
+    merged.resize(m);
+    index.resize(m + 1);
+    RowFacetCount = static_cast<std::int32_t>(m);
     active.swap(merged);
 }
 

@@ -2,6 +2,7 @@
 // volumes the ray tracer takes from each object's camera-space box.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "animation/animation_settings.h"
 #include "animation/track_services.h"
@@ -20,6 +21,7 @@
 #include "tools/camera_services.h"
 #include "viewport/camera_space.h"
 #include "viewport/cell_masks.h"
+#include "viewport/plane_view.h"
 #include "viewport/viewport_settings.h"
 
 namespace {
@@ -230,7 +232,30 @@ void MovePhotons(std::vector<PhotonRecord>& map, std::int32_t count, PointMove m
     }
 }
 
+// a + b kept to the 32-bit range, where the projection puts far points.
+std::int32_t Within32(std::int64_t a, std::int64_t b) {
+    const std::int64_t v = a + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
+
+FacetScreenBox FacetScreenExtent(std::int32_t facet) {
+    const std::int32_t corners[3] = {FacetCornerA[facet], FacetCornerB[facet], FacetCornerC[facet]};
+    const double focal = FocalFactor;
+    const std::int64_t centreX = ProjCenterX, centreY = ProjCenterY;
+    std::int32_t column[3], row[3];
+    for (int k = 0; k < 3; ++k) {
+        const std::int32_t q = corners[k];
+        const double s = focal / PointZ[q];
+        column[k] = Within32(RoundToIntInline(PointX[q] * s), centreX);
+        row[k] = Within32(centreY, -std::int64_t{RoundToIntInline(PointY[q] * s)});
+    }
+    return {static_cast<std::int16_t>(std::min({row[0], row[1], row[2]})),
+            static_cast<std::int16_t>(std::max({row[0], row[1], row[2]})),
+            static_cast<std::int16_t>(std::min({column[0], column[1], column[2]})),
+            static_cast<std::int16_t>(std::max({column[0], column[1], column[2]}))};
+}
 
 bool ObjectPointsNeeded(int n) {
     if (ObjectFrustumCode[n] != 0) return true;

@@ -28,6 +28,15 @@ void UpdateProjectionConstants();
 // Screen column and row of a camera-space point (z above 1).
 void ProjectCameraPoint(double x, double y, double z, int& sx, int& sy);
 
+// The screen rows and columns a facet's three corners project to, as ProjectFacet followed by
+// PolygonScreenExtent leave them in FacetFirstRow, FacetLastRow, SpanLeft and SpanRight (the
+// 32-bit extremes cut to 16 bits the same way), read from the pool without the projection's
+// per-thread lists and corner globals.
+struct FacetScreenBox {
+    std::int16_t firstRow, lastRow, left, right;
+};
+FacetScreenBox FacetScreenExtent(std::int32_t facet);
+
 // 1 when |y| > ky z + 0.001, else 2 when |x| > kx z + 0.001, else 5 when z < 1.001, else 0.
 int ViewClipCode(double x, double y, double z);
 // p when the point lies outside plane p (no tolerance; a point on a side plane is inside), else 0.

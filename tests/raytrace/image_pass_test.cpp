@@ -12,6 +12,8 @@
 #include "raytrace/image_pass.h"
 #include "raytrace/ray_hierarchy_team.h"
 #include "render/program_random.h"
+#include "viewport/facet_project.h"
+#include "viewport/facet_spans.h"
 
 namespace ray_geometry_test {
 namespace {
@@ -45,7 +47,34 @@ double SquareLength(V d, double x0, double x1, double y0, double y1, double z) {
     return x >= x0 && x <= x1 && y >= y0 && y <= y1 ? t : Inf;
 }
 
-class ImagePassTest : public RayScene {};
+class ImagePassTest : public RayScene {
+protected:
+    // A seeded sheet of small facets at uneven depths running out of the picture at its top and
+    // left (its box across the view's border, so that the facets there are clipped, and some of
+    // them leave the pass) and ending inside it at its right and bottom, before a square wholly in
+    // view; the sheet has enough facets for the projection to run in pieces on the render threads.
+    static void SeededSheetAndSquare() {
+        std::mt19937 random(9151);
+        std::uniform_real_distribution<double> depth(-0.05, 0.05);
+        // x -13..5 and y -3..8.5 at z about 10, where the picture spans x -8..8 and y -6..6.
+        constexpr int Across = 128, Down = 64;
+        std::vector<test_scene::Point> pts;
+        for (int i = 0; i <= Across; ++i)
+            for (int j = 0; j <= Down; ++j)
+                pts.push_back({-13 + 18.0 * i / Across, -3 + 11.5 * j / Down, 10 + depth(random)});
+        const auto at = [](int i, int j) { return i * (Down + 1) + j + 1; };
+        std::vector<test_scene::Facet> fs;
+        for (int i = 0; i < Across; ++i)
+            for (int j = 0; j < Down; ++j) {
+                fs.push_back({at(i, j), at(i, j + 1), at(i + 1, j)});
+                fs.push_back({at(i + 1, j + 1), at(i + 1, j), at(i, j + 1)});
+            }
+        const int sheet = test_scene::AddObject(pts, fs, KindMesh);
+        PlaceBox(sheet, {-13, 8.5, 9.9}, {0, -11.5, 0}, {18, 0, 0}, {0, 0, 0.2}, {-4, 2.75, 10}, 16);
+        Colour(sheet, 0.2, 0.6, 0.9);
+        Colour(Square(1, 3, -1, 0, 8), 1, 0, 0);
+    }
+};
 
 TEST_F(ImagePassTest, DepthsAndIdsAreTheExactRayLengthsOfEachKind) {
     const V sphereCentre{-6, 3, 20};
@@ -210,32 +239,10 @@ TEST_F(ImagePassTest, FacetWhollyBesideThePictureCoversNothing) {
     }
 }
 
-// A seeded sheet of small facets at uneven depths running out of the picture at its top and
-// left (its box across the view's border, so that the facets there are clipped, and some of
-// them leave the pass) and ending inside it at its right and bottom, before a square wholly in
-// view: with enough facets for the projection to run in pieces on the render threads, every
-// listed facet's corner count, columns and rows, the objects' rectangle and the picture are on
-// four threads what they are on one, slot for slot.
+// The seeded sheet and square: every listed facet's corner count, columns and rows, the objects'
+// rectangle and the picture are on four threads what they are on one, slot for slot.
 TEST_F(ImagePassTest, FacetsProjectedOnFourThreadsAreThoseProjectedOnOne) {
-    std::mt19937 random(9151);
-    std::uniform_real_distribution<double> depth(-0.05, 0.05);
-    // x -13..5 and y -3..8.5 at z about 10, where the picture spans x -8..8 and y -6..6.
-    constexpr int Across = 128, Down = 64;
-    std::vector<test_scene::Point> pts;
-    for (int i = 0; i <= Across; ++i)
-        for (int j = 0; j <= Down; ++j)
-            pts.push_back({-13 + 18.0 * i / Across, -3 + 11.5 * j / Down, 10 + depth(random)});
-    const auto at = [](int i, int j) { return i * (Down + 1) + j + 1; };
-    std::vector<test_scene::Facet> fs;
-    for (int i = 0; i < Across; ++i)
-        for (int j = 0; j < Down; ++j) {
-            fs.push_back({at(i, j), at(i, j + 1), at(i + 1, j)});
-            fs.push_back({at(i + 1, j + 1), at(i + 1, j), at(i, j + 1)});
-        }
-    const int sheet = test_scene::AddObject(pts, fs, KindMesh);
-    PlaceBox(sheet, {-13, 8.5, 9.9}, {0, -11.5, 0}, {18, 0, 0}, {0, 0, 0.2}, {-4, 2.75, 10}, 16);
-    Colour(sheet, 0.2, 0.6, 0.9);
-    Colour(Square(1, 3, -1, 0, 8), 1, 0, 0);
+    SeededSheetAndSquare();
 
     struct Projection {
         std::vector<int> facets;  // per listed facet: corner count, then (when it stays) columns and rows
@@ -288,6 +295,40 @@ TEST_F(ImagePassTest, FacetsProjectedOnFourThreadsAreThoseProjectedOnOne) {
     EXPECT_TRUE(std::equal(std::begin(four.rect), std::end(four.rect), std::begin(alone.rect)));
     EXPECT_EQ(four.facets, alone.facets);
     EXPECT_TRUE(four.picture == alone.picture);
+}
+
+// The seeded sheet and square on one thread: each listed facet's corner count, columns and rows
+// in the pass's tables are those of projecting it through the view's clip (when its object
+// crosses the view's sides and it is marked) or whole, and taking its screen extent.
+TEST_F(ImagePassTest, PassTablesAreThoseOfProjectingEachFacetInTurn) {
+    SeededSheetAndSquare();
+    const std::size_t pool = FacetCornerA.size();
+    ScratchByteA.assign(pool, 99);
+    ScratchIntA.assign(pool, -999), ScratchIntB.assign(pool, -999);
+    FacetTopRow.assign(pool, -999), FacetBottomRow.assign(pool, -999);
+    Render();
+    // The camera sits at the origin looking along +z: the pool's points are in camera space.
+    ASSERT_GE(VisibleFacetCount, 12000);
+    int clipped = 0, gone = 0;
+    for (std::int32_t i = 0; i < VisibleFacetCount; ++i) {
+        const std::int32_t f = VisibleFacetList[static_cast<std::size_t>(i)];
+        int count = 0;
+        if (ObjectFrustumCode[FacetObject[f]] > 8 && MeshMarkByte[f] == 1)
+            ProjectFacetClipped(f, count), ++clipped;
+        else
+            ProjectFacet(f, count);
+        if (count > 2) PolygonScreenExtent(count);
+        const bool stays = count > 2 && SpanRight + 1 >= 0 && SpanLeft - 1 <= Width - 1;
+        gone += !stays;
+        ASSERT_EQ(ScratchByteA[f], stays ? count : 0) << "facet " << f;
+        if (!stays) continue;
+        EXPECT_EQ(ScratchIntA[f], std::max(SpanLeft - 1, 0)) << "facet " << f;
+        EXPECT_EQ(ScratchIntB[f], std::min(SpanRight + 1, Width - 1)) << "facet " << f;
+        EXPECT_EQ(FacetTopRow[f], FacetFirstRow - 1) << "facet " << f;
+        EXPECT_EQ(FacetBottomRow[f], FacetLastRow + 1) << "facet " << f;
+    }
+    EXPECT_GT(clipped, 100);
+    EXPECT_GT(gone, 100);
 }
 
 TEST_F(ImagePassTest, MissedPixelWithBackgroundOffKeepsFarDepth) {
@@ -411,9 +452,10 @@ TEST_F(ImagePassTest, CameraRaysAlongARowMeetTheFacetsSpanningTheirColumnInListO
 // The row lists over a seeded set of facets spanning rows and columns, some dropped from the
 // pass, some starting above the first row or ending below the last: each row lists exactly the
 // facets that start at or above it and end at or below it, in VisibleFacetList order, and marks
-// their columns; rows may be skipped (field rendering traces every other row). The lists may be
-// sorted ahead, on one thread or in runs on four, from a row above the first one built, as for
-// a render's workers, whose first rows lie anywhere below the pass's first row.
+// their columns, also where few facets meet the row table, apart; rows may be skipped
+// (field rendering traces every other row). The lists may be sorted ahead, on one thread or in
+// runs on four, from a row above the first one built, as for a render's workers, whose first
+// rows lie anywhere below the pass's first row.
 TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
     const auto keptInts = std::tuple{ScratchIntA, ScratchIntB, MeshWorkIndex, VisibleFacetList};
     const auto keptRows = std::tuple{ScratchByteA, FacetTopRow, FacetBottomRow, RowColumnCoverage};
@@ -431,6 +473,7 @@ TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
         const char* name;
         int threads;  // 0: sorted at the first row built
         int sortedFrom, firstRow, step;
+        int lefts = 170;  // facets' first columns from -5 on, below -5 + lefts
     };
     const Start starts[] = {
         {"every row", 0, 3, 3, 1},
@@ -439,6 +482,7 @@ TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
         {"sorted ahead on four threads", 4, 3, 3, 1},
         {"sorted ahead on four threads, built from a row below", 4, -20, 41, 1},
         {"sorted ahead on four threads, every other row", 4, 3, 4, 2},
+        {"every row, few facets in the row table's columns and those apart", 0, 3, 3, 1, 20000},
     };
     for (const Start& start : starts) {
         SCOPED_TRACE(start.name);
@@ -452,7 +496,7 @@ TEST(RowFacetListTest, EachRowListsTheFacetsSpanningItInListOrder) {
             VisibleFacetList[static_cast<std::size_t>(i)] = f;
             const int top = static_cast<int>(random() % 140) - 10, height = static_cast<int>(random() % (random() % 4 ? 6 : 60));
             FacetTopRow[f] = static_cast<std::int16_t>(top), FacetBottomRow[f] = static_cast<std::int16_t>(top + height);
-            const int left = static_cast<int>(random() % 170) - 5;
+            const int left = static_cast<int>(random() % start.lefts) - 5;
             ScratchIntA[f] = left, ScratchIntB[f] = left + static_cast<int>(random() % 20);
             ScratchByteA[f] = static_cast<std::uint8_t>(random() % 8 == 0 ? random() % 3 : 3 + random() % 5);
         }

@@ -1,7 +1,9 @@
 // Facets fetched, projected and clipped against the view pyramid, with values and edge-hide bits
 // carried through the clip.
 #include <algorithm>
+#include <cmath>
 #include <random>
+#include <vector>
 
 #include "facet_fixture.h"
 #include "model/rotation.h"
@@ -68,6 +70,40 @@ TEST_F(ClipTest, ProjectionsOfFarPointsStopAtTheEndsOfTheRange) {
     EXPECT_EQ(PolyPointListA[2], 50 + 60) << "3e9 x 100 / 5e9 from the centre is not far";
     EXPECT_EQ(PolyPointListC[0], -100);
     EXPECT_EQ(PolyPointListC[2], -INT32_MAX);
+}
+
+// The screen box read from the pool is the one the projection and PolygonScreenExtent leave,
+// for seeded facets near and far, corners on halves, projections that pass 16 bits or the 32-bit
+// range, and corners at or behind the camera.
+TEST_F(ClipTest, ScreenExtentFromThePoolMatchesTheProjection) {
+    std::vector<int> facets = {
+        AddFacet({2.5, 0.5, 100}, {3.5, -1.5, 100}, {-2.5, 2.5, 100}),  // halves to even
+        AddFacet({2147483000.5, -3e9, 100}, {-2147483647.0, 2147483001.5, 100}, {3e9, 0, 5e9}),
+        AddFacet({400, -500, 1}, {-330, 327, 1}, {0.01, 0, 1}),  // beyond 16 bits
+        AddFacet({1, 1, 0}, {-1, 2, -0.0}, {3, -4, -2}),         // on and behind the camera
+        AddFacet({1e300, -1e300, 1e-300}, {0, 0, 1e300}, {2, 3, 1e-5}),
+    };
+    std::mt19937 random(14);
+    std::uniform_real_distribution<double> side(-400, 400), depth(0.5, 300), half(-8, 8);
+    for (int i = 0; i < 400; ++i) {
+        Vec corner[3];
+        for (Vec& c : corner) {
+            c = {side(random), side(random), depth(random)};
+            if (i % 4 == 0) c = {std::round(half(random)) + 0.5, std::round(half(random)) + 0.5, 100};  // f / z = 1
+        }
+        facets.push_back(AddFacet(corner[0], corner[1], corner[2]));
+    }
+    for (const int f : facets) {
+        int count = 0;
+        ProjectFacet(f, count);
+        ASSERT_EQ(count, 3);
+        PolygonScreenExtent(count);
+        const FacetScreenBox box = FacetScreenExtent(f);
+        EXPECT_EQ(box.firstRow, FacetFirstRow) << "facet " << f;
+        EXPECT_EQ(box.lastRow, FacetLastRow) << "facet " << f;
+        EXPECT_EQ(box.left, SpanLeft) << "facet " << f;
+        EXPECT_EQ(box.right, SpanRight) << "facet " << f;
+    }
 }
 
 TEST_F(ClipTest, FacetsInsideOrOutsideThePyramid) {
