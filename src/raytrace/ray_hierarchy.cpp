@@ -1127,14 +1127,19 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
         const Task& tb = topBuilder.deferred[static_cast<std::size_t>(b)];
         return ta.end - ta.begin > tb.end - tb.begin;
     });
+    // The parts' room is taken here, from the calling thread's memory: a helper that allocates
+    // while it builds takes the system's memory lock with the others.
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const Task& t = topBuilder.deferred[k];
+        const auto records = static_cast<std::size_t>(t.end - t.begin);
+        parts[k].nodes.reserve(inRuns ? 2 * records : records);
+        parts[k].records.reserve(inRuns ? RunFacets * records : records);
+    }
     HierarchyTeam alone(1);
     team.Run(static_cast<int>(parts.size()), [&](int j) {
         const int k = largestFirst[static_cast<std::size_t>(j)];
         Task t = topBuilder.deferred[static_cast<std::size_t>(k)];
         Subtree& part = parts[static_cast<std::size_t>(k)];
-        const auto records = static_cast<std::size_t>(t.end - t.begin);
-        part.nodes.reserve(inRuns ? 2 * records : records);
-        part.records.reserve(inRuns ? RunFacets * records : records);
         part.nodes.push_back(top.nodes[t.node]);
         t.node = 0;
         Builder(BuildBuffers, first, runs, t, part.nodes, part.records, &alone).Run();
