@@ -511,7 +511,7 @@ class Builder {
 public:
     // `runs` names the facets of each build record when the records are runs, or is empty.
     Builder(UnsetVector<Prim>* buffers, std::int32_t firstFacet, const std::optional<RunTable>& runs, const Task& root,
-            std::vector<RayNode>& nodes, std::vector<RayFacetRecord>& records, HierarchyTeam* team,
+            RayNodeTable& nodes, RayRecordTable& records, HierarchyTeam* team,
             std::int32_t deferUpTo = 0)
         : buffers_(buffers),
           first_(firstFacet),
@@ -970,8 +970,8 @@ private:
     std::int32_t first_;
     std::optional<RunTable> runs_;
     LeafRules leaves_;
-    std::vector<RayNode>& nodes_;
-    std::vector<RayFacetRecord>& records_;
+    RayNodeTable& nodes_;
+    RayRecordTable& records_;
     HierarchyTeam* team_;
     std::int32_t deferUpTo_;
     std::vector<Task> tasks_;
@@ -984,8 +984,8 @@ private:
 
 // A subtree built apart: its nodes (node 0 its root) and records.
 struct Subtree {
-    std::vector<RayNode> nodes;
-    std::vector<RayFacetRecord> records;
+    RayNodeTable nodes;
+    RayRecordTable records;
 };
 
 // Puts the top of the tree and the subtrees built apart into the hierarchy in the order one
@@ -1274,7 +1274,7 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
 }
 
 // An inner node's lowest rank from its children's.
-void TakeLowestRank(std::vector<RayNode>& nodes, std::size_t i) {
+void TakeLowestRank(RayNodeTable& nodes, std::size_t i) {
     RayNode& node = nodes[i];
     if (node.Count() > 0) return;
     const std::uint32_t lowest = std::min(nodes[node.link].countRank, nodes[node.link + 1].countRank) >> 4;
@@ -1284,7 +1284,7 @@ void TakeLowestRank(std::vector<RayNode>& nodes, std::size_t i) {
 // Where the nodes under inner node i end: a node's children lie side by side, followed by the
 // left child's subtree and then the right child's, so the nodes under i are those from its
 // children up to the end of its last inner child's.
-std::size_t EndUnder(const std::vector<RayNode>& nodes, std::size_t i) {
+std::size_t EndUnder(const RayNodeTable& nodes, std::size_t i) {
     for (;;) {
         const std::uint32_t left = nodes[i].link;
         if (nodes[left + 1].Count() == 0)
@@ -1299,7 +1299,7 @@ std::size_t EndUnder(const std::vector<RayNode>& nodes, std::size_t i) {
 // Each inner node's lowest rank from its children, the leaves' set: the nodes under a few dozen
 // top nodes each worked by one thread from the last up (the children follow their parent), and
 // then the top nodes from the deepest up. The same ranks as one pass from the last node up.
-void LowestRanks(std::vector<RayNode>& nodes, HierarchyTeam& team) {
+void LowestRanks(RayNodeTable& nodes, HierarchyTeam& team) {
     if (nodes.empty() || nodes[0].Count() > 0) return;
     // The top: inner nodes split level by level while their children are few.
     std::vector<std::size_t> top, below{0};
