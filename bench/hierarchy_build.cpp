@@ -9,6 +9,9 @@
 //     taskset -c 0-7 build/<dir>/bench_hierarchy_build [--facets=N] [--runs=N] [--threads=T] [--facet-cuts]
 // For an instruction count of the build: valgrind --tool=callgrind
 // --toggle-collect='*PrepareRayHierarchies*' build/<dir>/bench_hierarchy_build --runs=1 --threads=1
+// The work that cannot spread over the threads: the same with --threads=8 --separate-threads=yes;
+// the calling thread's instructions outside HierarchyTeam::Run (callgrind_annotate --inclusive=yes
+// on its file), less those of the same count on one thread, are those of the 8-thread build.
 #include <sys/resource.h>
 
 #include <algorithm>

@@ -511,7 +511,7 @@ class Builder {
 public:
     // `runs` names the facets of each build record when the records are runs, or is empty.
     Builder(UnsetVector<Prim>* buffers, std::int32_t firstFacet, const std::optional<RunTable>& runs, const Task& root,
-            std::vector<RayNode>& nodes, std::vector<RayFacetRecord>& records, HierarchyTeam* team,
+            RayNodeTable& nodes, RayRecordTable& records, HierarchyTeam* team,
             std::int32_t deferUpTo = 0)
         : buffers_(buffers),
           first_(firstFacet),
@@ -970,8 +970,8 @@ private:
     std::int32_t first_;
     std::optional<RunTable> runs_;
     LeafRules leaves_;
-    std::vector<RayNode>& nodes_;
-    std::vector<RayFacetRecord>& records_;
+    RayNodeTable& nodes_;
+    RayRecordTable& records_;
     HierarchyTeam* team_;
     std::int32_t deferUpTo_;
     std::vector<Task> tasks_;
@@ -984,8 +984,8 @@ private:
 
 // A subtree built apart: its nodes (node 0 its root) and records.
 struct Subtree {
-    std::vector<RayNode> nodes;
-    std::vector<RayFacetRecord> records;
+    RayNodeTable nodes;
+    RayRecordTable records;
 };
 
 // Puts the top of the tree and the subtrees built apart into the hierarchy in the order one
@@ -1127,14 +1127,19 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
         const Task& tb = topBuilder.deferred[static_cast<std::size_t>(b)];
         return ta.end - ta.begin > tb.end - tb.begin;
     });
+    // The parts' room is taken here, from the calling thread's memory: a helper that allocates
+    // while it builds takes the system's memory lock with the others.
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const Task& t = topBuilder.deferred[k];
+        const auto records = static_cast<std::size_t>(t.end - t.begin);
+        parts[k].nodes.reserve(inRuns ? 2 * records : records);
+        parts[k].records.reserve(inRuns ? RunFacets * records : records);
+    }
     HierarchyTeam alone(1);
     team.Run(static_cast<int>(parts.size()), [&](int j) {
         const int k = largestFirst[static_cast<std::size_t>(j)];
         Task t = topBuilder.deferred[static_cast<std::size_t>(k)];
         Subtree& part = parts[static_cast<std::size_t>(k)];
-        const auto records = static_cast<std::size_t>(t.end - t.begin);
-        part.nodes.reserve(inRuns ? 2 * records : records);
-        part.records.reserve(inRuns ? RunFacets * records : records);
         part.nodes.push_back(top.nodes[t.node]);
         t.node = 0;
         Builder(BuildBuffers, first, runs, t, part.nodes, part.records, &alone).Run();
@@ -1223,13 +1228,17 @@ bool SeenUnchanged(const MeshHierarchy& h, int n, const HierarchyFrame& frame, H
 
 // v set to column[from, from + n): a large new buffer is mapped ahead of its filling rather than
 // page by page, and its elements are copied in without being set first.
-template <class T, class Column>
-void KeepCopy(std::vector<T>& v, const Column& column, std::size_t from, std::size_t n) {
+template <class T>
+void KeepRoom(std::vector<T>& v, std::size_t n) {
     if (v.capacity() < n) {
         std::vector<T>().swap(v);
         v.reserve(n);
         plat::MapLargeBufferAhead(v.data(), n * sizeof(T));
     }
+}
+template <class T, class Column>
+void KeepCopy(std::vector<T>& v, const Column& column, std::size_t from, std::size_t n) {
+    KeepRoom(v, n);
     const auto begin = column.begin() + static_cast<std::ptrdiff_t>(from);
     v.assign(begin, begin + static_cast<std::ptrdiff_t>(n));
 }
@@ -1252,6 +1261,8 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
     const decltype(PointX)* const pointColumns[] = {&PointX, &PointY, &PointZ};
     std::vector<std::int32_t>* const keptCorners[] = {&in.cornerA, &in.cornerB, &in.cornerC};
     const decltype(FacetCornerA)* const cornerColumns[] = {&FacetCornerA, &FacetCornerB, &FacetCornerC};
+    // The room is taken on the calling thread, so that no helper allocates.
+    for (int k = 0; k < 3; ++k) KeepRoom(*keptPoints[k], pointCount), KeepRoom(*keptCorners[k], facets);
     team.Run(6, [&](int k) {
         if (k < 3)
             KeepCopy(*keptPoints[k], *pointColumns[k], p0, pointCount);
@@ -1260,6 +1271,59 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
     });
     // A corner outside the range is turned where it is met, from a point not kept here.
     in.valid = cornersOwn;
+}
+
+// An inner node's lowest rank from its children's.
+void TakeLowestRank(RayNodeTable& nodes, std::size_t i) {
+    RayNode& node = nodes[i];
+    if (node.Count() > 0) return;
+    const std::uint32_t lowest = std::min(nodes[node.link].countRank, nodes[node.link + 1].countRank) >> 4;
+    node.countRank = (node.countRank & 15u) | (std::min(lowest, RankLimit) << 4);
+}
+
+// Where the nodes under inner node i end: a node's children lie side by side, followed by the
+// left child's subtree and then the right child's, so the nodes under i are those from its
+// children up to the end of its last inner child's.
+std::size_t EndUnder(const RayNodeTable& nodes, std::size_t i) {
+    for (;;) {
+        const std::uint32_t left = nodes[i].link;
+        if (nodes[left + 1].Count() == 0)
+            i = left + 1;
+        else if (nodes[left].Count() == 0)
+            i = left;
+        else
+            return left + 2;
+    }
+}
+
+// Each inner node's lowest rank from its children, the leaves' set: the nodes under a few dozen
+// top nodes each worked by one thread from the last up (the children follow their parent), and
+// then the top nodes from the deepest up. The same ranks as one pass from the last node up.
+void LowestRanks(RayNodeTable& nodes, HierarchyTeam& team) {
+    if (nodes.empty() || nodes[0].Count() > 0) return;
+    // The top: inner nodes split level by level while their children are few.
+    std::vector<std::size_t> top, below{0};
+    while (below.size() < 4 * static_cast<std::size_t>(team.Threads()) && team.Threads() > 1) {
+        std::vector<std::size_t> next;
+        for (const std::size_t i : below) {
+            if (nodes[i].Count() > 0) continue;
+            top.push_back(i);
+            next.push_back(nodes[i].link), next.push_back(nodes[i].link + 1);
+        }
+        if (next.empty()) break;
+        below.swap(next);
+    }
+    if (top.empty()) {
+        for (std::size_t i = nodes.size(); i-- > 0;) TakeLowestRank(nodes, i);
+        return;
+    }
+    team.Run(static_cast<int>(below.size()), [&](int k) {
+        const std::size_t root = below[static_cast<std::size_t>(k)];
+        if (nodes[root].Count() > 0) return;
+        for (std::size_t i = EndUnder(nodes, root); i-- > nodes[root].link;) TakeLowestRank(nodes, i);
+        TakeLowestRank(nodes, root);
+    });
+    for (std::size_t k = top.size(); k-- > 0;) TakeLowestRank(nodes, top[k]);
 }
 
 // The ranks of this frame: the positions in the mesh's cell groups, or facet number order
@@ -1323,12 +1387,7 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
             node.countRank = (node.countRank & 15u) | (std::min(static_cast<std::uint32_t>(r[0].rank), RankLimit) << 4);
         }
     });
-    for (std::size_t i = h.nodes.size(); i-- > 0;) {
-        RayNode& node = h.nodes[i];
-        if (node.Count() > 0) continue;
-        const std::uint32_t lowest = std::min(h.nodes[node.link].countRank, h.nodes[node.link + 1].countRank) >> 4;
-        node.countRank = (node.countRank & 15u) | (std::min(lowest, RankLimit) << 4);
-    }
+    LowestRanks(h.nodes, team);
 }
 
 bool RaysBeyondCamera() { return ShadeMode == 2 && QuickRenderMode == 0 && AutostereoRender == 0 && SomeRayEffectOn(); }

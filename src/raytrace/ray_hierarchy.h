@@ -33,6 +33,8 @@
 // next frame or still render, which frees those of meshes that no longer take one, and
 // ReleaseRayHierarchies frees them all.
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // Tests only: while set no hierarchy is built or used, and every search walks the sector lists.
@@ -62,12 +64,35 @@ struct RayFacetRecord {
     std::int32_t rank;
 };
 
+// An allocator whose resize leaves new elements unset, for tables that are written whole before
+// they are read (their elements are aggregates, whose lifetime begins with the storage).
+template <class T>
+struct LeftUnsetAllocator : std::allocator<T> {
+    LeftUnsetAllocator() = default;
+    template <class U>
+    LeftUnsetAllocator(const LeftUnsetAllocator<U>&) noexcept {}
+    template <class U>
+    struct rebind {
+        using other = LeftUnsetAllocator<U>;
+    };
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using RayNodeTable = std::vector<RayNode, LeftUnsetAllocator<RayNode>>;
+using RayRecordTable = std::vector<RayFacetRecord, LeftUnsetAllocator<RayFacetRecord>>;
+
 struct MeshHierarchy {
     int object = 0;
     // What the hierarchy was built over; a change means a new build.
     std::int32_t firstFacet = 0, lastFacet = -1;
-    std::vector<RayNode> nodes;  // node 0 is the root
-    std::vector<RayFacetRecord> records;
+    // Node 0 is the root. A build sets every element it makes room for.
+    RayNodeTable nodes;
+    RayRecordTable records;
     // The records hold ranks taken from this walk order (the mesh's cell groups; empty when
     // they were facet number order); a build clears `ranked`.
     std::vector<std::int32_t> rankedOrder;

@@ -159,7 +159,10 @@ void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std:
     }
     std::vector<std::pair<std::int32_t, std::int32_t>> stretches;
     Stretches(keys, 0, count, static_cast<std::int32_t>(count / (4 * runs.pieces)), stretches);
+    // Room for a run of each key, taken on the calling thread so that no helper allocates.
     std::vector<std::vector<std::int32_t>> found(stretches.size());
+    for (std::size_t k = 0; k < stretches.size(); ++k)
+        found[k].reserve(static_cast<std::size_t>(stretches[k].second - stretches[k].first));
     team.Run(static_cast<int>(stretches.size()), [&](int k) {
         const auto [begin, end] = stretches[static_cast<std::size_t>(k)];
         Cut(keys, begin, end, found[static_cast<std::size_t>(k)]);

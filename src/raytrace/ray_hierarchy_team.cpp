@@ -3,8 +3,23 @@
 #include "raytrace/ray_hierarchy_team.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
+
+// How long a thread looks for the next round, or the round's last pieces, before it sleeps.
+constexpr std::chrono::microseconds Watch{200};
+
+// Whether `done` held before Watch passed, checked between yields to other threads.
+template <class Done>
+bool Watched(const Done& done) {
+    const auto until = std::chrono::steady_clock::now() + Watch;
+    for (int k = 0;; ++k) {
+        if (done()) return true;
+        if (k % 16 == 15 && std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::yield();
+    }
+}
 
 // The kept team and whether a lease holds it.
 std::mutex KeptTeamMutex;
@@ -66,14 +81,17 @@ void HierarchyTeam::Run(int pieces, const std::function<void(int)>& job) {
         round = ++round_;
         job_ = &job;
         pieces_ = pieces;
-        finished_ = 0;
+        finished_.store(0, std::memory_order_relaxed);
         failure_ = nullptr;
-        next_.store(static_cast<std::uint64_t>(round) << 32, std::memory_order_relaxed);
+        failed_.store(false, std::memory_order_relaxed);
+        next_.store(static_cast<std::uint64_t>(round) << 32, std::memory_order_release);
     }
     wake_.notify_all();
     Work(round, job, pieces);
+    const auto allDone = [&] { return finished_.load(std::memory_order_acquire) == pieces; };
+    Watched(allDone);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return finished_ == pieces; });
+    done_.wait(lock, allDone);
     job_ = nullptr;
     if (failure_) {
         const std::exception_ptr failure = failure_;
@@ -94,6 +112,9 @@ void HierarchyTeam::Help() {
             seen = round_, job = job_, pieces = pieces_;
         }
         Work(seen, *job, pieces);
+        // The next round, looked for before sleeping (the lock then finds it at once).
+        const std::uint64_t tag = static_cast<std::uint64_t>(seen) << 32;
+        Watched([&] { return (next_.load(std::memory_order_acquire) & ~0xffffffffull) != tag; });
     }
 }
 
@@ -105,20 +126,20 @@ void HierarchyTeam::Work(std::uint32_t round, const std::function<void(int)>& jo
             if ((next & ~0xffffffffull) != tag || static_cast<int>(next & 0xffffffffull) >= pieces) return;
         } while (!next_.compare_exchange_weak(next, next + 1, std::memory_order_relaxed));
         const int i = static_cast<int>(next & 0xffffffffull);
-        bool failed = false;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            failed = failure_ != nullptr;
-        }
-        if (!failed) {
+        if (!failed_.load(std::memory_order_relaxed)) {
             try {
                 job(i);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 if (!failure_) failure_ = std::current_exception();
+                failed_.store(true, std::memory_order_relaxed);
             }
         }
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (++finished_ == pieces) done_.notify_all();
+        // The last piece wakes a caller asleep in Run; the lock keeps it from missing the call
+        // between its look at the count and its sleep.
+        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces) {
+            { const std::lock_guard<std::mutex> lock(mutex_); }
+            done_.notify_all();
+        }
     }
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The threads that build the meshes' hierarchies (and prepare the facets of large meshes): kept
 // for one scene preparation, so that the many short passes of a build (the facets of one node
-// binned, then moved to their sides) do not start threads of their own. The calling thread works with them; Run returns when every piece is
-// done, without waiting for a helper that has not woken yet (on a busy machine it may wake after
-// the pieces are gone, and then finds none).
+// binned, then moved to their sides) do not start threads of their own. The calling thread works
+// with them; Run returns when every piece is done, without waiting for a helper that has not woken
+// yet (on a busy machine it may wake after the pieces are gone, and then finds none). Between
+// rounds a helper, and the calling thread waiting for the last pieces, first look again for a
+// while, giving way to other threads, before they sleep: the rounds of a build follow each other
+// within a fraction of a millisecond, and a thread woken from sleep on a busy machine may start
+// later than that.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -50,9 +54,10 @@ private:
     // The round in the high half, the next piece to take in the low half: a helper of a round
     // gone by cannot take a piece of the next one.
     std::atomic<std::uint64_t> next_{0};
-    int finished_ = 0;  // pieces of the round done
+    std::atomic<int> finished_{0};  // pieces of the round done
     bool quit_ = false;
     std::exception_ptr failure_;
+    std::atomic<bool> failed_{false};  // failure_ is set
     std::vector<std::thread> helpers_;
 };
 

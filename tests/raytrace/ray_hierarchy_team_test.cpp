@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -13,16 +15,20 @@ namespace {
 
 // Every piece of `rounds` rounds of `pieces` pieces run once on the leased team; each piece works
 // a little, so that rounds of two threads overlap.
+void ExpectEveryPieceOnceOn(HierarchyTeam& team, int round, int pieces) {
+    std::vector<std::atomic<int>> runs(static_cast<std::size_t>(pieces));
+    team.Run(pieces, [&](int k) {
+        volatile double work = 0;
+        for (int i = 0; i < 3000; ++i) work = work + i;
+        runs[static_cast<std::size_t>(k)].fetch_add(1);
+    });
+    for (int k = 0; k < pieces; ++k) ASSERT_EQ(runs[static_cast<std::size_t>(k)].load(), 1) << "round " << round;
+}
+
 void ExpectEveryPieceOnce(int threads, int rounds, int pieces) {
     for (int r = 0; r < rounds; ++r) {
         const KeptTeamLease team(threads);
-        std::vector<std::atomic<int>> runs(static_cast<std::size_t>(pieces));
-        team->Run(pieces, [&](int k) {
-            volatile double work = 0;
-            for (int i = 0; i < 3000; ++i) work = work + i;
-            runs[static_cast<std::size_t>(k)].fetch_add(1);
-        });
-        for (int k = 0; k < pieces; ++k) ASSERT_EQ(runs[static_cast<std::size_t>(k)].load(), 1) << "round " << r;
+        ExpectEveryPieceOnceOn(*team, r, pieces);
     }
 }
 
@@ -61,6 +67,27 @@ TEST(KeptTeamTest, TwoThreadsLeasingAtOnceEachRunEveryPieceOnce) {
     start.arrive_and_wait();
     ExpectEveryPieceOnce(4, 200, 37);
     other.join();
+}
+
+// A piece that throws: Run throws it again once the round is over, every other piece run at
+// most once, and the team's next rounds (quick ones, whose helpers are still looking for work
+// and ones after they sleep) run every piece once.
+TEST(KeptTeamTest, APieceThatThrowsFailsItsRoundOnlyAndTheTeamGoesOn) {
+    const KeptTeamLease team(4);
+    for (const int failing : {0, 5, 36}) {
+        std::vector<std::atomic<int>> runs(37);
+        EXPECT_THROW(team->Run(37,
+                               [&](int k) {
+                                   runs[static_cast<std::size_t>(k)].fetch_add(1);
+                                   if (k == failing) throw std::runtime_error("piece failed");
+                               }),
+                     std::runtime_error)
+            << "piece " << failing;
+        for (const std::atomic<int>& r : runs) EXPECT_LE(r.load(), 1);
+        for (int r = 0; r < 20; ++r) ExpectEveryPieceOnceOn(*team, r, 37);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ExpectEveryPieceOnceOn(*team, 20, 37);
+    }
 }
 
 }  // namespace

@@ -529,8 +529,8 @@ TEST_F(HierarchySearchTest, TheTreeIsTheSameOnAnyNumberOfThreads) {
     const std::string kept = given ? given : "";
     const auto threads = [](int count) { ::setenv("QUORVANE_RENDER_THREADS", std::to_string(count).c_str(), 1); };
     struct Tree {
-        std::vector<RayNode> nodes;
-        std::vector<RayFacetRecord> records;
+        RayNodeTable nodes;
+        RayRecordTable records;
     };
     const auto tree = [](int n) {
         const MeshHierarchy* h = HierarchyOf(n);
@@ -876,8 +876,8 @@ TEST_F(HierarchySearchTest, CutsPartWellApartClustersAlongTheirOwnWidestSpread) 
 // makes them. The soup is large enough to be checked on the render threads.
 TEST_F(HierarchySearchTest, AKeptTreeSeesEveryChangeOfWhatItWasBuiltFrom) {
     struct Tree {
-        std::vector<RayNode> nodes;
-        std::vector<RayFacetRecord> records;
+        RayNodeTable nodes;
+        RayRecordTable records;
         double scale = 0;
         bool operator==(const Tree& o) const {
             return nodes.size() == o.nodes.size() && records.size() == o.records.size() && scale == o.scale &&
