@@ -175,8 +175,11 @@ bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
     return true;
 }
 
-// Builds the runs from the sorted corner list 0..count - 1 and the facets first..last.
-void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t count) {
+// Builds the runs from the sorted corner list 0..count - 1 and the facets first..last, the
+// facets by the pieces of `facets` and the corners by even pieces of the list, on the team when
+// there is one: each piece writes its own part, so the tables are those one thread makes.
+void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t count, const EvenRuns& facets,
+              HierarchyTeam* team) {
     r.first = first, r.last = last;
     const auto n = static_cast<std::size_t>(last - first + 1);
     for (auto* corners : {&r.a, &r.b, &r.c}) RoomFor(*corners, n);
@@ -185,25 +188,78 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
     r.b.assign(FacetCornerB.begin() + first, FacetCornerB.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.c.assign(FacetCornerC.begin() + first, FacetCornerC.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.takesPart.resize(n);
-    for (std::size_t k = 0; k < n; ++k) r.takesPart[k] = FacetFlatFlag[first + static_cast<std::int32_t>(k)] == 2;
+    RunPieces(team, facets, [&](int piece) {
+        const auto end = static_cast<std::size_t>(facets.Cut(piece + 1));
+        for (auto k = static_cast<std::size_t>(facets.Cut(piece)); k < end; ++k)
+            r.takesPart[k] = FacetFlatFlag[first + static_cast<std::int32_t>(k)] == 2;
+    });
     r.facet.resize(count), r.slot.resize(count);
-    r.runStart.clear();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k == 0 || MeshWorkIndex[k] != MeshWorkIndex[k - 1]) r.runStart.push_back(static_cast<std::uint32_t>(k));
-        r.facet[k] = VisibleFacetList[k];
-        r.slot[k] = SlotOf(VisibleFacetList[k], MeshWorkIndex[k]);
-    }
-    r.runStart.push_back(static_cast<std::uint32_t>(count));
+    // A run starts at k when k is 0 or its point differs from the one before.
+    const auto starts = [](std::size_t k) { return k == 0 || MeshWorkIndex[k] != MeshWorkIndex[k - 1]; };
+    const EvenRuns list = RunsOver(static_cast<std::int64_t>(count), team);
+    std::vector<std::uint32_t> startsBefore(static_cast<std::size_t>(list.pieces) + 1, 0);
+    RunPieces(team, list, [&](int piece) {
+        std::uint32_t found = 0;
+        const auto end = static_cast<std::size_t>(list.Cut(piece + 1));
+        for (auto k = static_cast<std::size_t>(list.Cut(piece)); k < end; ++k) {
+            found += starts(k) ? 1u : 0u;
+            r.facet[k] = VisibleFacetList[k];
+            r.slot[k] = SlotOf(VisibleFacetList[k], MeshWorkIndex[k]);
+        }
+        startsBefore[static_cast<std::size_t>(piece) + 1] = found;
+    });
+    for (std::size_t piece = 1; piece < startsBefore.size(); ++piece) startsBefore[piece] += startsBefore[piece - 1];
+    r.runStart.resize(static_cast<std::size_t>(startsBefore.back()) + 1);
+    RunPieces(team, list, [&](int piece) {
+        std::uint32_t* at = r.runStart.data() + startsBefore[static_cast<std::size_t>(piece)];
+        const auto end = static_cast<std::size_t>(list.Cut(piece + 1));
+        for (auto k = static_cast<std::size_t>(list.Cut(piece)); k < end; ++k)
+            if (starts(k)) *at++ = static_cast<std::uint32_t>(k);
+    });
+    r.runStart.back() = static_cast<std::uint32_t>(count);
     RoomFor(r.local, r.runStart.size());
     r.local.resize(r.runStart.size() - 1);
-    for (std::size_t run = 0; run < r.local.size(); ++run)
-        r.local[run] = LocalRun(r, r.runStart[run], r.runStart[run + 1]);
+    const EvenRuns runs = RunsOver(static_cast<std::int64_t>(r.local.size()), team);
+    RunPieces(team, runs, [&](int piece) {
+        const auto end = static_cast<std::size_t>(runs.Cut(piece + 1));
+        for (auto run = static_cast<std::size_t>(runs.Cut(piece)); run < end; ++run)
+            r.local[run] = LocalRun(r, r.runStart[run], r.runStart[run + 1]);
+    });
     RoomFor(r.allLocal, n);
     r.allLocal.assign(n, 1);
     for (std::size_t run = 0; run < r.local.size(); ++run)
         if (!r.local[run])
             for (std::size_t k = r.runStart[run]; k < r.runStart[run + 1]; ++k)
                 r.allLocal[static_cast<std::size_t>(r.facet[k] - first)] = 0;
+}
+
+// The corners of the facets taking part among first..last as the corner list (points in
+// MeshWorkIndex, facets in VisibleFacetList), in facet order and A, B, C within a facet; the
+// count. The pieces of `facets` count their corners, then each writes from its place.
+std::size_t ListTakingCorners(std::int32_t first, const EvenRuns& facets, HierarchyTeam* team) {
+    std::vector<std::size_t> before(static_cast<std::size_t>(facets.pieces) + 1, 0);
+    const auto each = [&](int piece, auto&& corner) {
+        const std::int32_t end = first + static_cast<std::int32_t>(facets.Cut(piece + 1));
+        for (std::int32_t f = first + static_cast<std::int32_t>(facets.Cut(piece)); f < end; ++f) {
+            if (FacetFlatFlag[f] != 2) continue;
+            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) corner(f, p);
+        }
+    };
+    RunPieces(team, facets, [&](int piece) {
+        std::size_t found = 0;
+        each(piece, [&](std::int32_t, std::int32_t) { ++found; });
+        before[static_cast<std::size_t>(piece) + 1] = found;
+    });
+    for (std::size_t piece = 1; piece < before.size(); ++piece) before[piece] += before[piece - 1];
+    RunPieces(team, facets, [&](int piece) {
+        std::size_t at = before[static_cast<std::size_t>(piece)];
+        each(piece, [&](std::int32_t f, std::int32_t p) {
+            MeshWorkIndex[at] = p;
+            VisibleFacetList[at] = f;
+            ++at;
+        });
+    });
+    return before.back();
 }
 
 // The corner normals of the facets by slot (0 A, 1 B, 2 C) and their unit normals.
@@ -533,17 +589,9 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, Kee
         TablesAsKept(*before, facets, team))
         return PutKeptFlagsBack(*before, facets, team);
     if (!runsFit) {
-        std::size_t corners = 0;
-        for (std::int32_t f = first; f <= last; ++f) {
-            if (FacetFlatFlag[f] != 2) continue;
-            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
-                MeshWorkIndex[corners] = p;
-                VisibleFacetList[corners] = f;
-                ++corners;
-            }
-        }
+        const std::size_t corners = ListTakingCorners(first, facets, team);
         SortCornerListInFacetOrder(corners);
-        KeepRuns(runs, first, last, corners);
+        KeepRuns(runs, first, last, corners, facets, team);
     }
     StartCornerNormals(runs, which, facets, team);
     ShareWithinRuns(runs, angle, which, team);
