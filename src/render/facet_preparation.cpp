@@ -93,27 +93,73 @@ void SortCornerList(std::size_t count) {
 
 // The same order for a list made in facet order whose points span a range not much wider than
 // the list: counted per point and placed in list order, so that the facets of one point stay in
-// their order. Wider or negative ranges take the general sort.
-void SortCornerListInFacetOrder(std::size_t count) {
-    std::int32_t lo = MeshWorkIndex[0], hi = MeshWorkIndex[0];
-    for (std::size_t k = 1; k < count; ++k) lo = std::min(lo, MeshWorkIndex[k]), hi = std::max(hi, MeshWorkIndex[k]);
+// their order. Wider or negative ranges take the general sort. With a team of several threads
+// the list is cut into one piece per thread: each counts its points, the places of each point's
+// corners go to the pieces in list order, and each piece places its corners from there, so the
+// order is the one the counting on one thread makes.
+void SortCornerListInFacetOrder(std::size_t count, HierarchyTeam* team) {
+    const int threads = team != nullptr && static_cast<std::int64_t>(count) >= ThreadedFacets ? team->Threads() : 1;
+    const EvenRuns list{static_cast<std::int64_t>(count), std::max(threads, 1)};
+    const auto piecesOf = static_cast<std::size_t>(list.pieces);
+    std::vector<std::int32_t> pieceLo(piecesOf), pieceHi(piecesOf);
+    RunPieces(threads > 1 ? team : nullptr, list, [&](int piece) {
+        const auto begin = static_cast<std::size_t>(list.Cut(piece)), end = static_cast<std::size_t>(list.Cut(piece + 1));
+        std::int32_t lo = MeshWorkIndex[begin], hi = MeshWorkIndex[begin];
+        for (std::size_t k = begin + 1; k < end; ++k) lo = std::min(lo, MeshWorkIndex[k]), hi = std::max(hi, MeshWorkIndex[k]);
+        pieceLo[static_cast<std::size_t>(piece)] = lo, pieceHi[static_cast<std::size_t>(piece)] = hi;
+    });
+    const std::int32_t lo = *std::min_element(pieceLo.begin(), pieceLo.end());
+    const std::int32_t hi = *std::max_element(pieceHi.begin(), pieceHi.end());
     const std::int64_t span = static_cast<std::int64_t>(hi) - lo + 1;
     if (lo < 0 || span > 4 * static_cast<std::int64_t>(count) + 1024) return SortCornerList(count);
-    static std::vector<std::uint32_t> start;
-    static UnsetVector<std::int32_t> facets;
-    RoomFor(start, static_cast<std::size_t>(span) + 1);
-    RoomFor(facets, count);
-    start.assign(static_cast<std::size_t>(span) + 1, 0);
-    for (std::size_t k = 0; k < count; ++k) ++start[static_cast<std::size_t>(MeshWorkIndex[k] - lo) + 1];
-    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    facets.resize(count);
-    for (std::size_t k = 0; k < count; ++k)
-        facets[start[static_cast<std::size_t>(MeshWorkIndex[k] - lo)]++] = VisibleFacetList[k];
-    // start[i] now ends point lo + i's run.
-    std::size_t k = 0;
-    for (std::size_t i = 0; i + 1 < start.size(); ++i)
-        for (; k < start[i]; ++k) MeshWorkIndex[k] = static_cast<std::int32_t>(lo + static_cast<std::int64_t>(i));
-    std::copy(facets.begin(), facets.end(), VisibleFacetList.begin());
+    const auto points = static_cast<std::size_t>(span);
+    // place[piece * points + i]: first the count of point lo + i in the piece, then where the
+    // piece's next corner at that point goes.
+    static UnsetVector<std::uint32_t> place;
+    static UnsetVector<std::int32_t> facets, sortedPoints;
+    RoomFor(place, piecesOf * points), RoomFor(facets, count), RoomFor(sortedPoints, count);
+    place.resize(piecesOf * points), facets.resize(count), sortedPoints.resize(count);
+    RunPieces(threads > 1 ? team : nullptr, list, [&](int piece) {
+        std::uint32_t* const counts = place.data() + static_cast<std::size_t>(piece) * points;
+        std::fill(counts, counts + points, 0u);
+        const auto end = static_cast<std::size_t>(list.Cut(piece + 1));
+        for (auto k = static_cast<std::size_t>(list.Cut(piece)); k < end; ++k)
+            ++counts[static_cast<std::size_t>(MeshWorkIndex[k] - lo)];
+    });
+    // The points cut into one range per piece: each range's corners are counted, the ranges'
+    // starts summed in order, then each range hands out its places point by point, piece by piece.
+    const EvenRuns ranges{span, list.pieces};
+    std::vector<std::uint32_t> rangeStart(piecesOf + 1, 0);
+    RunPieces(threads > 1 ? team : nullptr, ranges, [&](int range) {
+        std::uint32_t total = 0;
+        for (auto i = static_cast<std::size_t>(ranges.Cut(range)); i < static_cast<std::size_t>(ranges.Cut(range + 1)); ++i)
+            for (std::size_t piece = 0; piece < piecesOf; ++piece) total += place[piece * points + i];
+        rangeStart[static_cast<std::size_t>(range) + 1] = total;
+    });
+    for (std::size_t range = 1; range < rangeStart.size(); ++range) rangeStart[range] += rangeStart[range - 1];
+    RunPieces(threads > 1 ? team : nullptr, ranges, [&](int range) {
+        std::uint32_t at = rangeStart[static_cast<std::size_t>(range)];
+        for (auto i = static_cast<std::size_t>(ranges.Cut(range)); i < static_cast<std::size_t>(ranges.Cut(range + 1)); ++i)
+            for (std::size_t piece = 0; piece < piecesOf; ++piece) {
+                const std::uint32_t here = place[piece * points + i];
+                place[piece * points + i] = at;
+                at += here;
+            }
+    });
+    RunPieces(threads > 1 ? team : nullptr, list, [&](int piece) {
+        std::uint32_t* const next = place.data() + static_cast<std::size_t>(piece) * points;
+        const auto end = static_cast<std::size_t>(list.Cut(piece + 1));
+        for (auto k = static_cast<std::size_t>(list.Cut(piece)); k < end; ++k) {
+            const std::uint32_t to = next[static_cast<std::size_t>(MeshWorkIndex[k] - lo)]++;
+            facets[to] = VisibleFacetList[k];
+            sortedPoints[to] = MeshWorkIndex[k];
+        }
+    });
+    RunPieces(threads > 1 ? team : nullptr, list, [&](int piece) {
+        const auto begin = static_cast<std::ptrdiff_t>(list.Cut(piece)), end = static_cast<std::ptrdiff_t>(list.Cut(piece + 1));
+        std::copy(facets.begin() + begin, facets.begin() + end, VisibleFacetList.begin() + begin);
+        std::copy(sortedPoints.begin() + begin, sortedPoints.begin() + end, MeshWorkIndex.begin() + begin);
+    });
 }
 
 // What the sharing of one object needs from its facets alone, kept from its last preparation:
@@ -175,8 +221,11 @@ bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
     return true;
 }
 
-// Builds the runs from the sorted corner list 0..count - 1 and the facets first..last.
-void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t count) {
+// Builds the runs from the sorted corner list 0..count - 1 and the facets first..last, the
+// facets by the pieces of `facets` and the corners by even pieces of the list, on the team when
+// there is one: each piece writes its own part, so the tables are those one thread makes.
+void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t count, const EvenRuns& facets,
+              HierarchyTeam* team) {
     r.first = first, r.last = last;
     const auto n = static_cast<std::size_t>(last - first + 1);
     for (auto* corners : {&r.a, &r.b, &r.c}) RoomFor(*corners, n);
@@ -185,25 +234,78 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
     r.b.assign(FacetCornerB.begin() + first, FacetCornerB.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.c.assign(FacetCornerC.begin() + first, FacetCornerC.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.takesPart.resize(n);
-    for (std::size_t k = 0; k < n; ++k) r.takesPart[k] = FacetFlatFlag[first + static_cast<std::int32_t>(k)] == 2;
+    RunPieces(team, facets, [&](int piece) {
+        const auto end = static_cast<std::size_t>(facets.Cut(piece + 1));
+        for (auto k = static_cast<std::size_t>(facets.Cut(piece)); k < end; ++k)
+            r.takesPart[k] = FacetFlatFlag[first + static_cast<std::int32_t>(k)] == 2;
+    });
     r.facet.resize(count), r.slot.resize(count);
-    r.runStart.clear();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k == 0 || MeshWorkIndex[k] != MeshWorkIndex[k - 1]) r.runStart.push_back(static_cast<std::uint32_t>(k));
-        r.facet[k] = VisibleFacetList[k];
-        r.slot[k] = SlotOf(VisibleFacetList[k], MeshWorkIndex[k]);
-    }
-    r.runStart.push_back(static_cast<std::uint32_t>(count));
+    // A run starts at k when k is 0 or its point differs from the one before.
+    const auto starts = [](std::size_t k) { return k == 0 || MeshWorkIndex[k] != MeshWorkIndex[k - 1]; };
+    const EvenRuns list = RunsOver(static_cast<std::int64_t>(count), team);
+    std::vector<std::uint32_t> startsBefore(static_cast<std::size_t>(list.pieces) + 1, 0);
+    RunPieces(team, list, [&](int piece) {
+        std::uint32_t found = 0;
+        const auto end = static_cast<std::size_t>(list.Cut(piece + 1));
+        for (auto k = static_cast<std::size_t>(list.Cut(piece)); k < end; ++k) {
+            found += starts(k) ? 1u : 0u;
+            r.facet[k] = VisibleFacetList[k];
+            r.slot[k] = SlotOf(VisibleFacetList[k], MeshWorkIndex[k]);
+        }
+        startsBefore[static_cast<std::size_t>(piece) + 1] = found;
+    });
+    for (std::size_t piece = 1; piece < startsBefore.size(); ++piece) startsBefore[piece] += startsBefore[piece - 1];
+    r.runStart.resize(static_cast<std::size_t>(startsBefore.back()) + 1);
+    RunPieces(team, list, [&](int piece) {
+        std::uint32_t* at = r.runStart.data() + startsBefore[static_cast<std::size_t>(piece)];
+        const auto end = static_cast<std::size_t>(list.Cut(piece + 1));
+        for (auto k = static_cast<std::size_t>(list.Cut(piece)); k < end; ++k)
+            if (starts(k)) *at++ = static_cast<std::uint32_t>(k);
+    });
+    r.runStart.back() = static_cast<std::uint32_t>(count);
     RoomFor(r.local, r.runStart.size());
     r.local.resize(r.runStart.size() - 1);
-    for (std::size_t run = 0; run < r.local.size(); ++run)
-        r.local[run] = LocalRun(r, r.runStart[run], r.runStart[run + 1]);
+    const EvenRuns runs = RunsOver(static_cast<std::int64_t>(r.local.size()), team);
+    RunPieces(team, runs, [&](int piece) {
+        const auto end = static_cast<std::size_t>(runs.Cut(piece + 1));
+        for (auto run = static_cast<std::size_t>(runs.Cut(piece)); run < end; ++run)
+            r.local[run] = LocalRun(r, r.runStart[run], r.runStart[run + 1]);
+    });
     RoomFor(r.allLocal, n);
     r.allLocal.assign(n, 1);
     for (std::size_t run = 0; run < r.local.size(); ++run)
         if (!r.local[run])
             for (std::size_t k = r.runStart[run]; k < r.runStart[run + 1]; ++k)
                 r.allLocal[static_cast<std::size_t>(r.facet[k] - first)] = 0;
+}
+
+// The corners of the facets taking part among first..last as the corner list (points in
+// MeshWorkIndex, facets in VisibleFacetList), in facet order and A, B, C within a facet; the
+// count. The pieces of `facets` count their corners, then each writes from its place.
+std::size_t ListTakingCorners(std::int32_t first, const EvenRuns& facets, HierarchyTeam* team) {
+    std::vector<std::size_t> before(static_cast<std::size_t>(facets.pieces) + 1, 0);
+    const auto each = [&](int piece, auto&& corner) {
+        const std::int32_t end = first + static_cast<std::int32_t>(facets.Cut(piece + 1));
+        for (std::int32_t f = first + static_cast<std::int32_t>(facets.Cut(piece)); f < end; ++f) {
+            if (FacetFlatFlag[f] != 2) continue;
+            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) corner(f, p);
+        }
+    };
+    RunPieces(team, facets, [&](int piece) {
+        std::size_t found = 0;
+        each(piece, [&](std::int32_t, std::int32_t) { ++found; });
+        before[static_cast<std::size_t>(piece) + 1] = found;
+    });
+    for (std::size_t piece = 1; piece < before.size(); ++piece) before[piece] += before[piece - 1];
+    RunPieces(team, facets, [&](int piece) {
+        std::size_t at = before[static_cast<std::size_t>(piece)];
+        each(piece, [&](std::int32_t f, std::int32_t p) {
+            MeshWorkIndex[at] = p;
+            VisibleFacetList[at] = f;
+            ++at;
+        });
+    });
+    return before.back();
 }
 
 // The corner normals of the facets by slot (0 A, 1 B, 2 C) and their unit normals.
@@ -533,17 +635,9 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, Kee
         TablesAsKept(*before, facets, team))
         return PutKeptFlagsBack(*before, facets, team);
     if (!runsFit) {
-        std::size_t corners = 0;
-        for (std::int32_t f = first; f <= last; ++f) {
-            if (FacetFlatFlag[f] != 2) continue;
-            for (const std::int32_t p : {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]}) {
-                MeshWorkIndex[corners] = p;
-                VisibleFacetList[corners] = f;
-                ++corners;
-            }
-        }
-        SortCornerListInFacetOrder(corners);
-        KeepRuns(runs, first, last, corners);
+        const std::size_t corners = ListTakingCorners(first, facets, team);
+        SortCornerListInFacetOrder(corners, team);
+        KeepRuns(runs, first, last, corners, facets, team);
     }
     StartCornerNormals(runs, which, facets, team);
     ShareWithinRuns(runs, angle, which, team);
