@@ -1187,17 +1187,6 @@ std::pair<std::int32_t, std::int64_t> PointRange(int n) {
     return {first, first >= 0 && last >= first ? last - first + 1 : 0};
 }
 
-// job(begin, end) over runs of [0, count) on the team; whether every run answered true.
-bool AllRuns(HierarchyTeam& team, std::int64_t count, const std::function<bool(std::size_t, std::size_t)>& job) {
-    const EvenRuns runs = team.RunsOver(count);
-    std::vector<char> answers(static_cast<std::size_t>(runs.pieces), 0);
-    team.Run(runs.pieces, [&](int k) {
-        answers[static_cast<std::size_t>(k)] =
-            job(static_cast<std::size_t>(runs.Cut(k)), static_cast<std::size_t>(runs.Cut(k + 1))) ? 1 : 0;
-    });
-    return std::all_of(answers.begin(), answers.end(), [](char a) { return a != 0; });
-}
-
 // Whether column[from + begin .. from + end) holds the bits of kept[begin .. end).
 template <class T, class Column>
 bool SameBits(const std::vector<T>& kept, const Column& column, std::size_t from, std::size_t begin, std::size_t end) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -142,4 +143,15 @@ void HierarchyTeam::Work(std::uint32_t round, const std::function<void(int)>& jo
             done_.notify_all();
         }
     }
+}
+
+// job(begin, end) over runs of [0, count) on the team; whether every run answered true.
+bool AllRuns(HierarchyTeam& team, std::int64_t count, const std::function<bool(std::size_t, std::size_t)>& job) {
+    const EvenRuns runs = team.RunsOver(count);
+    std::vector<char> answers(static_cast<std::size_t>(runs.pieces), 0);
+    team.Run(runs.pieces, [&](int k) {
+        answers[static_cast<std::size_t>(k)] =
+            job(static_cast<std::size_t>(runs.Cut(k)), static_cast<std::size_t>(runs.Cut(k + 1))) ? 1 : 0;
+    });
+    return std::all_of(answers.begin(), answers.end(), [](char a) { return a != 0; });
 }

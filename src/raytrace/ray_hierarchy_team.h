@@ -10,6 +10,7 @@
 // later than that.
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -60,6 +61,9 @@ private:
     std::atomic<bool> failed_{false};  // failure_ is set
     std::vector<std::thread> helpers_;
 };
+
+// job(begin, end) over the team's runs of [0, count) (RunsOver); whether every run answered true.
+bool AllRuns(HierarchyTeam& team, std::int64_t count, const std::function<bool(std::size_t, std::size_t)>& job);
 
 // The team of a render's passes over large meshes (the cell masks, the facet preparation, the
 // hierarchy build, the projection), kept between passes and renders: starting and ending the

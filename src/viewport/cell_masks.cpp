@@ -283,17 +283,6 @@ KeptIndex& KeptIndexOf(int n) {
     return KeptIndexes[static_cast<std::size_t>(n)];
 }
 
-// job(begin, end) over runs of [0, count) on the team; whether every run answered true.
-bool AllRuns(HierarchyTeam& team, std::int64_t count, const std::function<bool(std::size_t, std::size_t)>& job) {
-    const EvenRuns runs = team.RunsOver(count);
-    std::vector<char> answers(static_cast<std::size_t>(runs.pieces), 0);
-    team.Run(runs.pieces, [&](int k) {
-        answers[static_cast<std::size_t>(k)] =
-            job(static_cast<std::size_t>(runs.Cut(k)), static_cast<std::size_t>(runs.Cut(k + 1))) ? 1 : 0;
-    });
-    return std::all_of(answers.begin(), answers.end(), [](char a) { return a != 0; });
-}
-
 // Whether mesh n's index would be built from what `k` was built from, bit for bit.
 bool IndexInputsAsKept(const KeptIndex& k, int n, const CellGrid& g, HierarchyTeam& team) {
     if (!k.valid || std::memcmp(&k.grid, &g, sizeof g) != 0 || k.firstFacet != ObjectFirstFacet[n] ||
