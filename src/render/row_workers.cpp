@@ -163,8 +163,13 @@ void RowWorkers::WorkGivingWay(int worker) {
             RowEnded(index);
             Wake();  // a row may begin in its place
         } else {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            putBack_.insert(std::lower_bound(putBack_.begin(), putBack_.end(), index), index);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                putBack_.insert(std::lower_bound(putBack_.begin(), putBack_.end(), index), index);
+            }
+            // The row may be ready for a worker asleep, which looked before it was put back (a
+            // Wake of the job's own came before the row was in the list).
+            Wake();
         }
     }
 }

@@ -44,7 +44,8 @@ public:
     // As Start, for rows that may give way: up to `inFlight` rows (at least `threads`) are begun
     // and not finished at a time; a worker goes on with the oldest row put back that is ready,
     // otherwise begins the next row while fewer than `inFlight` are in flight, otherwise sleeps
-    // until Wake. Rows put back when the run stops are left as they are.
+    // until Wake or until another row is put back. Rows put back when the run stops are left as
+    // they are.
     void StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job, RowReady ready);
     // A row put back may have become ready: the sleeping workers look again.
     void Wake() const;

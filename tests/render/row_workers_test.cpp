@@ -208,6 +208,24 @@ TEST_P(GivingWayThreads, EveryRowGoesOnWhereItGaveWayOnAnotherWorkerAndEndsOnce)
 
 INSTANTIATE_TEST_SUITE_P(Threads, GivingWayThreads, ::testing::Values(2, 4));
 
+TEST(RowWorkers, ARowPutBackIsTakenUpByAWorkerAsleepItIsReadyFor) {
+    // Two workers, one row: the worker that begins it gives way once without a Wake, after the
+    // other has found nothing to do and gone to sleep; the row is ready only for that other one.
+    std::atomic<int> slices{0};
+    std::thread::id first;
+    RowWorkers workers;
+    workers.StartGivingWay(RowsFrom(0, 1, 1), 2, 2, [&](std::size_t, int) {
+        if (slices++ > 0) return true;
+        first = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return false;
+    }, [&](std::size_t) { return std::this_thread::get_id() != first; });
+    EXPECT_TRUE(workers.WaitFor(0, 5000)) << "the row put back was left asleep";
+    workers.Stop();
+    workers.Join();
+    EXPECT_EQ(slices.load(), 2);
+}
+
 TEST(RowWorkers, TheOldestRowPutBackThatIsReadyGoesOnFirst) {
     // One worker, three rows in flight, each row in two slices: row 0 gives way and is ready once
     // row 1 has begun, which gives way too. Rows 0 and 1 then go on, oldest first, before row 2
