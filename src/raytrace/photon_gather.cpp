@@ -1,6 +1,7 @@
 #include "raytrace/photon_gather.h"
 
 #include <emmintrin.h>  // SSE2, part of every x86-64 processor
+#include <immintrin.h>  // AVX, used only where the processor has it
 
 #include <algorithm>
 #include <array>
@@ -479,7 +480,7 @@ void MakeDiscCells(int which, std::int32_t g) {
 thread_local std::vector<std::uint8_t> StampCells;
 thread_local std::vector<int> MarkedCells;
 
-// Per kept photon (entries 1..GatherPhotonCount, and three more for the last group of four) while an
+// Per kept photon (entries 1..GatherPhotonCount, and seven more for the last group of eight) while an
 // estimate weighs them: the Gaussian's exponent and its power, both near (WeighKeptPhotons).
 thread_local std::vector<double> WeighExponent, WeighPower;
 // The kept photons whose shares the bracket leaves in doubt, in their order.
@@ -788,15 +789,131 @@ inline bool BracketedShare(const BracketTerms& t, double near, double energy, co
 }
 static_assert(sizeof(PhotonShare) == 16 && offsetof(PhotonShare, B) == 12);
 
+// The AVX form of GaussianPowersNear: the same operations in four lanes of a and of b.
+[[gnu::target("avx")]] void GaussianPowersNearWide(__m256d& a, __m256d& b) {
+    const __m256d log = _mm256_set1_pd(LogOfBase), half = _mm256_set1_pd(0.5);
+    const __m256d ta = _mm256_add_pd(_mm256_mul_pd(a, log), half), tb = _mm256_add_pd(_mm256_mul_pd(b, log), half);
+    __m256d pa = _mm256_set1_pd(InverseFactorials[15]), pb = pa;
+#pragma GCC unroll 15
+    for (int k = 14; k >= 0; --k) {
+        const __m256d f = _mm256_set1_pd(InverseFactorials[static_cast<std::size_t>(k)]);
+        pa = _mm256_add_pd(_mm256_mul_pd(pa, ta), f);
+        pb = _mm256_add_pd(_mm256_mul_pd(pb, tb), f);
+    }
+    a = _mm256_mul_pd(pa, _mm256_set1_pd(RootOfInverseE));
+    b = _mm256_mul_pd(pb, _mm256_set1_pd(RootOfInverseE));
+}
+
+// BracketedShare for two photons e and f at once, each the outcome of BracketedShare for it in
+// its own bit of the result (1 for e, 2 for f): the lanes hold e's low and high end, then f's,
+// each worked by the very operations of BracketedShare.
+[[gnu::target("avx")]] int BracketedSharesWide(const BracketTerms& t, double nearE, double nearF, double energyE,
+                                               double energyF, const GatherPhotonEntry& e, const GatherPhotonEntry& f,
+                                               PhotonShare& shareE, PhotonShare& shareF) {
+    const __m256d ends = _mm256_set_m128d(t.ends, t.ends), one = _mm256_set1_pd(1);
+    const __m256d power = _mm256_mul_pd(_mm256_set_m128d(_mm_set1_pd(nearF), _mm_set1_pd(nearE)), ends);
+    const __m256d gaussian = _mm256_mul_pd(
+        _mm256_set_m128d(t.scale, t.scale),
+        _mm256_sub_pd(one, _mm256_div_pd(_mm256_sub_pd(one, power), _mm256_set_m128d(t.spread, t.spread))));
+    // e.Arrival / 32767.0 and f.Arrival / 32767.0 in one division.
+    const __m128d arrivals = _mm_div_pd(_mm_set_pd(f.Arrival, e.Arrival), _mm_set1_pd(32767.0));
+    const __m256d arrival = _mm256_set_m128d(_mm_unpackhi_pd(arrivals, arrivals), _mm_unpacklo_pd(arrivals, arrivals));
+    const __m256d energy = _mm256_set_m128d(_mm_set1_pd(energyF), _mm_set1_pd(energyE));
+    const __m256d weight =
+        _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(energy, gaussian), arrival), _mm256_set_m128d(t.disc, t.disc));
+    const int above = _mm256_movemask_pd(_mm256_cmp_pd(weight, _mm256_set_m128d(t.threshold, t.threshold), _CMP_GT_OQ));
+    // The floats (low, high) of e, then of f: weight, red, green, blue.
+    const __m256d powerR = _mm256_set_pd(f.PowerR, f.PowerR, e.PowerR, e.PowerR);
+    const __m256d powerG = _mm256_set_pd(f.PowerG, f.PowerG, e.PowerG, e.PowerG);
+    const __m256d powerB = _mm256_set_pd(f.PowerB, f.PowerB, e.PowerB, e.PowerB);
+    const __m128 w = _mm256_cvtpd_ps(weight);
+    const __m128 r = _mm256_cvtpd_ps(_mm256_mul_pd(powerR, weight));
+    const __m128 g = _mm256_cvtpd_ps(_mm256_mul_pd(powerG, weight));
+    const __m128 b = _mm256_cvtpd_ps(_mm256_mul_pd(powerB, weight));
+    // One photon's floats from the interleaved pairs (W low, R low, W high, R high) and
+    // (G low, B low, G high, B high): its low end's four in order when both ends agree bit for bit.
+    const auto settle = [](int bits, __m128 wr, __m128 gb, PhotonShare& share) {
+        if (bits == 0) {
+            share = {};
+            return true;
+        }
+        if (bits != 3) return false;
+        const __m128 low = _mm_movelh_ps(wr, gb), high = _mm_movehl_ps(gb, wr);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high))) != 0xFFFF) return false;
+        _mm_storeu_ps(&share.Weight, low);
+        return true;
+    };
+    const bool settledE = settle(above & 3, _mm_unpacklo_ps(w, r), _mm_unpacklo_ps(g, b), shareE);
+    const bool settledF = settle(above >> 2, _mm_unpackhi_ps(w, r), _mm_unpackhi_ps(g, b), shareF);
+    return int{settledE} | int{settledF} << 1;
+}
+
+[[gnu::target("avx")]] void NearPowersWide(const double* exponent, double* power, std::int32_t n) {
+    for (std::int32_t i = 1; i <= n; i += 8) {
+        __m256d a = _mm256_loadu_pd(exponent + i), b = _mm256_loadu_pd(exponent + i + 4);
+        GaussianPowersNearWide(a, b);
+        _mm256_storeu_pd(power + i, a);
+        _mm256_storeu_pd(power + i + 4, b);
+    }
+}
+
+// The photons' powers near (GaussianPowerNear) from the exponents, entries 1..n: four at a time
+// in SSE2 lanes, or eight at a time in AVX lanes where the processor has them (the same
+// operations in each lane, so the same powers). The exponents are padded to a whole group.
+void NearPowers(const double* exponent, double* power, std::int32_t n, bool wide) {
+    if (wide) return NearPowersWide(exponent, power, n);
+    for (std::int32_t i = 1; i <= n; i += 4) {
+        __m128d a = _mm_loadu_pd(exponent + i), b = _mm_loadu_pd(exponent + i + 2);
+        GaussianPowersNear(a, b);
+        _mm_storeu_pd(power + i, a);
+        _mm_storeu_pd(power + i + 2, b);
+    }
+}
+
+bool ProcessorHasAvx() {
+    __builtin_cpu_init();  // may run before main, from a static initialiser
+    return __builtin_cpu_supports("avx") != 0;
+}
+
+bool WideWeighingNow = ProcessorHasAvx();
+
+// The kept photons' shares that the bracket settles, in AVX lanes two photons at a time (a last
+// odd photon as BracketedShare); the others' numbers go to doubt, in order. Returns their count.
+[[gnu::target("avx")]] std::int32_t BracketKeptPhotonsWide(const BracketTerms& terms, const double* exponent,
+                                                           const double* power, std::int32_t n, PhotonShare* shares,
+                                                           std::int32_t* doubt) {
+    const GatherPhotonEntry* kept = GatherPhotonList.data();
+    const LightRecord* lights = LightRecordTable.data();
+    const int energyEntry = Active.energy;
+    std::int32_t doubts = 0;
+    std::int32_t i = 1;
+    for (; i + 1 <= n; i += 2) {
+        const double energyE = lights[kept[i].Light].PhotonWork[energyEntry];
+        const double energyF = lights[kept[i + 1].Light].PhotonWork[energyEntry];
+        const int near = (exponent[i] >= -1 && exponent[i] <= 0) | (exponent[i + 1] >= -1 && exponent[i + 1] <= 0) << 1;
+        // A share left in doubt is written over once the exact power is taken.
+        const int settled = near & BracketedSharesWide(terms, power[i], power[i + 1], energyE, energyF, kept[i],
+                                                       kept[i + 1], shares[i], shares[i + 1]);
+        if (!(settled & 1)) doubt[doubts++] = i;
+        if (!(settled & 2)) doubt[doubts++] = i + 1;
+    }
+    if (i <= n) {
+        const double energy = lights[kept[i].Light].PhotonWork[energyEntry];
+        const bool near = exponent[i] >= -1 && exponent[i] <= 0;
+        if (!near || !BracketedShare(terms, power[i], energy, kept[i], shares[i])) doubt[doubts++] = i;
+    }
+    return doubts;
+}
+
 // Each kept photon's shares, with its Gaussian's power e^x (x from -0.9765 at the radius to 0)
-// first taken by GaussianPowerNear four photons at a time; std::pow is called only for the photons
-// whose shares the bracket around that leaves in doubt (BracketedShare), once the others are
-// weighed. The near powers take x with 1 / (2 r^2) in place of the division: within 2^-52 of x
-// relative, that moves the power by less than 2^-52 of it, far inside the bracket; std::pow
-// takes x itself.
+// first taken by GaussianPowerNear four or eight photons at a time; std::pow is called only for
+// the photons whose shares the bracket around that leaves in doubt (BracketedShare), once the
+// others are weighed. The near powers take x with 1 / (2 r^2) in place of the division: within
+// 2^-52 of x relative, that moves the power by less than 2^-52 of it, far inside the bracket;
+// std::pow takes x itself.
 void WeighKeptPhotons(double r, double disc) {
     const std::int32_t n = GatherPhotonCount;
-    const std::size_t size = static_cast<std::size_t>(n) + 4;
+    const std::size_t size = static_cast<std::size_t>(n) + 8;
     if (WeighExponent.size() < size) WeighExponent.resize(size), WeighPower.resize(size);
     if (GatherPhotonShares.size() < size) GatherPhotonShares.resize(size);
     if (WeighDoubt.size() < size) WeighDoubt.resize(size);
@@ -807,21 +924,21 @@ void WeighKeptPhotons(double r, double disc) {
     std::int32_t* doubt = WeighDoubt.data();
     const double perTwoSquares = 1 / (2 * r * r);
     for (std::int32_t i = 1; i <= n; ++i) exponent[i] = -1.953 * kept[i].Distance * kept[i].Distance * perTwoSquares;
-    std::fill(exponent + n + 1, exponent + n + 4, 0.0);
-    for (std::int32_t i = 1; i <= n; i += 4) {
-        __m128d a = _mm_loadu_pd(exponent + i), b = _mm_loadu_pd(exponent + i + 2);
-        GaussianPowersNear(a, b);
-        _mm_storeu_pd(power + i, a);
-        _mm_storeu_pd(power + i + 2, b);
-    }
+    std::fill(exponent + n + 1, exponent + n + 8, 0.0);
+    const bool wide = WideWeighingNow;
+    NearPowers(exponent, power, n, wide);
     const LightRecord* lights = LightRecordTable.data();
     const int energyEntry = Active.energy;
     const BracketTerms terms = MakeBracketTerms(disc);
     std::int32_t doubts = 0;
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const double energy = lights[kept[i].Light].PhotonWork[energyEntry];
-        const bool near = exponent[i] >= -1 && exponent[i] <= 0;
-        if (!near || !BracketedShare(terms, power[i], energy, kept[i], shares[i])) doubt[doubts++] = i;
+    if (wide) {
+        doubts = BracketKeptPhotonsWide(terms, exponent, power, n, shares, doubt);
+    } else {
+        for (std::int32_t i = 1; i <= n; ++i) {
+            const double energy = lights[kept[i].Light].PhotonWork[energyEntry];
+            const bool near = exponent[i] >= -1 && exponent[i] <= 0;
+            if (!near || !BracketedShare(terms, power[i], energy, kept[i], shares[i])) doubt[doubts++] = i;
+        }
     }
     for (std::int32_t k = 0; k < doubts; ++k) {
         const std::int32_t i = doubt[k];
@@ -900,6 +1017,10 @@ double LeastNumeratorAbove(double divisor, double limit) {
 }
 
 double GaussianPhotonWeight(double d, double r) { return GaussianOfPower(GaussianPower(d, r)); }
+
+void SetWideWeighing(bool on) { WideWeighingNow = on && ProcessorHasAvx(); }
+
+bool WideWeighing() { return WideWeighingNow; }
 
 double GaussianPowerNear(double x) {
     __m128d a = _mm_set1_pd(x), b = a;

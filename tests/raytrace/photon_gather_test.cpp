@@ -819,7 +819,15 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
                  {400, 60, 20, 1, 0x1p-26},
                  {400, 60, 20, 5e-5f, 0x1p-26}};
     const double bracket = GaussianPowerBracket;
-    for (const Case& k : cases) {
+    const bool wideBefore = WideWeighing();
+    // Every case weighed in SSE2 lanes, then on the same photons again in AVX lanes where the
+    // processor has them.
+    constexpr std::size_t CaseCount = std::size(cases);
+    for (std::size_t run = 0; run < 2 * CaseCount; ++run) {
+        const Case& k = cases[run % CaseCount];
+        if (run == CaseCount) random.seed(4242);
+        SetWideWeighing(run >= CaseCount);
+        SCOPED_TRACE(WideWeighing() ? "AVX weighing" : "SSE2 weighing");
         GaussianPowerBracket = k.bracket;
         LightRecordTable[Light].PhotonWork[PhotonGlobalEnergy] = 0.013f * k.energy;
         LightRecordTable[Second].PhotonWork[PhotonGlobalEnergy] = 0.021f * k.energy;
@@ -880,6 +888,7 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
             }
         }
         GaussianPowerBracket = bracket;
+        SetWideWeighing(wideBefore);
         EXPECT_GT(estimates, 20) << "pool " << k.pool;
         if (k.energy < 1) {
             EXPECT_GT(added, 100) << "pool " << k.pool << ": shares above the threshold";
