@@ -40,30 +40,7 @@ using hierarchy_boxes::LaneBox;
 
 std::vector<MeshHierarchy> Hierarchies;  // by object number
 
-// An allocator whose resize leaves new elements as the memory gives them, for the large work
-// tables of a build that are written whole before they are read: on a big mesh, setting them
-// first costs as much as the pass that fills them. (Their elements are aggregates, whose lifetime
-// begins with the storage.)
-// A large one is mapped ahead of its first use.
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-    UnsetAllocator() = default;
-    template <class U>
-    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        T* p = std::allocator<T>::allocate(n);
-        plat::MapLargeBufferAhead(p, n * sizeof(T));
-        return p;
-    }
-    template <class U>
-    void construct(U*) noexcept {}
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-template <class T>
-using UnsetVector = std::vector<T, UnsetAllocator<T>>;
+using plat::UnsetVector;
 
 constexpr int Bins = 16;
 // When a node becomes a leaf, by its number of build records: at `small` or fewer always; at

@@ -33,9 +33,9 @@
 // next frame or still render, which frees those of meshes that no longer take one, and
 // ReleaseRayHierarchies frees them all.
 #include <cstdint>
-#include <memory>
-#include <utility>
 #include <vector>
+
+#include "platform/sys/memory.h"
 
 // Tests only: while set no hierarchy is built or used, and every search walks the sector lists.
 inline bool RayHierarchyOff = false;
@@ -64,27 +64,8 @@ struct RayFacetRecord {
     std::int32_t rank;
 };
 
-// An allocator whose resize leaves new elements unset, for tables that are written whole before
-// they are read (their elements are aggregates, whose lifetime begins with the storage).
-template <class T>
-struct LeftUnsetAllocator : std::allocator<T> {
-    LeftUnsetAllocator() = default;
-    template <class U>
-    LeftUnsetAllocator(const LeftUnsetAllocator<U>&) noexcept {}
-    template <class U>
-    struct rebind {
-        using other = LeftUnsetAllocator<U>;
-    };
-    template <class U>
-    void construct(U*) noexcept {}
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-using RayNodeTable = std::vector<RayNode, LeftUnsetAllocator<RayNode>>;
-using RayRecordTable = std::vector<RayFacetRecord, LeftUnsetAllocator<RayFacetRecord>>;
+using RayNodeTable = plat::UnsetVector<RayNode>;
+using RayRecordTable = plat::UnsetVector<RayFacetRecord>;
 
 struct MeshHierarchy {
     int object = 0;

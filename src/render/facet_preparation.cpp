@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <memory>
-#include <utility>
 #include <vector>
 
 #include "model/pool_tables.h"
@@ -36,21 +34,7 @@ void RunPieces(HierarchyTeam* team, const EvenRuns& runs, const std::function<vo
 constexpr double RadiansPerDegree = 0.017453292519943295;
 constexpr double ShareAlwaysAngle = 179.9;
 
-// An allocator whose resize leaves new elements unset: for tables written whole right after.
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-    UnsetAllocator() = default;
-    template <class U>
-    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U*) noexcept {}
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-template <class T>
-using UnsetVector = std::vector<T, UnsetAllocator<T>>;
+using plat::UnsetVector;
 
 // Room for n elements in v, whose contents are about to be written whole: a large table is taken
 // afresh and mapped ahead of its first use rather than faulted in page by page.

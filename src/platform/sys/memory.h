@@ -3,7 +3,11 @@
 // large buffer ahead of its first use.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -24,6 +28,34 @@ void MapAhead(void* data, std::size_t bytes);
 void AdviseLargePages(void* data, std::size_t bytes);
 // Both of the above for a work buffer of 4 MB or more; a smaller buffer is left as it is.
 void MapLargeBufferAhead(void* data, std::size_t bytes);
+
+// An allocator whose resize leaves new elements as the memory gives them, for large work tables
+// written whole before they are read: on a big table, setting them first costs as much as the
+// pass that fills them. (Their elements are aggregates, whose lifetime begins with the storage.)
+// A large block is mapped ahead of its first use (MapLargeBufferAhead).
+template <class T>
+struct LeftUnsetAllocator : std::allocator<T> {
+    LeftUnsetAllocator() = default;
+    template <class U>
+    LeftUnsetAllocator(const LeftUnsetAllocator<U>&) noexcept {}
+    template <class U>
+    struct rebind {
+        using other = LeftUnsetAllocator<U>;
+    };
+    T* allocate(std::size_t n) {
+        T* p = std::allocator<T>::allocate(n);
+        MapLargeBufferAhead(p, n * sizeof(T));
+        return p;
+    }
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+template <class T>
+using UnsetVector = std::vector<T, LeftUnsetAllocator<T>>;
 
 // ---- Zeroed mappings ----
 // Whole pages of memory that read zero until written, for tables that grow and shrink in place:
