@@ -164,13 +164,59 @@ public:
         return b;
     }
 
+    // What StoredLanes reads, its addresses taken once before a loop over many facets: the
+    // loop's stores of records (of vector types, which may alias anything) would otherwise have
+    // them fetched again for every facet.
+    struct Tables {
+        const std::int32_t *a, *b, *c;
+        const WorldPoint* points;
+        std::uint64_t count;
+        std::int32_t first;
+    };
+    Tables Read() const {
+        return {FacetCornerA.data(), FacetCornerB.data(), FacetCornerC.data(), points_.data(), points_.size(), first_};
+    }
+
     // Core(f, largest) as the tree stores it, in float lanes x, y, z (the fourth unused): widened
     // by a margin that outlasts the rounding of points moved to camera space and back between
     // frames, and rounded outwards to floats; a box reaching FarCoordinate becomes the whole
     // float space. Worked as Core works, x and y side by side in double lanes and z in another
     // (the corners' least and greatest taken as Box::Add takes them), so that the box is the
-    // same to the bit.
-    void StoredLanes(std::int32_t f, double& largest, __m128& lo, __m128& hi) const {
+    // same to the bit. The three corners are tested for FarCoordinate together; a facet with a
+    // far corner is left to StoredLanesOfFarFacet.
+    void StoredLanes(const Tables& t, std::int32_t f, double& largest, __m128& lo, __m128& hi) const {
+        const __m128d sign = _mm_set1_pd(-0.0), far = _mm_set1_pd(FarCoordinate);
+        const std::int32_t corners[3] = {t.a[f], t.b[f], t.c[f]};
+        WorldPoint aside[3];
+        const WorldPoint* q[3];
+        for (int c = 0; c < 3; ++c) {
+            const auto i = static_cast<std::uint64_t>(static_cast<std::int64_t>(corners[c]) - t.first);
+            q[c] = i < t.count ? t.points + i : &TurnAside(corners[c], aside[c]);
+        }
+        __m128d xy[3], z[3];
+        __m128d nearXY = _mm_castsi128_pd(_mm_set1_epi32(-1)), nearZ = nearXY;
+        for (int c = 0; c < 3; ++c) {
+            xy[c] = _mm_loadu_pd(q[c]->w), z[c] = _mm_load_sd(q[c]->w + 2);
+            nearXY = _mm_and_pd(nearXY, _mm_cmplt_pd(_mm_andnot_pd(sign, xy[c]), far));
+            nearZ = _mm_and_pd(nearZ, _mm_cmplt_sd(_mm_andnot_pd(sign, z[c]), far));
+        }
+        if ((_mm_movemask_pd(nearXY) | (_mm_movemask_pd(nearZ) & 1) << 2) != 7)
+            return StoredLanesOfFarFacet(f, largest, lo, hi);
+        largest = std::max(largest, q[0]->largest);
+        largest = std::max(largest, q[1]->largest);
+        largest = std::max(largest, q[2]->largest);
+        __m128d loXY = xy[0], hiXY = xy[0], loZ = z[0], hiZ = z[0];
+        for (int c = 1; c < 3; ++c) {
+            loXY = _mm_min_pd(xy[c], loXY), hiXY = _mm_max_pd(xy[c], hiXY);
+            loZ = _mm_min_sd(z[c], loZ), hiZ = _mm_max_sd(z[c], hiZ);
+        }
+        Rounded(loXY, loZ, hiXY, hiZ, lo, hi);
+    }
+
+private:
+    // StoredLanes(t, f, largest, lo, hi) corner by corner, as Core works: a corner that is no
+    // finite point within FarCoordinate ends it, `largest` taking in the corners up to that one.
+    [[gnu::noinline]] void StoredLanesOfFarFacet(std::int32_t f, double& largest, __m128& lo, __m128& hi) const {
         const __m128d sign = _mm_set1_pd(-0.0), far = _mm_set1_pd(FarCoordinate);
         __m128d loXY = _mm_setzero_pd(), loZ = loXY, hiXY = loXY, hiZ = loXY;
         const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
@@ -190,6 +236,13 @@ public:
                 loZ = _mm_min_sd(z, loZ), hiZ = _mm_max_sd(z, hiZ);
             }
         }
+        Rounded(loXY, loZ, hiXY, hiZ, lo, hi);
+    }
+
+    // The corners' least and greatest (double lanes x, y and z) widened and rounded outwards to
+    // the stored float lanes.
+    static void Rounded(__m128d loXY, __m128d loZ, __m128d hiXY, __m128d hiZ, __m128& lo, __m128& hi) {
+        const __m128d sign = _mm_set1_pd(-0.0);
         const __m128d sideXY = _mm_sub_pd(hiXY, loXY), sideZ = _mm_sub_sd(hiZ, loZ);
         const double side =
             std::max({_mm_cvtsd_f64(sideXY), _mm_cvtsd_f64(_mm_unpackhi_pd(sideXY, sideXY)), _mm_cvtsd_f64(sideZ)});
@@ -216,7 +269,6 @@ public:
         hi = _mm_movelh_ps(up(hiXY), up(hiZ));
     }
 
-private:
     // Point p turned into `into`, out of the way of the loop that mostly reads turned points.
     [[gnu::noinline]] const WorldPoint& TurnAside(std::int32_t p, WorldPoint& into) const {
         into = Turn(p);
@@ -307,10 +359,12 @@ void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, UnsetVector<
     team.Run(runs.pieces, [&](int k) {
         LaneBox runAll = LaneBox::Empty(), runCentres = LaneBox::Empty();
         double runLargest = 0;
+        const FacetBoxes::Tables tables = boxes.Read();
+        Prim* const out = prims.data();
         for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i) {
             __m128 lo, hi;
-            boxes.StoredLanes(first + i, runLargest, lo, hi);
-            prims[static_cast<std::size_t>(i)].Set(lo, hi, i);
+            boxes.StoredLanes(tables, first + i, runLargest, lo, hi);
+            out[i].Set(lo, hi, i);
             runAll.Add(lo, hi);
             const __m128 centre = _mm_add_ps(lo, hi);
             runCentres.Add(centre, centre);
