@@ -392,10 +392,11 @@ std::optional<BinPlan> PlanBins(const FloatBox& centres) {
     return plan;
 }
 
+// The bin of a centre: 0 up to 1 (and for no number), Bins - 1 from there on; worked without
+// branches, max taking 0 for no number and min taking Bins - 1 beyond it.
 int BinOf(float c, const BinPlan& plan) {
-    const double x = (c - plan.lo) * plan.scale;
-    if (!(x > 0)) return 0;
-    return x < Bins - 1 ? static_cast<int>(x) : Bins - 1;
+    const __m128d x = _mm_set_sd((c - plan.lo) * plan.scale);
+    return _mm_cvttsd_si32(_mm_min_sd(_mm_max_sd(x, _mm_setzero_pd()), _mm_set_sd(Bins - 1)));
 }
 
 // A facet's box corners in lanes 0-2, the fourth lane cleared (it holds the next field).
@@ -832,8 +833,8 @@ private:
             for (; j > 0 && prims[j - 1].Centre(axis) > p.Centre(axis); --j) prims[j] = prims[j - 1];
             prims[j] = p;
         }
-        LaneBox boxes[MostSorted]{};
-        std::int32_t weights[MostSorted]{};
+        LaneBox boxes[MostSorted];
+        std::int32_t weights[MostSorted];
         for (std::int32_t k = 0; k < n; ++k) boxes[k] = {LowCorner(prims[k]), HighCorner(prims[k])}, weights[k] = Weight(prims[k]);
         // The box and facets of records k .. n - 1.
         LaneBox right[MostSorted];
@@ -849,7 +850,9 @@ private:
         for (std::int32_t k = 1; k < n; ++k) {
             left.Add(boxes[k - 1]);
             leftFacets += weights[k - 1];
-            const double cost = left.Area() * leftFacets + right[k].Area() * rightFacets[k];
+            double leftArea, rightArea;
+            LaneBox::Areas(left, right[k], leftArea, rightArea);
+            const double cost = leftArea * leftFacets + rightArea * rightFacets[k];
             if (cost < bestCost) bestCost = cost, best = k, bestLeft = left;
         }
         const std::int32_t facets = leftFacets + weights[n - 1];

@@ -51,6 +51,18 @@ struct LaneBox {
         const double x = _mm_cvtsd_f64(xy), y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy)), z = _mm_cvtsd_f64(zw);
         return 2 * (x * y + y * z + z * x);
     }
+    // The Area() of two boxes, worked side by side in double lanes, each to the bit.
+    static void Areas(const LaneBox& a, const LaneBox& b, double& areaA, double& areaB) {
+        const __m128d a01 = _mm_sub_pd(_mm_cvtps_pd(a.hi), _mm_cvtps_pd(a.lo));
+        const __m128d b01 = _mm_sub_pd(_mm_cvtps_pd(b.hi), _mm_cvtps_pd(b.lo));
+        const __m128d a2 = _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(a.hi, a.hi)), _mm_cvtps_pd(_mm_movehl_ps(a.lo, a.lo)));
+        const __m128d b2 = _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(b.hi, b.hi)), _mm_cvtps_pd(_mm_movehl_ps(b.lo, b.lo)));
+        const __m128d x = _mm_unpacklo_pd(a01, b01), y = _mm_unpackhi_pd(a01, b01), z = _mm_unpacklo_pd(a2, b2);
+        const __m128d sum = _mm_add_pd(_mm_add_pd(_mm_mul_pd(x, y), _mm_mul_pd(y, z)), _mm_mul_pd(z, x));
+        const __m128d area = _mm_add_pd(sum, sum);
+        areaA = _mm_cvtss_f32(a.lo) <= _mm_cvtss_f32(a.hi) ? _mm_cvtsd_f64(area) : 0;
+        areaB = _mm_cvtss_f32(b.lo) <= _mm_cvtss_f32(b.hi) ? _mm_cvtsd_f64(_mm_unpackhi_pd(area, area)) : 0;
+    }
     // The empty box FloatBox starts from, for boxes joined as FloatBox::Add joins them.
     static LaneBox Empty() {
         return {_mm_set1_ps(std::numeric_limits<float>::infinity()),

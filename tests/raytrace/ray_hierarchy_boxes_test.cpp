@@ -1,6 +1,7 @@
-// The hierarchy build's boxes in float lanes: the area the cheapest cut weighs and the joined
-// boxes of a cut's sides are those of the stored boxes to the bit, so that the tree is the one
-// the stored boxes give, for empty, flat, inverted, infinite and not-a-number boxes too.
+// The hierarchy build's boxes in float lanes: the area the cheapest cut weighs (of one box, or of
+// two side by side) and the joined boxes of a cut's sides are those of the stored boxes to the
+// bit, so that the tree is the one the stored boxes give, for empty, flat, inverted, infinite
+// and not-a-number boxes too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,13 +39,29 @@ double Area(const FloatBox& b) {
     return 2 * (x * y + y * z + z * x);
 }
 
-void ExpectSameArea(const FloatBox& b, const char* what) {
-    const double want = Area(b), got = Lanes(b).Area();
+void ExpectBitsOf(double want, double got, const char* what, const char* how) {
     if (std::isnan(want)) {
-        EXPECT_TRUE(std::isnan(got)) << what;
+        EXPECT_TRUE(std::isnan(got)) << what << how;
         return;
     }
-    EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << what << ": " << got << " for " << want;
+    EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << what << how << ": " << got << " for " << want;
+}
+
+// The box's area in lanes, alone and as either of a pair worked side by side (beside a box of
+// every kind in turn, so that neither lane leaks into the other).
+void ExpectSameArea(const FloatBox& b, const char* what) {
+    const double want = Area(b);
+    ExpectBitsOf(want, Lanes(b).Area(), what, "");
+    const FloatBox others[] = {Make(-1.5f, 0.25f, 3, 2, 7.125f, 3.5f), FloatBox{}, Make(NaN, 0, 0, 1, 1, 1),
+                               Make(-Inf, -Inf, -Inf, Inf, Inf, Inf)};
+    for (const FloatBox& other : others) {
+        double first = 0, second = 0;
+        LaneBox::Areas(Lanes(b), Lanes(other), first, second);
+        ExpectBitsOf(want, first, what, " (first of a pair)");
+        ExpectBitsOf(Area(other), second, what, " (beside it)");
+        LaneBox::Areas(Lanes(other), Lanes(b), first, second);
+        ExpectBitsOf(want, second, what, " (second of a pair)");
+    }
 }
 
 float Bits(std::uint32_t u) {
