@@ -764,12 +764,16 @@ private:
     void MakeChildren(const Task& t, std::int32_t middle, const FloatBox* boxes, const FloatBox* centres, int buffer,
                       const std::int32_t* binned = nullptr) {
         const auto left = static_cast<std::uint32_t>(nodes_.size());
-        nodes_.push_back({});
-        nodes_.push_back({});
+        // Both children set whole in the room taken for them at once (a table that leaves new
+        // elements unset), as a push of an empty node and its box would set them.
+        nodes_.resize(left + 2u);
+        for (std::uint32_t c = 0; c < 2; ++c) {
+            SetBox(left + c, boxes[c]);
+            nodes_[left + c].link = 0;
+            nodes_[left + c].countRank = 0;
+        }
         nodes_[t.node].link = left;
         nodes_[t.node].countRank = 0;
-        SetBox(left, boxes[0]);
-        SetBox(left + 1, boxes[1]);
         tasks_.push_back({left + 1, middle, t.end, t.depth + 1, centres[1], buffer, binned ? binned[1] : -1});
         tasks_.push_back({left, t.begin, middle, t.depth + 1, centres[0], buffer, binned ? binned[0] : -1});
     }
