@@ -487,46 +487,33 @@ struct NodeBins {
     }
 };
 
-// Puts facets into the bins of a node by their centres, setting each facet's bin: a run of
-// neighbouring facets in one bin is gathered before it is added to the bin. Without bins it does
-// nothing.
-class BinGatherer {
-public:
-    BinGatherer(const BinPlan& plan, NodeBins* bins) : plan_(plan), bins_(bins) {}
-    ~BinGatherer() { Flush(); }
-    BinGatherer(const BinGatherer&) = delete;
-    BinGatherer& operator=(const BinGatherer&) = delete;
-
-    void Take(Prim& p) { p.bin = static_cast<std::uint8_t>(Gather(p)); }
-
-    // The bin p falls in, its box and centre gathered there; p's own bin without bins.
-    int Gather(const Prim& p) {
-        if (!bins_) return p.bin;
-        const int b = BinOf(p.Centre(plan_.axis), plan_);
-        const __m128 lo = LowCorner(p), hi = HighCorner(p), centre = _mm_add_ps(lo, hi);
-        if (b != run_) {
-            Flush();
-            run_ = b, count_ = 1;
-            box_.lo = lo, box_.hi = hi, centres_.lo = centres_.hi = centre;
-            return b;
-        }
-        box_.Add(lo, hi);
-        centres_.Add(centre, centre);
-        ++count_;
+// Puts a facet into the bins of a node by its centre, giving the bin it falls in: a run of
+// neighbouring facets in one bin (its bin, count, box and the bounds of its centres, which the
+// caller keeps in locals so that they stay in registers: kept in a gatherer's fields they went
+// back to memory for every facet, since the stores into the bins, of vector types, may alias
+// anything) is gathered before it is added to the bin. Without bins it gives the facet's own bin.
+[[gnu::always_inline]] inline int Gather(const Prim& p, const BinPlan& plan, NodeBins* bins, int& run,
+                                         std::int32_t& count, __m128& lo, __m128& hi, __m128& centreLo,
+                                         __m128& centreHi) {
+    if (!bins) return p.bin;
+    const int b = BinOf(p.Centre(plan.axis), plan);
+    const __m128 boxLo = LowCorner(p), boxHi = HighCorner(p), centre = _mm_add_ps(boxLo, boxHi);
+    if (b != run) {
+        if (run >= 0) bins->Put(run, {lo, hi}, {centreLo, centreHi}, count);
+        run = b, count = 1;
+        lo = boxLo, hi = boxHi, centreLo = centreHi = centre;
         return b;
     }
-
-private:
-    void Flush() {
-        if (run_ >= 0) bins_->Put(run_, box_, centres_, count_);
-    }
-
-    BinPlan plan_;
-    NodeBins* bins_;
-    int run_ = -1;
-    std::int32_t count_ = 0;
-    LaneBox box_{}, centres_{};
-};
+    lo = _mm_min_ps(boxLo, lo), hi = _mm_max_ps(boxHi, hi);
+    centreLo = _mm_min_ps(centre, centreLo), centreHi = _mm_max_ps(centre, centreHi);
+    ++count;
+    return b;
+}
+// The last run gathered added to its bin.
+inline void EndGathering(NodeBins* bins, int run, std::int32_t count, __m128 lo, __m128 hi, __m128 centreLo,
+                         __m128 centreHi) {
+    if (run >= 0) bins->Put(run, {lo, hi}, {centreLo, centreHi}, count);
+}
 
 // Nodes of this many facets or more are split in runs worked on the threads: each run bins its
 // facets, and the facets are then copied to their sides in the other build buffer, each run's
@@ -713,8 +700,9 @@ private:
         BinStretch(Prims(t), t.begin, t.end, *plan, bins);
         const std::optional<Cut> cut = CheapestCut(t, bins);
         if (!cut) return leafOrHalves();
-        BinGatherer left(BinPlan{}, nullptr), right(BinPlan{}, nullptr);
-        Division d{Partition(Prims(t), t.begin, t.end, cut->bin, left, right), {}, {}};
+        const BinPlan plans[2] = {};
+        NodeBins* const none[2] = {nullptr, nullptr};
+        Division d{Partition(Prims(t), t.begin, t.end, cut->bin, plans, none), {}, {}};
         std::copy(cut->boxes, cut->boxes + 2, d.boxes);
         std::copy(cut->centres, cut->centres + 2, d.centres);
         return d;
@@ -871,10 +859,15 @@ private:
         return Division{t.begin + best, {bestLeft.Box(), right[best].Box()}, {centres[0].Box(), centres[1].Box()}};
     }
 
-    // Bins a stretch of facets.
-    static void BinStretch(Prim* prims, std::int32_t begin, std::int32_t end, const BinPlan& plan, NodeBins& bins) {
-        BinGatherer gatherer(plan, &bins);
-        for (std::int32_t k = begin; k < end; ++k) gatherer.Take(prims[k]);
+    // Bins a stretch of facets, setting each facet's bin.
+    static void BinStretch(Prim* prims, std::int32_t begin, std::int32_t end, const BinPlan& given, NodeBins& bins) {
+        const BinPlan plan = given;  // a copy, which the stores of bins cannot touch
+        int run = -1;
+        std::int32_t count = 0;
+        __m128 lo = _mm_setzero_ps(), hi = lo, centreLo = lo, centreHi = lo;
+        for (std::int32_t k = begin; k < end; ++k)
+            prims[k].bin = static_cast<std::uint8_t>(Gather(prims[k], plan, &bins, run, count, lo, hi, centreLo, centreHi));
+        EndGathering(&bins, run, count, lo, hi, centreLo, centreHi);
     }
 
     // The cheapest cut of the facets into two nodes by the surface-area heuristic, from 16 bins
@@ -970,37 +963,47 @@ private:
             plans[s] = *plan;
         }
         const auto binsOf = [&](int s) { return slots[s] >= 0 ? &binned_[static_cast<std::size_t>(slots[s])] : nullptr; };
-        std::int32_t middle = t.begin;
-        {
-            BinGatherer left(plans[0], binsOf(0)), right(plans[1], binsOf(1));
-            middle = Partition(Prims(t), t.begin, t.end, cut, left, right);
-        }
+        NodeBins* const bins[2] = {binsOf(0), binsOf(1)};
+        const std::int32_t middle = Partition(Prims(t), t.begin, t.end, cut, plans, bins);
         MakeChildren(t, middle, boxes, centres, t.buffer, slots);
     }
 
-    // Facets begin .. end - 1 of bins up to `cut` moved before the others, each handed to the
-    // gatherer of its side; the first on the right. A facet for the right swaps with the one at
-    // the back; its new bin is set in the registers that carry it there (the record's last lane,
-    // whose unused bytes are zero), not in a copy read back at once, which stalls on the store.
-    static std::int32_t Partition(Prim* prims, std::int32_t begin, std::int32_t end, int cut, BinGatherer& left,
-                                  BinGatherer& right) {
+    // Facets begin .. end - 1 of bins up to `cut` moved before the others, each put into the bins
+    // of its side by the side's plan (Gather; a side without bins keeps the facets' own bins);
+    // the first on the right. A facet for the right swaps with the one at the back; its new bin
+    // is set in the registers that carry it there (the record's last lane, whose unused bytes
+    // are zero), not in a copy read back at once, which stalls on the store.
+    static std::int32_t Partition(Prim* prims, std::int32_t begin, std::int32_t end, int cut, const BinPlan (&plans)[2],
+                                  NodeBins* const (&bins)[2]) {
         static_assert(sizeof(Prim) == 32 && offsetof(Prim, bin) == 28);
         const __m128i firstLanes = _mm_set_epi32(0, -1, -1, -1);
+        const BinPlan leftPlan = plans[0], rightPlan = plans[1];
+        NodeBins* const leftBins = bins[0];
+        NodeBins* const rightBins = bins[1];
+        int leftRun = -1, rightRun = -1;
+        std::int32_t leftCount = 0, rightCount = 0;
+        __m128 leftLo = _mm_setzero_ps(), leftHi = leftLo, leftCentreLo = leftLo, leftCentreHi = leftLo;
+        __m128 rightLo = leftLo, rightHi = leftLo, rightCentreLo = leftLo, rightCentreHi = leftLo;
         std::int32_t i = begin, j = end - 1;
         while (i <= j) {
             if (prims[i].bin <= cut) {
-                left.Take(prims[i++]);
+                Prim& p = prims[i++];
+                p.bin = static_cast<std::uint8_t>(Gather(p, leftPlan, leftBins, leftRun, leftCount, leftLo, leftHi,
+                                                         leftCentreLo, leftCentreHi));
                 continue;
             }
             auto* front = reinterpret_cast<__m128i*>(prims + i);
             auto* back = reinterpret_cast<__m128i*>(prims + j--);
             const __m128i f0 = _mm_loadu_si128(front), f1 = _mm_loadu_si128(front + 1);
             const __m128i b0 = _mm_loadu_si128(back), b1 = _mm_loadu_si128(back + 1);
-            const int bin = right.Gather(prims[i]);
+            const int bin = Gather(prims[i], rightPlan, rightBins, rightRun, rightCount, rightLo, rightHi,
+                                   rightCentreLo, rightCentreHi);
             _mm_storeu_si128(front, b0), _mm_storeu_si128(front + 1, b1);
             _mm_storeu_si128(back, f0);
             _mm_storeu_si128(back + 1, _mm_or_si128(_mm_and_si128(f1, firstLanes), _mm_slli_si128(_mm_cvtsi32_si128(bin), 12)));
         }
+        EndGathering(leftBins, leftRun, leftCount, leftLo, leftHi, leftCentreLo, leftCentreHi);
+        EndGathering(rightBins, rightRun, rightCount, rightLo, rightHi, rightCentreLo, rightCentreHi);
         return i;
     }
 
