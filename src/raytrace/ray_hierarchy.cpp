@@ -1375,8 +1375,9 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
     h.ranked = true;
     rankOf.resize(static_cast<std::size_t>(count));
     std::int32_t* rank = rankOf.data();
-    // Each place writes its facet's rank; then each place finds its own rank there.
-    const auto write = [&](std::size_t b, std::size_t e) {
+    // Each place writes its facet's rank; then each place finds its own rank there. (The bounds
+    // are taken by value: the stores of ranks would otherwise have them read again for each.)
+    const auto write = [order, rank, first, last](std::size_t b, std::size_t e) {
         for (std::size_t k = b; k < e; ++k) {
             const std::int32_t f = order[k];
             if (f < first || f > last) return false;
@@ -1385,7 +1386,7 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
         }
         return true;
     };
-    const auto check = [&](std::size_t b, std::size_t e) {
+    const auto check = [order, rank, first](std::size_t b, std::size_t e) {
         for (std::size_t k = b; k < e; ++k) {
             const std::atomic_ref<std::int32_t> held(rank[order[k] - first]);
             if (held.load(std::memory_order_relaxed) != static_cast<std::int32_t>(k)) return false;
@@ -1403,13 +1404,19 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
     const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
     const EvenRuns runs = team.RunsOver(nodeCount);
     team.Run(runs.pieces, [&](int k) {
+        // Read once: the stores of records would otherwise have them read again for each.
+        RayNode* const nodes = h.nodes.data();
+        RayFacetRecord* const records = h.records.data();
+        const std::int32_t* const rankData = rankOf.data();
+        const std::int32_t firstFacet = first;
         for (std::int64_t i = runs.Cut(k), end = runs.Cut(k + 1); i < end; ++i) {
-            RayNode& node = h.nodes[static_cast<std::size_t>(i)];
-            if (node.Count() == 0) continue;
-            RayFacetRecord* r = h.records.data() + node.link;
+            RayNode& node = nodes[i];
+            const int count = node.Count();
+            if (count == 0) continue;
+            RayFacetRecord* r = records + node.link;
             // Ranked and put in rank order by insertion: a leaf holds few records.
-            for (int c = 0; c < node.Count(); ++c) {
-                const RayFacetRecord record{r[c].facet, rankOf[r[c].facet - first]};
+            for (int c = 0; c < count; ++c) {
+                const RayFacetRecord record{r[c].facet, rankData[r[c].facet - firstFacet]};
                 int j = c;
                 for (; j > 0 && r[j - 1].rank > record.rank; --j) r[j] = r[j - 1];
                 r[j] = record;
