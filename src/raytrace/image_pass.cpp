@@ -303,6 +303,16 @@ void WidenObjectsRect(const ScreenRect& r) {
 
 // The visible facets from this many on are projected on the render threads.
 constexpr std::int32_t ThreadedProjection = 8192;
+// Facets in the shortest piece of the projection on the team: a facet costs some hundred times
+// an item of the team's usual passes, so that its usual pieces would leave the threads too few to
+// share.
+constexpr std::int64_t ShortestProjectionRun = 1024;
+
+// The team's pieces of the projection of `count` facets.
+EvenRuns ProjectionRuns(std::int64_t count, const HierarchyTeam& team) {
+    const std::int64_t most = team.Threads() > 1 ? 4 * std::int64_t{team.Threads()} : 1;
+    return {count, static_cast<int>(std::clamp<std::int64_t>(count / ShortestProjectionRun, 1, most))};
+}
 
 // The facets that are not clipped, in pieces on the team, taken from their screen boxes, each
 // piece widening a rectangle of its own and noting its clipped facets in list order; the clipped
@@ -310,7 +320,7 @@ constexpr std::int32_t ThreadedProjection = 8192;
 // thread ends as one projecting every facet in turn does.
 void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
     const std::int64_t count = VisibleFacetCount;
-    const EvenRuns runs = team.RunsOver(count);
+    const EvenRuns runs = ProjectionRuns(count, team);
     const int pieces = runs.pieces;
     std::vector<ScreenRect> rects(static_cast<std::size_t>(pieces) + 1);
     std::vector<std::vector<std::int32_t>> clippedFacets(static_cast<std::size_t>(pieces));
