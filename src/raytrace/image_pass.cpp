@@ -182,6 +182,10 @@ struct RowGivingWay {
     int until = std::numeric_limits<int>::min();
     bool pixelsDone = false;
     int givenAt = std::numeric_limits<int>::min();
+    // The camera ray of the column it stands at is traced and written: the adaptive mode's rows
+    // trace it before they wait for the row before, which only the anti-aliasing of the column
+    // needs (the ray reads nothing the row before writes, and writes nothing it reads).
+    bool cameraRayTraced = false;
 };
 
 // Whether the row gives way before it works column x; with `worked` it has worked the columns
@@ -202,19 +206,27 @@ bool GiveWayAt(int x, bool worked, RowGivingWay& way) {
 // The pixels of the row from CurrentColumn, then the background right of them. With `way` the
 // row gives way before a column it may not work yet (false; called again it goes on there).
 bool TracePixelsOfRow(int progressStep, RowGivingWay* way = nullptr) {
+    const bool rayBeforeWait = way && AdaptiveAntialias();
     while (!way || !way->pixelsDone) {
-        if (way && GiveWayAt(CurrentColumn, true, *way)) return false;
-        ++PixelsInRow;
-        TraceCameraRay();
-        if (!Stereogram()) {
-            if (HitFound == 1) WritePixelBuffers();
-            PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
-            if (AntialiasOn == 1) {
-                if (AntialiasDepth == -1)
-                    InterpolateSkippedPixels(true);
-                else
-                    AdaptiveAntialiasPixel();
+        if (way && !rayBeforeWait && GiveWayAt(CurrentColumn, true, *way)) return false;
+        if (!rayBeforeWait || !way->cameraRayTraced) {
+            ++PixelsInRow;
+            TraceCameraRay();
+            if (!Stereogram()) {
+                if (HitFound == 1) WritePixelBuffers();
+                PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
             }
+        }
+        if (rayBeforeWait) {
+            way->cameraRayTraced = true;
+            if (GiveWayAt(CurrentColumn, true, *way)) return false;
+            way->cameraRayTraced = false;
+        }
+        if (!Stereogram() && AntialiasOn == 1) {
+            if (AntialiasDepth == -1)
+                InterpolateSkippedPixels(true);
+            else
+                AdaptiveAntialiasPixel();
         }
         if (!RowWorker && CurrentColumn % progressStep == 0) UpdateRenderProgressOften(CurrentRow);
         ++CurrentColumn;
@@ -936,7 +948,7 @@ void TraceRowsOnWorkers(int progressStep) {
                 row.order = LeaveAntialiasRow();
             counts[w] += TakeRayCounts();
             return finished;
-        }, ready);
+        }, ready, watch);
     } else {
         workers.Start(rows, threads, [&](int row, int worker) {
             const auto w = static_cast<std::size_t>(worker);
