@@ -41,7 +41,6 @@ KeptTeamLease::KeptTeamLease(int threads) {
             }
             KeptTeamLeased = kept_ = true;
             team_ = KeptTeam.get();
-            team_->Rouse();
             return;
         }
     }
@@ -104,32 +103,20 @@ void HierarchyTeam::Run(int pieces, const std::function<void(int)>& job) {
     }
 }
 
-void HierarchyTeam::Rouse() {
-    if (helpers_.empty() || !watch_) return;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ++rousings_;
-    }
-    wake_.notify_all();
-}
-
 void HierarchyTeam::Help() {
-    std::uint32_t seen = 0, roused = 0;
+    std::uint32_t seen = 0;
     for (;;) {
         const std::function<void(int)>* job = nullptr;
         int pieces = 0;
-        std::uint32_t round = 0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || (round_ != seen && job_ != nullptr) || rousings_ != roused; });
+            wake_.wait(lock, [&] { return quit_ || (round_ != seen && job_ != nullptr); });
             if (quit_) return;
-            roused = rousings_;
-            if (round_ != seen && job_ != nullptr) seen = round_, job = job_, pieces = pieces_;
-            round = round_;
+            seen = round_, job = job_, pieces = pieces_;
         }
-        if (job) Work(seen, *job, pieces);
+        Work(seen, *job, pieces);
         // The next round, looked for before sleeping (the lock then finds it at once).
-        const std::uint64_t tag = static_cast<std::uint64_t>(round) << 32;
+        const std::uint64_t tag = static_cast<std::uint64_t>(seen) << 32;
         if (watch_) Watched([&] { return (next_.load(std::memory_order_acquire) & ~0xffffffffull) != tag; });
     }
 }

@@ -42,10 +42,6 @@ public:
     // job(0 .. pieces - 1), each once, in any order on the team (in order when alone); throws
     // again what a job threw.
     void Run(int pieces, const std::function<void(int)>& job);
-    // Wakes the helpers asleep to look for a round for a while, as after a round (nothing when
-    // the team does not look): rounds are about to come, and a helper woken by the first of
-    // them would start after the calling thread has taken most of its pieces.
-    void Rouse();
 
 private:
     void Help();
@@ -57,7 +53,6 @@ private:
     const std::function<void(int)>* job_ = nullptr;
     int pieces_ = 0;
     std::uint32_t round_ = 0;
-    std::uint32_t rousings_ = 0;  // Rouse calls
     // The round in the high half, the next piece to take in the low half: a helper of a round
     // gone by cannot take a piece of the next one.
     std::atomic<std::uint64_t> next_{0};

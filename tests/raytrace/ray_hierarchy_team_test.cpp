@@ -93,25 +93,15 @@ TEST(KeptTeamTest, APieceThatThrowsFailsItsRoundOnlyAndTheTeamGoesOn) {
     }
 }
 
-// Rounds one after another, quick ones and ones after the helpers sleep, some after the helpers
-// were roused (asleep, or still looking), on a team that looks for the next round before it
-// sleeps and on one of more threads than cores, which sleeps at once.
+// Rounds one after another, quick ones and ones after the helpers sleep, on a team that looks for
+// the next round before it sleeps and on one of more threads than cores, which sleeps at once.
 TEST(KeptTeamTest, RoundsOfTeamsThatLookBeforeTheySleepAndOfTeamsThatDoNotRunEveryPieceOnce) {
     for (const int threads : {std::min(4, UsableCoreCount()), UsableCoreCount() + 3}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         HierarchyTeam team(threads);
-        team.Rouse();
-        for (int r = 0; r < 100; ++r) {
-            if (r % 10 == 0) team.Rouse();
-            ExpectEveryPieceOnceOn(team, r, r % 7 == 0 ? 2 : 37);
-        }
-        for (int r = 100; r < 103; ++r) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (r > 100) team.Rouse();
-            if (r > 101) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ExpectEveryPieceOnceOn(team, r, 37);
-        }
-        team.Rouse();  // and the team ends while its helpers look
+        for (int r = 0; r < 100; ++r) ExpectEveryPieceOnceOn(team, r, r % 7 == 0 ? 2 : 37);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ExpectEveryPieceOnceOn(team, 100, 37);
     }
 }
 
