@@ -948,7 +948,7 @@ void TraceRowsOnWorkers(int progressStep) {
                 row.order = LeaveAntialiasRow();
             counts[w] += TakeRayCounts();
             return finished;
-        }, ready, watch);
+        }, ready);
     } else {
         workers.Start(rows, threads, [&](int row, int worker) {
             const auto w = static_cast<std::size_t>(worker);

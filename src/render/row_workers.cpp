@@ -81,9 +81,8 @@ void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
 }
 
 void RowWorkers::StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job,
-                                RowReady ready, bool watch) {
+                                RowReady ready) {
     Reset(std::move(rows));
-    watch_ = watch;
     givingWay_ = std::move(job), ready_ = std::move(ready);
     const int count = threads < 1 ? 1 : threads;
     inFlightLimit_ = std::max(inFlight, static_cast<std::size_t>(count));
@@ -132,21 +131,6 @@ std::size_t RowWorkers::NextGivingWay() {
     return none;
 }
 
-// Whether a wake came (the count moved from `seen`) within WatchBeforeSleep, looked at between
-// pauses.
-bool RowWorkers::WatchForWake(std::uint32_t seen) const {
-    const auto until = std::chrono::steady_clock::now() + WatchBeforeSleep;
-    do {
-        for (int i = 0; i < 64; ++i) {
-            if (wakes_.load(std::memory_order_acquire) != seen) return true;
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-        }
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
-}
-
 void RowWorkers::WorkGivingWay(int worker) {
     const std::size_t none = rows_.size();
     for (;;) {
@@ -160,7 +144,6 @@ void RowWorkers::WorkGivingWay(int worker) {
                 index = NextGivingWay();
             }
             if (index != none) break;
-            if (watch_ && WatchForWake(seen)) continue;
             sleepers_.fetch_add(1, std::memory_order_seq_cst);
             wakes_.wait(seen, std::memory_order_seq_cst);
             sleepers_.fetch_sub(1, std::memory_order_relaxed);

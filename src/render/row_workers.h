@@ -4,7 +4,6 @@
 // for them one at a time (in the list's order, say), so that it can show each finished row, move
 // the progress and look for a stop between waits.
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -47,11 +46,7 @@ public:
     // otherwise begins the next row while fewer than `inFlight` are in flight, otherwise sleeps
     // until Wake or until another row is put back. Rows put back when the run stops are left as
     // they are.
-    // With `watch` a worker that finds no row watches for a wake for a moment before it sleeps:
-    // a row put back is mostly ready again within microseconds, and a sleeping thread takes
-    // longer to wake than that (for workers that each have a core of their own).
-    void StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job, RowReady ready,
-                        bool watch = false);
+    void StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job, RowReady ready);
     // A row put back may have become ready: the sleeping workers look again.
     void Wake() const;
     // Whether the row at `index` in the list has been worked.
@@ -75,7 +70,6 @@ private:
     void WorkGivingWay(int worker);
     // The next row for a worker of StartGivingWay (under mutex_), or none: rows_.size().
     std::size_t NextGivingWay();
-    bool WatchForWake(std::uint32_t seen) const;
     void Fail();
     void RowEnded(std::size_t index);
 
@@ -98,8 +92,6 @@ private:
     std::vector<std::size_t> putBack_;  // in list order
     mutable std::atomic<std::uint32_t> wakes_{0};
     std::atomic<int> sleepers_{0};
-    bool watch_ = false;
-    static constexpr std::chrono::microseconds WatchBeforeSleep{50};
 };
 
 // A row of the picture and of the buffers beside it (depth, object ids, sparkle) as it was before a
