@@ -38,6 +38,11 @@ thread_local SharedRowCache* Shared = nullptr;
 thread_local AntialiasRowOrder Order;
 thread_local bool RowGivenUp = false;
 thread_local int PublishedColumn = 0;  // the last column told
+// The column the row before was last seen to have reached. The columns before it stay finished,
+// so that a column up to it needs no new look at the row before's progress, which the row before
+// keeps writing on its own core: a look at every pixel would fetch that cache line at every
+// column or two it tells.
+thread_local int SeenBefore = std::numeric_limits<int>::min();
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
@@ -168,6 +173,14 @@ void Relax() {
 #endif
 }
 
+// Whether the row before has finished the columns before `wanted`, by what was last seen of it
+// or, when that is not enough, by a new look.
+bool RowBeforeReached(int wanted) {
+    if (SeenBefore >= wanted) return true;
+    SeenBefore = Order.before->column.load(std::memory_order_acquire);
+    return SeenBefore >= wanted;
+}
+
 // Whether the row before reaches column `column` within WatchBeforeSleep.
 bool WatchRowBefore(int column) {
     const auto reached = [column] { return Order.before->column.load(std::memory_order_acquire) >= column; };
@@ -246,6 +259,7 @@ void UseAntialiasRowCache(SharedRowCache* shared) { Shared = shared; }
 
 void StartAntialiasRow(const AntialiasRowOrder& order) {
     Order = order;
+    SeenBefore = std::numeric_limits<int>::min();
     RowGivenUp = false;
     PublishedColumn = std::numeric_limits<int>::min() / 2;
     if (Order.own) Order.own->column.store(std::numeric_limits<int>::min(), std::memory_order_release);
@@ -264,17 +278,20 @@ void EndAntialiasRow() {
             Order.own->column.notify_all();
     }
     Order = {};
+    SeenBefore = std::numeric_limits<int>::min();
 }
 
 AntialiasRowPlace LeaveAntialiasRow() {
     const AntialiasRowPlace place{Order, RowGivenUp, PublishedColumn};
     Order = {};
+    SeenBefore = std::numeric_limits<int>::min();
     RowGivenUp = false;
     return place;
 }
 
 void ReturnToAntialiasRow(const AntialiasRowPlace& place) {
     Order = place.order;
+    SeenBefore = std::numeric_limits<int>::min();
     RowGivenUp = place.givenUp;
     PublishedColumn = place.told;
 }
@@ -283,7 +300,7 @@ std::optional<int> ColumnToAwait(int x, bool before) {
     if (RowGivenUp || !Order.own || !Order.before) return std::nullopt;
     const int wanted = x + ColumnsAhead;
     AntialiasRowProgress& rowBefore = *Order.before;
-    if (rowBefore.column.load(std::memory_order_acquire) >= wanted) return std::nullopt;
+    if (RowBeforeReached(wanted)) return std::nullopt;
     if (Order.workers && Order.workers->Stopping()) return std::nullopt;
     // The row behind may be waiting for the columns this row has finished.
     if (before) TellUpTo(x, true);
@@ -303,7 +320,7 @@ bool ReachAntialiasColumn(int x) {
     TellUpTo(x, false);
     if (!Order.before) return true;
     const int wanted = x + ColumnsAhead;
-    if (Order.before->column.load(std::memory_order_acquire) >= wanted) return true;
+    if (RowBeforeReached(wanted)) return true;
     // The row before always moves on (to its end at the latest, soon after a stop), so the wait
     // ends; after a short watch it sleeps rather than spins, as the thread it waits for may need
     // this core.

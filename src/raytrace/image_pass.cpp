@@ -182,6 +182,10 @@ struct RowGivingWay {
     int until = std::numeric_limits<int>::min();
     bool pixelsDone = false;
     int givenAt = std::numeric_limits<int>::min();
+    // The camera ray of the column it stands at is traced and written: the adaptive mode's rows
+    // trace it before they wait for the row before, which only the anti-aliasing of the column
+    // needs (the ray reads nothing the row before writes, and writes nothing it reads).
+    bool cameraRayTraced = false;
 };
 
 // Whether the row gives way before it works column x; with `worked` it has worked the columns
@@ -202,19 +206,27 @@ bool GiveWayAt(int x, bool worked, RowGivingWay& way) {
 // The pixels of the row from CurrentColumn, then the background right of them. With `way` the
 // row gives way before a column it may not work yet (false; called again it goes on there).
 bool TracePixelsOfRow(int progressStep, RowGivingWay* way = nullptr) {
+    const bool rayBeforeWait = way && AdaptiveAntialias();
     while (!way || !way->pixelsDone) {
-        if (way && GiveWayAt(CurrentColumn, true, *way)) return false;
-        ++PixelsInRow;
-        TraceCameraRay();
-        if (!Stereogram()) {
-            if (HitFound == 1) WritePixelBuffers();
-            PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
-            if (AntialiasOn == 1) {
-                if (AntialiasDepth == -1)
-                    InterpolateSkippedPixels(true);
-                else
-                    AdaptiveAntialiasPixel();
+        if (way && !rayBeforeWait && GiveWayAt(CurrentColumn, true, *way)) return false;
+        if (!rayBeforeWait || !way->cameraRayTraced) {
+            ++PixelsInRow;
+            TraceCameraRay();
+            if (!Stereogram()) {
+                if (HitFound == 1) WritePixelBuffers();
+                PixelColorR = ResultColorR, PixelColorG = ResultColorG, PixelColorB = ResultColorB;
             }
+        }
+        if (rayBeforeWait) {
+            way->cameraRayTraced = true;
+            if (GiveWayAt(CurrentColumn, true, *way)) return false;
+            way->cameraRayTraced = false;
+        }
+        if (!Stereogram() && AntialiasOn == 1) {
+            if (AntialiasDepth == -1)
+                InterpolateSkippedPixels(true);
+            else
+                AdaptiveAntialiasPixel();
         }
         if (!RowWorker && CurrentColumn % progressStep == 0) UpdateRenderProgressOften(CurrentRow);
         ++CurrentColumn;
@@ -303,6 +315,16 @@ void WidenObjectsRect(const ScreenRect& r) {
 
 // The visible facets from this many on are projected on the render threads.
 constexpr std::int32_t ThreadedProjection = 8192;
+// Facets in the shortest piece of the projection on the team: a facet costs some hundred times
+// an item of the team's usual passes, so that its usual pieces would leave the threads too few to
+// share.
+constexpr std::int64_t ShortestProjectionRun = 1024;
+
+// The team's pieces of the projection of `count` facets.
+EvenRuns ProjectionRuns(std::int64_t count, const HierarchyTeam& team) {
+    const std::int64_t most = team.Threads() > 1 ? 4 * std::int64_t{team.Threads()} : 1;
+    return {count, static_cast<int>(std::clamp<std::int64_t>(count / ShortestProjectionRun, 1, most))};
+}
 
 // The facets that are not clipped, in pieces on the team, taken from their screen boxes, each
 // piece widening a rectangle of its own and noting its clipped facets in list order; the clipped
@@ -310,7 +332,7 @@ constexpr std::int32_t ThreadedProjection = 8192;
 // thread ends as one projecting every facet in turn does.
 void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
     const std::int64_t count = VisibleFacetCount;
-    const EvenRuns runs = team.RunsOver(count);
+    const EvenRuns runs = ProjectionRuns(count, team);
     const int pieces = runs.pieces;
     std::vector<ScreenRect> rects(static_cast<std::size_t>(pieces) + 1);
     std::vector<std::vector<std::int32_t>> clippedFacets(static_cast<std::size_t>(pieces));

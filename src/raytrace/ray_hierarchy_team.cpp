@@ -6,6 +6,8 @@
 #include <chrono>
 #include <vector>
 
+#include "render/row_workers.h"
+
 namespace {
 
 // How long a thread looks for the next round, or the round's last pieces, before it sleeps.
@@ -52,7 +54,7 @@ KeptTeamLease::~KeptTeamLease() {
     KeptTeamLeased = false;
 }
 
-HierarchyTeam::HierarchyTeam(int threads) {
+HierarchyTeam::HierarchyTeam(int threads) : watch_(threads <= UsableCoreCount()) {
     for (int i = 1; i < threads; ++i) helpers_.emplace_back([this] { Help(); });
 }
 
@@ -90,7 +92,7 @@ void HierarchyTeam::Run(int pieces, const std::function<void(int)>& job) {
     wake_.notify_all();
     Work(round, job, pieces);
     const auto allDone = [&] { return finished_.load(std::memory_order_acquire) == pieces; };
-    Watched(allDone);
+    if (watch_) Watched(allDone);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, allDone);
     job_ = nullptr;
@@ -115,7 +117,7 @@ void HierarchyTeam::Help() {
         Work(seen, *job, pieces);
         // The next round, looked for before sleeping (the lock then finds it at once).
         const std::uint64_t tag = static_cast<std::uint64_t>(seen) << 32;
-        Watched([&] { return (next_.load(std::memory_order_acquire) & ~0xffffffffull) != tag; });
+        if (watch_) Watched([&] { return (next_.load(std::memory_order_acquire) & ~0xffffffffull) != tag; });
     }
 }
 

@@ -7,7 +7,8 @@
 // rounds a helper, and the calling thread waiting for the last pieces, first look again for a
 // while, giving way to other threads, before they sleep: the rounds of a build follow each other
 // within a fraction of a millisecond, and a thread woken from sleep on a busy machine may start
-// later than that.
+// later than that. A team of more threads than the process has cores never looks: the threads
+// looking would take the cores of those with pieces to work.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -56,6 +57,7 @@ private:
     // gone by cannot take a piece of the next one.
     std::atomic<std::uint64_t> next_{0};
     std::atomic<int> finished_{0};  // pieces of the round done
+    const bool watch_;  // threads look for the next round before they sleep
     bool quit_ = false;
     std::exception_ptr failure_;
     std::atomic<bool> failed_{false};  // failure_ is set

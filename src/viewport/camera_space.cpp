@@ -15,9 +15,11 @@
 #include "raytrace/bound_tests.h"
 #include "raytrace/photon_records.h"
 #include "raytrace/ray_hierarchy.h"
+#include "raytrace/ray_hierarchy_team.h"
 #include "raytrace/ray_state.h"
 #include "raytrace/raytrace_settings.h"
 #include "render/render_settings.h"
+#include "render/row_workers.h"
 #include "tools/camera_services.h"
 #include "viewport/camera_space.h"
 #include "viewport/cell_masks.h"
@@ -89,13 +91,27 @@ void MoveColumns(const CachedFrame& frame, double* __restrict px, double* __rest
     }
 }
 
-// Points first..last of the pool (already cut to it) into camera or world space.
+// Runs of points from this many on move on the render threads.
+constexpr std::int64_t ThreadedPoints = 32768;
+
+// Points first..last of the pool (already cut to it) into camera or world space; a long run in
+// pieces on the render threads, each point moved as alone.
 void MovePointRun(int first, int last, Toward toward) {
     const CachedFrame frame;
-    if (toward == Toward::Camera)
-        MoveColumns<&CachedFrame::ToCamera>(frame, PointX.data(), PointY.data(), PointZ.data(), first, last);
-    else
-        MoveColumns<&CachedFrame::ToWorld>(frame, PointX.data(), PointY.data(), PointZ.data(), first, last);
+    const auto move = [&frame, toward](int from, int to) {
+        if (toward == Toward::Camera)
+            MoveColumns<&CachedFrame::ToCamera>(frame, PointX.data(), PointY.data(), PointZ.data(), from, to);
+        else
+            MoveColumns<&CachedFrame::ToWorld>(frame, PointX.data(), PointY.data(), PointZ.data(), from, to);
+    };
+    const std::int64_t count = std::int64_t{last} - first + 1;
+    const int threads = count >= ThreadedPoints ? RenderThreadCount() : 1;
+    if (threads <= 1) return move(first, last);
+    const KeptTeamLease team(threads);
+    const EvenRuns runs = team->RunsOver(count);
+    team->Run(runs.pieces, [&](int k) {
+        move(static_cast<int>(first + runs.Cut(k)), static_cast<int>(first + runs.Cut(k + 1) - 1));
+    });
 }
 
 void MoveAllPoints(int n, Toward toward) {

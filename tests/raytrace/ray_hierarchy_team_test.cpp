@@ -2,14 +2,17 @@
 // threads, and two that hold a lease at once never work on one team.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <latch>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "raytrace/ray_hierarchy_team.h"
+#include "render/row_workers.h"
 
 namespace {
 
@@ -87,6 +90,18 @@ TEST(KeptTeamTest, APieceThatThrowsFailsItsRoundOnlyAndTheTeamGoesOn) {
         for (int r = 0; r < 20; ++r) ExpectEveryPieceOnceOn(*team, r, 37);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ExpectEveryPieceOnceOn(*team, 20, 37);
+    }
+}
+
+// Rounds one after another, quick ones and ones after the helpers sleep, on a team that looks for
+// the next round before it sleeps and on one of more threads than cores, which sleeps at once.
+TEST(KeptTeamTest, RoundsOfTeamsThatLookBeforeTheySleepAndOfTeamsThatDoNotRunEveryPieceOnce) {
+    for (const int threads : {std::min(4, UsableCoreCount()), UsableCoreCount() + 3}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        HierarchyTeam team(threads);
+        for (int r = 0; r < 100; ++r) ExpectEveryPieceOnceOn(team, r, r % 7 == 0 ? 2 : 37);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ExpectEveryPieceOnceOn(team, 100, 37);
     }
 }
 

@@ -2,8 +2,10 @@
 // the moves of the scene into camera space and back, plane stretching and bounding volumes.
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "camera_fixture.h"
@@ -176,6 +178,9 @@ protected:
         return d;
     }
 
+    // Adds a mesh of `count` seeded points and checks its moves both ways against the formula.
+    void ExpectSeededPointsMoveByTheFormula(int count);
+
     int mesh = 0, plane = 0, area = 0, deformed = 0, particles = 0, hidden = 0;
     State before;
 };
@@ -301,13 +306,27 @@ TEST_F(RoundTripTest, ParticleTrailerClaimingTooManyCopiesMovesNothingOutside) {
 
 // Seeded points of every size, an odd count of them, against one point at a time by q = R (p - C)
 // and p = R' q + C summed in that order: the moves are exact to the bit both ways, for a whole
-// mesh and for the own points of particle copies.
+// mesh and for the own points of particle copies; a mesh large enough to move in pieces on the
+// render threads moves as one moved point by point.
 TEST_F(RoundTripTest, SeededPointsMoveToTheBitAsByTheFormula) {
+    const struct {
+        int points;
+        const char* threads;
+    } cases[] = {{1001, "1"}, {1001, "4"}, {40001, "1"}, {40001, "4"}, {40001, "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " points on " + c.threads + " threads");
+        ::setenv("QUORVANE_RENDER_THREADS", c.threads, 1);
+        ExpectSeededPointsMoveByTheFormula(c.points);
+    }
+    ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
+void RoundTripTest::ExpectSeededPointsMoveByTheFormula(int count) {
     std::mt19937 rng(7719);
     std::uniform_real_distribution<double> digits(-1, 1);
     std::uniform_int_distribution<int> scale(-12, 22);
     std::vector<test_scene::Point> points;
-    for (int i = 0; i < 1001; ++i)
+    for (int i = 0; i < count; ++i)
         points.push_back({std::ldexp(digits(rng), scale(rng)), std::ldexp(digits(rng), scale(rng)),
                           std::ldexp(digits(rng), scale(rng))});
     const int seeded = AddMesh(points, {});
