@@ -89,14 +89,6 @@ CameraSlopeBox RowFacetBox(std::int32_t f) {
     return CameraSlopeBoxOf(f);
 }
 
-// Whether a box may hold the slope dy / dz of a camera ray that comes out near `slope`: the
-// ray's slope, a quotient of the normalised direction's components, lies within a few units in
-// the last place of the exact one, far inside the margin.
-bool SlopeRangeMayHold(double lo, double hi, double slope) {
-    const double margin = 1e-9 * std::fabs(slope) + 1e-12;
-    return !(hi < slope - margin) && !(lo > slope + margin);
-}
-
 // The focal factor when the camera rays' slopes are bounds of the boxes (0 when not): rays through
 // (x, y) have the slopes (x - ProjCenterX) / f and (ProjCenterY - y) / f within a few units in the
 // last place.
@@ -154,6 +146,32 @@ void MakeRowSpans() {
         PlaceColumns(next, Row.spans, Row.lo, Row.firstColumn[i], Row.lastColumn[i], static_cast<std::int32_t>(i));
 }
 
+// Each column's last list position among the facets spanning it (-1 none), into Row.lastAt:
+// the facets taken from the end of the list, each naming the columns of its span that no later
+// facet named, found by skipping over the columns already named (each column's `next` leads
+// to a column not yet named at or right of it).
+void LastSpanningByColumn(std::size_t columns) {
+    thread_local std::vector<std::int32_t> next;
+    Row.lastAt.assign(columns, -1);
+    next.resize(columns + 1);
+    for (std::size_t c = 0; c <= columns; ++c) next[c] = static_cast<std::int32_t>(c);
+    std::int32_t* const to = next.data();
+    const auto unnamedFrom = [to](std::int32_t c) {
+        while (to[c] != c) c = to[c] = to[to[c]];
+        return c;
+    };
+    std::size_t named = 0;
+    for (std::size_t i = Row.list.size(); i-- > 0 && named < columns;) {
+        const std::int32_t a = Row.firstColumn[i] - Row.lo, b = Row.lastColumn[i] - Row.lo;
+        if (a > b) continue;
+        for (std::int32_t c = unnamedFrom(a); c <= b; c = unnamedFrom(c + 1)) {
+            Row.lastAt[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(i);
+            to[c] = c + 1;
+            ++named;
+        }
+    }
+}
+
 // The new list's boxes, columns, last facets by column, and the candidates for the camera rays
 // through the centres of the row of the ray at hand.
 void IndexRowByColumn() {
@@ -164,33 +182,45 @@ void IndexRowByColumn() {
     Row.lastColumn.resize(n);
     thread_local std::vector<std::int32_t> candidateFirst, candidateLast, candidateNext;
     candidateFirst.resize(n), candidateLast.resize(n);
-    Row.lo = 0, Row.hi = -1;
-    bool any = false;
+    int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
+    int endLo = lo, endHi = hi;
     for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t f = Row.list[i];
         const int a = ScratchIntA[f], b = ScratchIntB[f];
         Row.firstColumn[i] = a, Row.lastColumn[i] = b;
+        endLo = std::min(endLo, b), endHi = std::max(endHi, b);
         if (a > b) continue;  // spans no column
-        Row.lo = any ? std::min(Row.lo, a) : a, Row.hi = any ? std::max(Row.hi, b) : b;
-        any = true;
+        lo = std::min(lo, a), hi = std::max(hi, b);
     }
+    if (lo > hi) lo = 0, hi = -1;  // no facet spans a column
+    Row.lo = lo, Row.hi = hi;
     Row.reached = std::numeric_limits<int>::min();
     Row.ended = 0;
     Row.endingAt.clear();
     Row.spansMade = false;
-    const int lo = Row.lo;
-    const std::size_t columns = static_cast<std::size_t>(Row.hi - lo) + 1;
-    Row.lastAt.assign(columns, -1);
+    const std::size_t columns = static_cast<std::size_t>(hi - lo) + 1;
+    LastSpanningByColumn(columns);
     Row.candidateStart.assign(columns + 1, 0);
     Row.candidateY = RayScreenY;
     const double f = SlopeFocalFactor();
     const double slope = f > 0 && std::isfinite(RayScreenY) ? (ProjCenterY - RayScreenY) / f : std::nan("");
+    // A box may hold the slope dy / dz of a camera ray through the row that comes out near
+    // `slope` unless it lies beside slopeLo..slopeHi: the ray's slope, a quotient of the
+    // normalised direction's components, lies within a few units in the last place of the exact
+    // one, far inside the margin.
+    const double margin = 1e-9 * std::fabs(slope) + 1e-12;
+    const double slopeLo = slope - margin, slopeHi = slope + margin;
+    if (n != 0) Row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        const CameraSlopeBox box = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
         int a = Row.firstColumn[i], b = Row.lastColumn[i];
-        for (int c = a; c <= b; ++c) Row.lastAt[static_cast<std::size_t>(c - lo)] = static_cast<std::int32_t>(i);
+        ++Row.endingAt[static_cast<std::size_t>(b - endLo)];
+        if (a > b) {
+            candidateFirst[i] = a, candidateLast[i] = b;
+            continue;
+        }
+        const CameraSlopeBox box = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
         if (!std::isnan(slope)) {
-            if (!SlopeRangeMayHold(box.yLo, box.yHi, slope))
+            if (box.yHi < slopeLo || box.yLo > slopeHi)
                 b = a - 1;
             else
                 ColumnsBoxMayHold(box, f, a, b, a, b);
@@ -210,12 +240,7 @@ void IndexRowByColumn() {
             Row.candidateBoxes[k] = box;
         }
     }
-    if (n == 0) return;
-    int endLo = Row.lastColumn[0], endHi = endLo;
-    for (const std::int32_t e : Row.lastColumn) endLo = std::min(endLo, e), endHi = std::max(endHi, e);
-    Row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
-    for (const std::int32_t e : Row.lastColumn) ++Row.endingAt[static_cast<std::size_t>(e - endLo)];
-    Row.lastLow = Row.nextEnd = endLo;
+    if (n != 0) Row.lastLow = Row.nextEnd = endLo;
 }
 
 // Column x reached: the facets ending left of it are counted out.
