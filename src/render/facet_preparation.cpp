@@ -465,64 +465,91 @@ void PlaneAndSphere(const FacetPass& p, std::int32_t f, std::int32_t a, std::int
     mx += cx, my += cy, mz += cz;
     mx /= 3, my /= 3, mz /= 3;
     double r2 = 0;
-    for (const std::array<double, 3>& q : {std::array{ax, ay, az}, std::array{bx, by, bz}, std::array{cx, cy, cz}}) {
-        const double dx = q[0] - mx, dy = q[1] - my, dz = q[2] - mz;
+    const auto reach = [&](double qx, double qy, double qz) {
+        const double dx = qx - mx, dy = qy - my, dz = qz - mz;
         r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
-    }
+    };
+    reach(ax, ay, az), reach(bx, by, bz), reach(cx, cy, cz);
     p.sphereX[f] = mx, p.sphereY[f] = my, p.sphereZ[f] = mz;
     p.sphereRadius2[f] = r2;
+}
+
+// Whether the facets first..last, their planes and flags made, are still those the runs were
+// made from: the same corners, and taking part exactly where they did.
+bool RunsFit(const FacetPass& p, const CornerRuns& runs, std::int32_t first, std::int32_t last) {
+    const auto from = static_cast<std::size_t>(first - runs.first), count = static_cast<std::size_t>(last - first + 1);
+    const std::size_t bytes = count * sizeof(std::int32_t);
+    if (std::memcmp(runs.a.data() + from, p.cornerA + first, bytes) != 0 ||
+        std::memcmp(runs.b.data() + from, p.cornerB + first, bytes) != 0 ||
+        std::memcmp(runs.c.data() + from, p.cornerC + first, bytes) != 0)
+        return false;
+    const std::uint8_t* const takesPart = runs.takesPart.data() + from;
+    const std::uint8_t* const flags = p.flags + first;
+    bool differ = false;
+    for (std::size_t i = 0; i < count; ++i) differ |= takesPart[i] != (flags[i] == 2 ? 1 : 0);
+    return !differ;
+}
+
+// Whether the facets first..last, their planes, flags and unit normals made, are as the kept
+// sharing was made from: each facet's state byte (the Takes and Wanted bits for a facet taking
+// part) and, for a facet taking part, its unit normal to the bit.
+bool AsKept(const FacetPass& p, const KeptSharing& kept, std::int32_t first, std::int32_t last, bool allWanted) {
+    const auto from = static_cast<std::size_t>(first - kept.first), count = static_cast<std::size_t>(last - first + 1);
+    const std::uint8_t* const state = kept.state.data() + from;
+    const std::uint8_t* const flags = p.flags + first;
+    const double* const planeD = p.planeD + first;
+    bool differ = false, allTake = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool takes = flags[i] == 2;
+        const std::uint8_t now =
+            takes ? KeptSharing::Takes | (allWanted || planeD[i] < 0 ? KeptSharing::Wanted : 0) : 0;
+        differ |= (state[i] & ~KeptSharing::FlagBits) != now;
+        allTake &= takes;
+    }
+    if (differ) return false;
+    const double* const made[3] = {p.unitX + first, p.unitY + first, p.unitZ + first};
+    const double* const keptUnit[3] = {kept.ux.data() + from, kept.uy.data() + from, kept.uz.data() + from};
+    if (allTake) {
+        for (int k = 0; k < 3; ++k)
+            if (std::memcmp(made[k], keptUnit[k], count * sizeof(double)) != 0) return false;
+        return true;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (flags[i] != 2) continue;
+        for (int k = 0; k < 3; ++k)
+            if (!SameBits(made[k][i], keptUnit[k][i])) return false;
+    }
+    return true;
 }
 
 // Planes (and, with `pass` holding them, spheres) of facets first..last and, when smoothing,
 // their flags and unit normals (n / |n|, or n itself when it is no longer than 1e-9), compared
 // with a kept sharing and with kept runs over the object when there are: every facet as the
 // kept sharing was made from (its state and, when it takes part, its unit normal to the bit), and
-// its corners and whether it takes part as the runs were made from. The kept tables are read
-// through their places taken once.
+// its corners and whether it takes part as the runs were made from. The comparisons run over
+// the tables once the pass has made them.
 PlanesMade PlanesOfFacets(const FacetPass& pass, std::int32_t first, std::int32_t last, bool smoothing,
                           const KeptSharing* kept, const CornerRuns* runs, CornerNormalsFor which) {
     const FacetPass p = pass;
     PlanesMade made;
-    made.runsFit = runs != nullptr;
-    const std::ptrdiff_t runsFrom = runs != nullptr ? runs->first : 0, keptFrom = kept != nullptr ? kept->first : 0;
-    const std::int32_t *runA = nullptr, *runB = nullptr, *runC = nullptr;
-    const std::uint8_t* takesPart = nullptr;
-    if (runs != nullptr)
-        runA = runs->a.data(), runB = runs->b.data(), runC = runs->c.data(), takesPart = runs->takesPart.data();
-    const std::uint8_t* state = nullptr;
-    const double *keptX = nullptr, *keptY = nullptr, *keptZ = nullptr;
-    if (kept != nullptr)
-        state = kept->state.data(), keptX = kept->ux.data(), keptY = kept->uy.data(), keptZ = kept->uz.data();
-    const bool allWanted = which == CornerNormalsFor::AllFacets;
     for (std::int32_t f = first; f <= last; ++f) {
         const std::int32_t a = p.cornerA[f], b = p.cornerB[f], c = p.cornerC[f];
         PlaneAndSphere(p, f, a, b, c);
         if (!smoothing) continue;
         std::uint8_t flag = p.flags[f] & static_cast<std::uint8_t>(~2u);
-        double x = 0, y = 0, z = 0;
         if (flag == 0) {
             flag = 2;
-            x = p.normalX[f], y = p.normalY[f], z = p.normalZ[f];
+            double x = p.normalX[f], y = p.normalY[f], z = p.normalZ[f];
             const double length = std::sqrt(x * x + y * y + z * z);
             if (length > 1e-9) x /= length, y /= length, z /= length;
             p.unitX[f] = x, p.unitY[f] = y, p.unitZ[f] = z;
             made.anyTakesPart = true;
         }
         p.flags[f] = flag;
-        if (runs != nullptr) {
-            const std::ptrdiff_t i = f - runsFrom;
-            made.runsFit = made.runsFit && runA[i] == a && runB[i] == b && runC[i] == c && takesPart[i] == (flag == 2);
-        }
-        if (kept != nullptr && made.asKept) {
-            // The state byte once the planes are made (Takes and Wanted bits for a facet taking
-            // part) and, for such a facet, the unit normal as kept to the bit.
-            const std::ptrdiff_t i = f - keptFrom;
-            const std::uint8_t now =
-                flag != 2 ? 0 : KeptSharing::Takes | (allWanted || p.planeD[f] < 0 ? KeptSharing::Wanted : 0);
-            made.asKept = (state[i] & ~KeptSharing::FlagBits) == now &&
-                          (now == 0 || (SameBits(keptX[i], x) && SameBits(keptY[i], y) && SameBits(keptZ[i], z)));
-        }
     }
+    made.runsFit = runs != nullptr && (!smoothing || first > last || RunsFit(p, *runs, first, last));
+    if (kept != nullptr && smoothing && first <= last)
+        made.asKept = AsKept(p, *kept, first, last, which == CornerNormalsFor::AllFacets);
     return made;
 }
 
