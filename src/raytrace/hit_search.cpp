@@ -83,11 +83,28 @@ std::vector<std::uint32_t> PassBoxMade;
 std::uint32_t PassNumber = 0;
 bool PassOpen = false;
 
-CameraSlopeBox RowFacetBox(std::int32_t f) {
-    const auto i = static_cast<std::size_t>(f);
-    if (PassOpen && i < PassBoxMade.size() && PassBoxMade[i] == PassNumber) return PassBoxes[i];
-    return CameraSlopeBoxOf(f);
-}
+// The boxes of a row's facets: those kept in the pass, the others made here (every direction
+// while the boxes are off). The pass's tables are taken once for the row.
+class RowFacetBoxes {
+public:
+    RowFacetBoxes()
+        : boxes_(PassBoxes.data()), made_(PassBoxMade.data()), size_(PassOpen ? PassBoxMade.size() : 0),
+          number_(PassNumber), off_(PrimaryFacetBoxesOff) {}
+
+    CameraSlopeBox Of(std::int32_t f) const {
+        if (off_) return {};
+        const auto i = static_cast<std::size_t>(f);
+        if (i < size_ && made_[i] == number_) return boxes_[i];
+        return CameraSlopeBoxOf(f);
+    }
+
+private:
+    const CameraSlopeBox* boxes_;
+    const std::uint32_t* made_;
+    std::size_t size_;
+    std::uint32_t number_;
+    bool off_;
+};
 
 // The focal factor when the camera rays' slopes are bounds of the boxes (0 when not): rays through
 // (x, y) have the slopes (x - ProjCenterX) / f and (ProjCenterY - y) / f within a few units in the
@@ -139,7 +156,8 @@ void MakeRowSpans() {
     Row.spanStart.assign(static_cast<std::size_t>(Row.hi - Row.lo) + 2, 0);
     const std::size_t n = Row.list.size();
     Row.boxes.resize(n);
-    for (std::size_t i = 0; i < n; ++i) Row.boxes[i] = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
+    const RowFacetBoxes boxOf;
+    for (std::size_t i = 0; i < n; ++i) Row.boxes[i] = boxOf.Of(Row.list[i]);
     for (std::size_t i = 0; i < n; ++i) CountColumns(Row.spanStart, Row.lo, Row.firstColumn[i], Row.lastColumn[i]);
     SumColumnCounts(Row.spanStart, next, Row.spans);
     for (std::size_t i = 0; i < n; ++i)
@@ -151,8 +169,9 @@ void MakeRowSpans() {
 // facet named, found by skipping over the columns already named (each column's `next` leads
 // to a column not yet named at or right of it).
 void LastSpanningByColumn(std::size_t columns) {
+    RowByColumn& row = Row;  // the thread's, found once
     thread_local std::vector<std::int32_t> next;
-    Row.lastAt.assign(columns, -1);
+    row.lastAt.assign(columns, -1);
     next.resize(columns + 1);
     for (std::size_t c = 0; c <= columns; ++c) next[c] = static_cast<std::int32_t>(c);
     std::int32_t* const to = next.data();
@@ -161,11 +180,11 @@ void LastSpanningByColumn(std::size_t columns) {
         return c;
     };
     std::size_t named = 0;
-    for (std::size_t i = Row.list.size(); i-- > 0 && named < columns;) {
-        const std::int32_t a = Row.firstColumn[i] - Row.lo, b = Row.lastColumn[i] - Row.lo;
+    for (std::size_t i = row.list.size(); i-- > 0 && named < columns;) {
+        const std::int32_t a = row.firstColumn[i] - row.lo, b = row.lastColumn[i] - row.lo;
         if (a > b) continue;
         for (std::int32_t c = unnamedFrom(a); c <= b; c = unnamedFrom(c + 1)) {
-            Row.lastAt[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(i);
+            row.lastAt[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(i);
             to[c] = c + 1;
             ++named;
         }
@@ -175,33 +194,35 @@ void LastSpanningByColumn(std::size_t columns) {
 // The new list's boxes, columns, last facets by column, and the candidates for the camera rays
 // through the centres of the row of the ray at hand.
 void IndexRowByColumn() {
+    RowByColumn& row = Row;  // the thread's, found once
+    const RowFacetBoxes boxOf;
     RowFacetListNew = false;
-    Row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
-    const std::size_t n = Row.list.size();
-    Row.firstColumn.resize(n);
-    Row.lastColumn.resize(n);
+    row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
+    const std::size_t n = row.list.size();
+    row.firstColumn.resize(n);
+    row.lastColumn.resize(n);
     thread_local std::vector<std::int32_t> candidateFirst, candidateLast, candidateNext;
     candidateFirst.resize(n), candidateLast.resize(n);
     int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
     int endLo = lo, endHi = hi;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t f = Row.list[i];
+        const std::int32_t f = row.list[i];
         const int a = ScratchIntA[f], b = ScratchIntB[f];
-        Row.firstColumn[i] = a, Row.lastColumn[i] = b;
+        row.firstColumn[i] = a, row.lastColumn[i] = b;
         endLo = std::min(endLo, b), endHi = std::max(endHi, b);
         if (a > b) continue;  // spans no column
         lo = std::min(lo, a), hi = std::max(hi, b);
     }
     if (lo > hi) lo = 0, hi = -1;  // no facet spans a column
-    Row.lo = lo, Row.hi = hi;
-    Row.reached = std::numeric_limits<int>::min();
-    Row.ended = 0;
-    Row.endingAt.clear();
-    Row.spansMade = false;
+    row.lo = lo, row.hi = hi;
+    row.reached = std::numeric_limits<int>::min();
+    row.ended = 0;
+    row.endingAt.clear();
+    row.spansMade = false;
     const std::size_t columns = static_cast<std::size_t>(hi - lo) + 1;
     LastSpanningByColumn(columns);
-    Row.candidateStart.assign(columns + 1, 0);
-    Row.candidateY = RayScreenY;
+    row.candidateStart.assign(columns + 1, 0);
+    row.candidateY = RayScreenY;
     const double f = SlopeFocalFactor();
     const double slope = f > 0 && std::isfinite(RayScreenY) ? (ProjCenterY - RayScreenY) / f : std::nan("");
     // A box may hold the slope dy / dz of a camera ray through the row that comes out near
@@ -210,15 +231,15 @@ void IndexRowByColumn() {
     // one, far inside the margin.
     const double margin = 1e-9 * std::fabs(slope) + 1e-12;
     const double slopeLo = slope - margin, slopeHi = slope + margin;
-    if (n != 0) Row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
+    if (n != 0) row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        int a = Row.firstColumn[i], b = Row.lastColumn[i];
-        ++Row.endingAt[static_cast<std::size_t>(b - endLo)];
+        int a = row.firstColumn[i], b = row.lastColumn[i];
+        ++row.endingAt[static_cast<std::size_t>(b - endLo)];
         if (a > b) {
             candidateFirst[i] = a, candidateLast[i] = b;
             continue;
         }
-        const CameraSlopeBox box = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
+        const CameraSlopeBox box = boxOf.Of(row.list[i]);
         if (!std::isnan(slope)) {
             if (box.yHi < slopeLo || box.yLo > slopeHi)
                 b = a - 1;
@@ -226,21 +247,21 @@ void IndexRowByColumn() {
                 ColumnsBoxMayHold(box, f, a, b, a, b);
         }
         candidateFirst[i] = a, candidateLast[i] = b;
-        CountColumns(Row.candidateStart, lo, a, b);
+        CountColumns(row.candidateStart, lo, a, b);
     }
-    SumColumnCounts(Row.candidateStart, candidateNext, Row.candidates);
-    Row.candidateBoxes.resize(Row.candidates.size());
+    SumColumnCounts(row.candidateStart, candidateNext, row.candidates);
+    row.candidateBoxes.resize(row.candidates.size());
     for (std::size_t i = 0; i < n; ++i) {
         const int a = candidateFirst[i], b = candidateLast[i];
         if (a > b) continue;
-        const CameraSlopeBox box = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
+        const CameraSlopeBox box = boxOf.Of(row.list[i]);
         for (int c = a; c <= b; ++c) {
             const auto k = static_cast<std::size_t>(candidateNext[static_cast<std::size_t>(c - lo)]++);
-            Row.candidates[k] = static_cast<std::int32_t>(i);
-            Row.candidateBoxes[k] = box;
+            row.candidates[k] = static_cast<std::int32_t>(i);
+            row.candidateBoxes[k] = box;
         }
     }
-    if (n != 0) Row.lastLow = Row.nextEnd = endLo;
+    if (n != 0) row.lastLow = row.nextEnd = endLo;
 }
 
 // Column x reached: the facets ending left of it are counted out.
