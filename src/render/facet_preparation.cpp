@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>  // SSE2, part of every x86-64 processor
 #include <functional>
 #include <vector>
 
@@ -474,6 +475,48 @@ void PlaneAndSphere(const FacetPass& p, std::int32_t f, std::int32_t a, std::int
     p.sphereRadius2[f] = r2;
 }
 
+// Facets f and f + 1 side by side, f in the low half of each SSE2 register: their planes and,
+// when asked, spheres as PlaneAndSphere makes them, each half with the same operations in the
+// same order (so rounded alike), and each normal's length |n| with n / |n| into `unit`.
+struct PairUnits {
+    alignas(16) double x[2], y[2], z[2], length[2];
+};
+void PlanesAndSpheresOfPair(const FacetPass& p, std::int32_t f, PairUnits& unit) {
+    const std::int32_t a0 = p.cornerA[f], b0 = p.cornerB[f], c0 = p.cornerC[f];
+    const std::int32_t a1 = p.cornerA[f + 1], b1 = p.cornerB[f + 1], c1 = p.cornerC[f + 1];
+    const auto two = [](const double* t, std::int32_t low, std::int32_t high) { return _mm_set_pd(t[high], t[low]); };
+    const __m128d ax = two(p.x, a0, a1), ay = two(p.y, a0, a1), az = two(p.z, a0, a1);
+    const __m128d bx = two(p.x, b0, b1), by = two(p.y, b0, b1), bz = two(p.z, b0, b1);
+    const __m128d cx = two(p.x, c0, c1), cy = two(p.y, c0, c1), cz = two(p.z, c0, c1);
+    const __m128d ux = _mm_sub_pd(bx, ax), uy = _mm_sub_pd(by, ay), uz = _mm_sub_pd(bz, az);
+    const __m128d vx = _mm_sub_pd(cx, ax), vy = _mm_sub_pd(cy, ay), vz = _mm_sub_pd(cz, az);
+    const __m128d nx = _mm_sub_pd(_mm_mul_pd(uy, vz), _mm_mul_pd(uz, vy));
+    const __m128d ny = _mm_sub_pd(_mm_mul_pd(uz, vx), _mm_mul_pd(ux, vz));
+    const __m128d nz = _mm_sub_pd(_mm_mul_pd(ux, vy), _mm_mul_pd(uy, vx));
+    _mm_storeu_pd(p.normalX + f, nx), _mm_storeu_pd(p.normalY + f, ny), _mm_storeu_pd(p.normalZ + f, nz);
+    _mm_storeu_pd(p.planeD + f,
+                  _mm_add_pd(_mm_add_pd(_mm_mul_pd(ax, nx), _mm_mul_pd(ay, ny)), _mm_mul_pd(az, nz)));
+    const __m128d length =
+        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, nx), _mm_mul_pd(ny, ny)), _mm_mul_pd(nz, nz)));
+    _mm_store_pd(unit.length, length);
+    _mm_store_pd(unit.x, _mm_div_pd(nx, length)), _mm_store_pd(unit.y, _mm_div_pd(ny, length));
+    _mm_store_pd(unit.z, _mm_div_pd(nz, length));
+    if (p.sphereX == nullptr) return;
+    const __m128d zero = _mm_setzero_pd(), three = _mm_set1_pd(3);
+    const __m128d mx = _mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(zero, ax), bx), cx), three);
+    const __m128d my = _mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(zero, ay), by), cy), three);
+    const __m128d mz = _mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(zero, az), bz), cz), three);
+    __m128d r2 = zero;
+    const auto reach = [&](__m128d qx, __m128d qy, __m128d qz) {
+        const __m128d dx = _mm_sub_pd(qx, mx), dy = _mm_sub_pd(qy, my), dz = _mm_sub_pd(qz, mz);
+        const __m128d d2 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz));
+        r2 = _mm_max_pd(d2, r2);  // d2 > r2 ? d2 : r2, as std::max (r2, d2) picks
+    };
+    reach(ax, ay, az), reach(bx, by, bz), reach(cx, cy, cz);
+    _mm_storeu_pd(p.sphereX + f, mx), _mm_storeu_pd(p.sphereY + f, my), _mm_storeu_pd(p.sphereZ + f, mz);
+    _mm_storeu_pd(p.sphereRadius2 + f, r2);
+}
+
 // Whether the facets first..last, their planes and flags made, are still those the runs were
 // made from: the same corners, and taking part exactly where they did.
 bool RunsFit(const FacetPass& p, const CornerRuns& runs, std::int32_t first, std::int32_t last) {
@@ -485,9 +528,9 @@ bool RunsFit(const FacetPass& p, const CornerRuns& runs, std::int32_t first, std
         return false;
     const std::uint8_t* const takesPart = runs.takesPart.data() + from;
     const std::uint8_t* const flags = p.flags + first;
-    bool differ = false;
-    for (std::size_t i = 0; i < count; ++i) differ |= takesPart[i] != (flags[i] == 2 ? 1 : 0);
-    return !differ;
+    std::uint8_t differ = 0;  // bytes compared whole, so that the loop runs on many at once
+    for (std::size_t i = 0; i < count; ++i) differ |= takesPart[i] ^ (flags[i] == 2 ? 1 : 0);
+    return differ == 0;
 }
 
 // Whether the facets first..last, their planes, flags and unit normals made, are as the kept
@@ -498,15 +541,24 @@ bool AsKept(const FacetPass& p, const KeptSharing& kept, std::int32_t first, std
     const std::uint8_t* const state = kept.state.data() + from;
     const std::uint8_t* const flags = p.flags + first;
     const double* const planeD = p.planeD + first;
-    bool differ = false, allTake = true;
-    for (std::size_t i = 0; i < count; ++i) {
-        const bool takes = flags[i] == 2;
-        const std::uint8_t now =
-            takes ? KeptSharing::Takes | (allWanted || planeD[i] < 0 ? KeptSharing::Wanted : 0) : 0;
-        differ |= (state[i] & ~KeptSharing::FlagBits) != now;
-        allTake &= takes;
+    // Bytes compared whole, so that the loops run on many at once.
+    std::uint8_t differ = 0, allTake = 1;
+    constexpr std::uint8_t Bits = static_cast<std::uint8_t>(~KeptSharing::FlagBits);
+    if (allWanted) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t takes = flags[i] == 2 ? 1 : 0;
+            differ |= (state[i] & Bits) ^ (takes ? KeptSharing::Takes | KeptSharing::Wanted : 0);
+            allTake &= takes;
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool takes = flags[i] == 2;
+            const std::uint8_t now = takes ? KeptSharing::Takes | (planeD[i] < 0 ? KeptSharing::Wanted : 0) : 0;
+            differ |= (state[i] & Bits) ^ now;
+            allTake &= takes ? 1 : 0;
+        }
     }
-    if (differ) return false;
+    if (differ != 0) return false;
     const double* const made[3] = {p.unitX + first, p.unitY + first, p.unitZ + first};
     const double* const keptUnit[3] = {kept.ux.data() + from, kept.uy.data() + from, kept.uz.data() + from};
     if (allTake) {
@@ -532,20 +584,30 @@ PlanesMade PlanesOfFacets(const FacetPass& pass, std::int32_t first, std::int32_
                           const KeptSharing* kept, const CornerRuns* runs, CornerNormalsFor which) {
     const FacetPass p = pass;
     PlanesMade made;
-    for (std::int32_t f = first; f <= last; ++f) {
-        const std::int32_t a = p.cornerA[f], b = p.cornerB[f], c = p.cornerC[f];
-        PlaneAndSphere(p, f, a, b, c);
-        if (!smoothing) continue;
+    // Facet f's flag and, when it takes part, its unit normal: n / |n| given, or n itself.
+    const auto flagAndUnit = [&](std::int32_t f, double length, double ux, double uy, double uz) {
         std::uint8_t flag = p.flags[f] & static_cast<std::uint8_t>(~2u);
         if (flag == 0) {
             flag = 2;
-            double x = p.normalX[f], y = p.normalY[f], z = p.normalZ[f];
-            const double length = std::sqrt(x * x + y * y + z * z);
-            if (length > 1e-9) x /= length, y /= length, z /= length;
-            p.unitX[f] = x, p.unitY[f] = y, p.unitZ[f] = z;
+            const bool scaled = length > 1e-9;
+            p.unitX[f] = scaled ? ux : p.normalX[f], p.unitY[f] = scaled ? uy : p.normalY[f];
+            p.unitZ[f] = scaled ? uz : p.normalZ[f];
             made.anyTakesPart = true;
         }
         p.flags[f] = flag;
+    };
+    std::int32_t f = first;
+    PairUnits unit;
+    for (; f < last; f += 2) {
+        PlanesAndSpheresOfPair(p, f, unit);
+        if (!smoothing) continue;
+        for (int k = 0; k < 2; ++k) flagAndUnit(f + k, unit.length[k], unit.x[k], unit.y[k], unit.z[k]);
+    }
+    if (f == last) {
+        PlaneAndSphere(p, f, p.cornerA[f], p.cornerB[f], p.cornerC[f]);
+        const double x = p.normalX[f], y = p.normalY[f], z = p.normalZ[f];
+        const double length = std::sqrt(x * x + y * y + z * z);
+        if (smoothing) flagAndUnit(f, length, x / length, y / length, z / length);
     }
     made.runsFit = runs != nullptr && (!smoothing || first > last || RunsFit(p, *runs, first, last));
     if (kept != nullptr && smoothing && first <= last)

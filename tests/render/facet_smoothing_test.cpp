@@ -673,4 +673,62 @@ TEST_F(FacetSmoothingTest, PlanesAndSpheresInOnePassAreTheSeparatePassesToTheBit
     }
 }
 
+// Seeded soups of 1, 2, 7 and 1,001 facets (facets handled in pairs and a last one alone), with
+// corners holding zeros of both signs, facets without area and facets too small to be scaled
+// (a normal no longer than 1e-9), smoothed with their spheres in the same pass: every plane, unit
+// normal and sphere is the one worked out from its definition, facet by facet, to the bit.
+TEST_F(FacetSmoothingTest, PlanesUnitNormalsAndSpheresAreTheirDefinitionsToTheBit) {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<double> u(-3, 3);
+    const auto coordinate = [&](int kind) { return kind == 0 ? 0.0 : kind == 1 ? -0.0 : u(random); };
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const int count : {1, 2, 7, 1001}) {
+        SCOPED_TRACE(count);
+        std::vector<test_scene::Point> points;
+        std::vector<test_scene::Facet> facets;
+        for (int k = 0; k < count; ++k) {
+            const int at = static_cast<int>(points.size()) + 1;
+            const double scale = k % 9 == 5 ? 1e-6 : 1;  // too small for its normal to be scaled
+            for (int c = 0; c < 3; ++c) {
+                const int kind = static_cast<int>(random() % 6);
+                points.push_back({scale * coordinate(kind), scale * coordinate(kind + 1), scale * coordinate(kind + 2)});
+            }
+            facets.push_back(k % 11 == 3 ? test_scene::Facet{at, at + 1, at} : test_scene::Facet{at, at + 1, at + 2});
+        }
+        const int n = test_scene::AddObject(points, facets);
+        ObjectRecordTable[n].Smooth = 1;
+        ObjectRecordTable[n].SmoothingAngle = 30;
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) FacetFlatFlag[f] = 0;
+        PrepareObjectFacets(n, CornerNormalsFor::AllFacets, nullptr, KeepSharedNormals::No, FacetSpheres::Yes);
+        const std::vector<PreparedFacet> got = PreparedFacets(ObjectFirstFacet[n], ObjectLastFacet[n]);
+        int unscaled = 0;
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+            const auto k = static_cast<std::size_t>(f - ObjectFirstFacet[n]);
+            const Vec a = {PointX[FacetCornerA[f]], PointY[FacetCornerA[f]], PointZ[FacetCornerA[f]]};
+            const Vec b = {PointX[FacetCornerB[f]], PointY[FacetCornerB[f]], PointZ[FacetCornerB[f]]};
+            const Vec c = {PointX[FacetCornerC[f]], PointY[FacetCornerC[f]], PointZ[FacetCornerC[f]]};
+            const Vec e = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, g = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const Vec normal = {e[1] * g[2] - e[2] * g[1], e[2] * g[0] - e[0] * g[2], e[0] * g[1] - e[1] * g[0]};
+            const double plane = a[0] * normal[0] + a[1] * normal[1] + a[2] * normal[2];
+            const double length =
+                std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+            Vec unit = normal;
+            if (length > 1e-9)
+                for (double& v : unit) v /= length;
+            else
+                ++unscaled;
+            const double* values = got[k].values;
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_TRUE(same(values[i], normal[static_cast<std::size_t>(i)])) << "facet " << k << " normal " << i;
+                EXPECT_TRUE(same(values[4 + i], unit[static_cast<std::size_t>(i)])) << "facet " << k << " unit " << i;
+            }
+            EXPECT_TRUE(same(values[3], plane)) << "facet " << k;
+            ComputeFacetSphere(f);
+            const double sphere[4] = {FacetSphereX[f], FacetSphereY[f], FacetSphereZ[f], FacetSphereRadius2[f]};
+            for (int i = 0; i < 4; ++i) EXPECT_TRUE(same(values[16 + i], sphere[i])) << "facet " << k << " sphere " << i;
+        }
+        if (count > 100) EXPECT_GT(unscaled, 50) << "facets too small to be scaled";
+    }
+}
+
 }  // namespace
