@@ -2,11 +2,14 @@
 // column coverage, object rectangles), and the secondary search's cache, skips and modes.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "ray_scene_fixture.h"
+#include "raytrace/facet_weights.h"
 #include "render/facet_preparation.h"
 #include "viewport/cell_masks.h"
 
@@ -450,6 +453,67 @@ TEST_F(HitSearchTest, CameraRaysMeetTheFacetsSpanningTheirColumnFromTheColumnRea
     }
     PrimaryFacetBoxesOff = false;
     SupersamplingActive = 0;
+}
+
+// The box of directions worked out plainly, corner by corner, as CameraSlopeBoxOf defines it.
+CameraSlopeBox PlainSlopeBox(std::int32_t f) {
+    const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+    double x[3], y[3], z[3];
+    for (int k = 0; k < 3; ++k) x[k] = PointX[corners[k]], y[k] = PointY[corners[k]], z[k] = PointZ[corners[k]];
+    const double zLo = std::min(z[0], std::min(z[1], z[2])), zHi = std::max(z[0], std::max(z[1], z[2]));
+    if (!(zLo > 0 && zHi < INFINITY)) return {};
+    const double e[3] = {x[1] - x[0], y[1] - y[0], z[1] - z[0]}, g[3] = {x[2] - x[0], y[2] - y[0], z[2] - z[0]};
+    if (!facet_weights_detail::WeightsConditioned(e, g, FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f])) return {};
+    double sx[3], sy[3];
+    for (int k = 0; k < 3; ++k) {
+        const double r = 1 / z[k];
+        sx[k] = x[k] * r, sy[k] = y[k] * r;
+    }
+    CameraSlopeBox box{std::min(sx[0], std::min(sx[1], sx[2])), std::max(sx[0], std::max(sx[1], sx[2])),
+                       std::min(sy[0], std::min(sy[1], sy[2])), std::max(sy[0], std::max(sy[1], sy[2]))};
+    const double spread = (box.xHi - box.xLo) + (box.yHi - box.yLo);
+    const double size = 1 + std::max(std::fabs(box.xLo), std::fabs(box.xHi)) +
+                        std::max(std::fabs(box.yLo), std::fabs(box.yHi));
+    const double margin = 1e-4 * (zHi / zLo) * spread + 1e-12 * size;
+    if (!(margin < INFINITY)) return {};
+    box.xLo -= margin, box.xHi += margin, box.yLo -= margin, box.yHi += margin;
+    return box;
+}
+
+// Seeded facets in front of the camera and across it, with corners on the axes (zeros of both
+// signs), corners sharing a direction, huge and tiny ones: each facet's box is the plain one to
+// the bit.
+TEST_F(HitSearchTest, FacetSlopeBoxesAreThePlainOnesToTheBit) {
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double special[] = {0.0, -0.0, 1e-300, -1e-300, 1e12, 3.0};
+    std::vector<test_scene::Point> points;
+    std::vector<test_scene::Facet> facets;
+    for (int k = 0; k < 3000; ++k) {
+        const int at = static_cast<int>(points.size()) + 1;
+        for (int c = 0; c < 3; ++c) {
+            const auto pick = [&](double scale) {
+                return random() % 7 == 0 ? special[random() % std::size(special)] : scale * u(random);
+            };
+            const double z = k % 13 == 0 ? pick(5) : 8 + 4 * u(random);
+            points.push_back({pick(0.7 * z), pick(0.5 * z), z});
+        }
+        facets.push_back({at, at + 1, at + 2});
+    }
+    const int n = test_scene::AddObject(points, facets, KindMesh);
+    PrepareObjectFacets(n);
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    int bounded = 0;
+    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+        const CameraSlopeBox got = CameraSlopeBoxOf(f), want = PlainSlopeBox(f);
+        EXPECT_TRUE(same(got.xLo, want.xLo) && same(got.xHi, want.xHi) && same(got.yLo, want.yLo) &&
+                    same(got.yHi, want.yHi))
+            << "facet " << f - ObjectFirstFacet[n] << ": " << got.xLo << " " << got.xHi << " " << got.yLo << " "
+            << got.yHi << " against " << want.xLo << " " << want.xHi << " " << want.yLo << " " << want.yHi;
+        bounded += std::isfinite(want.xLo);
+    }
+    EXPECT_GT(bounded, 1500) << "most facets have a box";
+    EXPECT_LT(bounded, 2990) << "some facets take every direction";
 }
 
 }  // namespace
