@@ -76,10 +76,13 @@ struct RowByColumn {
 };
 thread_local RowByColumn Row;
 
-// The boxes kept in the current pass, by facet: PassBoxes [f] holds f's box when PassBoxMade [f]
-// is the pass's number (never 0).
-std::vector<CameraSlopeBox> PassBoxes;
-std::vector<std::uint32_t> PassBoxMade;
+// The boxes kept in the current pass, by facet: PassBoxes [f].box is f's box when its pass is
+// the pass's number (never 0); a box and its mark share their place, read together.
+struct KeptBox {
+    CameraSlopeBox box;
+    std::uint32_t pass = 0;
+};
+std::vector<KeptBox> PassBoxes;
 std::uint32_t PassNumber = 0;
 bool PassOpen = false;
 
@@ -88,19 +91,18 @@ bool PassOpen = false;
 class RowFacetBoxes {
 public:
     RowFacetBoxes()
-        : boxes_(PassBoxes.data()), made_(PassBoxMade.data()), size_(PassOpen ? PassBoxMade.size() : 0),
-          number_(PassNumber), off_(PrimaryFacetBoxesOff) {}
+        : kept_(PassBoxes.data()), size_(PassOpen ? PassBoxes.size() : 0), number_(PassNumber),
+          off_(PrimaryFacetBoxesOff) {}
 
     CameraSlopeBox Of(std::int32_t f) const {
         if (off_) return {};
         const auto i = static_cast<std::size_t>(f);
-        if (i < size_ && made_[i] == number_) return boxes_[i];
+        if (i < size_ && kept_[i].pass == number_) return kept_[i].box;
         return CameraSlopeBoxOf(f);
     }
 
 private:
-    const CameraSlopeBox* boxes_;
-    const std::uint32_t* made_;
+    const KeptBox* kept_;
     std::size_t size_;
     std::uint32_t number_;
     bool off_;
@@ -201,17 +203,38 @@ void IndexRowByColumn() {
     const std::size_t n = row.list.size();
     row.firstColumn.resize(n);
     row.lastColumn.resize(n);
+    // The candidates' columns and boxes by list position, each facet's tables read once here.
     thread_local std::vector<std::int32_t> candidateFirst, candidateLast, candidateNext;
-    candidateFirst.resize(n), candidateLast.resize(n);
+    thread_local std::vector<CameraSlopeBox> candidateBox;
+    candidateFirst.resize(n), candidateLast.resize(n), candidateBox.resize(n);
+    row.candidateY = RayScreenY;
+    const double f = SlopeFocalFactor();
+    const double slope = f > 0 && std::isfinite(RayScreenY) ? (ProjCenterY - RayScreenY) / f : std::nan("");
+    // A box may hold the slope dy / dz of a camera ray through the row that comes out near
+    // `slope` unless it lies beside slopeLo..slopeHi: the ray's slope, a quotient of the
+    // normalised direction's components, lies within a few units in the last place of the exact
+    // one, far inside the margin.
+    const double margin = 1e-9 * std::fabs(slope) + 1e-12;
+    const double slopeLo = slope - margin, slopeHi = slope + margin;
     int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
     int endLo = lo, endHi = hi;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t f = row.list[i];
-        const int a = ScratchIntA[f], b = ScratchIntB[f];
+        const std::int32_t facet = row.list[i];
+        int a = ScratchIntA[facet], b = ScratchIntB[facet];
         row.firstColumn[i] = a, row.lastColumn[i] = b;
         endLo = std::min(endLo, b), endHi = std::max(endHi, b);
-        if (a > b) continue;  // spans no column
-        lo = std::min(lo, a), hi = std::max(hi, b);
+        if (a <= b) {  // spans a column
+            lo = std::min(lo, a), hi = std::max(hi, b);
+            const CameraSlopeBox box = boxOf.Of(facet);
+            if (!std::isnan(slope)) {
+                if (box.yHi < slopeLo || box.yLo > slopeHi)
+                    b = a - 1;
+                else
+                    ColumnsBoxMayHold(box, f, a, b, a, b);
+            }
+            if (a <= b) candidateBox[i] = box;
+        }
+        candidateFirst[i] = a, candidateLast[i] = b;
     }
     if (lo > hi) lo = 0, hi = -1;  // no facet spans a column
     row.lo = lo, row.hi = hi;
@@ -222,43 +245,19 @@ void IndexRowByColumn() {
     const std::size_t columns = static_cast<std::size_t>(hi - lo) + 1;
     LastSpanningByColumn(columns);
     row.candidateStart.assign(columns + 1, 0);
-    row.candidateY = RayScreenY;
-    const double f = SlopeFocalFactor();
-    const double slope = f > 0 && std::isfinite(RayScreenY) ? (ProjCenterY - RayScreenY) / f : std::nan("");
-    // A box may hold the slope dy / dz of a camera ray through the row that comes out near
-    // `slope` unless it lies beside slopeLo..slopeHi: the ray's slope, a quotient of the
-    // normalised direction's components, lies within a few units in the last place of the exact
-    // one, far inside the margin.
-    const double margin = 1e-9 * std::fabs(slope) + 1e-12;
-    const double slopeLo = slope - margin, slopeHi = slope + margin;
     if (n != 0) row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        int a = row.firstColumn[i], b = row.lastColumn[i];
-        ++row.endingAt[static_cast<std::size_t>(b - endLo)];
-        if (a > b) {
-            candidateFirst[i] = a, candidateLast[i] = b;
-            continue;
-        }
-        const CameraSlopeBox box = boxOf.Of(row.list[i]);
-        if (!std::isnan(slope)) {
-            if (box.yHi < slopeLo || box.yLo > slopeHi)
-                b = a - 1;
-            else
-                ColumnsBoxMayHold(box, f, a, b, a, b);
-        }
-        candidateFirst[i] = a, candidateLast[i] = b;
-        CountColumns(row.candidateStart, lo, a, b);
+        ++row.endingAt[static_cast<std::size_t>(row.lastColumn[i] - endLo)];
+        CountColumns(row.candidateStart, lo, candidateFirst[i], candidateLast[i]);
     }
     SumColumnCounts(row.candidateStart, candidateNext, row.candidates);
     row.candidateBoxes.resize(row.candidates.size());
     for (std::size_t i = 0; i < n; ++i) {
         const int a = candidateFirst[i], b = candidateLast[i];
-        if (a > b) continue;
-        const CameraSlopeBox box = boxOf.Of(row.list[i]);
         for (int c = a; c <= b; ++c) {
             const auto k = static_cast<std::size_t>(candidateNext[static_cast<std::size_t>(c - lo)]++);
             row.candidates[k] = static_cast<std::int32_t>(i);
-            row.candidateBoxes[k] = box;
+            row.candidateBoxes[k] = candidateBox[i];
         }
     }
     if (n != 0) row.lastLow = row.nextEnd = endLo;
@@ -558,9 +557,9 @@ void SwapRowFacetColumns(RowFacetColumnsPointer& kept) {
 }
 
 void StartPassFacetBoxes(std::size_t facets) {
-    if (PassBoxes.size() < facets) PassBoxes.resize(facets), PassBoxMade.resize(facets, 0);
+    if (PassBoxes.size() < facets) PassBoxes.resize(facets);
     if (++PassNumber == 0) {  // wrapped: no mark of an old pass may match the new number
-        std::fill(PassBoxMade.begin(), PassBoxMade.end(), 0);
+        for (KeptBox& kept : PassBoxes) kept.pass = 0;
         PassNumber = 1;
     }
     PassOpen = true;
@@ -569,8 +568,7 @@ void StartPassFacetBoxes(std::size_t facets) {
 void KeepPassFacetBox(std::int32_t f) {
     const auto i = static_cast<std::size_t>(f);
     if (!PassOpen || i >= PassBoxes.size()) return;
-    PassBoxes[i] = CameraSlopeBoxOf(f);
-    PassBoxMade[i] = PassNumber;
+    PassBoxes[i] = {CameraSlopeBoxOf(f), PassNumber};
 }
 
 void EndPassFacetBoxes() { PassOpen = false; }

@@ -455,6 +455,54 @@ TEST_F(HitSearchTest, CameraRaysMeetTheFacetsSpanningTheirColumnFromTheColumnRea
     SupersamplingActive = 0;
 }
 
+// Boxes kept in one pass serve that pass alone: the soup's boxes are kept, the soup moves, and
+// in the next pass (its facets kept again, or not) camera rays meet the facets where they are
+// now, as trying every listed facet in turn does.
+TEST_F(HitSearchTest, CameraRaysUseOnlyTheBoxesOfTheirOwnPass) {
+    const std::vector<std::int32_t> list = CrossingSoup();
+    ObjectInterpolationOn = 1;
+    RenderObjectCount = 0;
+    SupersamplingActive = 0;
+    PrimaryFacetBoxesOff = false;
+    RowColumnCoverage.assign(Width, 1);
+    ScratchIntA.assign(ScratchIntA.size(), 0), ScratchIntB.assign(ScratchIntB.size(), Width - 1);
+    const auto keepAll = [&] {
+        for (const std::int32_t f : list) KeepPassFacetBox(f);
+    };
+    StartPassFacetBoxes(FacetCornerA.size());
+    keepAll();
+    EndPassFacetBoxes();
+    for (int n = 1; n <= ObjectCount; ++n) {  // the soup moves left and up
+        for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) PointX[p] -= 3, PointY[p] += 2;
+        PrepareMesh(n);
+    }
+    for (const bool keptAgain : {false, true}) {
+        StartPassFacetBoxes(FacetCornerA.size());
+        if (keptAgain) keepAll();
+        int hits = 0;
+        for (int y = 10; y < Height; y += 25) {
+            RowFacetIndex.assign(1, 0);
+            RowFacetIndex.insert(RowFacetIndex.end(), list.begin(), list.end());
+            RowFacetCount = static_cast<std::int32_t>(list.size());
+            RowFacetListNew = true;
+            for (int x = 0; x < Width; ++x) {
+                RayScreenX = x, RayScreenY = y;
+                StartPrimaryState();
+                FindPrimaryHit();
+                PrimaryState got = TakePrimaryState();
+                StartPrimaryState();
+                EveryListedFacet(list);
+                PrimaryState want = TakePrimaryState();
+                got.w = want.w = got.v = want.v = 0;  // left by the last facet tested (see above)
+                ASSERT_EQ(got, want) << "column " << x << ", row " << y << (keptAgain ? ", kept again" : "");
+                hits += want.found;
+            }
+        }
+        EndPassFacetBoxes();
+        EXPECT_GT(hits, 200) << "the soup fills much of the picture";
+    }
+}
+
 // The box of directions worked out plainly, corner by corner, as CameraSlopeBoxOf defines it.
 CameraSlopeBox PlainSlopeBox(std::int32_t f) {
     const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
