@@ -100,6 +100,11 @@ public:
         if (i < size_ && kept_[i].pass == number_) return kept_[i].box;
         return CameraSlopeBoxOf(f);
     }
+    // Asks for f's kept box ahead of its use.
+    void Prefetch(std::int32_t f) const {
+        const auto i = static_cast<std::size_t>(f);
+        if (i < size_) __builtin_prefetch(kept_ + i);
+    }
 
 private:
     const KeptBox* kept_;
@@ -218,9 +223,18 @@ void IndexRowByColumn() {
     const double slopeLo = slope - margin, slopeHi = slope + margin;
     int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
     int endLo = lo, endHi = hi;
+    // The facets lie scattered over the tables: each one's columns and box are asked for some
+    // facets ahead of their use.
+    constexpr std::size_t Ahead = 12;
+    const std::int32_t* const firsts = ScratchIntA.data();
+    const std::int32_t* const lasts = ScratchIntB.data();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + Ahead < n) {
+            const std::int32_t later = row.list[i + Ahead];
+            __builtin_prefetch(firsts + later), __builtin_prefetch(lasts + later), boxOf.Prefetch(later);
+        }
         const std::int32_t facet = row.list[i];
-        int a = ScratchIntA[facet], b = ScratchIntB[facet];
+        int a = firsts[facet], b = lasts[facet];
         row.firstColumn[i] = a, row.lastColumn[i] = b;
         endLo = std::min(endLo, b), endHi = std::max(endHi, b);
         if (a <= b) {  // spans a column
