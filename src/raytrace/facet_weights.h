@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>  // SSE2, part of every x86-64 processor
 
 #include "model/pool_tables.h"
 #include "model/scene_tables.h"
@@ -109,20 +110,24 @@ inline CameraSlopeBox CameraSlopeBoxOf(std::int32_t f) {
     const double g[3] = {x[2] - x[0], y[2] - y[0], z[2] - z[0]};
     // A coordinate that is not a number leaves e or g without a size: every direction.
     if (!facet_weights_detail::WeightsConditioned(e, g, FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f])) return {};
-    double sx[3], sy[3];
-    for (int k = 0; k < 3; ++k) {
-        const double r = 1 / z[k];
-        sx[k] = x[k] * r, sy[k] = y[k] * r;
-    }
-    CameraSlopeBox box{std::min(sx[0], std::min(sx[1], sx[2])), std::max(sx[0], std::max(sx[1], sx[2])),
-                       std::min(sy[0], std::min(sy[1], sy[2])), std::max(sy[0], std::max(sy[1], sy[2]))};
+    // The corners' directions (x / z in the low half, y / z in the high one), their ranges as
+    // std::min (s0, std::min (s1, s2)) and std::max alike pick them (each minpd / maxpd picks as
+    // that comparison does), the spread and the largest sizes.
+    __m128d s[3];
+    for (int k = 0; k < 3; ++k) s[k] = _mm_mul_pd(_mm_set_pd(y[k], x[k]), _mm_set1_pd(1 / z[k]));
+    const __m128d lo = _mm_min_pd(_mm_min_pd(s[2], s[1]), s[0]), hi = _mm_max_pd(_mm_max_pd(s[2], s[1]), s[0]);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128d span = _mm_sub_pd(hi, lo), far = _mm_max_pd(_mm_and_pd(hi, magnitude), _mm_and_pd(lo, magnitude));
+    const auto low = [](__m128d v) { return _mm_cvtsd_f64(v); };
+    const auto high = [](__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); };
     // Weights within 1e-4 of the triangle's move a point's direction by at most that share of
     // the corners' spread (scaled by the depths' ratio); rounding by far less than 1e-12.
-    const double spread = (box.xHi - box.xLo) + (box.yHi - box.yLo);
-    const double size = 1 + std::max(std::fabs(box.xLo), std::fabs(box.xHi)) +
-                        std::max(std::fabs(box.yLo), std::fabs(box.yHi));
+    const double spread = low(span) + high(span);
+    const double size = 1 + low(far) + high(far);
     const double margin = 1e-4 * (zHi / zLo) * spread + 1e-12 * size;
     if (!(margin < INFINITY)) return {};
-    box.xLo -= margin, box.xHi += margin, box.yLo -= margin, box.yHi += margin;
-    return box;
+    const __m128d widen = _mm_set1_pd(margin);
+    alignas(16) double from[2], to[2];
+    _mm_store_pd(from, _mm_sub_pd(lo, widen)), _mm_store_pd(to, _mm_add_pd(hi, widen));
+    return {from[0], to[0], from[1], to[1]};
 }

@@ -76,26 +76,42 @@ struct RowByColumn {
 };
 thread_local RowByColumn Row;
 
-// The boxes kept in the current pass, by facet: PassBoxes [f] holds f's box when PassBoxMade [f]
-// is the pass's number (never 0).
-std::vector<CameraSlopeBox> PassBoxes;
-std::vector<std::uint32_t> PassBoxMade;
+// The boxes kept in the current pass, by facet: PassBoxes [f].box is f's box when its pass is
+// the pass's number (never 0); a box and its mark share their place, read together.
+struct KeptBox {
+    CameraSlopeBox box;
+    std::uint32_t pass = 0;
+};
+std::vector<KeptBox> PassBoxes;
 std::uint32_t PassNumber = 0;
 bool PassOpen = false;
 
-CameraSlopeBox RowFacetBox(std::int32_t f) {
-    const auto i = static_cast<std::size_t>(f);
-    if (PassOpen && i < PassBoxMade.size() && PassBoxMade[i] == PassNumber) return PassBoxes[i];
-    return CameraSlopeBoxOf(f);
-}
+// The boxes of a row's facets: those kept in the pass, the others made here (every direction
+// while the boxes are off). The pass's tables are taken once for the row.
+class RowFacetBoxes {
+public:
+    RowFacetBoxes()
+        : kept_(PassBoxes.data()), size_(PassOpen ? PassBoxes.size() : 0), number_(PassNumber),
+          off_(PrimaryFacetBoxesOff) {}
 
-// Whether a box may hold the slope dy / dz of a camera ray that comes out near `slope`: the
-// ray's slope, a quotient of the normalised direction's components, lies within a few units in
-// the last place of the exact one, far inside the margin.
-bool SlopeRangeMayHold(double lo, double hi, double slope) {
-    const double margin = 1e-9 * std::fabs(slope) + 1e-12;
-    return !(hi < slope - margin) && !(lo > slope + margin);
-}
+    CameraSlopeBox Of(std::int32_t f) const {
+        if (off_) return {};
+        const auto i = static_cast<std::size_t>(f);
+        if (i < size_ && kept_[i].pass == number_) return kept_[i].box;
+        return CameraSlopeBoxOf(f);
+    }
+    // Asks for f's kept box ahead of its use.
+    void Prefetch(std::int32_t f) const {
+        const auto i = static_cast<std::size_t>(f);
+        if (i < size_) __builtin_prefetch(kept_ + i);
+    }
+
+private:
+    const KeptBox* kept_;
+    std::size_t size_;
+    std::uint32_t number_;
+    bool off_;
+};
 
 // The focal factor when the camera rays' slopes are bounds of the boxes (0 when not): rays through
 // (x, y) have the slopes (x - ProjCenterX) / f and (ProjCenterY - y) / f within a few units in the
@@ -147,75 +163,118 @@ void MakeRowSpans() {
     Row.spanStart.assign(static_cast<std::size_t>(Row.hi - Row.lo) + 2, 0);
     const std::size_t n = Row.list.size();
     Row.boxes.resize(n);
-    for (std::size_t i = 0; i < n; ++i) Row.boxes[i] = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
+    const RowFacetBoxes boxOf;
+    for (std::size_t i = 0; i < n; ++i) Row.boxes[i] = boxOf.Of(Row.list[i]);
     for (std::size_t i = 0; i < n; ++i) CountColumns(Row.spanStart, Row.lo, Row.firstColumn[i], Row.lastColumn[i]);
     SumColumnCounts(Row.spanStart, next, Row.spans);
     for (std::size_t i = 0; i < n; ++i)
         PlaceColumns(next, Row.spans, Row.lo, Row.firstColumn[i], Row.lastColumn[i], static_cast<std::int32_t>(i));
 }
 
+// Each column's last list position among the facets spanning it (-1 none), into Row.lastAt:
+// the facets taken from the end of the list, each naming the columns of its span that no later
+// facet named, found by skipping over the columns already named (each column's `next` leads
+// to a column not yet named at or right of it).
+void LastSpanningByColumn(std::size_t columns) {
+    RowByColumn& row = Row;  // the thread's, found once
+    thread_local std::vector<std::int32_t> next;
+    row.lastAt.assign(columns, -1);
+    next.resize(columns + 1);
+    for (std::size_t c = 0; c <= columns; ++c) next[c] = static_cast<std::int32_t>(c);
+    std::int32_t* const to = next.data();
+    const auto unnamedFrom = [to](std::int32_t c) {
+        while (to[c] != c) c = to[c] = to[to[c]];
+        return c;
+    };
+    std::size_t named = 0;
+    for (std::size_t i = row.list.size(); i-- > 0 && named < columns;) {
+        const std::int32_t a = row.firstColumn[i] - row.lo, b = row.lastColumn[i] - row.lo;
+        if (a > b) continue;
+        for (std::int32_t c = unnamedFrom(a); c <= b; c = unnamedFrom(c + 1)) {
+            row.lastAt[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(i);
+            to[c] = c + 1;
+            ++named;
+        }
+    }
+}
+
 // The new list's boxes, columns, last facets by column, and the candidates for the camera rays
 // through the centres of the row of the ray at hand.
 void IndexRowByColumn() {
+    RowByColumn& row = Row;  // the thread's, found once
+    const RowFacetBoxes boxOf;
     RowFacetListNew = false;
-    Row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
-    const std::size_t n = Row.list.size();
-    Row.firstColumn.resize(n);
-    Row.lastColumn.resize(n);
+    row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
+    const std::size_t n = row.list.size();
+    row.firstColumn.resize(n);
+    row.lastColumn.resize(n);
+    // The candidates' columns and boxes by list position, each facet's tables read once here.
     thread_local std::vector<std::int32_t> candidateFirst, candidateLast, candidateNext;
-    candidateFirst.resize(n), candidateLast.resize(n);
-    Row.lo = 0, Row.hi = -1;
-    bool any = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t f = Row.list[i];
-        const int a = ScratchIntA[f], b = ScratchIntB[f];
-        Row.firstColumn[i] = a, Row.lastColumn[i] = b;
-        if (a > b) continue;  // spans no column
-        Row.lo = any ? std::min(Row.lo, a) : a, Row.hi = any ? std::max(Row.hi, b) : b;
-        any = true;
-    }
-    Row.reached = std::numeric_limits<int>::min();
-    Row.ended = 0;
-    Row.endingAt.clear();
-    Row.spansMade = false;
-    const int lo = Row.lo;
-    const std::size_t columns = static_cast<std::size_t>(Row.hi - lo) + 1;
-    Row.lastAt.assign(columns, -1);
-    Row.candidateStart.assign(columns + 1, 0);
-    Row.candidateY = RayScreenY;
+    thread_local std::vector<CameraSlopeBox> candidateBox;
+    candidateFirst.resize(n), candidateLast.resize(n), candidateBox.resize(n);
+    row.candidateY = RayScreenY;
     const double f = SlopeFocalFactor();
     const double slope = f > 0 && std::isfinite(RayScreenY) ? (ProjCenterY - RayScreenY) / f : std::nan("");
+    // A box may hold the slope dy / dz of a camera ray through the row that comes out near
+    // `slope` unless it lies beside slopeLo..slopeHi: the ray's slope, a quotient of the
+    // normalised direction's components, lies within a few units in the last place of the exact
+    // one, far inside the margin.
+    const double margin = 1e-9 * std::fabs(slope) + 1e-12;
+    const double slopeLo = slope - margin, slopeHi = slope + margin;
+    int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
+    int endLo = lo, endHi = hi;
+    // The facets lie scattered over the tables: each one's columns and box are asked for some
+    // facets ahead of their use.
+    constexpr std::size_t Ahead = 12;
+    const std::int32_t* const firsts = ScratchIntA.data();
+    const std::int32_t* const lasts = ScratchIntB.data();
     for (std::size_t i = 0; i < n; ++i) {
-        const CameraSlopeBox box = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
-        int a = Row.firstColumn[i], b = Row.lastColumn[i];
-        for (int c = a; c <= b; ++c) Row.lastAt[static_cast<std::size_t>(c - lo)] = static_cast<std::int32_t>(i);
-        if (!std::isnan(slope)) {
-            if (!SlopeRangeMayHold(box.yLo, box.yHi, slope))
-                b = a - 1;
-            else
-                ColumnsBoxMayHold(box, f, a, b, a, b);
+        if (i + Ahead < n) {
+            const std::int32_t later = row.list[i + Ahead];
+            __builtin_prefetch(firsts + later), __builtin_prefetch(lasts + later), boxOf.Prefetch(later);
+        }
+        const std::int32_t facet = row.list[i];
+        int a = firsts[facet], b = lasts[facet];
+        row.firstColumn[i] = a, row.lastColumn[i] = b;
+        endLo = std::min(endLo, b), endHi = std::max(endHi, b);
+        if (a <= b) {  // spans a column
+            lo = std::min(lo, a), hi = std::max(hi, b);
+            const CameraSlopeBox box = boxOf.Of(facet);
+            if (!std::isnan(slope)) {
+                if (box.yHi < slopeLo || box.yLo > slopeHi)
+                    b = a - 1;
+                else
+                    ColumnsBoxMayHold(box, f, a, b, a, b);
+            }
+            if (a <= b) candidateBox[i] = box;
         }
         candidateFirst[i] = a, candidateLast[i] = b;
-        CountColumns(Row.candidateStart, lo, a, b);
     }
-    SumColumnCounts(Row.candidateStart, candidateNext, Row.candidates);
-    Row.candidateBoxes.resize(Row.candidates.size());
+    if (lo > hi) lo = 0, hi = -1;  // no facet spans a column
+    row.lo = lo, row.hi = hi;
+    row.reached = std::numeric_limits<int>::min();
+    row.ended = 0;
+    row.endingAt.clear();
+    row.spansMade = false;
+    const std::size_t columns = static_cast<std::size_t>(hi - lo) + 1;
+    LastSpanningByColumn(columns);
+    row.candidateStart.assign(columns + 1, 0);
+    if (n != 0) row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        ++row.endingAt[static_cast<std::size_t>(row.lastColumn[i] - endLo)];
+        CountColumns(row.candidateStart, lo, candidateFirst[i], candidateLast[i]);
+    }
+    SumColumnCounts(row.candidateStart, candidateNext, row.candidates);
+    row.candidateBoxes.resize(row.candidates.size());
     for (std::size_t i = 0; i < n; ++i) {
         const int a = candidateFirst[i], b = candidateLast[i];
-        if (a > b) continue;
-        const CameraSlopeBox box = PrimaryFacetBoxesOff ? CameraSlopeBox{} : RowFacetBox(Row.list[i]);
         for (int c = a; c <= b; ++c) {
             const auto k = static_cast<std::size_t>(candidateNext[static_cast<std::size_t>(c - lo)]++);
-            Row.candidates[k] = static_cast<std::int32_t>(i);
-            Row.candidateBoxes[k] = box;
+            row.candidates[k] = static_cast<std::int32_t>(i);
+            row.candidateBoxes[k] = candidateBox[i];
         }
     }
-    if (n == 0) return;
-    int endLo = Row.lastColumn[0], endHi = endLo;
-    for (const std::int32_t e : Row.lastColumn) endLo = std::min(endLo, e), endHi = std::max(endHi, e);
-    Row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
-    for (const std::int32_t e : Row.lastColumn) ++Row.endingAt[static_cast<std::size_t>(e - endLo)];
-    Row.lastLow = Row.nextEnd = endLo;
+    if (n != 0) row.lastLow = row.nextEnd = endLo;
 }
 
 // Column x reached: the facets ending left of it are counted out.
@@ -512,9 +571,9 @@ void SwapRowFacetColumns(RowFacetColumnsPointer& kept) {
 }
 
 void StartPassFacetBoxes(std::size_t facets) {
-    if (PassBoxes.size() < facets) PassBoxes.resize(facets), PassBoxMade.resize(facets, 0);
+    if (PassBoxes.size() < facets) PassBoxes.resize(facets);
     if (++PassNumber == 0) {  // wrapped: no mark of an old pass may match the new number
-        std::fill(PassBoxMade.begin(), PassBoxMade.end(), 0);
+        for (KeptBox& kept : PassBoxes) kept.pass = 0;
         PassNumber = 1;
     }
     PassOpen = true;
@@ -523,8 +582,7 @@ void StartPassFacetBoxes(std::size_t facets) {
 void KeepPassFacetBox(std::int32_t f) {
     const auto i = static_cast<std::size_t>(f);
     if (!PassOpen || i >= PassBoxes.size()) return;
-    PassBoxes[i] = CameraSlopeBoxOf(f);
-    PassBoxMade[i] = PassNumber;
+    PassBoxes[i] = {CameraSlopeBoxOf(f), PassNumber};
 }
 
 void EndPassFacetBoxes() { PassOpen = false; }

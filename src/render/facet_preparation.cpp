@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>  // SSE2, part of every x86-64 processor
 #include <functional>
 #include <vector>
 
@@ -465,64 +466,152 @@ void PlaneAndSphere(const FacetPass& p, std::int32_t f, std::int32_t a, std::int
     mx += cx, my += cy, mz += cz;
     mx /= 3, my /= 3, mz /= 3;
     double r2 = 0;
-    for (const std::array<double, 3>& q : {std::array{ax, ay, az}, std::array{bx, by, bz}, std::array{cx, cy, cz}}) {
-        const double dx = q[0] - mx, dy = q[1] - my, dz = q[2] - mz;
+    const auto reach = [&](double qx, double qy, double qz) {
+        const double dx = qx - mx, dy = qy - my, dz = qz - mz;
         r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
-    }
+    };
+    reach(ax, ay, az), reach(bx, by, bz), reach(cx, cy, cz);
     p.sphereX[f] = mx, p.sphereY[f] = my, p.sphereZ[f] = mz;
     p.sphereRadius2[f] = r2;
+}
+
+// Facets f and f + 1 side by side, f in the low half of each SSE2 register: their planes and,
+// when asked, spheres as PlaneAndSphere makes them, each half with the same operations in the
+// same order (so rounded alike), and each normal's length |n| with n / |n| into `unit`.
+struct PairUnits {
+    alignas(16) double x[2], y[2], z[2], length[2];
+};
+void PlanesAndSpheresOfPair(const FacetPass& p, std::int32_t f, PairUnits& unit) {
+    const std::int32_t a0 = p.cornerA[f], b0 = p.cornerB[f], c0 = p.cornerC[f];
+    const std::int32_t a1 = p.cornerA[f + 1], b1 = p.cornerB[f + 1], c1 = p.cornerC[f + 1];
+    const auto two = [](const double* t, std::int32_t low, std::int32_t high) { return _mm_set_pd(t[high], t[low]); };
+    const __m128d ax = two(p.x, a0, a1), ay = two(p.y, a0, a1), az = two(p.z, a0, a1);
+    const __m128d bx = two(p.x, b0, b1), by = two(p.y, b0, b1), bz = two(p.z, b0, b1);
+    const __m128d cx = two(p.x, c0, c1), cy = two(p.y, c0, c1), cz = two(p.z, c0, c1);
+    const __m128d ux = _mm_sub_pd(bx, ax), uy = _mm_sub_pd(by, ay), uz = _mm_sub_pd(bz, az);
+    const __m128d vx = _mm_sub_pd(cx, ax), vy = _mm_sub_pd(cy, ay), vz = _mm_sub_pd(cz, az);
+    const __m128d nx = _mm_sub_pd(_mm_mul_pd(uy, vz), _mm_mul_pd(uz, vy));
+    const __m128d ny = _mm_sub_pd(_mm_mul_pd(uz, vx), _mm_mul_pd(ux, vz));
+    const __m128d nz = _mm_sub_pd(_mm_mul_pd(ux, vy), _mm_mul_pd(uy, vx));
+    _mm_storeu_pd(p.normalX + f, nx), _mm_storeu_pd(p.normalY + f, ny), _mm_storeu_pd(p.normalZ + f, nz);
+    _mm_storeu_pd(p.planeD + f,
+                  _mm_add_pd(_mm_add_pd(_mm_mul_pd(ax, nx), _mm_mul_pd(ay, ny)), _mm_mul_pd(az, nz)));
+    const __m128d length =
+        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, nx), _mm_mul_pd(ny, ny)), _mm_mul_pd(nz, nz)));
+    _mm_store_pd(unit.length, length);
+    _mm_store_pd(unit.x, _mm_div_pd(nx, length)), _mm_store_pd(unit.y, _mm_div_pd(ny, length));
+    _mm_store_pd(unit.z, _mm_div_pd(nz, length));
+    if (p.sphereX == nullptr) return;
+    const __m128d zero = _mm_setzero_pd(), three = _mm_set1_pd(3);
+    const __m128d mx = _mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(zero, ax), bx), cx), three);
+    const __m128d my = _mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(zero, ay), by), cy), three);
+    const __m128d mz = _mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(zero, az), bz), cz), three);
+    __m128d r2 = zero;
+    const auto reach = [&](__m128d qx, __m128d qy, __m128d qz) {
+        const __m128d dx = _mm_sub_pd(qx, mx), dy = _mm_sub_pd(qy, my), dz = _mm_sub_pd(qz, mz);
+        const __m128d d2 = _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz));
+        r2 = _mm_max_pd(d2, r2);  // d2 > r2 ? d2 : r2, as std::max (r2, d2) picks
+    };
+    reach(ax, ay, az), reach(bx, by, bz), reach(cx, cy, cz);
+    _mm_storeu_pd(p.sphereX + f, mx), _mm_storeu_pd(p.sphereY + f, my), _mm_storeu_pd(p.sphereZ + f, mz);
+    _mm_storeu_pd(p.sphereRadius2 + f, r2);
+}
+
+// Whether the facets first..last, their planes and flags made, are still those the runs were
+// made from: the same corners, and taking part exactly where they did.
+bool RunsFit(const FacetPass& p, const CornerRuns& runs, std::int32_t first, std::int32_t last) {
+    const auto from = static_cast<std::size_t>(first - runs.first), count = static_cast<std::size_t>(last - first + 1);
+    const std::size_t bytes = count * sizeof(std::int32_t);
+    if (std::memcmp(runs.a.data() + from, p.cornerA + first, bytes) != 0 ||
+        std::memcmp(runs.b.data() + from, p.cornerB + first, bytes) != 0 ||
+        std::memcmp(runs.c.data() + from, p.cornerC + first, bytes) != 0)
+        return false;
+    const std::uint8_t* const takesPart = runs.takesPart.data() + from;
+    const std::uint8_t* const flags = p.flags + first;
+    std::uint8_t differ = 0;  // bytes compared whole, so that the loop runs on many at once
+    for (std::size_t i = 0; i < count; ++i) differ |= takesPart[i] ^ (flags[i] == 2 ? 1 : 0);
+    return differ == 0;
+}
+
+// Whether the facets first..last, their planes, flags and unit normals made, are as the kept
+// sharing was made from: each facet's state byte (the Takes and Wanted bits for a facet taking
+// part) and, for a facet taking part, its unit normal to the bit.
+bool AsKept(const FacetPass& p, const KeptSharing& kept, std::int32_t first, std::int32_t last, bool allWanted) {
+    const auto from = static_cast<std::size_t>(first - kept.first), count = static_cast<std::size_t>(last - first + 1);
+    const std::uint8_t* const state = kept.state.data() + from;
+    const std::uint8_t* const flags = p.flags + first;
+    const double* const planeD = p.planeD + first;
+    // Bytes compared whole, so that the loops run on many at once.
+    std::uint8_t differ = 0, allTake = 1;
+    constexpr std::uint8_t Bits = static_cast<std::uint8_t>(~KeptSharing::FlagBits);
+    if (allWanted) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t takes = flags[i] == 2 ? 1 : 0;
+            differ |= (state[i] & Bits) ^ (takes ? KeptSharing::Takes | KeptSharing::Wanted : 0);
+            allTake &= takes;
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool takes = flags[i] == 2;
+            const std::uint8_t now = takes ? KeptSharing::Takes | (planeD[i] < 0 ? KeptSharing::Wanted : 0) : 0;
+            differ |= (state[i] & Bits) ^ now;
+            allTake &= takes ? 1 : 0;
+        }
+    }
+    if (differ != 0) return false;
+    const double* const made[3] = {p.unitX + first, p.unitY + first, p.unitZ + first};
+    const double* const keptUnit[3] = {kept.ux.data() + from, kept.uy.data() + from, kept.uz.data() + from};
+    if (allTake) {
+        for (int k = 0; k < 3; ++k)
+            if (std::memcmp(made[k], keptUnit[k], count * sizeof(double)) != 0) return false;
+        return true;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (flags[i] != 2) continue;
+        for (int k = 0; k < 3; ++k)
+            if (!SameBits(made[k][i], keptUnit[k][i])) return false;
+    }
+    return true;
 }
 
 // Planes (and, with `pass` holding them, spheres) of facets first..last and, when smoothing,
 // their flags and unit normals (n / |n|, or n itself when it is no longer than 1e-9), compared
 // with a kept sharing and with kept runs over the object when there are: every facet as the
 // kept sharing was made from (its state and, when it takes part, its unit normal to the bit), and
-// its corners and whether it takes part as the runs were made from. The kept tables are read
-// through their places taken once.
+// its corners and whether it takes part as the runs were made from. The comparisons run over
+// the tables once the pass has made them.
 PlanesMade PlanesOfFacets(const FacetPass& pass, std::int32_t first, std::int32_t last, bool smoothing,
                           const KeptSharing* kept, const CornerRuns* runs, CornerNormalsFor which) {
     const FacetPass p = pass;
     PlanesMade made;
-    made.runsFit = runs != nullptr;
-    const std::ptrdiff_t runsFrom = runs != nullptr ? runs->first : 0, keptFrom = kept != nullptr ? kept->first : 0;
-    const std::int32_t *runA = nullptr, *runB = nullptr, *runC = nullptr;
-    const std::uint8_t* takesPart = nullptr;
-    if (runs != nullptr)
-        runA = runs->a.data(), runB = runs->b.data(), runC = runs->c.data(), takesPart = runs->takesPart.data();
-    const std::uint8_t* state = nullptr;
-    const double *keptX = nullptr, *keptY = nullptr, *keptZ = nullptr;
-    if (kept != nullptr)
-        state = kept->state.data(), keptX = kept->ux.data(), keptY = kept->uy.data(), keptZ = kept->uz.data();
-    const bool allWanted = which == CornerNormalsFor::AllFacets;
-    for (std::int32_t f = first; f <= last; ++f) {
-        const std::int32_t a = p.cornerA[f], b = p.cornerB[f], c = p.cornerC[f];
-        PlaneAndSphere(p, f, a, b, c);
-        if (!smoothing) continue;
+    // Facet f's flag and, when it takes part, its unit normal: n / |n| given, or n itself.
+    const auto flagAndUnit = [&](std::int32_t f, double length, double ux, double uy, double uz) {
         std::uint8_t flag = p.flags[f] & static_cast<std::uint8_t>(~2u);
-        double x = 0, y = 0, z = 0;
         if (flag == 0) {
             flag = 2;
-            x = p.normalX[f], y = p.normalY[f], z = p.normalZ[f];
-            const double length = std::sqrt(x * x + y * y + z * z);
-            if (length > 1e-9) x /= length, y /= length, z /= length;
-            p.unitX[f] = x, p.unitY[f] = y, p.unitZ[f] = z;
+            const bool scaled = length > 1e-9;
+            p.unitX[f] = scaled ? ux : p.normalX[f], p.unitY[f] = scaled ? uy : p.normalY[f];
+            p.unitZ[f] = scaled ? uz : p.normalZ[f];
             made.anyTakesPart = true;
         }
         p.flags[f] = flag;
-        if (runs != nullptr) {
-            const std::ptrdiff_t i = f - runsFrom;
-            made.runsFit = made.runsFit && runA[i] == a && runB[i] == b && runC[i] == c && takesPart[i] == (flag == 2);
-        }
-        if (kept != nullptr && made.asKept) {
-            // The state byte once the planes are made (Takes and Wanted bits for a facet taking
-            // part) and, for such a facet, the unit normal as kept to the bit.
-            const std::ptrdiff_t i = f - keptFrom;
-            const std::uint8_t now =
-                flag != 2 ? 0 : KeptSharing::Takes | (allWanted || p.planeD[f] < 0 ? KeptSharing::Wanted : 0);
-            made.asKept = (state[i] & ~KeptSharing::FlagBits) == now &&
-                          (now == 0 || (SameBits(keptX[i], x) && SameBits(keptY[i], y) && SameBits(keptZ[i], z)));
-        }
+    };
+    std::int32_t f = first;
+    PairUnits unit;
+    for (; f < last; f += 2) {
+        PlanesAndSpheresOfPair(p, f, unit);
+        if (!smoothing) continue;
+        for (int k = 0; k < 2; ++k) flagAndUnit(f + k, unit.length[k], unit.x[k], unit.y[k], unit.z[k]);
     }
+    if (f == last) {
+        PlaneAndSphere(p, f, p.cornerA[f], p.cornerB[f], p.cornerC[f]);
+        const double x = p.normalX[f], y = p.normalY[f], z = p.normalZ[f];
+        const double length = std::sqrt(x * x + y * y + z * z);
+        if (smoothing) flagAndUnit(f, length, x / length, y / length, z / length);
+    }
+    made.runsFit = runs != nullptr && (!smoothing || first > last || RunsFit(p, *runs, first, last));
+    if (kept != nullptr && smoothing && first <= last)
+        made.asKept = AsKept(p, *kept, first, last, which == CornerNormalsFor::AllFacets);
     return made;
 }
 

@@ -2,11 +2,14 @@
 // column coverage, object rectangles), and the secondary search's cache, skips and modes.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "ray_scene_fixture.h"
+#include "raytrace/facet_weights.h"
 #include "render/facet_preparation.h"
 #include "viewport/cell_masks.h"
 
@@ -450,6 +453,115 @@ TEST_F(HitSearchTest, CameraRaysMeetTheFacetsSpanningTheirColumnFromTheColumnRea
     }
     PrimaryFacetBoxesOff = false;
     SupersamplingActive = 0;
+}
+
+// Boxes kept in one pass serve that pass alone: the soup's boxes are kept, the soup moves, and
+// in the next pass (its facets kept again, or not) camera rays meet the facets where they are
+// now, as trying every listed facet in turn does.
+TEST_F(HitSearchTest, CameraRaysUseOnlyTheBoxesOfTheirOwnPass) {
+    const std::vector<std::int32_t> list = CrossingSoup();
+    ObjectInterpolationOn = 1;
+    RenderObjectCount = 0;
+    SupersamplingActive = 0;
+    PrimaryFacetBoxesOff = false;
+    RowColumnCoverage.assign(Width, 1);
+    ScratchIntA.assign(ScratchIntA.size(), 0), ScratchIntB.assign(ScratchIntB.size(), Width - 1);
+    const auto keepAll = [&] {
+        for (const std::int32_t f : list) KeepPassFacetBox(f);
+    };
+    StartPassFacetBoxes(FacetCornerA.size());
+    keepAll();
+    EndPassFacetBoxes();
+    for (int n = 1; n <= ObjectCount; ++n) {  // the soup moves left and up
+        for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) PointX[p] -= 3, PointY[p] += 2;
+        PrepareMesh(n);
+    }
+    for (const bool keptAgain : {false, true}) {
+        StartPassFacetBoxes(FacetCornerA.size());
+        if (keptAgain) keepAll();
+        int hits = 0;
+        for (int y = 10; y < Height; y += 25) {
+            RowFacetIndex.assign(1, 0);
+            RowFacetIndex.insert(RowFacetIndex.end(), list.begin(), list.end());
+            RowFacetCount = static_cast<std::int32_t>(list.size());
+            RowFacetListNew = true;
+            for (int x = 0; x < Width; ++x) {
+                RayScreenX = x, RayScreenY = y;
+                StartPrimaryState();
+                FindPrimaryHit();
+                PrimaryState got = TakePrimaryState();
+                StartPrimaryState();
+                EveryListedFacet(list);
+                PrimaryState want = TakePrimaryState();
+                got.w = want.w = got.v = want.v = 0;  // left by the last facet tested (see above)
+                ASSERT_EQ(got, want) << "column " << x << ", row " << y << (keptAgain ? ", kept again" : "");
+                hits += want.found;
+            }
+        }
+        EndPassFacetBoxes();
+        EXPECT_GT(hits, 200) << "the soup fills much of the picture";
+    }
+}
+
+// The box of directions worked out plainly, corner by corner, as CameraSlopeBoxOf defines it.
+CameraSlopeBox PlainSlopeBox(std::int32_t f) {
+    const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+    double x[3], y[3], z[3];
+    for (int k = 0; k < 3; ++k) x[k] = PointX[corners[k]], y[k] = PointY[corners[k]], z[k] = PointZ[corners[k]];
+    const double zLo = std::min(z[0], std::min(z[1], z[2])), zHi = std::max(z[0], std::max(z[1], z[2]));
+    if (!(zLo > 0 && zHi < INFINITY)) return {};
+    const double e[3] = {x[1] - x[0], y[1] - y[0], z[1] - z[0]}, g[3] = {x[2] - x[0], y[2] - y[0], z[2] - z[0]};
+    if (!facet_weights_detail::WeightsConditioned(e, g, FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f])) return {};
+    double sx[3], sy[3];
+    for (int k = 0; k < 3; ++k) {
+        const double r = 1 / z[k];
+        sx[k] = x[k] * r, sy[k] = y[k] * r;
+    }
+    CameraSlopeBox box{std::min(sx[0], std::min(sx[1], sx[2])), std::max(sx[0], std::max(sx[1], sx[2])),
+                       std::min(sy[0], std::min(sy[1], sy[2])), std::max(sy[0], std::max(sy[1], sy[2]))};
+    const double spread = (box.xHi - box.xLo) + (box.yHi - box.yLo);
+    const double size = 1 + std::max(std::fabs(box.xLo), std::fabs(box.xHi)) +
+                        std::max(std::fabs(box.yLo), std::fabs(box.yHi));
+    const double margin = 1e-4 * (zHi / zLo) * spread + 1e-12 * size;
+    if (!(margin < INFINITY)) return {};
+    box.xLo -= margin, box.xHi += margin, box.yLo -= margin, box.yHi += margin;
+    return box;
+}
+
+// Seeded facets in front of the camera and across it, with corners on the axes (zeros of both
+// signs), corners sharing a direction, huge and tiny ones: each facet's box is the plain one to
+// the bit.
+TEST_F(HitSearchTest, FacetSlopeBoxesAreThePlainOnesToTheBit) {
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double special[] = {0.0, -0.0, 1e-300, -1e-300, 1e12, 3.0};
+    std::vector<test_scene::Point> points;
+    std::vector<test_scene::Facet> facets;
+    for (int k = 0; k < 3000; ++k) {
+        const int at = static_cast<int>(points.size()) + 1;
+        for (int c = 0; c < 3; ++c) {
+            const auto pick = [&](double scale) {
+                return random() % 7 == 0 ? special[random() % std::size(special)] : scale * u(random);
+            };
+            const double z = k % 13 == 0 ? pick(5) : 8 + 4 * u(random);
+            points.push_back({pick(0.7 * z), pick(0.5 * z), z});
+        }
+        facets.push_back({at, at + 1, at + 2});
+    }
+    const int n = test_scene::AddObject(points, facets, KindMesh);
+    PrepareObjectFacets(n);
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    int bounded = 0;
+    for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+        const CameraSlopeBox got = CameraSlopeBoxOf(f), want = PlainSlopeBox(f);
+        EXPECT_TRUE(same(got.xLo, want.xLo) && same(got.xHi, want.xHi) && same(got.yLo, want.yLo) &&
+                    same(got.yHi, want.yHi))
+            << "facet " << f - ObjectFirstFacet[n] << ": " << got.xLo << " " << got.xHi << " " << got.yLo << " "
+            << got.yHi << " against " << want.xLo << " " << want.xHi << " " << want.yLo << " " << want.yHi;
+        bounded += std::isfinite(want.xLo);
+    }
+    EXPECT_GT(bounded, 1500) << "most facets have a box";
+    EXPECT_LT(bounded, 2990) << "some facets take every direction";
 }
 
 }  // namespace

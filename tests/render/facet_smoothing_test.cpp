@@ -518,75 +518,80 @@ namespace {
 
 // A seeded bumpy grid of 40 x 40 points on eighths about z = 5 (moved along z its facets' edges,
 // and so their unit normals, stay the same to the bit), a third of its facets wound the other
-// way and a few marked flat, twice: one object prepared with its sharing kept, its twin prepared
-// afresh each time with nothing kept. Through a row of preparations with changes between them,
-// the kept one must come out as the fresh one to the bit, and each change must reach it: with
-// the facing facets only, moving the grid behind the camera turns which facets face it while
-// every unit normal stays the same.
+// way and a few marked flat (or none, so that every facet takes part), twice: one object prepared
+// with its sharing kept, its twin prepared afresh each time with nothing kept. Through a row of
+// preparations with changes between them, the kept one must come out as the fresh one to the
+// bit, and each change must reach it: with the facing facets only, moving the grid behind the
+// camera turns which facets face it while every unit normal stays the same.
 TEST_F(FacetSmoothingTest, AKeptSharingIsTheFreshSharingThroughChanges) {
-    std::mt19937 random(9);
-    std::uniform_int_distribution<int> eighths(-4, 4);
-    constexpr int Side = 40;
-    std::vector<test_scene::Point> points;
-    for (int i = 0; i < Side; ++i)
-        for (int j = 0; j < Side; ++j) points.push_back({i - 20.0, j - 20.0, 5 + eighths(random) / 8.0});
-    std::vector<test_scene::Facet> facets;
-    for (int i = 0; i + 1 < Side; ++i)
-        for (int j = 0; j + 1 < Side; ++j) {
-            const int a = i * Side + j + 1, b = a + 1, c = a + Side, d = c + 1;
-            facets.push_back(random() % 3 == 0 ? test_scene::Facet{a, c, b} : test_scene::Facet{a, b, c});
-            facets.push_back({b, c, d});
+    for (const bool someFlat : {true, false}) {
+        SCOPED_TRACE(someFlat ? "a few facets marked flat" : "every facet taking part");
+        std::mt19937 random(9);
+        std::uniform_int_distribution<int> eighths(-4, 4);
+        constexpr int Side = 40;
+        std::vector<test_scene::Point> points;
+        for (int i = 0; i < Side; ++i)
+            for (int j = 0; j < Side; ++j) points.push_back({i - 20.0, j - 20.0, 5 + eighths(random) / 8.0});
+        std::vector<test_scene::Facet> facets;
+        for (int i = 0; i + 1 < Side; ++i)
+            for (int j = 0; j + 1 < Side; ++j) {
+                const int a = i * Side + j + 1, b = a + 1, c = a + Side, d = c + 1;
+                facets.push_back(random() % 3 == 0 ? test_scene::Facet{a, c, b} : test_scene::Facet{a, b, c});
+                facets.push_back({b, c, d});
+            }
+        const int kept = test_scene::AddObject(points, facets), fresh = test_scene::AddObject(points, facets);
+        const std::int32_t count = ObjectFacetCount[kept];
+        for (const int n : {kept, fresh}) {
+            ObjectRecordTable[n].Smooth = 1;
+            ObjectRecordTable[n].SmoothingAngle = 20;
+            for (std::int32_t k = 0; k < count; ++k) {
+                FacetFlatFlag[ObjectFirstFacet[n] + k] = someFlat && k % 31 == 4 ? 1 : 0;
+                for (int c = 0; c < 3; ++c) SetCorner(ObjectFirstFacet[n] + k, c, {7, 7, 7});
+            }
         }
-    const int kept = test_scene::AddObject(points, facets), fresh = test_scene::AddObject(points, facets);
-    const std::int32_t count = ObjectFacetCount[kept];
-    for (const int n : {kept, fresh}) {
-        ObjectRecordTable[n].Smooth = 1;
-        ObjectRecordTable[n].SmoothingAngle = 20;
-        for (std::int32_t k = 0; k < count; ++k) {
-            FacetFlatFlag[ObjectFirstFacet[n] + k] = k % 31 == 4 ? 1 : 0;
-            for (int c = 0; c < 3; ++c) SetCorner(ObjectFirstFacet[n] + k, c, {7, 7, 7});
+        const std::int32_t middle = count / 2;
+        const auto pointOf = [](int n, int k) { return ObjectFirstPoint[n] + k; };
+        const auto moveAll = [&](int n, double dz) {
+            for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) PointZ[p] += dz;
+        };
+        struct Step {
+            const char* change;
+            std::function<void(int n)> apply;  // on both objects
+            CornerNormalsFor which = CornerNormalsFor::AllFacets;
+        };
+        const std::vector<Step> steps = {
+            {"first preparation", [](int) {}},
+            {"nothing changed", [](int) {}},
+            {"a point moved", [&](int n) { PointZ[pointOf(n, 5 * Side + 7)] += 0.375; }},
+            {"the point moved back", [&](int n) { PointZ[pointOf(n, 5 * Side + 7)] -= 0.375; }},
+            {"the smoothing angle", [](int n) { ObjectRecordTable[n].SmoothingAngle = 35; }},
+            {"a facet marked flat", [&](int n) { FacetFlatFlag[ObjectFirstFacet[n] + middle] = 1; }},
+            {"the facet taking part again", [&](int n) { FacetFlatFlag[ObjectFirstFacet[n] + middle] = 0; }},
+            {"a corner normal written over",
+             [&](int n) { FacetCornerNormalBY[ObjectFirstFacet[n] + middle + 1] = -3; }},
+            {"the flags written over",
+             [&](int n) {
+                 for (std::int32_t k = 0; k < count; k += 5) FacetFlatFlag[ObjectFirstFacet[n] + k] &= 1;
+             }},
+            {"the facing facets only, the corner normals written over",
+             [&](int n) {
+                 for (std::int32_t k = 0; k < count; ++k)
+                     for (int c = 0; c < 3; ++c) SetCorner(ObjectFirstFacet[n] + k, c, {7, 7, 7});
+             },
+             CornerNormalsFor::FacingCamera},
+            {"moved behind the camera", [&](int n) { moveAll(n, -10); }, CornerNormalsFor::FacingCamera},
+            {"moved back in front", [&](int n) { moveAll(n, 10); }, CornerNormalsFor::FacingCamera},
+            {"every facet again", [](int) {}},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.change);
+            for (const int n : {kept, fresh}) step.apply(n);
+            PrepareObjectFacets(kept, step.which, nullptr, KeepSharedNormals::Yes);
+            PrepareObjectFacets(fresh, step.which);
+            const auto want = PreparedFacets(ObjectFirstFacet[fresh], ObjectLastFacet[fresh]);
+            const auto got = PreparedFacets(ObjectFirstFacet[kept], ObjectLastFacet[kept]);
+            for (std::size_t k = 0; k < want.size(); ++k) ASSERT_TRUE(got[k] == want[k]) << "facet " << k;
         }
-    }
-    const std::int32_t middle = count / 2;
-    const auto pointOf = [](int n, int k) { return ObjectFirstPoint[n] + k; };
-    const auto moveAll = [&](int n, double dz) {
-        for (std::int32_t p = ObjectFirstPoint[n]; p <= ObjectLastPoint[n]; ++p) PointZ[p] += dz;
-    };
-    struct Step {
-        const char* change;
-        std::function<void(int n)> apply;  // on both objects
-        CornerNormalsFor which = CornerNormalsFor::AllFacets;
-    };
-    const std::vector<Step> steps = {
-        {"first preparation", [](int) {}},
-        {"nothing changed", [](int) {}},
-        {"a point moved", [&](int n) { PointZ[pointOf(n, 5 * Side + 7)] += 0.375; }},
-        {"the point moved back", [&](int n) { PointZ[pointOf(n, 5 * Side + 7)] -= 0.375; }},
-        {"the smoothing angle", [](int n) { ObjectRecordTable[n].SmoothingAngle = 35; }},
-        {"a facet marked flat", [&](int n) { FacetFlatFlag[ObjectFirstFacet[n] + middle] = 1; }},
-        {"the facet taking part again", [&](int n) { FacetFlatFlag[ObjectFirstFacet[n] + middle] = 0; }},
-        {"a corner normal written over", [&](int n) { FacetCornerNormalBY[ObjectFirstFacet[n] + middle + 1] = -3; }},
-        {"the flags written over", [&](int n) {
-             for (std::int32_t k = 0; k < count; k += 5) FacetFlatFlag[ObjectFirstFacet[n] + k] &= 1;
-         }},
-        {"the facing facets only, the corner normals written over",
-         [&](int n) {
-             for (std::int32_t k = 0; k < count; ++k)
-                 for (int c = 0; c < 3; ++c) SetCorner(ObjectFirstFacet[n] + k, c, {7, 7, 7});
-         },
-         CornerNormalsFor::FacingCamera},
-        {"moved behind the camera", [&](int n) { moveAll(n, -10); }, CornerNormalsFor::FacingCamera},
-        {"moved back in front", [&](int n) { moveAll(n, 10); }, CornerNormalsFor::FacingCamera},
-        {"every facet again", [](int) {}},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.change);
-        for (const int n : {kept, fresh}) step.apply(n);
-        PrepareObjectFacets(kept, step.which, nullptr, KeepSharedNormals::Yes);
-        PrepareObjectFacets(fresh, step.which);
-        const auto want = PreparedFacets(ObjectFirstFacet[fresh], ObjectLastFacet[fresh]);
-        const auto got = PreparedFacets(ObjectFirstFacet[kept], ObjectLastFacet[kept]);
-        for (std::size_t k = 0; k < want.size(); ++k) ASSERT_TRUE(got[k] == want[k]) << "facet " << k;
     }
 }
 
@@ -665,6 +670,64 @@ TEST_F(FacetSmoothingTest, PlanesAndSpheresInOnePassAreTheSeparatePassesToTheBit
         for (std::int32_t f = ObjectFirstFacet[fresh]; f <= ObjectLastFacet[fresh]; ++f) ComputeFacetSphere(f);
         const auto want = PreparedFacets(ObjectFirstFacet[fresh], ObjectLastFacet[fresh]);
         for (std::size_t k = 0; k < want.size(); ++k) ASSERT_TRUE(got[k] == want[k]) << "facet " << k;
+    }
+}
+
+// Seeded soups of 1, 2, 7 and 1,001 facets (facets handled in pairs and a last one alone), with
+// corners holding zeros of both signs, facets without area and facets too small to be scaled
+// (a normal no longer than 1e-9), smoothed with their spheres in the same pass: every plane, unit
+// normal and sphere is the one worked out from its definition, facet by facet, to the bit.
+TEST_F(FacetSmoothingTest, PlanesUnitNormalsAndSpheresAreTheirDefinitionsToTheBit) {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<double> u(-3, 3);
+    const auto coordinate = [&](int kind) { return kind == 0 ? 0.0 : kind == 1 ? -0.0 : u(random); };
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const int count : {1, 2, 7, 1001}) {
+        SCOPED_TRACE(count);
+        std::vector<test_scene::Point> points;
+        std::vector<test_scene::Facet> facets;
+        for (int k = 0; k < count; ++k) {
+            const int at = static_cast<int>(points.size()) + 1;
+            const double scale = k % 9 == 5 ? 1e-6 : 1;  // too small for its normal to be scaled
+            for (int c = 0; c < 3; ++c) {
+                const int kind = static_cast<int>(random() % 6);
+                points.push_back({scale * coordinate(kind), scale * coordinate(kind + 1), scale * coordinate(kind + 2)});
+            }
+            facets.push_back(k % 11 == 3 ? test_scene::Facet{at, at + 1, at} : test_scene::Facet{at, at + 1, at + 2});
+        }
+        const int n = test_scene::AddObject(points, facets);
+        ObjectRecordTable[n].Smooth = 1;
+        ObjectRecordTable[n].SmoothingAngle = 30;
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) FacetFlatFlag[f] = 0;
+        PrepareObjectFacets(n, CornerNormalsFor::AllFacets, nullptr, KeepSharedNormals::No, FacetSpheres::Yes);
+        const std::vector<PreparedFacet> got = PreparedFacets(ObjectFirstFacet[n], ObjectLastFacet[n]);
+        int unscaled = 0;
+        for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) {
+            const auto k = static_cast<std::size_t>(f - ObjectFirstFacet[n]);
+            const Vec a = {PointX[FacetCornerA[f]], PointY[FacetCornerA[f]], PointZ[FacetCornerA[f]]};
+            const Vec b = {PointX[FacetCornerB[f]], PointY[FacetCornerB[f]], PointZ[FacetCornerB[f]]};
+            const Vec c = {PointX[FacetCornerC[f]], PointY[FacetCornerC[f]], PointZ[FacetCornerC[f]]};
+            const Vec e = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, g = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const Vec normal = {e[1] * g[2] - e[2] * g[1], e[2] * g[0] - e[0] * g[2], e[0] * g[1] - e[1] * g[0]};
+            const double plane = a[0] * normal[0] + a[1] * normal[1] + a[2] * normal[2];
+            const double length =
+                std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+            Vec unit = normal;
+            if (length > 1e-9)
+                for (double& v : unit) v /= length;
+            else
+                ++unscaled;
+            const double* values = got[k].values;
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_TRUE(same(values[i], normal[static_cast<std::size_t>(i)])) << "facet " << k << " normal " << i;
+                EXPECT_TRUE(same(values[4 + i], unit[static_cast<std::size_t>(i)])) << "facet " << k << " unit " << i;
+            }
+            EXPECT_TRUE(same(values[3], plane)) << "facet " << k;
+            ComputeFacetSphere(f);
+            const double sphere[4] = {FacetSphereX[f], FacetSphereY[f], FacetSphereZ[f], FacetSphereRadius2[f]};
+            for (int i = 0; i < 4; ++i) EXPECT_TRUE(same(values[16 + i], sphere[i])) << "facet " << k << " sphere " << i;
+        }
+        if (count > 100) EXPECT_GT(unscaled, 50) << "facets too small to be scaled";
     }
 }
 
