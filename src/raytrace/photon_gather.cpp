@@ -356,6 +356,14 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     EndSearch(s);
 }
 
+bool ProcessorHasAvx() {
+    __builtin_cpu_init();  // may run before main, from a static initialiser
+    return __builtin_cpu_supports("avx") != 0;
+}
+
+// Whether estimates filter and weigh their photons in AVX lanes (SetWideLanes).
+bool WideLanesNow = ProcessorHasAvx();
+
 // The filter reads a record's six packed vectors in one 16-byte load within the record, and
 // writes an entry's offsets x and y in one 16-byte store.
 static_assert(offsetof(PhotonRecord, NormalZ) == offsetof(PhotonRecord, DirectionX) + 10 &&
@@ -377,39 +385,34 @@ static_assert(LightAndPowerBytes == sizeof(std::int16_t) + 3 &&
 const double FrontArrivalLeast = LeastNumeratorAbove(32767.0, 0.0);
 const double FacingLeast = LeastNumeratorAbove(32767.0, 0.70710678);
 
-// Keeps the heap photons that arrive from the front of the surface, lie on a surface facing
-// within 45 degrees of this one and near its tangent plane; the estimate's radius becomes the
-// largest kept distance. Each test of a quotient is made on its numerator (LeastNumeratorAbove),
-// with the same outcome as dividing.
-void FilterHeapPhotons(std::int32_t depth) {
-    const PhotonRecord* map = Active.map->data();
-    const double r = PhotonMaxDistance;
-    const double* distance = PhotonHeapDistance.data();
-    const std::int32_t* heapIndex = PhotonHeapIndex.data();
-    const std::int32_t n = PhotonHeapCount;
-    GatherPhotonEntry* kept = GatherPhotonList.data();
-    const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
-    const double sx = SurfaceNormalX, sy = SurfaceNormalY, sz = SurfaceNormalZ;
-    const double gx = GatherNormalX, gy = GatherNormalY, gz = GatherNormalZ;
-    // |off| < 0.34 is |off| not above the double just below 0.34.
-    const double nearPlaneBound = LeastNumeratorAbove(r * r, std::nextafter(0.34, 0.0));
-    // The heap, in its order, becomes the previous list of a cached depth: a column of the table.
-    const bool cached = depth >= 0 && depth < GatherCachedDepths;
-    std::int32_t* previous = cached ? &(*Active.previous)(depth, 0) : nullptr;
-    const std::size_t step = Active.previous->Stride(1);
-    // The sums below are worked two products at a time in SSE2 lanes: every product and every
-    // addition is the one of arrival = -(Dx sx + Dy sy + Dz sz), facing = |Nx gx + Ny gy + Nz gz|
-    // and off = (gx ox + gy oy + gz oz) d, added in that order.
-    const __m128d sxy = _mm_set_pd(sy, sx), szgx = _mm_set_pd(gx, sz), gyz = _mm_set_pd(gz, gy);
-    const __m128d pxy = _mm_set_pd(py, px), gxy = _mm_set_pd(gy, gx);
+// What the filter takes for every heap entry of an estimate.
+struct FilterTerms {
+    const PhotonRecord* map;
+    const double* distance;
+    const std::int32_t* heapIndex;
+    GatherPhotonEntry* kept;
+    std::int32_t* previous;  // the previous list's column (entry i at previous[i x step]), or null
+    std::size_t step;
+    double px, py, pz;  // the point
+    double sx, sy, sz;  // the surface normal
+    double gx, gy, gz;  // the gather normal
+    double nearPlaneBound;
+};
+
+// Heap entries from..to through the filters one at a time, the kept ones counted in `count` and
+// their largest distance in `radius`. The sums are worked two products at a time in SSE2 lanes:
+// every product and every addition is the one of arrival = -(Dx sx + Dy sy + Dz sz), facing =
+// |Nx gx + Ny gy + Nz gz| and off = (gx ox + gy oy + gz oz) d, added in that order.
+void FilterPhotonsOneByOne(const FilterTerms& t, std::int32_t from, std::int32_t to, std::int32_t& count,
+                           double& radius) {
+    const __m128d sxy = _mm_set_pd(t.sy, t.sx), szgx = _mm_set_pd(t.gx, t.sz), gyz = _mm_set_pd(t.gz, t.gy);
+    const __m128d pxy = _mm_set_pd(t.py, t.px), gxy = _mm_set_pd(t.gy, t.gx);
     const auto high = [](__m128d v) { return _mm_unpackhi_pd(v, v); };
-    std::int32_t count = 0;
-    double radius = 0;
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const std::int32_t index = heapIndex[i];
-        const double d = distance[i];
-        if (cached) previous[i * step] = index;
-        const PhotonRecord& p = map[index];
+    for (std::int32_t i = from; i <= to; ++i) {
+        const std::int32_t index = t.heapIndex[i];
+        const double d = t.distance[i];
+        if (t.previous) t.previous[i * t.step] = index;
+        const PhotonRecord& p = t.map[index];
         // Direction x, y, z, normal x, y, z and what follows as 32-bit integers, sign extended.
         const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.DirectionX));
         const __m128i first = _mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16);
@@ -422,15 +425,16 @@ void FilterHeapPhotons(std::int32_t depth) {
         const double facing = std::fabs(_mm_cvtsd_f64(_mm_add_sd(_mm_add_sd(high(dzNx), nyz), high(nyz))));
         const __m128d oxy = _mm_sub_pd(
             _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.PositionX)))), pxy);
-        const double oz = p.PositionZ - pz;
+        const double oz = p.PositionZ - t.pz;
         const __m128d along = _mm_mul_pd(oxy, gxy);
         // off = (M . o) / d x (d / r)^2 = this / r^2, written so that a photon at the point
         // itself (d = 0) passes.
-        const double off = (_mm_cvtsd_f64(_mm_add_sd(along, high(along))) + gz * oz) * d;
+        const double off = (_mm_cvtsd_f64(_mm_add_sd(along, high(along))) + t.gz * oz) * d;
         // Every photon is written at the next free entry, which only a kept one takes: the tests
         // decide no jump, as they would at random in the heap's order.
-        const bool keep = (arrival >= FrontArrivalLeast) & (facing >= FacingLeast) & (std::fabs(off) < nearPlaneBound);
-        GatherPhotonEntry& e = kept[count + 1];
+        const bool keep =
+            (arrival >= FrontArrivalLeast) & (facing >= FacingLeast) & (std::fabs(off) < t.nearPlaneBound);
+        GatherPhotonEntry& e = t.kept[count + 1];
         e.Index = index;
         std::memcpy(&e.Light, &p.Light, LightAndPowerBytes);
         e.Arrival = arrival, e.Distance = d;
@@ -439,6 +443,121 @@ void FilterHeapPhotons(std::int32_t depth) {
         count += keep;
         radius = std::max(radius, keep ? d : 0.0);
     }
+}
+
+// An entry's arrival, distance and offsets x and y lie side by side: the wide filter writes them
+// in one 32-byte store.
+static_assert(offsetof(GatherPhotonEntry, Distance) == offsetof(GatherPhotonEntry, Arrival) + 8 &&
+              offsetof(GatherPhotonEntry, OffsetX) == offsetof(GatherPhotonEntry, Distance) + 8);
+
+// The low four 16-bit integers of v as doubles.
+[[gnu::target("avx")]] inline __m256d WideOfShorts(__m128i v) { return _mm256_cvtepi32_pd(_mm_cvtepi16_epi32(v)); }
+
+// FilterPhotonsOneByOne for heap entries 1.. four at a time in AVX lanes, lane k the entry i + k:
+// the four records' packed vectors and positions are turned into one vector per field, and every
+// product, sum and test of a lane is the one the plain filter makes, in the same order. The
+// entries are written in turn at the next free one as there. Returns the first entry left over
+// (fewer than four remain).
+[[gnu::target("avx")]] std::int32_t FilterPhotonsWide(const FilterTerms& t, std::int32_t n, std::int32_t& count,
+                                                      double& radius) {
+    const __m256d sx = _mm256_set1_pd(t.sx), sy = _mm256_set1_pd(t.sy), sz = _mm256_set1_pd(t.sz);
+    const __m256d gx = _mm256_set1_pd(t.gx), gy = _mm256_set1_pd(t.gy), gz = _mm256_set1_pd(t.gz);
+    const __m256d px = _mm256_set1_pd(t.px), py = _mm256_set1_pd(t.py), pz = _mm256_set1_pd(t.pz);
+    const __m256d sign = _mm256_set1_pd(-0.0), front = _mm256_set1_pd(FrontArrivalLeast);
+    const __m256d facingLeast = _mm256_set1_pd(FacingLeast), bound = _mm256_set1_pd(t.nearPlaneBound);
+    const auto upper = [](__m128i v) { return _mm_unpackhi_epi64(v, v); };
+    __m256d farthest = _mm256_setzero_pd();
+    std::int32_t i = 1;
+    for (; i + 3 <= n; i += 4) {
+        const std::int32_t index[4] = {t.heapIndex[i], t.heapIndex[i + 1], t.heapIndex[i + 2], t.heapIndex[i + 3]};
+        const PhotonRecord* p[4] = {&t.map[index[0]], &t.map[index[1]], &t.map[index[2]], &t.map[index[3]]};
+        const __m256d d = _mm256_loadu_pd(t.distance + i);
+        // Direction x, y, z and normal x, y, z of the four, each as four 16-bit integers.
+        __m128i q[4];
+        for (int k = 0; k < 4; ++k) q[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[k]->DirectionX));
+        const __m128i a = _mm_unpacklo_epi16(q[0], q[1]), b = _mm_unpacklo_epi16(q[2], q[3]);
+        const __m128i c = _mm_unpackhi_epi16(q[0], q[1]), e = _mm_unpackhi_epi16(q[2], q[3]);
+        const __m128i dxy = _mm_unpacklo_epi32(a, b), dzNx = _mm_unpackhi_epi32(a, b), nyz = _mm_unpacklo_epi32(c, e);
+        const __m256d arrival = _mm256_xor_pd(
+            sign, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(WideOfShorts(dxy), sx), _mm256_mul_pd(WideOfShorts(upper(dxy)), sy)),
+                                _mm256_mul_pd(WideOfShorts(dzNx), sz)));
+        const __m256d facing = _mm256_andnot_pd(
+            sign, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(WideOfShorts(upper(dzNx)), gx), _mm256_mul_pd(WideOfShorts(nyz), gy)),
+                                _mm256_mul_pd(WideOfShorts(upper(nyz)), gz)));
+        // Positions x, y and z of the four.
+        __m128 r[4];
+        for (int k = 0; k < 4; ++k) r[k] = _mm_loadu_ps(&p[k]->PositionX);
+        const __m128 xy01 = _mm_unpacklo_ps(r[0], r[1]), xy23 = _mm_unpacklo_ps(r[2], r[3]);
+        const __m128 z01 = _mm_unpackhi_ps(r[0], r[1]), z23 = _mm_unpackhi_ps(r[2], r[3]);
+        const __m256d ox = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(xy01, xy23)), px);
+        const __m256d oy = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movehl_ps(xy23, xy01)), py);
+        const __m256d oz = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(z01, z23)), pz);
+        const __m256d off = _mm256_mul_pd(
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(ox, gx), _mm256_mul_pd(oy, gy)), _mm256_mul_pd(gz, oz)), d);
+        const __m256d keep = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(arrival, front, _CMP_GE_OQ), _mm256_cmp_pd(facing, facingLeast, _CMP_GE_OQ)),
+            _mm256_cmp_pd(_mm256_andnot_pd(sign, off), bound, _CMP_LT_OQ));
+        farthest = _mm256_max_pd(farthest, _mm256_and_pd(keep, d));
+        const int kept = _mm256_movemask_pd(keep);
+        // Each entry's arrival, distance, offset x and y, then its offset z.
+        const __m256d ad02 = _mm256_unpacklo_pd(arrival, d), ad13 = _mm256_unpackhi_pd(arrival, d);
+        const __m256d xy02 = _mm256_unpacklo_pd(ox, oy), xy13 = _mm256_unpackhi_pd(ox, oy);
+        const __m256d rows[4] = {_mm256_permute2f128_pd(ad02, xy02, 0x20), _mm256_permute2f128_pd(ad13, xy13, 0x20),
+                                 _mm256_permute2f128_pd(ad02, xy02, 0x31), _mm256_permute2f128_pd(ad13, xy13, 0x31)};
+        const __m128d z[2] = {_mm256_castpd256_pd128(oz), _mm256_extractf128_pd(oz, 1)};
+        for (int k = 0; k < 4; ++k) {
+            if (t.previous) t.previous[(i + k) * t.step] = index[k];
+            GatherPhotonEntry& entry = t.kept[count + 1];
+            entry.Index = index[k];
+            std::memcpy(&entry.Light, &p[k]->Light, LightAndPowerBytes);
+            _mm256_storeu_pd(&entry.Arrival, rows[k]);
+            if (k & 1) {
+                _mm_storeh_pd(&entry.OffsetZ, z[k >> 1]);
+            } else {
+                _mm_storel_pd(&entry.OffsetZ, z[k >> 1]);
+            }
+            count += kept >> k & 1;
+        }
+    }
+    // The largest distance kept: a maximum over distances, none of them NaN, whatever the order.
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, farthest);
+    for (const double l : lanes) radius = std::max(radius, l);
+    return i;
+}
+
+// Keeps the heap photons that arrive from the front of the surface, lie on a surface facing
+// within 45 degrees of this one and near its tangent plane; the estimate's radius becomes the
+// largest kept distance. Each test of a quotient is made on its numerator (LeastNumeratorAbove),
+// with the same outcome as dividing. Four photons at a time in AVX lanes where the processor has
+// them (the same tests and entries).
+void FilterHeapPhotons(std::int32_t depth) {
+    const double r = PhotonMaxDistance;
+    const std::int32_t n = PhotonHeapCount;
+    // |off| < 0.34 is |off| not above the double just below 0.34.
+    const double nearPlaneBound = LeastNumeratorAbove(r * r, std::nextafter(0.34, 0.0));
+    // The heap, in its order, becomes the previous list of a cached depth: a column of the table.
+    const bool cached = depth >= 0 && depth < GatherCachedDepths;
+    const FilterTerms terms{Active.map->data(),
+                            PhotonHeapDistance.data(),
+                            PhotonHeapIndex.data(),
+                            GatherPhotonList.data(),
+                            cached ? &(*Active.previous)(depth, 0) : nullptr,
+                            Active.previous->Stride(1),
+                            CurrentPointX,
+                            CurrentPointY,
+                            CurrentPointZ,
+                            SurfaceNormalX,
+                            SurfaceNormalY,
+                            SurfaceNormalZ,
+                            GatherNormalX,
+                            GatherNormalY,
+                            GatherNormalZ,
+                            nearPlaneBound};
+    std::int32_t count = 0;
+    double radius = 0;
+    const std::int32_t rest = WideLanesNow ? FilterPhotonsWide(terms, n, count, radius) : 1;
+    FilterPhotonsOneByOne(terms, rest, n, count, radius);
     GatherPhotonCount = count;
     PhotonSearchRadius = PhotonMaxDistance = radius;
     if (cached) PreviousNeighbourCount(depth, Active.which) = n;
@@ -870,13 +989,6 @@ void NearPowers(const double* exponent, double* power, std::int32_t n, bool wide
     }
 }
 
-bool ProcessorHasAvx() {
-    __builtin_cpu_init();  // may run before main, from a static initialiser
-    return __builtin_cpu_supports("avx") != 0;
-}
-
-bool WideWeighingNow = ProcessorHasAvx();
-
 // The kept photons' shares that the bracket settles, in AVX lanes two photons at a time (a last
 // odd photon as BracketedShare); the others' numbers go to doubt, in order. Returns their count.
 [[gnu::target("avx")]] std::int32_t BracketKeptPhotonsWide(const BracketTerms& terms, const double* exponent,
@@ -925,7 +1037,7 @@ void WeighKeptPhotons(double r, double disc) {
     const double perTwoSquares = 1 / (2 * r * r);
     for (std::int32_t i = 1; i <= n; ++i) exponent[i] = -1.953 * kept[i].Distance * kept[i].Distance * perTwoSquares;
     std::fill(exponent + n + 1, exponent + n + 8, 0.0);
-    const bool wide = WideWeighingNow;
+    const bool wide = WideLanesNow;
     NearPowers(exponent, power, n, wide);
     const LightRecord* lights = LightRecordTable.data();
     const int energyEntry = Active.energy;
@@ -1018,9 +1130,9 @@ double LeastNumeratorAbove(double divisor, double limit) {
 
 double GaussianPhotonWeight(double d, double r) { return GaussianOfPower(GaussianPower(d, r)); }
 
-void SetWideWeighing(bool on) { WideWeighingNow = on && ProcessorHasAvx(); }
+void SetWideLanes(bool on) { WideLanesNow = on && ProcessorHasAvx(); }
 
-bool WideWeighing() { return WideWeighingNow; }
+bool WideLanes() { return WideLanesNow; }
 
 double GaussianPowerNear(double x) {
     __m128d a = _mm_set1_pd(x), b = a;
