@@ -460,6 +460,10 @@ static_assert(offsetof(GatherPhotonEntry, Distance) == offsetof(GatherPhotonEntr
 // (fewer than four remain).
 [[gnu::target("avx")]] std::int32_t FilterPhotonsWide(const FilterTerms& t, std::int32_t n, std::int32_t& count,
                                                       double& radius) {
+    const PhotonRecord* map = t.map;
+    const double* distance = t.distance;
+    const std::int32_t* heapIndex = t.heapIndex;
+    GatherPhotonEntry* kept = t.kept;
     const __m256d sx = _mm256_set1_pd(t.sx), sy = _mm256_set1_pd(t.sy), sz = _mm256_set1_pd(t.sz);
     const __m256d gx = _mm256_set1_pd(t.gx), gy = _mm256_set1_pd(t.gy), gz = _mm256_set1_pd(t.gz);
     const __m256d px = _mm256_set1_pd(t.px), py = _mm256_set1_pd(t.py), pz = _mm256_set1_pd(t.pz);
@@ -467,28 +471,33 @@ static_assert(offsetof(GatherPhotonEntry, Distance) == offsetof(GatherPhotonEntr
     const __m256d facingLeast = _mm256_set1_pd(FacingLeast), bound = _mm256_set1_pd(t.nearPlaneBound);
     const auto upper = [](__m128i v) { return _mm_unpackhi_epi64(v, v); };
     __m256d farthest = _mm256_setzero_pd();
+    std::int32_t taken = count;
     std::int32_t i = 1;
     for (; i + 3 <= n; i += 4) {
-        const std::int32_t index[4] = {t.heapIndex[i], t.heapIndex[i + 1], t.heapIndex[i + 2], t.heapIndex[i + 3]};
-        const PhotonRecord* p[4] = {&t.map[index[0]], &t.map[index[1]], &t.map[index[2]], &t.map[index[3]]};
-        const __m256d d = _mm256_loadu_pd(t.distance + i);
+        const std::int32_t index[4] = {heapIndex[i], heapIndex[i + 1], heapIndex[i + 2], heapIndex[i + 3]};
+        const PhotonRecord* p[4] = {&map[index[0]], &map[index[1]], &map[index[2]], &map[index[3]]};
+        const __m256d d = _mm256_loadu_pd(distance + i);
         // Direction x, y, z and normal x, y, z of the four, each as four 16-bit integers.
-        __m128i q[4];
-        for (int k = 0; k < 4; ++k) q[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[k]->DirectionX));
-        const __m128i a = _mm_unpacklo_epi16(q[0], q[1]), b = _mm_unpacklo_epi16(q[2], q[3]);
-        const __m128i c = _mm_unpackhi_epi16(q[0], q[1]), e = _mm_unpackhi_epi16(q[2], q[3]);
+        const __m128i q0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[0]->DirectionX));
+        const __m128i q1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[1]->DirectionX));
+        const __m128i q2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[2]->DirectionX));
+        const __m128i q3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[3]->DirectionX));
+        const __m128i a = _mm_unpacklo_epi16(q0, q1), b = _mm_unpacklo_epi16(q2, q3);
+        const __m128i c = _mm_unpackhi_epi16(q0, q1), e = _mm_unpackhi_epi16(q2, q3);
         const __m128i dxy = _mm_unpacklo_epi32(a, b), dzNx = _mm_unpackhi_epi32(a, b), nyz = _mm_unpacklo_epi32(c, e);
         const __m256d arrival = _mm256_xor_pd(
-            sign, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(WideOfShorts(dxy), sx), _mm256_mul_pd(WideOfShorts(upper(dxy)), sy)),
+            sign, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(WideOfShorts(dxy), sx),
+                                              _mm256_mul_pd(WideOfShorts(upper(dxy)), sy)),
                                 _mm256_mul_pd(WideOfShorts(dzNx), sz)));
         const __m256d facing = _mm256_andnot_pd(
-            sign, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(WideOfShorts(upper(dzNx)), gx), _mm256_mul_pd(WideOfShorts(nyz), gy)),
+            sign, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(WideOfShorts(upper(dzNx)), gx),
+                                              _mm256_mul_pd(WideOfShorts(nyz), gy)),
                                 _mm256_mul_pd(WideOfShorts(upper(nyz)), gz)));
         // Positions x, y and z of the four.
-        __m128 r[4];
-        for (int k = 0; k < 4; ++k) r[k] = _mm_loadu_ps(&p[k]->PositionX);
-        const __m128 xy01 = _mm_unpacklo_ps(r[0], r[1]), xy23 = _mm_unpacklo_ps(r[2], r[3]);
-        const __m128 z01 = _mm_unpackhi_ps(r[0], r[1]), z23 = _mm_unpackhi_ps(r[2], r[3]);
+        const __m128 r0 = _mm_loadu_ps(&p[0]->PositionX), r1 = _mm_loadu_ps(&p[1]->PositionX);
+        const __m128 r2 = _mm_loadu_ps(&p[2]->PositionX), r3 = _mm_loadu_ps(&p[3]->PositionX);
+        const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
+        const __m128 z01 = _mm_unpackhi_ps(r0, r1), z23 = _mm_unpackhi_ps(r2, r3);
         const __m256d ox = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(xy01, xy23)), px);
         const __m256d oy = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movehl_ps(xy23, xy01)), py);
         const __m256d oz = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(z01, z23)), pz);
@@ -498,27 +507,37 @@ static_assert(offsetof(GatherPhotonEntry, Distance) == offsetof(GatherPhotonEntr
             _mm256_and_pd(_mm256_cmp_pd(arrival, front, _CMP_GE_OQ), _mm256_cmp_pd(facing, facingLeast, _CMP_GE_OQ)),
             _mm256_cmp_pd(_mm256_andnot_pd(sign, off), bound, _CMP_LT_OQ));
         farthest = _mm256_max_pd(farthest, _mm256_and_pd(keep, d));
-        const int kept = _mm256_movemask_pd(keep);
+        const int keptLanes = _mm256_movemask_pd(keep);
         // Each entry's arrival, distance, offset x and y, then its offset z.
         const __m256d ad02 = _mm256_unpacklo_pd(arrival, d), ad13 = _mm256_unpackhi_pd(arrival, d);
         const __m256d xy02 = _mm256_unpacklo_pd(ox, oy), xy13 = _mm256_unpackhi_pd(ox, oy);
-        const __m256d rows[4] = {_mm256_permute2f128_pd(ad02, xy02, 0x20), _mm256_permute2f128_pd(ad13, xy13, 0x20),
-                                 _mm256_permute2f128_pd(ad02, xy02, 0x31), _mm256_permute2f128_pd(ad13, xy13, 0x31)};
-        const __m128d z[2] = {_mm256_castpd256_pd128(oz), _mm256_extractf128_pd(oz, 1)};
-        for (int k = 0; k < 4; ++k) {
-            if (t.previous) t.previous[(i + k) * t.step] = index[k];
-            GatherPhotonEntry& entry = t.kept[count + 1];
-            entry.Index = index[k];
-            std::memcpy(&entry.Light, &p[k]->Light, LightAndPowerBytes);
-            _mm256_storeu_pd(&entry.Arrival, rows[k]);
-            if (k & 1) {
-                _mm_storeh_pd(&entry.OffsetZ, z[k >> 1]);
-            } else {
-                _mm_storel_pd(&entry.OffsetZ, z[k >> 1]);
-            }
-            count += kept >> k & 1;
-        }
+        const __m128d z01d = _mm256_castpd256_pd128(oz), z23d = _mm256_extractf128_pd(oz, 1);
+        GatherPhotonEntry* entry = kept + taken + 1;
+        entry->Index = index[0];
+        std::memcpy(&entry->Light, &p[0]->Light, LightAndPowerBytes);
+        _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad02, xy02, 0x20));
+        _mm_storel_pd(&entry->OffsetZ, z01d);
+        entry += keptLanes & 1;
+        entry->Index = index[1];
+        std::memcpy(&entry->Light, &p[1]->Light, LightAndPowerBytes);
+        _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad13, xy13, 0x20));
+        _mm_storeh_pd(&entry->OffsetZ, z01d);
+        entry += keptLanes >> 1 & 1;
+        entry->Index = index[2];
+        std::memcpy(&entry->Light, &p[2]->Light, LightAndPowerBytes);
+        _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad02, xy02, 0x31));
+        _mm_storel_pd(&entry->OffsetZ, z23d);
+        entry += keptLanes >> 2 & 1;
+        entry->Index = index[3];
+        std::memcpy(&entry->Light, &p[3]->Light, LightAndPowerBytes);
+        _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad13, xy13, 0x31));
+        _mm_storeh_pd(&entry->OffsetZ, z23d);
+        entry += keptLanes >> 3 & 1;
+        taken = static_cast<std::int32_t>(entry - kept) - 1;
     }
+    if (t.previous)
+        for (std::int32_t k = 1; k < i; ++k) t.previous[k * t.step] = heapIndex[k];
+    count = taken;
     // The largest distance kept: a maximum over distances, none of them NaN, whatever the order.
     alignas(32) double lanes[4];
     _mm256_store_pd(lanes, farthest);
