@@ -942,50 +942,6 @@ static_assert(sizeof(PhotonShare) == 16 && offsetof(PhotonShare, B) == 12);
     b = _mm256_mul_pd(pb, _mm256_set1_pd(RootOfInverseE));
 }
 
-// BracketedShare for two photons e and f at once, each the outcome of BracketedShare for it in
-// its own bit of the result (1 for e, 2 for f): the lanes hold e's low and high end, then f's,
-// each worked by the very operations of BracketedShare.
-[[gnu::target("avx")]] int BracketedSharesWide(const BracketTerms& t, double nearE, double nearF, double energyE,
-                                               double energyF, const GatherPhotonEntry& e, const GatherPhotonEntry& f,
-                                               PhotonShare& shareE, PhotonShare& shareF) {
-    const __m256d ends = _mm256_set_m128d(t.ends, t.ends), one = _mm256_set1_pd(1);
-    const __m256d power = _mm256_mul_pd(_mm256_set_m128d(_mm_set1_pd(nearF), _mm_set1_pd(nearE)), ends);
-    const __m256d gaussian = _mm256_mul_pd(
-        _mm256_set_m128d(t.scale, t.scale),
-        _mm256_sub_pd(one, _mm256_div_pd(_mm256_sub_pd(one, power), _mm256_set_m128d(t.spread, t.spread))));
-    // e.Arrival / 32767.0 and f.Arrival / 32767.0 in one division.
-    const __m128d arrivals = _mm_div_pd(_mm_set_pd(f.Arrival, e.Arrival), _mm_set1_pd(32767.0));
-    const __m256d arrival = _mm256_set_m128d(_mm_unpackhi_pd(arrivals, arrivals), _mm_unpacklo_pd(arrivals, arrivals));
-    const __m256d energy = _mm256_set_m128d(_mm_set1_pd(energyF), _mm_set1_pd(energyE));
-    const __m256d weight =
-        _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(energy, gaussian), arrival), _mm256_set_m128d(t.disc, t.disc));
-    const int above = _mm256_movemask_pd(_mm256_cmp_pd(weight, _mm256_set_m128d(t.threshold, t.threshold), _CMP_GT_OQ));
-    // The floats (low, high) of e, then of f: weight, red, green, blue.
-    const __m256d powerR = _mm256_set_pd(f.PowerR, f.PowerR, e.PowerR, e.PowerR);
-    const __m256d powerG = _mm256_set_pd(f.PowerG, f.PowerG, e.PowerG, e.PowerG);
-    const __m256d powerB = _mm256_set_pd(f.PowerB, f.PowerB, e.PowerB, e.PowerB);
-    const __m128 w = _mm256_cvtpd_ps(weight);
-    const __m128 r = _mm256_cvtpd_ps(_mm256_mul_pd(powerR, weight));
-    const __m128 g = _mm256_cvtpd_ps(_mm256_mul_pd(powerG, weight));
-    const __m128 b = _mm256_cvtpd_ps(_mm256_mul_pd(powerB, weight));
-    // One photon's floats from the interleaved pairs (W low, R low, W high, R high) and
-    // (G low, B low, G high, B high): its low end's four in order when both ends agree bit for bit.
-    const auto settle = [](int bits, __m128 wr, __m128 gb, PhotonShare& share) {
-        if (bits == 0) {
-            share = {};
-            return true;
-        }
-        if (bits != 3) return false;
-        const __m128 low = _mm_movelh_ps(wr, gb), high = _mm_movehl_ps(gb, wr);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high))) != 0xFFFF) return false;
-        _mm_storeu_ps(&share.Weight, low);
-        return true;
-    };
-    const bool settledE = settle(above & 3, _mm_unpacklo_ps(w, r), _mm_unpacklo_ps(g, b), shareE);
-    const bool settledF = settle(above >> 2, _mm_unpackhi_ps(w, r), _mm_unpackhi_ps(g, b), shareF);
-    return int{settledE} | int{settledF} << 1;
-}
-
 [[gnu::target("avx")]] void NearPowersWide(const double* exponent, double* power, std::int32_t n) {
     for (std::int32_t i = 1; i <= n; i += 8) {
         __m256d a = _mm256_loadu_pd(exponent + i), b = _mm256_loadu_pd(exponent + i + 4);
@@ -1008,8 +964,85 @@ void NearPowers(const double* exponent, double* power, std::int32_t n, bool wide
     }
 }
 
-// The kept photons' shares that the bracket settles, in AVX lanes two photons at a time (a last
-// odd photon as BracketedShare); the others' numbers go to doubt, in order. Returns their count.
+// An entry's emitter and power lie in its first twelve bytes after the number: the bracket loads
+// them in one 8-byte load.
+static_assert(offsetof(GatherPhotonEntry, PowerB) < offsetof(GatherPhotonEntry, Light) + 8 &&
+              offsetof(GatherPhotonEntry, Light) + 8 <= offsetof(GatherPhotonEntry, Arrival));
+
+// The four lanes' 64-bit masks of m as 32-bit masks, in order.
+[[gnu::target("avx")]] inline __m128 NarrowMask(__m256d m) {
+    const __m256 wide = _mm256_castpd_ps(m);
+    return _mm_shuffle_ps(_mm256_castps256_ps128(wide), _mm256_extractf128_ps(wide, 1), _MM_SHUFFLE(2, 0, 2, 0));
+}
+
+// BracketedShare for the four photons i..i + 3 at once, lane k the photon i + k: the low ends of
+// their brackets in one vector and the high ends in another, each worked by the very operations of
+// BracketedShare. Bit k of the result: photon i + k settled (its share written; the others' shares
+// are left to be written over).
+[[gnu::target("avx")]] int BracketedSharesFour(const BracketTerms& t, const double* exponent, const double* power,
+                                               const GatherPhotonEntry* e, const LightRecord* lights, int energyEntry,
+                                               PhotonShare* shares) {
+    const __m256d one = _mm256_set_m128d(t.one, t.one), spread = _mm256_set_m128d(t.spread, t.spread);
+    const __m256d scale = _mm256_set_m128d(t.scale, t.scale), disc = _mm256_set_m128d(t.disc, t.disc);
+    const __m256d threshold = _mm256_set_m128d(t.threshold, t.threshold);
+    const __m256d x = _mm256_loadu_pd(exponent);
+    const int near = _mm256_movemask_pd(
+        _mm256_and_pd(_mm256_cmp_pd(x, _mm256_set1_pd(-1), _CMP_GE_OQ), _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_LE_OQ)));
+    const __m256d energy =
+        _mm256_cvtps_pd(_mm_set_ps(lights[e[3].Light].PhotonWork[energyEntry], lights[e[2].Light].PhotonWork[energyEntry],
+                                   lights[e[1].Light].PhotonWork[energyEntry], lights[e[0].Light].PhotonWork[energyEntry]));
+    const __m256d arrival =
+        _mm256_div_pd(_mm256_set_pd(e[3].Arrival, e[2].Arrival, e[1].Arrival, e[0].Arrival), _mm256_set1_pd(32767.0));
+    // Red, green and blue of the four: each entry's emitter and power bytes, transposed.
+    const auto bytes = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&e[k].Light)); };
+    const __m128i b01 = _mm_unpacklo_epi8(bytes(0), bytes(1)), b23 = _mm_unpacklo_epi8(bytes(2), bytes(3));
+    const __m128i lrg = _mm_unpacklo_epi16(b01, b23), blue = _mm_unpackhi_epi16(b01, b23);
+    const __m256d powerR = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lrg, 8)));
+    const __m256d powerG = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lrg, 12)));
+    const __m256d powerB = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(blue));
+    const __m256d near4 = _mm256_loadu_pd(power);
+    // The two ends of the brackets, each in every lane.
+    const __m256d lowEnd = _mm256_set1_pd(_mm_cvtsd_f64(t.ends));
+    const __m256d highEnd = _mm256_set1_pd(_mm_cvtsd_f64(_mm_unpackhi_pd(t.ends, t.ends)));
+    __m256d low, high;
+    __m128 wl, rl, gl, bl, wh, rh, gh, bh;
+    {
+        const __m256d p = _mm256_mul_pd(near4, lowEnd);
+        const __m256d gaussian = _mm256_mul_pd(scale, _mm256_sub_pd(one, _mm256_div_pd(_mm256_sub_pd(one, p), spread)));
+        low = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(energy, gaussian), arrival), disc);
+        wl = _mm256_cvtpd_ps(low);
+        rl = _mm256_cvtpd_ps(_mm256_mul_pd(powerR, low));
+        gl = _mm256_cvtpd_ps(_mm256_mul_pd(powerG, low));
+        bl = _mm256_cvtpd_ps(_mm256_mul_pd(powerB, low));
+    }
+    {
+        const __m256d p = _mm256_mul_pd(near4, highEnd);
+        const __m256d gaussian = _mm256_mul_pd(scale, _mm256_sub_pd(one, _mm256_div_pd(_mm256_sub_pd(one, p), spread)));
+        high = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(energy, gaussian), arrival), disc);
+        wh = _mm256_cvtpd_ps(high);
+        rh = _mm256_cvtpd_ps(_mm256_mul_pd(powerR, high));
+        gh = _mm256_cvtpd_ps(_mm256_mul_pd(powerG, high));
+        bh = _mm256_cvtpd_ps(_mm256_mul_pd(powerB, high));
+    }
+    const __m256d lowAbove = _mm256_cmp_pd(low, threshold, _CMP_GT_OQ);
+    const int above = _mm256_movemask_pd(lowAbove) & _mm256_movemask_pd(_mm256_cmp_pd(high, threshold, _CMP_GT_OQ));
+    const int below = ~(_mm256_movemask_pd(lowAbove) | _mm256_movemask_pd(_mm256_cmp_pd(high, threshold, _CMP_GT_OQ)));
+    const auto same = [](__m128 a, __m128 b) { return _mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b)); };
+    const int alike = _mm_movemask_ps(_mm_castsi128_ps(
+        _mm_and_si128(_mm_and_si128(same(wl, wh), same(rl, rh)), _mm_and_si128(same(gl, gh), same(bl, bh)))));
+    // The low ends' four floats of each photon, or nothing for a photon below the threshold.
+    const __m128 keep = NarrowMask(lowAbove);
+    __m128 w = _mm_and_ps(wl, keep), r = _mm_and_ps(rl, keep), g = _mm_and_ps(gl, keep), b = _mm_and_ps(bl, keep);
+    _MM_TRANSPOSE4_PS(w, r, g, b);
+    _mm_storeu_ps(&shares[0].Weight, w);
+    _mm_storeu_ps(&shares[1].Weight, r);
+    _mm_storeu_ps(&shares[2].Weight, g);
+    _mm_storeu_ps(&shares[3].Weight, b);
+    return near & ((above & alike) | (below & 15));
+}
+
+// The kept photons' shares that the bracket settles, in AVX lanes four photons at a time (the
+// last few as BracketedShare); the others' numbers go to doubt, in order. Returns their count.
 [[gnu::target("avx")]] std::int32_t BracketKeptPhotonsWide(const BracketTerms& terms, const double* exponent,
                                                            const double* power, std::int32_t n, PhotonShare* shares,
                                                            std::int32_t* doubt) {
@@ -1018,17 +1051,15 @@ void NearPowers(const double* exponent, double* power, std::int32_t n, bool wide
     const int energyEntry = Active.energy;
     std::int32_t doubts = 0;
     std::int32_t i = 1;
-    for (; i + 1 <= n; i += 2) {
-        const double energyE = lights[kept[i].Light].PhotonWork[energyEntry];
-        const double energyF = lights[kept[i + 1].Light].PhotonWork[energyEntry];
-        const int near = (exponent[i] >= -1 && exponent[i] <= 0) | (exponent[i + 1] >= -1 && exponent[i + 1] <= 0) << 1;
+    for (; i + 3 <= n; i += 4) {
         // A share left in doubt is written over once the exact power is taken.
-        const int settled = near & BracketedSharesWide(terms, power[i], power[i + 1], energyE, energyF, kept[i],
-                                                       kept[i + 1], shares[i], shares[i + 1]);
-        if (!(settled & 1)) doubt[doubts++] = i;
-        if (!(settled & 2)) doubt[doubts++] = i + 1;
+        const int settled =
+            BracketedSharesFour(terms, exponent + i, power + i, kept + i, lights, energyEntry, shares + i);
+        if (settled == 15) continue;
+        for (int k = 0; k < 4; ++k)
+            if (!(settled >> k & 1)) doubt[doubts++] = i + k;
     }
-    if (i <= n) {
+    for (; i <= n; ++i) {
         const double energy = lights[kept[i].Light].PhotonWork[energyEntry];
         const bool near = exponent[i] >= -1 && exponent[i] <= 0;
         if (!near || !BracketedShare(terms, power[i], energy, kept[i], shares[i])) doubt[doubts++] = i;
