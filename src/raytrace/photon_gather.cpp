@@ -1130,24 +1130,26 @@ void AddToEmitterSums() {
     };
     int light = -1;
     float* work = nullptr;
-    float sumW = 0, sumR = 0, sumG = 0, sumB = 0;
+    // Weight, red, green and blue summed in the four lanes of one SSE vector: each lane's addition
+    // is the float addition of that sum alone.
+    __m128 sums = _mm_setzero_ps();
     const auto put = [&] {
-        work[weightEntry] = sumW;
-        work[colourEntry] = sumR, work[colourEntry + 1] = sumG, work[colourEntry + 2] = sumB;
+        alignas(16) float s[4];
+        _mm_store_ps(s, sums);
+        work[weightEntry] = s[0];
+        work[colourEntry] = s[1], work[colourEntry + 1] = s[2], work[colourEntry + 2] = s[3];
     };
     for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
-        const GatherPhotonEntry& e = kept[i];
         const PhotonShare& share = shares[i];
         if (!(share.Weight > 0)) continue;
-        if (e.Light != light) {
+        const int l = kept[i].Light;
+        if (l != light) {
             if (work) put();
-            light = e.Light;
+            light = l;
             work = workOf(light);
-            sumW = work[weightEntry];
-            sumR = work[colourEntry], sumG = work[colourEntry + 1], sumB = work[colourEntry + 2];
+            sums = _mm_set_ps(work[colourEntry + 2], work[colourEntry + 1], work[colourEntry], work[weightEntry]);
         }
-        sumW += share.Weight;
-        sumR += share.R, sumG += share.G, sumB += share.B;
+        sums = _mm_add_ps(sums, _mm_loadu_ps(&share.Weight));
     }
     if (work) put();
 }
