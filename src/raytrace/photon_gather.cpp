@@ -61,6 +61,14 @@ const PhotonPoint* SearchPointsOf(const std::vector<PhotonRecord>& map, int whic
     return copy.data();
 }
 
+bool ProcessorHasAvx() {
+    __builtin_cpu_init();  // may run before main, from a static initialiser
+    return __builtin_cpu_supports("avx") != 0;
+}
+
+// Whether estimates take their seeds, filter and weigh their photons in AVX lanes (SetWideLanes).
+bool WideLanesNow = ProcessorHasAvx();
+
 // The map being estimated, chosen by CausticPhase when an estimate starts.
 struct ActiveMap {
     std::vector<PhotonRecord>* map;
@@ -276,13 +284,13 @@ void SearchPhotonMap(const PhotonPoint* points, const std::uint16_t* marks, std:
     EndSearch(s);
 }
 
-// OfferPhoton for seeds 1.. of a previous list (entry i at list[i x step]) while the heap is two
+// OfferPhoton for seeds first.. of a previous list (entry i at list[i x step]) while the heap is two
 // or more short of full: a seed cannot fill it, so one within the radius (the test of
 // WithinRadius) is appended in line, where AcceptPhoton would append it. Each seed is marked as
 // offered; returns the first seed not offered. The heap's count and farthest distance stay in
 // registers meanwhile.
 std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t step, std::int32_t seeds,
-                         std::uint16_t* marks) {
+                         std::uint16_t* marks, std::int32_t first) {
     // Everything the loop reads of the search in locals: a mark written could otherwise be taken
     // for a change of the search's own fields.
     const PhotonPoint* points = s.points;
@@ -294,7 +302,7 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     std::int32_t count = s.count;
     double maxDistance = s.maxDistance;
     std::uint64_t tests = s.tests;
-    std::int32_t i = 1;
+    std::int32_t i = first;
     for (; i <= seeds && count < filling; ++i) {
         const std::int32_t p = list[i * step];
         if (p < 0 || p >= mapCount || marks[p] == number) continue;
@@ -311,6 +319,80 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
         heapIndex[count] = p;
         maxDistance = std::max(maxDistance, d);
     }
+    s.count = count, s.maxDistance = maxDistance, s.tests = tests;
+    return i;
+}
+
+// AppendSeeds for seeds 1.. four at a time in AVX lanes while the heap stays short of its filling
+// point with all four appended (so that AppendSeeds would offer each of them): the marks are
+// tested and set in turn (a seed repeated among the four is offered once), the four distances
+// and their tests are those of AppendSeeds in each lane, and the seeds taken are appended in
+// turn. Returns the first seed not offered, which AppendSeeds takes up.
+[[gnu::target("avx")]] std::int32_t AppendSeedsWide(PhotonSearch& s, const std::int32_t* list, std::size_t step,
+                                                    std::int32_t seeds, std::uint16_t* marks) {
+    const PhotonPoint* points = s.points;
+    double* distance = s.distance;
+    std::int32_t* heapIndex = s.heapIndex;
+    const std::uint16_t number = s.number;
+    const std::int32_t mapCount = Active.count, filling = s.pool - 1;
+    const __m256d x = _mm256_set1_pd(s.pointX), y = _mm256_set1_pd(s.pointY), z = _mm256_set1_pd(s.pointZ);
+    const __m256d limit = _mm256_set1_pd(s.limit), radius = _mm256_set1_pd(s.radius);
+    std::int32_t count = s.count;
+    __m256d farthest = _mm256_set1_pd(s.maxDistance);
+    std::uint64_t tests = s.tests;
+    std::int32_t i = 1;
+    for (; i + 3 <= seeds && count + 4 <= filling; i += 4) {
+        std::int32_t p[4];
+        int offered = 0;
+        for (int k = 0; k < 4; ++k) {
+            p[k] = list[(i + k) * step];
+            if (p[k] < 0 || p[k] >= mapCount || marks[p[k]] == number) {
+                p[k] = -1;
+                continue;
+            }
+            marks[p[k]] = number;
+            offered |= 1 << k;
+            ++tests;
+        }
+        if (offered == 0) continue;
+        // A lane not offered measures the first offered photon in its place: the same distance,
+        // taken or not as that one is, so the farthest distance below is the same with it.
+        const std::int32_t stand = p[std::countr_zero(static_cast<unsigned>(offered))];
+        const auto at = [&](int k) { return _mm_loadu_ps(&points[p[k] >= 0 ? p[k] : stand].PositionX); };
+        const __m128 r0 = at(0), r1 = at(1), r2 = at(2), r3 = at(3);
+        const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
+        const __m128 z01 = _mm_unpackhi_ps(r0, r1), z23 = _mm_unpackhi_ps(r2, r3);
+        const __m256d dx = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(xy01, xy23)), x);
+        const __m256d dy = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movehl_ps(xy23, xy01)), y);
+        const __m256d dz = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(z01, z23)), z);
+        const __m256d d2 =
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+        const __m256d d = _mm256_sqrt_pd(d2);
+        // Not beyond the limit (d2 > limit fails) and nearer than the radius.
+        const __m256d take = _mm256_and_pd(_mm256_cmp_pd(d2, limit, _CMP_NGT_UQ), _mm256_cmp_pd(d, radius, _CMP_LT_OQ));
+        const int taken = _mm256_movemask_pd(take) & offered;
+        if (taken == 0) continue;
+        farthest = _mm256_blendv_pd(farthest, _mm256_max_pd(farthest, d), take);
+        const __m128d d01 = _mm256_castpd256_pd128(d), d23 = _mm256_extractf128_pd(d, 1);
+        // Each lane written at the next free entry, which only a lane taken keeps.
+        _mm_storel_pd(distance + count + 1, d01);
+        heapIndex[count + 1] = p[0];
+        count += taken & 1;
+        _mm_storeh_pd(distance + count + 1, d01);
+        heapIndex[count + 1] = p[1];
+        count += taken >> 1 & 1;
+        _mm_storel_pd(distance + count + 1, d23);
+        heapIndex[count + 1] = p[2];
+        count += taken >> 2 & 1;
+        _mm_storeh_pd(distance + count + 1, d23);
+        heapIndex[count + 1] = p[3];
+        count += taken >> 3 & 1;
+    }
+    // The farthest distance taken: a maximum over distances, none of them NaN, whatever the order.
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, farthest);
+    double maxDistance = s.maxDistance;
+    for (const double l : lanes) maxDistance = std::max(maxDistance, l);
     s.count = count, s.maxDistance = maxDistance, s.tests = tests;
     return i;
 }
@@ -345,7 +427,11 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
         EndSearch(s);
         return;
     }
-    std::int32_t i = seeds > 0 ? AppendSeeds(s, list, step, seeds, marks) : 1;
+    std::int32_t i = 1;
+    if (seeds > 0) {
+        if (WideLanesNow) i = AppendSeedsWide(s, list, step, seeds, marks);
+        i = AppendSeeds(s, list, step, seeds, marks, i);
+    }
     for (; i <= seeds; ++i) {
         const std::int32_t p = list[i * step];
         if (p < 0 || p >= mapCount) continue;
@@ -355,14 +441,6 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     WalkPhotonTree(s, 0, mapCount, 0, 0, 0);
     EndSearch(s);
 }
-
-bool ProcessorHasAvx() {
-    __builtin_cpu_init();  // may run before main, from a static initialiser
-    return __builtin_cpu_supports("avx") != 0;
-}
-
-// Whether estimates filter and weigh their photons in AVX lanes (SetWideLanes).
-bool WideLanesNow = ProcessorHasAvx();
 
 // The filter reads a record's six packed vectors in one 16-byte load within the record, and
 // writes an entry's offsets x and y in one 16-byte store.

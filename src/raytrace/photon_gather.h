@@ -104,8 +104,8 @@ double GaussianPhotonWeight(double d, double r);
 // d <= r), within 2^-44 of it relative to it: e^-0.5 e^(x ln 2.718281828 + 0.5), the latter by its
 // Taylor series to the 15th power.
 double GaussianPowerNear(double x);
-// Whether estimates filter and weigh their photons in AVX lanes (on by default where the
-// processor has AVX; the same kept photons and shares either way). Off, or on where the
+// Whether estimates take their seeds, filter and weigh their photons in AVX lanes (on by default
+// where the processor has AVX; the same heaps, kept photons and shares either way). Off, or on where the
 // processor allows it.
 void SetWideLanes(bool on);
 bool WideLanes();

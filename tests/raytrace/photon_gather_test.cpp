@@ -920,11 +920,12 @@ FilterState TakeFilterState(int depth) {
     return f;
 }
 
-// The filter four photons at a time in AVX lanes against the one photon at a time, on the same
-// heaps: photons of mixed emitters and powers, some from behind, grazing, on turned surfaces or
-// off the tangent plane, on flat and tilted points, with pools (and so heaps) of every size
-// modulo four, at a seeded depth and an unseeded one.
-TEST_F(PhotonGatherTest, WideFilterKeepsTheEntriesOfTheOneByOneFilter) {
+// Estimates that take their seeds and filter four photons at a time in AVX lanes against those
+// that go one photon at a time, from the same seeds: the same heap, then the same kept entries.
+// Photons of mixed emitters and powers, some from behind, grazing, on turned surfaces or off the
+// tangent plane, on flat and tilted points, with pools (and so heaps) of every size modulo four,
+// at a seeded depth and an unseeded one.
+TEST_F(PhotonGatherTest, WideLanesLeaveTheHeapAndEntriesOfOnePhotonAtATime) {
     const bool wideBefore = WideLanes();
     SetWideLanes(true);
     if (!WideLanes()) GTEST_SKIP() << "no AVX";
@@ -967,7 +968,8 @@ TEST_F(PhotonGatherTest, WideFilterKeepsTheEntriesOfTheOneByOneFilter) {
                 heaps[wide] = TakeHeap();
                 states[wide] = TakeFilterState(depth);
             }
-            ASSERT_EQ(heaps[1].index, heaps[0].index) << "the same heap filtered both ways";
+            ASSERT_EQ(heaps[1].index, heaps[0].index) << "pool " << pool << " point " << k;
+            ASSERT_EQ(heaps[1].distance, heaps[0].distance) << "pool " << pool << " point " << k;
             const FilterState &plain = states[0], &wide = states[1];
             ASSERT_EQ(wide.count, plain.count) << "pool " << pool << " point " << k;
             ASSERT_EQ(wide.radius, plain.radius) << "pool " << pool << " point " << k;
