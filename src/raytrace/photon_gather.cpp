@@ -789,6 +789,54 @@ void BuildPhotonHeap(std::int32_t n) {
 
 void SiftPhotonHeap(std::int32_t k, std::int32_t n) { SiftDown(PhotonHeapDistance.data(), PhotonHeapIndex.data(), k, n); }
 
+namespace {
+
+// What the cells of kept photons are found with (PhotonCoverage): the disc axes A and B along x,
+// y and z (A low, B high), the grid's centre c, 1 / r, the rounding shift, the sign bit, the
+// distance from a whole within which a guess is sure, and the grid's last cell g.
+struct CellTerms {
+    __m128d axisX, axisY, axisZ, centre, scale, shift, sign, near;
+    int g;
+};
+
+// v in both halves; low in the low half's lanes and high in the high half's.
+[[gnu::target("avx")]] inline __m256d Both(__m128d v) { return _mm256_set_m128d(v, v); }
+[[gnu::target("avx")]] inline __m256d Pair(double low, double high) {
+    return _mm256_set_m128d(_mm_set1_pd(high), _mm_set1_pd(low));
+}
+
+// The cells of kept photons from..to (at most 16) as PhotonCoverage's cellOf finds them without
+// its fallback, two photons at a time in AVX lanes (A and B of the one, then of the other), each
+// lane the products, sums, rounding and clamping of cellOf in its order: x and y of photon
+// from + k at cells[2k] and cells[2k + 1]. Returns the photons (bit k) with a lane near a half,
+// whose cells cellOf must find.
+[[gnu::target("avx")]] int CellsWide(const CellTerms& t, const GatherPhotonEntry* kept, std::int32_t from,
+                                     std::int32_t to, int* cells) {
+    const __m256d axisX = Both(t.axisX), axisY = Both(t.axisY), axisZ = Both(t.axisZ);
+    const __m256d centre = Both(t.centre), scale = Both(t.scale), shift = Both(t.shift), sign = Both(t.sign);
+    const __m256d near = Both(t.near);
+    const __m128i zero = _mm_setzero_si128(), last = _mm_set1_epi32(t.g);
+    int doubt = 0;
+    for (std::int32_t i = from, k = 0; i <= to; i += 2, k += 2) {
+        const GatherPhotonEntry& e = kept[i];
+        const GatherPhotonEntry& f = kept[i + 1 <= to ? i + 1 : i];
+        const __m256d along =
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(axisX, Pair(e.OffsetX, f.OffsetX)),
+                                        _mm256_mul_pd(axisY, Pair(e.OffsetY, f.OffsetY))),
+                          _mm256_mul_pd(axisZ, Pair(e.OffsetZ, f.OffsetZ)));
+        const __m256d guess = _mm256_add_pd(centre, _mm256_mul_pd(_mm256_mul_pd(along, centre), scale));
+        const __m128i whole = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(guess, shift), shift));
+        const __m256d off = _mm256_andnot_pd(sign, _mm256_sub_pd(guess, _mm256_cvtepi32_pd(whole)));
+        const int sure = _mm256_movemask_pd(_mm256_cmp_pd(off, near, _CMP_LT_OS));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 2 * k), _mm_min_epi32(_mm_max_epi32(whole, zero), last));
+        doubt |= ((sure & 3) != 3) << k | ((sure >> 2) != 3) << (k + 1);
+    }
+    // A lane past `to` doubts nothing.
+    return doubt & ((1 << (to - from + 1)) - 1);
+}
+
+}  // namespace
+
 double PhotonCoverage(bool frameReady) {
     const std::int32_t g = Active.gridSize;
     const double c = (g - 1) / 2.0;
@@ -859,19 +907,29 @@ double PhotonCoverage(bool frameReady) {
                 if ((covering[cy] & disc[cy]) != disc[cy]) return false;
             return true;
         };
-        for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
+        // The photons go in blocks that end before every 16th, each block's cells found first.
+        const CellTerms terms{axisX, axisY, axisZ, centre, scale, shift, sign, near, g};
+        int cells[2 * 16 + 4];  // x and y of each photon of a block, in turn
+        for (std::int32_t i = 1; i <= GatherPhotonCount;) {
             if ((i & 15) == 0 && discCovered()) break;
-            int x = 0, y = 0;
-            cellOf(kept[i], x, y);
-            std::uint64_t* rows = coveredRows + y;
-            if (side == 3 && x >= 1) {  // the stamp of most estimates, in line
-                rows[0] |= stampRows[0] << (x - 1);
-                rows[1] |= stampRows[1] << (x - 1);
-                rows[2] |= stampRows[2] << (x - 1);
-            } else if (x >= stamp) {
-                for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] << (x - stamp);
-            } else {
-                for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] >> (stamp - x);
+            const std::int32_t end = std::min(GatherPhotonCount, i | 15);
+            int doubt = WideLanesNow ? CellsWide(terms, kept, i, end, cells) : (1 << (end - i + 1)) - 1;
+            for (; doubt != 0; doubt &= doubt - 1) {
+                const int k = std::countr_zero(static_cast<unsigned>(doubt));
+                cellOf(kept[i + k], cells[2 * k], cells[2 * k + 1]);
+            }
+            for (int k = 0; i <= end; ++i, ++k) {
+                const int x = cells[2 * k], y = cells[2 * k + 1];
+                std::uint64_t* rows = coveredRows + y;
+                if (side == 3 && x >= 1) {  // the stamp of most estimates, in line
+                    rows[0] |= stampRows[0] << (x - 1);
+                    rows[1] |= stampRows[1] << (x - 1);
+                    rows[2] |= stampRows[2] << (x - 1);
+                } else if (x >= stamp) {
+                    for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] << (x - stamp);
+                } else {
+                    for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] >> (stamp - x);
+                }
             }
         }
         int covered = 0;

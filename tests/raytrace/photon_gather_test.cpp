@@ -657,6 +657,44 @@ TEST_F(PhotonGatherTest, CoverageIsTheShareOfTheDiscThePhotonsStamp) {
     }
 }
 
+// Coverage with the photons' cells found in AVX lanes and one photon at a time, against the
+// stamped share: photons on a lattice whose cells land exactly on halves (each taken by the
+// division itself), among scattered ones, at points on and between the lattice's nodes.
+TEST_F(PhotonGatherTest, CoverageIsTheSameWithAndWithoutWideLanes) {
+    const bool wideBefore = WideLanes();
+    std::mt19937 random(606);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<PhotonRecord> photons;
+    for (int x = -6; x <= 6; ++x)
+        for (int z = -6; z <= 6; ++z) photons.push_back(Photon({2.0 * x, 0, 2.0 * z}));
+    for (int i = 0; i < 80; ++i) photons.push_back(Photon({12 * u(random), 0, 12 * u(random)}));
+    Fill(photons);
+    int halves = 0;
+    for (const int pool : {12, 20, 45, 120}) {
+        Pools(pool, 10);
+        GlobalGatherRadius = 30;
+        const int g = CoverageGridSize(pool);
+        for (int k = 0; k < 20; ++k) {
+            const V p = k % 2 ? V{2.0 * (k % 5 - 2), 0, 2.0 * (k % 3 - 1)} : V{4 * u(random), 0, 4 * u(random)};
+            At(p, 6);
+            EstimatePhotonMap(false);
+            ASSERT_GT(GatherPhotonCount, 2);
+            const double want = StampedShare(g);
+            for (const bool wide : {false, true}) {
+                SetWideLanes(wide);
+                EXPECT_EQ(PhotonCoverage(true), want) << "pool " << pool << " point " << k << (wide ? " wide" : "");
+            }
+            const double c = (g - 1) / 2.0;
+            for (int i = 1; i <= GatherPhotonCount; ++i) {
+                const double guess = c + GatherPhotonList[i].OffsetX * c / PhotonMaxDistance;
+                halves += guess - std::floor(guess) == 0.5;
+            }
+        }
+    }
+    SetWideLanes(wideBefore);
+    EXPECT_GT(halves, 20) << "cells on halves";
+}
+
 TEST_F(PhotonGatherTest, GaussianWeightAndCoverageGridSize) {
     EXPECT_NEAR(GaussianPhotonWeight(0, 3), 0.918, 1e-9);
     EXPECT_NEAR(GaussianPhotonWeight(3, 3), 0.2512, 5e-5);
