@@ -339,21 +339,22 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     const __m256d limit = _mm256_set1_pd(s.limit), radius = _mm256_set1_pd(s.radius);
     std::int32_t count = s.count;
     __m256d farthest = _mm256_set1_pd(s.maxDistance);
-    std::uint64_t tests = s.tests;
+    std::int32_t offeredSeeds = 0;
     std::int32_t i = 1;
     for (; i + 3 <= seeds && count + 4 <= filling; i += 4) {
         std::int32_t p[4];
         int offered = 0;
         for (int k = 0; k < 4; ++k) {
             p[k] = list[(i + k) * step];
-            if (p[k] < 0 || p[k] >= mapCount || marks[p[k]] == number) {
+            // Outside 0..mapCount - 1 (a negative number is a large unsigned one), or offered.
+            if (static_cast<std::uint32_t>(p[k]) >= static_cast<std::uint32_t>(mapCount) || marks[p[k]] == number) {
                 p[k] = -1;
                 continue;
             }
             marks[p[k]] = number;
             offered |= 1 << k;
-            ++tests;
         }
+        offeredSeeds += std::popcount(static_cast<unsigned>(offered));
         if (offered == 0) continue;
         // A lane not offered measures the first offered photon in its place: the same distance,
         // taken or not as that one is, so the farthest distance below is the same with it.
@@ -372,7 +373,7 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
         const __m256d take = _mm256_and_pd(_mm256_cmp_pd(d2, limit, _CMP_NGT_UQ), _mm256_cmp_pd(d, radius, _CMP_LT_OQ));
         const int taken = _mm256_movemask_pd(take) & offered;
         if (taken == 0) continue;
-        farthest = _mm256_blendv_pd(farthest, _mm256_max_pd(farthest, d), take);
+        farthest = _mm256_max_pd(farthest, _mm256_or_pd(_mm256_and_pd(take, d), _mm256_andnot_pd(take, farthest)));
         const __m128d d01 = _mm256_castpd256_pd128(d), d23 = _mm256_extractf128_pd(d, 1);
         // Each lane written at the next free entry, which only a lane taken keeps.
         _mm_storel_pd(distance + count + 1, d01);
@@ -393,7 +394,7 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     _mm256_store_pd(lanes, farthest);
     double maxDistance = s.maxDistance;
     for (const double l : lanes) maxDistance = std::max(maxDistance, l);
-    s.count = count, s.maxDistance = maxDistance, s.tests = tests;
+    s.count = count, s.maxDistance = maxDistance, s.tests += static_cast<std::uint64_t>(offeredSeeds);
     return i;
 }
 
@@ -810,29 +811,48 @@ struct CellTerms {
 // lane the products, sums, rounding and clamping of cellOf in its order: x and y of photon
 // from + k at cells[2k] and cells[2k + 1]. Returns the photons (bit k) with a lane near a half,
 // whose cells cellOf must find.
+// CellTerms in both halves of AVX vectors.
+struct WideCellTerms {
+    __m256d axisX, axisY, axisZ, centre, scale, shift, sign, near;
+    __m128i zero, last;
+};
+
+// The cells of photons e and f (lanes A and B of e, then of f) at cells[2k..2k + 3], and their
+// lanes that are sure at bits 2k..2k + 3 of `sure`.
+[[gnu::target("avx")]] inline void CellPair(const WideCellTerms& w, const GatherPhotonEntry& e,
+                                            const GatherPhotonEntry& f, int k, int* cells, std::uint32_t& sure) {
+    const __m256d along = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(w.axisX, Pair(e.OffsetX, f.OffsetX)),
+                                                      _mm256_mul_pd(w.axisY, Pair(e.OffsetY, f.OffsetY))),
+                                        _mm256_mul_pd(w.axisZ, Pair(e.OffsetZ, f.OffsetZ)));
+    const __m256d guess = _mm256_add_pd(w.centre, _mm256_mul_pd(_mm256_mul_pd(along, w.centre), w.scale));
+    const __m128i whole = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(guess, w.shift), w.shift));
+    const __m256d off = _mm256_andnot_pd(w.sign, _mm256_sub_pd(guess, _mm256_cvtepi32_pd(whole)));
+    sure |= static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_cmp_pd(off, w.near, _CMP_LT_OS))) << (2 * k);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 2 * k), _mm_min_epi32(_mm_max_epi32(whole, w.zero), w.last));
+}
+
+// The cells of kept photons from..to (at most 16) as PhotonCoverage's cellOf finds them without
+// its fallback, two photons at a time in AVX lanes (A and B of the one, then of the other), each
+// lane the products, sums, rounding and clamping of cellOf in its order: x and y of photon
+// from + k at cells[2k] and cells[2k + 1] (cells has room for two more). Returns the photons
+// (bit k) with a lane near a half, whose cells cellOf must find.
 [[gnu::target("avx")]] int CellsWide(const CellTerms& t, const GatherPhotonEntry* kept, std::int32_t from,
                                      std::int32_t to, int* cells) {
-    const __m256d axisX = Both(t.axisX), axisY = Both(t.axisY), axisZ = Both(t.axisZ);
-    const __m256d centre = Both(t.centre), scale = Both(t.scale), shift = Both(t.shift), sign = Both(t.sign);
-    const __m256d near = Both(t.near);
-    const __m128i zero = _mm_setzero_si128(), last = _mm_set1_epi32(t.g);
+    const WideCellTerms w{Both(t.axisX), Both(t.axisY), Both(t.axisZ), Both(t.centre),   Both(t.scale),
+                          Both(t.shift), Both(t.sign),  Both(t.near),  _mm_setzero_si128(), _mm_set1_epi32(t.g)};
+    // Bits 2k and 2k + 1: the lanes of photon from + k that are sure.
+    std::uint32_t sure = 0;
+    std::int32_t i = from;
+    for (; i + 1 <= to; i += 2) CellPair(w, kept[i], kept[i + 1], i - from, cells, sure);
+    if (i == to) CellPair(w, kept[i], kept[i], i - from, cells, sure);
+    // Photon k is sure when both its bits are; the bits of the lanes past `to` are left out.
+    const int n = to - from + 1;
+    const std::uint32_t photons = 0x55555555u & static_cast<std::uint32_t>((std::uint64_t{1} << (2 * n)) - 1);
+    const std::uint32_t both = sure & sure >> 1 & photons;
+    if (both == photons) return 0;
     int doubt = 0;
-    for (std::int32_t i = from, k = 0; i <= to; i += 2, k += 2) {
-        const GatherPhotonEntry& e = kept[i];
-        const GatherPhotonEntry& f = kept[i + 1 <= to ? i + 1 : i];
-        const __m256d along =
-            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(axisX, Pair(e.OffsetX, f.OffsetX)),
-                                        _mm256_mul_pd(axisY, Pair(e.OffsetY, f.OffsetY))),
-                          _mm256_mul_pd(axisZ, Pair(e.OffsetZ, f.OffsetZ)));
-        const __m256d guess = _mm256_add_pd(centre, _mm256_mul_pd(_mm256_mul_pd(along, centre), scale));
-        const __m128i whole = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(guess, shift), shift));
-        const __m256d off = _mm256_andnot_pd(sign, _mm256_sub_pd(guess, _mm256_cvtepi32_pd(whole)));
-        const int sure = _mm256_movemask_pd(_mm256_cmp_pd(off, near, _CMP_LT_OS));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 2 * k), _mm_min_epi32(_mm_max_epi32(whole, zero), last));
-        doubt |= ((sure & 3) != 3) << k | ((sure >> 2) != 3) << (k + 1);
-    }
-    // A lane past `to` doubts nothing.
-    return doubt & ((1 << (to - from + 1)) - 1);
+    for (int k = 0; k < n; ++k) doubt |= int{!(both >> (2 * k) & 1)} << k;
+    return doubt;
 }
 
 }  // namespace
