@@ -328,6 +328,13 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
 // tested and set in turn (a seed repeated among the four is offered once), the four distances
 // and their tests are those of AppendSeeds in each lane, and the seeds taken are appended in
 // turn. Returns the first seed not offered, which AppendSeeds takes up.
+// Bit k of the index: lane k all ones.
+alignas(32) constexpr std::array<std::uint64_t, 4> LaneMasks[16] = {
+    {0, 0, 0, 0},  {~0ull, 0, 0, 0},  {0, ~0ull, 0, 0},  {~0ull, ~0ull, 0, 0},  {0, 0, ~0ull, 0},  {~0ull, 0, ~0ull, 0},
+    {0, ~0ull, ~0ull, 0},  {~0ull, ~0ull, ~0ull, 0},  {0, 0, 0, ~0ull},  {~0ull, 0, 0, ~0ull},  {0, ~0ull, 0, ~0ull},
+    {~0ull, ~0ull, 0, ~0ull},  {0, 0, ~0ull, ~0ull},  {~0ull, 0, ~0ull, ~0ull},  {0, ~0ull, ~0ull, ~0ull},
+    {~0ull, ~0ull, ~0ull, ~0ull}};
+
 [[gnu::target("avx")]] std::int32_t AppendSeedsWide(PhotonSearch& s, const std::int32_t* list, std::size_t step,
                                                     std::int32_t seeds, std::uint16_t* marks) {
     const PhotonPoint* points = s.points;
@@ -342,25 +349,23 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     std::int32_t offeredSeeds = 0;
     std::int32_t i = 1;
     for (; i + 3 <= seeds && count + 4 <= filling; i += 4) {
+        // The photon measured in each lane: its seed, or for a seed not offered photon 0 (there
+        // is one once any seed is offered), whose lane takes nothing.
         std::int32_t p[4];
         int offered = 0;
         for (int k = 0; k < 4; ++k) {
-            p[k] = list[(i + k) * step];
+            const std::int32_t seed = list[(i + k) * step];
             // Outside 0..mapCount - 1 (a negative number is a large unsigned one), or offered.
-            if (static_cast<std::uint32_t>(p[k]) >= static_cast<std::uint32_t>(mapCount) || marks[p[k]] == number) {
-                p[k] = -1;
-                continue;
-            }
-            marks[p[k]] = number;
-            offered |= 1 << k;
+            const bool offer =
+                static_cast<std::uint32_t>(seed) < static_cast<std::uint32_t>(mapCount) && marks[seed] != number;
+            if (offer) marks[seed] = number;
+            offered |= int{offer} << k;
+            p[k] = offer ? seed : 0;
         }
-        offeredSeeds += std::popcount(static_cast<unsigned>(offered));
         if (offered == 0) continue;
-        // A lane not offered measures the first offered photon in its place: the same distance,
-        // taken or not as that one is, so the farthest distance below is the same with it.
-        const std::int32_t stand = p[std::countr_zero(static_cast<unsigned>(offered))];
-        const auto at = [&](int k) { return _mm_loadu_ps(&points[p[k] >= 0 ? p[k] : stand].PositionX); };
-        const __m128 r0 = at(0), r1 = at(1), r2 = at(2), r3 = at(3);
+        offeredSeeds += std::popcount(static_cast<unsigned>(offered));
+        const __m128 r0 = _mm_loadu_ps(&points[p[0]].PositionX), r1 = _mm_loadu_ps(&points[p[1]].PositionX);
+        const __m128 r2 = _mm_loadu_ps(&points[p[2]].PositionX), r3 = _mm_loadu_ps(&points[p[3]].PositionX);
         const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
         const __m128 z01 = _mm_unpackhi_ps(r0, r1), z23 = _mm_unpackhi_ps(r2, r3);
         const __m256d dx = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(xy01, xy23)), x);
@@ -373,7 +378,8 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
         const __m256d take = _mm256_and_pd(_mm256_cmp_pd(d2, limit, _CMP_NGT_UQ), _mm256_cmp_pd(d, radius, _CMP_LT_OQ));
         const int taken = _mm256_movemask_pd(take) & offered;
         if (taken == 0) continue;
-        farthest = _mm256_max_pd(farthest, _mm256_or_pd(_mm256_and_pd(take, d), _mm256_andnot_pd(take, farthest)));
+        const __m256d lanes = _mm256_load_pd(reinterpret_cast<const double*>(LaneMasks[taken].data()));
+        farthest = _mm256_max_pd(farthest, _mm256_or_pd(_mm256_and_pd(lanes, d), _mm256_andnot_pd(lanes, farthest)));
         const __m128d d01 = _mm256_castpd256_pd128(d), d23 = _mm256_extractf128_pd(d, 1);
         // Each lane written at the next free entry, which only a lane taken keeps.
         _mm_storel_pd(distance + count + 1, d01);
@@ -390,10 +396,10 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
         count += taken >> 3 & 1;
     }
     // The farthest distance taken: a maximum over distances, none of them NaN, whatever the order.
-    alignas(32) double lanes[4];
-    _mm256_store_pd(lanes, farthest);
+    alignas(32) double ends[4];
+    _mm256_store_pd(ends, farthest);
     double maxDistance = s.maxDistance;
-    for (const double l : lanes) maxDistance = std::max(maxDistance, l);
+    for (const double l : ends) maxDistance = std::max(maxDistance, l);
     s.count = count, s.maxDistance = maxDistance, s.tests += static_cast<std::uint64_t>(offeredSeeds);
     return i;
 }
