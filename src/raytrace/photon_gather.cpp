@@ -538,6 +538,16 @@ static_assert(offsetof(GatherPhotonEntry, Distance) == offsetof(GatherPhotonEntr
 // The low four 16-bit integers of v as doubles.
 [[gnu::target("avx")]] inline __m256d WideOfShorts(__m128i v) { return _mm256_cvtepi32_pd(_mm_cvtepi16_epi32(v)); }
 
+// A record's emitter and power to an entry as eight bytes from each: the record's flags and
+// spare bytes land in the entry's padding.
+static_assert(offsetof(PhotonRecord, Light) + 8 <= sizeof(PhotonRecord) &&
+              offsetof(GatherPhotonEntry, Light) + 8 <= offsetof(GatherPhotonEntry, Arrival));
+inline void CopyLightAndPower(const PhotonRecord& p, GatherPhotonEntry& e) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, &p.Light, sizeof bytes);
+    std::memcpy(&e.Light, &bytes, sizeof bytes);
+}
+
 // FilterPhotonsOneByOne for heap entries 1.. four at a time in AVX lanes, lane k the entry i + k:
 // the four records' packed vectors and positions are turned into one vector per field, and every
 // product, sum and test of a lane is the one the plain filter makes, in the same order. The
@@ -599,22 +609,22 @@ static_assert(offsetof(GatherPhotonEntry, Distance) == offsetof(GatherPhotonEntr
         const __m128d z01d = _mm256_castpd256_pd128(oz), z23d = _mm256_extractf128_pd(oz, 1);
         GatherPhotonEntry* entry = kept + taken + 1;
         entry->Index = index[0];
-        std::memcpy(&entry->Light, &p[0]->Light, LightAndPowerBytes);
+        CopyLightAndPower(*p[0], *entry);
         _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad02, xy02, 0x20));
         _mm_storel_pd(&entry->OffsetZ, z01d);
         entry += keptLanes & 1;
         entry->Index = index[1];
-        std::memcpy(&entry->Light, &p[1]->Light, LightAndPowerBytes);
+        CopyLightAndPower(*p[1], *entry);
         _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad13, xy13, 0x20));
         _mm_storeh_pd(&entry->OffsetZ, z01d);
         entry += keptLanes >> 1 & 1;
         entry->Index = index[2];
-        std::memcpy(&entry->Light, &p[2]->Light, LightAndPowerBytes);
+        CopyLightAndPower(*p[2], *entry);
         _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad02, xy02, 0x31));
         _mm_storel_pd(&entry->OffsetZ, z23d);
         entry += keptLanes >> 2 & 1;
         entry->Index = index[3];
-        std::memcpy(&entry->Light, &p[3]->Light, LightAndPowerBytes);
+        CopyLightAndPower(*p[3], *entry);
         _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad13, xy13, 0x31));
         _mm_storeh_pd(&entry->OffsetZ, z23d);
         entry += keptLanes >> 3 & 1;
