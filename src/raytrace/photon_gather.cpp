@@ -61,6 +61,14 @@ const PhotonPoint* SearchPointsOf(const std::vector<PhotonRecord>& map, int whic
     return copy.data();
 }
 
+bool ProcessorHasAvx() {
+    __builtin_cpu_init();  // may run before main, from a static initialiser
+    return __builtin_cpu_supports("avx") != 0;
+}
+
+// Whether estimates take their seeds, filter and weigh their photons in AVX lanes (SetWideLanes).
+bool WideLanesNow = ProcessorHasAvx();
+
 // The map being estimated, chosen by CausticPhase when an estimate starts.
 struct ActiveMap {
     std::vector<PhotonRecord>* map;
@@ -276,13 +284,13 @@ void SearchPhotonMap(const PhotonPoint* points, const std::uint16_t* marks, std:
     EndSearch(s);
 }
 
-// OfferPhoton for seeds 1.. of a previous list (entry i at list[i x step]) while the heap is two
+// OfferPhoton for seeds first.. of a previous list (entry i at list[i x step]) while the heap is two
 // or more short of full: a seed cannot fill it, so one within the radius (the test of
 // WithinRadius) is appended in line, where AcceptPhoton would append it. Each seed is marked as
 // offered; returns the first seed not offered. The heap's count and farthest distance stay in
 // registers meanwhile.
 std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t step, std::int32_t seeds,
-                         std::uint16_t* marks) {
+                         std::uint16_t* marks, std::int32_t first) {
     // Everything the loop reads of the search in locals: a mark written could otherwise be taken
     // for a change of the search's own fields.
     const PhotonPoint* points = s.points;
@@ -294,7 +302,7 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     std::int32_t count = s.count;
     double maxDistance = s.maxDistance;
     std::uint64_t tests = s.tests;
-    std::int32_t i = 1;
+    std::int32_t i = first;
     for (; i <= seeds && count < filling; ++i) {
         const std::int32_t p = list[i * step];
         if (p < 0 || p >= mapCount || marks[p] == number) continue;
@@ -312,6 +320,87 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
         maxDistance = std::max(maxDistance, d);
     }
     s.count = count, s.maxDistance = maxDistance, s.tests = tests;
+    return i;
+}
+
+// AppendSeeds for seeds 1.. four at a time in AVX lanes while the heap stays short of its filling
+// point with all four appended (so that AppendSeeds would offer each of them): the marks are
+// tested and set in turn (a seed repeated among the four is offered once), the four distances
+// and their tests are those of AppendSeeds in each lane, and the seeds taken are appended in
+// turn. Returns the first seed not offered, which AppendSeeds takes up.
+// Bit k of the index: lane k all ones.
+alignas(32) constexpr std::array<std::uint64_t, 4> LaneMasks[16] = {
+    {0, 0, 0, 0},  {~0ull, 0, 0, 0},  {0, ~0ull, 0, 0},  {~0ull, ~0ull, 0, 0},  {0, 0, ~0ull, 0},  {~0ull, 0, ~0ull, 0},
+    {0, ~0ull, ~0ull, 0},  {~0ull, ~0ull, ~0ull, 0},  {0, 0, 0, ~0ull},  {~0ull, 0, 0, ~0ull},  {0, ~0ull, 0, ~0ull},
+    {~0ull, ~0ull, 0, ~0ull},  {0, 0, ~0ull, ~0ull},  {~0ull, 0, ~0ull, ~0ull},  {0, ~0ull, ~0ull, ~0ull},
+    {~0ull, ~0ull, ~0ull, ~0ull}};
+
+[[gnu::target("avx")]] std::int32_t AppendSeedsWide(PhotonSearch& s, const std::int32_t* list, std::size_t step,
+                                                    std::int32_t seeds, std::uint16_t* marks) {
+    const PhotonPoint* points = s.points;
+    double* distance = s.distance;
+    std::int32_t* heapIndex = s.heapIndex;
+    const std::uint16_t number = s.number;
+    const std::int32_t mapCount = Active.count, filling = s.pool - 1;
+    const __m256d x = _mm256_set1_pd(s.pointX), y = _mm256_set1_pd(s.pointY), z = _mm256_set1_pd(s.pointZ);
+    const __m256d limit = _mm256_set1_pd(s.limit), radius = _mm256_set1_pd(s.radius);
+    std::int32_t count = s.count;
+    __m256d farthest = _mm256_set1_pd(s.maxDistance);
+    std::int32_t offeredSeeds = 0;
+    std::int32_t i = 1;
+    for (; i + 3 <= seeds && count + 4 <= filling; i += 4) {
+        // The photon measured in each lane: its seed, or for a seed not offered photon 0 (there
+        // is one once any seed is offered), whose lane takes nothing.
+        std::int32_t p[4];
+        int offered = 0;
+        for (int k = 0; k < 4; ++k) {
+            const std::int32_t seed = list[(i + k) * step];
+            // Outside 0..mapCount - 1 (a negative number is a large unsigned one), or offered.
+            const bool offer =
+                static_cast<std::uint32_t>(seed) < static_cast<std::uint32_t>(mapCount) && marks[seed] != number;
+            if (offer) marks[seed] = number;
+            offered |= int{offer} << k;
+            p[k] = offer ? seed : 0;
+        }
+        if (offered == 0) continue;
+        offeredSeeds += std::popcount(static_cast<unsigned>(offered));
+        const __m128 r0 = _mm_loadu_ps(&points[p[0]].PositionX), r1 = _mm_loadu_ps(&points[p[1]].PositionX);
+        const __m128 r2 = _mm_loadu_ps(&points[p[2]].PositionX), r3 = _mm_loadu_ps(&points[p[3]].PositionX);
+        const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
+        const __m128 z01 = _mm_unpackhi_ps(r0, r1), z23 = _mm_unpackhi_ps(r2, r3);
+        const __m256d dx = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(xy01, xy23)), x);
+        const __m256d dy = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movehl_ps(xy23, xy01)), y);
+        const __m256d dz = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(z01, z23)), z);
+        const __m256d d2 =
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+        const __m256d d = _mm256_sqrt_pd(d2);
+        // Not beyond the limit (d2 > limit fails) and nearer than the radius.
+        const __m256d take = _mm256_and_pd(_mm256_cmp_pd(d2, limit, _CMP_NGT_UQ), _mm256_cmp_pd(d, radius, _CMP_LT_OQ));
+        const int taken = _mm256_movemask_pd(take) & offered;
+        if (taken == 0) continue;
+        const __m256d lanes = _mm256_load_pd(reinterpret_cast<const double*>(LaneMasks[taken].data()));
+        farthest = _mm256_max_pd(farthest, _mm256_or_pd(_mm256_and_pd(lanes, d), _mm256_andnot_pd(lanes, farthest)));
+        const __m128d d01 = _mm256_castpd256_pd128(d), d23 = _mm256_extractf128_pd(d, 1);
+        // Each lane written at the next free entry, which only a lane taken keeps.
+        _mm_storel_pd(distance + count + 1, d01);
+        heapIndex[count + 1] = p[0];
+        count += taken & 1;
+        _mm_storeh_pd(distance + count + 1, d01);
+        heapIndex[count + 1] = p[1];
+        count += taken >> 1 & 1;
+        _mm_storel_pd(distance + count + 1, d23);
+        heapIndex[count + 1] = p[2];
+        count += taken >> 2 & 1;
+        _mm_storeh_pd(distance + count + 1, d23);
+        heapIndex[count + 1] = p[3];
+        count += taken >> 3 & 1;
+    }
+    // The farthest distance taken: a maximum over distances, none of them NaN, whatever the order.
+    alignas(32) double ends[4];
+    _mm256_store_pd(ends, farthest);
+    double maxDistance = s.maxDistance;
+    for (const double l : ends) maxDistance = std::max(maxDistance, l);
+    s.count = count, s.maxDistance = maxDistance, s.tests += static_cast<std::uint64_t>(offeredSeeds);
     return i;
 }
 
@@ -345,7 +434,11 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
         EndSearch(s);
         return;
     }
-    std::int32_t i = seeds > 0 ? AppendSeeds(s, list, step, seeds, marks) : 1;
+    std::int32_t i = 1;
+    if (seeds > 0) {
+        if (WideLanesNow) i = AppendSeedsWide(s, list, step, seeds, marks);
+        i = AppendSeeds(s, list, step, seeds, marks, i);
+    }
     for (; i <= seeds; ++i) {
         const std::int32_t p = list[i * step];
         if (p < 0 || p >= mapCount) continue;
@@ -377,39 +470,34 @@ static_assert(LightAndPowerBytes == sizeof(std::int16_t) + 3 &&
 const double FrontArrivalLeast = LeastNumeratorAbove(32767.0, 0.0);
 const double FacingLeast = LeastNumeratorAbove(32767.0, 0.70710678);
 
-// Keeps the heap photons that arrive from the front of the surface, lie on a surface facing
-// within 45 degrees of this one and near its tangent plane; the estimate's radius becomes the
-// largest kept distance. Each test of a quotient is made on its numerator (LeastNumeratorAbove),
-// with the same outcome as dividing.
-void FilterHeapPhotons(std::int32_t depth) {
-    const PhotonRecord* map = Active.map->data();
-    const double r = PhotonMaxDistance;
-    const double* distance = PhotonHeapDistance.data();
-    const std::int32_t* heapIndex = PhotonHeapIndex.data();
-    const std::int32_t n = PhotonHeapCount;
-    GatherPhotonEntry* kept = GatherPhotonList.data();
-    const double px = CurrentPointX, py = CurrentPointY, pz = CurrentPointZ;
-    const double sx = SurfaceNormalX, sy = SurfaceNormalY, sz = SurfaceNormalZ;
-    const double gx = GatherNormalX, gy = GatherNormalY, gz = GatherNormalZ;
-    // |off| < 0.34 is |off| not above the double just below 0.34.
-    const double nearPlaneBound = LeastNumeratorAbove(r * r, std::nextafter(0.34, 0.0));
-    // The heap, in its order, becomes the previous list of a cached depth: a column of the table.
-    const bool cached = depth >= 0 && depth < GatherCachedDepths;
-    std::int32_t* previous = cached ? &(*Active.previous)(depth, 0) : nullptr;
-    const std::size_t step = Active.previous->Stride(1);
-    // The sums below are worked two products at a time in SSE2 lanes: every product and every
-    // addition is the one of arrival = -(Dx sx + Dy sy + Dz sz), facing = |Nx gx + Ny gy + Nz gz|
-    // and off = (gx ox + gy oy + gz oz) d, added in that order.
-    const __m128d sxy = _mm_set_pd(sy, sx), szgx = _mm_set_pd(gx, sz), gyz = _mm_set_pd(gz, gy);
-    const __m128d pxy = _mm_set_pd(py, px), gxy = _mm_set_pd(gy, gx);
+// What the filter takes for every heap entry of an estimate.
+struct FilterTerms {
+    const PhotonRecord* map;
+    const double* distance;
+    const std::int32_t* heapIndex;
+    GatherPhotonEntry* kept;
+    std::int32_t* previous;  // the previous list's column (entry i at previous[i x step]), or null
+    std::size_t step;
+    double px, py, pz;  // the point
+    double sx, sy, sz;  // the surface normal
+    double gx, gy, gz;  // the gather normal
+    double nearPlaneBound;
+};
+
+// Heap entries from..to through the filters one at a time, the kept ones counted in `count` and
+// their largest distance in `radius`. The sums are worked two products at a time in SSE2 lanes:
+// every product and every addition is the one of arrival = -(Dx sx + Dy sy + Dz sz), facing =
+// |Nx gx + Ny gy + Nz gz| and off = (gx ox + gy oy + gz oz) d, added in that order.
+void FilterPhotonsOneByOne(const FilterTerms& t, std::int32_t from, std::int32_t to, std::int32_t& count,
+                           double& radius) {
+    const __m128d sxy = _mm_set_pd(t.sy, t.sx), szgx = _mm_set_pd(t.gx, t.sz), gyz = _mm_set_pd(t.gz, t.gy);
+    const __m128d pxy = _mm_set_pd(t.py, t.px), gxy = _mm_set_pd(t.gy, t.gx);
     const auto high = [](__m128d v) { return _mm_unpackhi_pd(v, v); };
-    std::int32_t count = 0;
-    double radius = 0;
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const std::int32_t index = heapIndex[i];
-        const double d = distance[i];
-        if (cached) previous[i * step] = index;
-        const PhotonRecord& p = map[index];
+    for (std::int32_t i = from; i <= to; ++i) {
+        const std::int32_t index = t.heapIndex[i];
+        const double d = t.distance[i];
+        if (t.previous) t.previous[i * t.step] = index;
+        const PhotonRecord& p = t.map[index];
         // Direction x, y, z, normal x, y, z and what follows as 32-bit integers, sign extended.
         const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.DirectionX));
         const __m128i first = _mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16);
@@ -422,15 +510,16 @@ void FilterHeapPhotons(std::int32_t depth) {
         const double facing = std::fabs(_mm_cvtsd_f64(_mm_add_sd(_mm_add_sd(high(dzNx), nyz), high(nyz))));
         const __m128d oxy = _mm_sub_pd(
             _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p.PositionX)))), pxy);
-        const double oz = p.PositionZ - pz;
+        const double oz = p.PositionZ - t.pz;
         const __m128d along = _mm_mul_pd(oxy, gxy);
         // off = (M . o) / d x (d / r)^2 = this / r^2, written so that a photon at the point
         // itself (d = 0) passes.
-        const double off = (_mm_cvtsd_f64(_mm_add_sd(along, high(along))) + gz * oz) * d;
+        const double off = (_mm_cvtsd_f64(_mm_add_sd(along, high(along))) + t.gz * oz) * d;
         // Every photon is written at the next free entry, which only a kept one takes: the tests
         // decide no jump, as they would at random in the heap's order.
-        const bool keep = (arrival >= FrontArrivalLeast) & (facing >= FacingLeast) & (std::fabs(off) < nearPlaneBound);
-        GatherPhotonEntry& e = kept[count + 1];
+        const bool keep =
+            (arrival >= FrontArrivalLeast) & (facing >= FacingLeast) & (std::fabs(off) < t.nearPlaneBound);
+        GatherPhotonEntry& e = t.kept[count + 1];
         e.Index = index;
         std::memcpy(&e.Light, &p.Light, LightAndPowerBytes);
         e.Arrival = arrival, e.Distance = d;
@@ -439,6 +528,150 @@ void FilterHeapPhotons(std::int32_t depth) {
         count += keep;
         radius = std::max(radius, keep ? d : 0.0);
     }
+}
+
+// An entry's arrival, distance and offsets x and y lie side by side: the wide filter writes them
+// in one 32-byte store.
+static_assert(offsetof(GatherPhotonEntry, Distance) == offsetof(GatherPhotonEntry, Arrival) + 8 &&
+              offsetof(GatherPhotonEntry, OffsetX) == offsetof(GatherPhotonEntry, Distance) + 8);
+
+// The low four 16-bit integers of v as doubles.
+[[gnu::target("avx")]] inline __m256d WideOfShorts(__m128i v) { return _mm256_cvtepi32_pd(_mm_cvtepi16_epi32(v)); }
+
+// A record's emitter and power to an entry as eight bytes from each: the record's flags and
+// spare bytes land in the entry's padding.
+static_assert(offsetof(PhotonRecord, Light) + 8 <= sizeof(PhotonRecord) &&
+              offsetof(GatherPhotonEntry, Light) + 8 <= offsetof(GatherPhotonEntry, Arrival));
+inline void CopyLightAndPower(const PhotonRecord& p, GatherPhotonEntry& e) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, &p.Light, sizeof bytes);
+    std::memcpy(&e.Light, &bytes, sizeof bytes);
+}
+
+// FilterPhotonsOneByOne for heap entries 1.. four at a time in AVX lanes, lane k the entry i + k:
+// the four records' packed vectors and positions are turned into one vector per field, and every
+// product, sum and test of a lane is the one the plain filter makes, in the same order. The
+// entries are written in turn at the next free one as there. Returns the first entry left over
+// (fewer than four remain).
+[[gnu::target("avx")]] std::int32_t FilterPhotonsWide(const FilterTerms& t, std::int32_t n, std::int32_t& count,
+                                                      double& radius) {
+    const PhotonRecord* map = t.map;
+    const double* distance = t.distance;
+    const std::int32_t* heapIndex = t.heapIndex;
+    GatherPhotonEntry* kept = t.kept;
+    const __m256d sx = _mm256_set1_pd(t.sx), sy = _mm256_set1_pd(t.sy), sz = _mm256_set1_pd(t.sz);
+    const __m256d gx = _mm256_set1_pd(t.gx), gy = _mm256_set1_pd(t.gy), gz = _mm256_set1_pd(t.gz);
+    const __m256d px = _mm256_set1_pd(t.px), py = _mm256_set1_pd(t.py), pz = _mm256_set1_pd(t.pz);
+    const __m256d sign = _mm256_set1_pd(-0.0), front = _mm256_set1_pd(FrontArrivalLeast);
+    const __m256d facingLeast = _mm256_set1_pd(FacingLeast), bound = _mm256_set1_pd(t.nearPlaneBound);
+    const auto upper = [](__m128i v) { return _mm_unpackhi_epi64(v, v); };
+    __m256d farthest = _mm256_setzero_pd();
+    std::int32_t taken = count;
+    std::int32_t i = 1;
+    for (; i + 3 <= n; i += 4) {
+        const std::int32_t index[4] = {heapIndex[i], heapIndex[i + 1], heapIndex[i + 2], heapIndex[i + 3]};
+        const PhotonRecord* p[4] = {&map[index[0]], &map[index[1]], &map[index[2]], &map[index[3]]};
+        const __m256d d = _mm256_loadu_pd(distance + i);
+        // Direction x, y, z and normal x, y, z of the four, each as four 16-bit integers.
+        const __m128i q0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[0]->DirectionX));
+        const __m128i q1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[1]->DirectionX));
+        const __m128i q2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[2]->DirectionX));
+        const __m128i q3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[3]->DirectionX));
+        const __m128i a = _mm_unpacklo_epi16(q0, q1), b = _mm_unpacklo_epi16(q2, q3);
+        const __m128i c = _mm_unpackhi_epi16(q0, q1), e = _mm_unpackhi_epi16(q2, q3);
+        const __m128i dxy = _mm_unpacklo_epi32(a, b), dzNx = _mm_unpackhi_epi32(a, b), nyz = _mm_unpacklo_epi32(c, e);
+        const __m256d arrival = _mm256_xor_pd(
+            sign, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(WideOfShorts(dxy), sx),
+                                              _mm256_mul_pd(WideOfShorts(upper(dxy)), sy)),
+                                _mm256_mul_pd(WideOfShorts(dzNx), sz)));
+        const __m256d facing = _mm256_andnot_pd(
+            sign, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(WideOfShorts(upper(dzNx)), gx),
+                                              _mm256_mul_pd(WideOfShorts(nyz), gy)),
+                                _mm256_mul_pd(WideOfShorts(upper(nyz)), gz)));
+        // Positions x, y and z of the four.
+        const __m128 r0 = _mm_loadu_ps(&p[0]->PositionX), r1 = _mm_loadu_ps(&p[1]->PositionX);
+        const __m128 r2 = _mm_loadu_ps(&p[2]->PositionX), r3 = _mm_loadu_ps(&p[3]->PositionX);
+        const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
+        const __m128 z01 = _mm_unpackhi_ps(r0, r1), z23 = _mm_unpackhi_ps(r2, r3);
+        const __m256d ox = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(xy01, xy23)), px);
+        const __m256d oy = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movehl_ps(xy23, xy01)), py);
+        const __m256d oz = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(z01, z23)), pz);
+        const __m256d off = _mm256_mul_pd(
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(ox, gx), _mm256_mul_pd(oy, gy)), _mm256_mul_pd(gz, oz)), d);
+        const __m256d keep = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(arrival, front, _CMP_GE_OQ), _mm256_cmp_pd(facing, facingLeast, _CMP_GE_OQ)),
+            _mm256_cmp_pd(_mm256_andnot_pd(sign, off), bound, _CMP_LT_OQ));
+        farthest = _mm256_max_pd(farthest, _mm256_and_pd(keep, d));
+        const int keptLanes = _mm256_movemask_pd(keep);
+        // Each entry's arrival, distance, offset x and y, then its offset z.
+        const __m256d ad02 = _mm256_unpacklo_pd(arrival, d), ad13 = _mm256_unpackhi_pd(arrival, d);
+        const __m256d xy02 = _mm256_unpacklo_pd(ox, oy), xy13 = _mm256_unpackhi_pd(ox, oy);
+        const __m128d z01d = _mm256_castpd256_pd128(oz), z23d = _mm256_extractf128_pd(oz, 1);
+        GatherPhotonEntry* entry = kept + taken + 1;
+        entry->Index = index[0];
+        CopyLightAndPower(*p[0], *entry);
+        _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad02, xy02, 0x20));
+        _mm_storel_pd(&entry->OffsetZ, z01d);
+        entry += keptLanes & 1;
+        entry->Index = index[1];
+        CopyLightAndPower(*p[1], *entry);
+        _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad13, xy13, 0x20));
+        _mm_storeh_pd(&entry->OffsetZ, z01d);
+        entry += keptLanes >> 1 & 1;
+        entry->Index = index[2];
+        CopyLightAndPower(*p[2], *entry);
+        _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad02, xy02, 0x31));
+        _mm_storel_pd(&entry->OffsetZ, z23d);
+        entry += keptLanes >> 2 & 1;
+        entry->Index = index[3];
+        CopyLightAndPower(*p[3], *entry);
+        _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad13, xy13, 0x31));
+        _mm_storeh_pd(&entry->OffsetZ, z23d);
+        entry += keptLanes >> 3 & 1;
+        taken = static_cast<std::int32_t>(entry - kept) - 1;
+    }
+    if (t.previous)
+        for (std::int32_t k = 1; k < i; ++k) t.previous[k * t.step] = heapIndex[k];
+    count = taken;
+    // The largest distance kept: a maximum over distances, none of them NaN, whatever the order.
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, farthest);
+    for (const double l : lanes) radius = std::max(radius, l);
+    return i;
+}
+
+// Keeps the heap photons that arrive from the front of the surface, lie on a surface facing
+// within 45 degrees of this one and near its tangent plane; the estimate's radius becomes the
+// largest kept distance. Each test of a quotient is made on its numerator (LeastNumeratorAbove),
+// with the same outcome as dividing. Four photons at a time in AVX lanes where the processor has
+// them (the same tests and entries).
+void FilterHeapPhotons(std::int32_t depth) {
+    const double r = PhotonMaxDistance;
+    const std::int32_t n = PhotonHeapCount;
+    // |off| < 0.34 is |off| not above the double just below 0.34.
+    const double nearPlaneBound = LeastNumeratorAbove(r * r, std::nextafter(0.34, 0.0));
+    // The heap, in its order, becomes the previous list of a cached depth: a column of the table.
+    const bool cached = depth >= 0 && depth < GatherCachedDepths;
+    const FilterTerms terms{Active.map->data(),
+                            PhotonHeapDistance.data(),
+                            PhotonHeapIndex.data(),
+                            GatherPhotonList.data(),
+                            cached ? &(*Active.previous)(depth, 0) : nullptr,
+                            Active.previous->Stride(1),
+                            CurrentPointX,
+                            CurrentPointY,
+                            CurrentPointZ,
+                            SurfaceNormalX,
+                            SurfaceNormalY,
+                            SurfaceNormalZ,
+                            GatherNormalX,
+                            GatherNormalY,
+                            GatherNormalZ,
+                            nearPlaneBound};
+    std::int32_t count = 0;
+    double radius = 0;
+    const std::int32_t rest = WideLanesNow ? FilterPhotonsWide(terms, n, count, radius) : 1;
+    FilterPhotonsOneByOne(terms, rest, n, count, radius);
     GatherPhotonCount = count;
     PhotonSearchRadius = PhotonMaxDistance = radius;
     if (cached) PreviousNeighbourCount(depth, Active.which) = n;
@@ -573,6 +806,73 @@ void BuildPhotonHeap(std::int32_t n) {
 
 void SiftPhotonHeap(std::int32_t k, std::int32_t n) { SiftDown(PhotonHeapDistance.data(), PhotonHeapIndex.data(), k, n); }
 
+namespace {
+
+// What the cells of kept photons are found with (PhotonCoverage): the disc axes A and B along x,
+// y and z (A low, B high), the grid's centre c, 1 / r, the rounding shift, the sign bit, the
+// distance from a whole within which a guess is sure, and the grid's last cell g.
+struct CellTerms {
+    __m128d axisX, axisY, axisZ, centre, scale, shift, sign, near;
+    int g;
+};
+
+// v in both halves; low in the low half's lanes and high in the high half's.
+[[gnu::target("avx")]] inline __m256d Both(__m128d v) { return _mm256_set_m128d(v, v); }
+[[gnu::target("avx")]] inline __m256d Pair(double low, double high) {
+    return _mm256_set_m128d(_mm_set1_pd(high), _mm_set1_pd(low));
+}
+
+// The cells of kept photons from..to (at most 16) as PhotonCoverage's cellOf finds them without
+// its fallback, two photons at a time in AVX lanes (A and B of the one, then of the other), each
+// lane the products, sums, rounding and clamping of cellOf in its order: x and y of photon
+// from + k at cells[2k] and cells[2k + 1]. Returns the photons (bit k) with a lane near a half,
+// whose cells cellOf must find.
+// CellTerms in both halves of AVX vectors.
+struct WideCellTerms {
+    __m256d axisX, axisY, axisZ, centre, scale, shift, sign, near;
+    __m128i zero, last;
+};
+
+// The cells of photons e and f (lanes A and B of e, then of f) at cells[2k..2k + 3], and their
+// lanes that are sure at bits 2k..2k + 3 of `sure`.
+[[gnu::target("avx")]] inline void CellPair(const WideCellTerms& w, const GatherPhotonEntry& e,
+                                            const GatherPhotonEntry& f, int k, int* cells, std::uint32_t& sure) {
+    const __m256d along = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(w.axisX, Pair(e.OffsetX, f.OffsetX)),
+                                                      _mm256_mul_pd(w.axisY, Pair(e.OffsetY, f.OffsetY))),
+                                        _mm256_mul_pd(w.axisZ, Pair(e.OffsetZ, f.OffsetZ)));
+    const __m256d guess = _mm256_add_pd(w.centre, _mm256_mul_pd(_mm256_mul_pd(along, w.centre), w.scale));
+    const __m128i whole = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(guess, w.shift), w.shift));
+    const __m256d off = _mm256_andnot_pd(w.sign, _mm256_sub_pd(guess, _mm256_cvtepi32_pd(whole)));
+    sure |= static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_cmp_pd(off, w.near, _CMP_LT_OS))) << (2 * k);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 2 * k), _mm_min_epi32(_mm_max_epi32(whole, w.zero), w.last));
+}
+
+// The cells of kept photons from..to (at most 16) as PhotonCoverage's cellOf finds them without
+// its fallback, two photons at a time in AVX lanes (A and B of the one, then of the other), each
+// lane the products, sums, rounding and clamping of cellOf in its order: x and y of photon
+// from + k at cells[2k] and cells[2k + 1] (cells has room for two more). Returns the photons
+// (bit k) with a lane near a half, whose cells cellOf must find.
+[[gnu::target("avx")]] int CellsWide(const CellTerms& t, const GatherPhotonEntry* kept, std::int32_t from,
+                                     std::int32_t to, int* cells) {
+    const WideCellTerms w{Both(t.axisX), Both(t.axisY), Both(t.axisZ), Both(t.centre),   Both(t.scale),
+                          Both(t.shift), Both(t.sign),  Both(t.near),  _mm_setzero_si128(), _mm_set1_epi32(t.g)};
+    // Bits 2k and 2k + 1: the lanes of photon from + k that are sure.
+    std::uint32_t sure = 0;
+    std::int32_t i = from;
+    for (; i + 1 <= to; i += 2) CellPair(w, kept[i], kept[i + 1], i - from, cells, sure);
+    if (i == to) CellPair(w, kept[i], kept[i], i - from, cells, sure);
+    // Photon k is sure when both its bits are; the bits of the lanes past `to` are left out.
+    const int n = to - from + 1;
+    const std::uint32_t photons = 0x55555555u & static_cast<std::uint32_t>((std::uint64_t{1} << (2 * n)) - 1);
+    const std::uint32_t both = sure & sure >> 1 & photons;
+    if (both == photons) return 0;
+    int doubt = 0;
+    for (int k = 0; k < n; ++k) doubt |= int{!(both >> (2 * k) & 1)} << k;
+    return doubt;
+}
+
+}  // namespace
+
 double PhotonCoverage(bool frameReady) {
     const std::int32_t g = Active.gridSize;
     const double c = (g - 1) / 2.0;
@@ -643,19 +943,29 @@ double PhotonCoverage(bool frameReady) {
                 if ((covering[cy] & disc[cy]) != disc[cy]) return false;
             return true;
         };
-        for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
+        // The photons go in blocks that end before every 16th, each block's cells found first.
+        const CellTerms terms{axisX, axisY, axisZ, centre, scale, shift, sign, near, g};
+        int cells[2 * 16 + 4];  // x and y of each photon of a block, in turn
+        for (std::int32_t i = 1; i <= GatherPhotonCount;) {
             if ((i & 15) == 0 && discCovered()) break;
-            int x = 0, y = 0;
-            cellOf(kept[i], x, y);
-            std::uint64_t* rows = coveredRows + y;
-            if (side == 3 && x >= 1) {  // the stamp of most estimates, in line
-                rows[0] |= stampRows[0] << (x - 1);
-                rows[1] |= stampRows[1] << (x - 1);
-                rows[2] |= stampRows[2] << (x - 1);
-            } else if (x >= stamp) {
-                for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] << (x - stamp);
-            } else {
-                for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] >> (stamp - x);
+            const std::int32_t end = std::min(GatherPhotonCount, i | 15);
+            int doubt = WideLanesNow ? CellsWide(terms, kept, i, end, cells) : (1 << (end - i + 1)) - 1;
+            for (; doubt != 0; doubt &= doubt - 1) {
+                const int k = std::countr_zero(static_cast<unsigned>(doubt));
+                cellOf(kept[i + k], cells[2 * k], cells[2 * k + 1]);
+            }
+            for (int k = 0; i <= end; ++i, ++k) {
+                const int x = cells[2 * k], y = cells[2 * k + 1];
+                std::uint64_t* rows = coveredRows + y;
+                if (side == 3 && x >= 1) {  // the stamp of most estimates, in line
+                    rows[0] |= stampRows[0] << (x - 1);
+                    rows[1] |= stampRows[1] << (x - 1);
+                    rows[2] |= stampRows[2] << (x - 1);
+                } else if (x >= stamp) {
+                    for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] << (x - stamp);
+                } else {
+                    for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] >> (stamp - x);
+                }
             }
         }
         int covered = 0;
@@ -804,50 +1114,6 @@ static_assert(sizeof(PhotonShare) == 16 && offsetof(PhotonShare, B) == 12);
     b = _mm256_mul_pd(pb, _mm256_set1_pd(RootOfInverseE));
 }
 
-// BracketedShare for two photons e and f at once, each the outcome of BracketedShare for it in
-// its own bit of the result (1 for e, 2 for f): the lanes hold e's low and high end, then f's,
-// each worked by the very operations of BracketedShare.
-[[gnu::target("avx")]] int BracketedSharesWide(const BracketTerms& t, double nearE, double nearF, double energyE,
-                                               double energyF, const GatherPhotonEntry& e, const GatherPhotonEntry& f,
-                                               PhotonShare& shareE, PhotonShare& shareF) {
-    const __m256d ends = _mm256_set_m128d(t.ends, t.ends), one = _mm256_set1_pd(1);
-    const __m256d power = _mm256_mul_pd(_mm256_set_m128d(_mm_set1_pd(nearF), _mm_set1_pd(nearE)), ends);
-    const __m256d gaussian = _mm256_mul_pd(
-        _mm256_set_m128d(t.scale, t.scale),
-        _mm256_sub_pd(one, _mm256_div_pd(_mm256_sub_pd(one, power), _mm256_set_m128d(t.spread, t.spread))));
-    // e.Arrival / 32767.0 and f.Arrival / 32767.0 in one division.
-    const __m128d arrivals = _mm_div_pd(_mm_set_pd(f.Arrival, e.Arrival), _mm_set1_pd(32767.0));
-    const __m256d arrival = _mm256_set_m128d(_mm_unpackhi_pd(arrivals, arrivals), _mm_unpacklo_pd(arrivals, arrivals));
-    const __m256d energy = _mm256_set_m128d(_mm_set1_pd(energyF), _mm_set1_pd(energyE));
-    const __m256d weight =
-        _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(energy, gaussian), arrival), _mm256_set_m128d(t.disc, t.disc));
-    const int above = _mm256_movemask_pd(_mm256_cmp_pd(weight, _mm256_set_m128d(t.threshold, t.threshold), _CMP_GT_OQ));
-    // The floats (low, high) of e, then of f: weight, red, green, blue.
-    const __m256d powerR = _mm256_set_pd(f.PowerR, f.PowerR, e.PowerR, e.PowerR);
-    const __m256d powerG = _mm256_set_pd(f.PowerG, f.PowerG, e.PowerG, e.PowerG);
-    const __m256d powerB = _mm256_set_pd(f.PowerB, f.PowerB, e.PowerB, e.PowerB);
-    const __m128 w = _mm256_cvtpd_ps(weight);
-    const __m128 r = _mm256_cvtpd_ps(_mm256_mul_pd(powerR, weight));
-    const __m128 g = _mm256_cvtpd_ps(_mm256_mul_pd(powerG, weight));
-    const __m128 b = _mm256_cvtpd_ps(_mm256_mul_pd(powerB, weight));
-    // One photon's floats from the interleaved pairs (W low, R low, W high, R high) and
-    // (G low, B low, G high, B high): its low end's four in order when both ends agree bit for bit.
-    const auto settle = [](int bits, __m128 wr, __m128 gb, PhotonShare& share) {
-        if (bits == 0) {
-            share = {};
-            return true;
-        }
-        if (bits != 3) return false;
-        const __m128 low = _mm_movelh_ps(wr, gb), high = _mm_movehl_ps(gb, wr);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(low), _mm_castps_si128(high))) != 0xFFFF) return false;
-        _mm_storeu_ps(&share.Weight, low);
-        return true;
-    };
-    const bool settledE = settle(above & 3, _mm_unpacklo_ps(w, r), _mm_unpacklo_ps(g, b), shareE);
-    const bool settledF = settle(above >> 2, _mm_unpackhi_ps(w, r), _mm_unpackhi_ps(g, b), shareF);
-    return int{settledE} | int{settledF} << 1;
-}
-
 [[gnu::target("avx")]] void NearPowersWide(const double* exponent, double* power, std::int32_t n) {
     for (std::int32_t i = 1; i <= n; i += 8) {
         __m256d a = _mm256_loadu_pd(exponent + i), b = _mm256_loadu_pd(exponent + i + 4);
@@ -870,15 +1136,85 @@ void NearPowers(const double* exponent, double* power, std::int32_t n, bool wide
     }
 }
 
-bool ProcessorHasAvx() {
-    __builtin_cpu_init();  // may run before main, from a static initialiser
-    return __builtin_cpu_supports("avx") != 0;
+// An entry's emitter and power lie in its first twelve bytes after the number: the bracket loads
+// them in one 8-byte load.
+static_assert(offsetof(GatherPhotonEntry, PowerB) < offsetof(GatherPhotonEntry, Light) + 8 &&
+              offsetof(GatherPhotonEntry, Light) + 8 <= offsetof(GatherPhotonEntry, Arrival));
+
+// The four lanes' 64-bit masks of m as 32-bit masks, in order.
+[[gnu::target("avx")]] inline __m128 NarrowMask(__m256d m) {
+    const __m256 wide = _mm256_castpd_ps(m);
+    return _mm_shuffle_ps(_mm256_castps256_ps128(wide), _mm256_extractf128_ps(wide, 1), _MM_SHUFFLE(2, 0, 2, 0));
 }
 
-bool WideWeighingNow = ProcessorHasAvx();
+// BracketedShare for the four photons i..i + 3 at once, lane k the photon i + k: the low ends of
+// their brackets in one vector and the high ends in another, each worked by the very operations of
+// BracketedShare. Bit k of the result: photon i + k settled (its share written; the others' shares
+// are left to be written over).
+[[gnu::target("avx")]] int BracketedSharesFour(const BracketTerms& t, const double* exponent, const double* power,
+                                               const GatherPhotonEntry* e, const LightRecord* lights, int energyEntry,
+                                               PhotonShare* shares) {
+    const __m256d one = _mm256_set_m128d(t.one, t.one), spread = _mm256_set_m128d(t.spread, t.spread);
+    const __m256d scale = _mm256_set_m128d(t.scale, t.scale), disc = _mm256_set_m128d(t.disc, t.disc);
+    const __m256d threshold = _mm256_set_m128d(t.threshold, t.threshold);
+    const __m256d x = _mm256_loadu_pd(exponent);
+    const int near = _mm256_movemask_pd(
+        _mm256_and_pd(_mm256_cmp_pd(x, _mm256_set1_pd(-1), _CMP_GE_OQ), _mm256_cmp_pd(x, _mm256_setzero_pd(), _CMP_LE_OQ)));
+    const __m256d energy =
+        _mm256_cvtps_pd(_mm_set_ps(lights[e[3].Light].PhotonWork[energyEntry], lights[e[2].Light].PhotonWork[energyEntry],
+                                   lights[e[1].Light].PhotonWork[energyEntry], lights[e[0].Light].PhotonWork[energyEntry]));
+    const __m256d arrival =
+        _mm256_div_pd(_mm256_set_pd(e[3].Arrival, e[2].Arrival, e[1].Arrival, e[0].Arrival), _mm256_set1_pd(32767.0));
+    // Red, green and blue of the four: each entry's emitter and power bytes, transposed.
+    const auto bytes = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&e[k].Light)); };
+    const __m128i b01 = _mm_unpacklo_epi8(bytes(0), bytes(1)), b23 = _mm_unpacklo_epi8(bytes(2), bytes(3));
+    const __m128i lrg = _mm_unpacklo_epi16(b01, b23), blue = _mm_unpackhi_epi16(b01, b23);
+    const __m256d powerR = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lrg, 8)));
+    const __m256d powerG = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lrg, 12)));
+    const __m256d powerB = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(blue));
+    const __m256d near4 = _mm256_loadu_pd(power);
+    // The two ends of the brackets, each in every lane.
+    const __m256d lowEnd = _mm256_set1_pd(_mm_cvtsd_f64(t.ends));
+    const __m256d highEnd = _mm256_set1_pd(_mm_cvtsd_f64(_mm_unpackhi_pd(t.ends, t.ends)));
+    __m256d low, high;
+    __m128 wl, rl, gl, bl, wh, rh, gh, bh;
+    {
+        const __m256d p = _mm256_mul_pd(near4, lowEnd);
+        const __m256d gaussian = _mm256_mul_pd(scale, _mm256_sub_pd(one, _mm256_div_pd(_mm256_sub_pd(one, p), spread)));
+        low = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(energy, gaussian), arrival), disc);
+        wl = _mm256_cvtpd_ps(low);
+        rl = _mm256_cvtpd_ps(_mm256_mul_pd(powerR, low));
+        gl = _mm256_cvtpd_ps(_mm256_mul_pd(powerG, low));
+        bl = _mm256_cvtpd_ps(_mm256_mul_pd(powerB, low));
+    }
+    {
+        const __m256d p = _mm256_mul_pd(near4, highEnd);
+        const __m256d gaussian = _mm256_mul_pd(scale, _mm256_sub_pd(one, _mm256_div_pd(_mm256_sub_pd(one, p), spread)));
+        high = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(energy, gaussian), arrival), disc);
+        wh = _mm256_cvtpd_ps(high);
+        rh = _mm256_cvtpd_ps(_mm256_mul_pd(powerR, high));
+        gh = _mm256_cvtpd_ps(_mm256_mul_pd(powerG, high));
+        bh = _mm256_cvtpd_ps(_mm256_mul_pd(powerB, high));
+    }
+    const __m256d lowAbove = _mm256_cmp_pd(low, threshold, _CMP_GT_OQ);
+    const int above = _mm256_movemask_pd(lowAbove) & _mm256_movemask_pd(_mm256_cmp_pd(high, threshold, _CMP_GT_OQ));
+    const int below = ~(_mm256_movemask_pd(lowAbove) | _mm256_movemask_pd(_mm256_cmp_pd(high, threshold, _CMP_GT_OQ)));
+    const auto same = [](__m128 a, __m128 b) { return _mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b)); };
+    const int alike = _mm_movemask_ps(_mm_castsi128_ps(
+        _mm_and_si128(_mm_and_si128(same(wl, wh), same(rl, rh)), _mm_and_si128(same(gl, gh), same(bl, bh)))));
+    // The low ends' four floats of each photon, or nothing for a photon below the threshold.
+    const __m128 keep = NarrowMask(lowAbove);
+    __m128 w = _mm_and_ps(wl, keep), r = _mm_and_ps(rl, keep), g = _mm_and_ps(gl, keep), b = _mm_and_ps(bl, keep);
+    _MM_TRANSPOSE4_PS(w, r, g, b);
+    _mm_storeu_ps(&shares[0].Weight, w);
+    _mm_storeu_ps(&shares[1].Weight, r);
+    _mm_storeu_ps(&shares[2].Weight, g);
+    _mm_storeu_ps(&shares[3].Weight, b);
+    return near & ((above & alike) | (below & 15));
+}
 
-// The kept photons' shares that the bracket settles, in AVX lanes two photons at a time (a last
-// odd photon as BracketedShare); the others' numbers go to doubt, in order. Returns their count.
+// The kept photons' shares that the bracket settles, in AVX lanes four photons at a time (the
+// last few as BracketedShare); the others' numbers go to doubt, in order. Returns their count.
 [[gnu::target("avx")]] std::int32_t BracketKeptPhotonsWide(const BracketTerms& terms, const double* exponent,
                                                            const double* power, std::int32_t n, PhotonShare* shares,
                                                            std::int32_t* doubt) {
@@ -887,17 +1223,15 @@ bool WideWeighingNow = ProcessorHasAvx();
     const int energyEntry = Active.energy;
     std::int32_t doubts = 0;
     std::int32_t i = 1;
-    for (; i + 1 <= n; i += 2) {
-        const double energyE = lights[kept[i].Light].PhotonWork[energyEntry];
-        const double energyF = lights[kept[i + 1].Light].PhotonWork[energyEntry];
-        const int near = (exponent[i] >= -1 && exponent[i] <= 0) | (exponent[i + 1] >= -1 && exponent[i + 1] <= 0) << 1;
+    for (; i + 3 <= n; i += 4) {
         // A share left in doubt is written over once the exact power is taken.
-        const int settled = near & BracketedSharesWide(terms, power[i], power[i + 1], energyE, energyF, kept[i],
-                                                       kept[i + 1], shares[i], shares[i + 1]);
-        if (!(settled & 1)) doubt[doubts++] = i;
-        if (!(settled & 2)) doubt[doubts++] = i + 1;
+        const int settled =
+            BracketedSharesFour(terms, exponent + i, power + i, kept + i, lights, energyEntry, shares + i);
+        if (settled == 15) continue;
+        for (int k = 0; k < 4; ++k)
+            if (!(settled >> k & 1)) doubt[doubts++] = i + k;
     }
-    if (i <= n) {
+    for (; i <= n; ++i) {
         const double energy = lights[kept[i].Light].PhotonWork[energyEntry];
         const bool near = exponent[i] >= -1 && exponent[i] <= 0;
         if (!near || !BracketedShare(terms, power[i], energy, kept[i], shares[i])) doubt[doubts++] = i;
@@ -925,7 +1259,7 @@ void WeighKeptPhotons(double r, double disc) {
     const double perTwoSquares = 1 / (2 * r * r);
     for (std::int32_t i = 1; i <= n; ++i) exponent[i] = -1.953 * kept[i].Distance * kept[i].Distance * perTwoSquares;
     std::fill(exponent + n + 1, exponent + n + 8, 0.0);
-    const bool wide = WideWeighingNow;
+    const bool wide = WideLanesNow;
     NearPowers(exponent, power, n, wide);
     const LightRecord* lights = LightRecordTable.data();
     const int energyEntry = Active.energy;
@@ -968,24 +1302,26 @@ void AddToEmitterSums() {
     };
     int light = -1;
     float* work = nullptr;
-    float sumW = 0, sumR = 0, sumG = 0, sumB = 0;
+    // Weight, red, green and blue summed in the four lanes of one SSE vector: each lane's addition
+    // is the float addition of that sum alone.
+    __m128 sums = _mm_setzero_ps();
     const auto put = [&] {
-        work[weightEntry] = sumW;
-        work[colourEntry] = sumR, work[colourEntry + 1] = sumG, work[colourEntry + 2] = sumB;
+        alignas(16) float s[4];
+        _mm_store_ps(s, sums);
+        work[weightEntry] = s[0];
+        work[colourEntry] = s[1], work[colourEntry + 1] = s[2], work[colourEntry + 2] = s[3];
     };
     for (std::int32_t i = 1; i <= GatherPhotonCount; ++i) {
-        const GatherPhotonEntry& e = kept[i];
         const PhotonShare& share = shares[i];
         if (!(share.Weight > 0)) continue;
-        if (e.Light != light) {
+        const int l = kept[i].Light;
+        if (l != light) {
             if (work) put();
-            light = e.Light;
+            light = l;
             work = workOf(light);
-            sumW = work[weightEntry];
-            sumR = work[colourEntry], sumG = work[colourEntry + 1], sumB = work[colourEntry + 2];
+            sums = _mm_set_ps(work[colourEntry + 2], work[colourEntry + 1], work[colourEntry], work[weightEntry]);
         }
-        sumW += share.Weight;
-        sumR += share.R, sumG += share.G, sumB += share.B;
+        sums = _mm_add_ps(sums, _mm_loadu_ps(&share.Weight));
     }
     if (work) put();
 }
@@ -1018,9 +1354,9 @@ double LeastNumeratorAbove(double divisor, double limit) {
 
 double GaussianPhotonWeight(double d, double r) { return GaussianOfPower(GaussianPower(d, r)); }
 
-void SetWideWeighing(bool on) { WideWeighingNow = on && ProcessorHasAvx(); }
+void SetWideLanes(bool on) { WideLanesNow = on && ProcessorHasAvx(); }
 
-bool WideWeighing() { return WideWeighingNow; }
+bool WideLanes() { return WideLanesNow; }
 
 double GaussianPowerNear(double x) {
     __m128d a = _mm_set1_pd(x), b = a;

@@ -104,10 +104,11 @@ double GaussianPhotonWeight(double d, double r);
 // d <= r), within 2^-44 of it relative to it: e^-0.5 e^(x ln 2.718281828 + 0.5), the latter by its
 // Taylor series to the 15th power.
 double GaussianPowerNear(double x);
-// Whether estimates weigh their photons in AVX lanes (on by default where the processor has
-// AVX; the same shares either way). Off, or on where the processor allows it.
-void SetWideWeighing(bool on);
-bool WideWeighing();
+// Whether estimates take their seeds, filter and weigh their photons in AVX lanes (on by default
+// where the processor has AVX; the same heaps, kept photons and shares either way). Off, or on where the
+// processor allows it.
+void SetWideLanes(bool on);
+bool WideLanes();
 // One map's estimate at the current point, added to the weight and colour sums of each
 // photon's emitter; true when the disc frame was computed (or already ready) for it.
 bool EstimatePhotonMap(bool frameReady);

@@ -657,6 +657,44 @@ TEST_F(PhotonGatherTest, CoverageIsTheShareOfTheDiscThePhotonsStamp) {
     }
 }
 
+// Coverage with the photons' cells found in AVX lanes and one photon at a time, against the
+// stamped share: photons on a lattice whose cells land exactly on halves (each taken by the
+// division itself), among scattered ones, at points on and between the lattice's nodes.
+TEST_F(PhotonGatherTest, CoverageIsTheSameWithAndWithoutWideLanes) {
+    const bool wideBefore = WideLanes();
+    std::mt19937 random(606);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<PhotonRecord> photons;
+    for (int x = -6; x <= 6; ++x)
+        for (int z = -6; z <= 6; ++z) photons.push_back(Photon({2.0 * x, 0, 2.0 * z}));
+    for (int i = 0; i < 80; ++i) photons.push_back(Photon({12 * u(random), 0, 12 * u(random)}));
+    Fill(photons);
+    int halves = 0;
+    for (const int pool : {12, 20, 45, 120}) {
+        Pools(pool, 10);
+        GlobalGatherRadius = 30;
+        const int g = CoverageGridSize(pool);
+        for (int k = 0; k < 20; ++k) {
+            const V p = k % 2 ? V{2.0 * (k % 5 - 2), 0, 2.0 * (k % 3 - 1)} : V{4 * u(random), 0, 4 * u(random)};
+            At(p, 6);
+            EstimatePhotonMap(false);
+            ASSERT_GT(GatherPhotonCount, 2);
+            const double want = StampedShare(g);
+            for (const bool wide : {false, true}) {
+                SetWideLanes(wide);
+                EXPECT_EQ(PhotonCoverage(true), want) << "pool " << pool << " point " << k << (wide ? " wide" : "");
+            }
+            const double c = (g - 1) / 2.0;
+            for (int i = 1; i <= GatherPhotonCount; ++i) {
+                const double guess = c + GatherPhotonList[i].OffsetX * c / PhotonMaxDistance;
+                halves += guess - std::floor(guess) == 0.5;
+            }
+        }
+    }
+    SetWideLanes(wideBefore);
+    EXPECT_GT(halves, 20) << "cells on halves";
+}
+
 TEST_F(PhotonGatherTest, GaussianWeightAndCoverageGridSize) {
     EXPECT_NEAR(GaussianPhotonWeight(0, 3), 0.918, 1e-9);
     EXPECT_NEAR(GaussianPhotonWeight(3, 3), 0.2512, 5e-5);
@@ -819,15 +857,15 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
                  {400, 60, 20, 1, 0x1p-26},
                  {400, 60, 20, 5e-5f, 0x1p-26}};
     const double bracket = GaussianPowerBracket;
-    const bool wideBefore = WideWeighing();
+    const bool wideBefore = WideLanes();
     // Every case weighed in SSE2 lanes, then on the same photons again in AVX lanes where the
     // processor has them.
     constexpr std::size_t CaseCount = std::size(cases);
     for (std::size_t run = 0; run < 2 * CaseCount; ++run) {
         const Case& k = cases[run % CaseCount];
         if (run == CaseCount) random.seed(4242);
-        SetWideWeighing(run >= CaseCount);
-        SCOPED_TRACE(WideWeighing() ? "AVX weighing" : "SSE2 weighing");
+        SetWideLanes(run >= CaseCount);
+        SCOPED_TRACE(WideLanes() ? "AVX weighing" : "SSE2 weighing");
         GaussianPowerBracket = k.bracket;
         LightRecordTable[Light].PhotonWork[PhotonGlobalEnergy] = 0.013f * k.energy;
         LightRecordTable[Second].PhotonWork[PhotonGlobalEnergy] = 0.021f * k.energy;
@@ -888,13 +926,99 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
             }
         }
         GaussianPowerBracket = bracket;
-        SetWideWeighing(wideBefore);
+        SetWideLanes(wideBefore);
         EXPECT_GT(estimates, 20) << "pool " << k.pool;
         if (k.energy < 1) {
             EXPECT_GT(added, 100) << "pool " << k.pool << ": shares above the threshold";
             EXPECT_GT(left, 100) << "pool " << k.pool << ": shares at or under it";
         }
     }
+}
+
+// What an estimate's filter leaves: the kept entries field by field (the doubles as bits), the
+// radius and, at a seeded depth, the previous list it leaves there.
+struct FilterState {
+    std::int32_t count;
+    std::uint64_t radius;
+    std::vector<std::array<std::uint64_t, 10>> entries;
+    std::vector<std::int32_t> previous;
+};
+
+FilterState TakeFilterState(int depth) {
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    FilterState f{GatherPhotonCount, bits(PhotonMaxDistance), {}, {}};
+    for (int i = 1; i <= GatherPhotonCount; ++i) {
+        const GatherPhotonEntry& e = GatherPhotonList[i];
+        f.entries.push_back({std::uint64_t(std::uint32_t(e.Index)), std::uint64_t(std::uint16_t(e.Light)), e.PowerR,
+                             e.PowerG, e.PowerB, bits(e.Arrival), bits(e.Distance), bits(e.OffsetX), bits(e.OffsetY),
+                             bits(e.OffsetZ)});
+    }
+    if (depth < GatherCachedDepths)
+        for (int i = 1; i <= PreviousNeighbourCount(depth, 0); ++i) f.previous.push_back(PreviousGlobalNeighbours(depth, i));
+    return f;
+}
+
+// Estimates that take their seeds and filter four photons at a time in AVX lanes against those
+// that go one photon at a time, from the same seeds: the same heap, then the same kept entries.
+// Photons of mixed emitters and powers, some from behind, grazing, on turned surfaces or off the
+// tangent plane, on flat and tilted points, with pools (and so heaps) of every size modulo four,
+// at a seeded depth and an unseeded one.
+TEST_F(PhotonGatherTest, WideLanesLeaveTheHeapAndEntriesOfOnePhotonAtATime) {
+    const bool wideBefore = WideLanes();
+    SetWideLanes(true);
+    if (!WideLanes()) GTEST_SKIP() << "no AVX";
+    std::mt19937 random(1357);
+    std::uniform_real_distribution<double> u(-1, 1), unit(0, 1);
+    std::vector<PhotonRecord> photons;
+    for (int i = 0; i < 3000; ++i) {
+        const V direction = i % 7 == 0 ? V{u(random), 0.3 * u(random), u(random)} : V{0.4 * u(random), -1, 0.4 * u(random)};
+        const V normal = i % 5 == 0 ? V{1.2 * u(random), 1, 1.2 * u(random)} : V{0, 1, 0};
+        PhotonRecord p = Photon({10 * u(random), i % 6 == 0 ? 2 * u(random) : 0.01 * u(random), 10 * u(random)},
+                                i % 13 == 0 ? V{1, 0, 0} : direction, normal);
+        p.Light = static_cast<std::int16_t>(i % 3 ? Light : 9);
+        p.PowerR = static_cast<std::uint8_t>(255 * unit(random)), p.PowerG = static_cast<std::uint8_t>(i % 256);
+        p.PowerB = static_cast<std::uint8_t>(255 * unit(random));
+        photons.push_back(p);
+    }
+    Fill(photons);
+    GlobalGatherRadius = 3;
+    int kept = 0, dropped = 0;
+    for (const int pool : {3, 4, 5, 6, 7, 41, 162, 399}) {
+        Pools(pool, 10);
+        for (int k = 0; k < 24; ++k) {
+            const V normal = k % 2 ? Unit({0.2 * u(random), 1, 0.2 * u(random)}) : V{0, 1, 0};
+            const V p{9 * u(random), 0.01 * u(random), 9 * u(random)};
+            const int depth = k % 3 == 2 ? 6 : 2;
+            // Both estimates are seeded by the same list (the one the point before left).
+            const int seeds = depth < GatherCachedDepths ? PreviousNeighbourCount(depth, 0) : 0;
+            std::vector<std::int32_t> seedList;
+            for (int i = 1; i <= seeds; ++i) seedList.push_back(PreviousGlobalNeighbours(depth, i));
+            FilterState states[2];
+            HeapState heaps[2];
+            for (const bool wide : {false, true}) {
+                SetWideLanes(wide);
+                if (seeds > 0) {
+                    PreviousNeighbourCount(depth, 0) = seeds;
+                    for (int i = 1; i <= seeds; ++i) PreviousGlobalNeighbours(depth, i) = seedList[i - 1];
+                }
+                At(p, depth, 3, normal);
+                EstimatePhotonMap(false);
+                heaps[wide] = TakeHeap();
+                states[wide] = TakeFilterState(depth);
+            }
+            ASSERT_EQ(heaps[1].index, heaps[0].index) << "pool " << pool << " point " << k;
+            ASSERT_EQ(heaps[1].distance, heaps[0].distance) << "pool " << pool << " point " << k;
+            const FilterState &plain = states[0], &wide = states[1];
+            ASSERT_EQ(wide.count, plain.count) << "pool " << pool << " point " << k;
+            ASSERT_EQ(wide.radius, plain.radius) << "pool " << pool << " point " << k;
+            ASSERT_EQ(wide.entries, plain.entries) << "pool " << pool << " point " << k;
+            ASSERT_EQ(wide.previous, plain.previous) << "pool " << pool << " point " << k;
+            kept += plain.count, dropped += PhotonHeapCount - plain.count;
+        }
+    }
+    SetWideLanes(wideBefore);
+    EXPECT_GT(kept, 1000);
+    EXPECT_GT(dropped, 1000) << "the filters turn photons away";
 }
 
 TEST_F(PhotonGatherTest, WithoutPhotonIlluminationALightsShareStaysWithinItsOwnColour) {
