@@ -26,8 +26,8 @@
 // 1), except that the renders of (a) and (b), plain and anti-aliased, and (c) are made again on 8
 // threads: both times, the 8-thread render's hierarchy seconds and the ratio are printed, with the
 // goal of at least 6 times, and the pictures must be the same byte for byte. The first renders
-// of each scene and the 8-thread renders are each timed as the best of three (a render of (a) or
-// (b) lasts hundredths of a second); a process allowed fewer than two cores prints the thread
+// of each scene, the second stills of (b) and the 8-thread renders are each timed as the best of
+// three (a render of (a) or (b) lasts hundredths of a second, its second still little more); a process allowed fewer than two cores prints the thread
 // ratio as not judged. Exits with 1 when the pictures differ, with 2 when a goal is missed.
 // Run by hand, on one core for the one-core goals, on eight for the threads' goal:
 //     taskset -c 0 build/<dir>/bench_raytrace [--facets=N] [--photons | --mesh] [folder for the pictures (PPM)]
@@ -307,10 +307,10 @@ int Run(const std::string& pictureFolder, bool photonsOnly, bool meshOnly) {
             if (antialias) continue;
             Goal("hierarchy build", f.hierarchySeconds, HierarchyGoal, " s");
             Goal("first render over the 100,000-facet one's", f.seconds / reference, FirstRenderGoal, " x");
-            const Figures again = RenderOnce(nullptr, true);
-            std::printf("(b) %d-facet mesh, a second still of the unchanged scene: %.2f s, hierarchies built "
-                        "in %.3f s\n",
-                        facets, again.seconds, again.hierarchySeconds);
+            const Figures again = BestOf([] { return RenderOnce(nullptr, true); });
+            std::printf("(b) %d-facet mesh, a second still of the unchanged scene: %.3f s (best of %d), hierarchies "
+                        "built in %.3f s\n",
+                        facets, again.seconds, Runs, again.hierarchySeconds);
             Goal("second still over the 100,000-facet first render", again.seconds / reference, SecondStillGoal, " x");
         }
     }
