@@ -871,6 +871,31 @@ struct WideCellTerms {
     return doubt;
 }
 
+// The cells set in both `covered` and `disc` over their first n rows, with the processor's
+// popcount instruction where it has one.
+[[gnu::target("popcnt")]] int CoveredCellsFast(const std::uint64_t* covered, const std::uint64_t* disc, int n) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) count += std::popcount(covered[i] & disc[i]);
+    return count;
+}
+
+int CoveredCellsPlain(const std::uint64_t* covered, const std::uint64_t* disc, int n) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) count += std::popcount(covered[i] & disc[i]);
+    return count;
+}
+
+bool ProcessorHasPopcount() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+}
+
+const bool PopcountNow = ProcessorHasPopcount();
+
+int CoveredCells(const std::uint64_t* covered, const std::uint64_t* disc, int n) {
+    return PopcountNow ? CoveredCellsFast(covered, disc, n) : CoveredCellsPlain(covered, disc, n);
+}
+
 }  // namespace
 
 double PhotonCoverage(bool frameReady) {
@@ -884,13 +909,9 @@ double PhotonCoverage(bool frameReady) {
     const int stamp = static_cast<int>(std::floor(s)) + 1;
     const double stampLimit = (s + 1) * (s + 1);
     if (!frameReady) ComputeDiscFrame();
-    // The offsets of a stamp's square that lie inside its circle.
+    // Whether offset (dx, dy) of a stamp's square lies inside its circle.
     const int side = 2 * stamp + 1;
-    StampCells.assign(static_cast<std::size_t>(side) * side, 0);
-    for (int dy = -stamp; dy <= stamp; ++dy)
-        for (int dx = -stamp; dx <= stamp; ++dx)
-            StampCells[static_cast<std::size_t>((dy + stamp) * side + dx + stamp)] =
-                double(dx * dx + dy * dy) < stampLimit;
+    const auto inStamp = [&](int dx, int dy) { return double(dx * dx + dy * dy) < stampLimit; };
     const double r = PhotonMaxDistance, perR = 1 / r;
     const GatherPhotonEntry* kept = GatherPhotonList.data();
     // The cell round(c + (T . o) c / r) along each disc axis T of a kept photon at offset o. The
@@ -930,10 +951,15 @@ double PhotonCoverage(bool frameReady) {
         // The covered cells are the union of the stamps around the photons' cells, so a cell met
         // again ORs in nothing new and needs no test. Grid row cy is covered row cy + stamp: the
         // stamp's rows above row 0 and below row g land in rows that are never counted.
-        std::uint64_t coveredRows[128] = {}, stampRows[64] = {};
-        for (int dy = 0; dy < side; ++dy)
-            for (int dx = 0; dx < side; ++dx)
-                if (StampCells[static_cast<std::size_t>(dy * side + dx)]) stampRows[dy] |= std::uint64_t{1} << dx;
+        // Only grid rows 0..g are checked and counted, so only those start clear; the rows
+        // stamped above and below them are never read.
+        std::uint64_t coveredRows[128], stampRows[64];
+        std::fill_n(coveredRows + stamp, g + 1, std::uint64_t{0});
+        for (int dy = 0; dy < side; ++dy) {
+            std::uint64_t row = 0;
+            for (int dx = 0; dx < side; ++dx) row |= std::uint64_t{inStamp(dx - stamp, dy - stamp)} << dx;
+            stampRows[dy] = row;
+        }
         std::uint64_t* covering = coveredRows + stamp;
         // Once every disc cell is covered the remaining photons change nothing: the rows are
         // checked every few photons.
@@ -968,12 +994,14 @@ double PhotonCoverage(bool frameReady) {
                 }
             }
         }
-        int covered = 0;
-        for (int cy = 0; cy <= g; ++cy) covered += std::popcount(covering[cy] & disc[cy]);
-        return covered / area;
+        return CoveredCells(covering, disc, g + 1) / area;
     }
     // Wider grids cell by cell; the grid is clear between gathers, and only the cells marked
-    // here are cleared again at the end.
+    // here are cleared again at the end. The stamp's square as one byte per offset, row by row.
+    StampCells.assign(static_cast<std::size_t>(side) * side, 0);
+    for (int dy = -stamp; dy <= stamp; ++dy)
+        for (int dx = -stamp; dx <= stamp; ++dx)
+            StampCells[static_cast<std::size_t>((dy + stamp) * side + dx + stamp)] = inStamp(dx, dy);
     const std::uint8_t* disc = DiscCells[Active.which].data();
     std::uint8_t* grid = CoverageGrid.Data();
     const int stride = CoverageGrid.Upper(0) + 1;

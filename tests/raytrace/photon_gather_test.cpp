@@ -695,6 +695,41 @@ TEST_F(PhotonGatherTest, CoverageIsTheSameWithAndWithoutWideLanes) {
     EXPECT_GT(halves, 20) << "cells on halves";
 }
 
+// Coverage of an estimate with three photons at one side of its disc right after one whose photons spread over the
+// disc, over and over: nothing the earlier one covered may count for the later one. Pools whose
+// grids take both ways of stamping.
+TEST_F(PhotonGatherTest, CoverageOwesNothingToTheEstimateBefore) {
+    for (const int pool : {40, 1000, 6000}) {
+        Pools(pool, 10);
+        Fill({Photon({1.5, 0, 0.1}), Photon({1.6, 0, -0.1}), Photon({1.4, 0, 0})});
+        GlobalGatherRadius = 2;
+        At({0, 0, 0}, 6);
+        EstimatePhotonMap(false);
+        ASSERT_EQ(GatherPhotonCount, 3);
+        const int g = CoverageGridSize(pool);
+        const double want = StampedShare(g);
+        ASSERT_LT(want, 0.8 * DiscShare(g)) << "the three photons leave much of the disc bare";
+        const std::vector<GatherPhotonEntry> sparse(GatherPhotonList.begin(), GatherPhotonList.begin() + 4);
+        // As many photons as the pool holds, on a lattice over the disc's square.
+        std::vector<GatherPhotonEntry> dense(pool + 1, sparse[1]);
+        const int across = static_cast<int>(std::ceil(std::sqrt(pool)));
+        const double r = PhotonMaxDistance;
+        for (int i = 1; i <= pool; ++i) {
+            dense[i].OffsetX = r * (2.0 * ((i - 1) % across) / across - 1);
+            dense[i].OffsetY = 0;
+            dense[i].OffsetZ = r * (2.0 * ((i - 1) / across) / across - 1);
+        }
+        for (int round = 0; round < 3; ++round) {
+            std::copy(dense.begin(), dense.end(), GatherPhotonList.begin());
+            GatherPhotonCount = pool;
+            EXPECT_GT(PhotonCoverage(true), 0.5) << "pool " << pool;
+            std::copy(sparse.begin(), sparse.end(), GatherPhotonList.begin());
+            GatherPhotonCount = 3;
+            EXPECT_EQ(PhotonCoverage(true), want) << "pool " << pool << " round " << round;
+        }
+    }
+}
+
 TEST_F(PhotonGatherTest, GaussianWeightAndCoverageGridSize) {
     EXPECT_NEAR(GaussianPhotonWeight(0, 3), 0.918, 1e-9);
     EXPECT_NEAR(GaussianPhotonWeight(3, 3), 0.2512, 5e-5);
