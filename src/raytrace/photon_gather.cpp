@@ -1175,6 +1175,27 @@ static_assert(offsetof(GatherPhotonEntry, PowerB) < offsetof(GatherPhotonEntry, 
     return _mm_shuffle_ps(_mm256_castps256_ps128(wide), _mm256_extractf128_ps(wide, 1), _MM_SHUFFLE(2, 0, 2, 0));
 }
 
+// What the shares of four photons at one end of their brackets are worked from, lane k photon k.
+struct FourPhotons {
+    __m256d one, spread, scale, disc;      // the bracket's terms, in every lane
+    __m256d near, energy, arrival;         // each photon's power near, its light's energy, arrival
+    __m256d powerR, powerG, powerB;        // each photon's power bytes
+};
+// The four photons' shares at one end of their brackets: in doubles, and weight, red, green and
+// blue rounded to floats.
+struct EndShares {
+    __m256d share;
+    __m128 w, r, g, b;
+};
+[[gnu::target("avx")]] inline EndShares SharesAtEnd(const FourPhotons& f, __m256d end) {
+    const __m256d p = _mm256_mul_pd(f.near, end);
+    const __m256d gaussian =
+        _mm256_mul_pd(f.scale, _mm256_sub_pd(f.one, _mm256_div_pd(_mm256_sub_pd(f.one, p), f.spread)));
+    const __m256d share = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(f.energy, gaussian), f.arrival), f.disc);
+    return {share, _mm256_cvtpd_ps(share), _mm256_cvtpd_ps(_mm256_mul_pd(f.powerR, share)),
+            _mm256_cvtpd_ps(_mm256_mul_pd(f.powerG, share)), _mm256_cvtpd_ps(_mm256_mul_pd(f.powerB, share))};
+}
+
 // BracketedShare for the four photons i..i + 3 at once, lane k the photon i + k: the low ends of
 // their brackets in one vector and the high ends in another, each worked by the very operations of
 // BracketedShare. Bit k of the result: photon i + k settled (its share written; the others' shares
@@ -1200,30 +1221,13 @@ static_assert(offsetof(GatherPhotonEntry, PowerB) < offsetof(GatherPhotonEntry, 
     const __m256d powerR = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lrg, 8)));
     const __m256d powerG = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_srli_si128(lrg, 12)));
     const __m256d powerB = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(blue));
-    const __m256d near4 = _mm256_loadu_pd(power);
+    const FourPhotons four{one, spread, scale, disc, _mm256_loadu_pd(power), energy, arrival, powerR, powerG, powerB};
     // The two ends of the brackets, each in every lane.
-    const __m256d lowEnd = _mm256_set1_pd(_mm_cvtsd_f64(t.ends));
-    const __m256d highEnd = _mm256_set1_pd(_mm_cvtsd_f64(_mm_unpackhi_pd(t.ends, t.ends)));
-    __m256d low, high;
-    __m128 wl, rl, gl, bl, wh, rh, gh, bh;
-    {
-        const __m256d p = _mm256_mul_pd(near4, lowEnd);
-        const __m256d gaussian = _mm256_mul_pd(scale, _mm256_sub_pd(one, _mm256_div_pd(_mm256_sub_pd(one, p), spread)));
-        low = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(energy, gaussian), arrival), disc);
-        wl = _mm256_cvtpd_ps(low);
-        rl = _mm256_cvtpd_ps(_mm256_mul_pd(powerR, low));
-        gl = _mm256_cvtpd_ps(_mm256_mul_pd(powerG, low));
-        bl = _mm256_cvtpd_ps(_mm256_mul_pd(powerB, low));
-    }
-    {
-        const __m256d p = _mm256_mul_pd(near4, highEnd);
-        const __m256d gaussian = _mm256_mul_pd(scale, _mm256_sub_pd(one, _mm256_div_pd(_mm256_sub_pd(one, p), spread)));
-        high = _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(energy, gaussian), arrival), disc);
-        wh = _mm256_cvtpd_ps(high);
-        rh = _mm256_cvtpd_ps(_mm256_mul_pd(powerR, high));
-        gh = _mm256_cvtpd_ps(_mm256_mul_pd(powerG, high));
-        bh = _mm256_cvtpd_ps(_mm256_mul_pd(powerB, high));
-    }
+    const EndShares lowEnd = SharesAtEnd(four, _mm256_set1_pd(_mm_cvtsd_f64(t.ends)));
+    const EndShares highEnd = SharesAtEnd(four, _mm256_set1_pd(_mm_cvtsd_f64(_mm_unpackhi_pd(t.ends, t.ends))));
+    const __m256d low = lowEnd.share, high = highEnd.share;
+    const __m128 wl = lowEnd.w, rl = lowEnd.r, gl = lowEnd.g, bl = lowEnd.b;
+    const __m128 wh = highEnd.w, rh = highEnd.r, gh = highEnd.g, bh = highEnd.b;
     const __m256d lowAbove = _mm256_cmp_pd(low, threshold, _CMP_GT_OQ);
     const int above = _mm256_movemask_pd(lowAbove) & _mm256_movemask_pd(_mm256_cmp_pd(high, threshold, _CMP_GT_OQ));
     const int below = ~(_mm256_movemask_pd(lowAbove) | _mm256_movemask_pd(_mm256_cmp_pd(high, threshold, _CMP_GT_OQ)));
