@@ -731,4 +731,90 @@ TEST_F(FacetSmoothingTest, PlanesUnitNormalsAndSpheresAreTheirDefinitionsToTheBi
     }
 }
 
+// A facet of almost no area keeps n itself as its unit normal, so stretching it along one side
+// changes that normal in one component alone: (1e-12 along the axis) -> (2e-12). For each axis,
+// an object keeping its sharing and a fresh one with the same facets (one of ordinary size, one
+// tiny), prepared, stretched and prepared again, have the same corner normals to the bit.
+TEST_F(FacetSmoothingTest, AKeptSharingSeesATinyFacetsNormalChangeInAnyOneComponent) {
+    for (int axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE(axis);
+        const int along = (axis + 1) % 3, across = (axis + 2) % 3;
+        const auto at = [](test_scene::Point p, int k, double d) {
+            p[static_cast<std::size_t>(k)] += d;
+            return p;
+        };
+        const test_scene::Point tiny{3, 3, 5};
+        const std::vector<test_scene::Point> points = {
+            {0, 0, 5}, {1, 0, 5}, {0, 1, 5}, tiny, at(tiny, along, 1e-6), at(tiny, across, 1e-6)};
+        const std::vector<test_scene::Facet> facets = {{1, 2, 3}, {4, 5, 6}};
+        const int kept = test_scene::AddObject(points, facets), fresh = test_scene::AddObject(points, facets);
+        for (const int n : {kept, fresh}) {
+            ObjectRecordTable[n].Smooth = 1;
+            ObjectRecordTable[n].SmoothingAngle = 20;
+            for (std::int32_t f = ObjectFirstFacet[n]; f <= ObjectLastFacet[n]; ++f) FacetFlatFlag[f] = 0;
+        }
+        for (const bool stretched : {false, true}) {
+            SCOPED_TRACE(stretched ? "stretched" : "as made");
+            if (stretched)
+                for (const int n : {kept, fresh}) {
+                    const std::int32_t c = ObjectFirstPoint[n] + 5;
+                    (across == 0 ? PointX : across == 1 ? PointY : PointZ)[c] += 1e-6;
+                }
+            PrepareObjectFacets(kept, CornerNormalsFor::AllFacets, nullptr, KeepSharedNormals::Yes);
+            PrepareObjectFacets(fresh);
+            for (std::int32_t k = 0; k < 2; ++k)
+                for (int c = 0; c < 3; ++c) {
+                    const Vec got = Corner(ObjectFirstFacet[kept] + k, c), want = Corner(ObjectFirstFacet[fresh] + k, c);
+                    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof got), 0) << "facet " << k << " corner " << c;
+                }
+        }
+    }
+}
+
+// The corner grouping kept from a preparation is dropped when one corner of one facet names
+// another point: for each corner slot, a grid prepared, that facet's corner moved to a point two
+// cells away, and prepared again has the corner normals and flags of the same facets prepared
+// fresh, to the bit.
+TEST_F(FacetSmoothingTest, AFacetsCornerNamingAnotherPointRegroupsTheCorners) {
+    constexpr int Side = 5;
+    std::mt19937 random(4);
+    std::uniform_int_distribution<int> eighths(-4, 4);
+    std::vector<test_scene::Point> points;
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j) points.push_back({i * 1.0, j * 1.0, 5 + eighths(random) / 8.0});
+    std::vector<test_scene::Facet> facets;
+    for (int i = 0; i + 1 < Side; ++i)
+        for (int j = 0; j + 1 < Side; ++j) {
+            const int a = i * Side + j + 1, b = a + 1, c = a + Side, d = c + 1;
+            facets.push_back({a, b, c});
+            facets.push_back({b, d, c});
+        }
+    const std::size_t moved = 2 * (Side - 1) + 2;  // the first facet of cell (1, 1): points 7, 8, 12
+    const int elsewhere = 3 * Side + 3 + 1;          // point (3, 3)
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        std::vector<test_scene::Facet> after = facets;
+        after[moved][static_cast<std::size_t>(slot)] = elsewhere;
+        const int again = test_scene::AddObject(points, facets), fresh = test_scene::AddObject(points, after);
+        for (const int n : {again, fresh}) {
+            ObjectRecordTable[n].Smooth = 1;
+            ObjectRecordTable[n].SmoothingAngle = 180;
+        }
+        PrepareObjectFacets(again);
+        const std::int32_t base = ObjectFirstPoint[again] - 1, f = ObjectFirstFacet[again] + static_cast<std::int32_t>(moved);
+        (slot == 0 ? FacetCornerA : slot == 1 ? FacetCornerB : FacetCornerC)[f] = base + elsewhere;
+        for (std::int32_t k = 0; k < ObjectFacetCount[again]; ++k) FacetFlatFlag[ObjectFirstFacet[again] + k] &= 1;
+        PrepareObjectFacets(again);
+        PrepareObjectFacets(fresh);
+        for (std::int32_t k = 0; k < ObjectFacetCount[fresh]; ++k) {
+            const std::int32_t g = ObjectFirstFacet[again] + k, h = ObjectFirstFacet[fresh] + k;
+            EXPECT_EQ(FacetFlatFlag[g], FacetFlatFlag[h]) << "facet " << k;
+            for (int c = 0; c < 3; ++c) {
+                const Vec got = Corner(g, c), want = Corner(h, c);
+                EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof got), 0) << "facet " << k << " corner " << c;
+            }
+        }
+    }
+}
+
 }  // namespace
