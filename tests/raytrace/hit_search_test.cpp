@@ -353,6 +353,29 @@ void EveryListedFacet(const std::vector<std::int32_t>& list) {
     }
 }
 
+// The row's facet list made `list`, new for the row.
+void StartRowList(const std::vector<std::int32_t>& list) {
+    RowFacetIndex.assign(1, 0);
+    RowFacetIndex.insert(RowFacetIndex.end(), list.begin(), list.end());
+    RowFacetCount = static_cast<std::int32_t>(list.size());
+    RowFacetListNew = true;
+}
+
+// The state a camera ray through pixel (x, y) leaves, and the state trying every facet of `list`
+// in turn leaves.
+struct RayStates {
+    PrimaryState got, want;
+};
+RayStates CameraRayAndEveryListedFacet(int x, int y, const std::vector<std::int32_t>& list) {
+    RayScreenX = x, RayScreenY = y;
+    StartPrimaryState();
+    FindPrimaryHit();
+    const PrimaryState got = TakePrimaryState();
+    StartPrimaryState();
+    EveryListedFacet(list);
+    return {got, TakePrimaryState()};
+}
+
 // Camera rays along rows of a seeded soup of crossing triangles, smoothed and flat, one- and
 // two-sided, with facets in the plane x = 0 that the rays of the middle column run parallel to:
 // each ray leaves the hit and the whole ray state as trying every listed facet in turn does.
@@ -370,18 +393,9 @@ TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
         PrimaryFacetBoxesOff = boxesOff;
         int hits = 0, parallel = 0;
         for (int y = 10; y < Height; y += 25) {
-            RowFacetIndex.assign(1, 0);
-            RowFacetIndex.insert(RowFacetIndex.end(), list.begin(), list.end());
-            RowFacetCount = static_cast<std::int32_t>(list.size());
-            RowFacetListNew = true;
+            StartRowList(list);
             for (int x = 0; x < Width; ++x) {
-                RayScreenX = x, RayScreenY = y;
-                StartPrimaryState();
-                FindPrimaryHit();
-                PrimaryState got = TakePrimaryState();
-                StartPrimaryState();
-                EveryListedFacet(list);
-                PrimaryState want = TakePrimaryState();
+                auto [got, want] = CameraRayAndEveryListedFacet(x, y, list);
                 if (!boxesOff) got.w = want.w = got.v = want.v = 0;
                 EXPECT_EQ(got, want) << "column " << x << ", row " << y << (boxesOff ? "" : " with the boxes");
                 hits += want.found;
@@ -443,7 +457,9 @@ TEST_F(HitSearchTest, CameraRaysMeetTheFacetsSpanningTheirColumnFromTheColumnRea
                     PrimaryState want = TakePrimaryState();
                     if (!boxesOff) got.w = want.w = got.v = want.v = 0;
                     ASSERT_EQ(got, want) << "ray " << RayScreenX << ", " << RayScreenY << (boxesOff ? "" : " with the boxes");
-                    if (listed > 0) EXPECT_EQ(gotListed, listed) << "ray " << RayScreenX << ", " << RayScreenY;
+                    if (listed > 0) {
+                        EXPECT_EQ(gotListed, listed) << "ray " << RayScreenX << ", " << RayScreenY;
+                    }
                     hits += want.found;
                 }
             }
@@ -481,18 +497,9 @@ TEST_F(HitSearchTest, CameraRaysUseOnlyTheBoxesOfTheirOwnPass) {
         if (keptAgain) keepAll();
         int hits = 0;
         for (int y = 10; y < Height; y += 25) {
-            RowFacetIndex.assign(1, 0);
-            RowFacetIndex.insert(RowFacetIndex.end(), list.begin(), list.end());
-            RowFacetCount = static_cast<std::int32_t>(list.size());
-            RowFacetListNew = true;
+            StartRowList(list);
             for (int x = 0; x < Width; ++x) {
-                RayScreenX = x, RayScreenY = y;
-                StartPrimaryState();
-                FindPrimaryHit();
-                PrimaryState got = TakePrimaryState();
-                StartPrimaryState();
-                EveryListedFacet(list);
-                PrimaryState want = TakePrimaryState();
+                auto [got, want] = CameraRayAndEveryListedFacet(x, y, list);
                 got.w = want.w = got.v = want.v = 0;  // left by the last facet tested (see above)
                 ASSERT_EQ(got, want) << "column " << x << ", row " << y << (keptAgain ? ", kept again" : "");
                 hits += want.found;

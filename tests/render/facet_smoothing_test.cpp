@@ -516,6 +516,19 @@ TEST_F(FacetSmoothingTest, SharingIsThePlainPairwiseSharingToTheBit) {
 
 namespace {
 
+// The facets of a grid of side x side points numbered from 1 row by row: two a cell, the first of
+// about a third of the cells wound the other way.
+std::vector<test_scene::Facet> GridFacets(int side, std::mt19937& random) {
+    std::vector<test_scene::Facet> facets;
+    for (int i = 0; i + 1 < side; ++i)
+        for (int j = 0; j + 1 < side; ++j) {
+            const int a = i * side + j + 1, b = a + 1, c = a + side, d = c + 1;
+            facets.push_back(random() % 3 == 0 ? test_scene::Facet{a, c, b} : test_scene::Facet{a, b, c});
+            facets.push_back({b, c, d});
+        }
+    return facets;
+}
+
 // A seeded bumpy grid of 40 x 40 points on eighths about z = 5 (moved along z its facets' edges,
 // and so their unit normals, stay the same to the bit), a third of its facets wound the other
 // way and a few marked flat (or none, so that every facet takes part), twice: one object prepared
@@ -532,13 +545,7 @@ TEST_F(FacetSmoothingTest, AKeptSharingIsTheFreshSharingThroughChanges) {
         std::vector<test_scene::Point> points;
         for (int i = 0; i < Side; ++i)
             for (int j = 0; j < Side; ++j) points.push_back({i - 20.0, j - 20.0, 5 + eighths(random) / 8.0});
-        std::vector<test_scene::Facet> facets;
-        for (int i = 0; i + 1 < Side; ++i)
-            for (int j = 0; j + 1 < Side; ++j) {
-                const int a = i * Side + j + 1, b = a + 1, c = a + Side, d = c + 1;
-                facets.push_back(random() % 3 == 0 ? test_scene::Facet{a, c, b} : test_scene::Facet{a, b, c});
-                facets.push_back({b, c, d});
-            }
+        std::vector<test_scene::Facet> facets = GridFacets(Side, random);
         const int kept = test_scene::AddObject(points, facets), fresh = test_scene::AddObject(points, facets);
         const std::int32_t count = ObjectFacetCount[kept];
         for (const int n : {kept, fresh}) {
@@ -611,13 +618,7 @@ TEST_F(FacetSmoothingTest, PlanesAndSpheresInOnePassAreTheSeparatePassesToTheBit
             const double x = (i - 50) / 4.0, y = (j - 50) / 4.0;
             points.push_back({x == 0 && j % 2 ? -0.0 : x, y == 0 && i % 2 ? -0.0 : y, sixteenths(random) / 16.0});
         }
-    std::vector<test_scene::Facet> facets;
-    for (int i = 0; i + 1 < Side; ++i)
-        for (int j = 0; j + 1 < Side; ++j) {
-            const int a = i * Side + j + 1, b = a + 1, c = a + Side, d = c + 1;
-            facets.push_back(random() % 3 == 0 ? test_scene::Facet{a, c, b} : test_scene::Facet{a, b, c});
-            facets.push_back({b, c, d});
-        }
+    std::vector<test_scene::Facet> facets = GridFacets(Side, random);
     // Facets without area along x = -0 (points of column 50, odd rows): their centres' x is +0.
     for (int j = 1; j + 2 < Side; j += 16) facets.push_back({50 * Side + j + 1, 50 * Side + j + 3, 50 * Side + j + 1});
     HierarchyTeam team(4);
@@ -727,7 +728,9 @@ TEST_F(FacetSmoothingTest, PlanesUnitNormalsAndSpheresAreTheirDefinitionsToTheBi
             const double sphere[4] = {FacetSphereX[f], FacetSphereY[f], FacetSphereZ[f], FacetSphereRadius2[f]};
             for (int i = 0; i < 4; ++i) EXPECT_TRUE(same(values[16 + i], sphere[i])) << "facet " << k << " sphere " << i;
         }
-        if (count > 100) EXPECT_GT(unscaled, 50) << "facets too small to be scaled";
+        if (count > 100) {
+            EXPECT_GT(unscaled, 50) << "facets too small to be scaled";
+        }
     }
 }
 
