@@ -323,11 +323,6 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     return i;
 }
 
-// AppendSeeds for seeds 1.. four at a time in AVX lanes while the heap stays short of its filling
-// point with all four appended (so that AppendSeeds would offer each of them): the marks are
-// tested and set in turn (a seed repeated among the four is offered once), the four distances
-// and their tests are those of AppendSeeds in each lane, and the seeds taken are appended in
-// turn. Returns the first seed not offered, which AppendSeeds takes up.
 // Bit k of the index: lane k all ones.
 alignas(32) constexpr std::array<std::uint64_t, 4> LaneMasks[16] = {
     {0, 0, 0, 0},  {~0ull, 0, 0, 0},  {0, ~0ull, 0, 0},  {~0ull, ~0ull, 0, 0},  {0, 0, ~0ull, 0},  {~0ull, 0, ~0ull, 0},
@@ -335,6 +330,11 @@ alignas(32) constexpr std::array<std::uint64_t, 4> LaneMasks[16] = {
     {~0ull, ~0ull, 0, ~0ull},  {0, 0, ~0ull, ~0ull},  {~0ull, 0, ~0ull, ~0ull},  {0, ~0ull, ~0ull, ~0ull},
     {~0ull, ~0ull, ~0ull, ~0ull}};
 
+// AppendSeeds for seeds 1.. four at a time in AVX lanes while the heap stays short of its filling
+// point with all four appended (so that AppendSeeds would offer each of them): the marks are
+// tested and set in turn (a seed repeated among the four is offered once), the four distances
+// and their tests are those of AppendSeeds in each lane, and the seeds taken are appended in
+// turn. Returns the first seed not offered, which AppendSeeds takes up.
 [[gnu::target("avx")]] std::int32_t AppendSeedsWide(PhotonSearch& s, const std::int32_t* list, std::size_t step,
                                                     std::int32_t seeds, std::uint16_t* marks) {
     const PhotonPoint* points = s.points;
@@ -822,11 +822,6 @@ struct CellTerms {
     return _mm256_set_m128d(_mm_set1_pd(high), _mm_set1_pd(low));
 }
 
-// The cells of kept photons from..to (at most 16) as PhotonCoverage's cellOf finds them without
-// its fallback, two photons at a time in AVX lanes (A and B of the one, then of the other), each
-// lane the products, sums, rounding and clamping of cellOf in its order: x and y of photon
-// from + k at cells[2k] and cells[2k + 1]. Returns the photons (bit k) with a lane near a half,
-// whose cells cellOf must find.
 // CellTerms in both halves of AVX vectors.
 struct WideCellTerms {
     __m256d axisX, axisY, axisZ, centre, scale, shift, sign, near;
@@ -871,18 +866,18 @@ struct WideCellTerms {
     return doubt;
 }
 
-// The cells set in both `covered` and `disc` over their first n rows, with the processor's
-// popcount instruction where it has one.
-[[gnu::target("popcnt")]] int CoveredCellsFast(const std::uint64_t* covered, const std::uint64_t* disc, int n) {
+// The cells set in both `covered` and `disc` over their first n rows.
+[[gnu::always_inline]] inline int CountCoveredCells(const std::uint64_t* covered, const std::uint64_t* disc, int n) {
     int count = 0;
     for (int i = 0; i < n; ++i) count += std::popcount(covered[i] & disc[i]);
     return count;
 }
-
+// CountCoveredCells with the processor's popcount instruction, and without it.
+[[gnu::target("popcnt")]] int CoveredCellsFast(const std::uint64_t* covered, const std::uint64_t* disc, int n) {
+    return CountCoveredCells(covered, disc, n);
+}
 int CoveredCellsPlain(const std::uint64_t* covered, const std::uint64_t* disc, int n) {
-    int count = 0;
-    for (int i = 0; i < n; ++i) count += std::popcount(covered[i] & disc[i]);
-    return count;
+    return CountCoveredCells(covered, disc, n);
 }
 
 bool ProcessorHasPopcount() {
