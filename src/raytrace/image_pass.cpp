@@ -924,7 +924,7 @@ void TraceRowsOnWorkers(int progressStep) {
     };
     if (AntialiasOn == 1 && !Stereogram()) {
         // Rows that wait for the row before give way instead: a worker puts such a row back and
-        // goes on with another.
+        // goes on with another. A row put back awaits the progress of the row before alone.
         const auto ready = [&](std::size_t i) {
             return before[i] >= n || workers.Stopping() ||
                    progress[before[i]].column.load(std::memory_order_acquire) >= putBack[i].way.until;
@@ -948,7 +948,7 @@ void TraceRowsOnWorkers(int progressStep) {
                 row.order = LeaveAntialiasRow();
             counts[w] += TakeRayCounts();
             return finished;
-        }, ready);
+        }, ready, before);
     } else {
         workers.Start(rows, threads, [&](int row, int worker) {
             const auto w = static_cast<std::size_t>(worker);

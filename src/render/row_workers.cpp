@@ -70,6 +70,7 @@ void RowWorkers::Reset(std::vector<int> rows) {
     job_ = nullptr, givingWay_ = nullptr, ready_ = nullptr;
     inFlight_ = 0;
     putBack_.clear();
+    awaits_.clear(), isPutBack_.clear(), putBackCount_.clear(), notReadyAt_.clear();
 }
 
 void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
@@ -81,9 +82,14 @@ void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
 }
 
 void RowWorkers::StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job,
-                                RowReady ready) {
+                                RowReady ready, std::vector<std::size_t> awaits) {
     Reset(std::move(rows));
     givingWay_ = std::move(job), ready_ = std::move(ready);
+    const std::size_t n = rows_.size();
+    if (awaits.size() == n) {
+        awaits_ = std::move(awaits);
+        isPutBack_.assign(n, 0), putBackCount_.assign(n, 0), notReadyAt_.assign(n, 0);
+    }
     const int count = threads < 1 ? 1 : threads;
     inFlightLimit_ = std::max(inFlight, static_cast<std::size_t>(count));
     for (int worker = 0; worker < count; ++worker)
@@ -114,12 +120,24 @@ void RowWorkers::Work(int worker) {
     }
 }
 
+bool RowWorkers::ReadyPutBack(std::size_t index) {
+    if (awaits_.empty()) return ready_(index);
+    // The row awaited moves on only on a worker: while it stays put back, an answer stands.
+    const std::size_t awaited = awaits_[index];
+    const bool still = awaited < rows_.size() && isPutBack_[awaited];
+    if (still && notReadyAt_[index] == putBackCount_[awaited]) return false;
+    if (ready_(index)) return true;
+    notReadyAt_[index] = still ? putBackCount_[awaited] : 0;
+    return false;
+}
+
 std::size_t RowWorkers::NextGivingWay() {
     const std::size_t none = rows_.size();
     for (auto at = putBack_.begin(); at != putBack_.end(); ++at) {
-        if (!ready_(*at)) continue;
+        if (!ReadyPutBack(*at)) continue;
         const std::size_t index = *at;
         putBack_.erase(at);
+        if (!awaits_.empty()) isPutBack_[index] = 0;
         return index;
     }
     const std::size_t next = next_.load(std::memory_order_relaxed);
@@ -166,6 +184,7 @@ void RowWorkers::WorkGivingWay(int worker) {
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 putBack_.insert(std::lower_bound(putBack_.begin(), putBack_.end(), index), index);
+                if (!awaits_.empty()) isPutBack_[index] = 1, ++putBackCount_[index];
             }
             // The row may be ready for a worker asleep, which looked before it was put back (a
             // Wake of the job's own came before the row was in the list).

@@ -45,8 +45,11 @@ public:
     // and not finished at a time; a worker goes on with the oldest row put back that is ready,
     // otherwise begins the next row while fewer than `inFlight` are in flight, otherwise sleeps
     // until Wake or until another row is put back. Rows put back when the run stops are left as
-    // they are.
-    void StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job, RowReady ready);
+    // they are. `awaits`, when given, names for each row the row (its index in the list; none:
+    // rows.size()) whose progress alone can make it ready once put back: a row found not ready
+    // while the row it awaits is put back too is not looked at again until that row goes on.
+    void StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job, RowReady ready,
+                        std::vector<std::size_t> awaits = {});
     // A row put back may have become ready: the sleeping workers look again.
     void Wake() const;
     // Whether the row at `index` in the list has been worked.
@@ -70,6 +73,8 @@ private:
     void WorkGivingWay(int worker);
     // The next row for a worker of StartGivingWay (under mutex_), or none: rows_.size().
     std::size_t NextGivingWay();
+    // Whether the row at `index`, put back, may go on (under mutex_).
+    bool ReadyPutBack(std::size_t index);
     void Fail();
     void RowEnded(std::size_t index);
 
@@ -90,6 +95,12 @@ private:
     RowReady ready_;
     std::size_t inFlightLimit_ = 0, inFlight_ = 0;
     std::vector<std::size_t> putBack_;  // in list order
+    // Per row of a run given `awaits`, under mutex_: the row it awaits; whether it is put back and
+    // how many times it was; and the count of the row awaited when this row was last found not
+    // ready with that row put back (0: not so found).
+    std::vector<std::size_t> awaits_;
+    std::vector<char> isPutBack_;
+    std::vector<std::uint32_t> putBackCount_, notReadyAt_;
     mutable std::atomic<std::uint32_t> wakes_{0};
     std::atomic<int> sleepers_{0};
 };

@@ -243,6 +243,37 @@ TEST(RowWorkers, TheOldestRowPutBackThatIsReadyGoesOnFirst) {
     EXPECT_EQ(order, expected);
 }
 
+TEST(RowWorkers, ARowPutBackBehindARowPutBackIsAskedAgainOnlyOnceThatRowGoesOn) {
+    // One worker, six rows in flight, each row awaiting the row before and each giving way once
+    // at its start: row 0 is ready once released, row i > 0 once row i - 1 has ended. Until the
+    // release every row is begun and put back; a row behind a row put back is asked once then,
+    // and once more when the row before has gone on and ended.
+    constexpr std::size_t Rows = 6;
+    std::vector<int> slices(Rows, 0);
+    std::vector<std::atomic<int>> asked(Rows);
+    std::vector<std::atomic<bool>> ended(Rows);
+    std::atomic<bool> released{false};
+    std::vector<std::size_t> awaits{Rows};
+    for (std::size_t i = 1; i < Rows; ++i) awaits.push_back(i - 1);
+    RowWorkers workers;
+    workers.StartGivingWay(RowsFrom(0, Rows, 1), 1, Rows, [&](std::size_t i, int) {
+        if (slices[i]++ == 0) return false;
+        ended[i] = true;
+        return true;
+    }, [&](std::size_t i) {
+        ++asked[i];
+        return i == 0 ? released.load() : ended[i - 1].load();
+    }, awaits);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (std::size_t i = 1; i < Rows; ++i) EXPECT_EQ(asked[i].load(), 1) << "row " << i << " before the release";
+    released = true;
+    workers.Wake();
+    for (std::size_t i = 0; i < Rows; ++i) ASSERT_TRUE(workers.WaitFor(i, 5000)) << "row " << i << " left put back";
+    workers.Join();
+    for (std::size_t i = 1; i < Rows; ++i) EXPECT_EQ(asked[i].load(), 2) << "row " << i;
+    EXPECT_EQ(slices, std::vector<int>(Rows, 2));
+}
+
 TEST(RowWorkers, AStopLeavesTheRowsPutBackAndEndsTheWorkers) {
     std::atomic<int> slices{0}, afterStop{0};
     std::atomic<bool> stopped{false};
