@@ -361,7 +361,11 @@ void KeepIndex(KeptIndex& k, int n, const CellGrid& g, bool ofThePoints, Hierarc
 
 }  // namespace
 
-void ForgetCellMasks() { std::vector<KeptIndex>().swap(KeptIndexes); }
+void ForgetCellMasks() {
+    // The buffers stay for the next builds to keep their indexes in: a large one taken afresh
+    // is mapped page by page as the copy first writes it.
+    for (KeptIndex& k : KeptIndexes) k.valid = false;
+}
 
 void SetFacetCellBit(int entry, int bit) { FacetSectorMask[entry] |= std::uint64_t{1} << bit; }
 

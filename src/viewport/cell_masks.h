@@ -34,7 +34,8 @@ void BuildFacetCellMasks(int n);
 void BuildSphereCellMasks(int n);
 // A mesh of 16,384 facets or more keeps what its index was built from and what the build left;
 // a later build from the same box, points and corners, bit for bit, writes the kept index back
-// rather than marking again. Lets go of every kept index; the next build of each marks afresh.
+// rather than marking again. Forgets every kept index (their memory stays for the indexes kept
+// next); the next build of each marks afresh.
 void ForgetCellMasks();
 // Sets bit 0..63 in FacetSectorMask[entry].
 void SetFacetCellBit(int entry, int bit);
