@@ -184,7 +184,7 @@ void RowWorkers::WorkGivingWay(int worker) {
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 putBack_.insert(std::lower_bound(putBack_.begin(), putBack_.end(), index), index);
-                if (!awaits_.empty()) isPutBack_[index] = 1, ++putBackCount_[index];
+                if (!awaits_.empty()) isPutBack_[index] = 1, ++putBackCount_[index], notReadyAt_[index] = 0;
             }
             // The row may be ready for a worker asleep, which looked before it was put back (a
             // Wake of the job's own came before the row was in the list).
