@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <mutex>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "model/facet_fetch.h"
 #include "model/object_columns.h"
@@ -145,47 +143,10 @@ struct RowThreadState {
     RowFacetColumnsPointer facetColumns;  // made at the first swap
 };
 
-namespace {
-
-// Row states let go, kept for the rows that give way next, in this render or a later one: a state
-// made afresh maps its tables' memory page by page as the worker that puts a row aside first
-// writes them, and the rows of one anti-aliased render on many threads put dozens aside at once.
-std::mutex SpareRowStatesMutex;
-std::vector<RowThreadState*> SpareRowStates;
-constexpr std::size_t MostSpareRowStates = 512;
-
-RowThreadState* KeptRowState() {
-    const std::lock_guard<std::mutex> lock(SpareRowStatesMutex);
-    if (SpareRowStates.empty()) return nullptr;
-    RowThreadState* const state = SpareRowStates.back();
-    SpareRowStates.pop_back();
-    return state;
-}
-
-}  // namespace
-
-void RowThreadStateDeleter::operator()(RowThreadState* state) const {
-    {
-        const std::lock_guard<std::mutex> lock(SpareRowStatesMutex);
-        if (SpareRowStates.size() < MostSpareRowStates) return SpareRowStates.push_back(state);
-    }
-    delete state;
-}
+void RowThreadStateDeleter::operator()(RowThreadState* state) const { delete state; }
 
 RowThreadStatePointer NewRowThreadState(const RayThreadState& initial) {
-    RowThreadStatePointer state(KeptRowState());
-    if (!state) {
-        state.reset(new RowThreadState{initial, MeshSectorRayMask, ShadowCacheLights(), {}, {}, RowColumnCoverage, 0, {}, {}});
-    } else {
-        // The values of a new state in the memory a kept one holds; its index of a row's facets by
-        // column is made again from the next row's facets, as that of a spare state of a worker.
-        state->values = initial;
-        state->sectorMasks = MeshSectorRayMask;
-        state->lights = ShadowCacheLights();
-        state->coverage = RowColumnCoverage;
-        state->rowsTraced = 0;
-        state->random = {};
-    }
+    RowThreadStatePointer state(new RowThreadState{initial, MeshSectorRayMask, ShadowCacheLights(), {}, {}, RowColumnCoverage, 0, {}, {}});
     const std::size_t entries = state->lights.size() * static_cast<std::size_t>(std::max(ShadowCacheColumns(), 0));
     state->shadowObjects.assign(entries, 0), state->shadowFacets.assign(entries, 0);
     return state;
