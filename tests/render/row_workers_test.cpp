@@ -264,6 +264,9 @@ TEST(RowWorkers, ARowPutBackBehindARowPutBackIsAskedAgainOnlyOnceThatRowGoesOn) 
         ++asked[i];
         return i == 0 ? released.load() : ended[i - 1].load();
     }, awaits);
+    // The last row asked is the last put back; the worker then sleeps until the release.
+    for (int waited = 0; asked[Rows - 1].load() == 0 && waited < 5000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (std::size_t i = 1; i < Rows; ++i) EXPECT_EQ(asked[i].load(), 1) << "row " << i << " before the release";
     released = true;
