@@ -57,16 +57,17 @@ bool SmoothFacetHit(std::int32_t f, int n) {
 }
 
 // The row's facets by column: the list as BuildRowFacetList made it with each listed facet's first
-// and last column (by list position); for each column c of lo..hi the last
-// position of the facets that span it (lastAt [c - lo], -1 none), the positions of the facets
-// that span it in list order (spans [spanStart [c - lo] .. spanStart [c - lo + 1] - 1], made
-// when first needed), and among them those whose boxes may hold the ray through the column's
-// centre on row candidateY (candidates, laid out alike, with their boxes); how many facets end at each column from
-// lastLow on, and the column reached so far with the facets ended left of it.
+// and last column and its box (by list position; the candidates' boxes from the start, every
+// facet's once the spans are made); for each column c of lo..hi the last position of the facets
+// that span it (lastAt [c - lo], -1 none), the positions of the facets that span it in list order
+// (spans [spanStart [c - lo] .. spanStart [c - lo + 1] - 1], made when first needed), and among
+// them those whose boxes may hold the ray through the column's centre on row candidateY
+// (candidates, laid out alike); how many facets end at each column from lastLow on, and the
+// column reached so far with the facets ended left of it.
 struct RowByColumn {
     std::vector<std::int32_t> list, firstColumn, lastColumn, lastAt, spanStart, spans, candidateStart, candidates;
     std::vector<std::int32_t> endingAt;
-    std::vector<CameraSlopeBox> boxes, candidateBoxes;  // by list position (with the spans), by candidate
+    std::vector<CameraSlopeBox> boxes;
     int lo = 0, hi = -1;
     bool spansMade = false;
     double candidateY = 0;
@@ -171,14 +172,31 @@ void MakeRowSpans() {
         PlaceColumns(next, Row.spans, Row.lo, Row.firstColumn[i], Row.lastColumn[i], static_cast<std::int32_t>(i));
 }
 
-// Each column's last list position among the facets spanning it (-1 none), into Row.lastAt:
-// the facets taken from the end of the list, each naming the columns of its span that no later
-// facet named, found by skipping over the columns already named (each column's `next` leads
-// to a column not yet named at or right of it).
-void LastSpanningByColumn(std::size_t columns) {
+// A facet spanning at most this many columns names them one by one when the last facets by
+// column are found; a wider one skips over the columns a later wide facet named.
+constexpr std::int32_t NarrowSpan = 8;
+
+// Each column's last list position among the facets spanning it (-1 none), into Row.lastAt. The
+// narrow facets, taken in list order, each name the columns of their span (a later one names
+// them again); the wide ones (`wide`, in list order) are taken from the end, each naming only the
+// columns of its span that no later wide facet named, found by skipping over those (each
+// column's `next` leads to a column not yet named at or right of it), and a column keeps the
+// later of the two positions.
+void LastSpanningByColumn(std::size_t columns, const std::vector<std::int32_t>& wide) {
     RowByColumn& row = Row;  // the thread's, found once
-    thread_local std::vector<std::int32_t> next;
     row.lastAt.assign(columns, -1);
+    std::int32_t* const last = row.lastAt.data();
+    const std::int32_t* const firsts = row.firstColumn.data();
+    const std::int32_t* const lasts = row.lastColumn.data();
+    const std::int32_t lo = row.lo;
+    const auto n = static_cast<std::int32_t>(row.list.size());
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t a = firsts[i] - lo, b = lasts[i] - lo;
+        if (a > b || b - a >= NarrowSpan) continue;
+        for (std::int32_t c = a; c <= b; ++c) last[c] = i;
+    }
+    if (wide.empty()) return;
+    thread_local std::vector<std::int32_t> next;
     next.resize(columns + 1);
     for (std::size_t c = 0; c <= columns; ++c) next[c] = static_cast<std::int32_t>(c);
     std::int32_t* const to = next.data();
@@ -187,11 +205,11 @@ void LastSpanningByColumn(std::size_t columns) {
         return c;
     };
     std::size_t named = 0;
-    for (std::size_t i = row.list.size(); i-- > 0 && named < columns;) {
-        const std::int32_t a = row.firstColumn[i] - row.lo, b = row.lastColumn[i] - row.lo;
-        if (a > b) continue;
+    for (std::size_t k = wide.size(); k-- > 0 && named < columns;) {
+        const std::int32_t i = wide[k];
+        const std::int32_t a = firsts[i] - lo, b = lasts[i] - lo;
         for (std::int32_t c = unnamedFrom(a); c <= b; c = unnamedFrom(c + 1)) {
-            row.lastAt[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(i);
+            last[c] = std::max(last[c], i);
             to[c] = c + 1;
             ++named;
         }
@@ -208,10 +226,11 @@ void IndexRowByColumn() {
     const std::size_t n = row.list.size();
     row.firstColumn.resize(n);
     row.lastColumn.resize(n);
-    // The candidates' columns and boxes by list position, each facet's tables read once here.
-    thread_local std::vector<std::int32_t> candidateFirst, candidateLast, candidateNext;
-    thread_local std::vector<CameraSlopeBox> candidateBox;
-    candidateFirst.resize(n), candidateLast.resize(n), candidateBox.resize(n);
+    row.boxes.resize(n);
+    // The candidates' columns by list position, each facet's tables read once here.
+    thread_local std::vector<std::int32_t> candidateFirst, candidateLast, candidateNext, wide;
+    candidateFirst.resize(n), candidateLast.resize(n);
+    wide.clear();
     row.candidateY = RayScreenY;
     const double f = SlopeFocalFactor();
     const double slope = f > 0 && std::isfinite(RayScreenY) ? (ProjCenterY - RayScreenY) / f : std::nan("");
@@ -239,6 +258,7 @@ void IndexRowByColumn() {
         endLo = std::min(endLo, b), endHi = std::max(endHi, b);
         if (a <= b) {  // spans a column
             lo = std::min(lo, a), hi = std::max(hi, b);
+            if (b - a >= NarrowSpan) wide.push_back(static_cast<std::int32_t>(i));
             const CameraSlopeBox box = boxOf.Of(facet);
             if (!std::isnan(slope)) {
                 if (box.yHi < slopeLo || box.yLo > slopeHi)
@@ -246,7 +266,7 @@ void IndexRowByColumn() {
                 else
                     ColumnsBoxMayHold(box, f, a, b, a, b);
             }
-            if (a <= b) candidateBox[i] = box;
+            if (a <= b) row.boxes[i] = box;
         }
         candidateFirst[i] = a, candidateLast[i] = b;
     }
@@ -257,7 +277,7 @@ void IndexRowByColumn() {
     row.endingAt.clear();
     row.spansMade = false;
     const std::size_t columns = static_cast<std::size_t>(hi - lo) + 1;
-    LastSpanningByColumn(columns);
+    LastSpanningByColumn(columns, wide);
     row.candidateStart.assign(columns + 1, 0);
     if (n != 0) row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -265,15 +285,8 @@ void IndexRowByColumn() {
         CountColumns(row.candidateStart, lo, candidateFirst[i], candidateLast[i]);
     }
     SumColumnCounts(row.candidateStart, candidateNext, row.candidates);
-    row.candidateBoxes.resize(row.candidates.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int a = candidateFirst[i], b = candidateLast[i];
-        for (int c = a; c <= b; ++c) {
-            const auto k = static_cast<std::size_t>(candidateNext[static_cast<std::size_t>(c - lo)]++);
-            row.candidates[k] = static_cast<std::int32_t>(i);
-            row.candidateBoxes[k] = candidateBox[i];
-        }
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        PlaceColumns(candidateNext, row.candidates, lo, candidateFirst[i], candidateLast[i], static_cast<std::int32_t>(i));
     if (n != 0) row.lastLow = row.nextEnd = endLo;
 }
 
@@ -360,9 +373,7 @@ void PrimaryRowFacets(int x) {
     for (const std::int32_t* k = run.begin; k != run.end; ++k) {
         const auto i = static_cast<std::size_t>(*k);
         if (leftOfReached && Row.lastColumn[i] < reached) continue;  // ended left of the column reached
-        if (boxes && !(candidatesOnly ? Row.candidateBoxes[static_cast<std::size_t>(k - Row.candidates.data())] : Row.boxes[i])
-                          .Holds(slopeX, slopeY))
-            continue;
+        if (boxes && !Row.boxes[i].Holds(slopeX, slopeY)) continue;
         const std::int32_t f = Row.list[i];
         const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
         const double den = dx * nx + dy * ny + dz * nz;
