@@ -172,30 +172,20 @@ void MakeRowSpans() {
         PlaceColumns(next, Row.spans, Row.lo, Row.firstColumn[i], Row.lastColumn[i], static_cast<std::int32_t>(i));
 }
 
-// A facet spanning at most this many columns names them one by one when the last facets by
-// column are found; a wider one skips over the columns a later wide facet named.
+// A facet spanning fewer columns than this names them one by one when the last facets by column
+// are found; a wider one skips over the columns a later wide facet named.
 constexpr std::int32_t NarrowSpan = 8;
 
-// Each column's last list position among the facets spanning it (-1 none), into Row.lastAt. The
-// narrow facets, taken in list order, each name the columns of their span (a later one names
-// them again); the wide ones (`wide`, in list order) are taken from the end, each naming only the
-// columns of its span that no later wide facet named, found by skipping over those (each
+// Each column's last list position among the facets spanning it into Row.lastAt, where the
+// narrow facets, taken in list order, have each named the columns of their span (a later one
+// naming them again): the wide ones (`wide`, in list order) are taken from the end, each naming
+// only the columns of its span that no later wide facet named, found by skipping over those (each
 // column's `next` leads to a column not yet named at or right of it), and a column keeps the
 // later of the two positions.
-void LastSpanningByColumn(std::size_t columns, const std::vector<std::int32_t>& wide) {
-    RowByColumn& row = Row;  // the thread's, found once
-    row.lastAt.assign(columns, -1);
-    std::int32_t* const last = row.lastAt.data();
-    const std::int32_t* const firsts = row.firstColumn.data();
-    const std::int32_t* const lasts = row.lastColumn.data();
-    const std::int32_t lo = row.lo;
-    const auto n = static_cast<std::int32_t>(row.list.size());
-    for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t a = firsts[i] - lo, b = lasts[i] - lo;
-        if (a > b || b - a >= NarrowSpan) continue;
-        for (std::int32_t c = a; c <= b; ++c) last[c] = i;
-    }
+void NameWideSpans(std::size_t columns, const std::vector<std::int32_t>& wide) {
     if (wide.empty()) return;
+    RowByColumn& row = Row;  // the thread's, found once
+    std::int32_t* const last = row.lastAt.data();
     thread_local std::vector<std::int32_t> next;
     next.resize(columns + 1);
     for (std::size_t c = 0; c <= columns; ++c) next[c] = static_cast<std::int32_t>(c);
@@ -207,7 +197,7 @@ void LastSpanningByColumn(std::size_t columns, const std::vector<std::int32_t>& 
     std::size_t named = 0;
     for (std::size_t k = wide.size(); k-- > 0 && named < columns;) {
         const std::int32_t i = wide[k];
-        const std::int32_t a = firsts[i] - lo, b = lasts[i] - lo;
+        const std::int32_t a = row.firstColumn[i] - row.lo, b = row.lastColumn[i] - row.lo;
         for (std::int32_t c = unnamedFrom(a); c <= b; c = unnamedFrom(c + 1)) {
             last[c] = std::max(last[c], i);
             to[c] = c + 1;
@@ -215,6 +205,11 @@ void LastSpanningByColumn(std::size_t columns, const std::vector<std::int32_t>& 
         }
     }
 }
+
+// A facet that may meet the camera rays through the centres of columns a..b of the row.
+struct Candidate {
+    std::int32_t at, a, b;  // list position, columns
+};
 
 // The new list's boxes, columns, last facets by column, and the candidates for the camera rays
 // through the centres of the row of the ray at hand.
@@ -227,10 +222,12 @@ void IndexRowByColumn() {
     row.firstColumn.resize(n);
     row.lastColumn.resize(n);
     row.boxes.resize(n);
-    // The candidates' columns by list position, each facet's tables read once here.
-    thread_local std::vector<std::int32_t> candidateFirst, candidateLast, candidateNext, wide;
-    candidateFirst.resize(n), candidateLast.resize(n);
+    // The candidates with their columns, each facet's tables read once here, and the wide facets.
+    thread_local std::vector<Candidate> picked;
+    thread_local std::vector<std::int32_t> candidateNext, wide;
+    picked.resize(n);
     wide.clear();
+    std::size_t candidates = 0;
     row.candidateY = RayScreenY;
     const double f = SlopeFocalFactor();
     const double slope = f > 0 && std::isfinite(RayScreenY) ? (ProjCenterY - RayScreenY) / f : std::nan("");
@@ -256,19 +253,17 @@ void IndexRowByColumn() {
         int a = firsts[facet], b = lasts[facet];
         row.firstColumn[i] = a, row.lastColumn[i] = b;
         endLo = std::min(endLo, b), endHi = std::max(endHi, b);
-        if (a <= b) {  // spans a column
-            lo = std::min(lo, a), hi = std::max(hi, b);
-            if (b - a >= NarrowSpan) wide.push_back(static_cast<std::int32_t>(i));
-            const CameraSlopeBox box = boxOf.Of(facet);
-            if (!std::isnan(slope)) {
-                if (box.yHi < slopeLo || box.yLo > slopeHi)
-                    b = a - 1;
-                else
-                    ColumnsBoxMayHold(box, f, a, b, a, b);
-            }
-            if (a <= b) row.boxes[i] = box;
+        if (a > b) continue;  // spans no column
+        lo = std::min(lo, a), hi = std::max(hi, b);
+        if (b - a >= NarrowSpan) wide.push_back(static_cast<std::int32_t>(i));
+        const CameraSlopeBox box = boxOf.Of(facet);
+        if (!std::isnan(slope)) {
+            if (box.yHi < slopeLo || box.yLo > slopeHi) continue;
+            ColumnsBoxMayHold(box, f, a, b, a, b);
+            if (a > b) continue;
         }
-        candidateFirst[i] = a, candidateLast[i] = b;
+        row.boxes[i] = box;
+        picked[candidates++] = {static_cast<std::int32_t>(i), a, b};
     }
     if (lo > hi) lo = 0, hi = -1;  // no facet spans a column
     row.lo = lo, row.hi = hi;
@@ -277,17 +272,26 @@ void IndexRowByColumn() {
     row.endingAt.clear();
     row.spansMade = false;
     const std::size_t columns = static_cast<std::size_t>(hi - lo) + 1;
-    LastSpanningByColumn(columns, wide);
-    row.candidateStart.assign(columns + 1, 0);
-    if (n != 0) row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        ++row.endingAt[static_cast<std::size_t>(row.lastColumn[i] - endLo)];
-        CountColumns(row.candidateStart, lo, candidateFirst[i], candidateLast[i]);
+    // How many facets end at each column, and the narrow facets' names of their columns.
+    row.lastAt.assign(columns, -1);
+    if (n != 0) {
+        row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
+        row.lastLow = row.nextEnd = endLo;
     }
+    std::int32_t* const ending = row.endingAt.data();
+    std::int32_t* const last = row.lastAt.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t a = row.firstColumn[i], b = row.lastColumn[i];
+        ++ending[b - endLo];
+        if (a > b || b - a >= NarrowSpan) continue;
+        for (std::int32_t c = a - lo; c <= b - lo; ++c) last[c] = static_cast<std::int32_t>(i);
+    }
+    NameWideSpans(columns, wide);
+    row.candidateStart.assign(columns + 1, 0);
+    for (std::size_t k = 0; k < candidates; ++k) CountColumns(row.candidateStart, lo, picked[k].a, picked[k].b);
     SumColumnCounts(row.candidateStart, candidateNext, row.candidates);
-    for (std::size_t i = 0; i < n; ++i)
-        PlaceColumns(candidateNext, row.candidates, lo, candidateFirst[i], candidateLast[i], static_cast<std::int32_t>(i));
-    if (n != 0) row.lastLow = row.nextEnd = endLo;
+    for (std::size_t k = 0; k < candidates; ++k)
+        PlaceColumns(candidateNext, row.candidates, lo, picked[k].a, picked[k].b, picked[k].at);
 }
 
 // Column x reached: the facets ending left of it are counted out.
