@@ -143,6 +143,13 @@ void ColumnsBoxMayHold(const CameraSlopeBox& box, double f, int a, int b, int& f
     }
 }
 
+// Sizes a row's table to at least n entries. The tables only grow: the entries past those of the
+// row at hand, left from an earlier row, are never read, and are not made again in each row.
+template <class T>
+void AtLeast(std::vector<T>& table, std::size_t n) {
+    if (table.size() < n) table.resize(n);
+}
+
 // Counts, then positions, of column lists laid out one after the other by column from `lo`.
 void CountColumns(std::vector<std::int32_t>& start, int lo, int a, int b) {
     for (int c = a; c <= b; ++c) ++start[static_cast<std::size_t>(c - lo) + 1];
@@ -153,7 +160,7 @@ void PlaceColumns(std::vector<std::int32_t>& next, std::vector<std::int32_t>& in
 void SumColumnCounts(std::vector<std::int32_t>& start, std::vector<std::int32_t>& next, std::vector<std::int32_t>& into) {
     for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
     next.assign(start.begin(), start.end() - 1);
-    into.resize(static_cast<std::size_t>(start.back()));
+    AtLeast(into, static_cast<std::size_t>(start.back()));
 }
 
 // The column lists of every facet spanning each column and the facets' boxes, once a ray needs
@@ -163,7 +170,7 @@ void MakeRowSpans() {
     thread_local std::vector<std::int32_t> next;
     Row.spanStart.assign(static_cast<std::size_t>(Row.hi - Row.lo) + 2, 0);
     const std::size_t n = Row.list.size();
-    Row.boxes.resize(n);
+    AtLeast(Row.boxes, n);
     const RowFacetBoxes boxOf;
     for (std::size_t i = 0; i < n; ++i) Row.boxes[i] = boxOf.Of(Row.list[i]);
     for (std::size_t i = 0; i < n; ++i) CountColumns(Row.spanStart, Row.lo, Row.firstColumn[i], Row.lastColumn[i]);
@@ -219,13 +226,11 @@ void IndexRowByColumn() {
     RowFacetListNew = false;
     row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
     const std::size_t n = row.list.size();
-    row.firstColumn.resize(n);
-    row.lastColumn.resize(n);
-    row.boxes.resize(n);
+    AtLeast(row.firstColumn, n), AtLeast(row.lastColumn, n), AtLeast(row.boxes, n);
     // The candidates with their columns, each facet's tables read once here, and the wide facets.
     thread_local std::vector<Candidate> picked;
     thread_local std::vector<std::int32_t> candidateNext, wide;
-    picked.resize(n);
+    AtLeast(picked, n);
     wide.clear();
     std::size_t candidates = 0;
     row.candidateY = RayScreenY;

@@ -378,7 +378,8 @@ RayStates CameraRayAndEveryListedFacet(int x, int y, const std::vector<std::int3
 
 // Camera rays along rows of a seeded soup of crossing triangles, smoothed and flat, one- and
 // two-sided, with facets in the plane x = 0 that the rays of the middle column run parallel to:
-// each ray leaves the hit and the whole ray state as trying every listed facet in turn does.
+// each ray leaves the hit and the whole ray state as trying every listed facet in turn does. The
+// rows list now the whole soup, now its first two meshes, so that a row follows a longer one.
 TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
     const std::vector<std::int32_t> list = CrossingSoup();
     ObjectInterpolationOn = 1;
@@ -392,10 +393,11 @@ TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
     for (const bool boxesOff : {true, false}) {
         PrimaryFacetBoxesOff = boxesOff;
         int hits = 0, parallel = 0;
-        for (int y = 10; y < Height; y += 25) {
-            StartRowList(list);
+        for (int y = 10; y < Height; y += 12) {
+            const std::vector<std::int32_t> rowList(list.begin(), list.end() - (y / 12 % 2) * 150);
+            StartRowList(rowList);
             for (int x = 0; x < Width; ++x) {
-                auto [got, want] = CameraRayAndEveryListedFacet(x, y, list);
+                auto [got, want] = CameraRayAndEveryListedFacet(x, y, rowList);
                 if (!boxesOff) got.w = want.w = got.v = want.v = 0;
                 EXPECT_EQ(got, want) << "column " << x << ", row " << y << (boxesOff ? "" : " with the boxes");
                 hits += want.found;
@@ -410,7 +412,8 @@ TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
 
 
 // Rays of a row in the order an anti-aliased row sends them: each pixel's centre, then samples
-// beside it, some left of the column reached. Each facet of the soup spans its own seeded columns
+// beside it, some left of the column reached, in rows that list now the whole soup, now its first
+// two meshes. Each facet of the soup spans its own seeded columns
 // (some none), up to half the picture or up to a dozen columns (so that the last facet over a
 // column is now one over a few columns, now one over many): a ray meets, in list order, the
 // facets that start at or left of its column and end at or right of the column reached, and
@@ -437,11 +440,9 @@ TEST_F(HitSearchTest, CameraRaysMeetTheFacetsSpanningTheirColumnFromTheColumnRea
             }
             PrimaryFacetBoxesOff = boxesOff;
             int hits = 0, leftOfReached = 0;
-            for (int y = 10; y < Height; y += 25) {
-                RowFacetIndex.assign(1, 0);
-                RowFacetIndex.insert(RowFacetIndex.end(), list.begin(), list.end());
-                RowFacetCount = static_cast<std::int32_t>(list.size());
-                RowFacetListNew = true;
+            for (int y = 10; y < Height; y += 12) {
+                const std::vector<std::int32_t> rowList(list.begin(), list.end() - (y / 12 % 2) * 150);
+                StartRowList(rowList);
                 int reached = std::numeric_limits<int>::min();
                 for (int x = 0; x < Width; ++x) {
                     for (const auto& sample : Samples) {
@@ -451,7 +452,7 @@ TEST_F(HitSearchTest, CameraRaysMeetTheFacetsSpanningTheirColumnFromTheColumnRea
                         leftOfReached += column < reached;
                         std::vector<std::int32_t> spanning;
                         std::int32_t listed = 0;
-                        for (const std::int32_t f : list) {
+                        for (const std::int32_t f : rowList) {
                             if (ScratchIntA[f] <= column && ScratchIntB[f] >= reached) spanning.push_back(f);
                             listed += ScratchIntB[f] >= reached;
                         }
