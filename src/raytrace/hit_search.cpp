@@ -179,21 +179,14 @@ void MakeRowSpans() {
         PlaceColumns(next, Row.spans, Row.lo, Row.firstColumn[i], Row.lastColumn[i], static_cast<std::int32_t>(i));
 }
 
-// A facet spanning fewer columns than this names them one by one when the last facets by column
-// are found; a wider one skips over the columns a later wide facet named.
-constexpr std::int32_t NarrowSpan = 8;
-
-// Each column's last list position among the facets spanning it into Row.lastAt, where the
-// narrow facets, taken in list order, have each named the columns of their span (a later one
-// naming them again): the wide ones (`wide`, in list order) are taken from the end, each naming
-// only the columns of its span that no later wide facet named, found by skipping over those (each
-// column's `next` leads to a column not yet named at or right of it), and a column keeps the
-// later of the two positions.
-void NameWideSpans(std::size_t columns, const std::vector<std::int32_t>& wide) {
-    if (wide.empty()) return;
+// Each column's last list position among the facets spanning it (-1 none), into Row.lastAt:
+// the facets taken from the end of the list, each naming the columns of its span that no later
+// facet named, found by skipping over the columns already named (each column's `next` leads
+// to a column not yet named at or right of it), until every column is named.
+void LastSpanningByColumn(std::size_t columns) {
     RowByColumn& row = Row;  // the thread's, found once
-    std::int32_t* const last = row.lastAt.data();
     thread_local std::vector<std::int32_t> next;
+    row.lastAt.assign(columns, -1);
     next.resize(columns + 1);
     for (std::size_t c = 0; c <= columns; ++c) next[c] = static_cast<std::int32_t>(c);
     std::int32_t* const to = next.data();
@@ -202,11 +195,11 @@ void NameWideSpans(std::size_t columns, const std::vector<std::int32_t>& wide) {
         return c;
     };
     std::size_t named = 0;
-    for (std::size_t k = wide.size(); k-- > 0 && named < columns;) {
-        const std::int32_t i = wide[k];
+    for (std::size_t i = row.list.size(); i-- > 0 && named < columns;) {
         const std::int32_t a = row.firstColumn[i] - row.lo, b = row.lastColumn[i] - row.lo;
+        if (a > b) continue;
         for (std::int32_t c = unnamedFrom(a); c <= b; c = unnamedFrom(c + 1)) {
-            last[c] = std::max(last[c], i);
+            row.lastAt[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(i);
             to[c] = c + 1;
             ++named;
         }
@@ -227,11 +220,10 @@ void IndexRowByColumn() {
     row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
     const std::size_t n = row.list.size();
     AtLeast(row.firstColumn, n), AtLeast(row.lastColumn, n), AtLeast(row.boxes, n);
-    // The candidates with their columns, each facet's tables read once here, and the wide facets.
+    // The candidates with their columns, each facet's tables read once here.
     thread_local std::vector<Candidate> picked;
-    thread_local std::vector<std::int32_t> candidateNext, wide;
+    thread_local std::vector<std::int32_t> candidateNext;
     AtLeast(picked, n);
-    wide.clear();
     std::size_t candidates = 0;
     row.candidateY = RayScreenY;
     const double f = SlopeFocalFactor();
@@ -260,7 +252,6 @@ void IndexRowByColumn() {
         endLo = std::min(endLo, b), endHi = std::max(endHi, b);
         if (a > b) continue;  // spans no column
         lo = std::min(lo, a), hi = std::max(hi, b);
-        if (b - a >= NarrowSpan) wide.push_back(static_cast<std::int32_t>(i));
         const CameraSlopeBox box = boxOf.Of(facet);
         if (!std::isnan(slope)) {
             if (box.yHi < slopeLo || box.yLo > slopeHi) continue;
@@ -277,21 +268,14 @@ void IndexRowByColumn() {
     row.endingAt.clear();
     row.spansMade = false;
     const std::size_t columns = static_cast<std::size_t>(hi - lo) + 1;
-    // How many facets end at each column, and the narrow facets' names of their columns.
-    row.lastAt.assign(columns, -1);
+    LastSpanningByColumn(columns);
+    // How many facets end at each column.
     if (n != 0) {
         row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
         row.lastLow = row.nextEnd = endLo;
     }
     std::int32_t* const ending = row.endingAt.data();
-    std::int32_t* const last = row.lastAt.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t a = row.firstColumn[i], b = row.lastColumn[i];
-        ++ending[b - endLo];
-        if (a > b || b - a >= NarrowSpan) continue;
-        for (std::int32_t c = a - lo; c <= b - lo; ++c) last[c] = static_cast<std::int32_t>(i);
-    }
-    NameWideSpans(columns, wide);
+    for (std::size_t i = 0; i < n; ++i) ++ending[row.lastColumn[i] - endLo];
     row.candidateStart.assign(columns + 1, 0);
     for (std::size_t k = 0; k < candidates; ++k) CountColumns(row.candidateStart, lo, picked[k].a, picked[k].b);
     SumColumnCounts(row.candidateStart, candidateNext, row.candidates);
