@@ -88,18 +88,24 @@ std::uint32_t PassNumber = 0;
 bool PassOpen = false;
 
 // The boxes of a row's facets: those kept in the pass, the others made here (every direction
-// while the boxes are off). The pass's tables are taken once for the row.
+// while the boxes are off, when no kept box is read). The pass's tables are taken once for the
+// row.
 class RowFacetBoxes {
 public:
     RowFacetBoxes()
-        : kept_(PassBoxes.data()), size_(PassOpen ? PassBoxes.size() : 0), number_(PassNumber),
-          off_(PrimaryFacetBoxesOff) {}
+        : kept_(PassBoxes.data()), size_(PassOpen && !PrimaryFacetBoxesOff ? PassBoxes.size() : 0),
+          number_(PassNumber), off_(PrimaryFacetBoxesOff) {}
 
-    CameraSlopeBox Of(std::int32_t f) const {
-        if (off_) return {};
+    // f's box: the kept one where it stands, else one made into `made`.
+    const CameraSlopeBox& Of(std::int32_t f, CameraSlopeBox& made) const {
         const auto i = static_cast<std::size_t>(f);
         if (i < size_ && kept_[i].pass == number_) return kept_[i].box;
-        return CameraSlopeBoxOf(f);
+        made = Made(f);
+        return made;
+    }
+    CameraSlopeBox Of(std::int32_t f) const {
+        CameraSlopeBox made;
+        return Of(f, made);
     }
     // Asks for f's kept box ahead of its use.
     void Prefetch(std::int32_t f) const {
@@ -108,6 +114,10 @@ public:
     }
 
 private:
+    // Out of the loops over a row's facets, which find their boxes kept: made inside, its work
+    // would take the registers of theirs.
+    [[gnu::noinline]] CameraSlopeBox Made(std::int32_t f) const { return off_ ? CameraSlopeBox{} : CameraSlopeBoxOf(f); }
+
     const KeptBox* kept_;
     std::size_t size_;
     std::uint32_t number_;
@@ -241,25 +251,34 @@ void IndexRowByColumn() {
     constexpr std::size_t Ahead = 12;
     const std::int32_t* const firsts = ScratchIntA.data();
     const std::int32_t* const lasts = ScratchIntB.data();
+    // The row's tables through plain pointers, which a store through another would not make the
+    // compiler read again.
+    const std::int32_t* const list = row.list.data();
+    std::int32_t* const firstColumn = row.firstColumn.data();
+    std::int32_t* const lastColumn = row.lastColumn.data();
+    CameraSlopeBox* const boxes = row.boxes.data();
+    Candidate* const candidate = picked.data();
+    const bool bySlope = !std::isnan(slope);
+    CameraSlopeBox made;  // a box not kept
     for (std::size_t i = 0; i < n; ++i) {
         if (i + Ahead < n) {
-            const std::int32_t later = row.list[i + Ahead];
+            const std::int32_t later = list[i + Ahead];
             __builtin_prefetch(firsts + later), __builtin_prefetch(lasts + later), boxOf.Prefetch(later);
         }
-        const std::int32_t facet = row.list[i];
+        const std::int32_t facet = list[i];
         int a = firsts[facet], b = lasts[facet];
-        row.firstColumn[i] = a, row.lastColumn[i] = b;
+        firstColumn[i] = a, lastColumn[i] = b;
         endLo = std::min(endLo, b), endHi = std::max(endHi, b);
         if (a > b) continue;  // spans no column
         lo = std::min(lo, a), hi = std::max(hi, b);
-        const CameraSlopeBox box = boxOf.Of(facet);
-        if (!std::isnan(slope)) {
+        const CameraSlopeBox& box = boxOf.Of(facet, made);
+        if (bySlope) {
             if (box.yHi < slopeLo || box.yLo > slopeHi) continue;
             ColumnsBoxMayHold(box, f, a, b, a, b);
             if (a > b) continue;
         }
-        row.boxes[i] = box;
-        picked[candidates++] = {static_cast<std::int32_t>(i), a, b};
+        boxes[i] = box;
+        candidate[candidates++] = {static_cast<std::int32_t>(i), a, b};
     }
     if (lo > hi) lo = 0, hi = -1;  // no facet spans a column
     row.lo = lo, row.hi = hi;
