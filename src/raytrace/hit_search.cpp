@@ -116,7 +116,9 @@ public:
 private:
     // Out of the loops over a row's facets, which find their boxes kept: made inside, its work
     // would take the registers of theirs.
-    [[gnu::noinline]] CameraSlopeBox Made(std::int32_t f) const { return off_ ? CameraSlopeBox{} : CameraSlopeBoxOf(f); }
+    [[gnu::noinline]] CameraSlopeBox Made(std::int32_t f) const {
+        return off_ ? CameraSlopeBox{} : CameraSlopeBoxOf(f);
+    }
 
     const KeptBox* kept_;
     std::size_t size_;
