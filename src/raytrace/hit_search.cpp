@@ -57,16 +57,17 @@ bool SmoothFacetHit(std::int32_t f, int n) {
 }
 
 // The row's facets by column: the list as BuildRowFacetList made it with each listed facet's first
-// and last column (by list position); for each column c of lo..hi the last
-// position of the facets that span it (lastAt [c - lo], -1 none), the positions of the facets
-// that span it in list order (spans [spanStart [c - lo] .. spanStart [c - lo + 1] - 1], made
-// when first needed), and among them those whose boxes may hold the ray through the column's
-// centre on row candidateY (candidates, laid out alike, with their boxes); how many facets end at each column from
-// lastLow on, and the column reached so far with the facets ended left of it.
+// and last column and its box (by list position; the candidates' boxes from the start, every
+// facet's once the spans are made); for each column c of lo..hi the last position of the facets
+// that span it (lastAt [c - lo], -1 none), the positions of the facets that span it in list order
+// (spans [spanStart [c - lo] .. spanStart [c - lo + 1] - 1], made when first needed), and among
+// them those whose boxes may hold the ray through the column's centre on row candidateY
+// (candidates, laid out alike); how many facets end at each column from lastLow on, and the
+// column reached so far with the facets ended left of it.
 struct RowByColumn {
     std::vector<std::int32_t> list, firstColumn, lastColumn, lastAt, spanStart, spans, candidateStart, candidates;
     std::vector<std::int32_t> endingAt;
-    std::vector<CameraSlopeBox> boxes, candidateBoxes;  // by list position (with the spans), by candidate
+    std::vector<CameraSlopeBox> boxes;
     int lo = 0, hi = -1;
     bool spansMade = false;
     double candidateY = 0;
@@ -87,18 +88,24 @@ std::uint32_t PassNumber = 0;
 bool PassOpen = false;
 
 // The boxes of a row's facets: those kept in the pass, the others made here (every direction
-// while the boxes are off). The pass's tables are taken once for the row.
+// while the boxes are off, when no kept box is read). The pass's tables are taken once for the
+// row.
 class RowFacetBoxes {
 public:
     RowFacetBoxes()
-        : kept_(PassBoxes.data()), size_(PassOpen ? PassBoxes.size() : 0), number_(PassNumber),
-          off_(PrimaryFacetBoxesOff) {}
+        : kept_(PassBoxes.data()), size_(PassOpen && !PrimaryFacetBoxesOff ? PassBoxes.size() : 0),
+          number_(PassNumber), off_(PrimaryFacetBoxesOff) {}
 
-    CameraSlopeBox Of(std::int32_t f) const {
-        if (off_) return {};
+    // f's box: the kept one where it stands, else one made into `made`.
+    const CameraSlopeBox& Of(std::int32_t f, CameraSlopeBox& made) const {
         const auto i = static_cast<std::size_t>(f);
         if (i < size_ && kept_[i].pass == number_) return kept_[i].box;
-        return CameraSlopeBoxOf(f);
+        made = Made(f);
+        return made;
+    }
+    CameraSlopeBox Of(std::int32_t f) const {
+        CameraSlopeBox made;
+        return Of(f, made);
     }
     // Asks for f's kept box ahead of its use.
     void Prefetch(std::int32_t f) const {
@@ -107,6 +114,12 @@ public:
     }
 
 private:
+    // Out of the loops over a row's facets, which find their boxes kept: made inside, its work
+    // would take the registers of theirs.
+    [[gnu::noinline]] CameraSlopeBox Made(std::int32_t f) const {
+        return off_ ? CameraSlopeBox{} : CameraSlopeBoxOf(f);
+    }
+
     const KeptBox* kept_;
     std::size_t size_;
     std::uint32_t number_;
@@ -142,6 +155,13 @@ void ColumnsBoxMayHold(const CameraSlopeBox& box, double f, int a, int b, int& f
     }
 }
 
+// Sizes a row's table to at least n entries. The tables only grow: the entries past those of the
+// row at hand, left from an earlier row, are never read, and are not made again in each row.
+template <class T>
+void AtLeast(std::vector<T>& table, std::size_t n) {
+    if (table.size() < n) table.resize(n);
+}
+
 // Counts, then positions, of column lists laid out one after the other by column from `lo`.
 void CountColumns(std::vector<std::int32_t>& start, int lo, int a, int b) {
     for (int c = a; c <= b; ++c) ++start[static_cast<std::size_t>(c - lo) + 1];
@@ -152,7 +172,7 @@ void PlaceColumns(std::vector<std::int32_t>& next, std::vector<std::int32_t>& in
 void SumColumnCounts(std::vector<std::int32_t>& start, std::vector<std::int32_t>& next, std::vector<std::int32_t>& into) {
     for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
     next.assign(start.begin(), start.end() - 1);
-    into.resize(static_cast<std::size_t>(start.back()));
+    AtLeast(into, static_cast<std::size_t>(start.back()));
 }
 
 // The column lists of every facet spanning each column and the facets' boxes, once a ray needs
@@ -162,7 +182,7 @@ void MakeRowSpans() {
     thread_local std::vector<std::int32_t> next;
     Row.spanStart.assign(static_cast<std::size_t>(Row.hi - Row.lo) + 2, 0);
     const std::size_t n = Row.list.size();
-    Row.boxes.resize(n);
+    AtLeast(Row.boxes, n);
     const RowFacetBoxes boxOf;
     for (std::size_t i = 0; i < n; ++i) Row.boxes[i] = boxOf.Of(Row.list[i]);
     for (std::size_t i = 0; i < n; ++i) CountColumns(Row.spanStart, Row.lo, Row.firstColumn[i], Row.lastColumn[i]);
@@ -174,7 +194,7 @@ void MakeRowSpans() {
 // Each column's last list position among the facets spanning it (-1 none), into Row.lastAt:
 // the facets taken from the end of the list, each naming the columns of its span that no later
 // facet named, found by skipping over the columns already named (each column's `next` leads
-// to a column not yet named at or right of it).
+// to a column not yet named at or right of it), until every column is named.
 void LastSpanningByColumn(std::size_t columns) {
     RowByColumn& row = Row;  // the thread's, found once
     thread_local std::vector<std::int32_t> next;
@@ -198,6 +218,11 @@ void LastSpanningByColumn(std::size_t columns) {
     }
 }
 
+// A facet that may meet the camera rays through the centres of columns a..b of the row.
+struct Candidate {
+    std::int32_t at, a, b;  // list position, columns
+};
+
 // The new list's boxes, columns, last facets by column, and the candidates for the camera rays
 // through the centres of the row of the ray at hand.
 void IndexRowByColumn() {
@@ -206,12 +231,12 @@ void IndexRowByColumn() {
     RowFacetListNew = false;
     row.list.assign(RowFacetIndex.begin() + 1, RowFacetIndex.begin() + 1 + RowFacetCount);
     const std::size_t n = row.list.size();
-    row.firstColumn.resize(n);
-    row.lastColumn.resize(n);
-    // The candidates' columns and boxes by list position, each facet's tables read once here.
-    thread_local std::vector<std::int32_t> candidateFirst, candidateLast, candidateNext;
-    thread_local std::vector<CameraSlopeBox> candidateBox;
-    candidateFirst.resize(n), candidateLast.resize(n), candidateBox.resize(n);
+    AtLeast(row.firstColumn, n), AtLeast(row.lastColumn, n), AtLeast(row.boxes, n);
+    // The candidates with their columns, each facet's tables read once here.
+    thread_local std::vector<Candidate> picked;
+    thread_local std::vector<std::int32_t> candidateNext;
+    AtLeast(picked, n);
+    std::size_t candidates = 0;
     row.candidateY = RayScreenY;
     const double f = SlopeFocalFactor();
     const double slope = f > 0 && std::isfinite(RayScreenY) ? (ProjCenterY - RayScreenY) / f : std::nan("");
@@ -228,27 +253,34 @@ void IndexRowByColumn() {
     constexpr std::size_t Ahead = 12;
     const std::int32_t* const firsts = ScratchIntA.data();
     const std::int32_t* const lasts = ScratchIntB.data();
+    // The row's tables through plain pointers, which a store through another would not make the
+    // compiler read again.
+    const std::int32_t* const list = row.list.data();
+    std::int32_t* const firstColumn = row.firstColumn.data();
+    std::int32_t* const lastColumn = row.lastColumn.data();
+    CameraSlopeBox* const boxes = row.boxes.data();
+    Candidate* const candidate = picked.data();
+    const bool bySlope = !std::isnan(slope);
+    CameraSlopeBox made;  // a box not kept
     for (std::size_t i = 0; i < n; ++i) {
         if (i + Ahead < n) {
-            const std::int32_t later = row.list[i + Ahead];
+            const std::int32_t later = list[i + Ahead];
             __builtin_prefetch(firsts + later), __builtin_prefetch(lasts + later), boxOf.Prefetch(later);
         }
-        const std::int32_t facet = row.list[i];
+        const std::int32_t facet = list[i];
         int a = firsts[facet], b = lasts[facet];
-        row.firstColumn[i] = a, row.lastColumn[i] = b;
+        firstColumn[i] = a, lastColumn[i] = b;
         endLo = std::min(endLo, b), endHi = std::max(endHi, b);
-        if (a <= b) {  // spans a column
-            lo = std::min(lo, a), hi = std::max(hi, b);
-            const CameraSlopeBox box = boxOf.Of(facet);
-            if (!std::isnan(slope)) {
-                if (box.yHi < slopeLo || box.yLo > slopeHi)
-                    b = a - 1;
-                else
-                    ColumnsBoxMayHold(box, f, a, b, a, b);
-            }
-            if (a <= b) candidateBox[i] = box;
+        if (a > b) continue;  // spans no column
+        lo = std::min(lo, a), hi = std::max(hi, b);
+        const CameraSlopeBox& box = boxOf.Of(facet, made);
+        if (bySlope) {
+            if (box.yHi < slopeLo || box.yLo > slopeHi) continue;
+            ColumnsBoxMayHold(box, f, a, b, a, b);
+            if (a > b) continue;
         }
-        candidateFirst[i] = a, candidateLast[i] = b;
+        boxes[i] = box;
+        candidate[candidates++] = {static_cast<std::int32_t>(i), a, b};
     }
     if (lo > hi) lo = 0, hi = -1;  // no facet spans a column
     row.lo = lo, row.hi = hi;
@@ -258,23 +290,18 @@ void IndexRowByColumn() {
     row.spansMade = false;
     const std::size_t columns = static_cast<std::size_t>(hi - lo) + 1;
     LastSpanningByColumn(columns);
+    // How many facets end at each column.
+    if (n != 0) {
+        row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
+        row.lastLow = row.nextEnd = endLo;
+    }
+    std::int32_t* const ending = row.endingAt.data();
+    for (std::size_t i = 0; i < n; ++i) ++ending[row.lastColumn[i] - endLo];
     row.candidateStart.assign(columns + 1, 0);
-    if (n != 0) row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        ++row.endingAt[static_cast<std::size_t>(row.lastColumn[i] - endLo)];
-        CountColumns(row.candidateStart, lo, candidateFirst[i], candidateLast[i]);
-    }
+    for (std::size_t k = 0; k < candidates; ++k) CountColumns(row.candidateStart, lo, picked[k].a, picked[k].b);
     SumColumnCounts(row.candidateStart, candidateNext, row.candidates);
-    row.candidateBoxes.resize(row.candidates.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int a = candidateFirst[i], b = candidateLast[i];
-        for (int c = a; c <= b; ++c) {
-            const auto k = static_cast<std::size_t>(candidateNext[static_cast<std::size_t>(c - lo)]++);
-            row.candidates[k] = static_cast<std::int32_t>(i);
-            row.candidateBoxes[k] = candidateBox[i];
-        }
-    }
-    if (n != 0) row.lastLow = row.nextEnd = endLo;
+    for (std::size_t k = 0; k < candidates; ++k)
+        PlaceColumns(candidateNext, row.candidates, lo, picked[k].a, picked[k].b, picked[k].at);
 }
 
 // Column x reached: the facets ending left of it are counted out.
@@ -360,9 +387,7 @@ void PrimaryRowFacets(int x) {
     for (const std::int32_t* k = run.begin; k != run.end; ++k) {
         const auto i = static_cast<std::size_t>(*k);
         if (leftOfReached && Row.lastColumn[i] < reached) continue;  // ended left of the column reached
-        if (boxes && !(candidatesOnly ? Row.candidateBoxes[static_cast<std::size_t>(k - Row.candidates.data())] : Row.boxes[i])
-                          .Holds(slopeX, slopeY))
-            continue;
+        if (boxes && !Row.boxes[i].Holds(slopeX, slopeY)) continue;
         const std::int32_t f = Row.list[i];
         const double nx = FacetNormalX[f], ny = FacetNormalY[f], nz = FacetNormalZ[f];
         const double den = dx * nx + dy * ny + dz * nz;

@@ -378,7 +378,8 @@ RayStates CameraRayAndEveryListedFacet(int x, int y, const std::vector<std::int3
 
 // Camera rays along rows of a seeded soup of crossing triangles, smoothed and flat, one- and
 // two-sided, with facets in the plane x = 0 that the rays of the middle column run parallel to:
-// each ray leaves the hit and the whole ray state as trying every listed facet in turn does.
+// each ray leaves the hit and the whole ray state as trying every listed facet in turn does. The
+// rows list now the whole soup, now its first two meshes, so that a row follows a longer one.
 TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
     const std::vector<std::int32_t> list = CrossingSoup();
     ObjectInterpolationOn = 1;
@@ -392,10 +393,11 @@ TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
     for (const bool boxesOff : {true, false}) {
         PrimaryFacetBoxesOff = boxesOff;
         int hits = 0, parallel = 0;
-        for (int y = 10; y < Height; y += 25) {
-            StartRowList(list);
+        for (int y = 10; y < Height; y += 12) {
+            const std::vector<std::int32_t> rowList(list.begin(), list.end() - (y / 12 % 2) * 150);
+            StartRowList(rowList);
             for (int x = 0; x < Width; ++x) {
-                auto [got, want] = CameraRayAndEveryListedFacet(x, y, list);
+                auto [got, want] = CameraRayAndEveryListedFacet(x, y, rowList);
                 if (!boxesOff) got.w = want.w = got.v = want.v = 0;
                 EXPECT_EQ(got, want) << "column " << x << ", row " << y << (boxesOff ? "" : " with the boxes");
                 hits += want.found;
@@ -410,62 +412,70 @@ TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
 
 
 // Rays of a row in the order an anti-aliased row sends them: each pixel's centre, then samples
-// beside it, some left of the column reached. Each facet of the soup spans its own seeded columns
-// (some none): a ray meets, in list order, the facets that start at or left of its column and end
-// at or right of the column reached, and leaves the state of trying each of them in turn; the
-// facets still listed are those not ended left of the column reached.
+// beside it, some left of the column reached, in rows that list now the whole soup, now its first
+// two meshes. Each facet of the soup spans its own seeded columns
+// (some none), up to half the picture or up to a dozen columns (so that the last facet over a
+// column is now one over a few columns, now one over many): a ray meets, in list order, the
+// facets that start at or left of its column and end at or right of the column reached, and
+// leaves the state of trying each of them in turn; the facets still listed are those not ended
+// left of the column reached.
 TEST_F(HitSearchTest, CameraRaysMeetTheFacetsSpanningTheirColumnFromTheColumnReached) {
     const std::vector<std::int32_t> list = CrossingSoup();
-    std::mt19937 random(2024);
-    for (const std::int32_t f : list) {
-        ScratchIntA[f] = std::uniform_int_distribution<int>(-3, Width - 1)(random);
-        ScratchIntB[f] = ScratchIntA[f] + std::uniform_int_distribution<int>(-1, 80)(random);
-    }
     ObjectInterpolationOn = 1;
     RenderObjectCount = 0;
     SupersamplingActive = 255;
     RowColumnCoverage.assign(Width, 1);
     // Offsets from the pixel of each ray: its centre, then samples at thirds, one a column left.
     constexpr double Samples[][2] = {{0, 0}, {-2.0 / 3, 2.0 / 3}, {0.5, 0}, {0, 1.0 / 3}, {1.0 / 3, 1.0 / 3}};
-    for (const bool boxesOff : {true, false}) {
-        PrimaryFacetBoxesOff = boxesOff;
-        int hits = 0, leftOfReached = 0;
-        for (int y = 10; y < Height; y += 25) {
-            RowFacetIndex.assign(1, 0);
-            RowFacetIndex.insert(RowFacetIndex.end(), list.begin(), list.end());
-            RowFacetCount = static_cast<std::int32_t>(list.size());
-            RowFacetListNew = true;
-            int reached = std::numeric_limits<int>::min();
-            for (int x = 0; x < Width; ++x) {
-                for (const auto& sample : Samples) {
-                    RayScreenX = x + sample[0], RayScreenY = y + sample[1];
-                    const int column = static_cast<int>(std::floor(RayScreenX));
-                    reached = std::max(reached, column);
-                    leftOfReached += column < reached;
-                    std::vector<std::int32_t> spanning;
-                    std::int32_t listed = 0;
-                    for (const std::int32_t f : list) {
-                        if (ScratchIntA[f] <= column && ScratchIntB[f] >= reached) spanning.push_back(f);
-                        listed += ScratchIntB[f] >= reached;
+    struct Spans {
+        int widest, hits;  // columns a facet spans past its first at most; hits at least
+    };
+    for (const auto [widest, leastHits] : {Spans{80, 200}, Spans{12, 30}}) {
+        SCOPED_TRACE(widest);
+        for (const bool boxesOff : {true, false}) {
+            std::mt19937 random(2024);
+            for (const std::int32_t f : list) {
+                ScratchIntA[f] = std::uniform_int_distribution<int>(-3, Width - 1)(random);
+                ScratchIntB[f] = ScratchIntA[f] + std::uniform_int_distribution<int>(-1, widest)(random);
+            }
+            PrimaryFacetBoxesOff = boxesOff;
+            int hits = 0, leftOfReached = 0;
+            for (int y = 10; y < Height; y += 12) {
+                const std::vector<std::int32_t> rowList(list.begin(), list.end() - (y / 12 % 2) * 150);
+                StartRowList(rowList);
+                int reached = std::numeric_limits<int>::min();
+                for (int x = 0; x < Width; ++x) {
+                    for (const auto& sample : Samples) {
+                        RayScreenX = x + sample[0], RayScreenY = y + sample[1];
+                        const int column = static_cast<int>(std::floor(RayScreenX));
+                        reached = std::max(reached, column);
+                        leftOfReached += column < reached;
+                        std::vector<std::int32_t> spanning;
+                        std::int32_t listed = 0;
+                        for (const std::int32_t f : rowList) {
+                            if (ScratchIntA[f] <= column && ScratchIntB[f] >= reached) spanning.push_back(f);
+                            listed += ScratchIntB[f] >= reached;
+                        }
+                        StartPrimaryState();
+                        FindPrimaryHit();
+                        PrimaryState got = TakePrimaryState();
+                        const std::int32_t gotListed = RowFacetCount;
+                        StartPrimaryState();
+                        EveryListedFacet(spanning);
+                        PrimaryState want = TakePrimaryState();
+                        if (!boxesOff) got.w = want.w = got.v = want.v = 0;
+                        ASSERT_EQ(got, want)
+                            << "ray " << RayScreenX << ", " << RayScreenY << (boxesOff ? "" : " with the boxes");
+                        if (listed > 0) {
+                            EXPECT_EQ(gotListed, listed) << "ray " << RayScreenX << ", " << RayScreenY;
+                        }
+                        hits += want.found;
                     }
-                    StartPrimaryState();
-                    FindPrimaryHit();
-                    PrimaryState got = TakePrimaryState();
-                    const std::int32_t gotListed = RowFacetCount;
-                    StartPrimaryState();
-                    EveryListedFacet(spanning);
-                    PrimaryState want = TakePrimaryState();
-                    if (!boxesOff) got.w = want.w = got.v = want.v = 0;
-                    ASSERT_EQ(got, want) << "ray " << RayScreenX << ", " << RayScreenY << (boxesOff ? "" : " with the boxes");
-                    if (listed > 0) {
-                        EXPECT_EQ(gotListed, listed) << "ray " << RayScreenX << ", " << RayScreenY;
-                    }
-                    hits += want.found;
                 }
             }
+            EXPECT_GT(hits, leastHits) << "the soup fills much of the picture";
+            EXPECT_GT(leftOfReached, 500) << "many samples lie left of the column reached";
         }
-        EXPECT_GT(hits, 200) << "the soup fills much of the picture";
-        EXPECT_GT(leftOfReached, 500) << "many samples lie left of the column reached";
     }
     PrimaryFacetBoxesOff = false;
     SupersamplingActive = 0;
