@@ -193,12 +193,9 @@ std::uint8_t SlotOf(std::int32_t f, std::int32_t p) {
     return FacetCornerC[f] == p ? 2 : 3;
 }
 
-constexpr std::size_t LongestLocalRun = 32;
-
-// Whether run [begin, end) can be shared locally: short, its facets distinct (sorted, so a
-// repeated one stands next to itself) and each with a corner slot at the point.
+// Whether run [begin, end) can be shared locally: its facets distinct (sorted, so a repeated one
+// stands next to itself) and each with a corner slot at the point.
 bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
-    if (end - begin > LongestLocalRun) return false;
     for (std::size_t k = begin; k < end; ++k) {
         if (r.slot[k] > 2) return false;
         if (k > begin && r.facet[k] == r.facet[k - 1]) return false;
@@ -326,43 +323,74 @@ void ShareRunInPlace(const CornerRuns& r, std::size_t begin, std::size_t end, co
         }
 }
 
-// The same for a run of at most LongestLocalRun distinct facets, each with a corner at the point.
-// Each pair is tested once and marked in both facets' sets of partners (bit j: the run's facet
-// j); then each shared facet is unflagged and, when its corners are wanted, its corner normal at
-// the point is its unit normal plus its partners' in run order: the additions a pairwise walk in
-// list order makes, in the same order (the unit normal alone without partners). This run is the
-// only one to hold the facet's corner at the point, so it writes that corner normal whole: a
-// facet whose corners all lie in local runs gets its corner normals from them alone.
+// What one thread works a local run in: per facet of the run its unit normal and its corner
+// normal at the point as summed so far (x and y side by side in the halves of an SSE2 register,
+// z apart), and whether it shares.
+struct RunScratch {
+    struct alignas(16) XY {
+        double v[2];
+    };
+    std::vector<XY> unitXY, sumXY;
+    std::vector<double> unitZ, sumZ;
+    std::vector<std::uint8_t> shares;
+
+    void Fit(std::size_t n) {
+        if (shares.size() >= n) return;
+        unitXY.resize(n), sumXY.resize(n), unitZ.resize(n), sumZ.resize(n), shares.resize(n);
+    }
+};
+thread_local RunScratch Scratch;
+
+// The same for a run of distinct facets, each with a corner at the point, summed apart from the
+// tables: each facet's corner normal at the point starts as its unit normal, and each pair (in
+// list order) within the angle adds each one's unit normal to the other's sum, as the walk in
+// place does, so every sum takes the same additions in the same order. The dot is x x' + y y'
+// first, then z z', as written out. Each shared facet is unflagged and, when its corners are
+// wanted, gets its sum. This run is the only one to hold the facet's corner at the point, so it
+// writes that corner normal whole: a facet whose corners all lie in local runs gets its corner
+// normals from them alone.
 void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
                      double c) {
     const std::size_t n = end - begin;
-    double ux[LongestLocalRun], uy[LongestLocalRun], uz[LongestLocalRun];
-    std::uint32_t partners[LongestLocalRun];
-    const std::uint32_t everyone = n == 32 ? ~0u : (1u << n) - 1;
+    RunScratch& s = Scratch;
+    s.Fit(n);
+    double *const unitXY = s.unitXY.data()->v, *const sumXY = s.sumXY.data()->v;  // x and y of facet k at 2k
+    double *const unitZ = s.unitZ.data(), *const sumZ = s.sumZ.data();
+    std::uint8_t* const shares = s.shares.data();
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t f = r.facet[begin + k];
-        ux[k] = t.ux[f], uy[k] = t.uy[f], uz[k] = t.uz[f];
-        partners[k] = always ? everyone & ~(1u << k) : 0;
+        const __m128d u = _mm_set_pd(t.uy[f], t.ux[f]);
+        _mm_store_pd(unitXY + 2 * k, u), _mm_store_pd(sumXY + 2 * k, u);
+        sumZ[k] = unitZ[k] = t.uz[f];
+        shares[k] = 0;
     }
-    if (!always)
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j) {
-                const double dot = ux[i] * ux[j] + uy[i] * uy[j] + uz[i] * uz[j];
-                const std::uint32_t near = dot < c ? 0u : 1u;
-                partners[i] |= near << j;
-                partners[j] |= near << i;
+    for (std::size_t i = 0; i < n; ++i) {
+        const __m128d ui = _mm_load_pd(unitXY + 2 * i);
+        const double zi = unitZ[i];
+        __m128d si = _mm_load_pd(sumXY + 2 * i);
+        double szi = sumZ[i];
+        bool sharesHere = false;
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const __m128d uj = _mm_load_pd(unitXY + 2 * j);
+            if (!always) {
+                const __m128d products = _mm_mul_pd(ui, uj);
+                const double dot =
+                    _mm_cvtsd_f64(_mm_add_sd(products, _mm_unpackhi_pd(products, products))) + zi * unitZ[j];
+                if (dot < c) continue;
             }
+            sharesHere = true, shares[j] = 1;
+            si = _mm_add_pd(si, uj), szi += unitZ[j];
+            _mm_store_pd(sumXY + 2 * j, _mm_add_pd(_mm_load_pd(sumXY + 2 * j), ui)), sumZ[j] += zi;
+        }
+        _mm_store_pd(sumXY + 2 * i, si), sumZ[i] = szi;
+        shares[i] |= sharesHere ? 1 : 0;
+    }
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t f = r.facet[begin + k];
-        if (partners[k] != 0) Unflag(f);
+        if (shares[k] != 0) Unflag(f);
         if (!CornersWanted(f, t.which)) continue;
-        double x = ux[k], y = uy[k], z = uz[k];
-        for (std::uint32_t m = partners[k]; m != 0; m &= m - 1) {
-            const int j = std::countr_zero(m);
-            x += ux[j], y += uy[j], z += uz[j];
-        }
         const std::uint8_t slot = r.slot[begin + k];
-        t.cornerX[slot][f] = x, t.cornerY[slot][f] = y, t.cornerZ[slot][f] = z;
+        t.cornerX[slot][f] = sumXY[2 * k], t.cornerY[slot][f] = sumXY[2 * k + 1], t.cornerZ[slot][f] = sumZ[k];
     }
 }
 
