@@ -76,13 +76,15 @@ void SortCornerList(std::size_t count) {
     }
 }
 
-// The same order for a list made in facet order whose points span a range not much wider than
-// the list: counted per point and placed in list order, so that the facets of one point stay in
-// their order. Wider or negative ranges take the general sort. With a team of several threads
-// the list is cut into one piece per thread: each counts its points, the places of each point's
-// corners go to the pieces in list order, and each piece places its corners from there, so the
-// order is the one the counting on one thread makes.
-void SortCornerListInFacetOrder(std::size_t count, HierarchyTeam* team) {
+// The same order for a list made by ListTakingCorners (in facet order, each facet's corners A, B,
+// C in a row) whose points span a range not much wider than the list: counted per point and
+// placed in list order, so that the facets of one point stay in their order; each corner's slot
+// (SlotOf, found among the three corners listed with it) goes into slots[] at its place, and the
+// result is true. Wider or negative ranges take the general sort and make no slots (false).
+// With a team of several threads the list is cut into one piece per thread: each counts its
+// points, the places of each point's corners go to the pieces in list order, and each piece
+// places its corners from there, so the order is the one the counting on one thread makes.
+bool SortCornerListInFacetOrder(std::size_t count, HierarchyTeam* team, std::uint8_t* slots) {
     const int threads = team != nullptr && static_cast<std::int64_t>(count) >= ThreadedFacets ? team->Threads() : 1;
     const EvenRuns list{static_cast<std::int64_t>(count), std::max(threads, 1)};
     const auto piecesOf = static_cast<std::size_t>(list.pieces);
@@ -96,7 +98,10 @@ void SortCornerListInFacetOrder(std::size_t count, HierarchyTeam* team) {
     const std::int32_t lo = *std::min_element(pieceLo.begin(), pieceLo.end());
     const std::int32_t hi = *std::max_element(pieceHi.begin(), pieceHi.end());
     const std::int64_t span = static_cast<std::int64_t>(hi) - lo + 1;
-    if (lo < 0 || span > 4 * static_cast<std::int64_t>(count) + 1024) return SortCornerList(count);
+    if (lo < 0 || span > 4 * static_cast<std::int64_t>(count) + 1024) {
+        SortCornerList(count);
+        return false;
+    }
     const auto points = static_cast<std::size_t>(span);
     // place[piece * points + i]: first the count of point lo + i in the piece, then where the
     // piece's next corner at that point goes.
@@ -134,10 +139,19 @@ void SortCornerListInFacetOrder(std::size_t count, HierarchyTeam* team) {
     RunPieces(threads > 1 ? team : nullptr, list, [&](int piece) {
         std::uint32_t* const next = place.data() + static_cast<std::size_t>(piece) * points;
         const auto end = static_cast<std::size_t>(list.Cut(piece + 1));
-        for (auto k = static_cast<std::size_t>(list.Cut(piece)); k < end; ++k) {
-            const std::uint32_t to = next[static_cast<std::size_t>(MeshWorkIndex[k] - lo)]++;
-            facets[to] = VisibleFacetList[k];
-            sortedPoints[to] = MeshWorkIndex[k];
+        // Read and written through plain pointers: the byte stores could otherwise stand for any
+        // table and make every table's place be read again.
+        const std::int32_t *const listPoints = MeshWorkIndex.data(), *const listFacets = VisibleFacetList.data();
+        std::int32_t *const toFacets = facets.data(), *const toPoints = sortedPoints.data();
+        auto k = static_cast<std::size_t>(list.Cut(piece));
+        std::size_t corner = k % 3;  // k's slot among the corners listed with it
+        for (; k < end; ++k, corner = corner == 2 ? 0 : corner + 1) {
+            const std::int32_t p = listPoints[k];
+            const std::uint32_t to = next[static_cast<std::size_t>(p - lo)]++;
+            toFacets[to] = listFacets[k];
+            toPoints[to] = p;
+            const std::int32_t* const listed = listPoints + (k - corner);
+            slots[to] = p == listed[0] ? 0 : p == listed[1] ? 1 : 2;
         }
     });
     RunPieces(threads > 1 ? team : nullptr, list, [&](int piece) {
@@ -145,6 +159,7 @@ void SortCornerListInFacetOrder(std::size_t count, HierarchyTeam* team) {
         std::copy(facets.begin() + begin, facets.begin() + end, VisibleFacetList.begin() + begin);
         std::copy(sortedPoints.begin() + begin, sortedPoints.begin() + end, MeshWorkIndex.begin() + begin);
     });
+    return true;
 }
 
 // What the sharing of one object needs from its facets alone, kept from its last preparation:
@@ -193,12 +208,9 @@ std::uint8_t SlotOf(std::int32_t f, std::int32_t p) {
     return FacetCornerC[f] == p ? 2 : 3;
 }
 
-constexpr std::size_t LongestLocalRun = 32;
-
-// Whether run [begin, end) can be shared locally: short, its facets distinct (sorted, so a
-// repeated one stands next to itself) and each with a corner slot at the point.
+// Whether run [begin, end) can be shared locally: its facets distinct (sorted, so a repeated one
+// stands next to itself) and each with a corner slot at the point.
 bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
-    if (end - begin > LongestLocalRun) return false;
     for (std::size_t k = begin; k < end; ++k) {
         if (r.slot[k] > 2) return false;
         if (k > begin && r.facet[k] == r.facet[k - 1]) return false;
@@ -208,13 +220,14 @@ bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
 
 // Builds the runs from the sorted corner list 0..count - 1 and the facets first..last, the
 // facets by the pieces of `facets` and the corners by even pieces of the list, on the team when
-// there is one: each piece writes its own part, so the tables are those one thread makes.
+// there is one: each piece writes its own part, so the tables are those one thread makes. The
+// corners' slots are found here unless the sort made them (slotsMade; r.slot holds count).
 void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t count, const EvenRuns& facets,
-              HierarchyTeam* team) {
+              HierarchyTeam* team, bool slotsMade) {
     r.first = first, r.last = last;
     const auto n = static_cast<std::size_t>(last - first + 1);
     for (auto* corners : {&r.a, &r.b, &r.c}) RoomFor(*corners, n);
-    RoomFor(r.takesPart, n), RoomFor(r.facet, count), RoomFor(r.slot, count), RoomFor(r.runStart, count + 1);
+    RoomFor(r.takesPart, n), RoomFor(r.facet, count), RoomFor(r.runStart, count + 1);
     r.a.assign(FacetCornerA.begin() + first, FacetCornerA.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.b.assign(FacetCornerB.begin() + first, FacetCornerB.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.c.assign(FacetCornerC.begin() + first, FacetCornerC.begin() + first + static_cast<std::ptrdiff_t>(n));
@@ -224,7 +237,7 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
         for (auto k = static_cast<std::size_t>(facets.Cut(piece)); k < end; ++k)
             r.takesPart[k] = FacetFlatFlag[first + static_cast<std::int32_t>(k)] == 2;
     });
-    r.facet.resize(count), r.slot.resize(count);
+    r.facet.resize(count);
     // A run starts at k when k is 0 or its point differs from the one before.
     const auto starts = [](std::size_t k) { return k == 0 || MeshWorkIndex[k] != MeshWorkIndex[k - 1]; };
     const EvenRuns list = RunsOver(static_cast<std::int64_t>(count), team);
@@ -235,7 +248,7 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
         for (auto k = static_cast<std::size_t>(list.Cut(piece)); k < end; ++k) {
             found += starts(k) ? 1u : 0u;
             r.facet[k] = VisibleFacetList[k];
-            r.slot[k] = SlotOf(VisibleFacetList[k], MeshWorkIndex[k]);
+            if (!slotsMade) r.slot[k] = SlotOf(VisibleFacetList[k], MeshWorkIndex[k]);
         }
         startsBefore[static_cast<std::size_t>(piece) + 1] = found;
     });
@@ -326,43 +339,74 @@ void ShareRunInPlace(const CornerRuns& r, std::size_t begin, std::size_t end, co
         }
 }
 
-// The same for a run of at most LongestLocalRun distinct facets, each with a corner at the point.
-// Each pair is tested once and marked in both facets' sets of partners (bit j: the run's facet
-// j); then each shared facet is unflagged and, when its corners are wanted, its corner normal at
-// the point is its unit normal plus its partners' in run order: the additions a pairwise walk in
-// list order makes, in the same order (the unit normal alone without partners). This run is the
-// only one to hold the facet's corner at the point, so it writes that corner normal whole: a
-// facet whose corners all lie in local runs gets its corner normals from them alone.
+// What one thread works a local run in: per facet of the run its unit normal and its corner
+// normal at the point as summed so far (x and y side by side in the halves of an SSE2 register,
+// z apart), and whether it shares.
+struct RunScratch {
+    struct alignas(16) XY {
+        double v[2];
+    };
+    std::vector<XY> unitXY, sumXY;
+    std::vector<double> unitZ, sumZ;
+    std::vector<std::uint8_t> shares;
+
+    void Fit(std::size_t n) {
+        if (shares.size() >= n) return;
+        unitXY.resize(n), sumXY.resize(n), unitZ.resize(n), sumZ.resize(n), shares.resize(n);
+    }
+};
+thread_local RunScratch Scratch;
+
+// The same for a run of distinct facets, each with a corner at the point, summed apart from the
+// tables: each facet's corner normal at the point starts as its unit normal, and each pair (in
+// list order) within the angle adds each one's unit normal to the other's sum, as the walk in
+// place does, so every sum takes the same additions in the same order. The dot is x x' + y y'
+// first, then z z', as written out. Each shared facet is unflagged and, when its corners are
+// wanted, gets its sum. This run is the only one to hold the facet's corner at the point, so it
+// writes that corner normal whole: a facet whose corners all lie in local runs gets its corner
+// normals from them alone.
 void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, const SharingTables& t, bool always,
                      double c) {
     const std::size_t n = end - begin;
-    double ux[LongestLocalRun], uy[LongestLocalRun], uz[LongestLocalRun];
-    std::uint32_t partners[LongestLocalRun];
-    const std::uint32_t everyone = n == 32 ? ~0u : (1u << n) - 1;
+    RunScratch& s = Scratch;
+    s.Fit(n);
+    double *const unitXY = s.unitXY.data()->v, *const sumXY = s.sumXY.data()->v;  // x and y of facet k at 2k
+    double *const unitZ = s.unitZ.data(), *const sumZ = s.sumZ.data();
+    std::uint8_t* const shares = s.shares.data();
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t f = r.facet[begin + k];
-        ux[k] = t.ux[f], uy[k] = t.uy[f], uz[k] = t.uz[f];
-        partners[k] = always ? everyone & ~(1u << k) : 0;
+        const __m128d u = _mm_set_pd(t.uy[f], t.ux[f]);
+        _mm_store_pd(unitXY + 2 * k, u), _mm_store_pd(sumXY + 2 * k, u);
+        sumZ[k] = unitZ[k] = t.uz[f];
+        shares[k] = 0;
     }
-    if (!always)
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j) {
-                const double dot = ux[i] * ux[j] + uy[i] * uy[j] + uz[i] * uz[j];
-                const std::uint32_t near = dot < c ? 0u : 1u;
-                partners[i] |= near << j;
-                partners[j] |= near << i;
+    for (std::size_t i = 0; i < n; ++i) {
+        const __m128d ui = _mm_load_pd(unitXY + 2 * i);
+        const double zi = unitZ[i];
+        __m128d si = _mm_load_pd(sumXY + 2 * i);
+        double szi = sumZ[i];
+        bool sharesHere = false;
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const __m128d uj = _mm_load_pd(unitXY + 2 * j);
+            if (!always) {
+                const __m128d products = _mm_mul_pd(ui, uj);
+                const double dot =
+                    _mm_cvtsd_f64(_mm_add_sd(products, _mm_unpackhi_pd(products, products))) + zi * unitZ[j];
+                if (dot < c) continue;
             }
+            sharesHere = true, shares[j] = 1;
+            si = _mm_add_pd(si, uj), szi += unitZ[j];
+            _mm_store_pd(sumXY + 2 * j, _mm_add_pd(_mm_load_pd(sumXY + 2 * j), ui)), sumZ[j] += zi;
+        }
+        _mm_store_pd(sumXY + 2 * i, si), sumZ[i] = szi;
+        shares[i] |= sharesHere ? 1 : 0;
+    }
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t f = r.facet[begin + k];
-        if (partners[k] != 0) Unflag(f);
+        if (shares[k] != 0) Unflag(f);
         if (!CornersWanted(f, t.which)) continue;
-        double x = ux[k], y = uy[k], z = uz[k];
-        for (std::uint32_t m = partners[k]; m != 0; m &= m - 1) {
-            const int j = std::countr_zero(m);
-            x += ux[j], y += uy[j], z += uz[j];
-        }
         const std::uint8_t slot = r.slot[begin + k];
-        t.cornerX[slot][f] = x, t.cornerY[slot][f] = y, t.cornerZ[slot][f] = z;
+        t.cornerX[slot][f] = sumXY[2 * k], t.cornerY[slot][f] = sumXY[2 * k + 1], t.cornerZ[slot][f] = sumZ[k];
     }
 }
 
@@ -709,8 +753,9 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, Kee
         return PutKeptFlagsBack(*before, facets, team);
     if (!runsFit) {
         const std::size_t corners = ListTakingCorners(first, facets, team);
-        SortCornerListInFacetOrder(corners, team);
-        KeepRuns(runs, first, last, corners, facets, team);
+        RoomFor(runs.slot, corners), runs.slot.resize(corners);
+        const bool slotsMade = SortCornerListInFacetOrder(corners, team, runs.slot.data());
+        KeepRuns(runs, first, last, corners, facets, team, slotsMade);
     }
     StartCornerNormals(runs, which, facets, team);
     ShareWithinRuns(runs, angle, which, team);

@@ -24,7 +24,7 @@ using Vec = std::array<double, 3>;
 const Vec FaceNormal[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
 
 class FacetSmoothingTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         test_scene::FreshScene();
         ObjectInterpolationOn = 1;
@@ -190,55 +190,81 @@ TEST_F(FacetSmoothingTest, CompactAndSparsePointNumbersSmoothAlikeToTheBit) {
 
 namespace {
 
+// Facet f's unit normal as the preparation defines it: n / |n|, or n itself when |n| <= 1e-9.
+Vec UnitOf(std::int32_t f) {
+    const Vec n{FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    return length > 1e-9 ? Vec{n[0] / length, n[1] / length, n[2] / length} : n;
+}
+
+// The same value: the same bits, or both not a number.
+bool SameValue(const Vec& a, const Vec& b) {
+    for (int k = 0; k < 3; ++k)
+        if (!(std::isnan(a[k]) && std::isnan(b[k])) && std::memcmp(&a[k], &b[k], sizeof(double)) != 0) return false;
+    return true;
+}
+
+// From the definition, with every third facet of first..last marked flat: facet f's corner normal
+// at point p is its unit normal plus the unit normals of the other taking part facets at p within
+// the angle (a dot that is not below the cosine, not a number included), added in facet order; a
+// facet that shares anywhere gets the flag 0, one that shares nowhere 2.
+void ExpectSharingAsDefined(std::int32_t first, std::int32_t last, double angle) {
+    const double c = std::cos(angle * M_PI / 180);
+    for (std::int32_t f = first; f <= last; ++f) {
+        if ((f - first) % 3 == 2) continue;
+        const Vec u = UnitOf(f);
+        const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
+        bool shared = false;
+        for (int k = 0; k < 3; ++k) {
+            Vec want = u;
+            for (std::int32_t g = first; g <= last; ++g) {
+                if (g == f || (g - first) % 3 == 2) continue;
+                if (FacetCornerA[g] != corners[k] && FacetCornerB[g] != corners[k] && FacetCornerC[g] != corners[k])
+                    continue;
+                const Vec v = UnitOf(g);
+                if (u[0] * v[0] + u[1] * v[1] + u[2] * v[2] < c) continue;
+                shared = true;
+                for (int a = 0; a < 3; ++a) want[a] += v[a];
+            }
+            const Vec got = FacetSmoothingTest::Corner(f, k);
+            ASSERT_TRUE(SameValue(got, want))
+                << "facet " << f - first << " corner " << k << ": " << got[0] << " " << got[1] << " " << got[2]
+                << ", want " << want[0] << " " << want[1] << " " << want[2];
+        }
+        EXPECT_EQ(FacetFlatFlag[f], shared ? 0 : 2) << "facet " << f - first;
+    }
+}
+
 // Seeded cones of n facets around one apex, each facet's other corners on a bumpy ring, with
-// every third facet marked flat: from the definition, facet f's corner normal at point p is its
-// unit normal plus the unit normals of the other taking part facets at p within the angle, added
-// in facet order. Short and long fans (the apex's run of facets held apart or not) come out the
-// same to the bit.
+// every third facet marked flat, shared as defined. Short and long fans (up to 70 facets at the
+// apex), of odd and even length, come out the same to the bit; so does a fan with a corner that is
+// not a number, whose facet's normal lies within any angle of every other.
 TEST_F(FacetSmoothingTest, FansOfManyFacetsAtOnePointShareAsDefined) {
-    auto unit = [](std::int32_t f) {
-        const Vec n{FacetNormalX[f], FacetNormalY[f], FacetNormalZ[f]};
-        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        return length > 1e-9 ? Vec{n[0] / length, n[1] / length, n[2] / length} : n;
-    };
     std::mt19937 random(129);
     std::uniform_real_distribution<double> bump(-0.4, 0.4);
-    for (const int n : {6, 32, 33, 70}) {
-        SCOPED_TRACE(n);
+    struct Fan {
+        int n;
+        double angle;
+        bool notANumber;  // the ring's second point has z not a number
+    };
+    for (const Fan fan : {Fan{6, 25, false}, Fan{7, 25, false}, Fan{32, 25, false}, Fan{33, 25, false},
+                          Fan{70, 25, false}, Fan{7, 1, true}, Fan{12, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << fan.n << " facets at " << fan.angle << (fan.notANumber ? " with NaN" : ""));
         std::vector<test_scene::Point> points{{0, 0, 1}};
         std::vector<test_scene::Facet> facets;
-        for (int k = 0; k < n; ++k) {
-            const double a = 2 * M_PI * k / n;
-            points.push_back({std::cos(a), std::sin(a), bump(random)});
-            facets.push_back({1, 2 + k, 2 + (k + 1) % n});
+        for (int k = 0; k < fan.n; ++k) {
+            const double a = 2 * M_PI * k / fan.n;
+            const double z = fan.notANumber && k == 1 ? std::nan("") : bump(random);
+            points.push_back({std::cos(a), std::sin(a), z});
+            facets.push_back({1, 2 + k, 2 + (k + 1) % fan.n});
         }
         const int cone = test_scene::AddObject(points, facets);
         ObjectRecordTable[cone].Smooth = 1;
-        ObjectRecordTable[cone].SmoothingAngle = 25;
+        ObjectRecordTable[cone].SmoothingAngle = fan.angle;
         const std::int32_t first = ObjectFirstFacet[cone], last = ObjectLastFacet[cone];
         for (std::int32_t f = first; f <= last; ++f) FacetFlatFlag[f] = (f - first) % 3 == 2 ? 1 : 0;
         PrepareObjectFacets(cone);
-        const double c = std::cos(25 * M_PI / 180);
-        for (std::int32_t f = first; f <= last; ++f) {
-            if ((f - first) % 3 == 2) continue;
-            const Vec u = unit(f);
-            const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};
-            bool shared = false;
-            for (int k = 0; k < 3; ++k) {
-                Vec want = u;
-                for (std::int32_t g = first; g <= last; ++g) {
-                    if (g == f || (g - first) % 3 == 2) continue;
-                    if (FacetCornerA[g] != corners[k] && FacetCornerB[g] != corners[k] && FacetCornerC[g] != corners[k])
-                        continue;
-                    const Vec v = unit(g);
-                    if (u[0] * v[0] + u[1] * v[1] + u[2] * v[2] < c) continue;
-                    shared = true;
-                    for (int a = 0; a < 3; ++a) want[a] += v[a];
-                }
-                ASSERT_EQ(Corner(f, k), want) << "facet " << f - first << " corner " << k;
-            }
-            EXPECT_EQ(FacetFlatFlag[f], shared ? 0 : 2) << "facet " << f - first;
-        }
+        ExpectSharingAsDefined(first, last, fan.angle);
     }
 }
 
@@ -246,8 +272,8 @@ TEST_F(FacetSmoothingTest, FansOfManyFacetsAtOnePointShareAsDefined) {
 
 namespace {
 
-// A seeded bumpy closed sphere in front of the origin (the camera), its poles fans of 40 facets
-// (longer than a run shared locally), a few facets marked flat: prepared for the facets facing
+// A seeded bumpy closed sphere in front of the origin (the camera), its poles fans of 40 facets,
+// a few facets marked flat: prepared for the facets facing
 // the origin only, it must leave planes, unit normals and flags as the full preparation does,
 // give every facet facing the origin the same corner normals to the bit, and leave the corner
 // normals of the others untouched.
