@@ -1,6 +1,7 @@
 // Building, keeping and freeing the meshes' hierarchies (see ray_hierarchy.h): each mesh's facets
 // cut into runs along a Morton curve (ray_hierarchy_clusters.h), the leaves, and a binned
-// surface-area split of the runs' boxes above them; and the check that lets an animation keep
+// surface-area split of the boxes of whole chunks of runs at the top and of the runs below;
+// and the check that lets an animation keep
 // the hierarchy of a mesh that did not move.
 #include "raytrace/ray_hierarchy.h"
 
@@ -405,9 +406,10 @@ __m128 LowCorner(const Prim& p) { return _mm_and_ps(_mm_loadu_ps(p.box.lo), Corn
 __m128 HighCorner(const Prim& p) { return _mm_and_ps(_mm_loadu_ps(p.box.hi), CornerLanes); }
 
 // The runs of a build's facets along the curve: the facets' keys in curve order (and a buffer
-// to sort them in) and where each run starts, kept between builds.
+// to sort them in), where each run starts and where each chunk of runs starts, kept between
+// builds.
 UnsetVector<std::uint64_t> CurveKeys[2];
-std::vector<std::int32_t> RunStarts;
+std::vector<std::int32_t> RunStarts, ChunkStarts;
 
 // The facets of runs, for the leaves: run k holds the facets of keys[starts[k] .. starts[k + 1]).
 struct RunTable {
@@ -416,10 +418,11 @@ struct RunTable {
 };
 
 // The build records of the runs of `facets` (whose centres lie in `facetCentres`) along the
-// curve, into `runs`, with the bounds of the runs' centres. The codes and the runs' boxes are
-// worked in runs of the mesh on the team.
+// curve, into `runs` (run r at r), and of
+// their chunks, into `chunks` (chunk c at c, the box of its runs), with the bounds of the chunks'
+// centres. The codes and the boxes are worked in runs of the mesh and of the chunks on the team.
 RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCentres, HierarchyTeam& team,
-                      UnsetVector<Prim>& runs, FloatBox& centres) {
+                      UnsetVector<Prim>& runs, UnsetVector<Prim>& chunks, FloatBox& centres) {
     const auto count = static_cast<std::int32_t>(facets.size());
     const MortonScale scale = MortonScaleOver(facetCentres.lo, facetCentres.hi);
     for (UnsetVector<std::uint64_t>& keys : CurveKeys) keys.resize(static_cast<std::size_t>(count));
@@ -434,27 +437,34 @@ RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCent
     });
     keys = SortAlongCurve(keys, CurveKeys[1].data(), count, team);
     // Room for a run of each facet, mapped ahead, so that the starts never move as they grow.
-    if (RunStarts.capacity() < static_cast<std::size_t>(count) + 1) {
-        std::vector<std::int32_t>().swap(RunStarts);
-        RunStarts.reserve(static_cast<std::size_t>(count) + 1);
-        plat::MapLargeBufferAhead(RunStarts.data(), RunStarts.capacity() * sizeof(std::int32_t));
+    for (std::vector<std::int32_t>* starts : {&RunStarts, &ChunkStarts}) {
+        if (starts->capacity() >= static_cast<std::size_t>(count) + 1) continue;
+        std::vector<std::int32_t>().swap(*starts);
+        starts->reserve(static_cast<std::size_t>(count) + 1);
+        plat::MapLargeBufferAhead(starts->data(), starts->capacity() * sizeof(std::int32_t));
     }
-    CutIntoRuns(keys, count, RunStarts, team);
-    const auto runCount = static_cast<std::int32_t>(RunStarts.size()) - 1;
-    runs.resize(static_cast<std::size_t>(runCount));
-    const EvenRuns runPieces = team.RunsOver(runCount);
-    std::vector<FloatBox> found(static_cast<std::size_t>(runPieces.pieces));
-    team.Run(runPieces.pieces, [&](int k) {
+    CutIntoRuns(keys, count, RunStarts, team, &ChunkStarts);
+    runs.resize(RunStarts.size() - 1);
+    const auto chunkCount = static_cast<std::int32_t>(ChunkStarts.size()) - 1;
+    chunks.resize(static_cast<std::size_t>(chunkCount));
+    const EvenRuns chunkPieces = team.RunsOver(chunkCount);
+    std::vector<FloatBox> found(static_cast<std::size_t>(chunkPieces.pieces));
+    team.Run(chunkPieces.pieces, [&](int k) {
         LaneBox pieceCentres = LaneBox::Empty();
-        for (auto r = static_cast<std::int32_t>(runPieces.Cut(k)), end = static_cast<std::int32_t>(runPieces.Cut(k + 1)); r < end; ++r) {
-            LaneBox box = LaneBox::Empty();
-            const auto at = static_cast<std::size_t>(r);
-            for (std::int32_t j = RunStarts[at]; j < RunStarts[at + 1]; ++j) {
-                const Prim& f = facets[static_cast<std::size_t>(KeyOffset(keys[j]))];
-                box.Add(LowCorner(f), HighCorner(f));
+        const std::int32_t* const runStarts = RunStarts.data();
+        for (auto c = static_cast<std::int32_t>(chunkPieces.Cut(k)), end = static_cast<std::int32_t>(chunkPieces.Cut(k + 1)); c < end; ++c) {
+            LaneBox chunk = LaneBox::Empty();
+            for (std::int32_t r = ChunkStarts[static_cast<std::size_t>(c)]; r < ChunkStarts[static_cast<std::size_t>(c) + 1]; ++r) {
+                LaneBox box = LaneBox::Empty();
+                for (std::int32_t j = runStarts[r]; j < runStarts[r + 1]; ++j) {
+                    const Prim& f = facets[static_cast<std::size_t>(KeyOffset(keys[j]))];
+                    box.Add(LowCorner(f), HighCorner(f));
+                }
+                runs[static_cast<std::size_t>(r)].Set(box.lo, box.hi, r);
+                chunk.Add(box);
             }
-            runs[static_cast<std::size_t>(r)].Set(box.lo, box.hi, r);
-            const __m128 centre = _mm_add_ps(box.lo, box.hi);
+            chunks[static_cast<std::size_t>(c)].Set(chunk.lo, chunk.hi, c);
+            const __m128 centre = _mm_add_ps(chunk.lo, chunk.hi);
             pieceCentres.Add(centre, centre);
         }
         found[static_cast<std::size_t>(k)] = pieceCentres.Box();
@@ -1107,85 +1117,147 @@ private:
     std::vector<Room> placed_;
 };
 
-// The build records and the buffer wide nodes copy them into, kept between builds.
-UnsetVector<Prim> BuildBuffers[2];
+// The build records and the buffer wide nodes copy them into, kept between builds; and those of
+// the chunks of runs.
+UnsetVector<Prim> BuildBuffers[2], ChunkBuffers[2];
 // The rank of each facet of the mesh being ranked, kept between renders.
 UnsetVector<std::int32_t> RankOf;
 
-// Builds the hierarchy of mesh n: the facets cut into runs along the curve, and the runs cut by
-// their surface areas (or, with RayHierarchyFacetCuts, the facets cut themselves). On several
-// threads the top of the tree is built first, its wide nodes in runs of records on the team, down
-// to subtrees of a share of the records, and those are built side by side.
-void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyTeam& team, double& largest) {
-    FloatBox all, centres;
-    const bool inRuns = !RayHierarchyFacetCuts;
-    // Run records go to the first buffer, the facets' records left in the second as its scratch.
-    UnsetVector<Prim>& facets = BuildBuffers[inRuns ? 1 : 0];
-    MakePrims(n, boxes, team, facets, all, centres, largest);
-    const auto facetCount = static_cast<std::int32_t>(facets.size());
-    std::optional<RunTable> runs;
-    if (inRuns) {
-        const FloatBox facetCentres = centres;
-        centres = FloatBox{};
-        runs = MakeRunPrims(facets, facetCentres, team, BuildBuffers[0], centres);
-    }
-    const auto count = static_cast<std::int32_t>(BuildBuffers[0].size());
-    if (!inRuns && count >= WideNode) BuildBuffers[1].resize(static_cast<std::size_t>(count));
-    const std::int32_t first = ObjectFirstFacet[n];
-    const RayNode root{{all.lo[0], all.lo[1], all.lo[2]}, {all.hi[0], all.hi[1], all.hi[2]}, 0, 0};
-    const Task rootTask{0, 0, count, 0, centres, 0};
-    constexpr std::int32_t SmallestSubtree = 256;
-    // Subtrees of a share of the records are built apart.
-    const std::int32_t share = count / (4 * team.Threads());
-    h.nodes.clear();
-    h.records.clear();
-    h.nodes.reserve(static_cast<std::size_t>(inRuns ? 2 * count : count));
-    h.records.reserve(static_cast<std::size_t>(facetCount));
-    // A leaf holds one run or more, which makes at most 2 runs - 1 nodes; leaves of facets hold
-    // three to four as a rule, some 0.6 nodes a facet. The nodes are mapped ahead that far, and a tree of more takes
-    // the rest of its pages as it grows.
-    const std::size_t mappedNodes =
-        std::min(h.nodes.capacity(), static_cast<std::size_t>(inRuns ? 2 * count : count * 5 / 8));
-    plat::MapLargeBufferAhead(h.nodes.data(), mappedNodes * sizeof(RayNode));
-    plat::AdviseLargePages(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
-    plat::MapLargeBufferAhead(h.records.data(), h.records.capacity() * sizeof(RayFacetRecord));
-    if (team.Threads() <= 1 || share < SmallestSubtree) {
-        h.nodes.push_back(root);
-        Builder(BuildBuffers, first, runs, rootTask, h.nodes, h.records, &team).Run();
-        return;
-    }
-    Subtree top;
-    top.nodes.push_back(root);
-    Builder topBuilder(BuildBuffers, first, runs, rootTask, top.nodes, top.records, &team, share);
-    topBuilder.Run();
-    std::vector<Subtree> parts(topBuilder.deferred.size());
+// A node of this many chunks or fewer is cut by its runs; above, by whole chunks. The top's
+// builder keeps the rules of runs, whose leaves and sorted cuts only take nodes of MostSorted
+// records or fewer, so every node of the top is binned and none is a leaf.
+constexpr std::int32_t ChunkTop = 16;
+static_assert(ChunkTop >= MostSorted);
+
+// The subtrees under the top of a tree, one for each of `below` (a node of the top unworked, its
+// records in `buffers`), each built by one builder on a thread of the team, and joined to the
+// top.
+void BuildBelow(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& below, UnsetVector<Prim>* buffers,
+                std::int32_t first, const std::optional<RunTable>& runs, HierarchyTeam& team) {
+    std::vector<Subtree> parts(below.size());
     // The parts are worked one to a thread, the largest first, so that no large one is left to
     // the end while the other threads wait.
     std::vector<int> largestFirst(parts.size());
     std::iota(largestFirst.begin(), largestFirst.end(), 0);
     std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](int a, int b) {
-        const Task& ta = topBuilder.deferred[static_cast<std::size_t>(a)];
-        const Task& tb = topBuilder.deferred[static_cast<std::size_t>(b)];
+        const Task& ta = below[static_cast<std::size_t>(a)];
+        const Task& tb = below[static_cast<std::size_t>(b)];
         return ta.end - ta.begin > tb.end - tb.begin;
     });
     // The parts' room is taken here, from the calling thread's memory: a helper that allocates
     // while it builds takes the system's memory lock with the others.
     for (std::size_t k = 0; k < parts.size(); ++k) {
-        const Task& t = topBuilder.deferred[k];
+        const Task& t = below[k];
         const auto records = static_cast<std::size_t>(t.end - t.begin);
-        parts[k].nodes.reserve(inRuns ? 2 * records : records);
-        parts[k].records.reserve(inRuns ? RunFacets * records : records);
+        parts[k].nodes.reserve(runs ? 2 * records : records);
+        parts[k].records.reserve(runs ? RunFacets * records : records);
     }
     HierarchyTeam alone(1);
     team.Run(static_cast<int>(parts.size()), [&](int j) {
         const int k = largestFirst[static_cast<std::size_t>(j)];
-        Task t = topBuilder.deferred[static_cast<std::size_t>(k)];
+        Task t = below[static_cast<std::size_t>(k)];
         Subtree& part = parts[static_cast<std::size_t>(k)];
         part.nodes.push_back(top.nodes[t.node]);
         t.node = 0;
-        Builder(BuildBuffers, first, runs, t, part.nodes, part.records, &alone).Run();
+        Builder(buffers, first, runs, t, part.nodes, part.records, &alone).Run();
     });
-    Joiner(h, top, topBuilder.deferred, parts).Join(team);
+    Joiner(h, top, below, parts).Join(team);
+}
+
+// The tree over the runs of the chunks in ChunkBuffers[0] (`root` their box and `rootTask` the
+// whole of them): its top cut by whole chunks down to nodes of ChunkTop chunks or fewer, whose
+// runs are then laid out in BuildBuffers[1], each node's after those of the nodes before it, its
+// chunks in the order the top left them and each chunk's runs in curve order, and cut by runs.
+// The runs' own records (BuildBuffers[0]) are not read again once laid out, and serve the
+// builders below as their second buffer.
+void BuildOverChunks(MeshHierarchy& h, std::int32_t first, const RunTable& runs, const RayNode& root,
+                     const Task& rootTask, HierarchyTeam& team) {
+    Subtree top;
+    top.nodes.push_back(root);
+    Builder topBuilder(ChunkBuffers, first, runs, rootTask, top.nodes, top.records, &team, ChunkTop);
+    topBuilder.Run();
+    std::vector<Task> below = topBuilder.deferred;
+    std::vector<std::int32_t> from(below.size());
+    std::int32_t at = 0;
+    for (std::size_t k = 0; k < below.size(); ++k) {
+        Task& t = below[k];
+        const Prim* chunks = ChunkBuffers[t.buffer].data();
+        from[k] = at;
+        for (std::int32_t i = t.begin; i < t.end; ++i)
+            at += ChunkStarts[static_cast<std::size_t>(chunks[i].offset) + 1] - ChunkStarts[static_cast<std::size_t>(chunks[i].offset)];
+    }
+    team.Run(static_cast<int>(below.size()), [&](int k) {
+        Task& t = below[static_cast<std::size_t>(k)];
+        const Prim* chunks = ChunkBuffers[t.buffer].data();
+        const Prim* runRecords = BuildBuffers[0].data();
+        Prim* out = BuildBuffers[1].data();
+        const std::int32_t begin = from[static_cast<std::size_t>(k)];
+        std::int32_t end = begin;
+        LaneBox centres = LaneBox::Empty();
+        for (std::int32_t i = t.begin; i < t.end; ++i) {
+            const auto c = static_cast<std::size_t>(chunks[i].offset);
+            for (std::int32_t r = ChunkStarts[c]; r < ChunkStarts[c + 1]; ++r) {
+                const Prim& run = runRecords[r];
+                out[end++] = run;
+                const __m128 centre = _mm_add_ps(LowCorner(run), HighCorner(run));
+                centres.Add(centre, centre);
+            }
+        }
+        t.begin = begin, t.end = end, t.centres = centres.Box(), t.buffer = 1, t.binned = -1;
+    });
+    BuildBelow(h, top, below, BuildBuffers, first, runs, team);
+}
+
+// Builds the hierarchy of mesh n: the facets cut into runs along the curve, and the runs cut by
+// their surface areas, whole chunks of them at the top (or, with RayHierarchyFacetCuts, the
+// facets cut themselves). The top of the tree is built first, its wide nodes in runs of records
+// on the team, down to subtrees of a share of the records, and those are built side by side.
+void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyTeam& team, double& largest) {
+    FloatBox all, centres;
+    const bool inRuns = !RayHierarchyFacetCuts;
+    // The facets' records go to the second buffer when they are cut in runs, whose records take
+    // the first.
+    UnsetVector<Prim>& facets = BuildBuffers[inRuns ? 1 : 0];
+    MakePrims(n, boxes, team, facets, all, centres, largest);
+    const auto facetCount = static_cast<std::int32_t>(facets.size());
+    const std::int32_t first = ObjectFirstFacet[n];
+    const RayNode root{{all.lo[0], all.lo[1], all.lo[2]}, {all.hi[0], all.hi[1], all.hi[2]}, 0, 0};
+    h.nodes.clear();
+    h.records.clear();
+    h.nodes.reserve(static_cast<std::size_t>(inRuns ? 2 * facetCount : facetCount));
+    h.records.reserve(static_cast<std::size_t>(facetCount));
+    // A leaf holds one run or more, which makes at most 2 runs - 1 nodes; leaves of facets hold
+    // three to four as a rule, some 0.6 nodes a facet. The nodes are mapped ahead that far, and a
+    // tree of more takes the rest of its pages as it grows.
+    const std::size_t mappedNodes =
+        std::min(h.nodes.capacity(), static_cast<std::size_t>(inRuns ? 2 * facetCount : facetCount * 5 / 8));
+    plat::MapLargeBufferAhead(h.nodes.data(), mappedNodes * sizeof(RayNode));
+    plat::AdviseLargePages(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
+    plat::MapLargeBufferAhead(h.records.data(), h.records.capacity() * sizeof(RayFacetRecord));
+    if (inRuns) {
+        const FloatBox facetCentres = centres;
+        centres = FloatBox{};
+        const RunTable runs = MakeRunPrims(facets, facetCentres, team, BuildBuffers[0], ChunkBuffers[0], centres);
+        const auto chunks = static_cast<std::int32_t>(ChunkBuffers[0].size());
+        if (chunks >= WideNode) ChunkBuffers[1].resize(static_cast<std::size_t>(chunks));
+        return BuildOverChunks(h, first, runs, root, {0, 0, chunks, 0, centres, 0}, team);
+    }
+    const std::int32_t count = facetCount;
+    if (count >= WideNode) BuildBuffers[1].resize(static_cast<std::size_t>(count));
+    const Task rootTask{0, 0, count, 0, centres, 0};
+    constexpr std::int32_t SmallestSubtree = 256;
+    // Subtrees of a share of the records are built apart.
+    const std::int32_t share = count / (4 * team.Threads());
+    if (team.Threads() <= 1 || share < SmallestSubtree) {
+        h.nodes.push_back(root);
+        Builder(BuildBuffers, first, std::nullopt, rootTask, h.nodes, h.records, &team).Run();
+        return;
+    }
+    Subtree top;
+    top.nodes.push_back(root);
+    Builder topBuilder(BuildBuffers, first, std::nullopt, rootTask, top.nodes, top.records, &team, share);
+    topBuilder.Run();
+    BuildBelow(h, top, topBuilder.deferred, BuildBuffers, first, std::nullopt, team);
 }
 
 // ---- Keeping a hierarchy from the frame before ----
@@ -1545,8 +1617,10 @@ void EndRayHierarchyFrame() {
 void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
     for (UnsetVector<Prim>& buffer : BuildBuffers) UnsetVector<Prim>().swap(buffer);
+    for (UnsetVector<Prim>& buffer : ChunkBuffers) UnsetVector<Prim>().swap(buffer);
     for (UnsetVector<std::uint64_t>& keys : CurveKeys) UnsetVector<std::uint64_t>().swap(keys);
     std::vector<std::int32_t>().swap(RunStarts);
+    std::vector<std::int32_t>().swap(ChunkStarts);
     UnsetVector<WorldPoint>().swap(WorldPoints);
     UnsetVector<std::int32_t>().swap(RankOf);
     RayHierarchyFacets = RayHierarchyBytes = 0;

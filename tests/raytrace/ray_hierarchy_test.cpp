@@ -591,16 +591,16 @@ TEST_F(HierarchySearchTest, TheFacetCutsAreThoseOfTheEarlierBuild) {
     ExpectFingerprints(cases);
 }
 
-// The tree of runs along the curve is the one the build gave when its sort, its cutting into runs
-// and its small cuts were first written, node for node: a fingerprint of every node and record
-// of the meshes of every cut, taken from that build, on one thread and on four. (Faster forms of
-// those steps must keep every tree, not merely give good ones.)
-TEST_F(HierarchySearchTest, TheTreesOfRunsAreThoseOfTheFirstRunBuild) {
+// The tree of runs along the curve is the one the build gave when its top was first cut by
+// whole chunks of runs, node for node: a fingerprint of every node and record of the meshes of
+// every cut, taken from that build, on one thread and on four. (Faster forms of its steps must
+// keep every tree, not merely give good ones.)
+TEST_F(HierarchySearchTest, TheTreesOfRunsAreThoseOfTheBuildByChunks) {
     const auto [soup, ball, plane, stack] = MeshesOfEveryCut();
-    const FingerprintCase cases[] = {{"soup", soup, 375439047397251589ull},
-                                     {"ball", ball, 2746944420639566879ull},
-                                     {"plane", plane, 9624147885684268052ull},
-                                     {"stack", stack, 16272630912663871163ull}};
+    const FingerprintCase cases[] = {{"soup", soup, 9023750169660513351ull},
+                                     {"ball", ball, 7844660745453055058ull},
+                                     {"plane", plane, 14024785988669970827ull},
+                                     {"stack", stack, 15184711811676750259ull}};
     ExpectFingerprints(cases);
 }
 
