@@ -214,7 +214,48 @@ public:
         Rounded(loXY, loZ, hiXY, hiZ, lo, hi);
     }
 
+    // StoredLanes in four-double lanes: a turned corner (x, y, z and its largest camera-space
+    // coordinate) is one load, its least and greatest one operation each (the greatest of the
+    // fourth lanes the largest coordinate of the corners), and each step of Rounded is worked
+    // on the three coordinates at once. Every lane takes what StoredLanes gives it, operands in
+    // their order; the greatest of three sides or magnitudes, all finite and none below zero,
+    // is the same whichever is taken first.
+    [[gnu::target("avx")]] void StoredLanesWide(const Tables& t, std::int32_t f, double& largest, __m128& lo,
+                                                __m128& hi) const {
+        static_assert(sizeof(WorldPoint) == 32 && offsetof(WorldPoint, largest) == 24);
+        const __m256d sign = _mm256_set1_pd(-0.0), far = _mm256_set1_pd(FarCoordinate);
+        const std::int32_t corners[3] = {t.a[f], t.b[f], t.c[f]};
+        WorldPoint aside[3];
+        __m256d p[3];
+        __m256d near = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+        for (int c = 0; c < 3; ++c) {
+            const auto i = static_cast<std::uint64_t>(static_cast<std::int64_t>(corners[c]) - t.first);
+            p[c] = _mm256_loadu_pd((i < t.count ? t.points + i : &TurnAside(corners[c], aside[c]))->w);
+            near = _mm256_and_pd(near, _mm256_cmp_pd(_mm256_andnot_pd(sign, p[c]), far, _CMP_LT_OQ));
+        }
+        if ((_mm256_movemask_pd(near) & 7) != 7) return StoredLanesOfFarFacet(f, largest, lo, hi);
+        __m256d least = p[0], greatest = p[0];
+        for (int c = 1; c < 3; ++c) least = _mm256_min_pd(p[c], least), greatest = _mm256_max_pd(p[c], greatest);
+        const __m128d greatestZW = _mm256_extractf128_pd(greatest, 1);
+        largest = std::max(largest, _mm_cvtsd_f64(_mm_unpackhi_pd(greatestZW, greatestZW)));
+        const __m256d pad = _mm256_set1_pd(1e-6 * GreatestOfThree(_mm256_sub_pd(greatest, least)));
+        least = _mm256_sub_pd(least, pad), greatest = _mm256_add_pd(greatest, pad);
+        const double magnitude =
+            GreatestOfThree(_mm256_max_pd(_mm256_andnot_pd(sign, least), _mm256_andnot_pd(sign, greatest)));
+        if (magnitude >= FarCoordinate) return WholeFloatSpace(lo, hi);
+        const __m256d margin = _mm256_set1_pd(1e-9 * (magnitude + 1)), step = _mm256_set1_pd(0x1p-22);
+        least = _mm256_sub_pd(least, margin), greatest = _mm256_add_pd(greatest, margin);
+        lo = _mm256_cvtpd_ps(_mm256_sub_pd(least, _mm256_mul_pd(_mm256_andnot_pd(sign, least), step)));
+        hi = _mm256_cvtpd_ps(_mm256_add_pd(greatest, _mm256_mul_pd(_mm256_andnot_pd(sign, greatest), step)));
+    }
+
 private:
+    // The greatest of lanes x, y and z.
+    [[gnu::target("avx")]] static double GreatestOfThree(__m256d v) {
+        const __m128d xy = _mm256_castpd256_pd128(v), zw = _mm256_extractf128_pd(v, 1);
+        return _mm_cvtsd_f64(_mm_max_sd(_mm_max_sd(xy, _mm_unpackhi_pd(xy, xy)), zw));
+    }
+
     // StoredLanes(t, f, largest, lo, hi) corner by corner, as Core works: a corner that is no
     // finite point within FarCoordinate ends it, `largest` taking in the corners up to that one.
     [[gnu::noinline]] void StoredLanesOfFarFacet(std::int32_t f, double& largest, __m128& lo, __m128& hi) const {
@@ -343,6 +384,54 @@ struct Prim {
     }
 };
 
+// The bounds of a stretch of facets' records: the box of all of them and of their centres, and
+// the largest camera-space coordinate met.
+struct PrimBounds {
+    LaneBox all = LaneBox::Empty(), centres = LaneBox::Empty();
+    double largest = 0;
+};
+
+// Facets first + begin .. first + end - 1 as build records out[begin .. end - 1], taken into
+// `bounds`.
+void PrimsOfStretch(const FacetBoxes& boxes, std::int32_t first, std::int32_t begin, std::int32_t end, Prim* out,
+                    PrimBounds& bounds) {
+    const FacetBoxes::Tables tables = boxes.Read();
+    LaneBox all = bounds.all, centres = bounds.centres;
+    double largest = bounds.largest;
+    for (std::int32_t i = begin; i < end; ++i) {
+        __m128 lo, hi;
+        boxes.StoredLanes(tables, first + i, largest, lo, hi);
+        out[i].Set(lo, hi, i);
+        all.Add(lo, hi);
+        const __m128 centre = _mm_add_ps(lo, hi);
+        centres.Add(centre, centre);
+    }
+    bounds = {all, centres, largest};
+}
+
+// PrimsOfStretch with each box worked in four-double lanes (FacetBoxes::StoredLanesWide).
+[[gnu::target("avx")]] void PrimsOfStretchWide(const FacetBoxes& boxes, std::int32_t first, std::int32_t begin,
+                                               std::int32_t end, Prim* out, PrimBounds& bounds) {
+    const FacetBoxes::Tables tables = boxes.Read();
+    LaneBox all = bounds.all, centres = bounds.centres;
+    double largest = bounds.largest;
+    for (std::int32_t i = begin; i < end; ++i) {
+        __m128 lo, hi;
+        boxes.StoredLanesWide(tables, first + i, largest, lo, hi);
+        out[i].Set(lo, hi, i);
+        all.Add(lo, hi);
+        const __m128 centre = _mm_add_ps(lo, hi);
+        centres.Add(centre, centre);
+    }
+    bounds = {all, centres, largest};
+}
+
+bool ProcessorHasAvx() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}
+const bool HasAvx = ProcessorHasAvx();
+
 // The facets of mesh n as build records, with the box of all of them and of their centres;
 // `largest` takes in the largest camera-space coordinate met. Runs of facets are worked on the
 // threads and their bounds joined in facet order, which gives the bounds of one pass.
@@ -351,28 +440,19 @@ void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, UnsetVector<
     const std::int32_t first = ObjectFirstFacet[n];
     const std::int32_t count = ObjectLastFacet[n] - first + 1;
     prims.resize(static_cast<std::size_t>(count));
-    struct Run {
-        FloatBox all, centres;
-        double largest = 0;
-    };
     const EvenRuns runs = team.RunsOver(count);
-    std::vector<Run> found(static_cast<std::size_t>(runs.pieces));
+    std::vector<PrimBounds> found(static_cast<std::size_t>(runs.pieces));
+    const bool wide = HasAvx && !RayHierarchyNarrowLanes;
     team.Run(runs.pieces, [&](int k) {
-        LaneBox runAll = LaneBox::Empty(), runCentres = LaneBox::Empty();
-        double runLargest = 0;
-        const FacetBoxes::Tables tables = boxes.Read();
-        Prim* const out = prims.data();
-        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i) {
-            __m128 lo, hi;
-            boxes.StoredLanes(tables, first + i, runLargest, lo, hi);
-            out[i].Set(lo, hi, i);
-            runAll.Add(lo, hi);
-            const __m128 centre = _mm_add_ps(lo, hi);
-            runCentres.Add(centre, centre);
-        }
-        found[static_cast<std::size_t>(k)] = {runAll.Box(), runCentres.Box(), runLargest};
+        const auto begin = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1));
+        PrimBounds& bounds = found[static_cast<std::size_t>(k)];
+        if (wide)
+            PrimsOfStretchWide(boxes, first, begin, end, prims.data(), bounds);
+        else
+            PrimsOfStretch(boxes, first, begin, end, prims.data(), bounds);
     });
-    for (const Run& r : found) all.Add(r.all), centres.Add(r.centres), largest = std::max(largest, r.largest);
+    for (const PrimBounds& r : found)
+        all.Add(r.all.Box()), centres.Add(r.centres.Box()), largest = std::max(largest, r.largest);
 }
 
 // The binning of a node: the axis over which its facets' centres spread most, the low end of

@@ -43,6 +43,7 @@ protected:
         CameraMatrix = Matrix3{};
         RayHierarchyOff = false;
         RayHierarchyFacetCuts = false;
+        RayHierarchyNarrowLanes = false;
     }
 
     // The sector lists of the meshes of 40 facets or more, once the pools have stopped growing
@@ -602,6 +603,35 @@ TEST_F(HierarchySearchTest, TheTreesOfRunsAreThoseOfTheBuildByChunks) {
                                      {"plane", plane, 14024785988669970827ull},
                                      {"stack", stack, 15184711811676750259ull}};
     ExpectFingerprints(cases);
+}
+
+// The facets' boxes worked in four-double lanes (on a processor with AVX) are those of two-double
+// lanes to the bit: the trees, node for node, and the hierarchy's scale (the largest
+// camera-space coordinate met) are the same either way, on the meshes of every cut (the soup
+// with corners that are no number, or beyond any float, or near its end, and then without the
+// soup, whose corner of 4e38 would hide any other coordinate from the scale), under a plain
+// camera and a turned one, whose world space is taken far from the origin.
+TEST_F(HierarchySearchTest, FacetBoxesInWideLanesAreThoseOfNarrowLanes) {
+    const auto [soup, ball, plane, stack] = MeshesOfEveryCut();
+    const std::pair<const char*, int> meshes[] = {{"soup", soup}, {"ball", ball}, {"plane", plane}, {"stack", stack}};
+    for (const bool turned : {false, true}) {
+        if (turned) TurnedCamera();
+        for (const bool withSoup : {true, false}) {
+            ObjectVisible(ObjectGroup, soup) = withSoup ? 1 : 0;
+            const std::string what = std::string(turned ? "turned" : "plain") + (withSoup ? "" : ", no soup");
+            std::uint64_t narrow[4];
+            RayHierarchyNarrowLanes = true;
+            ReleaseRayHierarchies();
+            PrepareScene();
+            for (int k = 0; k < 4; ++k) narrow[k] = Fingerprint(meshes[k].second);
+            const double narrowScale = RayHierarchyFrame.scale;
+            RayHierarchyNarrowLanes = false;
+            ReleaseRayHierarchies();
+            PrepareScene();
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(Fingerprint(meshes[k].second), narrow[k]) << meshes[k].first << ", " << what;
+            EXPECT_EQ(RayHierarchyFrame.scale, narrowScale) << what;
+        }
+    }
 }
 
 // The trees any build must give, whatever its cuts: every facet of the mesh in exactly one leaf
