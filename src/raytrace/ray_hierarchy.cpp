@@ -610,6 +610,39 @@ inline void EndGathering(NodeBins* bins, int run, std::int32_t count, __m128 lo,
 // in its order, so that the cut and the order of the facets do not depend on the runs.
 constexpr std::int32_t WideNode = 8192;
 
+// The build records, kept between builds: those of the facets or the runs and the buffer wide
+// nodes copy them into (buffer 0 and 1; the runs laid out by chunks in 1), and those of the
+// chunks of runs likewise (ChunkBuffer and the one after).
+UnsetVector<Prim> BuildBuffers[4];
+constexpr int ChunkBuffer = 2;
+
+// A node of this many chunks or fewer is cut by its runs; above, by whole chunks. The top's
+// builder keeps the rules of runs, whose leaves and sorted cuts only take nodes of MostSorted
+// records or fewer, so every node of the top is binned and none is a leaf.
+constexpr std::int32_t ChunkTop = 16;
+static_assert(ChunkTop >= MostSorted);
+
+// A node of ChunkTop chunks or fewer (in a chunk buffer) with its runs laid out in buffer 1 from
+// `at` on: its chunks in the order they lie, each chunk's runs in curve order, copied from their
+// own records in buffer 0, which are not read again once laid out.
+Task LaidOut(const Task& t, std::int32_t at) {
+    const Prim* chunks = BuildBuffers[t.buffer].data();
+    const Prim* runRecords = BuildBuffers[0].data();
+    Prim* out = BuildBuffers[1].data();
+    std::int32_t end = at;
+    LaneBox centres = LaneBox::Empty();
+    for (std::int32_t i = t.begin; i < t.end; ++i) {
+        const auto c = static_cast<std::size_t>(chunks[i].offset);
+        for (std::int32_t r = ChunkStarts[c]; r < ChunkStarts[c + 1]; ++r) {
+            const Prim& run = runRecords[r];
+            out[end++] = run;
+            const __m128 centre = _mm_add_ps(LowCorner(run), HighCorner(run));
+            centres.Add(centre, centre);
+        }
+    }
+    return {t.node, at, end, t.depth, centres.Box(), 1, -1};
+}
+
 // Builds the tree over a stretch of the build records into `nodes` and `records`, whose node 0 is
 // the stretch's own node (its box set by the caller). Tasks are worked depth first, the left
 // child before the right, so that a node's children lie side by side, followed by all of the left
@@ -752,7 +785,7 @@ private:
             if (!w.cut) return;
             const auto [begin, end] = stretch(r);
             const Prim* from = Prims(w.task);
-            Prim* to = buffers_[1 - w.task.buffer].data();
+            Prim* to = buffers_[w.task.buffer ^ 1].data();
             std::int32_t l = leftAt[static_cast<std::size_t>(r)], rr = rightAt[static_cast<std::size_t>(r)];
             for (std::int32_t i = begin; i < end; ++i) to[from[i].bin <= w.cut->bin ? l++ : rr++] = from[i];
         });
@@ -761,7 +794,7 @@ private:
             if (!w.cut)
                 n <= leaves_.limit ? MakeLeaf(w.task) : Halve(w.task);
             else
-                MakeChildren(w.task, w.task.begin + w.cut->leftCount, w.cut->boxes, w.cut->centres, 1 - w.task.buffer);
+                MakeChildren(w.task, w.task.begin + w.cut->leftCount, w.cut->boxes, w.cut->centres, w.task.buffer ^ 1);
         }
         for (std::size_t k = 0; k < narrow.size(); ++k) {
             if (!parted[k]) {
@@ -965,6 +998,12 @@ private:
     // facets cost less to test than any cut becomes a leaf. A node's bins are made by its own
     // pass over its facets unless its parent made them while moving the facets to their sides.
     void Split(const Task& t) {
+        if (t.buffer >= ChunkBuffer && t.end - t.begin <= ChunkTop) {
+            if (t.binned >= 0) freeBinned_.push_back(t.binned);
+            const Task runs = LaidOut(t, laidOut_);
+            laidOut_ = runs.end;
+            return Split(runs);
+        }
         NodeBins own;
         const bool prebinned = t.binned >= 0;
         // The parent's bins stay in their slot until this node's children take slots.
@@ -1105,6 +1144,7 @@ private:
     RayRecordTable& records_;
     HierarchyTeam* team_;
     std::int32_t deferUpTo_;
+    std::int32_t laidOut_ = 0;  // where the runs of the next node of few chunks are laid out
     std::vector<Task> tasks_;
     std::vector<NodeBins> runBins_;
     // The bins children were given by their parents, in slots taken and given back as they are
@@ -1197,17 +1237,9 @@ private:
     std::vector<Room> placed_;
 };
 
-// The build records and the buffer wide nodes copy them into, kept between builds; and those of
-// the chunks of runs.
-UnsetVector<Prim> BuildBuffers[2], ChunkBuffers[2];
 // The rank of each facet of the mesh being ranked, kept between renders.
 UnsetVector<std::int32_t> RankOf;
 
-// A node of this many chunks or fewer is cut by its runs; above, by whole chunks. The top's
-// builder keeps the rules of runs, whose leaves and sorted cuts only take nodes of MostSorted
-// records or fewer, so every node of the top is binned and none is a leaf.
-constexpr std::int32_t ChunkTop = 16;
-static_assert(ChunkTop >= MostSorted);
 
 // The subtrees under the top of a tree, one for each of `below` (a node of the top unworked, its
 // records in `buffers`), each built by one builder on a thread of the team, and joined to the
@@ -1244,46 +1276,35 @@ void BuildBelow(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& b
     Joiner(h, top, below, parts).Join(team);
 }
 
-// The tree over the runs of the chunks in ChunkBuffers[0] (`root` their box and `rootTask` the
-// whole of them): its top cut by whole chunks down to nodes of ChunkTop chunks or fewer, whose
-// runs are then laid out in BuildBuffers[1], each node's after those of the nodes before it, its
-// chunks in the order the top left them and each chunk's runs in curve order, and cut by runs.
-// The runs' own records (BuildBuffers[0]) are not read again once laid out, and serve the
-// builders below as their second buffer.
+// The tree over the runs of the chunks in the first chunk buffer (`root` their box and
+// `rootTask` the whole of them): its top cut by whole chunks down to nodes of ChunkTop chunks or
+// fewer, whose runs are then laid out (LaidOut), each node's after those of the nodes before it,
+// and cut by runs. One builder works it depth first, laying out each such node as it comes to
+// it; on several threads the top is worked level by level and the nodes below it laid out and
+// built side by side, which gives the same tree.
 void BuildOverChunks(MeshHierarchy& h, std::int32_t first, const RunTable& runs, const RayNode& root,
                      const Task& rootTask, HierarchyTeam& team) {
+    if (team.Threads() <= 1) {
+        h.nodes.push_back(root);
+        return Builder(BuildBuffers, first, runs, rootTask, h.nodes, h.records, &team).Run();
+    }
     Subtree top;
     top.nodes.push_back(root);
-    Builder topBuilder(ChunkBuffers, first, runs, rootTask, top.nodes, top.records, &team, ChunkTop);
+    Builder topBuilder(BuildBuffers, first, runs, rootTask, top.nodes, top.records, &team, ChunkTop);
     topBuilder.Run();
     std::vector<Task> below = topBuilder.deferred;
     std::vector<std::int32_t> from(below.size());
     std::int32_t at = 0;
     for (std::size_t k = 0; k < below.size(); ++k) {
-        Task& t = below[k];
-        const Prim* chunks = ChunkBuffers[t.buffer].data();
+        const Task& t = below[k];
+        const Prim* chunks = BuildBuffers[t.buffer].data();
         from[k] = at;
         for (std::int32_t i = t.begin; i < t.end; ++i)
             at += ChunkStarts[static_cast<std::size_t>(chunks[i].offset) + 1] - ChunkStarts[static_cast<std::size_t>(chunks[i].offset)];
     }
     team.Run(static_cast<int>(below.size()), [&](int k) {
         Task& t = below[static_cast<std::size_t>(k)];
-        const Prim* chunks = ChunkBuffers[t.buffer].data();
-        const Prim* runRecords = BuildBuffers[0].data();
-        Prim* out = BuildBuffers[1].data();
-        const std::int32_t begin = from[static_cast<std::size_t>(k)];
-        std::int32_t end = begin;
-        LaneBox centres = LaneBox::Empty();
-        for (std::int32_t i = t.begin; i < t.end; ++i) {
-            const auto c = static_cast<std::size_t>(chunks[i].offset);
-            for (std::int32_t r = ChunkStarts[c]; r < ChunkStarts[c + 1]; ++r) {
-                const Prim& run = runRecords[r];
-                out[end++] = run;
-                const __m128 centre = _mm_add_ps(LowCorner(run), HighCorner(run));
-                centres.Add(centre, centre);
-            }
-        }
-        t.begin = begin, t.end = end, t.centres = centres.Box(), t.buffer = 1, t.binned = -1;
+        t = LaidOut(t, from[static_cast<std::size_t>(k)]);
     });
     BuildBelow(h, top, below, BuildBuffers, first, runs, team);
 }
@@ -1317,10 +1338,10 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     if (inRuns) {
         const FloatBox facetCentres = centres;
         centres = FloatBox{};
-        const RunTable runs = MakeRunPrims(facets, facetCentres, team, BuildBuffers[0], ChunkBuffers[0], centres);
-        const auto chunks = static_cast<std::int32_t>(ChunkBuffers[0].size());
-        if (chunks >= WideNode) ChunkBuffers[1].resize(static_cast<std::size_t>(chunks));
-        return BuildOverChunks(h, first, runs, root, {0, 0, chunks, 0, centres, 0}, team);
+        const RunTable runs = MakeRunPrims(facets, facetCentres, team, BuildBuffers[0], BuildBuffers[ChunkBuffer], centres);
+        const auto chunks = static_cast<std::int32_t>(BuildBuffers[ChunkBuffer].size());
+        if (chunks >= WideNode) BuildBuffers[ChunkBuffer + 1].resize(static_cast<std::size_t>(chunks));
+        return BuildOverChunks(h, first, runs, root, {0, 0, chunks, 0, centres, ChunkBuffer}, team);
     }
     const std::int32_t count = facetCount;
     if (count >= WideNode) BuildBuffers[1].resize(static_cast<std::size_t>(count));
@@ -1697,7 +1718,6 @@ void EndRayHierarchyFrame() {
 void ReleaseRayHierarchies() {
     std::vector<MeshHierarchy>().swap(Hierarchies);
     for (UnsetVector<Prim>& buffer : BuildBuffers) UnsetVector<Prim>().swap(buffer);
-    for (UnsetVector<Prim>& buffer : ChunkBuffers) UnsetVector<Prim>().swap(buffer);
     for (UnsetVector<std::uint64_t>& keys : CurveKeys) UnsetVector<std::uint64_t>().swap(keys);
     std::vector<std::int32_t>().swap(RunStarts);
     std::vector<std::int32_t>().swap(ChunkStarts);
