@@ -666,6 +666,9 @@ public:
         tasks_.push_back(root);
     }
 
+    // The runs of the nodes of few chunks are laid out from `at` on.
+    void LayOutFrom(std::int32_t at) { laidOut_ = at; }
+
     void Run() {
         if (deferUpTo_ > 0) return RunByLevels();
         while (!tasks_.empty()) {
@@ -1243,9 +1246,11 @@ UnsetVector<std::int32_t> RankOf;
 
 // The subtrees under the top of a tree, one for each of `below` (a node of the top unworked, its
 // records in `buffers`), each built by one builder on a thread of the team, and joined to the
-// top.
+// top. With `laidOut` (when the nodes below hold chunks) the runs of the chunks under below[k]
+// are laid out from laidOut[k] on, and laidOut ends where the last node's runs end.
 void BuildBelow(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& below, UnsetVector<Prim>* buffers,
-                std::int32_t first, const std::optional<RunTable>& runs, HierarchyTeam& team) {
+                std::int32_t first, const std::optional<RunTable>& runs, HierarchyTeam& team,
+                const std::vector<std::int32_t>& laidOut = {}) {
     std::vector<Subtree> parts(below.size());
     // The parts are worked one to a thread, the largest first, so that no large one is left to
     // the end while the other threads wait.
@@ -1260,18 +1265,20 @@ void BuildBelow(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& b
     // while it builds takes the system's memory lock with the others.
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const Task& t = below[k];
-        const auto records = static_cast<std::size_t>(t.end - t.begin);
+        const auto records = static_cast<std::size_t>(laidOut.empty() ? t.end - t.begin : laidOut[k + 1] - laidOut[k]);
         parts[k].nodes.reserve(runs ? 2 * records : records);
         parts[k].records.reserve(runs ? RunFacets * records : records);
     }
     HierarchyTeam alone(1);
     team.Run(static_cast<int>(parts.size()), [&](int j) {
-        const int k = largestFirst[static_cast<std::size_t>(j)];
-        Task t = below[static_cast<std::size_t>(k)];
-        Subtree& part = parts[static_cast<std::size_t>(k)];
+        const auto k = static_cast<std::size_t>(largestFirst[static_cast<std::size_t>(j)]);
+        Task t = below[k];
+        Subtree& part = parts[k];
         part.nodes.push_back(top.nodes[t.node]);
         t.node = 0;
-        Builder(buffers, first, runs, t, part.nodes, part.records, &alone).Run();
+        Builder builder(buffers, first, runs, t, part.nodes, part.records, &alone);
+        if (!laidOut.empty()) builder.LayOutFrom(laidOut[k]);
+        builder.Run();
     });
     Joiner(h, top, below, parts).Join(team);
 }
@@ -1280,8 +1287,9 @@ void BuildBelow(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& b
 // `rootTask` the whole of them): its top cut by whole chunks down to nodes of ChunkTop chunks or
 // fewer, whose runs are then laid out (LaidOut), each node's after those of the nodes before it,
 // and cut by runs. One builder works it depth first, laying out each such node as it comes to
-// it; on several threads the top is worked level by level and the nodes below it laid out and
-// built side by side, which gives the same tree.
+// it. On several threads the top is worked level by level down to nodes of a share of the
+// chunks, and those are built side by side, each by one builder as the one builder would build
+// it, their runs laid out in the order of the nodes: the same tree.
 void BuildOverChunks(MeshHierarchy& h, std::int32_t first, const RunTable& runs, const RayNode& root,
                      const Task& rootTask, HierarchyTeam& team) {
     if (team.Threads() <= 1) {
@@ -1290,23 +1298,20 @@ void BuildOverChunks(MeshHierarchy& h, std::int32_t first, const RunTable& runs,
     }
     Subtree top;
     top.nodes.push_back(root);
-    Builder topBuilder(BuildBuffers, first, runs, rootTask, top.nodes, top.records, &team, ChunkTop);
+    const std::int32_t share = std::max(ChunkTop, (rootTask.end - rootTask.begin) / (4 * team.Threads()));
+    Builder topBuilder(BuildBuffers, first, runs, rootTask, top.nodes, top.records, &team, share);
     topBuilder.Run();
-    std::vector<Task> below = topBuilder.deferred;
-    std::vector<std::int32_t> from(below.size());
-    std::int32_t at = 0;
+    const std::vector<Task>& below = topBuilder.deferred;
+    std::vector<std::int32_t> laidOut(below.size() + 1, 0);
     for (std::size_t k = 0; k < below.size(); ++k) {
         const Task& t = below[k];
         const Prim* chunks = BuildBuffers[t.buffer].data();
-        from[k] = at;
+        std::int32_t at = laidOut[k];
         for (std::int32_t i = t.begin; i < t.end; ++i)
             at += ChunkStarts[static_cast<std::size_t>(chunks[i].offset) + 1] - ChunkStarts[static_cast<std::size_t>(chunks[i].offset)];
+        laidOut[k + 1] = at;
     }
-    team.Run(static_cast<int>(below.size()), [&](int k) {
-        Task& t = below[static_cast<std::size_t>(k)];
-        t = LaidOut(t, from[static_cast<std::size_t>(k)]);
-    });
-    BuildBelow(h, top, below, BuildBuffers, first, runs, team);
+    BuildBelow(h, top, below, BuildBuffers, first, runs, team, laidOut);
 }
 
 // Builds the hierarchy of mesh n: the facets cut into runs along the curve, and the runs cut by
