@@ -1,6 +1,7 @@
 // Building, keeping and freeing the meshes' hierarchies (see ray_hierarchy.h): each mesh's facets
 // cut into runs along a Morton curve (ray_hierarchy_clusters.h), the leaves, and a binned
-// surface-area split of the runs' boxes above them; and the check that lets an animation keep
+// surface-area split of the boxes of whole chunks of runs at the top and of the runs below;
+// and the check that lets an animation keep
 // the hierarchy of a mesh that did not move.
 #include "raytrace/ray_hierarchy.h"
 
@@ -213,7 +214,48 @@ public:
         Rounded(loXY, loZ, hiXY, hiZ, lo, hi);
     }
 
+    // StoredLanes in four-double lanes: a turned corner (x, y, z and its largest camera-space
+    // coordinate) is one load, its least and greatest one operation each (the greatest of the
+    // fourth lanes the largest coordinate of the corners), and each step of Rounded is worked
+    // on the three coordinates at once. Every lane takes what StoredLanes gives it, operands in
+    // their order; the greatest of three sides or magnitudes, all finite and none below zero,
+    // is the same whichever is taken first.
+    [[gnu::target("avx")]] void StoredLanesWide(const Tables& t, std::int32_t f, double& largest, __m128& lo,
+                                                __m128& hi) const {
+        static_assert(sizeof(WorldPoint) == 32 && offsetof(WorldPoint, largest) == 24);
+        const __m256d sign = _mm256_set1_pd(-0.0), far = _mm256_set1_pd(FarCoordinate);
+        const std::int32_t corners[3] = {t.a[f], t.b[f], t.c[f]};
+        WorldPoint aside[3];
+        __m256d p[3];
+        __m256d near = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+        for (int c = 0; c < 3; ++c) {
+            const auto i = static_cast<std::uint64_t>(static_cast<std::int64_t>(corners[c]) - t.first);
+            p[c] = _mm256_loadu_pd((i < t.count ? t.points + i : &TurnAside(corners[c], aside[c]))->w);
+            near = _mm256_and_pd(near, _mm256_cmp_pd(_mm256_andnot_pd(sign, p[c]), far, _CMP_LT_OQ));
+        }
+        if ((_mm256_movemask_pd(near) & 7) != 7) return StoredLanesOfFarFacet(f, largest, lo, hi);
+        __m256d least = p[0], greatest = p[0];
+        for (int c = 1; c < 3; ++c) least = _mm256_min_pd(p[c], least), greatest = _mm256_max_pd(p[c], greatest);
+        const __m128d greatestZW = _mm256_extractf128_pd(greatest, 1);
+        largest = std::max(largest, _mm_cvtsd_f64(_mm_unpackhi_pd(greatestZW, greatestZW)));
+        const __m256d pad = _mm256_set1_pd(1e-6 * GreatestOfThree(_mm256_sub_pd(greatest, least)));
+        least = _mm256_sub_pd(least, pad), greatest = _mm256_add_pd(greatest, pad);
+        const double magnitude =
+            GreatestOfThree(_mm256_max_pd(_mm256_andnot_pd(sign, least), _mm256_andnot_pd(sign, greatest)));
+        if (magnitude >= FarCoordinate) return WholeFloatSpace(lo, hi);
+        const __m256d margin = _mm256_set1_pd(1e-9 * (magnitude + 1)), step = _mm256_set1_pd(0x1p-22);
+        least = _mm256_sub_pd(least, margin), greatest = _mm256_add_pd(greatest, margin);
+        lo = _mm256_cvtpd_ps(_mm256_sub_pd(least, _mm256_mul_pd(_mm256_andnot_pd(sign, least), step)));
+        hi = _mm256_cvtpd_ps(_mm256_add_pd(greatest, _mm256_mul_pd(_mm256_andnot_pd(sign, greatest), step)));
+    }
+
 private:
+    // The greatest of lanes x, y and z.
+    [[gnu::target("avx")]] static double GreatestOfThree(__m256d v) {
+        const __m128d xy = _mm256_castpd256_pd128(v), zw = _mm256_extractf128_pd(v, 1);
+        return _mm_cvtsd_f64(_mm_max_sd(_mm_max_sd(xy, _mm_unpackhi_pd(xy, xy)), zw));
+    }
+
     // StoredLanes(t, f, largest, lo, hi) corner by corner, as Core works: a corner that is no
     // finite point within FarCoordinate ends it, `largest` taking in the corners up to that one.
     [[gnu::noinline]] void StoredLanesOfFarFacet(std::int32_t f, double& largest, __m128& lo, __m128& hi) const {
@@ -342,6 +384,54 @@ struct Prim {
     }
 };
 
+// The bounds of a stretch of facets' records: the box of all of them and of their centres, and
+// the largest camera-space coordinate met.
+struct PrimBounds {
+    LaneBox all = LaneBox::Empty(), centres = LaneBox::Empty();
+    double largest = 0;
+};
+
+// Facets first + begin .. first + end - 1 as build records out[begin .. end - 1], taken into
+// `bounds`.
+void PrimsOfStretch(const FacetBoxes& boxes, std::int32_t first, std::int32_t begin, std::int32_t end, Prim* out,
+                    PrimBounds& bounds) {
+    const FacetBoxes::Tables tables = boxes.Read();
+    LaneBox all = bounds.all, centres = bounds.centres;
+    double largest = bounds.largest;
+    for (std::int32_t i = begin; i < end; ++i) {
+        __m128 lo, hi;
+        boxes.StoredLanes(tables, first + i, largest, lo, hi);
+        out[i].Set(lo, hi, i);
+        all.Add(lo, hi);
+        const __m128 centre = _mm_add_ps(lo, hi);
+        centres.Add(centre, centre);
+    }
+    bounds = {all, centres, largest};
+}
+
+// PrimsOfStretch with each box worked in four-double lanes (FacetBoxes::StoredLanesWide).
+[[gnu::target("avx")]] void PrimsOfStretchWide(const FacetBoxes& boxes, std::int32_t first, std::int32_t begin,
+                                               std::int32_t end, Prim* out, PrimBounds& bounds) {
+    const FacetBoxes::Tables tables = boxes.Read();
+    LaneBox all = bounds.all, centres = bounds.centres;
+    double largest = bounds.largest;
+    for (std::int32_t i = begin; i < end; ++i) {
+        __m128 lo, hi;
+        boxes.StoredLanesWide(tables, first + i, largest, lo, hi);
+        out[i].Set(lo, hi, i);
+        all.Add(lo, hi);
+        const __m128 centre = _mm_add_ps(lo, hi);
+        centres.Add(centre, centre);
+    }
+    bounds = {all, centres, largest};
+}
+
+bool ProcessorHasAvx() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}
+const bool HasAvx = ProcessorHasAvx();
+
 // The facets of mesh n as build records, with the box of all of them and of their centres;
 // `largest` takes in the largest camera-space coordinate met. Runs of facets are worked on the
 // threads and their bounds joined in facet order, which gives the bounds of one pass.
@@ -350,28 +440,19 @@ void MakePrims(int n, const FacetBoxes& boxes, HierarchyTeam& team, UnsetVector<
     const std::int32_t first = ObjectFirstFacet[n];
     const std::int32_t count = ObjectLastFacet[n] - first + 1;
     prims.resize(static_cast<std::size_t>(count));
-    struct Run {
-        FloatBox all, centres;
-        double largest = 0;
-    };
     const EvenRuns runs = team.RunsOver(count);
-    std::vector<Run> found(static_cast<std::size_t>(runs.pieces));
+    std::vector<PrimBounds> found(static_cast<std::size_t>(runs.pieces));
+    const bool wide = HasAvx && !RayHierarchyNarrowLanes;
     team.Run(runs.pieces, [&](int k) {
-        LaneBox runAll = LaneBox::Empty(), runCentres = LaneBox::Empty();
-        double runLargest = 0;
-        const FacetBoxes::Tables tables = boxes.Read();
-        Prim* const out = prims.data();
-        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i) {
-            __m128 lo, hi;
-            boxes.StoredLanes(tables, first + i, runLargest, lo, hi);
-            out[i].Set(lo, hi, i);
-            runAll.Add(lo, hi);
-            const __m128 centre = _mm_add_ps(lo, hi);
-            runCentres.Add(centre, centre);
-        }
-        found[static_cast<std::size_t>(k)] = {runAll.Box(), runCentres.Box(), runLargest};
+        const auto begin = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1));
+        PrimBounds& bounds = found[static_cast<std::size_t>(k)];
+        if (wide)
+            PrimsOfStretchWide(boxes, first, begin, end, prims.data(), bounds);
+        else
+            PrimsOfStretch(boxes, first, begin, end, prims.data(), bounds);
     });
-    for (const Run& r : found) all.Add(r.all), centres.Add(r.centres), largest = std::max(largest, r.largest);
+    for (const PrimBounds& r : found)
+        all.Add(r.all.Box()), centres.Add(r.centres.Box()), largest = std::max(largest, r.largest);
 }
 
 // The binning of a node: the axis over which its facets' centres spread most, the low end of
@@ -405,9 +486,10 @@ __m128 LowCorner(const Prim& p) { return _mm_and_ps(_mm_loadu_ps(p.box.lo), Corn
 __m128 HighCorner(const Prim& p) { return _mm_and_ps(_mm_loadu_ps(p.box.hi), CornerLanes); }
 
 // The runs of a build's facets along the curve: the facets' keys in curve order (and a buffer
-// to sort them in) and where each run starts, kept between builds.
+// to sort them in), where each run starts and where each chunk of runs starts, kept between
+// builds.
 UnsetVector<std::uint64_t> CurveKeys[2];
-std::vector<std::int32_t> RunStarts;
+std::vector<std::int32_t> RunStarts, ChunkStarts;
 
 // The facets of runs, for the leaves: run k holds the facets of keys[starts[k] .. starts[k + 1]).
 struct RunTable {
@@ -416,10 +498,11 @@ struct RunTable {
 };
 
 // The build records of the runs of `facets` (whose centres lie in `facetCentres`) along the
-// curve, into `runs`, with the bounds of the runs' centres. The codes and the runs' boxes are
-// worked in runs of the mesh on the team.
+// curve, into `runs` (run r at r), and of
+// their chunks, into `chunks` (chunk c at c, the box of its runs), with the bounds of the chunks'
+// centres. The codes and the boxes are worked in runs of the mesh and of the chunks on the team.
 RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCentres, HierarchyTeam& team,
-                      UnsetVector<Prim>& runs, FloatBox& centres) {
+                      UnsetVector<Prim>& runs, UnsetVector<Prim>& chunks, FloatBox& centres) {
     const auto count = static_cast<std::int32_t>(facets.size());
     const MortonScale scale = MortonScaleOver(facetCentres.lo, facetCentres.hi);
     for (UnsetVector<std::uint64_t>& keys : CurveKeys) keys.resize(static_cast<std::size_t>(count));
@@ -434,27 +517,34 @@ RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCent
     });
     keys = SortAlongCurve(keys, CurveKeys[1].data(), count, team);
     // Room for a run of each facet, mapped ahead, so that the starts never move as they grow.
-    if (RunStarts.capacity() < static_cast<std::size_t>(count) + 1) {
-        std::vector<std::int32_t>().swap(RunStarts);
-        RunStarts.reserve(static_cast<std::size_t>(count) + 1);
-        plat::MapLargeBufferAhead(RunStarts.data(), RunStarts.capacity() * sizeof(std::int32_t));
+    for (std::vector<std::int32_t>* starts : {&RunStarts, &ChunkStarts}) {
+        if (starts->capacity() >= static_cast<std::size_t>(count) + 1) continue;
+        std::vector<std::int32_t>().swap(*starts);
+        starts->reserve(static_cast<std::size_t>(count) + 1);
+        plat::MapLargeBufferAhead(starts->data(), starts->capacity() * sizeof(std::int32_t));
     }
-    CutIntoRuns(keys, count, RunStarts, team);
-    const auto runCount = static_cast<std::int32_t>(RunStarts.size()) - 1;
-    runs.resize(static_cast<std::size_t>(runCount));
-    const EvenRuns runPieces = team.RunsOver(runCount);
-    std::vector<FloatBox> found(static_cast<std::size_t>(runPieces.pieces));
-    team.Run(runPieces.pieces, [&](int k) {
+    CutIntoRuns(keys, count, RunStarts, team, &ChunkStarts);
+    runs.resize(RunStarts.size() - 1);
+    const auto chunkCount = static_cast<std::int32_t>(ChunkStarts.size()) - 1;
+    chunks.resize(static_cast<std::size_t>(chunkCount));
+    const EvenRuns chunkPieces = team.RunsOver(chunkCount);
+    std::vector<FloatBox> found(static_cast<std::size_t>(chunkPieces.pieces));
+    team.Run(chunkPieces.pieces, [&](int k) {
         LaneBox pieceCentres = LaneBox::Empty();
-        for (auto r = static_cast<std::int32_t>(runPieces.Cut(k)), end = static_cast<std::int32_t>(runPieces.Cut(k + 1)); r < end; ++r) {
-            LaneBox box = LaneBox::Empty();
-            const auto at = static_cast<std::size_t>(r);
-            for (std::int32_t j = RunStarts[at]; j < RunStarts[at + 1]; ++j) {
-                const Prim& f = facets[static_cast<std::size_t>(KeyOffset(keys[j]))];
-                box.Add(LowCorner(f), HighCorner(f));
+        const std::int32_t* const runStarts = RunStarts.data();
+        for (auto c = static_cast<std::int32_t>(chunkPieces.Cut(k)), end = static_cast<std::int32_t>(chunkPieces.Cut(k + 1)); c < end; ++c) {
+            LaneBox chunk = LaneBox::Empty();
+            for (std::int32_t r = ChunkStarts[static_cast<std::size_t>(c)]; r < ChunkStarts[static_cast<std::size_t>(c) + 1]; ++r) {
+                LaneBox box = LaneBox::Empty();
+                for (std::int32_t j = runStarts[r]; j < runStarts[r + 1]; ++j) {
+                    const Prim& f = facets[static_cast<std::size_t>(KeyOffset(keys[j]))];
+                    box.Add(LowCorner(f), HighCorner(f));
+                }
+                runs[static_cast<std::size_t>(r)].Set(box.lo, box.hi, r);
+                chunk.Add(box);
             }
-            runs[static_cast<std::size_t>(r)].Set(box.lo, box.hi, r);
-            const __m128 centre = _mm_add_ps(box.lo, box.hi);
+            chunks[static_cast<std::size_t>(c)].Set(chunk.lo, chunk.hi, c);
+            const __m128 centre = _mm_add_ps(chunk.lo, chunk.hi);
             pieceCentres.Add(centre, centre);
         }
         found[static_cast<std::size_t>(k)] = pieceCentres.Box();
@@ -520,6 +610,39 @@ inline void EndGathering(NodeBins* bins, int run, std::int32_t count, __m128 lo,
 // in its order, so that the cut and the order of the facets do not depend on the runs.
 constexpr std::int32_t WideNode = 8192;
 
+// The build records, kept between builds: those of the facets or the runs and the buffer wide
+// nodes copy them into (buffer 0 and 1; the runs laid out by chunks in 1), and those of the
+// chunks of runs likewise (ChunkBuffer and the one after).
+UnsetVector<Prim> BuildBuffers[4];
+constexpr int ChunkBuffer = 2;
+
+// A node of this many chunks or fewer is cut by its runs; above, by whole chunks. The top's
+// builder keeps the rules of runs, whose leaves and sorted cuts only take nodes of MostSorted
+// records or fewer, so every node of the top is binned and none is a leaf.
+constexpr std::int32_t ChunkTop = 16;
+static_assert(ChunkTop >= MostSorted);
+
+// A node of ChunkTop chunks or fewer (in a chunk buffer) with its runs laid out in buffer 1 from
+// `at` on: its chunks in the order they lie, each chunk's runs in curve order, copied from their
+// own records in buffer 0, which are not read again once laid out.
+Task LaidOut(const Task& t, std::int32_t at) {
+    const Prim* chunks = BuildBuffers[t.buffer].data();
+    const Prim* runRecords = BuildBuffers[0].data();
+    Prim* out = BuildBuffers[1].data();
+    std::int32_t end = at;
+    LaneBox centres = LaneBox::Empty();
+    for (std::int32_t i = t.begin; i < t.end; ++i) {
+        const auto c = static_cast<std::size_t>(chunks[i].offset);
+        for (std::int32_t r = ChunkStarts[c]; r < ChunkStarts[c + 1]; ++r) {
+            const Prim& run = runRecords[r];
+            out[end++] = run;
+            const __m128 centre = _mm_add_ps(LowCorner(run), HighCorner(run));
+            centres.Add(centre, centre);
+        }
+    }
+    return {t.node, at, end, t.depth, centres.Box(), 1, -1};
+}
+
 // Builds the tree over a stretch of the build records into `nodes` and `records`, whose node 0 is
 // the stretch's own node (its box set by the caller). Tasks are worked depth first, the left
 // child before the right, so that a node's children lie side by side, followed by all of the left
@@ -542,6 +665,9 @@ public:
           deferUpTo_(deferUpTo) {
         tasks_.push_back(root);
     }
+
+    // The runs of the nodes of few chunks are laid out from `at` on.
+    void LayOutFrom(std::int32_t at) { laidOut_ = at; }
 
     void Run() {
         if (deferUpTo_ > 0) return RunByLevels();
@@ -662,7 +788,7 @@ private:
             if (!w.cut) return;
             const auto [begin, end] = stretch(r);
             const Prim* from = Prims(w.task);
-            Prim* to = buffers_[1 - w.task.buffer].data();
+            Prim* to = buffers_[w.task.buffer ^ 1].data();
             std::int32_t l = leftAt[static_cast<std::size_t>(r)], rr = rightAt[static_cast<std::size_t>(r)];
             for (std::int32_t i = begin; i < end; ++i) to[from[i].bin <= w.cut->bin ? l++ : rr++] = from[i];
         });
@@ -671,7 +797,7 @@ private:
             if (!w.cut)
                 n <= leaves_.limit ? MakeLeaf(w.task) : Halve(w.task);
             else
-                MakeChildren(w.task, w.task.begin + w.cut->leftCount, w.cut->boxes, w.cut->centres, 1 - w.task.buffer);
+                MakeChildren(w.task, w.task.begin + w.cut->leftCount, w.cut->boxes, w.cut->centres, w.task.buffer ^ 1);
         }
         for (std::size_t k = 0; k < narrow.size(); ++k) {
             if (!parted[k]) {
@@ -875,6 +1001,12 @@ private:
     // facets cost less to test than any cut becomes a leaf. A node's bins are made by its own
     // pass over its facets unless its parent made them while moving the facets to their sides.
     void Split(const Task& t) {
+        if (t.buffer >= ChunkBuffer && t.end - t.begin <= ChunkTop) {
+            if (t.binned >= 0) freeBinned_.push_back(t.binned);
+            const Task runs = LaidOut(t, laidOut_);
+            laidOut_ = runs.end;
+            return Split(runs);
+        }
         NodeBins own;
         const bool prebinned = t.binned >= 0;
         // The parent's bins stay in their slot until this node's children take slots.
@@ -1015,6 +1147,7 @@ private:
     RayRecordTable& records_;
     HierarchyTeam* team_;
     std::int32_t deferUpTo_;
+    std::int32_t laidOut_ = 0;  // where the runs of the next node of few chunks are laid out
     std::vector<Task> tasks_;
     std::vector<NodeBins> runBins_;
     // The bins children were given by their parents, in slots taken and given back as they are
@@ -1107,85 +1240,130 @@ private:
     std::vector<Room> placed_;
 };
 
-// The build records and the buffer wide nodes copy them into, kept between builds.
-UnsetVector<Prim> BuildBuffers[2];
 // The rank of each facet of the mesh being ranked, kept between renders.
 UnsetVector<std::int32_t> RankOf;
 
-// Builds the hierarchy of mesh n: the facets cut into runs along the curve, and the runs cut by
-// their surface areas (or, with RayHierarchyFacetCuts, the facets cut themselves). On several
-// threads the top of the tree is built first, its wide nodes in runs of records on the team, down
-// to subtrees of a share of the records, and those are built side by side.
-void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyTeam& team, double& largest) {
-    FloatBox all, centres;
-    const bool inRuns = !RayHierarchyFacetCuts;
-    // Run records go to the first buffer, the facets' records left in the second as its scratch.
-    UnsetVector<Prim>& facets = BuildBuffers[inRuns ? 1 : 0];
-    MakePrims(n, boxes, team, facets, all, centres, largest);
-    const auto facetCount = static_cast<std::int32_t>(facets.size());
-    std::optional<RunTable> runs;
-    if (inRuns) {
-        const FloatBox facetCentres = centres;
-        centres = FloatBox{};
-        runs = MakeRunPrims(facets, facetCentres, team, BuildBuffers[0], centres);
-    }
-    const auto count = static_cast<std::int32_t>(BuildBuffers[0].size());
-    if (!inRuns && count >= WideNode) BuildBuffers[1].resize(static_cast<std::size_t>(count));
-    const std::int32_t first = ObjectFirstFacet[n];
-    const RayNode root{{all.lo[0], all.lo[1], all.lo[2]}, {all.hi[0], all.hi[1], all.hi[2]}, 0, 0};
-    const Task rootTask{0, 0, count, 0, centres, 0};
-    constexpr std::int32_t SmallestSubtree = 256;
-    // Subtrees of a share of the records are built apart.
-    const std::int32_t share = count / (4 * team.Threads());
-    h.nodes.clear();
-    h.records.clear();
-    h.nodes.reserve(static_cast<std::size_t>(inRuns ? 2 * count : count));
-    h.records.reserve(static_cast<std::size_t>(facetCount));
-    // A leaf holds one run or more, which makes at most 2 runs - 1 nodes; leaves of facets hold
-    // three to four as a rule, some 0.6 nodes a facet. The nodes are mapped ahead that far, and a tree of more takes
-    // the rest of its pages as it grows.
-    const std::size_t mappedNodes =
-        std::min(h.nodes.capacity(), static_cast<std::size_t>(inRuns ? 2 * count : count * 5 / 8));
-    plat::MapLargeBufferAhead(h.nodes.data(), mappedNodes * sizeof(RayNode));
-    plat::AdviseLargePages(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
-    plat::MapLargeBufferAhead(h.records.data(), h.records.capacity() * sizeof(RayFacetRecord));
-    if (team.Threads() <= 1 || share < SmallestSubtree) {
-        h.nodes.push_back(root);
-        Builder(BuildBuffers, first, runs, rootTask, h.nodes, h.records, &team).Run();
-        return;
-    }
-    Subtree top;
-    top.nodes.push_back(root);
-    Builder topBuilder(BuildBuffers, first, runs, rootTask, top.nodes, top.records, &team, share);
-    topBuilder.Run();
-    std::vector<Subtree> parts(topBuilder.deferred.size());
+
+// The subtrees under the top of a tree, one for each of `below` (a node of the top unworked, its
+// records in `buffers`), each built by one builder on a thread of the team, and joined to the
+// top. With `laidOut` (when the nodes below hold chunks) the runs of the chunks under below[k]
+// are laid out from laidOut[k] on, and laidOut ends where the last node's runs end.
+void BuildBelow(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& below, UnsetVector<Prim>* buffers,
+                std::int32_t first, const std::optional<RunTable>& runs, HierarchyTeam& team,
+                const std::vector<std::int32_t>& laidOut = {}) {
+    std::vector<Subtree> parts(below.size());
     // The parts are worked one to a thread, the largest first, so that no large one is left to
     // the end while the other threads wait.
     std::vector<int> largestFirst(parts.size());
     std::iota(largestFirst.begin(), largestFirst.end(), 0);
     std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](int a, int b) {
-        const Task& ta = topBuilder.deferred[static_cast<std::size_t>(a)];
-        const Task& tb = topBuilder.deferred[static_cast<std::size_t>(b)];
+        const Task& ta = below[static_cast<std::size_t>(a)];
+        const Task& tb = below[static_cast<std::size_t>(b)];
         return ta.end - ta.begin > tb.end - tb.begin;
     });
     // The parts' room is taken here, from the calling thread's memory: a helper that allocates
     // while it builds takes the system's memory lock with the others.
     for (std::size_t k = 0; k < parts.size(); ++k) {
-        const Task& t = topBuilder.deferred[k];
-        const auto records = static_cast<std::size_t>(t.end - t.begin);
-        parts[k].nodes.reserve(inRuns ? 2 * records : records);
-        parts[k].records.reserve(inRuns ? RunFacets * records : records);
+        const Task& t = below[k];
+        const auto records = static_cast<std::size_t>(laidOut.empty() ? t.end - t.begin : laidOut[k + 1] - laidOut[k]);
+        parts[k].nodes.reserve(runs ? 2 * records : records);
+        parts[k].records.reserve(runs ? RunFacets * records : records);
     }
     HierarchyTeam alone(1);
     team.Run(static_cast<int>(parts.size()), [&](int j) {
-        const int k = largestFirst[static_cast<std::size_t>(j)];
-        Task t = topBuilder.deferred[static_cast<std::size_t>(k)];
-        Subtree& part = parts[static_cast<std::size_t>(k)];
+        const auto k = static_cast<std::size_t>(largestFirst[static_cast<std::size_t>(j)]);
+        Task t = below[k];
+        Subtree& part = parts[k];
         part.nodes.push_back(top.nodes[t.node]);
         t.node = 0;
-        Builder(BuildBuffers, first, runs, t, part.nodes, part.records, &alone).Run();
+        Builder builder(buffers, first, runs, t, part.nodes, part.records, &alone);
+        if (!laidOut.empty()) builder.LayOutFrom(laidOut[k]);
+        builder.Run();
     });
-    Joiner(h, top, topBuilder.deferred, parts).Join(team);
+    Joiner(h, top, below, parts).Join(team);
+}
+
+// The tree over the runs of the chunks in the first chunk buffer (`root` their box and
+// `rootTask` the whole of them): its top cut by whole chunks down to nodes of ChunkTop chunks or
+// fewer, whose runs are then laid out (LaidOut), each node's after those of the nodes before it,
+// and cut by runs. One builder works it depth first, laying out each such node as it comes to
+// it. On several threads the top is worked level by level down to nodes of a share of the
+// chunks, and those are built side by side, each by one builder as the one builder would build
+// it, their runs laid out in the order of the nodes: the same tree.
+void BuildOverChunks(MeshHierarchy& h, std::int32_t first, const RunTable& runs, const RayNode& root,
+                     const Task& rootTask, HierarchyTeam& team) {
+    if (team.Threads() <= 1) {
+        h.nodes.push_back(root);
+        return Builder(BuildBuffers, first, runs, rootTask, h.nodes, h.records, &team).Run();
+    }
+    Subtree top;
+    top.nodes.push_back(root);
+    const std::int32_t share = std::max(ChunkTop, (rootTask.end - rootTask.begin) / (4 * team.Threads()));
+    Builder topBuilder(BuildBuffers, first, runs, rootTask, top.nodes, top.records, &team, share);
+    topBuilder.Run();
+    const std::vector<Task>& below = topBuilder.deferred;
+    std::vector<std::int32_t> laidOut(below.size() + 1, 0);
+    for (std::size_t k = 0; k < below.size(); ++k) {
+        const Task& t = below[k];
+        const Prim* chunks = BuildBuffers[t.buffer].data();
+        std::int32_t at = laidOut[k];
+        for (std::int32_t i = t.begin; i < t.end; ++i)
+            at += ChunkStarts[static_cast<std::size_t>(chunks[i].offset) + 1] - ChunkStarts[static_cast<std::size_t>(chunks[i].offset)];
+        laidOut[k + 1] = at;
+    }
+    BuildBelow(h, top, below, BuildBuffers, first, runs, team, laidOut);
+}
+
+// Builds the hierarchy of mesh n: the facets cut into runs along the curve, and the runs cut by
+// their surface areas, whole chunks of them at the top (or, with RayHierarchyFacetCuts, the
+// facets cut themselves). The top of the tree is built first, its wide nodes in runs of records
+// on the team, down to subtrees of a share of the records, and those are built side by side.
+void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyTeam& team, double& largest) {
+    FloatBox all, centres;
+    const bool inRuns = !RayHierarchyFacetCuts;
+    // The facets' records go to the second buffer when they are cut in runs, whose records take
+    // the first.
+    UnsetVector<Prim>& facets = BuildBuffers[inRuns ? 1 : 0];
+    MakePrims(n, boxes, team, facets, all, centres, largest);
+    const auto facetCount = static_cast<std::int32_t>(facets.size());
+    const std::int32_t first = ObjectFirstFacet[n];
+    const RayNode root{{all.lo[0], all.lo[1], all.lo[2]}, {all.hi[0], all.hi[1], all.hi[2]}, 0, 0};
+    h.nodes.clear();
+    h.records.clear();
+    h.nodes.reserve(static_cast<std::size_t>(inRuns ? 2 * facetCount : facetCount));
+    h.records.reserve(static_cast<std::size_t>(facetCount));
+    // A leaf holds one run or more, which makes at most 2 runs - 1 nodes; leaves of facets hold
+    // three to four as a rule, some 0.6 nodes a facet. The nodes are mapped ahead that far, and a
+    // tree of more takes the rest of its pages as it grows.
+    const std::size_t mappedNodes =
+        std::min(h.nodes.capacity(), static_cast<std::size_t>(inRuns ? 2 * facetCount : facetCount * 5 / 8));
+    plat::MapLargeBufferAhead(h.nodes.data(), mappedNodes * sizeof(RayNode));
+    plat::AdviseLargePages(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
+    plat::MapLargeBufferAhead(h.records.data(), h.records.capacity() * sizeof(RayFacetRecord));
+    if (inRuns) {
+        const FloatBox facetCentres = centres;
+        centres = FloatBox{};
+        const RunTable runs = MakeRunPrims(facets, facetCentres, team, BuildBuffers[0], BuildBuffers[ChunkBuffer], centres);
+        const auto chunks = static_cast<std::int32_t>(BuildBuffers[ChunkBuffer].size());
+        if (chunks >= WideNode) BuildBuffers[ChunkBuffer + 1].resize(static_cast<std::size_t>(chunks));
+        return BuildOverChunks(h, first, runs, root, {0, 0, chunks, 0, centres, ChunkBuffer}, team);
+    }
+    const std::int32_t count = facetCount;
+    if (count >= WideNode) BuildBuffers[1].resize(static_cast<std::size_t>(count));
+    const Task rootTask{0, 0, count, 0, centres, 0};
+    constexpr std::int32_t SmallestSubtree = 256;
+    // Subtrees of a share of the records are built apart.
+    const std::int32_t share = count / (4 * team.Threads());
+    if (team.Threads() <= 1 || share < SmallestSubtree) {
+        h.nodes.push_back(root);
+        Builder(BuildBuffers, first, std::nullopt, rootTask, h.nodes, h.records, &team).Run();
+        return;
+    }
+    Subtree top;
+    top.nodes.push_back(root);
+    Builder topBuilder(BuildBuffers, first, std::nullopt, rootTask, top.nodes, top.records, &team, share);
+    topBuilder.Run();
+    BuildBelow(h, top, topBuilder.deferred, BuildBuffers, first, std::nullopt, team);
 }
 
 // ---- Keeping a hierarchy from the frame before ----
@@ -1547,6 +1725,7 @@ void ReleaseRayHierarchies() {
     for (UnsetVector<Prim>& buffer : BuildBuffers) UnsetVector<Prim>().swap(buffer);
     for (UnsetVector<std::uint64_t>& keys : CurveKeys) UnsetVector<std::uint64_t>().swap(keys);
     std::vector<std::int32_t>().swap(RunStarts);
+    std::vector<std::int32_t>().swap(ChunkStarts);
     UnsetVector<WorldPoint>().swap(WorldPoints);
     UnsetVector<std::int32_t>().swap(RankOf);
     RayHierarchyFacets = RayHierarchyBytes = 0;

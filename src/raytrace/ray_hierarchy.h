@@ -42,6 +42,9 @@ inline bool RayHierarchyOff = false;
 // Tests only: while set a build cuts the facets themselves by their surface areas, leaves priced,
 // rather than runs of them along a curve, for a tree of the full cost to measure others by.
 inline bool RayHierarchyFacetCuts = false;
+// Tests only: while set the facets' boxes are worked in two-double lanes even on a processor
+// with AVX, whose four-double lanes give the same boxes.
+inline bool RayHierarchyNarrowLanes = false;
 
 // Meshes of this many facets or more get a hierarchy (the size from which meshes have sector
 // lists, and so ranks).

@@ -25,26 +25,46 @@ std::int32_t Middle(const std::uint64_t* keys, std::int32_t begin, std::int32_t 
         keys);
 }
 
-void Cut(const std::uint64_t* keys, std::int32_t begin, std::int32_t end, std::vector<std::int32_t>& starts) {
+// The runs and chunks found by a cutting: where each starts, as a key for a run and as a run
+// for a chunk.
+struct Found {
+    std::vector<std::int32_t>& runs;
+    std::vector<std::int32_t>* chunks;
+};
+
+// Cuts keys[begin .. end) into runs; `inChunk` tells whether a step above was a chunk's.
+void Cut(const std::uint64_t* keys, std::int32_t begin, std::int32_t end, Found& found, bool inChunk) {
+    if (!inChunk && end - begin <= ChunkFacets) {
+        if (found.chunks) found.chunks->push_back(static_cast<std::int32_t>(found.runs.size()));
+        inChunk = true;
+    }
     if (end - begin <= RunFacets) {
-        starts.push_back(begin);
+        found.runs.push_back(begin);
         return;
     }
     const std::int32_t middle = Middle(keys, begin, end);
-    Cut(keys, begin, middle, starts);
-    Cut(keys, middle, end, starts);
+    Cut(keys, begin, middle, found, inChunk);
+    Cut(keys, middle, end, found, inChunk);
 }
 
+// A stretch of keys cut by one thread: whether a step above it was a chunk's, and whether it is
+// the first of that chunk.
+struct Stretch {
+    std::int32_t begin, end;
+    bool inChunk, startsChunk;
+};
+
 // The first steps of the cutting, down to stretches of `grain` keys or fewer, listed in order.
-void Stretches(const std::uint64_t* keys, std::int32_t begin, std::int32_t end, std::int32_t grain,
-               std::vector<std::pair<std::int32_t, std::int32_t>>& stretches) {
+void Stretches(const std::uint64_t* keys, std::int32_t begin, std::int32_t end, std::int32_t grain, bool inChunk,
+               bool startsChunk, std::vector<Stretch>& stretches) {
+    if (!inChunk && end - begin <= ChunkFacets) inChunk = startsChunk = true;
     if (end - begin <= std::max(grain, RunFacets)) {
-        stretches.emplace_back(begin, end);
+        stretches.push_back({begin, end, inChunk, startsChunk});
         return;
     }
     const std::int32_t middle = Middle(keys, begin, end);
-    Stretches(keys, begin, middle, grain, stretches);
-    Stretches(keys, middle, end, grain, stretches);
+    Stretches(keys, begin, middle, grain, inChunk, startsChunk, stretches);
+    Stretches(keys, middle, end, grain, inChunk, false, stretches);
 }
 
 // A pass's digit of a key.
@@ -149,31 +169,48 @@ std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::
     return scratch;
 }
 
-void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts, HierarchyTeam& team) {
+void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts, HierarchyTeam& team,
+                 std::vector<std::int32_t>* chunks) {
     starts.clear();
+    if (chunks) chunks->clear();
     const EvenRuns runs = team.RunsOver(count);
-    if (runs.pieces == 1) {
-        if (count > 0) Cut(keys, 0, count, starts);
+    const auto end = [&] {
         starts.push_back(count);
-        return;
+        if (chunks) chunks->push_back(static_cast<std::int32_t>(starts.size()) - 1);
+    };
+    if (runs.pieces == 1) {
+        Found found{starts, chunks};
+        if (count > 0) Cut(keys, 0, count, found, false);
+        return end();
     }
-    std::vector<std::pair<std::int32_t, std::int32_t>> stretches;
-    Stretches(keys, 0, count, static_cast<std::int32_t>(count / (4 * runs.pieces)), stretches);
+    std::vector<Stretch> stretches;
+    Stretches(keys, 0, count, static_cast<std::int32_t>(count / (4 * runs.pieces)), false, false, stretches);
     // Room for a run of each key, taken on the calling thread so that no helper allocates.
-    std::vector<std::vector<std::int32_t>> found(stretches.size());
-    for (std::size_t k = 0; k < stretches.size(); ++k)
-        found[k].reserve(static_cast<std::size_t>(stretches[k].second - stretches[k].first));
+    std::vector<std::vector<std::int32_t>> foundRuns(stretches.size()), foundChunks(stretches.size());
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+        const auto keysIn = static_cast<std::size_t>(stretches[k].end - stretches[k].begin);
+        foundRuns[k].reserve(keysIn);
+        if (chunks) foundChunks[k].reserve(keysIn);
+    }
     team.Run(static_cast<int>(stretches.size()), [&](int k) {
-        const auto [begin, end] = stretches[static_cast<std::size_t>(k)];
-        Cut(keys, begin, end, found[static_cast<std::size_t>(k)]);
+        const Stretch& s = stretches[static_cast<std::size_t>(k)];
+        Found found{foundRuns[static_cast<std::size_t>(k)], chunks ? &foundChunks[static_cast<std::size_t>(k)] : nullptr};
+        if (found.chunks && s.startsChunk) found.chunks->push_back(0);
+        Cut(keys, s.begin, s.end, found, s.inChunk);
     });
-    // Each stretch's runs placed after those of the stretches before it.
-    std::vector<std::size_t> at(found.size() + 1, 0);
-    for (std::size_t k = 0; k < found.size(); ++k) at[k + 1] = at[k] + found[k].size();
-    starts.resize(at.back() + 1);
-    team.Run(static_cast<int>(found.size()), [&](int k) {
-        const std::vector<std::int32_t>& f = found[static_cast<std::size_t>(k)];
-        std::copy(f.begin(), f.end(), starts.begin() + static_cast<std::ptrdiff_t>(at[static_cast<std::size_t>(k)]));
+    // Each stretch's runs placed after those of the stretches before it, and its chunks likewise.
+    std::vector<std::size_t> at(stretches.size() + 1, 0), chunkAt(stretches.size() + 1, 0);
+    for (std::size_t k = 0; k < stretches.size(); ++k)
+        at[k + 1] = at[k] + foundRuns[k].size(), chunkAt[k + 1] = chunkAt[k] + foundChunks[k].size();
+    starts.resize(at.back());
+    if (chunks) chunks->resize(chunkAt.back());
+    team.Run(static_cast<int>(stretches.size()), [&](int k) {
+        const auto s = static_cast<std::size_t>(k);
+        std::copy(foundRuns[s].begin(), foundRuns[s].end(), starts.begin() + static_cast<std::ptrdiff_t>(at[s]));
+        if (!chunks) return;
+        const auto base = static_cast<std::int32_t>(at[s]);
+        std::transform(foundChunks[s].begin(), foundChunks[s].end(),
+                       chunks->begin() + static_cast<std::ptrdiff_t>(chunkAt[s]), [base](std::int32_t r) { return r + base; });
     });
-    starts.back() = count;
+    end();
 }

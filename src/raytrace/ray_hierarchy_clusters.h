@@ -2,7 +2,8 @@
 // The leaves of a hierarchy, found before the tree above them: the facets sorted along a Morton
 // curve through their box centres and cut, at the curve's coarsest steps first, into runs of at
 // most RunFacets facets. Each run becomes one leaf, and the surface-area build then cuts runs
-// rather than facets, which makes its passes over a node a fraction as long.
+// rather than facets, which makes its passes over a node a fraction as long; the runs are also
+// gathered into chunks of up to ChunkFacets facets, which the top of the tree cuts whole.
 //
 // The Morton code of a centre c: each coordinate taken to q = floor(1024 (c - lo) / e) within
 // the centres' bounds lo .. hi, e the largest of the three spreads hi - lo (the same cells on
@@ -13,7 +14,9 @@
 //
 // The cutting: a run of more than RunFacets facets parts where the highest bit in which its first
 // and last codes differ turns from 0 to 1 (a run of one code parts in the middle by count), and
-// each part is cut the same way, the first before the second.
+// each part is cut the same way, the first before the second. The first step of ChunkFacets
+// facets or fewer on each way down starts a chunk: its runs lie in one cell of the curve (or
+// share one code).
 //
 // The sort places the keys by the highest ten bits of their codes and then sorts each of those
 // 1,024 buckets by the lower twenty on its own, within the caches. On a team the first placing
@@ -28,6 +31,9 @@
 class HierarchyTeam;
 
 constexpr int RunFacets = 4;
+// The cutting's first step of this many facets or fewer starts a chunk, a stretch of neighbouring
+// runs that the top of the tree is cut by whole.
+constexpr int ChunkFacets = 64;
 
 // Where centres within [lo, hi] per axis lie on the curve.
 struct MortonScale {
@@ -70,5 +76,7 @@ inline std::int32_t KeyOffset(std::uint64_t key) { return static_cast<std::int32
 std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::int32_t count, HierarchyTeam& team);
 
 // The runs of sorted keys[0 .. count - 1]: run k is keys[starts[k] .. starts[k + 1]), and starts
-// ends with count.
-void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts, HierarchyTeam& team);
+// ends with count. With `chunks`, chunk c is runs chunks[c] .. chunks[c + 1] - 1, and chunks ends
+// with the number of runs.
+void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts, HierarchyTeam& team,
+                 std::vector<std::int32_t>* chunks = nullptr);

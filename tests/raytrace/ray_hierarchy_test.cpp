@@ -43,6 +43,7 @@ protected:
         CameraMatrix = Matrix3{};
         RayHierarchyOff = false;
         RayHierarchyFacetCuts = false;
+        RayHierarchyNarrowLanes = false;
     }
 
     // The sector lists of the meshes of 40 facets or more, once the pools have stopped growing
@@ -591,17 +592,46 @@ TEST_F(HierarchySearchTest, TheFacetCutsAreThoseOfTheEarlierBuild) {
     ExpectFingerprints(cases);
 }
 
-// The tree of runs along the curve is the one the build gave when its sort, its cutting into runs
-// and its small cuts were first written, node for node: a fingerprint of every node and record
-// of the meshes of every cut, taken from that build, on one thread and on four. (Faster forms of
-// those steps must keep every tree, not merely give good ones.)
-TEST_F(HierarchySearchTest, TheTreesOfRunsAreThoseOfTheFirstRunBuild) {
+// The tree of runs along the curve is the one the build gave when its top was first cut by
+// whole chunks of runs, node for node: a fingerprint of every node and record of the meshes of
+// every cut, taken from that build, on one thread and on four. (Faster forms of its steps must
+// keep every tree, not merely give good ones.)
+TEST_F(HierarchySearchTest, TheTreesOfRunsAreThoseOfTheBuildByChunks) {
     const auto [soup, ball, plane, stack] = MeshesOfEveryCut();
-    const FingerprintCase cases[] = {{"soup", soup, 375439047397251589ull},
-                                     {"ball", ball, 2746944420639566879ull},
-                                     {"plane", plane, 9624147885684268052ull},
-                                     {"stack", stack, 16272630912663871163ull}};
+    const FingerprintCase cases[] = {{"soup", soup, 9023750169660513351ull},
+                                     {"ball", ball, 7844660745453055058ull},
+                                     {"plane", plane, 14024785988669970827ull},
+                                     {"stack", stack, 15184711811676750259ull}};
     ExpectFingerprints(cases);
+}
+
+// The facets' boxes worked in four-double lanes (on a processor with AVX) are those of two-double
+// lanes to the bit: the trees, node for node, and the hierarchy's scale (the largest
+// camera-space coordinate met) are the same either way, on the meshes of every cut (the soup
+// with corners that are no number, or beyond any float, or near its end, and then without the
+// soup, whose corner of 4e38 would hide any other coordinate from the scale), under a plain
+// camera and a turned one, whose world space is taken far from the origin.
+TEST_F(HierarchySearchTest, FacetBoxesInWideLanesAreThoseOfNarrowLanes) {
+    const auto [soup, ball, plane, stack] = MeshesOfEveryCut();
+    const std::pair<const char*, int> meshes[] = {{"soup", soup}, {"ball", ball}, {"plane", plane}, {"stack", stack}};
+    for (const bool turned : {false, true}) {
+        if (turned) TurnedCamera();
+        for (const bool withSoup : {true, false}) {
+            ObjectVisible(ObjectGroup, soup) = withSoup ? 1 : 0;
+            const std::string what = std::string(turned ? "turned" : "plain") + (withSoup ? "" : ", no soup");
+            std::uint64_t narrow[4];
+            RayHierarchyNarrowLanes = true;
+            ReleaseRayHierarchies();
+            PrepareScene();
+            for (int k = 0; k < 4; ++k) narrow[k] = Fingerprint(meshes[k].second);
+            const double narrowScale = RayHierarchyFrame.scale;
+            RayHierarchyNarrowLanes = false;
+            ReleaseRayHierarchies();
+            PrepareScene();
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(Fingerprint(meshes[k].second), narrow[k]) << meshes[k].first << ", " << what;
+            EXPECT_EQ(RayHierarchyFrame.scale, narrowScale) << what;
+        }
+    }
 }
 
 // The trees any build must give, whatever its cuts: every facet of the mesh in exactly one leaf
