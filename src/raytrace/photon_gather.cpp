@@ -252,6 +252,16 @@ inline bool BoxWithinBall(const PhotonBox& b, const SeedBall& ball) {
     return fx * fx + fy * fy + fz * fz < ball.inner;
 }
 
+// Whether the walk passes over a subtree with this box: it lies within the seeds' ball (every
+// photon in it offered already, BoxWithinBall) or wholly beyond the search's radius (every photon
+// in it turned away, as BoxBeyondRadius measures).
+inline bool BoxPassedOver(const PhotonBox& b, const SeedBall& ball, const PhotonSearch& s) {
+    const double gx = std::max({b.MinX - s.pointX, s.pointX - b.MaxX, 0.0});
+    const double gy = std::max({b.MinY - s.pointY, s.pointY - b.MaxY, 0.0});
+    const double gz = std::max({b.MinZ - s.pointZ, s.pointZ - b.MaxZ, 0.0});
+    return gx * gx + gy * gy + gz * gz > s.limit || BoxWithinBall(b, ball);
+}
+
 // A far side set aside while the near side is walked: its node, its range, the node's distance
 // from the point along its split axis and the gaps of the box around both sides.
 struct FarSide {
@@ -280,7 +290,7 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, dou
     for (;;) {
         while (count > 2) {
             const std::int32_t half = count / 2, node = start + half;
-            if (Within && BoxWithinBall(boxes[node], *ball)) {
+            if (Within && BoxPassedOver(boxes[node], *ball, s)) {
                 count = 0;
                 break;
             }
