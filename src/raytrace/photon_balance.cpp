@@ -77,30 +77,6 @@ void BalanceRange(int depth, std::int32_t start, std::int32_t count, std::uint8_
     BalanceRange(depth + 1, start + half + 1, count - half - 1, axis);
 }
 
-// The box around points start..start + count - 1, written at the node of every subtree within
-// them (MakePhotonPoints).
-PhotonBox BoxSubtree(const PhotonPoint* points, PhotonBox* boxes, std::int32_t start, std::int32_t count) {
-    constexpr float Huge = std::numeric_limits<float>::infinity();
-    PhotonBox box{Huge, Huge, Huge, -Huge, -Huge, -Huge};
-    const auto add = [&](const PhotonBox& b) {
-        box.MinX = std::min(box.MinX, b.MinX), box.MaxX = std::max(box.MaxX, b.MaxX);
-        box.MinY = std::min(box.MinY, b.MinY), box.MaxY = std::max(box.MaxY, b.MaxY);
-        box.MinZ = std::min(box.MinZ, b.MinZ), box.MaxZ = std::max(box.MaxZ, b.MaxZ);
-    };
-    const auto addPoint = [&](const PhotonPoint& q) {
-        add({q.PositionX, q.PositionY, q.PositionZ, q.PositionX, q.PositionY, q.PositionZ});
-    };
-    if (count <= 2) {
-        for (std::int32_t i = start; i < start + count; ++i) addPoint(points[i]);
-        return box;
-    }
-    const std::int32_t half = count / 2, node = start + half;
-    add(BoxSubtree(points, boxes, start, half));
-    add(BoxSubtree(points, boxes, node + 1, count - half - 1));
-    addPoint(points[node]);
-    return boxes[node] = box;
-}
-
 }  // namespace
 
 void BalancePhotonMap(int depth, std::int32_t start, std::int32_t count, std::uint8_t parentAxis) {
@@ -122,10 +98,6 @@ void MakePhotonPoints(std::int32_t count) {
         box.MinZ = std::min(box.MinZ, q.PositionZ), box.MaxZ = std::max(box.MaxZ, q.PositionZ);
     }
     ((CausticPhase & 1) ? CausticPhotonBox : GlobalPhotonBox) = box;
-    std::vector<PhotonBox>& boxes = (CausticPhase & 1) ? CausticPhotonNodeBoxes : GlobalPhotonNodeBoxes;
-    boxes.assign(n, PhotonBox{Huge, Huge, Huge, -Huge, -Huge, -Huge});
-    BoxSubtree(points.data(), boxes.data(), 0, static_cast<std::int32_t>(n));
-    ++PhotonPointsMade;
 }
 
 std::int32_t PartitionPhotons(std::int32_t first, std::int32_t last) {

@@ -223,45 +223,6 @@ void AddPhotonCandidate(const PhotonRecord* map, const std::uint16_t* marks, std
     EndSearch(s);
 }
 
-// The ball around the point of a search within which every photon ends in its heap. A photon
-// nearer than the search's final radius is offered while the radius is at least that (the walk
-// passes over only photons it would turn away, the seeds are offered first) and so taken, and
-// never leaves the heap again: only the farthest photon does, which lies at the radius or beyond.
-// Listed as seeds of the next search at the same depth, those photons are all marked there.
-struct SeedBall {
-    double x, y, z;      // the search's point
-    double inner;        // a squared distance below this has its rounded root below the radius
-    std::int32_t count;  // the heap's entries (-1: no ball)
-    const PhotonPoint* points;
-    std::int32_t mapCount;
-    std::uint64_t made;  // PhotonPointsMade of the search
-};
-
-// radius^2 (1 - 1e-12): a squared distance computed below this lies below radius^2 (1 - 9e-13)
-// whatever the rounding of its sum, so its root is below the radius by far more than an ulp.
-double InnerLimit(double radius) { return radius * radius * (1 - 1e-12); }
-
-// Whether every point in `box` lies within the ball as WithinRadius measures: the offset along
-// each axis to the box's farther face is computed as a photon's offset is, and every photon's
-// computed offset is no larger (rounding keeps the order of differences), so its computed
-// squared distance no larger than the faces' sum of squares, up to the rounding of the sums.
-inline bool BoxWithinBall(const PhotonBox& b, const SeedBall& ball) {
-    const double fx = std::max(std::fabs(b.MinX - ball.x), std::fabs(b.MaxX - ball.x));
-    const double fy = std::max(std::fabs(b.MinY - ball.y), std::fabs(b.MaxY - ball.y));
-    const double fz = std::max(std::fabs(b.MinZ - ball.z), std::fabs(b.MaxZ - ball.z));
-    return fx * fx + fy * fy + fz * fz < ball.inner;
-}
-
-// Whether the walk passes over a subtree with this box: it lies within the seeds' ball (every
-// photon in it offered already, BoxWithinBall) or wholly beyond the search's radius (every photon
-// in it turned away, as BoxBeyondRadius measures).
-inline bool BoxPassedOver(const PhotonBox& b, const SeedBall& ball, const PhotonSearch& s) {
-    const double gx = std::max({b.MinX - s.pointX, s.pointX - b.MaxX, 0.0});
-    const double gy = std::max({b.MinY - s.pointY, s.pointY - b.MaxY, 0.0});
-    const double gz = std::max({b.MinZ - s.pointZ, s.pointZ - b.MaxZ, 0.0});
-    return gx * gx + gy * gy + gz * gz > s.limit || BoxWithinBall(b, ball);
-}
-
 // A far side set aside while the near side is walked: its node, its range, the node's distance
 // from the point along its split axis and the gaps of the box around both sides.
 struct FarSide {
@@ -280,20 +241,12 @@ struct FarSide {
 // offset on each axis at least this large, so its computed squared distance at least the sum of
 // their squares. The far sides wait on a stack of the walk's own, one per level (a range halves
 // at every level), and are taken up last first, as a recursion would return to them.
-// With `Within`, a subtree whose box lies within the seeds' ball (SeedBall) is passed over: every
-// photon in it is a seed, offered and marked already, which the walk would skip one by one.
-template <bool Within>
-void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, double gapX, double gapY, double gapZ,
-                    const PhotonBox* boxes = nullptr, const SeedBall* ball = nullptr) {
+void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, double gapX, double gapY, double gapZ) {
     FarSide waiting[64];
     int top = 0;
     for (;;) {
         while (count > 2) {
             const std::int32_t half = count / 2, node = start + half;
-            if (Within && BoxPassedOver(boxes[node], *ball, s)) {
-                count = 0;
-                break;
-            }
             const PhotonPoint& n = s.points[node];
             const int axis = n.Axis;
             double b = 0;
@@ -327,7 +280,7 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, dou
 void SearchPhotonMap(const PhotonPoint* points, const std::uint16_t* marks, std::int32_t pool, std::int32_t start,
                      std::int32_t count) {
     PhotonSearch s = BeginSearch(points, marks, pool);
-    WalkPhotonTree<false>(s, start, count, 0, 0, 0);
+    WalkPhotonTree(s, start, count, 0, 0, 0);
     EndSearch(s);
 }
 
@@ -462,32 +415,6 @@ bool BoxBeyondRadius(const PhotonBox& box, const PhotonSearch& s) {
     return gx * gx + gy * gy + gz * gz > s.limit;
 }
 
-// The ball of the last search of SearchActiveMap, and per cached depth and map (0 global, 1
-// caustic) the ball of the search whose heap the filter listed there, with a copy of that list
-// (entries 1..count): a list written since by other hands is told by its entries.
-thread_local SeedBall LastSearchBall{0, 0, 0, 0, -1, nullptr, 0, 0};
-thread_local SeedBall ListedBalls[GatherCachedDepths][2];
-thread_local std::vector<std::int32_t> ListedCopies[GatherCachedDepths][2];
-
-void ForgetListedBalls() {
-    for (auto& balls : ListedBalls)
-        for (SeedBall& ball : balls) ball = {0, 0, 0, 0, -1, nullptr, 0, 0};
-}
-
-// The ball whose photons are all among seeds 1..seeds of the list (entry i at list[i x step]) at a
-// cached depth of the active map, or null.
-const SeedBall* BallOfSeeds(std::int32_t depth, const std::int32_t* list, std::size_t step, std::int32_t seeds,
-                            const PhotonPoint* points) {
-    if (seeds <= 0) return nullptr;  // an uncached depth has none
-    const SeedBall& ball = ListedBalls[depth][Active.which];
-    if (ball.count != seeds || ball.points != points || ball.mapCount != Active.count || ball.made != PhotonPointsMade)
-        return nullptr;
-    const std::int32_t* copy = ListedCopies[depth][Active.which].data();
-    std::int32_t differ = 0;
-    for (std::int32_t i = 1; i <= seeds; ++i) differ |= list[i * step] ^ copy[i];
-    return differ == 0 ? &ball : nullptr;
-}
-
 // Searches the active map around the current point into the thread's heap. At a cached depth
 // the photons of the previous estimate there are offered first and skipped by the walk. A map
 // whose box lies beyond the radius (the caustic map from most points) is not searched: no photon
@@ -503,13 +430,8 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     const PhotonPoint* points = SearchPointsOf(*Active.map, Active.which, mapCount);
     PhotonSearch s = BeginSearch(points, marks, Active.pool);
     const bool boxed = points == (Active.which ? CausticPhotonPoints : GlobalPhotonPoints).data();
-    const auto end = [&] {
-        EndSearch(s);
-        LastSearchBall = {s.pointX, s.pointY, s.pointZ, InnerLimit(s.radius),
-                          s.count,  points,   mapCount, PhotonPointsMade};
-    };
     if (boxed && BoxBeyondRadius(Active.which ? CausticPhotonBox : GlobalPhotonBox, s)) {
-        end();
+        EndSearch(s);
         return;
     }
     std::int32_t i = 1;
@@ -523,16 +445,8 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
         OfferPhoton(s, p);
         marks[p] = s.number;
     }
-    // Seeds listed by the search of a ball: every photon within the ball is marked.
-    const std::vector<PhotonBox>& boxes = Active.which ? CausticPhotonNodeBoxes : GlobalPhotonNodeBoxes;
-    const SeedBall* ball = boxed && boxes.size() == static_cast<std::size_t>(mapCount)
-                               ? BallOfSeeds(depth, list, step, seeds, points)
-                               : nullptr;
-    if (ball)
-        WalkPhotonTree<true>(s, 0, mapCount, 0, 0, 0, boxes.data(), ball);
-    else
-        WalkPhotonTree<false>(s, 0, mapCount, 0, 0, 0);
-    end();
+    WalkPhotonTree(s, 0, mapCount, 0, 0, 0);
+    EndSearch(s);
 }
 
 // The filter reads a record's six packed vectors in one 16-byte load within the record, and
@@ -760,13 +674,7 @@ void FilterHeapPhotons(std::int32_t depth) {
     FilterPhotonsOneByOne(terms, rest, n, count, radius);
     GatherPhotonCount = count;
     PhotonSearchRadius = PhotonMaxDistance = radius;
-    if (cached) {
-        PreviousNeighbourCount(depth, Active.which) = n;
-        ListedBalls[depth][Active.which] = LastSearchBall;
-        std::vector<std::int32_t>& copy = ListedCopies[depth][Active.which];
-        if (copy.size() < static_cast<std::size_t>(n) + 1) copy.resize(static_cast<std::size_t>(n) + 1);
-        std::copy(PhotonHeapIndex.data() + 1, PhotonHeapIndex.data() + n + 1, copy.data() + 1);
-    }
+    if (cached) PreviousNeighbourCount(depth, Active.which) = n;
 }
 
 void ComputeDiscFrame() {
@@ -850,7 +758,6 @@ void CreatePhotonGatherTables() {
     CausticCoverageGridSize = CoverageGridSize(q);
     MakeDiscCells(0, GlobalCoverageGridSize);
     MakeDiscCells(1, CausticCoverageGridSize);
-    ForgetListedBalls();
     PhotonHeapCount = GatherPhotonCount = 0;
 }
 
@@ -872,9 +779,6 @@ void ReleasePhotonGatherTables() {
     std::vector<int>().swap(MarkedCells);
     for (std::vector<std::uint8_t>& cells : DiscCells) std::vector<std::uint8_t>().swap(cells);
     for (std::vector<std::uint64_t>& rows : DiscRows) std::vector<std::uint64_t>().swap(rows);
-    for (auto& copies : ListedCopies)
-        for (std::vector<std::int32_t>& copy : copies) std::vector<std::int32_t>().swap(copy);
-    ForgetListedBalls();
     PhotonHeapCount = GatherPhotonCount = 0;
 }
 

@@ -94,7 +94,6 @@ void BalancePhotonMaps() {
     // A map left unbalanced (stopped) keeps no search points from before: its search reads the
     // records as they are now.
     GlobalPhotonPoints.clear(), CausticPhotonPoints.clear();
-    GlobalPhotonNodeBoxes.clear(), CausticPhotonNodeBoxes.clear();
     const std::uint8_t phase = CausticPhase;
     for (std::uint8_t caustic : {std::uint8_t{0}, std::uint8_t{255}}) {
         CausticPhase = caustic;
@@ -202,8 +201,6 @@ void ReleasePhotonMaps() {
     CausticPhotonMap = {};
     GlobalPhotonPoints = {};
     CausticPhotonPoints = {};
-    GlobalPhotonNodeBoxes = {};
-    CausticPhotonNodeBoxes = {};
     GlobalPhotonCount = 0;
     CausticPhotonCount = 0;
     GlobalPhotonCapacity = CausticPhotonCapacity = -1;

@@ -41,11 +41,4 @@ struct PhotonBox {
 inline std::vector<PhotonRecord> GlobalPhotonMap, CausticPhotonMap;
 inline std::vector<PhotonPoint> GlobalPhotonPoints, CausticPhotonPoints;
 inline PhotonBox GlobalPhotonBox{}, CausticPhotonBox{};
-// The box around the points of each subtree of a map's kd-tree (a range of three or more records,
-// photon_balance.h), at its node's index; the entries of leaves are left empty. Made with the
-// points.
-inline std::vector<PhotonBox> GlobalPhotonNodeBoxes, CausticPhotonNodeBoxes;
-// How many times search points were made, for either map: what a search found among points made
-// before is no guide to points made since.
-inline std::uint64_t PhotonPointsMade = 0;
 inline std::int32_t GlobalPhotonCount = 0, CausticPhotonCount = 0;

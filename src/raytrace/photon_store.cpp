@@ -74,7 +74,6 @@ void CreatePhotonMaps() {
     GlobalPhotonMap.assign(1001, PhotonRecord{});
     CausticPhotonMap.assign(1001, PhotonRecord{});
     GlobalPhotonPoints.clear(), CausticPhotonPoints.clear();
-    GlobalPhotonNodeBoxes.clear(), CausticPhotonNodeBoxes.clear();
     GlobalPhotonCount = CausticPhotonCount = 0;
 }
 

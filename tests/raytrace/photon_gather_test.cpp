@@ -440,10 +440,10 @@ TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePla
 
 // Estimates along paths, each seeded by the one before at its depth (two depths taking turns, so
 // two lists are kept at once): every heap is exactly the one of offering its seeds one by one and
-// then the plain walk, however much of the tree the seeds' ball lets the walk pass over. Maps
-// with many equal coordinates, on a sphere's shell and in a clustered cloud; steps from a small
-// share of the radius to jumps away; radii that leave the heap short of full and pools that fill
-// it; and the map made again with the same count halfway along a path, its lists kept.
+// then the plain walk. Maps with many equal coordinates, on a sphere's shell and in a clustered
+// cloud; steps from a small share of the radius to jumps away; radii that leave the heap short of
+// full and pools that fill it; and the map made again with the same count halfway along a path,
+// its lists kept, so that they name other photons.
 TEST_F(PhotonGatherTest, EstimatesAlongAPathLeaveTheHeapsOfTheirSeedsAndThePlainWalk) {
     std::mt19937 random(4242);
     std::uniform_real_distribution<double> u(-1, 1);
