@@ -438,6 +438,74 @@ TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePla
     EXPECT_GE(beyond, 12) << "edge points beyond every photon";
 }
 
+// Estimates along paths, each seeded by the one before at its depth (two depths taking turns, so
+// two lists are kept at once): every heap is exactly the one of offering its seeds one by one and
+// then the plain walk. Maps with many equal coordinates, on a sphere's shell and in a clustered
+// cloud; steps from a small share of the radius to jumps away; radii that leave the heap short of
+// full and pools that fill it; and the map made again with the same count halfway along a path,
+// its lists kept, so that they name other photons.
+TEST_F(PhotonGatherTest, EstimatesAlongAPathLeaveTheHeapsOfTheirSeedsAndThePlainWalk) {
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> step(-40, 40);
+    const auto steps = [&] {  // a floor of coarse steps: many photons on each split plane
+        std::vector<PhotonRecord> m;
+        for (int i = 0; i < 2500; ++i) m.push_back(Photon({step(random) * 0.25, 1, step(random) * 0.25}));
+        return m;
+    };
+    const auto shell = [&] {
+        std::vector<PhotonRecord> m;
+        for (int i = 0; i < 2500; ++i) {
+            const V d = Unit({u(random), u(random), u(random)});
+            m.push_back(Photon({6 * d[0], 6 * d[1], 6 * d[2]}));
+        }
+        return m;
+    };
+    const auto cloud = [&] {
+        std::vector<PhotonRecord> m;
+        for (int i = 0; i < 2500; ++i) {
+            const double w = i % 3 == 0 ? 0.7 : 8;
+            m.push_back(Photon({w * u(random), w * u(random), w * u(random)}));
+        }
+        return m;
+    };
+    const std::vector<PhotonRecord> maps[] = {steps(), shell(), cloud()};
+    for (const std::vector<PhotonRecord>& photons : maps) {
+        for (const auto& [pool, radius] : {std::pair{4, 3.0}, {40, 0.8}, {40, 50.0}, {400, 2.5}, {400, 50.0}}) {
+            Fill(photons);
+            Pools(pool, 10);
+            GlobalGatherRadius = radius;
+            const std::int32_t count = GlobalPhotonCount;
+            V p{4 * u(random), 4 * u(random), 4 * u(random)};
+            for (int k = 0; k < 60; ++k) {
+                const double reach = k % 11 == 10 ? 8.0 : k % 3 == 0 ? 0.5 : 0.05;
+                for (double& c : p) c += reach * u(random);
+                if (k == 30) Fill(maps[(&photons - maps + 1) % 3]);  // the lists now name other photons
+                const int depth = 1 + k % 2;
+                std::vector<std::int32_t> seeds;
+                for (int i = 1; i <= PreviousNeighbourCount(depth, 0); ++i)
+                    seeds.push_back(PreviousGlobalNeighbours(depth, i));
+                At(p, depth);
+                EstimatePhotonMap(false);
+                const HeapState seeded = TakeHeap();
+
+                PhotonHeapCount = 0, PhotonSearchRadius = GlobalGatherRadius, PhotonMaxDistance = -1;
+                std::set<std::int32_t> offered;
+                for (const std::int32_t i : seeds)
+                    if (i >= 0 && i < count && offered.insert(i).second) AddGlobalPhotonCandidate(i);
+                PlainWalk(GlobalPhotonMap, 0, count, offered);
+                const HeapState plain = TakeHeap();
+                const auto where = [&] {
+                    return ::testing::Message() << "pool " << pool << " radius " << radius << " point " << k;
+                };
+                ASSERT_EQ(seeded.index, plain.index) << where();
+                ASSERT_EQ(seeded.distance, plain.distance) << where();
+                ASSERT_EQ(seeded.count, plain.count) << where();
+            }
+        }
+    }
+}
+
 // A max-heap of nearest photons kept the textbook way: appended while it fills, ordered bottom-up
 // once full (node k from 0 is entry k + 1), then the root replaced by each nearer photon and
 // swapped down past its larger child while that child is larger.
