@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/sys/threads.h"
 #include "render/render_buffers.h"
 #include "render/render_window.h"
 
@@ -35,6 +36,101 @@ constexpr std::size_t WorkerStackBytes = std::size_t{2} << 20;
 
 }  // namespace
 
+// A thread that sleeps until it is given a body, runs it, tells it done and sleeps again, until
+// it is ended.
+class KeptRowThread {
+public:
+    KeptRowThread() : thread_(WorkerStackBytes, [this] { Serve(); }) {}
+    KeptRowThread(const KeptRowThread&) = delete;
+    KeptRowThread& operator=(const KeptRowThread&) = delete;
+    ~KeptRowThread() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        given_.notify_one();
+        thread_.Join();
+    }
+
+    // Runs `body` on the thread; the last body must be done.
+    void Run(std::function<void()> body) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            body_ = std::move(body);
+            done_ = false;
+        }
+        given_.notify_one();
+    }
+    // Waits until the body given last is done.
+    void Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ended_.wait(lock, [&] { return done_; });
+    }
+
+private:
+    void Serve() {
+        for (;;) {
+            {
+                std::function<void()> body;
+                {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    given_.wait(lock, [&] { return quit_ || body_; });
+                    if (!body_) return;
+                    body = std::move(body_);
+                    body_ = nullptr;
+                }
+                body();
+            }
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                done_ = true;
+            }
+            ended_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable given_, ended_;
+    std::function<void()> body_;
+    bool done_ = true, quit_ = false;
+    plat::SizedThread thread_;  // last: it starts once the rest is made
+};
+
+namespace {
+
+// The kept threads not in a run; ended, each after the body it runs, at the program's exit.
+struct IdleRowThreads {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<KeptRowThread>> threads;
+};
+
+IdleRowThreads& Idle() {
+    static IdleRowThreads idle;
+    return idle;
+}
+
+// A kept thread for a run: one idle, otherwise a new one.
+std::unique_ptr<KeptRowThread> TakeRowThread() {
+    IdleRowThreads& idle = Idle();
+    {
+        const std::lock_guard<std::mutex> lock(idle.mutex);
+        if (!idle.threads.empty()) {
+            std::unique_ptr<KeptRowThread> thread = std::move(idle.threads.back());
+            idle.threads.pop_back();
+            return thread;
+        }
+    }
+    return std::make_unique<KeptRowThread>();
+}
+
+void KeepRowThread(std::unique_ptr<KeptRowThread> thread) {
+    IdleRowThreads& idle = Idle();
+    const std::lock_guard<std::mutex> lock(idle.mutex);
+    idle.threads.push_back(std::move(thread));
+}
+
+}  // namespace
+
 int RenderThreadCount() {
     if (const char* text = std::getenv("QUORVANE_RENDER_THREADS")) {
         char* end = nullptr;
@@ -53,9 +149,24 @@ int UsableCoreCount() {
     return hardware == 0 ? 1 : static_cast<int>(hardware);
 }
 
+RowWorkers::RowWorkers() = default;
+
 RowWorkers::~RowWorkers() {
     Stop();
-    for (const std::unique_ptr<plat::SizedThread>& thread : threads_) thread->Join();
+    for (std::unique_ptr<KeptRowThread>& thread : threads_) {
+        thread->Wait();
+        KeepRowThread(std::move(thread));
+    }
+}
+
+void RowWorkers::Launch(int threads, void (RowWorkers::*work)(int)) {
+    // Idle() made before any thread is taken, so that it outlives every run's threads.
+    Idle();
+    const int count = threads < 1 ? 1 : threads;
+    for (int worker = 0; worker < count; ++worker) {
+        threads_.push_back(TakeRowThread());
+        threads_.back()->Run([this, work, worker] { (this->*work)(worker); });
+    }
 }
 
 void RowWorkers::Reset(std::vector<int> rows) {
@@ -76,9 +187,7 @@ void RowWorkers::Reset(std::vector<int> rows) {
 void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
     Reset(std::move(rows));
     job_ = std::move(job);
-    const int count = threads < 1 ? 1 : threads;
-    for (int worker = 0; worker < count; ++worker)
-        threads_.push_back(std::make_unique<plat::SizedThread>(WorkerStackBytes, [this, worker] { Work(worker); }));
+    Launch(threads, &RowWorkers::Work);
 }
 
 void RowWorkers::StartGivingWay(std::vector<int> rows, int threads, std::size_t inFlight, GivingWayJob job,
@@ -92,9 +201,7 @@ void RowWorkers::StartGivingWay(std::vector<int> rows, int threads, std::size_t 
     }
     const int count = threads < 1 ? 1 : threads;
     inFlightLimit_ = std::max(inFlight, static_cast<std::size_t>(count));
-    for (int worker = 0; worker < count; ++worker)
-        threads_.push_back(
-            std::make_unique<plat::SizedThread>(WorkerStackBytes, [this, worker] { WorkGivingWay(worker); }));
+    Launch(count, &RowWorkers::WorkGivingWay);
 }
 
 void RowWorkers::Fail() {
@@ -244,7 +351,10 @@ void RowWorkers::Stop() {
 }
 
 void RowWorkers::Join() {
-    for (const std::unique_ptr<plat::SizedThread>& thread : threads_) thread->Join();
+    for (std::unique_ptr<KeptRowThread>& thread : threads_) {
+        thread->Wait();
+        KeepRowThread(std::move(thread));
+    }
     threads_.clear();
     if (failure_) {
         std::exception_ptr failure = failure_;

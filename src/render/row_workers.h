@@ -14,14 +14,19 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sys/threads.h"
-
 // The threads a render works on: QUORVANE_RENDER_THREADS when it holds a whole number of at
 // least 1 (tests and benches set it), otherwise the machine's hardware threads.
 int RenderThreadCount();
 // The cores this process may run on (its affinity), at least 1.
 int UsableCoreCount();
 
+// A worker thread kept between runs (row_workers.cpp): the runs of the program share them.
+class KeptRowThread;
+
+// The workers' threads are kept between runs, started on first use and ended at the program's
+// exit: a run starts no thread (unless more threads run at once than ever before) and finds the
+// thread-local tables of the run before in place. A job sets up, at its worker's first row,
+// every thread-local value a row reads that the run before may have left.
 class RowWorkers {
 public:
     // Works one row; `worker` numbers the thread (0 .. threads - 1), for state kept per thread.
@@ -33,7 +38,7 @@ public:
     // Whether the row at `index`, put back, may go on.
     using RowReady = std::function<bool(std::size_t index)>;
 
-    RowWorkers() = default;
+    RowWorkers();
     RowWorkers(const RowWorkers&) = delete;
     RowWorkers& operator=(const RowWorkers&) = delete;
     ~RowWorkers();  // stops and joins
@@ -69,6 +74,8 @@ public:
 
 private:
     void Reset(std::vector<int> rows);
+    // Runs `work` on `threads` kept threads (at least one), numbered 0 .. threads - 1.
+    void Launch(int threads, void (RowWorkers::*work)(int));
     void Work(int worker);
     void WorkGivingWay(int worker);
     // The next row for a worker of StartGivingWay (under mutex_), or none: rows_.size().
@@ -88,7 +95,7 @@ private:
     std::size_t ended_ = 0, awaited_ = NotAwaited;
     static constexpr std::size_t NotAwaited = static_cast<std::size_t>(-1);
     std::condition_variable rowEnded_;
-    std::vector<std::unique_ptr<plat::SizedThread>> threads_;  // started with WorkerStackBytes
+    std::vector<std::unique_ptr<KeptRowThread>> threads_;  // taken from the kept ones for a run
     std::exception_ptr failure_;
     RowJob job_;
     GivingWayJob givingWay_;

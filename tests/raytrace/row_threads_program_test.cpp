@@ -139,21 +139,31 @@ std::vector<double> LeftRowCache() {
     return left;
 }
 
+// The settings of a case shown and set.
+void ShowCase(const PictureCase& c, const Scene& spheres, const Scene& mesh, const std::vector<Scene>& all) {
+    ShowOnly(c.mesh ? mesh : spheres, all);
+    SetRenderSettings(false);
+    c.set(spheres, mesh);
+}
+
+// What a case changed beyond the render settings put back.
+void Undo(const PictureCase& c, const Scene& spheres, const Scene& mesh) {
+    GroundFogOn = 0;
+    PhotonMapOn = 0, CausticPhotonMapOn = 0;
+    if (c.undo) c.undo(spheres, mesh);
+    ObjectRecordTable[mesh.mesh].AreaLight = 0;
+    CollectActiveLights();
+    AutostereoMode = 0, DepthOfFocusOn = 0, DepthOfFieldRowsNeeded = 0, AnimEndFrame = 0, RenderedFrameCount = 0;
+}
+
+void WithScenes(const std::function<void(const Scene& spheres, const Scene& mesh, const std::vector<Scene>& all)>& body);
+
 // Each case rendered on one thread and on four gives the same picture, the same count of camera
 // rays and the same row cache left behind.
 void ExpectSamePictures(const std::vector<PictureCase>& cases) {
-    InProgram([&](plat::HeadlessHost&) {
-        const auto [hw, hh] = SetUpCamera(Width, Height);
-        SetMeshFacets(20000);
-        SkipObjectNaming = 1;
-        const std::vector<Scene> scenes{BuildSpheresScene(hw, hh), BuildMeshScene(hw, hh)};
-        SkipObjectNaming = 0;
-        const Scene& spheres = scenes[0];
-        const Scene& mesh = scenes[1];
+    WithScenes([&](const Scene& spheres, const Scene& mesh, const std::vector<Scene>& scenes) {
         for (const PictureCase& c : cases) {
-            ShowOnly(c.mesh ? mesh : spheres, scenes);
-            SetRenderSettings(false);
-            c.set(spheres, mesh);
+            ShowCase(c, spheres, mesh, scenes);
             CameraRayCount = 0;
             const auto one = Still(1);
             const std::uint64_t oneCamera = CameraRayCount;
@@ -165,13 +175,20 @@ void ExpectSamePictures(const std::vector<PictureCase>& cases) {
             EXPECT_EQ(CameraRayCount, oneCamera) << c.name << ": the workers' rays are counted";
             EXPECT_GT(LitPixels(one), Width * Height / c.litShare) << c.name;
             CameraRayCount = 0;
-            GroundFogOn = 0;
-            PhotonMapOn = 0, CausticPhotonMapOn = 0;
-            if (c.undo) c.undo(spheres, mesh);
-            ObjectRecordTable[mesh.mesh].AreaLight = 0;
-            CollectActiveLights();
-            AutostereoMode = 0, DepthOfFocusOn = 0, DepthOfFieldRowsNeeded = 0, AnimEndFrame = 0, RenderedFrameCount = 0;
+            Undo(c, spheres, mesh);
         }
+    });
+}
+
+// The scenes of a test case built, and `body` run on them inside the program.
+void WithScenes(const std::function<void(const Scene& spheres, const Scene& mesh, const std::vector<Scene>& all)>& body) {
+    InProgram([&](plat::HeadlessHost&) {
+        const auto [hw, hh] = SetUpCamera(Width, Height);
+        SetMeshFacets(20000);
+        SkipObjectNaming = 1;
+        const std::vector<Scene> scenes{BuildSpheresScene(hw, hh), BuildMeshScene(hw, hh)};
+        SkipObjectNaming = 0;
+        body(scenes[0], scenes[1], scenes);
     });
 }
 
@@ -290,6 +307,40 @@ TEST(RowThreadsProgramTest, FieldPicturesAreTheSameOnOneThreadAndOnFour) {
         {"video fields with depth of field", false, [](SceneRef, SceneRef) { SetFields(0), KeepBuffers(false, false, true); }, 6},
         {"video fields with object halos (the other field's ids)", true,
          [](SceneRef, SceneRef) { SetFields(1), KeepBuffers(true, false, false), AntialiasOn = 1, AntialiasDepth = 1; }, 6},
+    });
+}
+
+// The workers' threads are kept from one render to the next: renders of different scenes and
+// settings one after another on four threads, each on the threads the render before left, give
+// the pictures of one thread, rendered before any of them.
+TEST(RowThreadsProgramTest, RendersOneAfterAnotherOnFourThreadsGiveThePicturesOfOneThread) {
+    const std::vector<PictureCase> cases{
+        {"(c) global and caustic photons, adaptive anti-aliasing", false,
+         [](SceneRef spheres, SceneRef) { SetPhotonSettings(spheres, 5000), AntialiasOn = 1, AntialiasDepth = 1; }},
+        {"(b) smoothed mesh, adaptive anti-aliasing, depth 2", true, [](SceneRef, SceneRef) { SetRenderSettings(true); }},
+        {"(a) over a background in ground fog", false, [](SceneRef, SceneRef) { RenderFlags[0] = 1, GroundFogOn = 1; }},
+        {"(b) smoothed mesh", true, [](SceneRef, SceneRef) {}},
+        {"a luminous mesh", true, [](SceneRef, SceneRef mesh) { MakeLuminous(mesh.mesh); }},
+        {"(a) fast anti-aliasing with depth and object ids", false,
+         [](SceneRef, SceneRef) { SetRenderSettings(true), AntialiasDepth = -1, KeepBuffers(true, false, false); }},
+        {"(a) glass, mirrors, soft shadows", false, [](SceneRef, SceneRef) {}},
+        {"autostereogram of the mesh", true, [](SceneRef, SceneRef) { AutostereoRender = 1; }},
+        {"video fields with adaptive anti-aliasing", false,
+         [](SceneRef, SceneRef) { SetFields(0), AntialiasOn = 1, AntialiasDepth = 1; }, 6},
+    };
+    WithScenes([&](const Scene& spheres, const Scene& mesh, const std::vector<Scene>& scenes) {
+        std::vector<std::vector<std::uint8_t>> one;
+        for (const PictureCase& c : cases) {
+            ShowCase(c, spheres, mesh, scenes);
+            one.push_back(Still(1));
+            EXPECT_GT(LitPixels(one.back()), Width * Height / c.litShare) << c.name;
+            Undo(c, spheres, mesh);
+        }
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            ShowCase(cases[k], spheres, mesh, scenes);
+            EXPECT_EQ(PixelsApart(Still(4), one[k]), 0) << cases[k].name;
+            Undo(cases[k], spheres, mesh);
+        }
     });
 }
 

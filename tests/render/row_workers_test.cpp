@@ -161,6 +161,67 @@ TEST(RowWorkers, DestroyingARunningSetStopsIt) {
     EXPECT_LT(worked.load(), 100000);
 }
 
+// A number of the calling thread's own, given at its first call: a thread started anew gets a new
+// one (where the C library may give it the id of a thread ended before).
+int ThreadSerial() {
+    static std::atomic<int> given{0};
+    thread_local const int serial = ++given;
+    return serial;
+}
+
+// The threads of a run, each seen in one of its rows: every worker waits in its row until all
+// have come, so that each of the `threads` workers works one row.
+std::set<int> ThreadsOfARun(RowWorkers& workers, int threads, bool givingWay) {
+    std::mutex mutex;
+    std::set<int> seen;
+    std::atomic<int> arrived{0};
+    const auto row = [&] {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            seen.insert(ThreadSerial());
+        }
+        ++arrived;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (arrived.load() < threads && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    };
+    if (givingWay)
+        workers.StartGivingWay(RowsFrom(0, threads, 1), threads, static_cast<std::size_t>(threads),
+                               [&](std::size_t, int) { return row(), true; }, [](std::size_t) { return true; });
+    else
+        workers.Start(RowsFrom(0, threads, 1), threads, [&](int, int) { row(); });
+    workers.Join();
+    return seen;
+}
+
+// A run's threads, none of them the calling thread, are kept for the next run of either kind;
+// two runs at once each have threads of their own.
+TEST(RowWorkers, TheThreadsOfARunAreKeptForTheRunsAfterIt) {
+    RowWorkers workers;
+    const std::set<int> first = ThreadsOfARun(workers, 4, false);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first.count(ThreadSerial()), 0u);
+    EXPECT_EQ(ThreadsOfARun(workers, 4, true), first);
+    EXPECT_EQ(ThreadsOfARun(workers, 4, false), first);
+
+    // A run started while another runs: its rows end while the other's first row still waits.
+    std::atomic<bool> release{false};
+    std::set<int> outer;
+    std::mutex mutex;
+    workers.Start(RowsFrom(0, 2, 1), 2, [&](int, int) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            outer.insert(ThreadSerial());
+        }
+        while (!release.load()) std::this_thread::yield();
+    });
+    RowWorkers other;
+    const std::set<int> inner = ThreadsOfARun(other, 3, false);
+    release = true;
+    workers.Join();
+    EXPECT_EQ(inner.size(), 3u);
+    for (const int id : outer) EXPECT_EQ(inner.count(id), 0u);
+}
+
 // Rows that give way: each row gives way `times` times; a row put back is ready only for a worker
 // other than the one that put it back, so that every row is taken up again by another worker.
 struct GivingWayRun {
