@@ -1082,13 +1082,15 @@ private:
 
     // A node's facets partitioned in place by the cut, each binned for the child it goes to when
     // that child will be split by bins: the child's plan is known from its centres, the bounds of
-    // its bins' centres, before its facets move.
+    // its bins' centres, before its facets move. A child of few chunks is split by its runs once
+    // they are laid out, so its chunks are not binned.
     void PartitionAndBin(const Task& t, int cut, std::int32_t leftOfCut, const FloatBox* boxes, const FloatBox* centres) {
         std::int32_t slots[2] = {-1, -1};
         BinPlan plans[2];
         const std::int32_t counts[2] = {leftOfCut, t.end - t.begin - leftOfCut};
+        const std::int32_t unbinned = t.buffer >= ChunkBuffer ? ChunkTop : std::max(leaves_.small, leaves_.sorted);
         for (int s = 0; s < 2; ++s) {
-            if (counts[s] <= std::max(leaves_.small, leaves_.sorted) || t.depth + 1 >= HalvingDepth) continue;
+            if (counts[s] <= unbinned || t.depth + 1 >= HalvingDepth) continue;
             const std::optional<BinPlan> plan = PlanBins(centres[s]);
             if (!plan) continue;
             slots[s] = TakeBins();
