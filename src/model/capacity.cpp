@@ -42,13 +42,26 @@ public:
     // slot as second; keys 0..keepKeys of slots 0..keepObjects are kept.
     // `upper` holds the bounds of the further indices; its key (and object)
     // entries are replaced by the new capacities.
+    //
+    // A growth of the object slots alone that keeps every key fills room the table holds, or
+    // gets the table room for half as many slots again: appending objects one at a time then
+    // moves each key a few times in all rather than once every 50 objects.
     template <class T, int N, TableOrder O>
     void Keys(Table<T, N, O>& live, std::type_identity_t<std::array<int, N>> upper, int newKeys, int newObjects,
               int keepKeys, int keepObjects, bool hasObject) {
         upper[0] = newKeys;
         if (hasObject) upper[1] = newObjects;
+        const bool slotsAlone = hasObject && !live.Empty() && newKeys == live.Upper(0) && keepKeys >= newKeys &&
+                                newObjects > live.Upper(1) && keepObjects >= live.Upper(1);
+        if (slotsAlone && newObjects <= live.Room(1)) {
+            commits_.push_back([&live, newObjects] { live.GrowWithinRoom(1, newObjects); });
+            return;
+        }
         auto fresh = std::make_shared<Table<T, N, O>>();
-        fresh->DimArray(upper);
+        if (slotsAlone)
+            DimWithSlotRoom(*fresh, upper, std::min(newObjects + newObjects / 2, MaxObjects - 1));
+        else
+            fresh->DimArray(upper);
         if (!live.Empty()) {
             const int kk = std::min({keepKeys, live.Upper(0), newKeys});
             const int rr = hasObject ? std::min({keepObjects, live.Upper(1), newObjects}) : 0;
@@ -63,6 +76,21 @@ public:
     }
 
 private:
+    // Dimensions `table` with room for object slots 0..room, or without room where memory
+    // cannot be had for it.
+    template <class T, int N, TableOrder O>
+    static void DimWithSlotRoom(Table<T, N, O>& table, const std::type_identity_t<std::array<int, N>>& upper,
+                                int room) {
+        if constexpr (N >= 2) {
+            try {
+                table.DimArray(upper, 1, std::max(room, upper[1]));
+                return;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        table.DimArray(upper);
+    }
+
     // Copies keys 0..kk of object slots 0..rr (when the table has them) from one key table to
     // another whose further indices, from index `further` on, have the same bounds.
     template <class T, int N, TableOrder O>

@@ -21,9 +21,15 @@ bool NameBoxCanShow(const ObjectNameBox& box) {
 }  // namespace
 
 std::string UniqueObjectName(const std::string& name) {
+    // Lengths first, then the last characters, where names numbered in turn differ, before the
+    // whole texts: a scene's names are compared with few full comparisons.
     auto taken = [](const std::string& t) {
-        for (int i = 1; i <= ObjectCount - 1; ++i)
-            if (ObjectName[i] == t) return true;
+        const std::size_t length = t.size();
+        const char last = length ? t.back() : '\0';
+        for (int i = 1; i <= ObjectCount - 1; ++i) {
+            const std::string& o = ObjectName[i];
+            if (o.size() == length && (length == 0 || o.back() == last) && o == t) return true;
+        }
         return false;
     };
     std::string t = name;

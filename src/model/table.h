@@ -4,6 +4,9 @@
 // memory, so a table written raw into a file comes out in the element order the
 // program's files use. Tables read along their last index, as the animation key
 // tables are read a key of an object at a time, may vary the last index fastest.
+// A table may hold room beyond the upper bound of one index, so that raising that bound moves
+// nothing: its elements then lie as in a table dimensioned to the room, and the room's elements
+// are never read.
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -73,24 +76,46 @@ public:
         DimArray(u);
     }
 
-    void DimArray(const std::array<int, N>& upper) {
+    void DimArray(const std::array<int, N>& upper) { DimArray(upper, 0, upper[0]); }
+
+    // The same with room for index `axis` up to `room` (at least its upper bound), which
+    // GrowWithinRoom fills later without moving an element.
+    void DimArray(const std::array<int, N>& upper, int axis, int room) {
+        assert(axis >= 0 && axis < N && room >= upper[axis]);
+        std::array<int, N> held = upper;
+        held[axis] = room;
         std::array<std::size_t, N> stride{};
         std::size_t n = 1;
         for (int d : MemoryOrder()) {
             assert(upper[d] >= -1);
             stride[d] = n;
-            n *= static_cast<std::size_t>(upper[d] + 1);
+            n *= static_cast<std::size_t>(held[d] + 1);
         }
         TableStorage<T> fresh(n);
         data_.swap(fresh);
         upper_ = upper;
+        room_ = held;
         stride_ = stride;
+    }
+
+    // Raises the upper bound of index `axis` to `upper`, within its room; the new slots read T{}
+    // and every other element keeps its value and its place.
+    void GrowWithinRoom(int axis, int upper) {
+        assert(axis >= 0 && axis < N && upper >= upper_[axis] && upper <= room_[axis]);
+        const int first = upper_[axis] + 1;
+        upper_[axis] = upper;
+        for (int slot = first; slot <= upper; ++slot)
+            ForSlotRuns(axis, [this, slot, axis](std::size_t at, std::size_t length) {
+                T* run = data_.data() + at + static_cast<std::size_t>(slot) * stride_[axis];
+                std::fill(run, run + length, T{});
+            });
     }
 
     // Releases the storage; the table has no elements afterwards.
     void Release() {
         TableStorage<T>().swap(data_);
         upper_.fill(-1);
+        room_.fill(-1);
         stride_.fill(0);
     }
 
@@ -108,8 +133,11 @@ public:
     // Upper bound of index d (-1 when the table has not been dimensioned).
     int Upper(int d) const { return upper_[d]; }
     const std::array<int, N>& Uppers() const { return upper_; }
+    // The highest slot index d has room for (its upper bound where it has no room beyond).
+    int Room(int d) const { return room_[d]; }
     // The distance in elements between neighbours along index d.
     std::size_t Stride(int d) const { return stride_[d]; }
+    // The elements held, the room included.
     std::size_t Size() const { return data_.size(); }
     bool Empty() const { return data_.empty(); }
     T* Data() { return data_.data(); }
@@ -130,6 +158,18 @@ public:
         if (from == to || count <= 0) return;
         assert(axis >= 0 && axis < N);
         assert(from >= 0 && to >= 0 && from + count - 1 <= upper_[axis] && to + count - 1 <= upper_[axis]);
+        if (HoldsRoom()) {
+            const std::size_t step = stride_[axis];
+            ForSlotRuns(axis, [&](std::size_t at, std::size_t length) {
+                T* line = data_.data() + at;
+                for (int j = 0; j < count; ++j) {
+                    const int k = to < from ? j : count - 1 - j;
+                    T* source = line + static_cast<std::size_t>(from + k) * step;
+                    std::move(source, source + length, line + static_cast<std::size_t>(to + k) * step);
+                }
+            });
+            return;
+        }
         const std::size_t inner = stride_[axis];
         const std::size_t span = inner * static_cast<std::size_t>(upper_[axis] + 1);
         const std::size_t outer = span ? data_.size() / span : 0;
@@ -165,6 +205,7 @@ public:
     void swap(Table& other) noexcept {
         data_.swap(other.data_);
         std::swap(upper_, other.upper_);
+        std::swap(room_, other.room_);
         std::swap(stride_, other.stride_);
     }
 
@@ -185,10 +226,48 @@ private:
         return off;
     }
 
+    bool HoldsRoom() const { return room_ != upper_; }
+
+    // Calls f(offset, length) for every run of elements whose index `axis` is 0 and whose other
+    // indices lie within their bounds: a run holds the neighbours along the indices that vary
+    // faster than `axis` up to the first one holding room, and adding slot * Stride(axis) to
+    // its offset gives the same run of slot `slot`.
+    template <class F>
+    void ForSlotRuns(int axis, F f) const {
+        for (int d = 0; d < N; ++d)
+            if (d != axis && upper_[d] < 0) return;
+        constexpr std::array<int, N> order = MemoryOrder();
+        int p = 0;  // the first index, in memory order, outside a run
+        while (order[p] != axis && room_[order[p]] == upper_[order[p]]) ++p;
+        const std::size_t length = stride_[order[p]];
+        std::array<int, N> i{};
+        for (;;) {
+            std::size_t at = 0;
+            for (int d = 0; d < N; ++d) at += static_cast<std::size_t>(i[d]) * stride_[d];
+            f(at, length);
+            int q = p;
+            for (; q < N; ++q) {
+                const int d = order[q];
+                if (d == axis) continue;
+                if (++i[d] <= upper_[d]) break;
+                i[d] = 0;
+            }
+            if (q == N) return;
+        }
+    }
+
     template <class F>
     void ForSlot(int axis, int a, int b, F f) {
         assert(axis >= 0 && axis < N);
         assert(a >= 0 && a <= upper_[axis] && b >= 0 && b <= upper_[axis]);
+        if (HoldsRoom()) {
+            const std::size_t step = stride_[axis];
+            ForSlotRuns(axis, [&](std::size_t at, std::size_t length) {
+                T* base = data_.data() + at;
+                for (std::size_t i = 0; i < length; ++i) f(base[b * step + i], base[a * step + i]);
+            });
+            return;
+        }
         const std::size_t inner = stride_[axis];
         const std::size_t span = inner * static_cast<std::size_t>(upper_[axis] + 1);
         const std::size_t outer = span ? data_.size() / span : 0;
@@ -205,6 +284,7 @@ private:
         u.fill(-1);
         return u;
     }();
+    std::array<int, N> room_ = upper_;  // the bounds the storage is laid out for
     std::array<std::size_t, N> stride_{};
 };
 

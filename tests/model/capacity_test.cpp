@@ -567,6 +567,105 @@ TEST_F(CapacityTest, ResizesKeepEveryKeptElementOfEveryTableShape) {
     expectKept("slot 7 cleared", 20, 49, 7);
 }
 
+// Calls f(index array) for every element of object slot r of the table (its second index).
+template <class Keyed, class F>
+void ForEveryIndexOfSlot(const Keyed& t, int r, F f) {
+    auto i = t.Uppers();
+    for (int& v : i) v = 0;
+    i[1] = r;
+    for (;;) {
+        f(i);
+        std::size_t a = 0;
+        while (a < i.size() && (a == 1 || ++i[a] > t.Upper(static_cast<int>(a)))) {
+            if (a != 1) i[a] = 0;
+            ++a;
+        }
+        if (a == i.size()) return;
+    }
+}
+
+// Objects arriving one at a time, each asking for its slot as an appended object does: every
+// table holds what a table dimensioned afresh would, also where a growth fills slots the table
+// held before with other values in them, after a slot is cleared, across a growth of the keys and
+// through a growth of the slots that shrinks the keys.
+TEST_F(CapacityTest, ObjectsArrivingOneAtATimeKeepEveryValue) {
+    constexpr int kCleared = 123, kMarker = 9;
+    int seeded = 0;  // slots 0..seeded - 1 hold their values (keys 0..20)
+    int marked = -1; // slots seeded..marked hold kMarker
+    bool cleared = false;
+    ForSampleKeyTables([](int which, auto& t) {
+        using T = typename std::decay_t<decltype(t)>::value_type;
+        ForEveryIndex(t, [&](const auto& i) {
+            if (i[0] <= 20) At(t, i) = Seeded<T>(which, i);
+        });
+    });
+    seeded = 50;
+    const auto expectAsFresh = [&](int objects) {
+        ForSampleKeyTables([&](int which, auto& t) {
+            using T = typename std::decay_t<decltype(t)>::value_type;
+            const bool hasObject = which != 6 && which != 7;
+            ASSERT_EQ(t.Upper(0), KeyCapacity) << objects << " objects, table " << which;
+            if (hasObject) ASSERT_EQ(t.Upper(1), KeyObjectCapacity) << objects << " objects, table " << which;
+            int wrong = 0;
+            ForEveryIndex(t, [&](const auto& i) {
+                T want{};
+                if (i[0] > 20 || (hasObject && cleared && i[1] == kCleared))
+                    want = T{};
+                else if (!hasObject || i[1] < seeded)
+                    want = Seeded<T>(which, i);
+                else if (i[1] <= marked)
+                    want = static_cast<T>(kMarker);
+                if (At(t, i) != want) ++wrong;
+            });
+            EXPECT_EQ(wrong, 0) << objects << " objects, table " << which;
+        });
+    };
+    bool heldRoom = false;
+    int growthsOver45Keys = 0;
+    for (int objects = 51; objects <= 800; ++objects) {
+        // The second growth of the slots with 45 keys shrinks the keys back to 20 at once.
+        if (KeyCapacity == 45 && objects - 1 > KeyObjectCapacity) ++growthsOver45Keys;
+        const bool shrinkKeys = growthsOver45Keys == 2 && KeyCapacity == 45;
+        ASSERT_TRUE(EnsureAnimationKeyCapacity(objects, shrinkKeys ? 20 : KeyCapacity, 29, shrinkKeys)) << objects;
+        if (shrinkKeys) ASSERT_EQ(KeyCapacity, 20);
+        heldRoom = heldRoom || KeyFrame.Room(1) > KeyFrame.Upper(1);
+        ForSampleKeyTables([&](int which, auto& t) {
+            using T = typename std::decay_t<decltype(t)>::value_type;
+            if (which == 6 || which == 7) return;
+            ForEveryIndexOfSlot(t, objects - 1, [&](const auto& i) {
+                if (i[0] <= 20) At(t, i) = Seeded<T>(which, i);
+            });
+        });
+        seeded = objects;
+        if (objects == 300) {
+            // Every element the tables hold, their room too, takes the marker; the slots in use
+            // take their values again.
+            ForSampleKeyTables([&](int which, auto& t) {
+                using T = typename std::decay_t<decltype(t)>::value_type;
+                if (which == 6 || which == 7) return;
+                t.Fill(static_cast<T>(kMarker));
+                ForEveryIndex(t, [&](const auto& i) {
+                    if (i[0] > 20) At(t, i) = T{};
+                    else if (i[1] < seeded) At(t, i) = Seeded<T>(which, i);
+                });
+            });
+            marked = KeyObjectCapacity;
+        }
+        if (objects == 500) {
+            ClearObjectKeys(kCleared);
+            cleared = true;
+        }
+        if (objects == 600) {
+            ASSERT_TRUE(EnsureAnimationKeyCapacity(objects, 45, 0, false));
+            ASSERT_EQ(KeyCapacity, 45);
+        }
+        if (objects == 120 || objects == 299 || objects == 351 || objects == 599 || objects == 700 || objects == 800)
+            expectAsFresh(objects);
+    }
+    EXPECT_TRUE(heldRoom);
+    EXPECT_EQ(growthsOver45Keys, 2);
+}
+
 TEST_F(CapacityTest, RefusedKeyGrowthChangesNothing) {
     // The texts of the two key messages, as the message routines queue them.
     QueuedMessageCount = 0;

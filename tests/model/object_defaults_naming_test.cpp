@@ -171,6 +171,20 @@ TEST_F(NewObjects, UniqueNames) {
     EXPECT_EQ(UniqueObjectName("sphere"), "sphere");  // case-sensitive
 }
 
+// Names of one length that differ in one character only, at either end, and an empty name.
+TEST_F(NewObjects, UniqueNamesCompareWholeTexts) {
+    AddTriangle(0, "ab1");
+    AddTriangle(1, "xb2");
+    ObjectName[AddTriangle(2)].clear();
+    ++ObjectCount;
+    struct {
+        const char* offered;
+        const char* expected;
+    } const cases[] = {{"ab1", "ab1_2"}, {"ab2", "ab2"}, {"xb1", "xb1"}, {"xb2", "xb2_2"},
+                       {"aa1", "aa1"},   {"", "_2"},    {"b1", "b1"}};
+    for (const auto& c : cases) EXPECT_EQ(UniqueObjectName(c.offered), c.expected) << c.offered;
+}
+
 TEST_F(NewObjects, DefaultNamesByKind) {
     EXPECT_EQ(DefaultObjectName(KindPlane, 3), "PLANE");
     EXPECT_EQ(DefaultObjectName(KindSphere, 3), "Sphere");

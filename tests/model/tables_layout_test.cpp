@@ -4,8 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "model/column_registry.h"
 #include "model/object_columns.h"
@@ -163,6 +165,90 @@ TEST(TableTest, MovingARunOfSlotsLandsEveryElement) {
                     else if (!source)
                         EXPECT_EQ(t(a, b, c), before(a, b, c)) << k.from << " to " << k.to;
                 }
+    }
+}
+
+// Calls f(a, b, c) for every element of a three-index table.
+template <class Tab, class F>
+void ForEachElement(const Tab& t, F f) {
+    for (int c = 0; c <= t.Upper(2); ++c)
+        for (int b = 0; b <= t.Upper(1); ++b)
+            for (int a = 0; a <= t.Upper(0); ++a) f(a, b, c);
+}
+
+// The elements of two tables by their indices, with the index of the first that differs.
+template <class A, class B>
+::testing::AssertionResult SameElements(const A& x, const B& y) {
+    if (x.Uppers() != y.Uppers()) return ::testing::AssertionFailure() << "bounds differ";
+    std::string first;
+    ForEachElement(x, [&](int a, int b, int c) {
+        if (first.empty() && x(a, b, c) != y(a, b, c))
+            first = std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + ": " +
+                    std::to_string(x(a, b, c)) + " against " + std::to_string(y(a, b, c));
+    });
+    if (first.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << first;
+}
+
+// A table holding room beyond one index, its room written with other values, against one
+// dimensioned to the bounds alone with the same elements: every slot operation along every
+// index, and raising the roomy bound (against a table dimensioned afresh to the new bounds with
+// the old elements copied), leave both with the same elements.
+template <TableOrder O>
+void ExpectRoomLeavesSlotOperationsAlone() {
+    const std::array<int, 3> upper{3, 4, 2};
+    for (int roomy = 0; roomy < 3; ++roomy) {
+        for (int axis = 0; axis < 3; ++axis) {
+            SCOPED_TRACE("room along " + std::to_string(roomy) + ", slots along " + std::to_string(axis));
+            Table<int, 3, O> plain, spacious;
+            plain.DimArray(upper);
+            spacious.DimArray(upper, roomy, upper[roomy] + 3);
+            ASSERT_EQ(spacious.Room(roomy), upper[roomy] + 3);
+            spacious.Fill(-7);
+            ForEachElement(plain, [&](int a, int b, int c) { plain(a, b, c) = spacious(a, b, c) = 1 + a + 10 * b + 100 * c; });
+            const int last = upper[axis];
+            const auto step = [&](const char* what, auto op) {
+                op(plain);
+                op(spacious);
+                EXPECT_TRUE(SameElements(spacious, plain)) << what;
+            };
+            step("copy", [&](auto& t) { t.CopySlot(axis, 0, last); });
+            step("move down", [&](auto& t) { t.MoveSlots(axis, 1, 0, last); });
+            step("move up", [&](auto& t) { t.MoveSlots(axis, 0, 1, last); });
+            step("fill", [&](auto& t) { t.FillSlot(axis, last, 42); });
+            step("reset", [&](auto& t) { t.ResetSlot(axis, 1); });
+            for (const auto& [x, y] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{0, last}})
+                EXPECT_EQ(spacious.SlotsEqual(axis, x, y, std::equal_to<int>()),
+                          plain.SlotsEqual(axis, x, y, std::equal_to<int>()))
+                    << x << " and " << y;
+        }
+        SCOPED_TRACE("growth along " + std::to_string(roomy));
+        for (const int by : {1, 3}) {
+            Table<int, 3, O> spacious;
+            spacious.DimArray(upper, roomy, upper[roomy] + 3);
+            spacious.Fill(-7);
+            ForEachElement(spacious, [&](int a, int b, int c) { spacious(a, b, c) = 1 + a + 10 * b + 100 * c; });
+            std::array<int, 3> grown = upper;
+            grown[roomy] += by;
+            Table<int, 3, O> fresh;
+            fresh.DimArray(grown);
+            ForEachElement(spacious, [&](int a, int b, int c) { fresh(a, b, c) = spacious(a, b, c); });
+            const int* data = spacious.Data();
+            spacious.GrowWithinRoom(roomy, grown[roomy]);
+            EXPECT_EQ(spacious.Data(), data) << "by " << by;
+            EXPECT_TRUE(SameElements(spacious, fresh)) << "by " << by;
+        }
+    }
+}
+
+TEST(TableTest, RoomLeavesSlotOperationsAlone) {
+    {
+        SCOPED_TRACE("first index fastest");
+        ExpectRoomLeavesSlotOperationsAlone<TableOrder::FirstFastest>();
+    }
+    {
+        SCOPED_TRACE("last index fastest");
+        ExpectRoomLeavesSlotOperationsAlone<TableOrder::LastFastest>();
     }
 }
 
