@@ -392,15 +392,20 @@ struct PrimBounds {
 };
 
 // Facets first + begin .. first + end - 1 as build records out[begin .. end - 1], taken into
-// `bounds`.
-void PrimsOfStretch(const FacetBoxes& boxes, std::int32_t first, std::int32_t begin, std::int32_t end, Prim* out,
-                    PrimBounds& bounds) {
+// `bounds`, each box from FacetBoxes::StoredLanesWide (four-double lanes) when Wide, else from
+// FacetBoxes::StoredLanes. Written into the two callers below, one of them built for AVX.
+template <bool Wide>
+[[gnu::always_inline]] inline void PrimsOfStretchWith(const FacetBoxes& boxes, std::int32_t first, std::int32_t begin,
+                                                      std::int32_t end, Prim* out, PrimBounds& bounds) {
     const FacetBoxes::Tables tables = boxes.Read();
     LaneBox all = bounds.all, centres = bounds.centres;
     double largest = bounds.largest;
     for (std::int32_t i = begin; i < end; ++i) {
         __m128 lo, hi;
-        boxes.StoredLanes(tables, first + i, largest, lo, hi);
+        if constexpr (Wide)
+            boxes.StoredLanesWide(tables, first + i, largest, lo, hi);
+        else
+            boxes.StoredLanes(tables, first + i, largest, lo, hi);
         out[i].Set(lo, hi, i);
         all.Add(lo, hi);
         const __m128 centre = _mm_add_ps(lo, hi);
@@ -409,21 +414,14 @@ void PrimsOfStretch(const FacetBoxes& boxes, std::int32_t first, std::int32_t be
     bounds = {all, centres, largest};
 }
 
-// PrimsOfStretch with each box worked in four-double lanes (FacetBoxes::StoredLanesWide).
+void PrimsOfStretch(const FacetBoxes& boxes, std::int32_t first, std::int32_t begin, std::int32_t end, Prim* out,
+                    PrimBounds& bounds) {
+    PrimsOfStretchWith<false>(boxes, first, begin, end, out, bounds);
+}
+
 [[gnu::target("avx")]] void PrimsOfStretchWide(const FacetBoxes& boxes, std::int32_t first, std::int32_t begin,
                                                std::int32_t end, Prim* out, PrimBounds& bounds) {
-    const FacetBoxes::Tables tables = boxes.Read();
-    LaneBox all = bounds.all, centres = bounds.centres;
-    double largest = bounds.largest;
-    for (std::int32_t i = begin; i < end; ++i) {
-        __m128 lo, hi;
-        boxes.StoredLanesWide(tables, first + i, largest, lo, hi);
-        out[i].Set(lo, hi, i);
-        all.Add(lo, hi);
-        const __m128 centre = _mm_add_ps(lo, hi);
-        centres.Add(centre, centre);
-    }
-    bounds = {all, centres, largest};
+    PrimsOfStretchWith<true>(boxes, first, begin, end, out, bounds);
 }
 
 bool ProcessorHasAvx() {

@@ -320,6 +320,18 @@ HeapState TakeHeap() {
     return h;
 }
 
+// The heap of a fresh search at the current point that is offered `seeds` one by one (leaving out
+// indices outside the map and repeats) and then walks the map plainly past them.
+HeapState SeedsThenPlainWalk(const std::vector<std::int32_t>& seeds) {
+    const std::int32_t count = GlobalPhotonCount;
+    PhotonHeapCount = 0, PhotonSearchRadius = GlobalGatherRadius, PhotonMaxDistance = -1;
+    std::set<std::int32_t> offered;
+    for (const std::int32_t i : seeds)
+        if (i >= 0 && i < count && offered.insert(i).second) AddGlobalPhotonCandidate(i);
+    PlainWalk(GlobalPhotonMap, 0, count, offered);
+    return TakeHeap();
+}
+
 // Seeded maps (a floor of coarse steps with many equal keys, a clustered cloud, a spread cloud)
 // searched from points inside and around them, on a photon itself and far outside, with pools
 // from 3 to more photons than the map holds, with and without photons offered ahead as seeds:
@@ -421,13 +433,7 @@ TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePla
             At(p, 1);
             EstimatePhotonMap(false);
             const HeapState seeded = TakeHeap();  // its heap; the filters change only the radii
-
-            PhotonHeapCount = 0, PhotonSearchRadius = GlobalGatherRadius, PhotonMaxDistance = -1;
-            std::set<std::int32_t> offered;
-            for (const std::int32_t i : seeds)
-                if (i >= 0 && i < count && offered.insert(i).second) AddGlobalPhotonCandidate(i);
-            PlainWalk(GlobalPhotonMap, 0, count, offered);
-            const HeapState plain = TakeHeap();
+            const HeapState plain = SeedsThenPlainWalk(seeds);
             ASSERT_EQ(seeded.index, plain.index) << "pool " << pool << " point " << k;
             ASSERT_EQ(seeded.distance, plain.distance) << "pool " << pool << " point " << k;
             ASSERT_EQ(seeded.count, plain.count) << "pool " << pool << " point " << k;
@@ -475,7 +481,6 @@ TEST_F(PhotonGatherTest, EstimatesAlongAPathLeaveTheHeapsOfTheirSeedsAndThePlain
             Fill(photons);
             Pools(pool, 10);
             GlobalGatherRadius = radius;
-            const std::int32_t count = GlobalPhotonCount;
             V p{4 * u(random), 4 * u(random), 4 * u(random)};
             for (int k = 0; k < 60; ++k) {
                 const double reach = k % 11 == 10 ? 8.0 : k % 3 == 0 ? 0.5 : 0.05;
@@ -488,13 +493,7 @@ TEST_F(PhotonGatherTest, EstimatesAlongAPathLeaveTheHeapsOfTheirSeedsAndThePlain
                 At(p, depth);
                 EstimatePhotonMap(false);
                 const HeapState seeded = TakeHeap();
-
-                PhotonHeapCount = 0, PhotonSearchRadius = GlobalGatherRadius, PhotonMaxDistance = -1;
-                std::set<std::int32_t> offered;
-                for (const std::int32_t i : seeds)
-                    if (i >= 0 && i < count && offered.insert(i).second) AddGlobalPhotonCandidate(i);
-                PlainWalk(GlobalPhotonMap, 0, count, offered);
-                const HeapState plain = TakeHeap();
+                const HeapState plain = SeedsThenPlainWalk(seeds);
                 const auto where = [&] {
                     return ::testing::Message() << "pool " << pool << " radius " << radius << " point " << k;
                 };
