@@ -1,8 +1,7 @@
 // Building, keeping and freeing the meshes' hierarchies (see ray_hierarchy.h): each mesh's facets
 // cut into runs along a Morton curve (ray_hierarchy_clusters.h), the leaves, and a binned
-// surface-area split of the boxes of whole chunks of runs at the top and of the runs below;
-// and the check that lets an animation keep
-// the hierarchy of a mesh that did not move.
+// surface-area split of the boxes of whole chunks of runs at the top and of the runs below; and
+// the check that lets an animation keep the hierarchy of a mesh that did not move.
 #include "raytrace/ray_hierarchy.h"
 
 #include <algorithm>
@@ -496,9 +495,8 @@ struct RunTable {
 };
 
 // The build records of the runs of `facets` (whose centres lie in `facetCentres`) along the
-// curve, into `runs` (run r at r), and of
-// their chunks, into `chunks` (chunk c at c, the box of its runs), with the bounds of the chunks'
-// centres. The codes and the boxes are worked in runs of the mesh and of the chunks on the team.
+// curve, into `runs` (run r at r), and of their chunks, into `chunks` (chunk c at c, the box of
+// its runs), with the bounds of the chunks' centres. The codes and the boxes are worked in runs of the mesh and of the chunks on the team.
 RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCentres, HierarchyTeam& team,
                       UnsetVector<Prim>& runs, UnsetVector<Prim>& chunks, FloatBox& centres) {
     const auto count = static_cast<std::int32_t>(facets.size());
@@ -1242,7 +1240,6 @@ private:
 
 // The rank of each facet of the mesh being ranked, kept between renders.
 UnsetVector<std::int32_t> RankOf;
-
 
 // The subtrees under the top of a tree, one for each of `below` (a node of the top unworked, its
 // records in `buffers`), each built by one builder on a thread of the team, and joined to the
