@@ -1311,6 +1311,14 @@ void BuildOverChunks(MeshHierarchy& h, std::int32_t first, const RunTable& runs,
     BuildBelow(h, top, below, BuildBuffers, first, runs, team, laidOut);
 }
 
+// Room for `nodes` nodes in h, whose first `mapped` are mapped ahead of the build; the rest take
+// large pages as they grow.
+void ReserveNodes(MeshHierarchy& h, std::size_t nodes, std::size_t mapped) {
+    h.nodes.reserve(nodes);
+    plat::MapLargeBufferAhead(h.nodes.data(), std::min(h.nodes.capacity(), mapped) * sizeof(RayNode));
+    plat::AdviseLargePages(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
+}
+
 // Builds the hierarchy of mesh n: the facets cut into runs along the curve, and the runs cut by
 // their surface areas, whole chunks of them at the top (or, with RayHierarchyFacetCuts, the
 // facets cut themselves). The top of the tree is built first, its wide nodes in runs of records
@@ -1327,24 +1335,23 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     const RayNode root{{all.lo[0], all.lo[1], all.lo[2]}, {all.hi[0], all.hi[1], all.hi[2]}, 0, 0};
     h.nodes.clear();
     h.records.clear();
-    h.nodes.reserve(static_cast<std::size_t>(inRuns ? 2 * facetCount : facetCount));
     h.records.reserve(static_cast<std::size_t>(facetCount));
-    // A leaf holds one run or more, which makes at most 2 runs - 1 nodes; leaves of facets hold
-    // three to four as a rule, some 0.6 nodes a facet. The nodes are mapped ahead that far, and a
-    // tree of more takes the rest of its pages as it grows.
-    const std::size_t mappedNodes =
-        std::min(h.nodes.capacity(), static_cast<std::size_t>(inRuns ? 2 * facetCount : facetCount * 5 / 8));
-    plat::MapLargeBufferAhead(h.nodes.data(), mappedNodes * sizeof(RayNode));
-    plat::AdviseLargePages(h.nodes.data(), h.nodes.capacity() * sizeof(RayNode));
     plat::MapLargeBufferAhead(h.records.data(), h.records.capacity() * sizeof(RayFacetRecord));
     if (inRuns) {
         const FloatBox facetCentres = centres;
         centres = FloatBox{};
         const RunTable runs = MakeRunPrims(facets, facetCentres, team, BuildBuffers[0], BuildBuffers[ChunkBuffer], centres);
+        // A leaf holds one run or more, which makes at most 2 runs - 1 nodes: the room for them
+        // all, mapped ahead whole (the runs are a fraction of the facets, and a table taken for
+        // two nodes a facet had most of its pages cleared for nothing).
+        ReserveNodes(h, 2 * BuildBuffers[0].size(), 2 * BuildBuffers[0].size());
         const auto chunks = static_cast<std::int32_t>(BuildBuffers[ChunkBuffer].size());
         if (chunks >= WideNode) BuildBuffers[ChunkBuffer + 1].resize(static_cast<std::size_t>(chunks));
         return BuildOverChunks(h, first, runs, root, {0, 0, chunks, 0, centres, ChunkBuffer}, team);
     }
+    // Leaves of facets hold three to four as a rule, some 0.6 nodes a facet: the nodes are
+    // mapped ahead that far, and a tree of more takes the rest of its pages as it grows.
+    ReserveNodes(h, static_cast<std::size_t>(facetCount), static_cast<std::size_t>(facetCount) * 5 / 8);
     const std::int32_t count = facetCount;
     if (count >= WideNode) BuildBuffers[1].resize(static_cast<std::size_t>(count));
     const Task rootTask{0, 0, count, 0, centres, 0};

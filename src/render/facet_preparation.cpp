@@ -227,7 +227,7 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
     r.first = first, r.last = last;
     const auto n = static_cast<std::size_t>(last - first + 1);
     for (auto* corners : {&r.a, &r.b, &r.c}) RoomFor(*corners, n);
-    RoomFor(r.takesPart, n), RoomFor(r.facet, count), RoomFor(r.runStart, count + 1);
+    RoomFor(r.takesPart, n), RoomFor(r.facet, count);
     r.a.assign(FacetCornerA.begin() + first, FacetCornerA.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.b.assign(FacetCornerB.begin() + first, FacetCornerB.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.c.assign(FacetCornerC.begin() + first, FacetCornerC.begin() + first + static_cast<std::ptrdiff_t>(n));
@@ -253,6 +253,9 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
         startsBefore[static_cast<std::size_t>(piece) + 1] = found;
     });
     for (std::size_t piece = 1; piece < startsBefore.size(); ++piece) startsBefore[piece] += startsBefore[piece - 1];
+    // Room for the runs found (a point's corners make one run, some six corners as a rule), not
+    // for a run of each corner: the pages of a table mapped ahead are cleared whether used or not.
+    RoomFor(r.runStart, static_cast<std::size_t>(startsBefore.back()) + 1);
     r.runStart.resize(static_cast<std::size_t>(startsBefore.back()) + 1);
     RunPieces(team, list, [&](int piece) {
         std::uint32_t* at = r.runStart.data() + startsBefore[static_cast<std::size_t>(piece)];
