@@ -78,13 +78,20 @@ void SortCornerList(std::size_t count) {
 
 // The same order for a list made by ListTakingCorners (in facet order, each facet's corners A, B,
 // C in a row) whose points span a range not much wider than the list: counted per point and
-// placed in list order, so that the facets of one point stay in their order; each corner's slot
-// (SlotOf, found among the three corners listed with it) goes into slots[] at its place, and the
-// result is true. Wider or negative ranges take the general sort and make no slots (false).
+// placed in list order, so that the facets of one point stay in their order. The sorted facets go
+// straight into toFacets[] and each corner's slot (SlotOf, found among the three corners listed
+// with it) into slots[] at its place, the points into a table of their own, which the result
+// names (made). Wider or negative ranges take the general sort, whose list stays where it was,
+// and make neither facets nor slots.
 // With a team of several threads the list is cut into one piece per thread: each counts its
 // points, the places of each point's corners go to the pieces in list order, and each piece
 // places its corners from there, so the order is the one the counting on one thread makes.
-bool SortCornerListInFacetOrder(std::size_t count, HierarchyTeam* team, std::uint8_t* slots) {
+struct SortedCorners {
+    const std::int32_t* points;  // per corner of the sorted list
+    bool made;                   // its facets and slots written into the tables given
+};
+SortedCorners SortCornerListInFacetOrder(std::size_t count, HierarchyTeam* team, std::int32_t* toFacets,
+                                         std::uint8_t* slots) {
     const int threads = team != nullptr && static_cast<std::int64_t>(count) >= ThreadedFacets ? team->Threads() : 1;
     const EvenRuns list{static_cast<std::int64_t>(count), std::max(threads, 1)};
     const auto piecesOf = static_cast<std::size_t>(list.pieces);
@@ -100,15 +107,15 @@ bool SortCornerListInFacetOrder(std::size_t count, HierarchyTeam* team, std::uin
     const std::int64_t span = static_cast<std::int64_t>(hi) - lo + 1;
     if (lo < 0 || span > 4 * static_cast<std::int64_t>(count) + 1024) {
         SortCornerList(count);
-        return false;
+        return {MeshWorkIndex.data(), false};
     }
     const auto points = static_cast<std::size_t>(span);
     // place[piece * points + i]: first the count of point lo + i in the piece, then where the
     // piece's next corner at that point goes.
     static UnsetVector<std::uint32_t> place;
-    static UnsetVector<std::int32_t> facets, sortedPoints;
-    RoomFor(place, piecesOf * points), RoomFor(facets, count), RoomFor(sortedPoints, count);
-    place.resize(piecesOf * points), facets.resize(count), sortedPoints.resize(count);
+    static UnsetVector<std::int32_t> sortedPoints;
+    RoomFor(place, piecesOf * points), RoomFor(sortedPoints, count);
+    place.resize(piecesOf * points), sortedPoints.resize(count);
     RunPieces(threads > 1 ? team : nullptr, list, [&](int piece) {
         std::uint32_t* const counts = place.data() + static_cast<std::size_t>(piece) * points;
         std::fill(counts, counts + points, 0u);
@@ -142,7 +149,7 @@ bool SortCornerListInFacetOrder(std::size_t count, HierarchyTeam* team, std::uin
         // Read and written through plain pointers: the byte stores could otherwise stand for any
         // table and make every table's place be read again.
         const std::int32_t *const listPoints = MeshWorkIndex.data(), *const listFacets = VisibleFacetList.data();
-        std::int32_t *const toFacets = facets.data(), *const toPoints = sortedPoints.data();
+        std::int32_t* const toPoints = sortedPoints.data();
         auto k = static_cast<std::size_t>(list.Cut(piece));
         std::size_t corner = k % 3;  // k's slot among the corners listed with it
         for (; k < end; ++k, corner = corner == 2 ? 0 : corner + 1) {
@@ -154,12 +161,7 @@ bool SortCornerListInFacetOrder(std::size_t count, HierarchyTeam* team, std::uin
             slots[to] = p == listed[0] ? 0 : p == listed[1] ? 1 : 2;
         }
     });
-    RunPieces(threads > 1 ? team : nullptr, list, [&](int piece) {
-        const auto begin = static_cast<std::ptrdiff_t>(list.Cut(piece)), end = static_cast<std::ptrdiff_t>(list.Cut(piece + 1));
-        std::copy(facets.begin() + begin, facets.begin() + end, VisibleFacetList.begin() + begin);
-        std::copy(sortedPoints.begin() + begin, sortedPoints.begin() + end, MeshWorkIndex.begin() + begin);
-    });
-    return true;
+    return {sortedPoints.data(), true};
 }
 
 // What the sharing of one object needs from its facets alone, kept from its last preparation:
@@ -221,13 +223,14 @@ bool LocalRun(const CornerRuns& r, std::size_t begin, std::size_t end) {
 // Builds the runs from the sorted corner list 0..count - 1 and the facets first..last, the
 // facets by the pieces of `facets` and the corners by even pieces of the list, on the team when
 // there is one: each piece writes its own part, so the tables are those one thread makes. The
-// corners' slots are found here unless the sort made them (slotsMade; r.slot holds count).
+// corners' facets (from VisibleFacetList) and slots are set here unless the sort made them
+// (r.facet and r.slot hold count).
 void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t count, const EvenRuns& facets,
-              HierarchyTeam* team, bool slotsMade) {
+              HierarchyTeam* team, const SortedCorners& sorted) {
     r.first = first, r.last = last;
     const auto n = static_cast<std::size_t>(last - first + 1);
     for (auto* corners : {&r.a, &r.b, &r.c}) RoomFor(*corners, n);
-    RoomFor(r.takesPart, n), RoomFor(r.facet, count);
+    RoomFor(r.takesPart, n);
     r.a.assign(FacetCornerA.begin() + first, FacetCornerA.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.b.assign(FacetCornerB.begin() + first, FacetCornerB.begin() + first + static_cast<std::ptrdiff_t>(n));
     r.c.assign(FacetCornerC.begin() + first, FacetCornerC.begin() + first + static_cast<std::ptrdiff_t>(n));
@@ -237,9 +240,9 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
         for (auto k = static_cast<std::size_t>(facets.Cut(piece)); k < end; ++k)
             r.takesPart[k] = FacetFlatFlag[first + static_cast<std::int32_t>(k)] == 2;
     });
-    r.facet.resize(count);
     // A run starts at k when k is 0 or its point differs from the one before.
-    const auto starts = [](std::size_t k) { return k == 0 || MeshWorkIndex[k] != MeshWorkIndex[k - 1]; };
+    const std::int32_t* const points = sorted.points;
+    const auto starts = [points](std::size_t k) { return k == 0 || points[k] != points[k - 1]; };
     const EvenRuns list = RunsOver(static_cast<std::int64_t>(count), team);
     std::vector<std::uint32_t> startsBefore(static_cast<std::size_t>(list.pieces) + 1, 0);
     RunPieces(team, list, [&](int piece) {
@@ -247,8 +250,9 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
         const auto end = static_cast<std::size_t>(list.Cut(piece + 1));
         for (auto k = static_cast<std::size_t>(list.Cut(piece)); k < end; ++k) {
             found += starts(k) ? 1u : 0u;
+            if (sorted.made) continue;
             r.facet[k] = VisibleFacetList[k];
-            if (!slotsMade) r.slot[k] = SlotOf(VisibleFacetList[k], MeshWorkIndex[k]);
+            r.slot[k] = SlotOf(VisibleFacetList[k], points[k]);
         }
         startsBefore[static_cast<std::size_t>(piece) + 1] = found;
     });
@@ -757,8 +761,9 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, Kee
     if (!runsFit) {
         const std::size_t corners = ListTakingCorners(first, facets, team);
         RoomFor(runs.slot, corners), runs.slot.resize(corners);
-        const bool slotsMade = SortCornerListInFacetOrder(corners, team, runs.slot.data());
-        KeepRuns(runs, first, last, corners, facets, team, slotsMade);
+        RoomFor(runs.facet, corners), runs.facet.resize(corners);
+        const SortedCorners sorted = SortCornerListInFacetOrder(corners, team, runs.facet.data(), runs.slot.data());
+        KeepRuns(runs, first, last, corners, facets, team, sorted);
     }
     StartCornerNormals(runs, which, facets, team);
     ShareWithinRuns(runs, angle, which, team);
