@@ -846,7 +846,9 @@ private:
         return b;
     }
 
-    void MakeLeaf(const Task& t) {
+    // Inlined where it is called (every other node of a tree of runs is a leaf), which the
+    // compiler stopped doing on its own when the unit grew.
+    [[gnu::always_inline]] void MakeLeaf(const Task& t) {
         const Prim* prims = Prims(t);
         std::int32_t count = t.end - t.begin;
         if (runs_) {
