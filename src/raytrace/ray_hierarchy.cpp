@@ -512,12 +512,14 @@ RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCent
         }
     });
     keys = SortAlongCurve(keys, CurveKeys[1].data(), count, team);
-    // Room for a run of each facet, mapped ahead, so that the starts never move as they grow.
+    // Room for a run of each facet, so that the starts never move as they grow, in large pages
+    // taken as they are first written: the runs are a fraction of the facets and the chunks a
+    // smaller one, and a page mapped ahead is cleared whether used or not.
     for (std::vector<std::int32_t>* starts : {&RunStarts, &ChunkStarts}) {
         if (starts->capacity() >= static_cast<std::size_t>(count) + 1) continue;
         std::vector<std::int32_t>().swap(*starts);
         starts->reserve(static_cast<std::size_t>(count) + 1);
-        plat::MapLargeBufferAhead(starts->data(), starts->capacity() * sizeof(std::int32_t));
+        plat::AdviseLargePages(starts->data(), starts->capacity() * sizeof(std::int32_t));
     }
     CutIntoRuns(keys, count, RunStarts, team, &ChunkStarts);
     runs.resize(RunStarts.size() - 1);
