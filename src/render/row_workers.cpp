@@ -181,8 +181,7 @@ void RowWorkers::Reset(std::vector<int> rows) {
     job_ = nullptr, givingWay_ = nullptr, ready_ = nullptr;
     inFlight_ = 0;
     putBack_.clear();
-    awaits_.clear(), firstAwaiting_.clear(), nextAwaiting_.clear(), lookAt_.clear();
-    isPutBack_.clear(), isLookedAt_.clear();
+    awaits_.clear(), isPutBack_.clear(), putBackCount_.clear(), notReadyAt_.clear();
 }
 
 void RowWorkers::Start(std::vector<int> rows, int threads, RowJob job) {
@@ -198,13 +197,7 @@ void RowWorkers::StartGivingWay(std::vector<int> rows, int threads, std::size_t 
     const std::size_t n = rows_.size();
     if (awaits.size() == n) {
         awaits_ = std::move(awaits);
-        firstAwaiting_.assign(n, n), nextAwaiting_.assign(n, n);
-        for (std::size_t i = n; i-- > 0;) {
-            if (awaits_[i] >= n) continue;
-            nextAwaiting_[i] = firstAwaiting_[awaits_[i]];
-            firstAwaiting_[awaits_[i]] = i;
-        }
-        isPutBack_.assign(n, 0), isLookedAt_.assign(n, 0);
+        isPutBack_.assign(n, 0), putBackCount_.assign(n, 0), notReadyAt_.assign(n, 0);
     }
     const int count = threads < 1 ? 1 : threads;
     inFlightLimit_ = std::max(inFlight, static_cast<std::size_t>(count));
@@ -234,57 +227,25 @@ void RowWorkers::Work(int worker) {
     }
 }
 
-void RowWorkers::LookAt(std::size_t index) {
-    if (index >= rows_.size() || !isPutBack_[index] || isLookedAt_[index]) return;
-    isLookedAt_[index] = 1;
-    lookAt_.insert(std::lower_bound(lookAt_.begin(), lookAt_.end(), index), index);
-}
-
-std::size_t RowWorkers::TakeReadyLookedAt() {
-    const std::size_t none = rows_.size();
-    for (auto at = lookAt_.begin(); at != lookAt_.end();) {
-        const std::size_t index = *at;
-        if (ready_(index)) {
-            lookAt_.erase(at);
-            isLookedAt_[index] = 0, isPutBack_[index] = 0;
-            // The rows awaiting it may be ready once it goes on.
-            for (std::size_t k = firstAwaiting_[index]; k < none; k = nextAwaiting_[k]) LookAt(k);
-            return index;
-        }
-        // The row awaited moves on only on a worker: while it stays put back, the answer stands.
-        const std::size_t awaited = awaits_[index];
-        if (awaited < none && isPutBack_[awaited]) {
-            isLookedAt_[index] = 0;
-            at = lookAt_.erase(at);
-        } else {
-            ++at;
-        }
-    }
-    return none;
-}
-
-void RowWorkers::PutBack(std::size_t index) {
-    if (awaits_.empty()) {
-        putBack_.insert(std::lower_bound(putBack_.begin(), putBack_.end(), index), index);
-        return;
-    }
-    isPutBack_[index] = 1;
-    LookAt(index);
-    // The rows awaiting it, put back, are looked at once more where it stands now.
-    for (std::size_t k = firstAwaiting_[index]; k < rows_.size(); k = nextAwaiting_[k]) LookAt(k);
+bool RowWorkers::ReadyPutBack(std::size_t index) {
+    if (awaits_.empty()) return ready_(index);
+    // The row awaited moves on only on a worker: while it stays put back, an answer stands.
+    const std::size_t awaited = awaits_[index];
+    const bool still = awaited < rows_.size() && isPutBack_[awaited];
+    if (still && notReadyAt_[index] == putBackCount_[awaited]) return false;
+    if (ready_(index)) return true;
+    notReadyAt_[index] = still ? putBackCount_[awaited] : 0;
+    return false;
 }
 
 std::size_t RowWorkers::NextGivingWay() {
     const std::size_t none = rows_.size();
-    if (!awaits_.empty()) {
-        if (const std::size_t index = TakeReadyLookedAt(); index != none) return index;
-    } else {
-        for (auto at = putBack_.begin(); at != putBack_.end(); ++at) {
-            if (!ready_(*at)) continue;
-            const std::size_t index = *at;
-            putBack_.erase(at);
-            return index;
-        }
+    for (auto at = putBack_.begin(); at != putBack_.end(); ++at) {
+        if (!ReadyPutBack(*at)) continue;
+        const std::size_t index = *at;
+        putBack_.erase(at);
+        if (!awaits_.empty()) isPutBack_[index] = 0;
+        return index;
     }
     const std::size_t next = next_.load(std::memory_order_relaxed);
     if (inFlight_ < inFlightLimit_ && next < rows_.size()) {
@@ -329,7 +290,8 @@ void RowWorkers::WorkGivingWay(int worker) {
         } else {
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
-                PutBack(index);
+                putBack_.insert(std::lower_bound(putBack_.begin(), putBack_.end(), index), index);
+                if (!awaits_.empty()) isPutBack_[index] = 1, ++putBackCount_[index], notReadyAt_[index] = 0;
             }
             // The row may be ready for a worker asleep, which looked before it was put back (a
             // Wake of the job's own came before the row was in the list).

@@ -80,13 +80,8 @@ private:
     void WorkGivingWay(int worker);
     // The next row for a worker of StartGivingWay (under mutex_), or none: rows_.size().
     std::size_t NextGivingWay();
-    // Of a run given `awaits` (under mutex_): the oldest ready row among those to look at, taken
-    // out of the rows put back, or none; and the row at `index` added to those to look at, when it
-    // is put back and not among them yet.
-    std::size_t TakeReadyLookedAt();
-    void LookAt(std::size_t index);
-    // Puts the row at `index` back (under mutex_).
-    void PutBack(std::size_t index);
+    // Whether the row at `index`, put back, may go on (under mutex_).
+    bool ReadyPutBack(std::size_t index);
     void Fail();
     void RowEnded(std::size_t index);
 
@@ -106,15 +101,13 @@ private:
     GivingWayJob givingWay_;
     RowReady ready_;
     std::size_t inFlightLimit_ = 0, inFlight_ = 0;
-    std::vector<std::size_t> putBack_;  // in list order, of a run without `awaits`
-    // Per row of a run given `awaits`, under mutex_: the row it awaits, the first row awaiting it
-    // and the next row awaiting the row it awaits (none: rows_.size()); whether it is put back,
-    // and whether it is among the rows to look at. Those are the rows put back that may be ready,
-    // in list order: a row found not ready while the row it awaits is put back leaves them until
-    // that row goes on or is put back anew (only a worker moves it on), so that a worker looks at
-    // a few rows rather than at every row put back.
-    std::vector<std::size_t> awaits_, firstAwaiting_, nextAwaiting_, lookAt_;
-    std::vector<char> isPutBack_, isLookedAt_;
+    std::vector<std::size_t> putBack_;  // in list order
+    // Per row of a run given `awaits`, under mutex_: the row it awaits; whether it is put back and
+    // how many times it was; and the count of the row awaited when this row was last found not
+    // ready with that row put back (0: not so found).
+    std::vector<std::size_t> awaits_;
+    std::vector<char> isPutBack_;
+    std::vector<std::uint32_t> putBackCount_, notReadyAt_;
     mutable std::atomic<std::uint32_t> wakes_{0};
     std::atomic<int> sleepers_{0};
 };
