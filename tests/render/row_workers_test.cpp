@@ -338,6 +338,56 @@ TEST(RowWorkers, ARowPutBackBehindARowPutBackIsAskedAgainOnlyOnceThatRowGoesOn) 
     EXPECT_EQ(slices, std::vector<int>(Rows, 2));
 }
 
+// Rows that each give way a few times and go on only once the row they await has gone further
+// (or ended), the first row only once every row has come as far as it: every row ends, whatever
+// rows await which, on one worker and on several. A row found not ready behind the first row put
+// back must be looked at again when the first row goes on; a row left out then stays put back
+// for good, the first row waits for it, and the waits time out.
+struct AwaitingLayout {
+    const char* name;
+    std::vector<std::size_t> awaits;  // 99: none
+};
+
+class AwaitingRows : public ::testing::TestWithParam<int> {};
+
+TEST_P(AwaitingRows, EveryRowEndsWhenItsRowAwaitedGoesOnAfterItGaveWay) {
+    const int threads = GetParam(), times = 4;
+    const std::vector<AwaitingLayout> layouts{
+        {"a chain, each row awaiting the one before", {99, 0, 1, 2, 3, 4, 5, 6}},
+        {"two rows awaiting each row, as with the rows between them left out", {99, 0, 0, 2, 2, 4, 4, 6}},
+        {"every row awaiting the first", {99, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const AwaitingLayout& layout : layouts) {
+        const std::size_t n = layout.awaits.size();
+        std::vector<std::size_t> awaits;
+        for (const std::size_t a : layout.awaits) awaits.push_back(a == 99 ? n : a);
+        std::vector<std::atomic<int>> slices(n);
+        std::vector<std::atomic<bool>> ended(n);
+        std::atomic<int> early{0};
+        const auto ready = [&](std::size_t i) {
+            const std::size_t a = awaits[i];
+            if (a < n) return ended[a].load() || slices[a].load() > slices[i].load();
+            for (std::size_t j = 0; j < n; ++j)
+                if (!ended[j].load() && slices[j].load() < slices[i].load()) return false;
+            return true;
+        };
+        RowWorkers workers;
+        workers.StartGivingWay(RowsFrom(0, static_cast<int>(n), 1), threads, n, [&](std::size_t i, int) {
+            if (slices[i].load() > 0 && !ready(i)) ++early;
+            if (slices[i].fetch_add(1) + 1 <= times) return false;
+            ended[i] = true;
+            return true;
+        }, ready, awaits);
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_TRUE(workers.WaitFor(i, 5000)) << layout.name << ": row " << i << " left put back";
+        workers.Join();
+        EXPECT_EQ(early.load(), 0) << layout.name << ": a row went on before it was ready";
+        for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(slices[i].load(), times + 1) << layout.name << ": row " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, AwaitingRows, ::testing::Values(1, 3));
+
 TEST(RowWorkers, AStopLeavesTheRowsPutBackAndEndsTheWorkers) {
     std::atomic<int> slices{0}, afterStop{0};
     std::atomic<bool> stopped{false};
