@@ -1,6 +1,7 @@
 #include "raytrace/photon_balance.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -77,6 +78,25 @@ void BalanceRange(int depth, std::int32_t start, std::int32_t count, std::uint8_
     BalanceRange(depth + 1, start + half + 1, count - half - 1, axis);
 }
 
+// The reaches (photon_records.h) of the range start..start + count - 1 and of the ranges within it:
+// the largest distance from the node's point, rounded up to a float.
+void MakeRangeReaches(const PhotonPoint* points, float* reaches, std::int32_t start, std::int32_t count) {
+    if (count <= 2) return;
+    const std::int32_t half = count / 2, node = start + half;
+    const PhotonPoint& c = points[node];
+    double farthest = 0;
+    for (std::int32_t i = start; i < start + count; ++i) {
+        const double dx = double{points[i].PositionX} - c.PositionX, dy = double{points[i].PositionY} - c.PositionY;
+        const double dz = double{points[i].PositionZ} - c.PositionZ;
+        farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy + dz * dz));
+    }
+    float reach = static_cast<float>(farthest);
+    if (reach < farthest) reach = std::nextafter(reach, std::numeric_limits<float>::infinity());
+    reaches[node] = reach;
+    MakeRangeReaches(points, reaches, start, half);
+    MakeRangeReaches(points, reaches, node + 1, count - half - 1);
+}
+
 }  // namespace
 
 void BalancePhotonMap(int depth, std::int32_t start, std::int32_t count, std::uint8_t parentAxis) {
@@ -98,6 +118,10 @@ void MakePhotonPoints(std::int32_t count) {
         box.MinZ = std::min(box.MinZ, q.PositionZ), box.MaxZ = std::max(box.MaxZ, q.PositionZ);
     }
     ((CausticPhase & 1) ? CausticPhotonBox : GlobalPhotonBox) = box;
+    std::vector<float>& reaches = (CausticPhase & 1) ? CausticPhotonReaches : GlobalPhotonReaches;
+    reaches.assign(n, 0.0f);
+    MakeRangeReaches(points.data(), reaches.data(), 0, static_cast<std::int32_t>(n));
+    if (++PhotonPointsMade == 0) PhotonPointsMade = 1;
 }
 
 std::int32_t PartitionPhotons(std::int32_t first, std::int32_t last) {

@@ -28,8 +28,8 @@ std::int32_t SelectedPhotonCount();
 // (tree unfinished) once CancelMark holds "Q". The call at depth 0 then makes the map's search
 // points (photon_records.h) for its records 0..start + count - 1.
 void BalancePhotonMap(int depth, std::int32_t start, std::int32_t count, std::uint8_t parentAxis);
-// The search points of the selected map's records 0..count - 1 and the box around them, made
-// afresh.
+// The search points of the selected map's records 0..count - 1, the box around them and their
+// reaches, made afresh; PhotonPointsMade counts them.
 void MakePhotonPoints(std::int32_t count);
 // Sorts records first..last of the selected map by the PhotonSortAxis coordinate: a quicksort
 // on the explicit stack SortStack that always defers the larger part.

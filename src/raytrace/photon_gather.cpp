@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -223,6 +224,17 @@ void AddPhotonCandidate(const PhotonRecord* map, const std::uint16_t* marks, std
     EndSearch(s);
 }
 
+// A ball around the point of an earlier search of the map within which every photon is marked as
+// offered in this search, and the map's reaches (photon_records.h): a range whose node lies nearer
+// the ball's centre than its radius less the node's reach holds only photons the walk skips.
+// The radius is shrunk by 1e-12 of it: a photon found inside by this test, with the roundings of
+// the distances and the reach, has its distance as the candidates' test computes it below the
+// radius itself.
+struct MarkedBall {
+    double x, y, z, radius;
+    const float* reaches;
+};
+
 // A far side set aside while the near side is walked: its node, its range, the node's distance
 // from the point along its split axis and the gaps of the box around both sides.
 struct FarSide {
@@ -241,13 +253,25 @@ struct FarSide {
 // offset on each axis at least this large, so its computed squared distance at least the sum of
 // their squares. The far sides wait on a stack of the walk's own, one per level (a range halves
 // at every level), and are taken up last first, as a recursion would return to them.
-void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, double gapX, double gapY, double gapZ) {
+// Marked: a range of three or more whose photons all lie in the marked ball is passed over (its
+// node with it): each of them would be skipped as offered, so again the heap sees the same.
+template <bool Marked>
+void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, const MarkedBall& ball) {
     FarSide waiting[64];
+    double gapX = 0, gapY = 0, gapZ = 0;
     int top = 0;
     for (;;) {
         while (count > 2) {
             const std::int32_t half = count / 2, node = start + half;
             const PhotonPoint& n = s.points[node];
+            if constexpr (Marked) {
+                const double ox = n.PositionX - ball.x, oy = n.PositionY - ball.y, oz = n.PositionZ - ball.z;
+                const double within = std::max(ball.radius - ball.reaches[node], 0.0);
+                if (ox * ox + oy * oy + oz * oz < within * within) {
+                    count = 0;
+                    break;
+                }
+            }
             const int axis = n.Axis;
             double b = 0;
             if (axis == 0) b = s.pointX - n.PositionX;
@@ -280,7 +304,7 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, dou
 void SearchPhotonMap(const PhotonPoint* points, const std::uint16_t* marks, std::int32_t pool, std::int32_t start,
                      std::int32_t count) {
     PhotonSearch s = BeginSearch(points, marks, pool);
-    WalkPhotonTree(s, start, count, 0, 0, 0);
+    WalkPhotonTree<false>(s, start, count, {});
     EndSearch(s);
 }
 
@@ -415,10 +439,59 @@ bool BoxBeyondRadius(const PhotonBox& box, const PhotonSearch& s) {
     return gx * gx + gy * gy + gz * gz > s.limit;
 }
 
+// What a search learnt of the map, kept with the list its heap becomes: every photon whose
+// distance from the search's point, as the candidates' test computes it, lies below its final
+// radius is on the list (a photon left out was turned away at that radius or a larger one, or
+// pushed out by a nearer one). Kept per cached depth and map by the thread that wrote the list,
+// with the list's length, its first and last photons, the points searched (their
+// PhotonPointsMade, 0 for none) and the list's stamp, which the list holds in its entry 0: a list
+// another thread wrote (taken over with a row), one written since, or points made again do not
+// match it.
+struct ListCover {
+    double x, y, z, radius;
+    std::uint32_t points;
+    std::int32_t count, first, last;
+    std::uint32_t stamp;
+};
+thread_local ListCover ListCovers[GatherCachedDepths][2];
+// The point, final radius and points of the search just made, for the filter that makes its list.
+thread_local ListCover SearchCover{};
+
+// A stamp no other list written holds (0 is none): every thread takes its stamps in blocks.
+std::atomic<std::uint32_t> NextStampBlock{0};
+thread_local std::uint32_t NextStamp = 0, StampBlockEnd = 0;
+std::uint32_t NewListStamp() {
+    constexpr std::uint32_t Block = 1u << 16;
+    if (NextStamp == StampBlockEnd) NextStamp = NextStampBlock.fetch_add(Block), StampBlockEnd = NextStamp + Block;
+    if (NextStamp == 0) ++NextStamp;
+    return NextStamp++;
+}
+
+// The marked ball of a search whose seeds, offered just now, are the list of the cover kept at
+// this depth: the list's stamp, as many distinct seeds within the map offered as it held, the
+// same first and last seeds, over the same points (with their reaches). No ball (no reaches)
+// otherwise. A list written over by hand keeps the stamp of the one it replaces, but not its
+// first and last photons (the farthest of a full heap first); a change the seeds' tests pass over
+// (a number outside the map, a repeat) leaves fewer seeds offered.
+MarkedBall SeedsMarkedBall(const PhotonSearch& s, const std::int32_t* list, std::int32_t depth, std::int32_t seeds,
+                           bool boxed) {
+    const ListCover& c = ListCovers[depth][Active.which];
+    const std::vector<float>& reaches = Active.which ? CausticPhotonReaches : GlobalPhotonReaches;
+    const std::size_t step = Active.previous->Stride(1);
+    const bool same = boxed && c.stamp != 0 && c.stamp == std::bit_cast<std::uint32_t>(list[0]) && c.points != 0 &&
+                      c.points == PhotonPointsMade && c.count == seeds && c.first == list[step] &&
+                      c.last == list[static_cast<std::size_t>(seeds) * step] &&
+                      s.tests == static_cast<std::uint64_t>(seeds) &&
+                      reaches.size() == static_cast<std::size_t>(Active.count);
+    if (!same) return {};
+    return {c.x, c.y, c.z, c.radius * (1 - 1e-12), reaches.data()};
+}
+
 // Searches the active map around the current point into the thread's heap. At a cached depth
-// the photons of the previous estimate there are offered first and skipped by the walk. A map
-// whose box lies beyond the radius (the caustic map from most points) is not searched: no photon
-// of it would be taken, the seeds included.
+// the photons of the previous estimate there are offered first and skipped by the walk, which
+// passes over the ranges that its cover shows to hold only seeds. A map whose box lies beyond the
+// radius (the caustic map from most points) is not searched: no photon of it would be taken, the
+// seeds included.
 void SearchActiveMap(std::int32_t depth, bool cached) {
     const PhotonRecord* map = Active.map->data();
     std::uint16_t* marks = SearchMarksOf(map);
@@ -430,6 +503,7 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     const PhotonPoint* points = SearchPointsOf(*Active.map, Active.which, mapCount);
     PhotonSearch s = BeginSearch(points, marks, Active.pool);
     const bool boxed = points == (Active.which ? CausticPhotonPoints : GlobalPhotonPoints).data();
+    SearchCover = {};
     if (boxed && BoxBeyondRadius(Active.which ? CausticPhotonBox : GlobalPhotonBox, s)) {
         EndSearch(s);
         return;
@@ -445,7 +519,12 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
         OfferPhoton(s, p);
         marks[p] = s.number;
     }
-    WalkPhotonTree(s, 0, mapCount, 0, 0, 0);
+    const MarkedBall ball = seeds > 0 ? SeedsMarkedBall(s, list, depth, seeds, boxed) : MarkedBall{};
+    if (ball.reaches)
+        WalkPhotonTree<true>(s, 0, mapCount, ball);
+    else
+        WalkPhotonTree<false>(s, 0, mapCount, ball);
+    SearchCover = {s.pointX, s.pointY, s.pointZ, s.radius, boxed ? PhotonPointsMade : 0, 0, 0, 0, 0};
     EndSearch(s);
 }
 
@@ -646,6 +725,7 @@ inline void CopyLightAndPower(const PhotonRecord& p, GatherPhotonEntry& e) {
 // with the same outcome as dividing. Four photons at a time in AVX lanes where the processor has
 // them (the same tests and entries).
 void FilterHeapPhotons(std::int32_t depth) {
+    ListCover cover = SearchCover;
     const double r = PhotonMaxDistance;
     const std::int32_t n = PhotonHeapCount;
     // |off| < 0.34 is |off| not above the double just below 0.34.
@@ -674,7 +754,14 @@ void FilterHeapPhotons(std::int32_t depth) {
     FilterPhotonsOneByOne(terms, rest, n, count, radius);
     GatherPhotonCount = count;
     PhotonSearchRadius = PhotonMaxDistance = radius;
-    if (cached) PreviousNeighbourCount(depth, Active.which) = n;
+    if (cached) {
+        PreviousNeighbourCount(depth, Active.which) = n;
+        cover.count = n;
+        cover.first = PhotonHeapIndex[1], cover.last = PhotonHeapIndex[static_cast<std::size_t>(n)];
+        cover.stamp = NewListStamp();
+        (*Active.previous)(depth, 0) = std::bit_cast<std::int32_t>(cover.stamp);
+        ListCovers[depth][Active.which] = cover;
+    }
 }
 
 void ComputeDiscFrame() {

@@ -94,6 +94,7 @@ void BalancePhotonMaps() {
     // A map left unbalanced (stopped) keeps no search points from before: its search reads the
     // records as they are now.
     GlobalPhotonPoints.clear(), CausticPhotonPoints.clear();
+    GlobalPhotonReaches.clear(), CausticPhotonReaches.clear();
     const std::uint8_t phase = CausticPhase;
     for (std::uint8_t caustic : {std::uint8_t{0}, std::uint8_t{255}}) {
         CausticPhase = caustic;
@@ -201,6 +202,8 @@ void ReleasePhotonMaps() {
     CausticPhotonMap = {};
     GlobalPhotonPoints = {};
     CausticPhotonPoints = {};
+    GlobalPhotonReaches = {};
+    CausticPhotonReaches = {};
     GlobalPhotonCount = 0;
     CausticPhotonCount = 0;
     GlobalPhotonCapacity = CausticPhotonCapacity = -1;

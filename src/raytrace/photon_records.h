@@ -41,4 +41,12 @@ struct PhotonBox {
 inline std::vector<PhotonRecord> GlobalPhotonMap, CausticPhotonMap;
 inline std::vector<PhotonPoint> GlobalPhotonPoints, CausticPhotonPoints;
 inline PhotonBox GlobalPhotonBox{}, CausticPhotonBox{};
+// Made with the points, one per point: at the node of every range of three or more points of the
+// tree over the whole table (the range's start + count div 2) a float at least the largest distance
+// from the node's point to a point of its range, 0 at the others. A search whose seeds hold every
+// photon near an earlier point passes over a range whose reach lies within that nearness.
+inline std::vector<float> GlobalPhotonReaches, CausticPhotonReaches;
+// How many times search points have been made, counted from 1: what a search learnt about a map's
+// points holds while this stays the same.
+inline std::uint32_t PhotonPointsMade = 0;
 inline std::int32_t GlobalPhotonCount = 0, CausticPhotonCount = 0;

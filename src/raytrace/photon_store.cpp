@@ -74,6 +74,7 @@ void CreatePhotonMaps() {
     GlobalPhotonMap.assign(1001, PhotonRecord{});
     CausticPhotonMap.assign(1001, PhotonRecord{});
     GlobalPhotonPoints.clear(), CausticPhotonPoints.clear();
+    GlobalPhotonReaches.clear(), CausticPhotonReaches.clear();
     GlobalPhotonCount = CausticPhotonCount = 0;
 }
 

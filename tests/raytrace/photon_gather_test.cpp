@@ -505,6 +505,58 @@ TEST_F(PhotonGatherTest, EstimatesAlongAPathLeaveTheHeapsOfTheirSeedsAndThePlain
     }
 }
 
+// A list other than the one the estimate before left at its depth: the estimate a small step away
+// that it seeds still leaves the heap of its seeds offered ahead of the plain walk, though a walk
+// that took it for the one left there would pass over photons near the first point as offered.
+// The list as left; the list of a far point, its column of the table copied whole (as a row taken
+// over from another thread brings its own); one seed, photon 0, changed to a number outside the
+// map; and the list kept while the map is made again with its photons mirrored about the centre.
+TEST_F(PhotonGatherTest, ListsChangedAfterTheirEstimateStillSeedTheHeapOfThePlainWalk) {
+    enum class Change { None, OtherPhotons, PhotonZeroLeftOut, MapMadeAgain };
+    const std::vector<PhotonRecord> floor = SeededFloor(2500, 313);
+    GlobalGatherRadius = 30;  // every heap fills
+    for (const int pool : {40, 400}) {
+        for (const Change change : {Change::None, Change::OtherPhotons, Change::PhotonZeroLeftOut, Change::MapMadeAgain}) {
+            Fill(floor);
+            Pools(pool, 10);
+            // Photon 0 of the balanced map lies at the first point, so that it is on the list.
+            const V first{GlobalPhotonMap[0].PositionX, 1, GlobalPhotonMap[0].PositionZ};
+            At({-first[0], 1, -first[2]}, 2);
+            EstimatePhotonMap(false);
+            At(first, 1);
+            EstimatePhotonMap(false);
+            std::int32_t& listed = PreviousNeighbourCount(1, 0);
+            ASSERT_EQ(listed, pool);
+            if (change == Change::OtherPhotons) {
+                ASSERT_EQ(PreviousNeighbourCount(2, 0), listed);
+                for (int i = 0; i <= listed; ++i) PreviousGlobalNeighbours(1, i) = PreviousGlobalNeighbours(2, i);
+            }
+            if (change == Change::PhotonZeroLeftOut) {
+                int zeros = 0;
+                for (int i = 1; i <= listed; ++i)
+                    if (PreviousGlobalNeighbours(1, i) == 0) PreviousGlobalNeighbours(1, i) = -1, ++zeros;
+                ASSERT_EQ(zeros, 1);
+            }
+            if (change == Change::MapMadeAgain) {
+                std::vector<PhotonRecord> moved(GlobalPhotonMap.begin(), GlobalPhotonMap.begin() + GlobalPhotonCount);
+                for (PhotonRecord& r : moved) r.PositionX = -r.PositionX, r.PositionZ = -r.PositionZ;
+                Fill(moved);
+            }
+            std::vector<std::int32_t> seeds;
+            for (int i = 1; i <= listed; ++i) seeds.push_back(PreviousGlobalNeighbours(1, i));
+
+            At({first[0] + 0.03, 1, first[2] - 0.02}, 1);
+            EstimatePhotonMap(false);
+            const HeapState seeded = TakeHeap();
+            const HeapState plain = SeedsThenPlainWalk(seeds);
+            const auto where = [&] { return ::testing::Message() << "pool " << pool << " change " << int(change); };
+            ASSERT_EQ(seeded.index, plain.index) << where();
+            ASSERT_EQ(seeded.distance, plain.distance) << where();
+            ASSERT_EQ(seeded.count, plain.count) << where();
+        }
+    }
+}
+
 // A max-heap of nearest photons kept the textbook way: appended while it fills, ordered bottom-up
 // once full (node k from 0 is entry k + 1), then the root replaced by each nearer photon and
 // swapped down past its larger child while that child is larger.
