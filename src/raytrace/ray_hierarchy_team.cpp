@@ -82,20 +82,20 @@ void HierarchyTeam::Run(int pieces, const std::function<void(int)>& job) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         round = ++round_;
-        job_ = &job;
-        pieces_ = pieces;
+        const std::uint64_t tag = static_cast<std::uint64_t>(round) << 32;
         finished_.store(0, std::memory_order_relaxed);
         failure_ = nullptr;
         failed_.store(false, std::memory_order_relaxed);
-        next_.store(static_cast<std::uint64_t>(round) << 32, std::memory_order_release);
+        job_.store(&job, std::memory_order_relaxed);
+        posted_.store(tag | static_cast<std::uint32_t>(pieces), std::memory_order_relaxed);
+        next_.store(tag, std::memory_order_release);
     }
     wake_.notify_all();
-    Work(round, job, pieces);
+    Work(round);
     const auto allDone = [&] { return finished_.load(std::memory_order_acquire) == pieces; };
     if (watch_) Watched(allDone);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, allDone);
-    job_ = nullptr;
     if (failure_) {
         const std::exception_ptr failure = failure_;
         failure_ = nullptr;
@@ -105,30 +105,37 @@ void HierarchyTeam::Run(int pieces, const std::function<void(int)>& job) {
 
 void HierarchyTeam::Help() {
     std::uint32_t seen = 0;
+    const auto posted = [this] { return static_cast<std::uint32_t>(next_.load(std::memory_order_acquire) >> 32); };
     for (;;) {
-        const std::function<void(int)>* job = nullptr;
-        int pieces = 0;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || (round_ != seen && job_ != nullptr); });
-            if (quit_) return;
-            seen = round_, job = job_, pieces = pieces_;
+        // A round posted since the last one seen is joined at once; otherwise the helper looks
+        // for the next one for a while, then sleeps until one is posted.
+        if (const std::uint32_t round = posted(); round != seen) {
+            seen = round;
+            Work(round);
+            continue;
         }
-        Work(seen, *job, pieces);
-        // The next round, looked for before sleeping (the lock then finds it at once).
-        const std::uint64_t tag = static_cast<std::uint64_t>(seen) << 32;
-        if (watch_) Watched([&] { return (next_.load(std::memory_order_acquire) & ~0xffffffffull) != tag; });
+        if (watch_ && Watched([&] { return posted() != seen; })) continue;
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return quit_ || round_ != seen; });
+        if (quit_) return;
     }
 }
 
-void HierarchyTeam::Work(std::uint32_t round, const std::function<void(int)>& job, int pieces) {
+void HierarchyTeam::Work(std::uint32_t round) {
+    constexpr std::uint64_t Low = 0xffffffffull;
     const std::uint64_t tag = static_cast<std::uint64_t>(round) << 32;
+    // The round's count of pieces, posted before the round; a later round posted means this
+    // one is over.
+    const std::uint64_t posted = posted_.load(std::memory_order_acquire);
+    if ((posted & ~Low) != tag) return;
+    const int pieces = static_cast<int>(posted & Low);
     for (;;) {
         std::uint64_t next = next_.load(std::memory_order_relaxed);
         do {
-            if ((next & ~0xffffffffull) != tag || static_cast<int>(next & 0xffffffffull) >= pieces) return;
-        } while (!next_.compare_exchange_weak(next, next + 1, std::memory_order_relaxed));
-        const int i = static_cast<int>(next & 0xffffffffull);
+            if ((next & ~Low) != tag || static_cast<int>(next & Low) >= pieces) return;
+        } while (!next_.compare_exchange_weak(next, next + 1, std::memory_order_acquire, std::memory_order_relaxed));
+        const int i = static_cast<int>(next & Low);
+        const std::function<void(int)>& job = *job_.load(std::memory_order_relaxed);
         if (!failed_.load(std::memory_order_relaxed)) {
             try {
                 job(i);

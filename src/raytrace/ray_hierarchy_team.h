@@ -7,8 +7,10 @@
 // rounds a helper, and the calling thread waiting for the last pieces, first look again for a
 // while, giving way to other threads, before they sleep: the rounds of a build follow each other
 // within a fraction of a millisecond, and a thread woken from sleep on a busy machine may start
-// later than that. A team of more threads than the process has cores never looks: the threads
-// looking would take the cores of those with pieces to work.
+// later than that. A helper that looks sees the next round posted and joins it without the team's
+// lock: the helpers taking the lock one after another as a round starts would each wait for the
+// one before, and join a short round late or not at all. A team of more threads than the process
+// has cores never looks: the threads looking would take the cores of those with pieces to work.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -46,13 +48,17 @@ public:
 private:
     void Help();
     // Works pieces of round `round` while there are any.
-    void Work(std::uint32_t round, const std::function<void(int)>& job, int pieces);
+    void Work(std::uint32_t round);
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    const std::function<void(int)>* job_ = nullptr;
-    int pieces_ = 0;
-    std::uint32_t round_ = 0;
+    std::uint32_t round_ = 0;  // under mutex_: the last round posted, for the helpers that sleep
+    // The job of the round: read by a helper only once it has taken a piece, which keeps the
+    // round from ending (and the job from changing) until the piece is done.
+    std::atomic<const std::function<void(int)>*> job_{nullptr};
+    // The round in the high half and its count of pieces in the low half, posted before next_
+    // names the round.
+    std::atomic<std::uint64_t> posted_{0};
     // The round in the high half, the next piece to take in the low half: a helper of a round
     // gone by cannot take a piece of the next one.
     std::atomic<std::uint64_t> next_{0};
