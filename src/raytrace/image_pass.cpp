@@ -327,9 +327,11 @@ EvenRuns ProjectionRuns(std::int64_t count, const HierarchyTeam& team) {
 }
 
 // The facets that are not clipped, in pieces on the team, taken from their screen boxes, each
-// piece widening a rectangle of its own and noting its clipped facets in list order; the clipped
-// ones then projected on this thread in list order, and the last facet once more, so that this
-// thread ends as one projecting every facet in turn does.
+// piece widening a rectangle of its own (kept on its thread's stack while the piece runs: pieces
+// side by side widening rectangles that share a cache line would take the line from each other
+// at every facet) and noting its clipped facets in list order; the clipped ones then projected on
+// this thread in list order, and the last facet once more, so that this thread ends as one
+// projecting every facet in turn does.
 void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
     const std::int64_t count = VisibleFacetCount;
     const EvenRuns runs = ProjectionRuns(count, team);
@@ -340,13 +342,15 @@ void ProjectVisibleFacetsOnTeam(HierarchyTeam& team) {
         const auto begin = static_cast<std::size_t>(runs.Cut(k));
         const auto end = static_cast<std::size_t>(runs.Cut(k + 1));
         std::vector<std::int32_t>& clippedHere = clippedFacets[static_cast<std::size_t>(k)];
+        ScreenRect rect;
         for (std::size_t i = begin; i < end; ++i) {
             const std::int32_t f = VisibleFacetList[i];
             if (ClippedInPass(f))
                 clippedHere.push_back(f);
             else
-                TakeWholeFacet(f, rects[static_cast<std::size_t>(k)]);
+                TakeWholeFacet(f, rect);
         }
+        rects[static_cast<std::size_t>(k)] = rect;
     });
     ScreenRect& clipped = rects.back();
     for (const std::vector<std::int32_t>& piece : clippedFacets)
@@ -541,7 +545,8 @@ namespace {
 // The pass's first row list: the facets still in the pass sorted by the row they start at
 // (first rows above `row` count as `row`), each row's in VisibleFacetList order; counted and
 // placed by runs of the list on the team, each run's facets of a row after those of the runs
-// before it, so that the lists are those of one pass over the list.
+// before it, so that the lists are those of one pass over the list. A run finds its last first row
+// in a local and stores it once: the runs' entries share a cache line.
 void SortRowFacetArrivals(int row, RowFacetArrivalLists& lists, HierarchyTeam& team) {
     const auto inPass = [row](std::int32_t f) { return ScratchByteA[f] > 2 && FacetBottomRow[f] >= row; };
     const auto slot = [row](std::int32_t f) { return static_cast<std::size_t>(std::max<int>(FacetTopRow[f], row) - row); };
@@ -556,7 +561,9 @@ void SortRowFacetArrivals(int row, RowFacetArrivalLists& lists, HierarchyTeam& t
     std::vector<int> lasts(pieces, row);
     team.Run(runs.pieces, [&](int piece) {
         const auto k = static_cast<std::size_t>(piece);
-        forEachInPass(piece, [&](std::int32_t, std::int32_t f) { lasts[k] = std::max<int>(lasts[k], FacetTopRow[f]); });
+        int last = row;
+        forEachInPass(piece, [&](std::int32_t, std::int32_t f) { last = std::max<int>(last, FacetTopRow[f]); });
+        lasts[k] = last;
     });
     const std::size_t slots = static_cast<std::size_t>(*std::max_element(lasts.begin(), lasts.end()) - row) + 1;
     // next[k * slots + s]: run k's count of facets starting in slot s, then where its next one goes.
