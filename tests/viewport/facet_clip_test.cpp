@@ -2,11 +2,13 @@
 // carried through the clip.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "facet_fixture.h"
 #include "model/rotation.h"
+#include "viewport/plane_view.h"
 
 namespace facet_test {
 namespace {
@@ -345,6 +347,23 @@ TEST_F(ClipTest, AWalkThatKnowsItsPointsProjectsAsEachFacetAlone) {
         const std::vector<Projection> known = ProjectSheet(w.way);
         EndKnownPoints();
         for (std::size_t f = 0; f < alone.size(); ++f) EXPECT_EQ(known[f], alone[f]) << "moved, facet " << f << ", " << w.name;
+    }
+}
+
+// The projections' inline rounding against the library's nearest integer (halves to even, limited
+// to the 32-bit range) where they could part: halves, either side of them, the ends of the range
+// and beyond, NaN and the infinities.
+TEST(ViewRoundingTest, InlineRoundingAgreesWithTheLibrary) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, std::nextafter(0.5, 0.0),
+                             std::nextafter(0.5, 1.0), std::nextafter(-2.5, 0.0), 4.9e-324, -4.9e-324,
+                             1e9 + 0.5, -1e9 - 0.5, 2147483645.5, 2147483646.5, 2147483646.9, -2147483646.5,
+                             -2147483647.5, 2147483647.0, -2147483648.0, 3e9, -3e9, inf, -inf, std::nan("")};
+    for (const double v : values) {
+        const double r = std::nearbyint(v);
+        const std::int32_t want = r != r ? 0 : static_cast<std::int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
+        EXPECT_EQ(RoundToIntInline(v), want) << v;
+        EXPECT_EQ(RoundToInt(v), want) << v;
     }
 }
 
