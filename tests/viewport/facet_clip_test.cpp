@@ -346,7 +346,8 @@ TEST_F(ClipTest, AWalkThatKnowsItsPointsProjectsAsEachFacetAlone) {
         BeginKnownPoints();
         const std::vector<Projection> known = ProjectSheet(w.way);
         EndKnownPoints();
-        for (std::size_t f = 0; f < alone.size(); ++f) EXPECT_EQ(known[f], alone[f]) << "moved, facet " << f << ", " << w.name;
+        for (std::size_t f = 0; f < alone.size(); ++f)
+            EXPECT_EQ(known[f], alone[f]) << "moved, facet " << f << ", " << w.name;
     }
 }
 
