@@ -74,22 +74,32 @@ public:
     bool On() const { return on_; }
     // Point q as it stands in PointX..Z (a copy: a later point may grow the table).
     auto Of(int q) {
-        if (static_cast<std::size_t>(q) >= known_.size()) known_.resize(std::max(PointX.size(), std::size_t(q) + 1));
-        Known& k = known_[static_cast<std::size_t>(q)];
+        Known& k = Entry(q);
         if (k.walk == walk_) return k;
         const double x = PointX[q], y = PointY[q], z = PointZ[q];
         k.walk = walk_;
         k.inside = InsideEveryPlane(x, y, z);
-        if (k.inside) k.screen = Projected(x, y, z);
+        if (k.inside) k.screen = Projected(x, y, z), k.projected = walk_;
         return k;
+    }
+    // The screen vertex of point q, standing at (x, y, z) = PointX..Z[q], in front of the camera.
+    ScreenPoint ScreenOf(int q, double x, double y, double z) {
+        Known& k = Entry(q);
+        if (k.projected != walk_) k.screen = Projected(x, y, z), k.projected = walk_;
+        return k.screen;
     }
 
 private:
     struct Known {
-        std::uint32_t walk = 0;
+        std::uint32_t walk = 0;       // the walk that found `inside`
+        std::uint32_t projected = 0;  // the walk that put the vertex in `screen`
         bool inside = false;
         ScreenPoint screen{};
     };
+    Known& Entry(int q) {
+        if (static_cast<std::size_t>(q) >= known_.size()) known_.resize(std::max(PointX.size(), std::size_t(q) + 1));
+        return known_[static_cast<std::size_t>(q)];
+    }
     std::vector<Known> known_;
     std::uint32_t walk_ = 0;
     bool on_ = false;
@@ -244,9 +254,17 @@ void EndKnownPoints() { ThePoints.End(); }
 void ProjectFacet(std::int32_t facet, int& count) {
     SetCornersAndVertices(facet);
     const ScreenLists lists;
-    ProjectVertex(lists, 0, VertexAX, VertexAY, VertexAZ);
-    ProjectVertex(lists, 1, VertexBX, VertexBY, VertexBZ);
-    ProjectVertex(lists, 2, VertexCX, VertexCY, VertexCZ);
+    KnownPoints& known = ThePoints;  // one reach into the per-thread table
+    if (known.On()) {
+        // A point's vertex is the same for every facet at it: projected once a walk.
+        PutVertex(lists, 0, known.ScreenOf(CurrentFacetCornerA, VertexAX, VertexAY, VertexAZ));
+        PutVertex(lists, 1, known.ScreenOf(CurrentFacetCornerB, VertexBX, VertexBY, VertexBZ));
+        PutVertex(lists, 2, known.ScreenOf(CurrentFacetCornerC, VertexCX, VertexCY, VertexCZ));
+    } else {
+        ProjectVertex(lists, 0, VertexAX, VertexAY, VertexAZ);
+        ProjectVertex(lists, 1, VertexBX, VertexBY, VertexBZ);
+        ProjectVertex(lists, 2, VertexCX, VertexCY, VertexCZ);
+    }
     count = 3;
     PolygonVertexCount = 3;
 }

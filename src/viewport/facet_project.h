@@ -19,8 +19,8 @@ inline thread_local std::uint8_t ClipEdgeMask = 0;
 // Vertices of the last projected polygon, as the projections return it (0: nothing left).
 inline thread_local std::int16_t PolygonVertexCount = 0;
 
-// Between these two the projections with the clip take what they learn of each pool point
-// (inside every plane, its screen vertex) as lasting: the caller changes no point, nor the
+// Between these two the projections take what they learn of each pool point (inside every
+// plane, its screen vertex) as lasting: the caller changes no point, nor the
 // camera's projection, between them. Each Begin starts afresh.
 void BeginKnownPoints();
 void EndKnownPoints();

@@ -27,10 +27,13 @@ struct LightSum {
 
 void AddLightContribution(LightSum& sum, double lr, double lg, double lb, double lx, double ly, double lz, double k);
 
-// Factor of a light of reach maxDistance at distance d: 0.7 / 0.3 for point lights and the
-// samples of luminous objects, 0.2 / 0.8 for spots.
-double DistanceFactor(double d, double maxDistance, double nearWeight) {
-    double f0 = 0.01 * (maxDistance / d) * (maxDistance / d);
+// Two quotients at a time: each lane IEEE's own, as two divisions give them, for one division's time.
+using Lanes = double __attribute__((vector_size(16)));
+
+// Factor of a light of reach maxDistance at distance d, `reach` = maxDistance / d: 0.7 / 0.3 for
+// point lights and the samples of luminous objects, 0.2 / 0.8 for spots.
+double DistanceFactor(double d, double maxDistance, double reach, double nearWeight) {
+    double f0 = 0.01 * reach * reach;
     if (f0 > 1) f0 = std::pow(f0, 0.15);
     return nearWeight * f0 + (1 - nearWeight) * (1 - d / maxDistance);
 }
@@ -41,7 +44,8 @@ void AddPositionedLight(LightSum& sum, double lr, double lg, double lb, double p
     const double vx = px - CurrentPointX, vy = py - CurrentPointY, vz = pz - CurrentPointZ;
     const double d = std::sqrt(vx * vx + vy * vy + vz * vz);
     if (d <= 1e-9) return;
-    const double f = DistanceFactor(d, maxDistance, nearWeight);
+    const Lanes reachAndZ = Lanes{maxDistance, vz} / Lanes{d, d};
+    const double f = DistanceFactor(d, maxDistance, reachAndZ[0], nearWeight);
     if (f <= 0.005) return;
     double cone = 1;
     if (spot > 0) {
@@ -60,7 +64,8 @@ void AddPositionedLight(LightSum& sum, double lr, double lg, double lb, double p
             }
         }
     }
-    const double lx = vx / d, ly = vy / d, lz = vz / d;
+    const Lanes xy = Lanes{vx, vy} / Lanes{d, d};
+    const double lx = xy[0], ly = xy[1], lz = reachAndZ[1];
     double k = (SurfaceNormalX * lx + SurfaceNormalY * ly + SurfaceNormalZ * lz) * f * cone;
     if (k <= 1e-9) return;
     if (k > 1) k = 1;
@@ -178,7 +183,8 @@ namespace {
 bool Normalised(double& x, double& y, double& z) {
     const double length = std::sqrt(x * x + y * y + z * z);
     if (!(length > 0)) return false;
-    x /= length, y /= length, z /= length;
+    const Lanes xy = Lanes{x, y} / Lanes{length, length};
+    x = xy[0], y = xy[1], z /= length;
     return true;
 }
 

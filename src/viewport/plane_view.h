@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <emmintrin.h>  // SSE2, part of every x86-64 processor
+
 #include "model/pool_tables.h"
 
 // Sets the two origins of the current view for slot n.
@@ -63,10 +65,10 @@ int ClipPolygonToViewWithDepth();
 
 // v rounded to the nearest integer, halves to the even neighbour, limited to the 32-bit range.
 std::int32_t RoundToInt(double v);
-// The same, inline: within the 32-bit range adding and taking away 1.5 x 2^52 rounds by the
-// processor's own rounding (halves to even), without a library call; other values go to RoundToInt.
+// The same, inline: within the 32-bit range the processor's own conversion rounds (to the
+// nearest, halves to even: the rounding the program runs under throughout, and the one adding and
+// taking away 1.5 x 2^52 gives), without a library call; other values go to RoundToInt.
 inline std::int32_t RoundToIntInline(double v) {
     if (!(std::fabs(v) < 2147483647.0)) return RoundToInt(v);
-    constexpr double Shift = 6755399441055744.0;
-    return static_cast<std::int32_t>((v + Shift) - Shift);  // strict IEEE sums: not folded away
+    return _mm_cvtsd_si32(_mm_set_sd(v));
 }

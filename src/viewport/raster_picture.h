@@ -63,23 +63,20 @@ inline std::uint8_t RasterByte(double v) {
 }
 
 // RasterByte without branches, for loops where the colour runs through both ends: limited to
-// 0..255 first (NaN to 0, by the comparisons' own order), then rounded the same way.
-// maxsd gives v > 0 ? v : 0 and minsd low < 255 ? low : 255; written as intrinsics, since the
-// compiler turns the plain comparisons back into branches.
+// 0..255 first (NaN to 0, by the comparisons' own order), then rounded by the processor's
+// conversion, which rounds as the sums above do (to the nearest, halves to even: the rounding the
+// program runs under throughout). maxsd gives v > 0 ? v : 0 and minsd low < 255 ? low : 255;
+// written as intrinsics, since the compiler turns the plain comparisons back into branches.
 inline std::uint8_t RasterByteLimitedFirst(double v) {
     const __m128d low = _mm_max_sd(_mm_set_sd(v), _mm_setzero_pd());
-    const double c = _mm_cvtsd_f64(_mm_min_sd(low, _mm_set_sd(255.0)));
-    constexpr double Shift = 6755399441055744.0;
-    return static_cast<std::uint8_t>(static_cast<int>((c + Shift) - Shift));
+    return static_cast<std::uint8_t>(_mm_cvtsd_si32(_mm_min_sd(low, _mm_set_sd(255.0))));
 }
 
 // RasterByteLimitedFirst of both lanes of v, as 32-bit integers in the low two lanes: the same
-// limits, sums and truncation, each lane IEEE's own.
+// limits and rounding, each lane IEEE's own.
 inline __m128i RasterBytesLimitedFirst(__m128d v) {
-    const __m128d shift = _mm_set1_pd(6755399441055744.0);
     const __m128d low = _mm_max_pd(v, _mm_setzero_pd());
-    const __m128d c = _mm_min_pd(low, _mm_set1_pd(255.0));
-    return _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(c, shift), shift));
+    return _mm_cvtpd_epi32(_mm_min_pd(low, _mm_set1_pd(255.0)));
 }
 
 // floor(r) as a depth, limited to the 32-bit range. Inside the range the truncation, one less

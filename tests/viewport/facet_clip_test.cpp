@@ -2,11 +2,13 @@
 // carried through the clip.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "facet_fixture.h"
 #include "model/rotation.h"
+#include "viewport/plane_view.h"
 
 namespace facet_test {
 namespace {
@@ -283,52 +285,87 @@ void SheetOfSharedPoints(std::mt19937& random) {
         }
 }
 
-// Every facet of the sheet projected in order, with the mask or without, carrying values of its own.
-std::vector<Projection> ProjectSheet(bool forView) {
+// How a facet is projected: clipped, clipped with the mask, without the clip (as the walk
+// projects an object wholly in view), or each of the three in turn, facet after facet.
+enum class Way { Clipped, ForView, Whole, InTurn };
+
+// Every facet of the sheet projected in order, carrying values of its own.
+std::vector<Projection> ProjectSheet(Way way) {
     std::vector<Projection> all;
     for (int f = 0; f < static_cast<int>(FacetCornerA.size()); ++f) {
         for (int k = 0; k < 3; ++k)
             for (int c = 0; c < 3; ++c) ClipVertexValuesA(k, c) = f + 0.25 * k + 0.125 * c;
         ClipEdgeMask = static_cast<std::uint8_t>(f % 8);
         int count = -1;
-        if (forView)
+        const Way w = way == Way::InTurn ? static_cast<Way>(f % 3) : way;
+        if (w == Way::ForView)
             ProjectFacetClippedForView(f, count);
-        else
+        else if (w == Way::Clipped)
             ProjectFacetClipped(f, count);
+        else
+            ProjectFacet(f, count);
         all.push_back(Projection::Taken(count));
     }
     return all;
 }
 
 // A walk that knows its points projects each facet as the clip and the projection of that facet
-// alone do, facets wholly inside and cut alike; a new walk forgets what the last one learnt.
+// alone do, facets wholly inside and cut alike, with and without the clip; a new walk forgets
+// what the last one learnt.
 TEST_F(ClipTest, AWalkThatKnowsItsPointsProjectsAsEachFacetAlone) {
     std::mt19937 random(31);
     SheetOfSharedPoints(random);
     ShadedCameraDrawing = 255;
     ClipCarriesValues = 255;
-    for (const bool forView : {false, true}) {
-        const std::vector<Projection> alone = ProjectSheet(forView);
-        int whole = 0, cut = 0;
-        for (const Projection& p : alone) (p.count == 3 && p.out == 3 ? whole : cut) += 1;
-        ASSERT_GT(whole, 50);
-        ASSERT_GT(cut, 50);
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::Clipped, "clipped"}, {Way::ForView, "with the mask"}, {Way::Whole, "unclipped"},
+                {Way::InTurn, "in turn"}};
+    for (const auto& w : ways) {
+        const std::vector<Projection> alone = ProjectSheet(w.way);
+        if (w.way == Way::Clipped || w.way == Way::ForView) {
+            int whole = 0, cut = 0;
+            for (const Projection& p : alone) (p.count == 3 && p.out == 3 ? whole : cut) += 1;
+            ASSERT_GT(whole, 50);
+            ASSERT_GT(cut, 50);
+        }
         BeginKnownPoints();
-        const std::vector<Projection> known = ProjectSheet(forView);
+        const std::vector<Projection> known = ProjectSheet(w.way);
         EndKnownPoints();
-        for (std::size_t f = 0; f < alone.size(); ++f) EXPECT_EQ(known[f], alone[f]) << "facet " << f << (forView ? " with the mask" : "");
+        for (std::size_t f = 0; f < alone.size(); ++f) EXPECT_EQ(known[f], alone[f]) << "facet " << f << ", " << w.name;
     }
     // The points move between two walks: the second walk projects them where they are now.
-    BeginKnownPoints();
-    ProjectSheet(false);
-    EndKnownPoints();
-    for (double& z : PointZ) z *= 1.5;
-    for (double& x : PointX) x += 0.75;
-    const std::vector<Projection> alone = ProjectSheet(false);
-    BeginKnownPoints();
-    const std::vector<Projection> known = ProjectSheet(false);
-    EndKnownPoints();
-    for (std::size_t f = 0; f < alone.size(); ++f) EXPECT_EQ(known[f], alone[f]) << "moved, facet " << f;
+    for (const auto& w : ways) {
+        BeginKnownPoints();
+        ProjectSheet(w.way);
+        EndKnownPoints();
+        for (double& z : PointZ) z *= 1.5;
+        for (double& x : PointX) x += 0.75;
+        const std::vector<Projection> alone = ProjectSheet(w.way);
+        BeginKnownPoints();
+        const std::vector<Projection> known = ProjectSheet(w.way);
+        EndKnownPoints();
+        for (std::size_t f = 0; f < alone.size(); ++f)
+            EXPECT_EQ(known[f], alone[f]) << "moved, facet " << f << ", " << w.name;
+    }
+}
+
+// The projections' inline rounding against the library's nearest integer (halves to even, limited
+// to the 32-bit range) where they could part: halves, either side of them, the ends of the range
+// and beyond, NaN and the infinities.
+TEST(ViewRoundingTest, InlineRoundingAgreesWithTheLibrary) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, std::nextafter(0.5, 0.0),
+                             std::nextafter(0.5, 1.0), std::nextafter(-2.5, 0.0), 4.9e-324, -4.9e-324,
+                             1e9 + 0.5, -1e9 - 0.5, 2147483645.5, 2147483646.5, 2147483646.9, -2147483646.5,
+                             -2147483647.5, 2147483647.0, -2147483648.0, 3e9, -3e9, inf, -inf, std::nan("")};
+    for (const double v : values) {
+        const double r = std::nearbyint(v);
+        const std::int32_t want = r != r ? 0 : static_cast<std::int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
+        EXPECT_EQ(RoundToIntInline(v), want) << v;
+        EXPECT_EQ(RoundToInt(v), want) << v;
+    }
 }
 
 }  // namespace

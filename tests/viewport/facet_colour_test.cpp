@@ -302,6 +302,53 @@ TEST_F(FacetColourTest, GatheredLightingMatchesThePlainComputation) {
     }
 }
 
+// Under ambient, parallel and point lights the plain computation takes every step the lighting
+// takes, in the same order: seeded points near and beyond the lights' reach, with highlights and
+// gleam, lit bit for bit as it lights them, the normal left normalised in place the same way.
+TEST_F(FacetColourTest, PointLightsLightBitForBitAsThePlainComputation) {
+    std::mt19937 random(41);
+    auto in = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    AddLight(2, 0, 0.1, 0.15, 0.1);
+    AddLight(3, 1, 0.5, 0.45, 0.6);
+    Aim(3, -0.3, 0.4, -0.866);
+    AddLight(4, 2, 0.7, 0.7, 0.5);
+    Place(4, 3, -2, 12, 60);
+    AddLight(5, 2, 0.4, 0.8, 0.9);
+    Place(5, -1, 2, 10, 200);  // most points within a tenth of its reach: its factor takes the root
+    ObjectShineOn = 1;
+    for (int n : {1, 12}) SurfaceRecordTable[n] = SurfaceRecord{};
+    SurfaceRecordTable[1].Reflection = 0.7f, SurfaceRecordTable[1].Shininess = 0.4f;
+    SurfaceRecordTable[1].SpecularR = 1, SurfaceRecordTable[1].SpecularG = 0.5f, SurfaceRecordTable[1].SpecularB = 0.2f;
+    SurfaceRecordTable[12].GleamOn = 1, SurfaceRecordTable[12].Gleaming = 0.3f;
+    const ViewLights lights = GatherViewLights();
+    std::minstd_rand unused(1);
+    for (int i = 0; i < 2000; ++i) {
+        plain_lighting::Point p;
+        p.object = i % 2 == 0 ? 1 : 12;
+        p.colour = {in(0, 0.6), in(0, 0.6), in(0, 0.6)};
+        p.at = {in(-12, 12), in(-12, 12), in(-4, 40)};
+        p.normal = {in(-2, 2), in(-2, 2), in(-2, 2)};
+        p.ray = {in(-0.5, 0.5), in(-0.5, 0.5), -0.7};
+        const plain_lighting::Lit want = plain_lighting::Light(p, unused);
+        const double length = std::sqrt(plain_lighting::Dot(p.normal, p.normal));
+
+        HitObject = static_cast<std::int16_t>(p.object);
+        Surface(p.colour[0], p.colour[1], p.colour[2]);
+        CurrentPointX = p.at[0], CurrentPointY = p.at[1], CurrentPointZ = p.at[2];
+        Normal(p.normal[0], p.normal[1], p.normal[2]);
+        RayDirX = p.ray[0], RayDirY = p.ray[1], RayDirZ = p.ray[2];
+        ShadeFacetWith(lights, ViewSurfaceOf(HitObject));
+        SCOPED_TRACE(testing::Message() << "point " << i);
+        EXPECT_EQ(bits(ResultColorR), bits(want.colour[0]));
+        EXPECT_EQ(bits(ResultColorG), bits(want.colour[1]));
+        EXPECT_EQ(bits(ResultColorB), bits(want.colour[2]));
+        EXPECT_EQ(bits(SurfaceNormalX), bits(p.normal[0] / length));
+        EXPECT_EQ(bits(SurfaceNormalY), bits(p.normal[1] / length));
+        EXPECT_EQ(bits(SurfaceNormalZ), bits(p.normal[2] / length));
+    }
+}
+
 // Lighting a facet's points at once gives, point by point, what lighting each alone gives, bit for
 // bit, and leaves the working values as the last point's lighting does: seeded points under
 // ambient and parallel lights alone (lit in locals), with a highlight, with a point light or a
