@@ -73,6 +73,10 @@ struct RowByColumn {
     double candidateY = 0;
     std::size_t ended = 0;
     int lastLow = 0, nextEnd = 0;
+    // Whether endingAt counts by picture column (lastLow 0), every count 0 but those of the
+    // columns countedLo..countedHi.
+    bool endingByColumn = false;
+    int countedLo = 0, countedHi = -1;
     int reached = std::numeric_limits<int>::min();
 };
 thread_local RowByColumn Row;
@@ -218,6 +222,37 @@ void LastSpanningByColumn(std::size_t columns) {
     }
 }
 
+// The most columns whose ends are counted as a row's facets are gone over.
+constexpr std::size_t CountedColumnsMost = std::size_t{1} << 20;
+
+// The counts of facets ending at each column made 0 for the columns 0..width - 1: only those the
+// row before counted, when it counted by column over as many.
+void ClearEndingCounts(std::size_t width) {
+    RowByColumn& row = Row;  // the thread's, found once
+    if (!row.endingByColumn || row.endingAt.size() != width) {
+        row.endingAt.assign(width, 0);
+    } else if (row.countedLo <= row.countedHi) {
+        const auto from = static_cast<std::size_t>(std::max(row.countedLo, 0));
+        const std::size_t to = std::min(static_cast<std::size_t>(std::max(row.countedHi, -1)) + 1, width);
+        if (from < to) std::fill(row.endingAt.data() + from, row.endingAt.data() + to, 0);
+    }
+    row.endingByColumn = true;
+}
+
+// How many of the row's n facets end at each column, from the leftmost end on.
+void CountEndingColumns(std::size_t n) {
+    RowByColumn& row = Row;  // the thread's, found once
+    row.endingByColumn = false;
+    row.endingAt.clear();
+    if (n == 0) return;
+    const auto ends = row.lastColumn.begin();
+    const auto [least, most] = std::minmax_element(ends, ends + static_cast<std::ptrdiff_t>(n));
+    row.lastLow = row.nextEnd = *least;
+    row.endingAt.assign(static_cast<std::size_t>(std::int64_t{*most} - *least) + 1, 0);
+    std::int32_t* const ending = row.endingAt.data();
+    for (std::size_t i = 0; i < n; ++i) ++ending[row.lastColumn[i] - row.lastLow];
+}
+
 // A facet that may meet the camera rays through the centres of columns a..b of the row.
 struct Candidate {
     std::int32_t at, a, b;  // list position, columns
@@ -247,7 +282,13 @@ void IndexRowByColumn() {
     const double margin = 1e-9 * std::fabs(slope) + 1e-12;
     const double slopeLo = slope - margin, slopeHi = slope + margin;
     int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
-    int endLo = lo, endHi = hi;
+    // How many facets end at each column, counted as the facets are gone over when every one
+    // ends within the picture's columns 0..width - 1; otherwise afterwards from the leftmost end.
+    const std::size_t width = std::min(RowCoverage->size(), CountedColumnsMost);
+    ClearEndingCounts(width);
+    std::int32_t* const ending = row.endingAt.data();
+    bool endsCounted = true;
+    int emptyLo = std::numeric_limits<int>::max(), emptyHi = std::numeric_limits<int>::min();  // spans of none
     // The facets lie scattered over the tables: each one's columns and box are asked for some
     // facets ahead of their use.
     constexpr std::size_t Ahead = 12;
@@ -270,8 +311,14 @@ void IndexRowByColumn() {
         const std::int32_t facet = list[i];
         int a = firsts[facet], b = lasts[facet];
         firstColumn[i] = a, lastColumn[i] = b;
-        endLo = std::min(endLo, b), endHi = std::max(endHi, b);
-        if (a > b) continue;  // spans no column
+        if (static_cast<std::size_t>(static_cast<std::uint32_t>(b)) < width)
+            ++ending[b];
+        else
+            endsCounted = false;
+        if (a > b) {  // spans no column
+            emptyLo = std::min(emptyLo, b), emptyHi = std::max(emptyHi, b);
+            continue;
+        }
         lo = std::min(lo, a), hi = std::max(hi, b);
         const CameraSlopeBox& box = boxOf.Of(facet, made);
         if (bySlope) {
@@ -286,17 +333,12 @@ void IndexRowByColumn() {
     row.lo = lo, row.hi = hi;
     row.reached = std::numeric_limits<int>::min();
     row.ended = 0;
-    row.endingAt.clear();
+    row.lastLow = row.nextEnd = 0;
+    row.countedLo = std::min(lo, emptyLo), row.countedHi = std::max(hi, emptyHi);
+    if (!endsCounted) CountEndingColumns(n);
     row.spansMade = false;
     const std::size_t columns = static_cast<std::size_t>(hi - lo) + 1;
     LastSpanningByColumn(columns);
-    // How many facets end at each column.
-    if (n != 0) {
-        row.endingAt.assign(static_cast<std::size_t>(endHi - endLo) + 1, 0);
-        row.lastLow = row.nextEnd = endLo;
-    }
-    std::int32_t* const ending = row.endingAt.data();
-    for (std::size_t i = 0; i < n; ++i) ++ending[row.lastColumn[i] - endLo];
     row.candidateStart.assign(columns + 1, 0);
     for (std::size_t k = 0; k < candidates; ++k) CountColumns(row.candidateStart, lo, picked[k].a, picked[k].b);
     SumColumnCounts(row.candidateStart, candidateNext, row.candidates);

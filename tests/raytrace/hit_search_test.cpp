@@ -415,7 +415,8 @@ TEST_F(HitSearchTest, CameraRaysLeaveTheStateOfTryingEveryListedFacet) {
 // beside it, some left of the column reached, in rows that list now the whole soup, now its first
 // two meshes. Each facet of the soup spans its own seeded columns
 // (some none), up to half the picture or up to a dozen columns (so that the last facet over a
-// column is now one over a few columns, now one over many): a ray meets, in list order, the
+// column is now one over a few columns, now one over many), some past the picture's sides or,
+// in one round, all within them: a ray meets, in list order, the
 // facets that start at or left of its column and end at or right of the column reached, and
 // leaves the state of trying each of them in turn; the facets still listed are those not ended
 // left of the column reached.
@@ -429,15 +430,19 @@ TEST_F(HitSearchTest, CameraRaysMeetTheFacetsSpanningTheirColumnFromTheColumnRea
     constexpr double Samples[][2] = {{0, 0}, {-2.0 / 3, 2.0 / 3}, {0.5, 0}, {0, 1.0 / 3}, {1.0 / 3, 1.0 / 3}};
     struct Spans {
         int widest, hits;  // columns a facet spans past its first at most; hits at least
+        bool within;       // every facet ends within the picture's columns
     };
-    for (const auto [widest, leastHits] : {Spans{80, 200}, Spans{12, 30}}) {
-        SCOPED_TRACE(widest);
+    for (const auto [widest, leastHits, within] : {Spans{80, 200, false}, Spans{12, 30, false}, Spans{12, 30, true}}) {
+        SCOPED_TRACE(testing::Message() << widest << (within ? " within the picture" : ""));
         for (const bool boxesOff : {true, false}) {
             std::mt19937 random(2024);
             for (const std::int32_t f : list) {
-                ScratchIntA[f] = std::uniform_int_distribution<int>(-3, Width - 1)(random);
+                ScratchIntA[f] = std::uniform_int_distribution<int>(within ? 1 : -3, Width - 1)(random);
                 ScratchIntB[f] = ScratchIntA[f] + std::uniform_int_distribution<int>(-1, widest)(random);
+                if (within) ScratchIntB[f] = std::min(ScratchIntB[f], Width - 1);
             }
+            // A facet spanning none that ends left of every facet's first column.
+            if (within) ScratchIntA[list.front()] = 1, ScratchIntB[list.front()] = 0;
             PrimaryFacetBoxesOff = boxesOff;
             int hits = 0, leftOfReached = 0;
             for (int y = 10; y < Height; y += 12) {
