@@ -397,7 +397,8 @@ TEST_F(PhotonGatherTest, PrunedSearchLeavesTheSameHeapAsThePlainWalk) {
 // An estimate at a seeded depth offers the previous list first (in its order, leaving out
 // indices outside the map and repeats), then walks the tree passing over the photons offered:
 // its heap is exactly the one of offering those seeds one by one and then the plain walk. Lists
-// from the previous estimate nearby, from far away, shuffled, and with indices out of range.
+// from the previous estimate nearby, from far away, shuffled, with indices out of range and with
+// repeats.
 // Points on the floor, and around its edges (x and z within -20..20, y within 0.98..1) just within
 // and just beyond the radius of 4 from the photons' box, on one axis and across a corner, where an
 // estimate that passes over a map beyond its reach must find what the walk finds.
@@ -426,6 +427,13 @@ TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePla
                 PreviousGlobalNeighbours(1, 1) = -1;
                 PreviousGlobalNeighbours(1, listed) = count;
                 PreviousGlobalNeighbours(1, 2) = PreviousGlobalNeighbours(1, 3);
+            }
+            // Each change alone among its neighbours: a repeat next to its first, an index out of
+            // range, a repeat of an early seed much later.
+            if (k % 5 == 4 && listed >= 16) {
+                PreviousGlobalNeighbours(1, 6) = PreviousGlobalNeighbours(1, 7);
+                PreviousGlobalNeighbours(1, 10) = count + 5;
+                PreviousGlobalNeighbours(1, 14) = PreviousGlobalNeighbours(1, 2);
             }
             std::vector<std::int32_t> seeds;
             for (int i = 1; i <= listed; ++i) seeds.push_back(PreviousGlobalNeighbours(1, i));
@@ -1341,6 +1349,28 @@ TEST_F(PhotonGatherTest, KeptMapLeftUnbalancedByAStopIsSearchedWhereItsRecordsLi
     EstimatePhotonMap(false);
     EXPECT_EQ(HeapPositions(GlobalPhotonMap), nearest);
     PhotonMapsBuilt = 0;
+}
+
+// A map filled but never balanced has no split axis at any node: its search walks every range
+// and still takes the nearest photons, from points inside and beside the cloud.
+TEST_F(PhotonGatherTest, MapNeverBalancedIsSearchedWhole) {
+    Pools(30, 10);
+    GlobalPhotonMap = SeededFloor(500, 29);
+    GlobalPhotonCount = static_cast<std::int32_t>(GlobalPhotonMap.size());
+    GlobalPhotonPoints.clear(), GlobalPhotonReaches.clear();
+    GlobalGatherRadius = 15;
+    for (const V p : {V{2, 1, -1}, V{-19, 1, 18}, V{25, 1, 0}}) {
+        std::vector<std::pair<double, V>> all;
+        for (const PhotonRecord& r : GlobalPhotonMap)
+            if (DistanceOf(r, p) < GlobalGatherRadius)
+                all.push_back({DistanceOf(r, p), {r.PositionX, r.PositionY, r.PositionZ}});
+        std::sort(all.begin(), all.end());
+        std::set<V> nearest;
+        for (int i = 0; i < std::min<int>(30, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
+        At(p, 6);
+        EstimatePhotonMap(false);
+        EXPECT_EQ(HeapPositions(GlobalPhotonMap), nearest) << p[0] << " " << p[2];
+    }
 }
 
 TEST_F(PhotonGatherTest, FirstBuildWithoutGeometryLeavesEmptyMapsAndMakesTheTables) {
