@@ -122,6 +122,33 @@ void SiftDown(double* distance, std::int32_t* heapIndex, std::int32_t k, std::in
     heapIndex[k + 1] = sinkingIndex;
 }
 
+// Heap order over entries 1..n from node n div 2 - 1 down to node 0, as SiftDown at every node
+// leaves it. Seeds from an estimate nearby come mostly in heap order already: a node not below
+// either child is one SiftDown leaves as it is, and is passed over. Nodes k and k - 1 (k >= 2)
+// are judged together in SSE2 lanes: a sift from node k moves only entries of its own subtree,
+// which holds neither node k - 1 nor its children, so node k - 1 is judged as it would be after it.
+void OrderFullHeap(double* distance, std::int32_t* heapIndex, std::int32_t n) {
+    const auto sift = [&](std::int32_t k) { SiftDown(distance, heapIndex, k, n); };
+    std::int32_t k = n / 2 - 1;
+    if (k >= 0 && 2 * k + 2 >= n) {  // the last node has one child
+        if (!(distance[k + 1] >= distance[2 * k + 2])) sift(k);
+        --k;
+    }
+    for (; k >= 2; k -= 2) {
+        // Nodes k - 1 and k (low lane, high lane): each entry against its children.
+        const __m128d parents = _mm_loadu_pd(distance + k);
+        const __m128d first = _mm_loadu_pd(distance + 2 * k), second = _mm_loadu_pd(distance + 2 * k + 2);
+        const __m128d left = _mm_unpacklo_pd(first, second), right = _mm_unpackhi_pd(first, second);
+        const int ordered =
+            _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(parents, left), _mm_cmpge_pd(parents, right)));
+        if (ordered == 3) continue;
+        if (!(ordered & 2)) sift(k);
+        if (!(ordered & 1)) sift(k - 1);
+    }
+    for (; k >= 0; --k)
+        if (!(distance[k + 1] >= distance[2 * k + 2] && distance[k + 1] >= distance[2 * k + 3])) sift(k);
+}
+
 // One search of a map, its heap and radius held in locals while the kd-tree is walked: Begin
 // takes them from the thread's tables, End puts them back.
 struct PhotonSearch {
@@ -178,15 +205,7 @@ inline void AppendPhoton(PhotonSearch& s, std::int32_t index, double d) {
     if (s.count < s.pool) {
         AppendPhoton(s, index, d);
         if (s.count == s.pool) {
-            // Seeds from an estimate nearby come mostly in heap order already: a node not below
-            // either child is one SiftDown leaves as it is, and is passed over here.
-            const double* distance = s.distance;
-            for (std::int32_t k = s.pool / 2 - 1; k >= 0; --k) {
-                const double d = distance[k + 1];
-                const bool last = 2 * k + 2 >= s.pool;  // node k has one child
-                if (d >= distance[2 * k + 2] && (last || d >= distance[2 * k + 3])) continue;
-                SiftDown(s.distance, s.heapIndex, k, s.pool);
-            }
+            OrderFullHeap(s.distance, s.heapIndex, s.pool);
             s.radius = s.distance[1];
             s.limit = DistanceLimit(s.radius);
         }
@@ -265,14 +284,18 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, con
     FarSide waiting[64];
     double gaps[4] = {0, 0, 0, 0};
     const double point[4] = {s.pointX, s.pointY, s.pointZ, 0};
+    // What the walk reads again and again in locals: the offers write through `s`.
+    const PhotonPoint* points = s.points;
+    const double ballX = ball.x, ballY = ball.y, ballZ = ball.z, ballRadius = ball.radius;
+    const float* reaches = ball.reaches;
     int top = 0;
     for (;;) {
         while (count > 2) {
             const std::int32_t half = count / 2, node = start + half;
-            const PhotonPoint& n = s.points[node];
+            const PhotonPoint& n = points[node];
             if constexpr (Marked) {
-                const double ox = n.PositionX - ball.x, oy = n.PositionY - ball.y, oz = n.PositionZ - ball.z;
-                const double within = std::max(ball.radius - ball.reaches[node], 0.0);
+                const double ox = n.PositionX - ballX, oy = n.PositionY - ballY, oz = n.PositionZ - ballZ;
+                const double within = std::max(ballRadius - reaches[node], 0.0);
                 if (ox * ox + oy * oy + oz * oz < within * within) {
                     count = 0;
                     break;

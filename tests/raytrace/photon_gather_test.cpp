@@ -632,6 +632,26 @@ TEST_F(PhotonGatherTest, OfferedPhotonsLeaveTheHeapOfATextbookMaxHeap) {
     }
 }
 
+// Heaps ordered by hand once the pool fills: a root that looks in order beside its children until
+// the sift below it raises one (node 1 sifted before node 0 is judged), and a last node with one
+// child.
+TEST_F(PhotonGatherTest, HeapFilledFromItsEntriesIsOrderedAsSiftingEveryNodeInTurn) {
+    struct Case {
+        std::vector<double> offered, heap;
+    } cases[] = {{{5, 1, 2, 9, 3}, {9, 5, 2, 1, 3}}, {{1, 2, 3, 4, 5, 6}, {6, 5, 3, 4, 2, 1}}};
+    for (const Case& c : cases) {
+        std::vector<PhotonRecord> photons;
+        for (const double d : c.offered) photons.push_back(Photon({d, 0, 0}));
+        GlobalPhotonMap = photons, GlobalPhotonCount = static_cast<std::int32_t>(photons.size());
+        Pools(static_cast<int>(photons.size()), 10);
+        At({0, 0, 0}, 6);
+        PhotonHeapCount = 0, PhotonSearchRadius = 20, PhotonMaxDistance = -1;
+        for (std::int32_t i = 0; i < GlobalPhotonCount; ++i) AddGlobalPhotonCandidate(i);
+        const std::vector<double> heap(PhotonHeapDistance.begin() + 1, PhotonHeapDistance.begin() + 1 + PhotonHeapCount);
+        EXPECT_EQ(heap, c.heap) << "pool " << photons.size();
+    }
+}
+
 TEST_F(PhotonGatherTest, PhotonExactlyAtTheSearchRadiusIsNotTaken) {
     GlobalGatherRadius = 2;
     Fill({Photon({0, 0, 0.5}), Photon({0, 0, 1}), Photon({0, 0, -1.5}), Photon({2, 0, 0}), Photon({-2, 0, 0}),
