@@ -1443,6 +1443,19 @@ struct EndShares {
     return doubts;
 }
 
+// The Gaussian's exponents -1.953 d d / (2 r^2) of kept photons 1.. four at a time in AVX lanes,
+// each lane the products of WeighKeptPhotons in its order; returns the first photon left over.
+[[gnu::target("avx")]] std::int32_t NearExponentsWide(const GatherPhotonEntry* kept, std::int32_t n,
+                                                      double perTwoSquares, double* exponent) {
+    const __m256d factor = _mm256_set1_pd(-1.953), scale = _mm256_set1_pd(perTwoSquares);
+    std::int32_t i = 1;
+    for (; i + 3 <= n; i += 4) {
+        const __m256d d = _mm256_set_pd(kept[i + 3].Distance, kept[i + 2].Distance, kept[i + 1].Distance, kept[i].Distance);
+        _mm256_storeu_pd(exponent + i, _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(factor, d), d), scale));
+    }
+    return i;
+}
+
 // Each kept photon's shares, with its Gaussian's power e^x (x from -0.9765 at the radius to 0)
 // first taken by GaussianPowerNear four or eight photons at a time; std::pow is called only for
 // the photons whose shares the bracket around that leaves in doubt (BracketedShare), once the
@@ -1461,9 +1474,10 @@ void WeighKeptPhotons(double r, double disc) {
     PhotonShare* shares = GatherPhotonShares.data();
     std::int32_t* doubt = WeighDoubt.data();
     const double perTwoSquares = 1 / (2 * r * r);
-    for (std::int32_t i = 1; i <= n; ++i) exponent[i] = -1.953 * kept[i].Distance * kept[i].Distance * perTwoSquares;
-    std::fill(exponent + n + 1, exponent + n + 8, 0.0);
     const bool wide = WideLanesNow;
+    for (std::int32_t i = wide ? NearExponentsWide(kept, n, perTwoSquares, exponent) : 1; i <= n; ++i)
+        exponent[i] = -1.953 * kept[i].Distance * kept[i].Distance * perTwoSquares;
+    std::fill(exponent + n + 1, exponent + n + 8, 0.0);
     NearPowers(exponent, power, n, wide);
     const LightRecord* lights = LightRecordTable.data();
     const int energyEntry = Active.energy;
