@@ -139,8 +139,7 @@ void OrderFullHeap(double* distance, std::int32_t* heapIndex, std::int32_t n) {
         const __m128d parents = _mm_loadu_pd(distance + k);
         const __m128d first = _mm_loadu_pd(distance + 2 * k), second = _mm_loadu_pd(distance + 2 * k + 2);
         const __m128d left = _mm_unpacklo_pd(first, second), right = _mm_unpackhi_pd(first, second);
-        const int ordered =
-            _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(parents, left), _mm_cmpge_pd(parents, right)));
+        const int ordered = _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(parents, left), _mm_cmpge_pd(parents, right)));
         if (ordered == 3) continue;
         if (!(ordered & 2)) sift(k);
         if (!(ordered & 1)) sift(k - 1);
@@ -304,7 +303,8 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, con
             // The split coordinate: the point's coordinate on the axis (x, y, z; 3 for none).
             const int axis = n.Axis & 3;
             float split = 0;
-            std::memcpy(&split, reinterpret_cast<const char*>(&n) + sizeof(float) * static_cast<unsigned>(axis), sizeof split);
+            std::memcpy(&split, reinterpret_cast<const char*>(&n) + sizeof(float) * static_cast<unsigned>(axis),
+                        sizeof split);
             const double b = n.Axis < 0 ? 0.0 : point[axis] - split;
             const bool left = b <= 0;
             const std::int32_t farStart = left ? node + 1 : start, farCount = left ? count - half - 1 : half;
@@ -347,8 +347,8 @@ void SearchPhotonMap(const PhotonPoint* points, const std::uint16_t* marks, std:
 // WithinRadius) is appended in line, where AcceptPhoton would append it. Each seed is marked as
 // offered; returns the first seed not offered. The heap's count and farthest distance stay in
 // registers meanwhile.
-std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::int32_t seeds,
-                         std::uint16_t* marks, std::int32_t first) {
+std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::int32_t seeds, std::uint16_t* marks,
+                         std::int32_t first) {
     // Everything the loop reads of the search in locals: a mark written could otherwise be taken
     // for a change of the search's own fields.
     const PhotonPoint* points = s.points;
@@ -395,9 +395,8 @@ struct FourDistances {
     __m256d d;
     int take;
 };
-[[gnu::target("avx")]] inline FourDistances DistancesOfFour(const PhotonPoint* points, const std::int32_t* p,
-                                                            __m256d x, __m256d y, __m256d z, __m256d limit,
-                                                            __m256d radius) {
+[[gnu::target("avx")]] inline FourDistances DistancesOfFour(const PhotonPoint* points, const std::int32_t* p, __m256d x,
+                                                            __m256d y, __m256d z, __m256d limit, __m256d radius) {
     const __m128 r0 = _mm_loadu_ps(&points[p[0]].PositionX), r1 = _mm_loadu_ps(&points[p[1]].PositionX);
     const __m128 r2 = _mm_loadu_ps(&points[p[2]].PositionX), r3 = _mm_loadu_ps(&points[p[3]].PositionX);
     const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
@@ -405,7 +404,8 @@ struct FourDistances {
     const __m256d dx = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(xy01, xy23)), x);
     const __m256d dy = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movehl_ps(xy23, xy01)), y);
     const __m256d dz = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(z01, z23)), z);
-    const __m256d d2 = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+    const __m256d d2 =
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
     const __m256d d = _mm256_sqrt_pd(d2);
     const __m256d take = _mm256_and_pd(_mm256_cmp_pd(d2, limit, _CMP_NGT_UQ), _mm256_cmp_pd(d, radius, _CMP_LT_OQ));
     return {d, _mm256_movemask_pd(take)};
@@ -1450,7 +1450,8 @@ struct EndShares {
     const __m256d factor = _mm256_set1_pd(-1.953), scale = _mm256_set1_pd(perTwoSquares);
     std::int32_t i = 1;
     for (; i + 3 <= n; i += 4) {
-        const __m256d d = _mm256_set_pd(kept[i + 3].Distance, kept[i + 2].Distance, kept[i + 1].Distance, kept[i].Distance);
+        const __m256d d =
+            _mm256_set_pd(kept[i + 3].Distance, kept[i + 2].Distance, kept[i + 1].Distance, kept[i].Distance);
         _mm256_storeu_pd(exponent + i, _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(factor, d), d), scale));
     }
     return i;

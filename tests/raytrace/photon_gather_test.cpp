@@ -647,7 +647,8 @@ TEST_F(PhotonGatherTest, HeapFilledFromItsEntriesIsOrderedAsSiftingEveryNodeInTu
         At({0, 0, 0}, 6);
         PhotonHeapCount = 0, PhotonSearchRadius = 20, PhotonMaxDistance = -1;
         for (std::int32_t i = 0; i < GlobalPhotonCount; ++i) AddGlobalPhotonCandidate(i);
-        const std::vector<double> heap(PhotonHeapDistance.begin() + 1, PhotonHeapDistance.begin() + 1 + PhotonHeapCount);
+        const std::vector<double> heap(PhotonHeapDistance.begin() + 1,
+                                       PhotonHeapDistance.begin() + 1 + PhotonHeapCount);
         EXPECT_EQ(heap, c.heap) << "pool " << photons.size();
     }
 }
