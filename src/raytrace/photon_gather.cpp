@@ -1519,14 +1519,17 @@ void AddToEmitterSums() {
         if (records > 0) works = PhotonGatherWork(records - 1) - (records - 1) * 10;  // it may have moved
         return own;
     };
-    int light = -1;
-    float* work = nullptr;
     // Weight, red, green and blue summed in the four lanes of one SSE vector: each lane's addition
-    // is the float addition of that sum alone.
-    __m128 sums = _mm_setzero_ps();
-    const auto put = [&] {
+    // is the float addition of that sum alone. The sums of the last two emitters met stay in
+    // locals (the global map's photons come from every light, mixed): an emitter's sums are put
+    // back in its work when a third one pushes them out, and taken up again from there. The
+    // work is looked up afresh at each put and take, as a light outside the records may move it.
+    int light = -1, other = -1;
+    __m128 sums = _mm_setzero_ps(), otherSums = _mm_setzero_ps();
+    const auto put = [&](int l, __m128 v) {
         alignas(16) float s[4];
-        _mm_store_ps(s, sums);
+        _mm_store_ps(s, v);
+        float* work = workOf(l);
         work[weightEntry] = s[0];
         work[colourEntry] = s[1], work[colourEntry + 1] = s[2], work[colourEntry + 2] = s[3];
     };
@@ -1535,14 +1538,19 @@ void AddToEmitterSums() {
         if (!(share.Weight > 0)) continue;
         const int l = kept[i].Light;
         if (l != light) {
-            if (work) put();
-            light = l;
-            work = workOf(light);
-            sums = _mm_set_ps(work[colourEntry + 2], work[colourEntry + 1], work[colourEntry], work[weightEntry]);
+            std::swap(light, other);
+            std::swap(sums, otherSums);
+            if (l != light) {
+                if (light >= 0) put(light, sums);
+                light = l;
+                const float* work = workOf(light);
+                sums = _mm_set_ps(work[colourEntry + 2], work[colourEntry + 1], work[colourEntry], work[weightEntry]);
+            }
         }
         sums = _mm_add_ps(sums, _mm_loadu_ps(&share.Weight));
     }
-    if (work) put();
+    if (other >= 0) put(other, otherSums);
+    if (light >= 0) put(light, sums);
 }
 
 }  // namespace

@@ -999,15 +999,15 @@ std::vector<std::int32_t> PlainEstimate(const std::vector<PhotonRecord>& map, in
     return indices;
 }
 
-// Two emitters whose photons lie mixed in the maps, with powers of their own; some photons arrive
+// Three emitters whose photons lie mixed in the maps, with powers of their own; some photons arrive
 // from behind, lie on turned surfaces or above the tangent plane. Points walk over the floor one
 // after the other at a seeded depth, each estimate starting from empty sums: every emitter's sums
 // and each photon's weight are bit for bit those of the plain estimate over the same heap, for
 // both maps. With faint emitters the weights lie on both sides of the sums' threshold.
 TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
-    constexpr int Second = 9;
-    LightCount = 2, LightList[2] = Second, LightOn[Second] = 1;
-    LightRecordTable[Second] = LightRecordTable[Light];
+    constexpr int Second = 9, Third = 4;
+    LightCount = 3, LightList[2] = Second, LightOn[Second] = 1, LightList[3] = Third, LightOn[Third] = 1;
+    LightRecordTable[Second] = LightRecordTable[Third] = LightRecordTable[Light];
     std::mt19937 random(4242);
     std::uniform_real_distribution<double> u(-1, 1), unit(0, 1);
     const auto photons = [&](int n, double spread) {
@@ -1017,7 +1017,8 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
             const V direction = i % 7 == 0 ? V{u(random), 0.5, u(random)} : V{0.4 * u(random), -1, 0.4 * u(random)};
             const V normal = i % 9 == 0 ? V{1.5 * u(random), 1, 1.5 * u(random)} : V{0, 1, 0};
             PhotonRecord p = Photon({spread * u(random), lift, spread * u(random)}, direction, normal);
-            p.Light = static_cast<std::int16_t>(unit(random) < 0.5 ? Light : Second);
+            const double which = unit(random);
+            p.Light = static_cast<std::int16_t>(which < 0.45 ? Light : which < 0.9 ? Second : Third);
             p.PowerR = static_cast<std::uint8_t>(255 * unit(random));
             p.PowerG = static_cast<std::uint8_t>(255 * unit(random));
             p.PowerB = static_cast<std::uint8_t>(255 * unit(random));
@@ -1054,6 +1055,8 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
         LightRecordTable[Second].PhotonWork[PhotonGlobalEnergy] = 0.021f * k.energy;
         LightRecordTable[Light].PhotonWork[PhotonCausticEnergy] = 0.04f * k.energy;
         LightRecordTable[Second].PhotonWork[PhotonCausticEnergy] = 0.007f * k.energy;
+        LightRecordTable[Third].PhotonWork[PhotonGlobalEnergy] = 0.017f * k.energy;
+        LightRecordTable[Third].PhotonWork[PhotonCausticEnergy] = 0.011f * k.energy;
         Pools(k.pool, k.causticPool);
         Fill(photons(4 * k.pool, k.spread));
         Fill(photons(k.causticPool * 3 / 2, k.spread / 3), true);
@@ -1068,7 +1071,7 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
                 const int energy = caustic ? PhotonCausticEnergy : PhotonGlobalEnergy;
                 const int weight = caustic ? PhotonCausticWeight : PhotonGlobalWeight;
                 const int colour = caustic ? PhotonCausticR : PhotonGlobalR;
-                for (const int light : {Light, Second}) std::fill_n(PhotonGatherWork(light), 10, 0.0f);
+                for (const int light : {Light, Second, Third}) std::fill_n(PhotonGatherWork(light), 10, 0.0f);
                 CausticPhase = caustic ? 255 : 0;
                 EstimatePhotonMap(false);
                 CausticPhase = 0;
@@ -1098,7 +1101,7 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
                     (in ? added : left) += 1;
                 }
                 estimates += !want.empty();
-                for (const int light : {Light, Second}) {
+                for (const int light : {Light, Second, Third}) {
                     const std::array<float, 4> sum = want[light];
                     const float* work = PhotonGatherWork(light);
                     EXPECT_EQ(work[weight], sum[0]) << "pool " << k.pool << " step " << step << " light " << light;
