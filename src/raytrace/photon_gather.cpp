@@ -75,7 +75,7 @@ struct ActiveMap {
     std::vector<PhotonRecord>* map;
     std::int32_t count;
     std::int32_t pool;
-    Table<std::int32_t, 2>* previous;
+    Table<std::int32_t, 2, TableOrder::LastFastest>* previous;
     int which;  // 0 global, 1 caustic
     std::int32_t gridSize;
     double gatherRadius;
@@ -120,6 +120,32 @@ void SiftDown(double* distance, std::int32_t* heapIndex, std::int32_t k, std::in
     }
     distance[k + 1] = sinking;
     heapIndex[k + 1] = sinkingIndex;
+}
+
+// Heap order over entries 1..n from node n div 2 - 1 down to node 0, as SiftDown at every node
+// leaves it. Seeds from an estimate nearby come mostly in heap order already: a node not below
+// either child is one SiftDown leaves as it is, and is passed over. Nodes k and k - 1 (k >= 2)
+// are judged together in SSE2 lanes: a sift from node k moves only entries of its own subtree,
+// which holds neither node k - 1 nor its children, so node k - 1 is judged as it would be after it.
+void OrderFullHeap(double* distance, std::int32_t* heapIndex, std::int32_t n) {
+    const auto sift = [&](std::int32_t k) { SiftDown(distance, heapIndex, k, n); };
+    std::int32_t k = n / 2 - 1;
+    if (k >= 0 && 2 * k + 2 >= n) {  // the last node has one child
+        if (!(distance[k + 1] >= distance[2 * k + 2])) sift(k);
+        --k;
+    }
+    for (; k >= 2; k -= 2) {
+        // Nodes k - 1 and k (low lane, high lane): each entry against its children.
+        const __m128d parents = _mm_loadu_pd(distance + k);
+        const __m128d first = _mm_loadu_pd(distance + 2 * k), second = _mm_loadu_pd(distance + 2 * k + 2);
+        const __m128d left = _mm_unpacklo_pd(first, second), right = _mm_unpackhi_pd(first, second);
+        const int ordered = _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(parents, left), _mm_cmpge_pd(parents, right)));
+        if (ordered == 3) continue;
+        if (!(ordered & 2)) sift(k);
+        if (!(ordered & 1)) sift(k - 1);
+    }
+    for (; k >= 0; --k)
+        if (!(distance[k + 1] >= distance[2 * k + 2] && distance[k + 1] >= distance[2 * k + 3])) sift(k);
 }
 
 // One search of a map, its heap and radius held in locals while the kd-tree is walked: Begin
@@ -178,15 +204,7 @@ inline void AppendPhoton(PhotonSearch& s, std::int32_t index, double d) {
     if (s.count < s.pool) {
         AppendPhoton(s, index, d);
         if (s.count == s.pool) {
-            // Seeds from an estimate nearby come mostly in heap order already: a node not below
-            // either child is one SiftDown leaves as it is, and is passed over here.
-            const double* distance = s.distance;
-            for (std::int32_t k = s.pool / 2 - 1; k >= 0; --k) {
-                const double d = distance[k + 1];
-                const bool last = 2 * k + 2 >= s.pool;  // node k has one child
-                if (d >= distance[2 * k + 2] && (last || d >= distance[2 * k + 3])) continue;
-                SiftDown(s.distance, s.heapIndex, k, s.pool);
-            }
+            OrderFullHeap(s.distance, s.heapIndex, s.pool);
             s.radius = s.distance[1];
             s.limit = DistanceLimit(s.radius);
         }
@@ -236,10 +254,12 @@ struct MarkedBall {
 };
 
 // A far side set aside while the near side is walked: its node, its range, the node's distance
-// from the point along its split axis and the gaps of the box around both sides.
+// from the point along its split axis, the gaps of the far side's box along x, y and z (the
+// fourth a spare for a node without an axis) and the sum of their squares.
 struct FarSide {
-    std::int32_t node, start, count, axis;
-    double gap, gapX, gapY, gapZ;
+    std::int32_t node, start, count;
+    double gap, box;
+    double gaps[4];
 };
 
 // The walk both maps share: the near side first, then, when the split plane lies within the
@@ -247,41 +267,58 @@ struct FarSide {
 // heap that filled up meanwhile prunes the far side harder. A far side whose box lies wholly
 // beyond the radius is skipped with its node: every photon there would be turned away (the
 // radius only shrinks during a walk), so the heap sees the same insertions in the same order.
-// gapX, gapY, gapZ: the distance along each axis from the point to the box of the subtree, as the
+// The gaps: the distance along each axis from the point to the box of the subtree, as the
 // candidates' test computes it: |point - split| of the node that bounds the box on that side, 0
 // while the point lies within the box's extent. Every photon of the subtree has its computed
 // offset on each axis at least this large, so its computed squared distance at least the sum of
 // their squares. The far sides wait on a stack of the walk's own, one per level (a range halves
-// at every level), and are taken up last first, as a recursion would return to them.
+// at every level), and are taken up last first, as a recursion would return to them; a far side
+// already beyond the radius when its node is passed is not set aside at all, as it would be
+// skipped when taken up. A node without a split axis (a map searched unbalanced) has its point
+// on the near side's split, 0 from it.
 // Marked: a range of three or more whose photons all lie in the marked ball is passed over (its
 // node with it): each of them would be skipped as offered, so again the heap sees the same.
 template <bool Marked>
 void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, const MarkedBall& ball) {
     FarSide waiting[64];
-    double gapX = 0, gapY = 0, gapZ = 0;
+    double gaps[4] = {0, 0, 0, 0};
+    const double point[4] = {s.pointX, s.pointY, s.pointZ, 0};
+    // What the walk reads again and again in locals: the offers write through `s`.
+    const PhotonPoint* points = s.points;
+    const double ballX = ball.x, ballY = ball.y, ballZ = ball.z, ballRadius = ball.radius;
+    const float* reaches = ball.reaches;
     int top = 0;
     for (;;) {
         while (count > 2) {
             const std::int32_t half = count / 2, node = start + half;
-            const PhotonPoint& n = s.points[node];
+            const PhotonPoint& n = points[node];
             if constexpr (Marked) {
-                const double ox = n.PositionX - ball.x, oy = n.PositionY - ball.y, oz = n.PositionZ - ball.z;
-                const double within = std::max(ball.radius - ball.reaches[node], 0.0);
+                const double ox = n.PositionX - ballX, oy = n.PositionY - ballY, oz = n.PositionZ - ballZ;
+                const double within = std::max(ballRadius - reaches[node], 0.0);
                 if (ox * ox + oy * oy + oz * oz < within * within) {
                     count = 0;
                     break;
                 }
             }
-            const int axis = n.Axis;
-            double b = 0;
-            if (axis == 0) b = s.pointX - n.PositionX;
-            if (axis == 1) b = s.pointY - n.PositionY;
-            if (axis == 2) b = s.pointZ - n.PositionZ;
+            // The split coordinate: the point's coordinate on the axis (x, y, z; 3 for none).
+            const int axis = n.Axis & 3;
+            float split = 0;
+            std::memcpy(&split, reinterpret_cast<const char*>(&n) + sizeof(float) * static_cast<unsigned>(axis),
+                        sizeof split);
+            const double b = n.Axis < 0 ? 0.0 : point[axis] - split;
             const bool left = b <= 0;
-            waiting[top++] = {
-                node, left ? node + 1 : start, left ? count - half - 1 : half, axis, std::fabs(b), gapX, gapY, gapZ};
+            const std::int32_t farStart = left ? node + 1 : start, farCount = left ? count - half - 1 : half;
             start = left ? start : node + 1;
             count = left ? half : count - half - 1;
+            const double gap = std::fabs(b);
+            if (!(gap <= s.radius)) continue;
+            FarSide& f = waiting[top];
+            std::memcpy(f.gaps, gaps, sizeof gaps);
+            f.gaps[axis] = gap;
+            f.box = f.gaps[0] * f.gaps[0] + f.gaps[1] * f.gaps[1] + f.gaps[2] * f.gaps[2];
+            if (f.box > s.limit) continue;
+            f.node = node, f.start = farStart, f.count = farCount, f.gap = gap;
+            ++top;
         }
         if (count >= 1) OfferPhoton(s, start);
         if (count == 2) OfferPhoton(s, start + 1);
@@ -289,11 +326,8 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, con
         for (;;) {
             if (top == 0) return;
             const FarSide& f = waiting[--top];
-            if (!(f.gap <= s.radius)) continue;
-            gapX = f.axis == 0 ? f.gap : f.gapX;
-            gapY = f.axis == 1 ? f.gap : f.gapY;
-            gapZ = f.axis == 2 ? f.gap : f.gapZ;
-            if (gapX * gapX + gapY * gapY + gapZ * gapZ > s.limit) continue;
+            if (!(f.gap <= s.radius) || f.box > s.limit) continue;
+            std::memcpy(gaps, f.gaps, sizeof gaps);
             OfferPhoton(s, f.node);
             start = f.start, count = f.count;
             break;
@@ -308,13 +342,13 @@ void SearchPhotonMap(const PhotonPoint* points, const std::uint16_t* marks, std:
     EndSearch(s);
 }
 
-// OfferPhoton for seeds first.. of a previous list (entry i at list[i x step]) while the heap is two
+// OfferPhoton for seeds first.. of a previous list (entry i at list[i]) while the heap is two
 // or more short of full: a seed cannot fill it, so one within the radius (the test of
 // WithinRadius) is appended in line, where AcceptPhoton would append it. Each seed is marked as
 // offered; returns the first seed not offered. The heap's count and farthest distance stay in
 // registers meanwhile.
-std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t step, std::int32_t seeds,
-                         std::uint16_t* marks, std::int32_t first) {
+std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::int32_t seeds, std::uint16_t* marks,
+                         std::int32_t first) {
     // Everything the loop reads of the search in locals: a mark written could otherwise be taken
     // for a change of the search's own fields.
     const PhotonPoint* points = s.points;
@@ -328,7 +362,7 @@ std::int32_t AppendSeeds(PhotonSearch& s, const std::int32_t* list, std::size_t 
     std::uint64_t tests = s.tests;
     std::int32_t i = first;
     for (; i <= seeds && count < filling; ++i) {
-        const std::int32_t p = list[i * step];
+        const std::int32_t p = list[i];
         if (p < 0 || p >= mapCount || marks[p] == number) continue;
         marks[p] = number;
         ++tests;
@@ -354,13 +388,38 @@ alignas(32) constexpr std::array<std::uint64_t, 4> LaneMasks[16] = {
     {~0ull, ~0ull, 0, ~0ull},  {0, 0, ~0ull, ~0ull},  {~0ull, 0, ~0ull, ~0ull},  {0, ~0ull, ~0ull, ~0ull},
     {~0ull, ~0ull, ~0ull, ~0ull}};
 
+// The distances of four photons from (x, y, z) in AVX lanes, each lane the operations of
+// AppendSeeds, and in `take` the lanes within the radius: not beyond the limit (d2 > limit fails)
+// and nearer than the radius.
+struct FourDistances {
+    __m256d d;
+    int take;
+};
+[[gnu::target("avx")]] inline FourDistances DistancesOfFour(const PhotonPoint* points, const std::int32_t* p, __m256d x,
+                                                            __m256d y, __m256d z, __m256d limit, __m256d radius) {
+    const __m128 r0 = _mm_loadu_ps(&points[p[0]].PositionX), r1 = _mm_loadu_ps(&points[p[1]].PositionX);
+    const __m128 r2 = _mm_loadu_ps(&points[p[2]].PositionX), r3 = _mm_loadu_ps(&points[p[3]].PositionX);
+    const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
+    const __m128 z01 = _mm_unpackhi_ps(r0, r1), z23 = _mm_unpackhi_ps(r2, r3);
+    const __m256d dx = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(xy01, xy23)), x);
+    const __m256d dy = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movehl_ps(xy23, xy01)), y);
+    const __m256d dz = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(z01, z23)), z);
+    const __m256d d2 =
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+    const __m256d d = _mm256_sqrt_pd(d2);
+    const __m256d take = _mm256_and_pd(_mm256_cmp_pd(d2, limit, _CMP_NGT_UQ), _mm256_cmp_pd(d, radius, _CMP_LT_OQ));
+    return {d, _mm256_movemask_pd(take)};
+}
+
 // AppendSeeds for seeds 1.. four at a time in AVX lanes while the heap stays short of its filling
 // point with all four appended (so that AppendSeeds would offer each of them): the marks are
 // tested and set in turn (a seed repeated among the four is offered once), the four distances
 // and their tests are those of AppendSeeds in each lane, and the seeds taken are appended in
-// turn. Returns the first seed not offered, which AppendSeeds takes up.
-[[gnu::target("avx")]] std::int32_t AppendSeedsWide(PhotonSearch& s, const std::int32_t* list, std::size_t step,
-                                                    std::int32_t seeds, std::uint16_t* marks) {
+// turn. Four seeds within the map, apart and not marked, all four within the radius (the seeds of
+// nearly every estimate), are marked and appended at once: the same marks, entries and farthest
+// distance. Returns the first seed not offered, which AppendSeeds takes up.
+[[gnu::target("avx")]] std::int32_t AppendSeedsWide(PhotonSearch& s, const std::int32_t* list, std::int32_t seeds,
+                                                    std::uint16_t* marks) {
     const PhotonPoint* points = s.points;
     double* distance = s.distance;
     std::int32_t* heapIndex = s.heapIndex;
@@ -368,55 +427,72 @@ alignas(32) constexpr std::array<std::uint64_t, 4> LaneMasks[16] = {
     const std::int32_t mapCount = Active.count, filling = s.pool - 1;
     const __m256d x = _mm256_set1_pd(s.pointX), y = _mm256_set1_pd(s.pointY), z = _mm256_set1_pd(s.pointZ);
     const __m256d limit = _mm256_set1_pd(s.limit), radius = _mm256_set1_pd(s.radius);
+    // A seed lies within the map when the lesser of it and the last photon, unsigned, is the seed.
+    const __m128i last = _mm_set1_epi32(mapCount - 1), numbers = _mm_set1_epi16(static_cast<short>(number));
+    const bool mapFilled = mapCount > 0;
     std::int32_t count = s.count;
     __m256d farthest = _mm256_set1_pd(s.maxDistance);
     std::int32_t offeredSeeds = 0;
     std::int32_t i = 1;
     for (; i + 3 <= seeds && count + 4 <= filling; i += 4) {
+        const std::int32_t* p = list + i;
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Lanes equal to their neighbour one and two places on: any two of the four alike.
+        const __m128i alike = _mm_or_si128(_mm_cmpeq_epi32(four, _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 3, 2, 1))),
+                                           _mm_cmpeq_epi32(four, _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 3, 2))));
+        const __m128i outside = _mm_xor_si128(_mm_cmpeq_epi32(_mm_min_epu32(four, last), four), _mm_set1_epi32(-1));
+        if (mapFilled && _mm_testz_si128(_mm_or_si128(alike, outside), _mm_set1_epi32(-1))) {
+            __m128i held = _mm_cvtsi32_si128(marks[p[0]]);
+            held = _mm_insert_epi16(held, marks[p[1]], 1);
+            held = _mm_insert_epi16(held, marks[p[2]], 2);
+            held = _mm_insert_epi16(held, marks[p[3]], 3);
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi16(held, numbers)) & 0xFF) == 0) {
+                const FourDistances f = DistancesOfFour(points, p, x, y, z, limit, radius);
+                if (f.take == 15) {
+                    for (int k = 0; k < 4; ++k) marks[p[k]] = number;
+                    offeredSeeds += 4;
+                    farthest = _mm256_max_pd(farthest, f.d);
+                    _mm256_storeu_pd(distance + count + 1, f.d);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(heapIndex + count + 1), four);
+                    count += 4;
+                    continue;
+                }
+            }
+        }
         // The photon measured in each lane: its seed, or for a seed not offered photon 0 (there
         // is one once any seed is offered), whose lane takes nothing.
-        std::int32_t p[4];
+        std::int32_t q[4];
         int offered = 0;
         for (int k = 0; k < 4; ++k) {
-            const std::int32_t seed = list[(i + k) * step];
+            const std::int32_t seed = p[k];
             // Outside 0..mapCount - 1 (a negative number is a large unsigned one), or offered.
             const bool offer =
                 static_cast<std::uint32_t>(seed) < static_cast<std::uint32_t>(mapCount) && marks[seed] != number;
             if (offer) marks[seed] = number;
             offered |= int{offer} << k;
-            p[k] = offer ? seed : 0;
+            q[k] = offer ? seed : 0;
         }
         if (offered == 0) continue;
         offeredSeeds += std::popcount(static_cast<unsigned>(offered));
-        const __m128 r0 = _mm_loadu_ps(&points[p[0]].PositionX), r1 = _mm_loadu_ps(&points[p[1]].PositionX);
-        const __m128 r2 = _mm_loadu_ps(&points[p[2]].PositionX), r3 = _mm_loadu_ps(&points[p[3]].PositionX);
-        const __m128 xy01 = _mm_unpacklo_ps(r0, r1), xy23 = _mm_unpacklo_ps(r2, r3);
-        const __m128 z01 = _mm_unpackhi_ps(r0, r1), z23 = _mm_unpackhi_ps(r2, r3);
-        const __m256d dx = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(xy01, xy23)), x);
-        const __m256d dy = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movehl_ps(xy23, xy01)), y);
-        const __m256d dz = _mm256_sub_pd(_mm256_cvtps_pd(_mm_movelh_ps(z01, z23)), z);
-        const __m256d d2 =
-            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
-        const __m256d d = _mm256_sqrt_pd(d2);
-        // Not beyond the limit (d2 > limit fails) and nearer than the radius.
-        const __m256d take = _mm256_and_pd(_mm256_cmp_pd(d2, limit, _CMP_NGT_UQ), _mm256_cmp_pd(d, radius, _CMP_LT_OQ));
-        const int taken = _mm256_movemask_pd(take) & offered;
+        const FourDistances f = DistancesOfFour(points, q, x, y, z, limit, radius);
+        const int taken = f.take & offered;
         if (taken == 0) continue;
+        const __m256d d = f.d;
         const __m256d lanes = _mm256_load_pd(reinterpret_cast<const double*>(LaneMasks[taken].data()));
         farthest = _mm256_max_pd(farthest, _mm256_or_pd(_mm256_and_pd(lanes, d), _mm256_andnot_pd(lanes, farthest)));
         const __m128d d01 = _mm256_castpd256_pd128(d), d23 = _mm256_extractf128_pd(d, 1);
         // Each lane written at the next free entry, which only a lane taken keeps.
         _mm_storel_pd(distance + count + 1, d01);
-        heapIndex[count + 1] = p[0];
+        heapIndex[count + 1] = q[0];
         count += taken & 1;
         _mm_storeh_pd(distance + count + 1, d01);
-        heapIndex[count + 1] = p[1];
+        heapIndex[count + 1] = q[1];
         count += taken >> 1 & 1;
         _mm_storel_pd(distance + count + 1, d23);
-        heapIndex[count + 1] = p[2];
+        heapIndex[count + 1] = q[2];
         count += taken >> 2 & 1;
         _mm_storeh_pd(distance + count + 1, d23);
-        heapIndex[count + 1] = p[3];
+        heapIndex[count + 1] = q[3];
         count += taken >> 3 & 1;
     }
     // The farthest distance taken: a maximum over distances, none of them NaN, whatever the order.
@@ -477,10 +553,8 @@ MarkedBall SeedsMarkedBall(const PhotonSearch& s, const std::int32_t* list, std:
                            bool boxed) {
     const ListCover& c = ListCovers[depth][Active.which];
     const std::vector<float>& reaches = Active.which ? CausticPhotonReaches : GlobalPhotonReaches;
-    const std::size_t step = Active.previous->Stride(1);
     const bool same = boxed && c.stamp != 0 && c.stamp == std::bit_cast<std::uint32_t>(list[0]) && c.points != 0 &&
-                      c.points == PhotonPointsMade && c.count == seeds && c.first == list[step] &&
-                      c.last == list[static_cast<std::size_t>(seeds) * step] &&
+                      c.points == PhotonPointsMade && c.count == seeds && c.first == list[1] && c.last == list[seeds] &&
                       s.tests == static_cast<std::uint64_t>(seeds) &&
                       reaches.size() == static_cast<std::size_t>(Active.count);
     if (!same) return {};
@@ -496,9 +570,8 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     const PhotonRecord* map = Active.map->data();
     std::uint16_t* marks = SearchMarksOf(map);
     const std::int32_t seeds = cached ? PreviousNeighbourCount(depth, Active.which) : 0;
-    // The previous list is a column of its table: entry i at list[i x step].
+    // The previous list is a row of its table, in one piece.
     const std::int32_t* list = seeds > 0 ? &(*Active.previous)(depth, 0) : nullptr;
-    const std::size_t step = Active.previous->Stride(1);
     const std::int32_t mapCount = Active.count;
     const PhotonPoint* points = SearchPointsOf(*Active.map, Active.which, mapCount);
     PhotonSearch s = BeginSearch(points, marks, Active.pool);
@@ -510,11 +583,11 @@ void SearchActiveMap(std::int32_t depth, bool cached) {
     }
     std::int32_t i = 1;
     if (seeds > 0) {
-        if (WideLanesNow) i = AppendSeedsWide(s, list, step, seeds, marks);
-        i = AppendSeeds(s, list, step, seeds, marks, i);
+        if (WideLanesNow) i = AppendSeedsWide(s, list, seeds, marks);
+        i = AppendSeeds(s, list, seeds, marks, i);
     }
     for (; i <= seeds; ++i) {
-        const std::int32_t p = list[i * step];
+        const std::int32_t p = list[i];
         if (p < 0 || p >= mapCount) continue;
         OfferPhoton(s, p);
         marks[p] = s.number;
@@ -555,8 +628,7 @@ struct FilterTerms {
     const double* distance;
     const std::int32_t* heapIndex;
     GatherPhotonEntry* kept;
-    std::int32_t* previous;  // the previous list's column (entry i at previous[i x step]), or null
-    std::size_t step;
+    std::int32_t* previous;  // the previous list (entry i at previous[i]), or null
     double px, py, pz;  // the point
     double sx, sy, sz;  // the surface normal
     double gx, gy, gz;  // the gather normal
@@ -575,7 +647,7 @@ void FilterPhotonsOneByOne(const FilterTerms& t, std::int32_t from, std::int32_t
     for (std::int32_t i = from; i <= to; ++i) {
         const std::int32_t index = t.heapIndex[i];
         const double d = t.distance[i];
-        if (t.previous) t.previous[i * t.step] = index;
+        if (t.previous) t.previous[i] = index;
         const PhotonRecord& p = t.map[index];
         // Direction x, y, z, normal x, y, z and what follows as 32-bit integers, sign extended.
         const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p.DirectionX));
@@ -709,8 +781,7 @@ inline void CopyLightAndPower(const PhotonRecord& p, GatherPhotonEntry& e) {
         entry += keptLanes >> 3 & 1;
         taken = static_cast<std::int32_t>(entry - kept) - 1;
     }
-    if (t.previous)
-        for (std::int32_t k = 1; k < i; ++k) t.previous[k * t.step] = heapIndex[k];
+    if (t.previous) std::copy(heapIndex + 1, heapIndex + i, t.previous + 1);
     count = taken;
     // The largest distance kept: a maximum over distances, none of them NaN, whatever the order.
     alignas(32) double lanes[4];
@@ -730,14 +801,13 @@ void FilterHeapPhotons(std::int32_t depth) {
     const std::int32_t n = PhotonHeapCount;
     // |off| < 0.34 is |off| not above the double just below 0.34.
     const double nearPlaneBound = LeastNumeratorAbove(r * r, std::nextafter(0.34, 0.0));
-    // The heap, in its order, becomes the previous list of a cached depth: a column of the table.
+    // The heap, in its order, becomes the previous list of a cached depth: a row of the table.
     const bool cached = depth >= 0 && depth < GatherCachedDepths;
     const FilterTerms terms{Active.map->data(),
                             PhotonHeapDistance.data(),
                             PhotonHeapIndex.data(),
                             GatherPhotonList.data(),
                             cached ? &(*Active.previous)(depth, 0) : nullptr,
-                            Active.previous->Stride(1),
                             CurrentPointX,
                             CurrentPointY,
                             CurrentPointZ,
@@ -1043,33 +1113,53 @@ double PhotonCoverage(bool frameReady) {
             stampRows[dy] = row;
         }
         std::uint64_t* covering = coveredRows + stamp;
-        // Once every disc cell is covered the remaining photons change nothing: the rows are
-        // checked every few photons.
         const std::uint64_t* disc = DiscRows[Active.which].data();
-        const auto discCovered = [&] {
-            for (int cy = 0; cy <= g; ++cy)
-                if ((covering[cy] & disc[cy]) != disc[cy]) return false;
-            return true;
-        };
         // The photons go in blocks that end before every 16th, each block's cells found first.
         const CellTerms terms{axisX, axisY, axisZ, centre, scale, shift, sign, near, g};
         int cells[2 * 16 + 4];  // x and y of each photon of a block, in turn
-        for (std::int32_t i = 1; i <= GatherPhotonCount;) {
-            if ((i & 15) == 0 && discCovered()) break;
-            const std::int32_t end = std::min(GatherPhotonCount, i | 15);
+        const auto blockCells = [&](std::int32_t i, std::int32_t end) {
             int doubt = WideLanesNow ? CellsWide(terms, kept, i, end, cells) : (1 << (end - i + 1)) - 1;
             for (; doubt != 0; doubt &= doubt - 1) {
                 const int k = std::countr_zero(static_cast<unsigned>(doubt));
                 cellOf(kept[i + k], cells[2 * k], cells[2 * k + 1]);
             }
+        };
+        if (side == 3) {
+            // The stamp of most estimates: the photons mark their cells in bit rows of their own
+            // (rows -1 and g + 1 stay clear), and each covered row is then the union of its own
+            // and its two neighbours' marks, each spread by the stamp's row towards it: the cells
+            // that stamping every photon in turn covers.
+            std::uint64_t marked[64 + 2];
+            std::fill_n(marked, g + 3, std::uint64_t{0});
+            for (std::int32_t i = 1; i <= GatherPhotonCount;) {
+                const std::int32_t end = std::min(GatherPhotonCount, i | 15);
+                blockCells(i, end);
+                for (int k = 0; i <= end; ++i, ++k) marked[cells[2 * k + 1] + 1] |= std::uint64_t{1} << cells[2 * k];
+            }
+            // A photon at (x, y) ORs stamp row dy, its centre bit 1 at x, into grid row y + dy - 1.
+            const auto spread = [](std::uint64_t m, std::uint64_t row) {
+                return (row & 1 ? m >> 1 : 0) | (row & 2 ? m : 0) | (row & 4 ? m << 1 : 0);
+            };
+            for (int cy = 0; cy <= g; ++cy)
+                covering[cy] = spread(marked[cy + 2], stampRows[0]) | spread(marked[cy + 1], stampRows[1]) |
+                               spread(marked[cy], stampRows[2]);
+            return CoveredCells(covering, disc, g + 1) / area;
+        }
+        // Once every disc cell is covered the remaining photons change nothing: the rows are
+        // checked every few photons.
+        const auto discCovered = [&] {
+            for (int cy = 0; cy <= g; ++cy)
+                if ((covering[cy] & disc[cy]) != disc[cy]) return false;
+            return true;
+        };
+        for (std::int32_t i = 1; i <= GatherPhotonCount;) {
+            if ((i & 15) == 0 && discCovered()) break;
+            const std::int32_t end = std::min(GatherPhotonCount, i | 15);
+            blockCells(i, end);
             for (int k = 0; i <= end; ++i, ++k) {
                 const int x = cells[2 * k], y = cells[2 * k + 1];
                 std::uint64_t* rows = coveredRows + y;
-                if (side == 3 && x >= 1) {  // the stamp of most estimates, in line
-                    rows[0] |= stampRows[0] << (x - 1);
-                    rows[1] |= stampRows[1] << (x - 1);
-                    rows[2] |= stampRows[2] << (x - 1);
-                } else if (x >= stamp) {
+                if (x >= stamp) {
                     for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] << (x - stamp);
                 } else {
                     for (int dy = 0; dy < side; ++dy) rows[dy] |= stampRows[dy] >> (stamp - x);
@@ -1353,6 +1443,20 @@ struct EndShares {
     return doubts;
 }
 
+// The Gaussian's exponents -1.953 d d / (2 r^2) of kept photons 1.. four at a time in AVX lanes,
+// each lane the products of WeighKeptPhotons in its order; returns the first photon left over.
+[[gnu::target("avx")]] std::int32_t NearExponentsWide(const GatherPhotonEntry* kept, std::int32_t n,
+                                                      double perTwoSquares, double* exponent) {
+    const __m256d factor = _mm256_set1_pd(-1.953), scale = _mm256_set1_pd(perTwoSquares);
+    std::int32_t i = 1;
+    for (; i + 3 <= n; i += 4) {
+        const __m256d d =
+            _mm256_set_pd(kept[i + 3].Distance, kept[i + 2].Distance, kept[i + 1].Distance, kept[i].Distance);
+        _mm256_storeu_pd(exponent + i, _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(factor, d), d), scale));
+    }
+    return i;
+}
+
 // Each kept photon's shares, with its Gaussian's power e^x (x from -0.9765 at the radius to 0)
 // first taken by GaussianPowerNear four or eight photons at a time; std::pow is called only for
 // the photons whose shares the bracket around that leaves in doubt (BracketedShare), once the
@@ -1371,9 +1475,10 @@ void WeighKeptPhotons(double r, double disc) {
     PhotonShare* shares = GatherPhotonShares.data();
     std::int32_t* doubt = WeighDoubt.data();
     const double perTwoSquares = 1 / (2 * r * r);
-    for (std::int32_t i = 1; i <= n; ++i) exponent[i] = -1.953 * kept[i].Distance * kept[i].Distance * perTwoSquares;
-    std::fill(exponent + n + 1, exponent + n + 8, 0.0);
     const bool wide = WideLanesNow;
+    for (std::int32_t i = wide ? NearExponentsWide(kept, n, perTwoSquares, exponent) : 1; i <= n; ++i)
+        exponent[i] = -1.953 * kept[i].Distance * kept[i].Distance * perTwoSquares;
+    std::fill(exponent + n + 1, exponent + n + 8, 0.0);
     NearPowers(exponent, power, n, wide);
     const LightRecord* lights = LightRecordTable.data();
     const int energyEntry = Active.energy;
@@ -1414,14 +1519,17 @@ void AddToEmitterSums() {
         if (records > 0) works = PhotonGatherWork(records - 1) - (records - 1) * 10;  // it may have moved
         return own;
     };
-    int light = -1;
-    float* work = nullptr;
     // Weight, red, green and blue summed in the four lanes of one SSE vector: each lane's addition
-    // is the float addition of that sum alone.
-    __m128 sums = _mm_setzero_ps();
-    const auto put = [&] {
+    // is the float addition of that sum alone. The sums of the last two emitters met stay in
+    // locals (the global map's photons come from every light, mixed): an emitter's sums are put
+    // back in its work when a third one pushes them out, and taken up again from there. The
+    // work is looked up afresh at each put and take, as a light outside the records may move it.
+    int light = -1, other = -1;
+    __m128 sums = _mm_setzero_ps(), otherSums = _mm_setzero_ps();
+    const auto put = [&](int l, __m128 v) {
         alignas(16) float s[4];
-        _mm_store_ps(s, sums);
+        _mm_store_ps(s, v);
+        float* work = workOf(l);
         work[weightEntry] = s[0];
         work[colourEntry] = s[1], work[colourEntry + 1] = s[2], work[colourEntry + 2] = s[3];
     };
@@ -1430,14 +1538,19 @@ void AddToEmitterSums() {
         if (!(share.Weight > 0)) continue;
         const int l = kept[i].Light;
         if (l != light) {
-            if (work) put();
-            light = l;
-            work = workOf(light);
-            sums = _mm_set_ps(work[colourEntry + 2], work[colourEntry + 1], work[colourEntry], work[weightEntry]);
+            std::swap(light, other);
+            std::swap(sums, otherSums);
+            if (l != light) {
+                if (light >= 0) put(light, sums);
+                light = l;
+                const float* work = workOf(light);
+                sums = _mm_set_ps(work[colourEntry + 2], work[colourEntry + 1], work[colourEntry], work[weightEntry]);
+            }
         }
         sums = _mm_add_ps(sums, _mm_loadu_ps(&share.Weight));
     }
-    if (work) put();
+    if (other >= 0) put(other, otherSums);
+    if (light >= 0) put(light, sums);
 }
 
 }  // namespace

@@ -59,9 +59,10 @@ inline double GaussianPowerBracket = 0x1p-40;
 inline thread_local double PhotonSearchRadius = 0;
 // The largest distance in the heap (-1 while empty); after filtering the estimate's radius.
 inline thread_local double PhotonMaxDistance = -1;
-// The heap of the last estimate per ray depth, and how many (map 0 global, 1 caustic).
-inline thread_local Table<std::int32_t, 2> PreviousGlobalNeighbours;       // [0..5, 0..P]
-inline thread_local Table<std::int32_t, 2> PreviousCausticNeighbours;      // [0..5, 0..Q]
+// The heap of the last estimate per ray depth, and how many (map 0 global, 1 caustic). A depth's
+// list lies in one piece (the last index fastest): it is copied and read as a whole.
+inline thread_local Table<std::int32_t, 2, TableOrder::LastFastest> PreviousGlobalNeighbours;   // [0..5, 0..P]
+inline thread_local Table<std::int32_t, 2, TableOrder::LastFastest> PreviousCausticNeighbours;  // [0..5, 0..Q]
 inline thread_local Table<std::int32_t, 2> PreviousNeighbourCount;         // [0..5, 0..1]
 inline thread_local std::vector<GatherCachePointRecord> GatherCachePoint;  // [0..5]
 inline thread_local Table<GatherCacheLightRecord, 2> GatherCacheLight;     // [0..5, 0..emitters]

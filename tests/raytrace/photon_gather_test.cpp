@@ -397,7 +397,8 @@ TEST_F(PhotonGatherTest, PrunedSearchLeavesTheSameHeapAsThePlainWalk) {
 // An estimate at a seeded depth offers the previous list first (in its order, leaving out
 // indices outside the map and repeats), then walks the tree passing over the photons offered:
 // its heap is exactly the one of offering those seeds one by one and then the plain walk. Lists
-// from the previous estimate nearby, from far away, shuffled, and with indices out of range.
+// from the previous estimate nearby, from far away, shuffled, with indices out of range and with
+// repeats.
 // Points on the floor, and around its edges (x and z within -20..20, y within 0.98..1) just within
 // and just beyond the radius of 4 from the photons' box, on one axis and across a corner, where an
 // estimate that passes over a map beyond its reach must find what the walk finds.
@@ -426,6 +427,13 @@ TEST_F(PhotonGatherTest, SeededSearchLeavesTheHeapOfTheSeedsOfferedAheadOfThePla
                 PreviousGlobalNeighbours(1, 1) = -1;
                 PreviousGlobalNeighbours(1, listed) = count;
                 PreviousGlobalNeighbours(1, 2) = PreviousGlobalNeighbours(1, 3);
+            }
+            // Each change alone among its neighbours: a repeat next to its first, an index out of
+            // range, a repeat of an early seed much later.
+            if (k % 5 == 4 && listed >= 16) {
+                PreviousGlobalNeighbours(1, 6) = PreviousGlobalNeighbours(1, 7);
+                PreviousGlobalNeighbours(1, 10) = count + 5;
+                PreviousGlobalNeighbours(1, 14) = PreviousGlobalNeighbours(1, 2);
             }
             std::vector<std::int32_t> seeds;
             for (int i = 1; i <= listed; ++i) seeds.push_back(PreviousGlobalNeighbours(1, i));
@@ -621,6 +629,27 @@ TEST_F(PhotonGatherTest, OfferedPhotonsLeaveTheHeapOfATextbookMaxHeap) {
             ASSERT_EQ(PhotonHeapDistance[k], want.distance[k]) << "pool " << pool << " entry " << k;
         }
         EXPECT_EQ(PhotonSearchRadius, want.radius) << "pool " << pool;
+    }
+}
+
+// Heaps ordered by hand once the pool fills: a root that looks in order beside its children until
+// the sift below it raises one (node 1 sifted before node 0 is judged), and a last node with one
+// child.
+TEST_F(PhotonGatherTest, HeapFilledFromItsEntriesIsOrderedAsSiftingEveryNodeInTurn) {
+    struct Case {
+        std::vector<double> offered, heap;
+    } cases[] = {{{5, 1, 2, 9, 3}, {9, 5, 2, 1, 3}}, {{1, 2, 3, 4, 5, 6}, {6, 5, 3, 4, 2, 1}}};
+    for (const Case& c : cases) {
+        std::vector<PhotonRecord> photons;
+        for (const double d : c.offered) photons.push_back(Photon({d, 0, 0}));
+        GlobalPhotonMap = photons, GlobalPhotonCount = static_cast<std::int32_t>(photons.size());
+        Pools(static_cast<int>(photons.size()), 10);
+        At({0, 0, 0}, 6);
+        PhotonHeapCount = 0, PhotonSearchRadius = 20, PhotonMaxDistance = -1;
+        for (std::int32_t i = 0; i < GlobalPhotonCount; ++i) AddGlobalPhotonCandidate(i);
+        const std::vector<double> heap(PhotonHeapDistance.begin() + 1,
+                                       PhotonHeapDistance.begin() + 1 + PhotonHeapCount);
+        EXPECT_EQ(heap, c.heap) << "pool " << photons.size();
     }
 }
 
@@ -970,15 +999,15 @@ std::vector<std::int32_t> PlainEstimate(const std::vector<PhotonRecord>& map, in
     return indices;
 }
 
-// Two emitters whose photons lie mixed in the maps, with powers of their own; some photons arrive
+// Three emitters whose photons lie mixed in the maps, with powers of their own; some photons arrive
 // from behind, lie on turned surfaces or above the tangent plane. Points walk over the floor one
 // after the other at a seeded depth, each estimate starting from empty sums: every emitter's sums
 // and each photon's weight are bit for bit those of the plain estimate over the same heap, for
 // both maps. With faint emitters the weights lie on both sides of the sums' threshold.
 TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
-    constexpr int Second = 9;
-    LightCount = 2, LightList[2] = Second, LightOn[Second] = 1;
-    LightRecordTable[Second] = LightRecordTable[Light];
+    constexpr int Second = 9, Third = 4;
+    LightCount = 3, LightList[2] = Second, LightOn[Second] = 1, LightList[3] = Third, LightOn[Third] = 1;
+    LightRecordTable[Second] = LightRecordTable[Third] = LightRecordTable[Light];
     std::mt19937 random(4242);
     std::uniform_real_distribution<double> u(-1, 1), unit(0, 1);
     const auto photons = [&](int n, double spread) {
@@ -988,7 +1017,8 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
             const V direction = i % 7 == 0 ? V{u(random), 0.5, u(random)} : V{0.4 * u(random), -1, 0.4 * u(random)};
             const V normal = i % 9 == 0 ? V{1.5 * u(random), 1, 1.5 * u(random)} : V{0, 1, 0};
             PhotonRecord p = Photon({spread * u(random), lift, spread * u(random)}, direction, normal);
-            p.Light = static_cast<std::int16_t>(unit(random) < 0.5 ? Light : Second);
+            const double which = unit(random);
+            p.Light = static_cast<std::int16_t>(which < 0.45 ? Light : which < 0.9 ? Second : Third);
             p.PowerR = static_cast<std::uint8_t>(255 * unit(random));
             p.PowerG = static_cast<std::uint8_t>(255 * unit(random));
             p.PowerB = static_cast<std::uint8_t>(255 * unit(random));
@@ -1025,6 +1055,8 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
         LightRecordTable[Second].PhotonWork[PhotonGlobalEnergy] = 0.021f * k.energy;
         LightRecordTable[Light].PhotonWork[PhotonCausticEnergy] = 0.04f * k.energy;
         LightRecordTable[Second].PhotonWork[PhotonCausticEnergy] = 0.007f * k.energy;
+        LightRecordTable[Third].PhotonWork[PhotonGlobalEnergy] = 0.017f * k.energy;
+        LightRecordTable[Third].PhotonWork[PhotonCausticEnergy] = 0.011f * k.energy;
         Pools(k.pool, k.causticPool);
         Fill(photons(4 * k.pool, k.spread));
         Fill(photons(k.causticPool * 3 / 2, k.spread / 3), true);
@@ -1039,7 +1071,7 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
                 const int energy = caustic ? PhotonCausticEnergy : PhotonGlobalEnergy;
                 const int weight = caustic ? PhotonCausticWeight : PhotonGlobalWeight;
                 const int colour = caustic ? PhotonCausticR : PhotonGlobalR;
-                for (const int light : {Light, Second}) std::fill_n(PhotonGatherWork(light), 10, 0.0f);
+                for (const int light : {Light, Second, Third}) std::fill_n(PhotonGatherWork(light), 10, 0.0f);
                 CausticPhase = caustic ? 255 : 0;
                 EstimatePhotonMap(false);
                 CausticPhase = 0;
@@ -1069,7 +1101,7 @@ TEST_F(PhotonGatherTest, EstimateSumsAreThoseOfAPlainEstimateOverTheSameHeap) {
                     (in ? added : left) += 1;
                 }
                 estimates += !want.empty();
-                for (const int light : {Light, Second}) {
+                for (const int light : {Light, Second, Third}) {
                     const std::array<float, 4> sum = want[light];
                     const float* work = PhotonGatherWork(light);
                     EXPECT_EQ(work[weight], sum[0]) << "pool " << k.pool << " step " << step << " light " << light;
@@ -1341,6 +1373,28 @@ TEST_F(PhotonGatherTest, KeptMapLeftUnbalancedByAStopIsSearchedWhereItsRecordsLi
     EstimatePhotonMap(false);
     EXPECT_EQ(HeapPositions(GlobalPhotonMap), nearest);
     PhotonMapsBuilt = 0;
+}
+
+// A map filled but never balanced has no split axis at any node: its search walks every range
+// and still takes the nearest photons, from points inside and beside the cloud.
+TEST_F(PhotonGatherTest, MapNeverBalancedIsSearchedWhole) {
+    Pools(30, 10);
+    GlobalPhotonMap = SeededFloor(500, 29);
+    GlobalPhotonCount = static_cast<std::int32_t>(GlobalPhotonMap.size());
+    GlobalPhotonPoints.clear(), GlobalPhotonReaches.clear();
+    GlobalGatherRadius = 15;
+    for (const V p : {V{2, 1, -1}, V{-19, 1, 18}, V{25, 1, 0}}) {
+        std::vector<std::pair<double, V>> all;
+        for (const PhotonRecord& r : GlobalPhotonMap)
+            if (DistanceOf(r, p) < GlobalGatherRadius)
+                all.push_back({DistanceOf(r, p), {r.PositionX, r.PositionY, r.PositionZ}});
+        std::sort(all.begin(), all.end());
+        std::set<V> nearest;
+        for (int i = 0; i < std::min<int>(30, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
+        At(p, 6);
+        EstimatePhotonMap(false);
+        EXPECT_EQ(HeapPositions(GlobalPhotonMap), nearest) << p[0] << " " << p[2];
+    }
 }
 
 TEST_F(PhotonGatherTest, FirstBuildWithoutGeometryLeavesEmptyMapsAndMakesTheTables) {
