@@ -131,9 +131,7 @@ std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::
     constexpr int Buckets = 1 << PassBits;
     constexpr int Top = 32 + CodeBits - PassBits;  // the shift of the highest digit
     using Counts = std::array<std::int32_t, Buckets>;
-    // First the keys are placed by their highest digit into scratch, each run of keys counting
-    // its digits and then placing its keys after those of lower digits and those of its digit in
-    // the runs before it.
+    // First each run of keys counts its highest digits.
     const EvenRuns runs = team.RunsOver(count);
     std::vector<Counts> place(static_cast<std::size_t>(runs.pieces));
     team.Run(runs.pieces, [&](int k) {
@@ -142,31 +140,59 @@ std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::
         for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i) ++c[Digit(keys[i], Top)];
     });
     std::array<std::int32_t, Buckets + 1> bucketStart{};
-    std::int32_t sum = 0;
     for (int d = 0; d < Buckets; ++d) {
-        bucketStart[static_cast<std::size_t>(d)] = sum;
-        for (Counts& c : place) sum += std::exchange(c[static_cast<std::size_t>(d)], sum);
+        std::int32_t keysOf = 0;
+        for (const Counts& c : place) keysOf += c[static_cast<std::size_t>(d)];
+        bucketStart[static_cast<std::size_t>(d) + 1] = bucketStart[static_cast<std::size_t>(d)] + keysOf;
     }
-    bucketStart[Buckets] = sum;
-    team.Run(runs.pieces, [&](int k) {
-        Counts& c = place[static_cast<std::size_t>(k)];
-        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i)
-            scratch[c[Digit(keys[i], Top)]++] = keys[i];
-    });
-    // Then each bucket, a stretch of scratch that fits the caches, is sorted by its two lower
-    // digits on its own, through the same stretch of keys and back; the threads take groups of
-    // neighbouring buckets of nearly equal numbers of keys.
+    // The threads take groups of neighbouring buckets of nearly equal numbers of keys.
     std::vector<int> groups{0};
     for (int d = 1; d < Buckets; ++d)
         if (bucketStart[static_cast<std::size_t>(d)] >= runs.Cut(static_cast<int>(groups.size()))) groups.push_back(d);
     groups.push_back(Buckets);
-    team.Run(static_cast<int>(groups.size()) - 1, [&](int g) {
-        for (int d = groups[static_cast<std::size_t>(g)]; d < groups[static_cast<std::size_t>(g) + 1]; ++d) {
-            const std::int32_t begin = bucketStart[static_cast<std::size_t>(d)];
-            SortBucket(scratch + begin, keys + begin, bucketStart[static_cast<std::size_t>(d) + 1] - begin);
-        }
+    const int groupCount = static_cast<int>(groups.size()) - 1;
+    // Each bucket, a stretch that fits the caches, is then sorted by its two lower digits on its
+    // own, through the stretch of the other buffer and back.
+    const auto sortGroups = [&](std::uint64_t* into, std::uint64_t* temp) {
+        team.Run(groupCount, [&](int g) {
+            for (int d = groups[static_cast<std::size_t>(g)]; d < groups[static_cast<std::size_t>(g) + 1]; ++d) {
+                const std::int32_t begin = bucketStart[static_cast<std::size_t>(d)];
+                SortBucket(into + begin, temp + begin, bucketStart[static_cast<std::size_t>(d) + 1] - begin);
+            }
+        });
+    };
+    if (runs.pieces == 1) {
+        // Alone: the keys placed by their highest digit straight into scratch.
+        Counts& c = place[0];
+        for (int d = 0; d < Buckets; ++d) c[static_cast<std::size_t>(d)] = bucketStart[static_cast<std::size_t>(d)];
+        for (std::int32_t i = 0; i < count; ++i) scratch[c[Digit(keys[i], Top)]++] = keys[i];
+        sortGroups(scratch, keys);
+        return scratch;
+    }
+    // On a team each run of keys places its own by their highest digit within its own stretch of
+    // scratch, and each group of buckets then gathers its keys from the runs in their order: a
+    // run placing its keys straight among those of the other runs shared most lines of memory
+    // with them, each line written by two or three threads in turn.
+    std::vector<Counts> within(static_cast<std::size_t>(runs.pieces));
+    team.Run(runs.pieces, [&](int k) {
+        const Counts& c = place[static_cast<std::size_t>(k)];
+        Counts& at = within[static_cast<std::size_t>(k)];
+        auto sum = static_cast<std::int32_t>(runs.Cut(k));
+        for (int d = 0; d < Buckets; ++d) at[static_cast<std::size_t>(d)] = sum, sum += c[static_cast<std::size_t>(d)];
+        Counts next = at;
+        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i)
+            scratch[next[Digit(keys[i], Top)]++] = keys[i];
     });
-    return scratch;
+    team.Run(groupCount, [&](int g) {
+        std::uint64_t* to = keys + bucketStart[static_cast<std::size_t>(groups[static_cast<std::size_t>(g)])];
+        for (int d = groups[static_cast<std::size_t>(g)]; d < groups[static_cast<std::size_t>(g) + 1]; ++d)
+            for (int k = 0; k < runs.pieces; ++k) {
+                const std::uint64_t* from = scratch + within[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)];
+                to = std::copy(from, from + place[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)], to);
+            }
+    });
+    sortGroups(keys, scratch);
+    return keys;
 }
 
 void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts, HierarchyTeam& team,
