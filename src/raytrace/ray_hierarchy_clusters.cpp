@@ -209,8 +209,10 @@ void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std:
         if (count > 0) Cut(keys, 0, count, found, false);
         return end();
     }
+    // Stretches of some thousands of keys, two for each thread: the many short ones of a share
+    // of the team's runs cost more in their starts and their room than they gained in balance.
     std::vector<Stretch> stretches;
-    Stretches(keys, 0, count, static_cast<std::int32_t>(count / (4 * runs.pieces)), false, false, stretches);
+    Stretches(keys, 0, count, static_cast<std::int32_t>(count / (2 * team.Threads())), false, false, stretches);
     // Room for a run of each key, taken on the calling thread so that no helper allocates.
     std::vector<std::vector<std::int32_t>> foundRuns(stretches.size()), foundChunks(stretches.size());
     for (std::size_t k = 0; k < stretches.size(); ++k) {
