@@ -131,13 +131,24 @@ std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::
     constexpr int Buckets = 1 << PassBits;
     constexpr int Top = 32 + CodeBits - PassBits;  // the shift of the highest digit
     using Counts = std::array<std::int32_t, Buckets>;
-    // First each run of keys counts its highest digits.
+    // First each run of keys counts its highest digits; on a team it also places its keys by
+    // them within its own stretch of scratch, for the groups of buckets to gather (a run placing
+    // its keys straight among those of the other runs shared most lines of memory with them,
+    // each line written by two or three threads in turn).
     const EvenRuns runs = team.RunsOver(count);
-    std::vector<Counts> place(static_cast<std::size_t>(runs.pieces));
+    const bool alone = runs.pieces == 1;
+    std::vector<Counts> place(static_cast<std::size_t>(runs.pieces)), within(alone ? 0 : place.size());
     team.Run(runs.pieces, [&](int k) {
         Counts& c = place[static_cast<std::size_t>(k)];
         c.fill(0);
-        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i) ++c[Digit(keys[i], Top)];
+        const auto begin = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1));
+        for (std::int32_t i = begin; i < end; ++i) ++c[Digit(keys[i], Top)];
+        if (alone) return;
+        Counts& at = within[static_cast<std::size_t>(k)];
+        std::int32_t sum = begin;
+        for (int d = 0; d < Buckets; ++d) at[static_cast<std::size_t>(d)] = sum, sum += c[static_cast<std::size_t>(d)];
+        Counts next = at;
+        for (std::int32_t i = begin; i < end; ++i) scratch[next[Digit(keys[i], Top)]++] = keys[i];
     });
     std::array<std::int32_t, Buckets + 1> bucketStart{};
     for (int d = 0; d < Buckets; ++d) {
@@ -161,7 +172,7 @@ std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::
             }
         });
     };
-    if (runs.pieces == 1) {
+    if (alone) {
         // Alone: the keys placed by their highest digit straight into scratch.
         Counts& c = place[0];
         for (int d = 0; d < Buckets; ++d) c[static_cast<std::size_t>(d)] = bucketStart[static_cast<std::size_t>(d)];
@@ -169,20 +180,7 @@ std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::
         sortGroups(scratch, keys);
         return scratch;
     }
-    // On a team each run of keys places its own by their highest digit within its own stretch of
-    // scratch, and each group of buckets then gathers its keys from the runs in their order: a
-    // run placing its keys straight among those of the other runs shared most lines of memory
-    // with them, each line written by two or three threads in turn.
-    std::vector<Counts> within(static_cast<std::size_t>(runs.pieces));
-    team.Run(runs.pieces, [&](int k) {
-        const Counts& c = place[static_cast<std::size_t>(k)];
-        Counts& at = within[static_cast<std::size_t>(k)];
-        auto sum = static_cast<std::int32_t>(runs.Cut(k));
-        for (int d = 0; d < Buckets; ++d) at[static_cast<std::size_t>(d)] = sum, sum += c[static_cast<std::size_t>(d)];
-        Counts next = at;
-        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i)
-            scratch[next[Digit(keys[i], Top)]++] = keys[i];
-    });
+    // Each group of buckets gathers its keys from the runs in their order.
     team.Run(groupCount, [&](int g) {
         std::uint64_t* to = keys + bucketStart[static_cast<std::size_t>(groups[static_cast<std::size_t>(g)])];
         for (int d = groups[static_cast<std::size_t>(g)]; d < groups[static_cast<std::size_t>(g) + 1]; ++d)
