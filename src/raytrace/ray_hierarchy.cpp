@@ -527,7 +527,8 @@ RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCent
     chunks.resize(static_cast<std::size_t>(chunkCount));
     // The pieces are as many as a pass over the facets takes (a chunk holds dozens of them),
     // each a run of whole chunks.
-    const EvenRuns chunkPieces{chunkCount, static_cast<int>(std::min<std::int64_t>(team.RunsOver(count).pieces, std::max(chunkCount, 1)))};
+    const auto chunkPieceCount = std::min<std::int64_t>(team.RunsOver(count).pieces, std::max(chunkCount, 1));
+    const EvenRuns chunkPieces{chunkCount, static_cast<int>(chunkPieceCount)};
     std::vector<FloatBox> found(static_cast<std::size_t>(chunkPieces.pieces));
     team.Run(chunkPieces.pieces, [&](int k) {
         LaneBox pieceCentres = LaneBox::Empty();
