@@ -525,7 +525,10 @@ RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCent
     runs.resize(RunStarts.size() - 1);
     const auto chunkCount = static_cast<std::int32_t>(ChunkStarts.size()) - 1;
     chunks.resize(static_cast<std::size_t>(chunkCount));
-    const EvenRuns chunkPieces = team.RunsOver(chunkCount);
+    // The pieces are as many as a pass over the facets takes (a chunk holds dozens of them),
+    // each a run of whole chunks.
+    const auto chunkPieceCount = std::min<std::int64_t>(team.RunsOver(count).pieces, std::max(chunkCount, 1));
+    const EvenRuns chunkPieces{chunkCount, static_cast<int>(chunkPieceCount)};
     std::vector<FloatBox> found(static_cast<std::size_t>(chunkPieces.pieces));
     team.Run(chunkPieces.pieces, [&](int k) {
         LaneBox pieceCentres = LaneBox::Empty();

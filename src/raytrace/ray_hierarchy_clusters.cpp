@@ -131,42 +131,66 @@ std::uint64_t* SortAlongCurve(std::uint64_t* keys, std::uint64_t* scratch, std::
     constexpr int Buckets = 1 << PassBits;
     constexpr int Top = 32 + CodeBits - PassBits;  // the shift of the highest digit
     using Counts = std::array<std::int32_t, Buckets>;
-    // First the keys are placed by their highest digit into scratch, each run of keys counting
-    // its digits and then placing its keys after those of lower digits and those of its digit in
-    // the runs before it.
+    // First each run of keys counts its highest digits; on a team it also places its keys by
+    // them within its own stretch of scratch, for the groups of buckets to gather (a run placing
+    // its keys straight among those of the other runs shared most lines of memory with them,
+    // each line written by two or three threads in turn).
     const EvenRuns runs = team.RunsOver(count);
-    std::vector<Counts> place(static_cast<std::size_t>(runs.pieces));
+    const bool alone = runs.pieces == 1;
+    std::vector<Counts> place(static_cast<std::size_t>(runs.pieces)), within(alone ? 0 : place.size());
     team.Run(runs.pieces, [&](int k) {
         Counts& c = place[static_cast<std::size_t>(k)];
         c.fill(0);
-        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i) ++c[Digit(keys[i], Top)];
+        const auto begin = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1));
+        for (std::int32_t i = begin; i < end; ++i) ++c[Digit(keys[i], Top)];
+        if (alone) return;
+        Counts& at = within[static_cast<std::size_t>(k)];
+        std::int32_t sum = begin;
+        for (int d = 0; d < Buckets; ++d) at[static_cast<std::size_t>(d)] = sum, sum += c[static_cast<std::size_t>(d)];
+        Counts next = at;
+        for (std::int32_t i = begin; i < end; ++i) scratch[next[Digit(keys[i], Top)]++] = keys[i];
     });
     std::array<std::int32_t, Buckets + 1> bucketStart{};
-    std::int32_t sum = 0;
     for (int d = 0; d < Buckets; ++d) {
-        bucketStart[static_cast<std::size_t>(d)] = sum;
-        for (Counts& c : place) sum += std::exchange(c[static_cast<std::size_t>(d)], sum);
+        std::int32_t keysOf = 0;
+        for (const Counts& c : place) keysOf += c[static_cast<std::size_t>(d)];
+        bucketStart[static_cast<std::size_t>(d) + 1] = bucketStart[static_cast<std::size_t>(d)] + keysOf;
     }
-    bucketStart[Buckets] = sum;
-    team.Run(runs.pieces, [&](int k) {
-        Counts& c = place[static_cast<std::size_t>(k)];
-        for (auto i = static_cast<std::int32_t>(runs.Cut(k)), end = static_cast<std::int32_t>(runs.Cut(k + 1)); i < end; ++i)
-            scratch[c[Digit(keys[i], Top)]++] = keys[i];
-    });
-    // Then each bucket, a stretch of scratch that fits the caches, is sorted by its two lower
-    // digits on its own, through the same stretch of keys and back; the threads take groups of
-    // neighbouring buckets of nearly equal numbers of keys.
+    // The threads take groups of neighbouring buckets of nearly equal numbers of keys.
     std::vector<int> groups{0};
     for (int d = 1; d < Buckets; ++d)
         if (bucketStart[static_cast<std::size_t>(d)] >= runs.Cut(static_cast<int>(groups.size()))) groups.push_back(d);
     groups.push_back(Buckets);
-    team.Run(static_cast<int>(groups.size()) - 1, [&](int g) {
-        for (int d = groups[static_cast<std::size_t>(g)]; d < groups[static_cast<std::size_t>(g) + 1]; ++d) {
-            const std::int32_t begin = bucketStart[static_cast<std::size_t>(d)];
-            SortBucket(scratch + begin, keys + begin, bucketStart[static_cast<std::size_t>(d) + 1] - begin);
-        }
+    const int groupCount = static_cast<int>(groups.size()) - 1;
+    // Each bucket, a stretch that fits the caches, is then sorted by its two lower digits on its
+    // own, through the stretch of the other buffer and back.
+    const auto sortGroups = [&](std::uint64_t* into, std::uint64_t* temp) {
+        team.Run(groupCount, [&](int g) {
+            for (int d = groups[static_cast<std::size_t>(g)]; d < groups[static_cast<std::size_t>(g) + 1]; ++d) {
+                const std::int32_t begin = bucketStart[static_cast<std::size_t>(d)];
+                SortBucket(into + begin, temp + begin, bucketStart[static_cast<std::size_t>(d) + 1] - begin);
+            }
+        });
+    };
+    if (alone) {
+        // Alone: the keys placed by their highest digit straight into scratch.
+        Counts& c = place[0];
+        for (int d = 0; d < Buckets; ++d) c[static_cast<std::size_t>(d)] = bucketStart[static_cast<std::size_t>(d)];
+        for (std::int32_t i = 0; i < count; ++i) scratch[c[Digit(keys[i], Top)]++] = keys[i];
+        sortGroups(scratch, keys);
+        return scratch;
+    }
+    // Each group of buckets gathers its keys from the runs in their order.
+    team.Run(groupCount, [&](int g) {
+        std::uint64_t* to = keys + bucketStart[static_cast<std::size_t>(groups[static_cast<std::size_t>(g)])];
+        for (int d = groups[static_cast<std::size_t>(g)]; d < groups[static_cast<std::size_t>(g) + 1]; ++d)
+            for (int k = 0; k < runs.pieces; ++k) {
+                const std::uint64_t* from = scratch + within[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)];
+                to = std::copy(from, from + place[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)], to);
+            }
     });
-    return scratch;
+    sortGroups(keys, scratch);
+    return keys;
 }
 
 void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std::int32_t>& starts, HierarchyTeam& team,
@@ -183,8 +207,10 @@ void CutIntoRuns(const std::uint64_t* keys, std::int32_t count, std::vector<std:
         if (count > 0) Cut(keys, 0, count, found, false);
         return end();
     }
+    // Stretches of some thousands of keys, two for each thread: the many short ones of a share
+    // of the team's runs cost more in their starts and their room than they gained in balance.
     std::vector<Stretch> stretches;
-    Stretches(keys, 0, count, static_cast<std::int32_t>(count / (4 * runs.pieces)), false, false, stretches);
+    Stretches(keys, 0, count, static_cast<std::int32_t>(count / (2 * team.Threads())), false, false, stretches);
     // Room for a run of each key, taken on the calling thread so that no helper allocates.
     std::vector<std::vector<std::int32_t>> foundRuns(stretches.size()), foundChunks(stretches.size());
     for (std::size_t k = 0; k < stretches.size(); ++k) {

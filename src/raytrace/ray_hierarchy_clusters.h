@@ -19,9 +19,10 @@
 // share one code).
 //
 // The sort places the keys by the highest ten bits of their codes and then sorts each of those
-// 1,024 buckets by the lower twenty on its own, within the caches. On a team the first placing
-// works in runs of the keys, the buckets in groups, and the cutting's stretches below its first
-// steps are each cut by one thread; both give what one thread gives, key for key.
+// 1,024 buckets by the lower twenty on its own, within the caches. On a team each run of the keys
+// is placed within its own stretch first and the buckets are gathered from the runs in groups,
+// which then sort them; the cutting's stretches below its first steps are each cut by one
+// thread; both give what one thread gives, key for key.
 #include <immintrin.h>
 
 #include <array>
