@@ -147,6 +147,25 @@ std::vector<PhotonRecord> SeededFloor(int n, unsigned seed) {
     return photons;
 }
 
+// The distance of a photon from p, as every search measures it: float coordinates less the
+// double point, the squares summed in x, y, z order.
+double DistanceOf(const PhotonRecord& r, const V& p) {
+    const double dx = r.PositionX - p[0], dy = r.PositionY - p[1], dz = r.PositionZ - p[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Brute force: the positions of the `count` photons of `map` nearest to p and closer than
+// `radius`.
+std::set<V> NearestPositions(const std::vector<PhotonRecord>& map, const V& p, double radius, int count) {
+    std::vector<std::pair<double, V>> all;
+    for (const PhotonRecord& r : map)
+        if (DistanceOf(r, p) < radius) all.push_back({DistanceOf(r, p), {r.PositionX, r.PositionY, r.PositionZ}});
+    std::sort(all.begin(), all.end());
+    std::set<V> nearest;
+    for (int i = 0; i < std::min<int>(count, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
+    return nearest;
+}
+
 TEST_F(PhotonGatherTest, NearestPhotonsAreTheSameWithAndWithoutSeedingFromThePreviousPoint) {
     const int pool = 40;
     Pools(pool, 10);
@@ -154,17 +173,7 @@ TEST_F(PhotonGatherTest, NearestPhotonsAreTheSameWithAndWithoutSeedingFromThePre
     GlobalGatherRadius = 6;
     for (int step = 0; step < 30; ++step) {
         const V p{-12 + step * 0.8, 1, 3 - step * 0.3};
-        // Brute force: the pool nearest photons closer than the gather radius.
-        std::vector<std::pair<double, V>> all;
-        for (const PhotonRecord& r : GlobalPhotonMap) {
-            const V q{r.PositionX, r.PositionY, r.PositionZ};
-            const double d = std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) +
-                                       (q[2] - p[2]) * (q[2] - p[2]));
-            if (d < GlobalGatherRadius) all.push_back({d, q});
-        }
-        std::sort(all.begin(), all.end());
-        std::set<V> nearest;
-        for (int i = 0; i < std::min<int>(pool, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
+        const std::set<V> nearest = NearestPositions(GlobalPhotonMap, p, GlobalGatherRadius, pool);
 
         for (int depth : {0, 6}) {  // depth 0 seeds from the previous step, depth 6 never does
             At(p, depth);
@@ -174,13 +183,6 @@ TEST_F(PhotonGatherTest, NearestPhotonsAreTheSameWithAndWithoutSeedingFromThePre
         }
     }
     for (const PhotonRecord& r : GlobalPhotonMap) ASSERT_EQ(r.Flags & 8, 0) << "a search leaves the map as it was";
-}
-
-// The distance of a photon from p, as every search measures it: float coordinates less the
-// double point, the squares summed in x, y, z order.
-double DistanceOf(const PhotonRecord& r, const V& p) {
-    const double dx = r.PositionX - p[0], dy = r.PositionY - p[1], dz = r.PositionZ - p[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 // Seeded maps searched as an estimate searches them (seeded from the estimate before at depth 1,
@@ -262,15 +264,7 @@ TEST_F(PhotonGatherTest, MarksOfEarlierSearchesHideNothingOnceTheirNumbersComeRo
     Fill(SeededFloor(600, 3));
     GlobalGatherRadius = 6;
     const V p{1, 1, -2};
-    std::set<V> nearest;  // brute force, as in the test above
-    {
-        std::vector<std::pair<double, V>> all;
-        for (const PhotonRecord& r : GlobalPhotonMap)
-            if (DistanceOf(r, p) < GlobalGatherRadius)
-                all.push_back({DistanceOf(r, p), {r.PositionX, r.PositionY, r.PositionZ}});
-        std::sort(all.begin(), all.end());
-        for (int i = 0; i < std::min<int>(40, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
-    }
+    const std::set<V> nearest = NearestPositions(GlobalPhotonMap, p, GlobalGatherRadius, 40);
     for (int between = 65530; between <= 65540; ++between) {
         At(p, 1);
         EstimatePhotonMap(false);
@@ -1362,16 +1356,9 @@ TEST_F(PhotonGatherTest, KeptMapLeftUnbalancedByAStopIsSearchedWhereItsRecordsLi
     BuildPhotonMaps();
     CancelMark.clear();
     const V p{2, 1, -1};
-    std::vector<std::pair<double, V>> all;
-    for (const PhotonRecord& r : GlobalPhotonMap)
-        if (DistanceOf(r, p) < GlobalGatherRadius)
-            all.push_back({DistanceOf(r, p), {r.PositionX, r.PositionY, r.PositionZ}});
-    std::sort(all.begin(), all.end());
-    std::set<V> nearest;
-    for (int i = 0; i < std::min<int>(30, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
     At(p, 6);
     EstimatePhotonMap(false);
-    EXPECT_EQ(HeapPositions(GlobalPhotonMap), nearest);
+    EXPECT_EQ(HeapPositions(GlobalPhotonMap), NearestPositions(GlobalPhotonMap, p, GlobalGatherRadius, 30));
     PhotonMapsBuilt = 0;
 }
 
@@ -1384,16 +1371,10 @@ TEST_F(PhotonGatherTest, MapNeverBalancedIsSearchedWhole) {
     GlobalPhotonPoints.clear(), GlobalPhotonReaches.clear();
     GlobalGatherRadius = 15;
     for (const V p : {V{2, 1, -1}, V{-19, 1, 18}, V{25, 1, 0}}) {
-        std::vector<std::pair<double, V>> all;
-        for (const PhotonRecord& r : GlobalPhotonMap)
-            if (DistanceOf(r, p) < GlobalGatherRadius)
-                all.push_back({DistanceOf(r, p), {r.PositionX, r.PositionY, r.PositionZ}});
-        std::sort(all.begin(), all.end());
-        std::set<V> nearest;
-        for (int i = 0; i < std::min<int>(30, static_cast<int>(all.size())); ++i) nearest.insert(all[i].second);
         At(p, 6);
         EstimatePhotonMap(false);
-        EXPECT_EQ(HeapPositions(GlobalPhotonMap), nearest) << p[0] << " " << p[2];
+        EXPECT_EQ(HeapPositions(GlobalPhotonMap), NearestPositions(GlobalPhotonMap, p, GlobalGatherRadius, 30))
+            << p[0] << " " << p[2];
     }
 }
 
