@@ -342,6 +342,42 @@ private:
     UnsetVector<WorldPoint>& points_ = WorldPoints;
 };
 
+// ---- Ranks ----
+
+// An inner node's lowest rank from its children's.
+void TakeLowestRank(RayNodeTable& nodes, std::size_t i) {
+    RayNode& node = nodes[i];
+    if (node.Count() > 0) return;
+    const std::uint32_t lowest = std::min(nodes[node.link].countRank, nodes[node.link + 1].countRank) >> 4;
+    node.countRank = (node.countRank & 15u) | (std::min(lowest, RankLimit) << 4);
+}
+
+// Each inner node of nodes[0 ..) its lowest rank, its leaves' set: from the last node up, as the
+// children follow their parent.
+void TakeLowestRanks(RayNodeTable& nodes) {
+    for (std::size_t i = nodes.size(); i-- > 0;) TakeLowestRank(nodes, i);
+}
+
+// A leaf's records r[0 .. placed - 1], in rank order, with `record` put in its place among them
+// (after those of its rank): insertion, as a leaf holds few.
+[[gnu::always_inline]] inline void PutRanked(RayFacetRecord* r, int placed, const RayFacetRecord& record) {
+    int j = placed;
+    for (; j > 0 && r[j - 1].rank > record.rank; --j) r[j] = r[j - 1];
+    r[j] = record;
+}
+
+// A leaf's lowest rank, that of its first record.
+inline void SetLeafRank(RayNode& node, const RayFacetRecord& first) {
+    node.countRank = (node.countRank & 15u) | (std::min(static_cast<std::uint32_t>(first.rank), RankLimit) << 4);
+}
+
+// A leaf's records r[0 .. count - 1] ranked (ranks by facet offset in the mesh, from
+// `firstFacet`), put in rank order and its lowest rank set.
+inline void RankLeaf(RayNode& node, RayFacetRecord* r, int count, const std::int32_t* ranks, std::int32_t firstFacet) {
+    for (int c = 0; c < count; ++c) PutRanked(r, c, {r[c].facet, ranks[r[c].facet - firstFacet]});
+    SetLeafRank(node, r[0]);
+}
+
 // ---- The binned surface-area build ----
 
 struct Task {
@@ -652,12 +688,14 @@ Task LaidOut(const Task& t, std::int32_t at) {
 // tasks of `deferUpTo` facets or fewer in `deferred`, unworked, for builders of their own.
 class Builder {
 public:
-    // `runs` names the facets of each build record when the records are runs, or is empty.
-    Builder(UnsetVector<Prim>* buffers, std::int32_t firstFacet, const std::optional<RunTable>& runs, const Task& root,
-            RayNodeTable& nodes, RayRecordTable& records, HierarchyTeam* team,
-            std::int32_t deferUpTo = 0)
+    // `runs` names the facets of each build record when the records are runs, or is empty;
+    // `ranks` holds the facets' ranks by offset in the mesh.
+    Builder(UnsetVector<Prim>* buffers, std::int32_t firstFacet, const std::int32_t* ranks,
+            const std::optional<RunTable>& runs, const Task& root, RayNodeTable& nodes, RayRecordTable& records,
+            HierarchyTeam* team, std::int32_t deferUpTo = 0)
         : buffers_(buffers),
           first_(firstFacet),
+          ranks_(ranks),
           runs_(runs),
           leaves_(runs ? RunLeaves : FacetLeaves),
           nodes_(nodes),
@@ -852,7 +890,8 @@ private:
     }
 
     // Inlined where it is called (every other node of a tree of runs is a leaf), which the
-    // compiler stopped doing on its own when the unit grew.
+    // compiler stopped doing on its own when the unit grew. The leaf is ranked (RankLeaf) while
+    // its records are at hand.
     [[gnu::always_inline]] void MakeLeaf(const Task& t) {
         const Prim* prims = Prims(t);
         std::int32_t count = t.end - t.begin;
@@ -867,15 +906,18 @@ private:
         // The records are set in place: a leaf holds few, and a push of each checks the room.
         const std::size_t at = records_.size();
         records_.resize(at + static_cast<std::size_t>(count));
-        RayFacetRecord* r = records_.data() + at;
+        RayFacetRecord* const leaf = records_.data() + at;
+        int placed = 0;
+        const auto put = [&](std::int32_t offset) { PutRanked(leaf, placed++, {first_ + offset, ranks_[offset]}); };
         for (std::int32_t k = t.begin; k < t.end; ++k) {
             if (!runs_) {
-                *r++ = {first_ + prims[k].offset, 0};
+                put(prims[k].offset);
                 continue;
             }
             for (std::int32_t j = runs_->starts[prims[k].offset]; j < runs_->starts[prims[k].offset + 1]; ++j)
-                *r++ = {first_ + KeyOffset(runs_->keys[j]), 0};
+                put(KeyOffset(runs_->keys[j]));
         }
+        SetLeafRank(node, leaf[0]);
     }
 
     void MakeChildren(const Task& t, std::int32_t middle, const FloatBox* boxes, const FloatBox* centres, int buffer,
@@ -1146,6 +1188,7 @@ private:
 
     UnsetVector<Prim>* buffers_;
     std::int32_t first_;
+    const std::int32_t* ranks_;
     std::optional<RunTable> runs_;
     LeafRules leaves_;
     RayNodeTable& nodes_;
@@ -1170,7 +1213,8 @@ struct Subtree {
 // Puts the top of the tree and the subtrees built apart into the hierarchy in the order one
 // builder working the whole tree gives, so that the result is the same node for node however
 // the work was shared. The walk over the top places each subtree's root and makes room for the
-// rest of it; the subtrees are then copied into their room on the team.
+// rest of it, and gives each node of the top its lowest rank once its children are placed (the
+// subtrees come ranked); the subtrees are then copied into their room on the team.
 class Joiner {
 public:
     Joiner(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& deferred, const std::vector<Subtree>& parts)
@@ -1213,6 +1257,7 @@ private:
         h_.nodes.push_back(top_.nodes[node.link + 1]);
         Place(node.link, left);
         Place(node.link + 1, left + 1);
+        TakeLowestRank(h_.nodes, at);
     }
 
     // A subtree's nodes after its root follow those placed so far, its records likewise.
@@ -1249,11 +1294,11 @@ private:
 UnsetVector<std::int32_t> RankOf;
 
 // The subtrees under the top of a tree, one for each of `below` (a node of the top unworked, its
-// records in `buffers`), each built by one builder on a thread of the team, and joined to the
-// top. With `laidOut` (when the nodes below hold chunks) the runs of the chunks under below[k]
-// are laid out from laidOut[k] on, and laidOut ends where the last node's runs end.
+// records in `buffers`), each built and ranked by one builder on a thread of the team, and
+// joined to the top. With `laidOut` (when the nodes below hold chunks) the runs of the chunks
+// under below[k] are laid out from laidOut[k] on, and laidOut ends where the last node's runs end.
 void BuildBelow(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& below, UnsetVector<Prim>* buffers,
-                std::int32_t first, const std::optional<RunTable>& runs, HierarchyTeam& team,
+                std::int32_t first, const std::int32_t* ranks, const std::optional<RunTable>& runs, HierarchyTeam& team,
                 const std::vector<std::int32_t>& laidOut = {}) {
     std::vector<Subtree> parts(below.size());
     // The parts are worked one to a thread, the largest first, so that no large one is left to
@@ -1280,9 +1325,10 @@ void BuildBelow(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& b
         Subtree& part = parts[k];
         part.nodes.push_back(top.nodes[t.node]);
         t.node = 0;
-        Builder builder(buffers, first, runs, t, part.nodes, part.records, &alone);
+        Builder builder(buffers, first, ranks, runs, t, part.nodes, part.records, &alone);
         if (!laidOut.empty()) builder.LayOutFrom(laidOut[k]);
         builder.Run();
+        TakeLowestRanks(part.nodes);
     });
     Joiner(h, top, below, parts).Join(team);
 }
@@ -1294,16 +1340,17 @@ void BuildBelow(MeshHierarchy& h, const Subtree& top, const std::vector<Task>& b
 // it. On several threads the top is worked level by level down to nodes of a share of the
 // chunks, and those are built side by side, each by one builder as the one builder would build
 // it, their runs laid out in the order of the nodes: the same tree.
-void BuildOverChunks(MeshHierarchy& h, std::int32_t first, const RunTable& runs, const RayNode& root,
-                     const Task& rootTask, HierarchyTeam& team) {
+void BuildOverChunks(MeshHierarchy& h, std::int32_t first, const std::int32_t* ranks, const RunTable& runs,
+                     const RayNode& root, const Task& rootTask, HierarchyTeam& team) {
     if (team.Threads() <= 1) {
         h.nodes.push_back(root);
-        return Builder(BuildBuffers, first, runs, rootTask, h.nodes, h.records, &team).Run();
+        Builder(BuildBuffers, first, ranks, runs, rootTask, h.nodes, h.records, &team).Run();
+        return TakeLowestRanks(h.nodes);
     }
     Subtree top;
     top.nodes.push_back(root);
     const std::int32_t share = std::max(ChunkTop, (rootTask.end - rootTask.begin) / (4 * team.Threads()));
-    Builder topBuilder(BuildBuffers, first, runs, rootTask, top.nodes, top.records, &team, share);
+    Builder topBuilder(BuildBuffers, first, ranks, runs, rootTask, top.nodes, top.records, &team, share);
     topBuilder.Run();
     const std::vector<Task>& below = topBuilder.deferred;
     std::vector<std::int32_t> laidOut(below.size() + 1, 0);
@@ -1315,7 +1362,7 @@ void BuildOverChunks(MeshHierarchy& h, std::int32_t first, const RunTable& runs,
             at += ChunkStarts[static_cast<std::size_t>(chunks[i].offset) + 1] - ChunkStarts[static_cast<std::size_t>(chunks[i].offset)];
         laidOut[k + 1] = at;
     }
-    BuildBelow(h, top, below, BuildBuffers, first, runs, team, laidOut);
+    BuildBelow(h, top, below, BuildBuffers, first, ranks, runs, team, laidOut);
 }
 
 // Room for `nodes` nodes in h, whose first `mapped` are mapped ahead of the build; the rest take
@@ -1330,7 +1377,8 @@ void ReserveNodes(MeshHierarchy& h, std::size_t nodes, std::size_t mapped) {
 // their surface areas, whole chunks of them at the top (or, with RayHierarchyFacetCuts, the
 // facets cut themselves). The top of the tree is built first, its wide nodes in runs of records
 // on the team, down to subtrees of a share of the records, and those are built side by side.
-void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyTeam& team, double& largest) {
+void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, const std::int32_t* ranks, HierarchyTeam& team,
+                    double& largest) {
     FloatBox all, centres;
     const bool inRuns = !RayHierarchyFacetCuts;
     // The facets' records go to the second buffer when they are cut in runs, whose records take
@@ -1354,7 +1402,7 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
         ReserveNodes(h, 2 * BuildBuffers[0].size(), 2 * BuildBuffers[0].size());
         const auto chunks = static_cast<std::int32_t>(BuildBuffers[ChunkBuffer].size());
         if (chunks >= WideNode) BuildBuffers[ChunkBuffer + 1].resize(static_cast<std::size_t>(chunks));
-        return BuildOverChunks(h, first, runs, root, {0, 0, chunks, 0, centres, ChunkBuffer}, team);
+        return BuildOverChunks(h, first, ranks, runs, root, {0, 0, chunks, 0, centres, ChunkBuffer}, team);
     }
     // Leaves of facets hold three to four as a rule, some 0.6 nodes a facet: the nodes are
     // mapped ahead that far, and a tree of more takes the rest of its pages as it grows.
@@ -1367,14 +1415,14 @@ void BuildHierarchy(MeshHierarchy& h, int n, const FacetBoxes& boxes, HierarchyT
     const std::int32_t share = count / (4 * team.Threads());
     if (team.Threads() <= 1 || share < SmallestSubtree) {
         h.nodes.push_back(root);
-        Builder(BuildBuffers, first, std::nullopt, rootTask, h.nodes, h.records, &team).Run();
-        return;
+        Builder(BuildBuffers, first, ranks, std::nullopt, rootTask, h.nodes, h.records, &team).Run();
+        return TakeLowestRanks(h.nodes);
     }
     Subtree top;
     top.nodes.push_back(root);
-    Builder topBuilder(BuildBuffers, first, std::nullopt, rootTask, top.nodes, top.records, &team, share);
+    Builder topBuilder(BuildBuffers, first, ranks, std::nullopt, rootTask, top.nodes, top.records, &team, share);
     topBuilder.Run();
-    BuildBelow(h, top, topBuilder.deferred, BuildBuffers, first, std::nullopt, team);
+    BuildBelow(h, top, topBuilder.deferred, BuildBuffers, first, ranks, std::nullopt, team);
 }
 
 // ---- Keeping a hierarchy from the frame before ----
@@ -1492,14 +1540,6 @@ void KeepSeen(MeshHierarchy& h, int n, const HierarchyFrame& frame, double large
     in.valid = cornersOwn;
 }
 
-// An inner node's lowest rank from its children's.
-void TakeLowestRank(RayNodeTable& nodes, std::size_t i) {
-    RayNode& node = nodes[i];
-    if (node.Count() > 0) return;
-    const std::uint32_t lowest = std::min(nodes[node.link].countRank, nodes[node.link + 1].countRank) >> 4;
-    node.countRank = (node.countRank & 15u) | (std::min(lowest, RankLimit) << 4);
-}
-
 // Where the nodes under inner node i end: a node's children lie side by side, followed by the
 // left child's subtree and then the right child's, so the nodes under i are those from its
 // children up to the end of its last inner child's.
@@ -1533,7 +1573,7 @@ void LowestRanks(RayNodeTable& nodes, HierarchyTeam& team) {
         below.swap(next);
     }
     if (top.empty()) {
-        for (std::size_t i = nodes.size(); i-- > 0;) TakeLowestRank(nodes, i);
+        TakeLowestRanks(nodes);
         return;
     }
     team.Run(static_cast<int>(below.size()), [&](int k) {
@@ -1545,23 +1585,31 @@ void LowestRanks(RayNodeTable& nodes, HierarchyTeam& team) {
     for (std::size_t k = top.size(); k-- > 0;) TakeLowestRank(nodes, top[k]);
 }
 
-// The ranks of this frame: the positions in the mesh's cell groups, or facet number order
-// when the groups do not cover the mesh. A tree ranked by the same order keeps its ranks. The
-// groups cover the mesh when each of its facets takes its place once: every place's facet lies
-// in the mesh, and no two places write the same facet's rank, which shows as a place whose
-// facet holds another place's rank once all are written. Runs of places work on the threads.
-void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, HierarchyTeam& team) {
+// Where the ranks of mesh n (whose range h holds) come from: its cell groups when they list its
+// facets' range, else facet number order (no order).
+struct RankOrder {
+    const std::int32_t* order;
+    std::size_t count;
+};
+RankOrder RankOrderOf(const MeshHierarchy& h, int n) {
     const std::int32_t first = h.firstFacet, last = h.lastFacet;
-    const std::int32_t count = last - first + 1;
     const bool listed = MeshSectorLists.Upper(0) >= n && MeshSectorLists(n, 0) == first &&
                         MeshSectorLists(n, 65) == last + 1 &&
                         MeshSectorFacetOrder.size() > static_cast<std::size_t>(last);
-    const std::int32_t* order = listed ? MeshSectorFacetOrder.data() + first : nullptr;
-    const auto orderCount = static_cast<std::size_t>(listed ? count : 0);
-    if (h.ranked && h.rankedOrder.size() == orderCount && std::equal(order, order + orderCount, h.rankedOrder.begin()))
-        return;
-    KeepCopy(h.rankedOrder, MeshSectorFacetOrder, static_cast<std::size_t>(listed ? first : 0), orderCount);
-    h.ranked = true;
+    if (!listed) return {nullptr, 0};
+    return {MeshSectorFacetOrder.data() + first, static_cast<std::size_t>(last - first + 1)};
+}
+
+// The ranks of this frame, by facet offset, into rankOf, and the order they come from kept in h:
+// the positions in the mesh's cell groups, or facet number order when the groups do not cover
+// the mesh. The groups cover the mesh when each of its facets takes its place once: every place's
+// facet lies in the mesh, and no two places write the same facet's rank, which shows as a place
+// whose facet holds another place's rank once all are written. Runs of places work on the threads.
+void TakeRanks(MeshHierarchy& h, const RankOrder& taken, UnsetVector<std::int32_t>& rankOf, HierarchyTeam& team) {
+    const std::int32_t first = h.firstFacet, last = h.lastFacet;
+    const std::int32_t count = last - first + 1;
+    const std::int32_t* order = taken.order;
+    KeepCopy(h.rankedOrder, MeshSectorFacetOrder, static_cast<std::size_t>(order ? first : 0), taken.count);
     rankOf.resize(static_cast<std::size_t>(count));
     std::int32_t* rank = rankOf.data();
     // Each place writes its facet's rank; then each place finds its own rank there. (The bounds
@@ -1582,38 +1630,39 @@ void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, Hi
         }
         return true;
     };
-    const bool grouped = listed && AllRuns(team, count, write) && AllRuns(team, count, check);
+    const bool grouped = order && AllRuns(team, count, write) && AllRuns(team, count, check);
     if (!grouped)
         AllRuns(team, count, [&](std::size_t b, std::size_t e) {
             for (std::size_t i = b; i < e; ++i) rank[i] = static_cast<std::int32_t>(i);
             return true;
         });
-    // Each leaf's records in rank order, on the threads; then each inner node's lowest rank from
-    // its children (which follow it).
+}
+
+// A kept tree's ranks, taken again when the order they come from changed: each leaf's records in
+// rank order, on the threads; then each inner node's lowest rank from its children (which follow
+// it). (A build ranks its leaves as it makes them.)
+void RefreshRanks(MeshHierarchy& h, int n, UnsetVector<std::int32_t>& rankOf, HierarchyTeam& team) {
+    const RankOrder order = RankOrderOf(h, n);
+    if (h.ranked && h.rankedOrder.size() == order.count &&
+        std::equal(order.order, order.order + order.count, h.rankedOrder.begin()))
+        return;
+    h.ranked = false;
+    TakeRanks(h, order, rankOf, team);
     const auto nodeCount = static_cast<std::int64_t>(h.nodes.size());
     const EvenRuns runs = team.RunsOver(nodeCount);
     team.Run(runs.pieces, [&](int k) {
         // Read once: the stores of records would otherwise have them read again for each.
         RayNode* const nodes = h.nodes.data();
         RayFacetRecord* const records = h.records.data();
-        const std::int32_t* const rankData = rankOf.data();
-        const std::int32_t firstFacet = first;
+        const std::int32_t* const ranks = rankOf.data();
+        const std::int32_t firstFacet = h.firstFacet;
         for (std::int64_t i = runs.Cut(k), end = runs.Cut(k + 1); i < end; ++i) {
             RayNode& node = nodes[i];
-            const int count = node.Count();
-            if (count == 0) continue;
-            RayFacetRecord* r = records + node.link;
-            // Ranked and put in rank order by insertion: a leaf holds few records.
-            for (int c = 0; c < count; ++c) {
-                const RayFacetRecord record{r[c].facet, rankData[r[c].facet - firstFacet]};
-                int j = c;
-                for (; j > 0 && r[j - 1].rank > record.rank; --j) r[j] = r[j - 1];
-                r[j] = record;
-            }
-            node.countRank = (node.countRank & 15u) | (std::min(static_cast<std::uint32_t>(r[0].rank), RankLimit) << 4);
+            if (node.Count() > 0) RankLeaf(node, records + node.link, node.Count(), ranks, firstFacet);
         }
     });
     LowestRanks(h.nodes, team);
+    h.ranked = true;
 }
 
 bool RaysBeyondCamera() { return ShadeMode == 2 && QuickRenderMode == 0 && AutostereoRender == 0 && SomeRayEffectOn(); }
@@ -1700,8 +1749,11 @@ void PrepareRayHierarchies() {
                 h.object = n;
                 h.firstFacet = ObjectFirstFacet[n];
                 h.lastFacet = ObjectLastFacet[n];
-                BuildHierarchy(h, n, boxes, team, largest);
+                // The build ranks each leaf as it makes it.
                 h.ranked = false;
+                TakeRanks(h, RankOrderOf(h, n), RankOf, team);
+                BuildHierarchy(h, n, boxes, RankOf.data(), team, largest);
+                h.ranked = true;
                 ++h.builds;
                 ++RayHierarchyBuiltNow;
             }

@@ -78,7 +78,7 @@ struct MeshHierarchy {
     RayNodeTable nodes;
     RayRecordTable records;
     // The records hold ranks taken from this walk order (the mesh's cell groups; empty when
-    // they were facet number order); a build clears `ranked`.
+    // they were facet number order); a build ranks its leaves as it makes them.
     std::vector<std::int32_t> rankedOrder;
     bool ranked = false;
     std::uint32_t builds = 0;  // how often it was built since it was first made

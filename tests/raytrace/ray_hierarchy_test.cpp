@@ -805,6 +805,65 @@ TEST_F(HierarchySearchTest, RanksFollowTheCellGroupsOnlyWhenTheyHoldEachFacetOnc
     ::unsetenv("QUORVANE_RENDER_THREADS");
 }
 
+// The ranks of each mesh are its own places in its cell groups whichever way its tree came: two
+// meshes built in one preparation (a large one on the team, a small one on the calling thread),
+// and a kept tree whose groups then list two of its facets the other way round, which ranks it
+// again without building it. Every record's rank is its facet's place, and every node holds the
+// lowest rank under it, as in the tree a fresh build of the changed scene gives.
+TEST_F(HierarchySearchTest, EachMeshIsRankedByItsOwnGroupsWhetherBuiltOrKept) {
+    // Each facet's place in mesh n's groups, by offset.
+    const auto places = [](int n) {
+        std::vector<std::int32_t> place(static_cast<std::size_t>(ObjectFacetCount[n]), -1);
+        for (std::int32_t k = MeshSectorLists(n, 0); k < MeshSectorLists(n, 65); ++k)
+            place[static_cast<std::size_t>(MeshSectorFacetOrder[k] - ObjectFirstFacet[n])] = k - MeshSectorLists(n, 0);
+        return place;
+    };
+    // What is wrong with mesh n's ranks, as text (empty when nothing).
+    const auto wrongRanks = [&](int n) {
+        const MeshHierarchy* h = HierarchyOf(n);
+        if (!h) return std::string("no tree");
+        const std::vector<std::int32_t> place = places(n);
+        std::vector<std::int32_t> lowest(h->nodes.size(), std::numeric_limits<std::int32_t>::max());
+        int records = 0, nodes = 0;
+        for (std::size_t i = h->nodes.size(); i-- > 0;) {
+            const RayNode& node = h->nodes[i];
+            if (node.Count() == 0) {
+                lowest[i] = std::min(lowest[node.link], lowest[node.link + 1]);
+            } else {
+                for (int c = 0; c < node.Count(); ++c) {
+                    const RayFacetRecord& r = h->records[node.link + static_cast<std::uint32_t>(c)];
+                    records += r.rank != place[static_cast<std::size_t>(r.facet - ObjectFirstFacet[n])];
+                    lowest[i] = std::min(lowest[i], r.rank);
+                }
+            }
+            nodes += node.MinRank() != lowest[i];
+        }
+        return records + nodes == 0 ? std::string()
+                                    : std::to_string(records) + " records, " + std::to_string(nodes) + " nodes wrong";
+    };
+    for (const int threads : {1, 4}) {
+        SetUp();
+        std::mt19937 random(4410);
+        const int large = Soup(random, 20000, 0.4), small = Soup(random, 3000, 0.4);
+        ::setenv("QUORVANE_RENDER_THREADS", std::to_string(threads).c_str(), 1);
+        ReleaseRayHierarchies();
+        PrepareScene();
+        ASSERT_EQ(RayHierarchyBuiltNow, 2u);
+        EXPECT_EQ(wrongRanks(large), "") << "the large mesh built, on " << threads << " threads";
+        EXPECT_EQ(wrongRanks(small), "") << "the small mesh built, on " << threads << " threads";
+        // The groups of each mesh list two of its facets the other way round; the trees are kept.
+        for (const int n : {large, small}) {
+            const std::int32_t at = MeshSectorLists(n, 0) + 101;
+            std::swap(MeshSectorFacetOrder[at], MeshSectorFacetOrder[MeshSectorLists(n, 65) - 7]);
+        }
+        PrepareSceneForRender();
+        ASSERT_EQ(RayHierarchyBuiltNow, 0u);
+        EXPECT_EQ(wrongRanks(large), "") << "the large mesh kept, on " << threads << " threads";
+        EXPECT_EQ(wrongRanks(small), "") << "the small mesh kept, on " << threads << " threads";
+    }
+    ::unsetenv("QUORVANE_RENDER_THREADS");
+}
+
 // A mesh with a corner that is no point takes no hierarchy (its searches walk the sector lists),
 // whether it is checked on the calling thread (a small mesh) or on the team (a large one). The
 // scene is prepared whole while intact (the facet planes read every corner); the corner is
