@@ -391,25 +391,29 @@ struct Task {
 
 // One facet while building: its stored box, its offset in the mesh and the bin its centre fell in
 // at the last binning; or one run of facets along the curve, with the box of the run's facets and
-// the run's number for the offset. The build moves these records themselves, so that every pass
-// over a node reads memory in order. A facet is binned by the centre of its box, kept doubled (lo +
-// hi) as are the centre bounds of a task.
+// the run's number for the offset and its count of facets (at most RunFacets), which the sorted
+// cuts weigh it by without looking it up among the runs' starts. The build moves these records
+// themselves, so that every pass over a node reads memory in order. A facet is binned by the
+// centre of its box, kept doubled (lo + hi) as are the centre bounds of a task.
 struct Prim {
     FloatBox box;
     std::int32_t offset;
     std::uint8_t bin;
-    std::uint8_t unused[3];  // a whole 32 bytes, copied in two aligned halves
+    std::uint8_t facets;     // of a run; 0 for a facet or a chunk
+    std::uint8_t unused[2];  // a whole 32 bytes, copied in two aligned halves
+    static_assert(RunFacets <= 255);
 
     float Centre(int a) const { return box.lo[a] + box.hi[a]; }
-    // The box from float lanes x, y, z, the offset given and the bin cleared.
-    void Set(__m128 lo, __m128 hi, std::int32_t at) {
+    // The box from float lanes x, y, z, the offset and count of facets given and the bin cleared.
+    void Set(__m128 lo, __m128 hi, std::int32_t at, int facetCount = 0) {
         _mm_storel_pi(reinterpret_cast<__m64*>(box.lo), lo);
         _mm_store_ss(box.lo + 2, _mm_movehl_ps(lo, lo));
         _mm_storel_pi(reinterpret_cast<__m64*>(box.hi), hi);
         _mm_store_ss(box.hi + 2, _mm_movehl_ps(hi, hi));
         offset = at;
         bin = 0;
-        unused[0] = unused[1] = unused[2] = 0;
+        facets = static_cast<std::uint8_t>(facetCount);
+        unused[0] = unused[1] = 0;
     }
     void AddCentreTo(FloatBox& b) const {
         for (int a = 0; a < 3; ++a) {
@@ -577,7 +581,7 @@ RunTable MakeRunPrims(const UnsetVector<Prim>& facets, const FloatBox& facetCent
                     const Prim& f = facets[static_cast<std::size_t>(KeyOffset(keys[j]))];
                     box.Add(LowCorner(f), HighCorner(f));
                 }
-                runs[static_cast<std::size_t>(r)].Set(box.lo, box.hi, r);
+                runs[static_cast<std::size_t>(r)].Set(box.lo, box.hi, r, runStarts[r + 1] - runStarts[r]);
                 chunk.Add(box);
             }
             chunks[static_cast<std::size_t>(c)].Set(chunk.lo, chunk.hi, c);
@@ -978,9 +982,7 @@ private:
     }
 
     // The facets a record stands for.
-    std::int32_t Weight(const Prim& p) const {
-        return runs_ ? runs_->starts[p.offset + 1] - runs_->starts[p.offset] : 1;
-    }
+    std::int32_t Weight(const Prim& p) const { return runs_ ? p.facets : 1; }
 
     // A small node's records sorted in place along the widest spread of their centres (equal
     // centres in the order they came) and cut at the place of least cost: the area of each
@@ -1150,12 +1152,12 @@ private:
     // Facets begin .. end - 1 of bins up to `cut` moved before the others, each put into the bins
     // of its side by the side's plan (Gather; a side without bins keeps the facets' own bins);
     // the first on the right. A facet for the right swaps with the one at the back; its new bin
-    // is set in the registers that carry it there (the record's last lane, whose unused bytes
-    // are zero), not in a copy read back at once, which stalls on the store.
+    // is set in the registers that carry it there (the lowest byte of the record's last lane), not
+    // in a copy read back at once, which stalls on the store.
     static std::int32_t Partition(Prim* prims, std::int32_t begin, std::int32_t end, int cut, const BinPlan (&plans)[2],
                                   NodeBins* const (&bins)[2]) {
         static_assert(sizeof(Prim) == 32 && offsetof(Prim, bin) == 28);
-        const __m128i firstLanes = _mm_set_epi32(0, -1, -1, -1);
+        const __m128i allButBin = _mm_set_epi32(~0xff, -1, -1, -1);
         const BinPlan leftPlan = plans[0], rightPlan = plans[1];
         NodeBins* const leftBins = bins[0];
         NodeBins* const rightBins = bins[1];
@@ -1179,7 +1181,8 @@ private:
                                    rightCentreLo, rightCentreHi);
             _mm_storeu_si128(front, b0), _mm_storeu_si128(front + 1, b1);
             _mm_storeu_si128(back, f0);
-            _mm_storeu_si128(back + 1, _mm_or_si128(_mm_and_si128(f1, firstLanes), _mm_slli_si128(_mm_cvtsi32_si128(bin), 12)));
+            _mm_storeu_si128(back + 1,
+                             _mm_or_si128(_mm_and_si128(f1, allButBin), _mm_slli_si128(_mm_cvtsi32_si128(bin), 12)));
         }
         EndGathering(leftBins, leftRun, leftCount, leftLo, leftHi, leftCentreLo, leftCentreHi);
         EndGathering(rightBins, rightRun, rightCount, rightLo, rightHi, rightCentreLo, rightCentreHi);
