@@ -808,7 +808,13 @@ bool TraceRowGivingWay(int r, std::int32_t rowsTraced, RowPutBack& row, const Ra
         SwapRowThreadState(*row.state);
     }
     if (TracePixelsOfRow(1, &row.way)) {
-        if (!spare) spare = std::move(row.state);
+        // Values the worker has no room for are freed here, on the workers, rather than with the
+        // rows by the thread running the pass once every row is done: some 250 of them in an
+        // anti-aliased 640 x 480 picture, most of a millisecond on that thread alone.
+        if (!spare)
+            spare = std::move(row.state);
+        else
+            row.state.reset();
         return true;
     }
     if (!row.state) row.state = spare ? std::move(spare) : NewRowThreadState(initial);

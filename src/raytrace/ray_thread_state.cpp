@@ -1,12 +1,14 @@
 #include "raytrace/ray_thread_state.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <type_traits>
 #include <utility>
 
 #include "model/facet_fetch.h"
 #include "model/object_columns.h"
+#include "model/scene_tables.h"
 #include "raytrace/hit_search.h"
 #include "raytrace/illumination.h"
 #include "raytrace/image_pass.h"
@@ -128,9 +130,16 @@ std::vector<int> ShadowCacheLights() {
 
 int ShadowCacheColumns() { return std::min(ShadowCacheObject.Upper(1), ShadowCacheFacet.Upper(1)) + 1; }
 
+// The sectors' ray masks a row's rays write: those of the scene's objects (0..ObjectCount), not
+// the rest of the column's room (5,001 entries, 40 KB a row put back).
+std::size_t RowSectorMasks() {
+    return std::min(MeshSectorRayMask.size(), static_cast<std::size_t>(std::max(ObjectCount, 0)) + 1);
+}
+
 }  // namespace
 
-// The shadow caches hold a row per object: only the lights' rows are the row's.
+// The shadow caches hold a row per object: only the lights' rows are the row's; of the sectors' ray
+// masks only the scene's objects' (RowSectorMasks).
 struct RowThreadState {
     RayThreadState values;
     std::vector<std::uint64_t> sectorMasks;
@@ -146,7 +155,9 @@ struct RowThreadState {
 void RowThreadStateDeleter::operator()(RowThreadState* state) const { delete state; }
 
 RowThreadStatePointer NewRowThreadState(const RayThreadState& initial) {
-    RowThreadStatePointer state(new RowThreadState{initial, MeshSectorRayMask, ShadowCacheLights(), {}, {}, RowColumnCoverage, 0, {}, {}});
+    const auto masks = MeshSectorRayMask.begin() + static_cast<std::ptrdiff_t>(RowSectorMasks());
+    RowThreadStatePointer state(new RowThreadState{initial, {MeshSectorRayMask.begin(), masks}, ShadowCacheLights(), {}, {},
+                                                   RowColumnCoverage, 0, {}, {}});
     const std::size_t entries = state->lights.size() * static_cast<std::size_t>(std::max(ShadowCacheColumns(), 0));
     state->shadowObjects.assign(entries, 0), state->shadowFacets.assign(entries, 0);
     return state;
@@ -156,7 +167,8 @@ void SwapRowThreadState(RowThreadState& state) {
 #define QV_SWAP(name) SwapValue(state.values.name##Value.value, ::name);
     QV_RAY_THREAD_VALUES(QV_SWAP)
 #undef QV_SWAP
-    SwapValue(state.sectorMasks, *SectorRayMasks);
+    std::vector<std::uint64_t>& masks = *SectorRayMasks;
+    for (std::size_t i = 0; i < state.sectorMasks.size() && i < masks.size(); ++i) SwapValue(state.sectorMasks[i], masks[i]);
     Table<std::int16_t, 2>& objects = *ShadowCacheObjects;
     Table<std::int32_t, 2>& facets = *ShadowCacheFacets;
     const int columns = ShadowCacheColumns();

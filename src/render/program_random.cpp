@@ -1,5 +1,6 @@
 #include "render/program_random.h"
 
+#include <memory>
 #include <utility>
 
 #include "animation/animation_settings.h"
@@ -14,7 +15,8 @@ double Step(std::int32_t& state) {
     return static_cast<double>(x) / RandomModulus;
 }
 
-thread_local SeedableRandom RowRandom;
+// This thread's row stream, made at its first row; while RowRandomStarted it is never none.
+thread_local std::unique_ptr<SeedableRandom> RowRandom;
 thread_local bool RowRandomStarted = false;
 
 }  // namespace
@@ -25,7 +27,8 @@ double NextParticleRandom(int s) { return Step(ParticleSeed[static_cast<std::siz
 
 void StartRowRandom(int row) {
     // Spread the row numbers over the seeds, so that neighbouring rows start far apart.
-    RowRandom.Seed(static_cast<std::int32_t>(static_cast<std::uint32_t>(row) * 2654435761u + 12345u));
+    if (!RowRandom) RowRandom = std::make_unique<SeedableRandom>();
+    RowRandom->Seed(static_cast<std::int32_t>(static_cast<std::uint32_t>(row) * 2654435761u + 12345u));
     RowRandomStarted = true;
 }
 
@@ -36,4 +39,4 @@ void SwapRowRandom(RowRandomPlace& place) {
     std::swap(RowRandomStarted, place.started);
 }
 
-std::uint32_t LuminousPointBelow(std::uint32_t n) { return RowRandomStarted ? RowRandom.Below(n) : RandomBelow(n); }
+std::uint32_t LuminousPointBelow(std::uint32_t n) { return RowRandomStarted ? RowRandom->Below(n) : RandomBelow(n); }

@@ -4,6 +4,7 @@
 // each particle system draws from a state of its own. Callers that need another sequence of
 // their own keep a copy of the state and load it into RandomState around their draws.
 #include <cstdint>
+#include <memory>
 
 #include "model/seeded_random.h"
 
@@ -26,9 +27,11 @@ void StartRowRandom(int row);
 void EndRowRandom();
 // An integer 0..n - 1 (n >= 1) from this thread's row stream, or the shared generator outside a row.
 std::uint32_t LuminousPointBelow(std::uint32_t n);
-// A row's stream put aside while its thread draws for other rows.
+// A row's stream put aside while its thread draws for other rows. The stream (some 5 KB) is held
+// apart, so that an exchange moves a pointer rather than the generator: anti-aliased rows on
+// several threads put their rows aside thousands of times a picture.
 struct RowRandomPlace {
-    SeedableRandom stream;
+    std::unique_ptr<SeedableRandom> stream;  // none until a row's stream is put here
     bool started = false;
 };
 // Exchanges this thread's row stream with `place`.
