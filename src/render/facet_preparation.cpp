@@ -7,6 +7,7 @@
 #include <cstring>
 #include <emmintrin.h>  // SSE2, part of every x86-64 processor
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "model/pool_tables.h"
@@ -202,6 +203,9 @@ struct KeptObject {
 };
 
 std::vector<KeptObject> Kept;  // by object
+// The objects whose kept sharings are valid, by the first facet of each. Their facets never
+// overlap: keeping a sharing follows letting go of those over its facets.
+std::map<std::int32_t, int> ValidSharings;
 
 // The slot of f's first corner at point p (AddToCornerAt's choice); 3 when none.
 std::uint8_t SlotOf(std::int32_t f, std::int32_t p) {
@@ -719,14 +723,25 @@ void KeepSharing(KeptSharing& k, std::int32_t first, std::int32_t last, double a
 // Lets go of every kept sharing over any of the facets first..last: the tables there are about
 // to be written.
 void ForgetSharingsOver(std::int32_t first, std::int32_t last) {
-    for (KeptObject& k : Kept)
-        if (k.sharing.valid && k.sharing.first <= last && first <= k.sharing.last) k.sharing.valid = false;
+    // Apart and in order, the sharings starting at or before `last` end in that order too: those
+    // ending at or after `first` are the last ones among them.
+    for (auto at = ValidSharings.upper_bound(last); at != ValidSharings.begin();) {
+        --at;
+        KeptSharing& k = Kept[static_cast<std::size_t>(at->second)].sharing;
+        if (k.last < first) break;
+        k.valid = false;
+        at = ValidSharings.erase(at);
+    }
 }
 
 KeptObject& KeptOf(int o) {
     // Objects beyond the scene's count keep nothing.
     const auto kept = static_cast<std::size_t>(std::max(ObjectCount, o)) + 1;
-    if (Kept.size() > kept) Kept.resize(kept);
+    if (Kept.size() > kept) {
+        std::erase_if(ValidSharings,
+                      [kept](const auto& entry) { return static_cast<std::size_t>(entry.second) >= kept; });
+        Kept.resize(kept);
+    }
     if (Kept.size() <= static_cast<std::size_t>(o)) Kept.resize(static_cast<std::size_t>(o) + 1);
     return Kept[static_cast<std::size_t>(o)];
 }
@@ -770,10 +785,16 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, Kee
     }
     StartCornerNormals(runs, which, facets, team);
     ShareWithinRuns(runs, angle, which, team);
-    if (keeping) KeepSharing(kept.sharing, first, last, angle, which, facets, team);
+    if (!keeping) return;
+    if (kept.sharing.valid) ValidSharings.erase(kept.sharing.first);  // kept over other facets before
+    KeepSharing(kept.sharing, first, last, angle, which, facets, team);
+    ValidSharings[first] = o;
 }
 
-void ForgetPreparedFacets() { std::vector<KeptObject>().swap(Kept); }
+void ForgetPreparedFacets() {
+    std::vector<KeptObject>().swap(Kept);
+    ValidSharings.clear();
+}
 
 void ComputeFacetSphere(std::int32_t f) {
     const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};

@@ -644,7 +644,7 @@ TEST_F(FacetSmoothingTest, AKeptSharingLetsGoOnceAnotherWriterWritesTheCornerNor
     for (int i = 0; i < Side; ++i)
         for (int j = 0; j < Side; ++j) points.push_back({i - 12.0, j - 12.0, 5 + eighths(random) / 8.0});
     const std::vector<test_scene::Facet> facets = GridFacets(Side, random);
-    int n = 0;
+    int n = 0, other = 0;
     const auto at = [&](bool camera) {
         for (std::size_t k = 0; k < points.size(); ++k) {
             const std::int32_t p = ObjectFirstPoint[n] + static_cast<std::int32_t>(k);
@@ -669,6 +669,17 @@ TEST_F(FacetSmoothingTest, AKeptSharingLetsGoOnceAnotherWriterWritesTheCornerNor
          [&] {
              at(false);
              PrepareObjectFacets(n);
+         }},
+        {"another object's kept preparation over the same facets, at the world positions",
+         [&] { other = test_scene::AddObject(points, facets); },
+         [&] {
+             const std::int32_t ownFirst = ObjectFirstFacet[other], ownLast = ObjectLastFacet[other];
+             ObjectFirstFacet[other] = ObjectFirstFacet[n], ObjectLastFacet[other] = ObjectLastFacet[n];
+             ObjectRecordTable[other].Smooth = 1;
+             ObjectRecordTable[other].SmoothingAngle = 20;
+             at(false);
+             PrepareObjectFacets(other, CornerNormalsFor::AllFacets, nullptr, KeepSharedNormals::Yes);
+             ObjectFirstFacet[other] = ownFirst, ObjectLastFacet[other] = ownLast;
          }},
         {"the plane views' kept preparation put back",
          [&] {
