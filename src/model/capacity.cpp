@@ -212,6 +212,7 @@ void ForEachPoolTable(std::int32_t keepP, std::int32_t keepF, F&& f) {
                     &FacetCornerNormalBY, &FacetCornerNormalBZ, &FacetCornerNormalCX, &FacetCornerNormalCY,
                     &FacetCornerNormalCZ})
         f(*v, 'f', 0);
+    MarkCornerNormalsWritten();  // a growth empties them (a walk that only reads them counts alike)
     for (auto* v : {&FacetSphereRadius2, &FacetSphereX, &FacetSphereY, &FacetSphereZ, &FacetNormalX, &FacetNormalY,
                     &FacetNormalZ, &FacetPlaneD})
         f(*v, 'f', 0);

@@ -6,6 +6,7 @@
 // which a growth clears by handing their pages back; the corner normals and the scratch
 // tables, the flat colours and the work index stay vectors, as the renderers and editors that
 // take them by reference expect.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,12 @@
 inline std::vector<double> FacetCornerNormalAX, FacetCornerNormalAY, FacetCornerNormalAZ;
 inline std::vector<double> FacetCornerNormalBX, FacetCornerNormalBY, FacetCornerNormalBZ;
 inline std::vector<double> FacetCornerNormalCX, FacetCornerNormalCY, FacetCornerNormalCZ;
+// The count of writes to the nine corner normal tables (their values or their lengths) by
+// anything but the facet preparation (render/facet_preparation.h), which knows what it wrote:
+// every other writer calls MarkCornerNormalsWritten once it has written, so that the facet
+// preparation's kept sharings, good only while the tables hold what it left there, let go.
+inline std::atomic<std::uint64_t> CornerNormalWrites{0};
+inline void MarkCornerNormalsWritten() { CornerNormalWrites.fetch_add(1, std::memory_order_relaxed); }
 inline PoolColumn<double> FacetSphereRadius2, FacetSphereX, FacetSphereY, FacetSphereZ;
 inline PoolColumn<double> FacetNormalX, FacetNormalY, FacetNormalZ, FacetPlaneD;
 // Facets [0..F]: flat colours, the facet's object, renderer work.

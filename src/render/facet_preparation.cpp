@@ -1,13 +1,13 @@
 #include "render/facet_preparation.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <emmintrin.h>  // SSE2, part of every x86-64 processor
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "model/pool_tables.h"
@@ -181,10 +181,11 @@ struct CornerRuns {
 
 // The result of an object's last sharing, kept when asked for, with what it was made from: the
 // facets' unit normals (those of the taking-part facets count), per facet a state byte (Takes
-// and Wanted bits and the flag it was left with), the angle, the kind of preparation, and a
-// copy of the corner normal tables over the object's facets as it left them. A later
-// preparation whose inputs are the same to the bit and whose tables still hold the copy would
-// write what they hold: it only puts the flags back.
+// and Wanted bits and the flag it was left with), the angle, the kind of preparation, and the
+// count of other writers' writes to the corner normal tables (CornerNormalWrites) when it was
+// made. A later preparation whose inputs are the same to the bit, with no write to the tables
+// since (the count the same, and no preparation over these facets, which lets go of the kept
+// sharings it writes over), would write what they hold: it only puts the flags back.
 struct KeptSharing {
     static constexpr std::uint8_t Takes = 0x80, Wanted = 0x40, FlagBits = 0x3F;
     bool valid = false;
@@ -193,7 +194,7 @@ struct KeptSharing {
     CornerNormalsFor which = CornerNormalsFor::AllFacets;
     UnsetVector<double> ux, uy, uz;
     UnsetVector<std::uint8_t> state;
-    UnsetVector<double> corners[9];
+    std::uint64_t writes = 0;
 };
 
 struct KeptObject {
@@ -202,6 +203,9 @@ struct KeptObject {
 };
 
 std::vector<KeptObject> Kept;  // by object
+// The objects whose kept sharings are valid, by the first facet of each. Their facets never
+// overlap: keeping a sharing follows letting go of those over its facets.
+std::map<std::int32_t, int> ValidSharings;
 
 // The slot of f's first corner at point p (AddToCornerAt's choice); 3 when none.
 std::uint8_t SlotOf(std::int32_t f, std::int32_t p) {
@@ -237,8 +241,9 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
     r.takesPart.resize(n);
     RunPieces(team, facets, [&](int piece) {
         const auto end = static_cast<std::size_t>(facets.Cut(piece + 1));
-        for (auto k = static_cast<std::size_t>(facets.Cut(piece)); k < end; ++k)
-            r.takesPart[k] = FacetFlatFlag[first + static_cast<std::int32_t>(k)] == 2;
+        const std::uint8_t* const flags = FacetFlatFlag.data() + first;
+        std::uint8_t* const takesPart = r.takesPart.data();
+        for (auto k = static_cast<std::size_t>(facets.Cut(piece)); k < end; ++k) takesPart[k] = flags[k] == 2;
     });
     // A run starts at k when k is 0 or its point differs from the one before.
     const std::int32_t* const points = sorted.points;
@@ -278,10 +283,13 @@ void KeepRuns(CornerRuns& r, std::int32_t first, std::int32_t last, std::size_t 
     });
     RoomFor(r.allLocal, n);
     r.allLocal.assign(n, 1);
+    std::uint8_t* const allLocal = r.allLocal.data();
+    const std::uint32_t* const runStart = r.runStart.data();
+    const std::int32_t* const facet = r.facet.data();
     for (std::size_t run = 0; run < r.local.size(); ++run)
         if (!r.local[run])
-            for (std::size_t k = r.runStart[run]; k < r.runStart[run + 1]; ++k)
-                r.allLocal[static_cast<std::size_t>(r.facet[k] - first)] = 0;
+            for (std::size_t k = runStart[run]; k < runStart[run + 1]; ++k)
+                allLocal[static_cast<std::size_t>(facet[k] - first)] = 0;
 }
 
 // The corners of the facets taking part among first..last as the corner list (points in
@@ -380,13 +388,18 @@ void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, co
     double *const unitXY = s.unitXY.data()->v, *const sumXY = s.sumXY.data()->v;  // x and y of facet k at 2k
     double *const unitZ = s.unitZ.data(), *const sumZ = s.sumZ.data();
     std::uint8_t* const shares = s.shares.data();
+    // The tables taken into locals: the byte stores could otherwise stand for any of them and make
+    // every place be read again at each element.
+    const std::int32_t* const facet = r.facet.data() + begin;
+    const std::uint8_t* const slot = r.slot.data() + begin;
+    const double *const ux = t.ux, *const uy = t.uy, *const uz = t.uz;
     for (std::size_t k = 0; k < n; ++k) {
-        const std::int32_t f = r.facet[begin + k];
-        const __m128d u = _mm_set_pd(t.uy[f], t.ux[f]);
+        const std::int32_t f = facet[k];
+        const __m128d u = _mm_set_pd(uy[f], ux[f]);
         _mm_store_pd(unitXY + 2 * k, u), _mm_store_pd(sumXY + 2 * k, u);
-        sumZ[k] = unitZ[k] = t.uz[f];
-        shares[k] = 0;
+        sumZ[k] = unitZ[k] = uz[f];
     }
+    std::memset(shares, 0, n);
     for (std::size_t i = 0; i < n; ++i) {
         const __m128d ui = _mm_load_pd(unitXY + 2 * i);
         const double zi = unitZ[i];
@@ -408,12 +421,18 @@ void ShareRunLocally(const CornerRuns& r, std::size_t begin, std::size_t end, co
         _mm_store_pd(sumXY + 2 * i, si), sumZ[i] = szi;
         shares[i] |= sharesHere ? 1 : 0;
     }
+    double* const cornerX[3] = {t.cornerX[0], t.cornerX[1], t.cornerX[2]};
+    double* const cornerY[3] = {t.cornerY[0], t.cornerY[1], t.cornerY[2]};
+    double* const cornerZ[3] = {t.cornerZ[0], t.cornerZ[1], t.cornerZ[2]};
+    std::uint8_t* const flags = FacetFlatFlag.data();
+    const bool all = t.which == CornerNormalsFor::AllFacets;
+    const double* const planeD = FacetPlaneD.data();
     for (std::size_t k = 0; k < n; ++k) {
-        const std::int32_t f = r.facet[begin + k];
-        if (shares[k] != 0) Unflag(f);
-        if (!CornersWanted(f, t.which)) continue;
-        const std::uint8_t slot = r.slot[begin + k];
-        t.cornerX[slot][f] = sumXY[2 * k], t.cornerY[slot][f] = sumXY[2 * k + 1], t.cornerZ[slot][f] = sumZ[k];
+        const std::int32_t f = facet[k];
+        if (shares[k] != 0) std::atomic_ref<std::uint8_t>(flags[f]).store(0, std::memory_order_relaxed);
+        if (!all && !(planeD[f] < 0)) continue;  // CornersWanted
+        const std::uint8_t at = slot[k];
+        cornerX[at][f] = sumXY[2 * k], cornerY[at][f] = sumXY[2 * k + 1], cornerZ[at][f] = sumZ[k];
     }
 }
 
@@ -459,19 +478,12 @@ void ShareWithinRuns(const CornerRuns& r, double angle, CornerNormalsFor which, 
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-// The nine corner normal tables: A x, y, z, then B's and C's.
-std::array<std::vector<double>*, 9> CornerNormalTables() {
-    return {&FacetCornerNormalAX, &FacetCornerNormalAY, &FacetCornerNormalAZ,
-            &FacetCornerNormalBX, &FacetCornerNormalBY, &FacetCornerNormalBZ,
-            &FacetCornerNormalCX, &FacetCornerNormalCY, &FacetCornerNormalCZ};
-}
-
-// Facet f's state byte once it is shared (flag 0 or 2: it took part; the flag goes into the
-// byte with the Takes bit and, when its corners are wanted, the Wanted bit).
-std::uint8_t StateAfterSharing(std::int32_t f, CornerNormalsFor which) {
-    const std::uint8_t flag = FacetFlatFlag[f];
+// A facet's state byte once it is shared, from its flag and whether its corners are wanted (flag
+// 0 or 2: it took part; the flag goes into the byte with the Takes bit and, when its corners are
+// wanted, the Wanted bit).
+std::uint8_t StateAfterSharing(std::uint8_t flag, bool wanted) {
     if (flag != 0 && flag != 2) return 0;
-    return KeptSharing::Takes | (CornersWanted(f, which) ? KeptSharing::Wanted : 0) | flag;
+    return KeptSharing::Takes | (wanted ? KeptSharing::Wanted : 0) | flag;
 }
 
 // Whether the kept sharing was made for facets first..last with this angle and preparation.
@@ -666,20 +678,9 @@ PlanesMade PlanesOfFacets(const FacetPass& pass, std::int32_t first, std::int32_
     return made;
 }
 
-// Whether the corner normal tables over the kept facets still hold the kept copy, compared by
-// the pieces of `facets`.
-bool TablesAsKept(const KeptSharing& k, const EvenRuns& facets, HierarchyTeam* team) {
-    const auto tables = CornerNormalTables();
-    std::vector<char> same(static_cast<std::size_t>(facets.pieces), 1);
-    RunPieces(team, facets, [&](int piece) {
-        const auto begin = static_cast<std::size_t>(facets.Cut(piece));
-        const auto bytes = static_cast<std::size_t>(facets.Cut(piece + 1)) * sizeof(double) - begin * sizeof(double);
-        for (std::size_t t = 0; t < tables.size() && same[static_cast<std::size_t>(piece)]; ++t)
-            same[static_cast<std::size_t>(piece)] =
-                std::memcmp(tables[t]->data() + k.first + begin, k.corners[t].data() + begin, bytes) == 0;
-    });
-    return std::find(same.begin(), same.end(), 0) == same.end();
-}
+// Whether the corner normal tables over the kept facets still hold what the kept sharing left:
+// no other writer wrote them since (a preparation over them lets the sharing go).
+bool TablesAsKept(const KeptSharing& k) { return k.writes == CornerNormalWrites.load(std::memory_order_relaxed); }
 
 // The flags the kept sharing left on the facets that take part.
 void PutKeptFlagsBack(const KeptSharing& k, const EvenRuns& facets, HierarchyTeam* team) {
@@ -693,37 +694,54 @@ void PutKeptFlagsBack(const KeptSharing& k, const EvenRuns& facets, HierarchyTea
 }
 
 // Keeps the sharing just made over facets first..last: the unit normals, the state bytes and
-// a copy of the corner normal tables.
+// the count of the other writers' writes.
 void KeepSharing(KeptSharing& k, std::int32_t first, std::int32_t last, double angle, CornerNormalsFor which,
                  const EvenRuns& facets, HierarchyTeam* team) {
     const auto n = static_cast<std::size_t>(last - first + 1);
     for (auto* v : {&k.ux, &k.uy, &k.uz}) RoomFor(*v, n), v->resize(n);
-    for (auto& v : k.corners) RoomFor(v, n), v.resize(n);
     RoomFor(k.state, n), k.state.resize(n);
-    const auto tables = CornerNormalTables();
     RunPieces(team, facets, [&](int piece) {
         const auto begin = static_cast<std::size_t>(facets.Cut(piece)),
                    end = static_cast<std::size_t>(facets.Cut(piece + 1));
-        for (std::size_t i = begin; i < end; ++i) {
-            const std::int32_t f = first + static_cast<std::int32_t>(i);
-            k.ux[i] = MeshWorkX[f], k.uy[i] = MeshWorkY[f], k.uz[i] = MeshWorkZ[f];
-            k.state[i] = StateAfterSharing(f, which);
-        }
-        for (std::size_t t = 0; t < tables.size(); ++t)
-            std::copy(tables[t]->begin() + first + static_cast<std::ptrdiff_t>(begin),
-                      tables[t]->begin() + first + static_cast<std::ptrdiff_t>(end),
-                      k.corners[t].begin() + static_cast<std::ptrdiff_t>(begin));
+        const std::size_t bytes = (end - begin) * sizeof(double);
+        std::memcpy(k.ux.data() + begin, MeshWorkX.data() + first + begin, bytes);
+        std::memcpy(k.uy.data() + begin, MeshWorkY.data() + first + begin, bytes);
+        std::memcpy(k.uz.data() + begin, MeshWorkZ.data() + first + begin, bytes);
+        std::uint8_t* const state = k.state.data();
+        const std::uint8_t* const flags = FacetFlatFlag.data() + first;
+        const double* const planeD = FacetPlaneD.data() + first;
+        const bool all = which == CornerNormalsFor::AllFacets;
+        for (std::size_t i = begin; i < end; ++i) state[i] = StateAfterSharing(flags[i], all || planeD[i] < 0);
     });
     k.valid = true;
+    k.writes = CornerNormalWrites.load(std::memory_order_relaxed);
     k.first = first, k.last = last;
     k.angleBits = std::bit_cast<std::uint64_t>(angle);
     k.which = which;
 }
 
+// Lets go of every kept sharing over any of the facets first..last: the tables there are about
+// to be written.
+void ForgetSharingsOver(std::int32_t first, std::int32_t last) {
+    // Apart and in order, the sharings starting at or before `last` end in that order too: those
+    // ending at or after `first` are the last ones among them.
+    for (auto at = ValidSharings.upper_bound(last); at != ValidSharings.begin();) {
+        --at;
+        KeptSharing& k = Kept[static_cast<std::size_t>(at->second)].sharing;
+        if (k.last < first) break;
+        k.valid = false;
+        at = ValidSharings.erase(at);
+    }
+}
+
 KeptObject& KeptOf(int o) {
     // Objects beyond the scene's count keep nothing.
     const auto kept = static_cast<std::size_t>(std::max(ObjectCount, o)) + 1;
-    if (Kept.size() > kept) Kept.resize(kept);
+    if (Kept.size() > kept) {
+        std::erase_if(ValidSharings,
+                      [kept](const auto& entry) { return static_cast<std::size_t>(entry.second) >= kept; });
+        Kept.resize(kept);
+    }
     if (Kept.size() <= static_cast<std::size_t>(o)) Kept.resize(static_cast<std::size_t>(o) + 1);
     return Kept[static_cast<std::size_t>(o)];
 }
@@ -755,9 +773,9 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, Kee
     if (std::none_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.anyTakesPart; })) return;
     const bool runsFit = std::all_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.runsFit; });
     if (runsFit && before != nullptr &&
-        std::all_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.asKept; }) &&
-        TablesAsKept(*before, facets, team))
+        std::all_of(made.begin(), made.end(), [](const PlanesMade& m) { return m.asKept; }) && TablesAsKept(*before))
         return PutKeptFlagsBack(*before, facets, team);
+    ForgetSharingsOver(first, last);
     if (!runsFit) {
         const std::size_t corners = ListTakingCorners(first, facets, team);
         RoomFor(runs.slot, corners), runs.slot.resize(corners);
@@ -767,10 +785,16 @@ void PrepareObjectFacets(int o, CornerNormalsFor which, HierarchyTeam* team, Kee
     }
     StartCornerNormals(runs, which, facets, team);
     ShareWithinRuns(runs, angle, which, team);
-    if (keeping) KeepSharing(kept.sharing, first, last, angle, which, facets, team);
+    if (!keeping) return;
+    if (kept.sharing.valid) ValidSharings.erase(kept.sharing.first);  // kept over other facets before
+    KeepSharing(kept.sharing, first, last, angle, which, facets, team);
+    ValidSharings[first] = o;
 }
 
-void ForgetPreparedFacets() { std::vector<KeptObject>().swap(Kept); }
+void ForgetPreparedFacets() {
+    std::vector<KeptObject>().swap(Kept);
+    ValidSharings.clear();
+}
 
 void ComputeFacetSphere(std::int32_t f) {
     const std::int32_t corners[3] = {FacetCornerA[f], FacetCornerB[f], FacetCornerC[f]};

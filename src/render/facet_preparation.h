@@ -25,11 +25,12 @@ class HierarchyTeam;
 // for a reader that skips the facets facing away.
 // With a team, a large object's facets are worked on its threads in pieces that write apart; the
 // tables come out the same to the bit.
-// With KeepSharedNormals::Yes the result of the sharing is kept as well (about 100 bytes per
-// facet: the unit normals, a state byte and a copy of the corner normals); a later preparation
-// with the same angle and kind, the same facets taking part with the same unit normals to the
-// bit (corner normals wanted of the same facets), and the corner normal tables still holding
-// the copy, puts back the flags instead of sharing again.
+// With KeepSharedNormals::Yes the result of the sharing is kept as well (25 bytes per facet: the
+// unit normals and a state byte); a later preparation with the same angle and kind, the same
+// facets taking part with the same unit normals to the bit (corner normals wanted of the same
+// facets), and the corner normal tables not written since (no other preparation over these
+// facets, CornerNormalWrites the same: model/pool_tables.h), puts back the flags instead of
+// sharing again.
 // With FacetSpheres::Yes the same pass over the facets also makes their bounding spheres, as
 // ComputeObjectFacetSpheres does.
 enum class CornerNormalsFor { AllFacets, FacingCamera };

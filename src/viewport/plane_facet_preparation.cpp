@@ -131,6 +131,7 @@ void PutBack(const Kept& k) {
             if (TookPart(k.flags[i])) to[i] = from[i];
     }
     std::copy_n(k.flags.data(), facets, FacetFlatFlag.data() + k.firstFacet);
+    MarkCornerNormalsWritten();
 }
 
 }  // namespace

@@ -220,6 +220,7 @@ TEST_F(CapacityTest, AParticleRunGrowthLeavesWhatAPlainGrowthLeaves) {
                 std::fill(FacetNormalY.begin(), FacetNormalY.end(), 7.0);
                 std::fill(MeshWorkX.begin(), MeshWorkX.end(), 7.0);
                 FacetCornerNormalBZ[3] = 7;
+                MarkCornerNormalsWritten();
                 VisibleFacetList[20] = ScanlineFacetEdges[40] = MeshMarkByte[9] = 7;
                 const double* outerBefore = PointX.data();
                 const std::size_t roomBefore = PointX.capacity();
@@ -257,6 +258,7 @@ TEST_F(CapacityTest, AParticleRunGrowthRefusedPartWayLeavesEveryTableAsItWas) {
     AddObject(100, 200);
     for (int i = 101; i <= PointPoolBound(); ++i) PointX[i] = 5;
     FacetNormalX[7] = MeshWorkZ[50] = 5, FacetCornerNormalAX[9] = 5, MeshMarkByte[3] = 5;
+    MarkCornerNormalsWritten();
     const auto lengths = [] {
         return std::array<std::size_t, 8>{PointX.size(),      PointSelectionBits.size(), FacetCornerA.size(),
                                           FacetNormalX.size(), VisibleFacetList.size(),   MeshWorkZ.size(),

@@ -213,6 +213,7 @@ TEST_F(TransparentExitTest, SmoothMeshGivesTheInterpolatedNormalEvenOnFlatFacets
     FacetCornerNormalAX[f] = 0, FacetCornerNormalAY[f] = 0, FacetCornerNormalAZ[f] = 1;
     FacetCornerNormalBX[f] = 1, FacetCornerNormalBY[f] = 0, FacetCornerNormalBZ[f] = 1;
     FacetCornerNormalCX[f] = 0, FacetCornerNormalCY[f] = 1, FacetCornerNormalCZ[f] = 1;
+    MarkCornerNormalsWritten();
     FacetFlatFlag[f] = 1;
     ObjectRecordTable[n].Smooth = 1;
     // (1, 0): P - A = (3, 2) = v (4, 0) + w (4, 4): w = 0.5, v = 0.25.

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "../model/object_scene.h"
+#include "model/capacity.h"
 #include "model/pool_tables.h"
 #include "raytrace/ray_hierarchy_team.h"
 #include "render/facet_preparation.h"
 #include "render/render_settings.h"
+#include "viewport/plane_facet_preparation.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ public:
         auto& y = k == 0 ? FacetCornerNormalAY : k == 1 ? FacetCornerNormalBY : FacetCornerNormalCY;
         auto& z = k == 0 ? FacetCornerNormalAZ : k == 1 ? FacetCornerNormalBZ : FacetCornerNormalCZ;
         x[f] = v[0], y[f] = v[1], z[f] = v[2];
+        MarkCornerNormalsWritten();
     }
     static void ExpectNear(const Vec& got, const Vec& want) {
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 1e-12) << "component " << c;
@@ -601,7 +604,7 @@ TEST_F(FacetSmoothingTest, AKeptSharingIsTheFreshSharingThroughChanges) {
             {"a facet marked flat", [&](int n) { FacetFlatFlag[ObjectFirstFacet[n] + middle] = 1; }},
             {"the facet taking part again", [&](int n) { FacetFlatFlag[ObjectFirstFacet[n] + middle] = 0; }},
             {"a corner normal written over",
-             [&](int n) { FacetCornerNormalBY[ObjectFirstFacet[n] + middle + 1] = -3; }},
+             [&](int n) { FacetCornerNormalBY[ObjectFirstFacet[n] + middle + 1] = -3, MarkCornerNormalsWritten(); }},
             {"the flags written over",
              [&](int n) {
                  for (std::int32_t k = 0; k < count; k += 5) FacetFlatFlag[ObjectFirstFacet[n] + k] &= 1;
@@ -625,6 +628,80 @@ TEST_F(FacetSmoothingTest, AKeptSharingIsTheFreshSharingThroughChanges) {
             const auto got = PreparedFacets(ObjectFirstFacet[kept], ObjectLastFacet[kept]);
             for (std::size_t k = 0; k < want.size(); ++k) ASSERT_TRUE(got[k] == want[k]) << "facet " << k;
         }
+    }
+}
+
+// A kept sharing stands only while nothing else writes the corner normal tables. A seeded bumpy
+// grid prepared with its sharing kept at "camera" positions (the world positions turned a third
+// of a full turn about (1, 1, 1), so that every unit normal differs), then one of the other
+// writers writes the tables, then the grid is prepared again at the camera positions: it must
+// come out as its first, fresh, preparation did, to the bit.
+TEST_F(FacetSmoothingTest, AKeptSharingLetsGoOnceAnotherWriterWritesTheCornerNormals) {
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> eighths(-4, 4);
+    constexpr int Side = 24;
+    std::vector<test_scene::Point> points;
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j) points.push_back({i - 12.0, j - 12.0, 5 + eighths(random) / 8.0});
+    const std::vector<test_scene::Facet> facets = GridFacets(Side, random);
+    int n = 0, other = 0;
+    const auto at = [&](bool camera) {
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const std::int32_t p = ObjectFirstPoint[n] + static_cast<std::int32_t>(k);
+            const test_scene::Point& w = points[k];
+            PointX[p] = w[camera ? 1 : 0], PointY[p] = w[camera ? 2 : 1], PointZ[p] = w[camera ? 0 : 2];
+        }
+    };
+    const auto keptPreparation = [&] {
+        at(true);
+        PrepareObjectFacets(n, CornerNormalsFor::AllFacets, nullptr, KeepSharedNormals::Yes, FacetSpheres::Yes);
+        return PreparedFacets(ObjectFirstFacet[n], ObjectLastFacet[n]);
+    };
+    struct Case {
+        const char* writer;
+        std::function<void()> before;  // ahead of the first kept preparation
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases = {
+        {"the pools grown", [] {}, [] { ASSERT_TRUE(EnsureMeshCapacity(5000, 9000)); }},
+        {"the pools fitted to their use", [] {}, [] { ASSERT_TRUE(EnsureMeshCapacity(0, 0)); }},
+        {"a preparation that keeps nothing, at the world positions", [] {},
+         [&] {
+             at(false);
+             PrepareObjectFacets(n);
+         }},
+        {"another object's kept preparation over the same facets, at the world positions",
+         [&] { other = test_scene::AddObject(points, facets); },
+         [&] {
+             const std::int32_t ownFirst = ObjectFirstFacet[other], ownLast = ObjectLastFacet[other];
+             ObjectFirstFacet[other] = ObjectFirstFacet[n], ObjectLastFacet[other] = ObjectLastFacet[n];
+             ObjectRecordTable[other].Smooth = 1;
+             ObjectRecordTable[other].SmoothingAngle = 20;
+             at(false);
+             PrepareObjectFacets(other, CornerNormalsFor::AllFacets, nullptr, KeepSharedNormals::Yes);
+             ObjectFirstFacet[other] = ownFirst, ObjectLastFacet[other] = ownLast;
+         }},
+        {"the plane views' kept preparation put back",
+         [&] {
+             at(false);
+             PrepareObjectFacetsForPlaneViews(n);  // prepared and kept
+         },
+         [&] {
+             at(false);
+             PrepareObjectFacetsForPlaneViews(n);  // put back
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        n = test_scene::AddObject(points, facets);
+        ObjectRecordTable[n].Smooth = 1;
+        ObjectRecordTable[n].SmoothingAngle = 20;
+        c.before();
+        const auto want = keptPreparation();
+        c.write();
+        const auto got = keptPreparation();
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t k = 0; k < want.size(); ++k) ASSERT_TRUE(got[k] == want[k]) << "facet " << k;
     }
 }
 

@@ -426,6 +426,7 @@ TEST_F(LitScanlineTest, SmoothFacetWithoutCornerNormalsIsLitWithItsFacetNormal) 
                                 &FacetCornerNormalBY, &FacetCornerNormalBZ, &FacetCornerNormalCX, &FacetCornerNormalCY,
                                 &FacetCornerNormalCZ})
                     std::fill(t->begin(), t->end(), 0.0);
+                MarkCornerNormalsWritten();
             });
         ExpectSamePixels(smooth, flat, Name(v));
     }

@@ -49,6 +49,7 @@ struct Tables {
                         &FacetCornerNormalBY, &FacetCornerNormalBZ, &FacetCornerNormalCX, &FacetCornerNormalCY,
                         &FacetCornerNormalCZ})
             put(c->data());
+        MarkCornerNormalsWritten();
         std::memcpy(FacetFlatFlag.data(), flags.data(), flags.size());
     }
     // Bit for bit, so that signed zeros and the like count.
