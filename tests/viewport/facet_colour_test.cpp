@@ -352,7 +352,9 @@ TEST_F(FacetColourTest, PointLightsLightBitForBitAsThePlainComputation) {
 // Lighting a facet's points at once gives, point by point, what lighting each alone gives, bit for
 // bit, and leaves the working values as the last point's lighting does: seeded points under
 // ambient and parallel lights alone (lit in locals), with a highlight, with a point light or a
-// luminous object (lit one by one), with gleam, zero normals, sums that fill up and no light.
+// luminous object (lit one by one), with gleam, sums that fill up and no light; one to nine
+// points a call; normals of no length, and ones whose squares underflow to nothing, overflow to
+// infinity or are not a number.
 TEST_F(FacetColourTest, PointsLitAtOnceAsOneByOne) {
     std::mt19937 random(41);
     auto in = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
@@ -396,12 +398,15 @@ TEST_F(FacetColourTest, PointsLitAtOnceAsOneByOne) {
         HitObject = static_cast<std::int16_t>(c.object);
         const ViewLights lights = GatherViewLights();
         const ViewSurface surface = ViewSurfaceOf(HitObject);
-        for (int round = 0; round < 40; ++round) {
-            const int n = 1 + round % 5;
-            ViewPoint points[5];
+        for (int round = 0; round < 72; ++round) {
+            constexpr int Most = 9;
+            const int n = 1 + round % Most;
+            ViewPoint points[Most];
             for (int k = 0; k < n; ++k) {
                 points[k] = {in(-5, 5), in(-5, 5), in(0, 8), in(-1, 1), in(-1, 1), in(-2, 0.5)};
-                if ((round + k) % 7 == 0) points[k].nx = points[k].ny = points[k].nz = 0;
+                const double scales[] = {0, 1e-170, 1e160, std::nan("")};
+                if (const int odd = (round + 3 * k) % 13; odd < 4)
+                    points[k].nx *= scales[odd], points[k].ny *= scales[odd], points[k].nz *= scales[odd];
             }
             Surface(in(0, 1), in(0, 1), in(0, 1));
             RayDirX = in(-0.3, 0.3), RayDirY = in(-0.3, 0.3), RayDirZ = -0.9;
@@ -415,7 +420,7 @@ TEST_F(FacetColourTest, PointsLitAtOnceAsOneByOne) {
             const std::uint32_t seed = random();
             CurrentLight = 99;
             SeedLuminousSamples(seed);
-            std::uint64_t alone[5][3];
+            std::uint64_t alone[Most][3];
             for (int k = 0; k < n; ++k) {
                 CurrentPointX = points[k].x, CurrentPointY = points[k].y, CurrentPointZ = points[k].z;
                 Normal(points[k].nx, points[k].ny, points[k].nz);
@@ -425,7 +430,7 @@ TEST_F(FacetColourTest, PointsLitAtOnceAsOneByOne) {
             const auto left = state();
             CurrentLight = 99;
             SeedLuminousSamples(seed);
-            double rgb[5][3];
+            double rgb[Most][3];
             ShadeFacetPointsWith(lights, surface, n, points, rgb);
             SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
             for (int k = 0; k < n; ++k)
