@@ -262,6 +262,44 @@ struct FarSide {
     double gaps[4];
 };
 
+// The split of a range's node: whether the point lies on its left (not beyond the split along
+// its axis; a node without an axis has the point on its split), and the point's distance from
+// the split, as the walk computes them.
+inline bool PointLeftOf(const PhotonPoint& n, const double point[4], double& b) {
+    const int axis = n.Axis & 3;
+    float split = 0;
+    std::memcpy(&split, reinterpret_cast<const char*>(&n) + sizeof(float) * static_cast<unsigned>(axis), sizeof split);
+    b = n.Axis < 0 ? 0.0 : point[axis] - split;
+    return b <= 0;
+}
+
+// Ranges of at most this many photons are offered whole, in the walk's order, without setting
+// far sides aside: a far side of one to three photons costs more to weigh than to offer.
+constexpr std::int32_t SmallRange = 7;
+
+// Offers every photon of a range of at most SmallRange in the order the walk meets them: the
+// near side, the node, the far side (a range of one or two in index order). A photon the walk
+// would prune lies beyond the radius, or is marked, and is turned away by its offer: the heap
+// sees the same insertions in the same order.
+inline void OfferSmallRange(PhotonSearch& s, std::int32_t start, std::int32_t count, const double point[4]) {
+    if (count <= 2) {
+        if (count >= 1) OfferPhoton(s, start);
+        if (count == 2) OfferPhoton(s, start + 1);
+        return;
+    }
+    const std::int32_t half = count / 2, node = start + half;
+    double b = 0;
+    if (PointLeftOf(s.points[node], point, b)) {
+        OfferSmallRange(s, start, half, point);
+        OfferPhoton(s, node);
+        OfferSmallRange(s, node + 1, count - half - 1, point);
+    } else {
+        OfferSmallRange(s, node + 1, count - half - 1, point);
+        OfferPhoton(s, node);
+        OfferSmallRange(s, start, half, point);
+    }
+}
+
 // The walk both maps share: the near side first, then, when the split plane lies within the
 // radius, the node and the far side. The radius is read after the near side is searched, so a
 // heap that filled up meanwhile prunes the far side harder. A far side whose box lies wholly
@@ -275,8 +313,9 @@ struct FarSide {
 // at every level), and are taken up last first, as a recursion would return to them; a far side
 // already beyond the radius when its node is passed is not set aside at all, as it would be
 // skipped when taken up. A node without a split axis (a map searched unbalanced) has its point
-// on the near side's split, 0 from it.
-// Marked: a range of three or more whose photons all lie in the marked ball is passed over (its
+// on the near side's split, 0 from it. A range of SmallRange or fewer is offered whole
+// (OfferSmallRange).
+// Marked: a larger range whose photons all lie in the marked ball is passed over (its
 // node with it): each of them would be skipped as offered, so again the heap sees the same.
 template <bool Marked>
 void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, const MarkedBall& ball) {
@@ -289,7 +328,7 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, con
     const float* reaches = ball.reaches;
     int top = 0;
     for (;;) {
-        while (count > 2) {
+        while (count > SmallRange) {
             const std::int32_t half = count / 2, node = start + half;
             const PhotonPoint& n = points[node];
             if constexpr (Marked) {
@@ -320,8 +359,7 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, con
             f.node = node, f.start = farStart, f.count = farCount, f.gap = gap;
             ++top;
         }
-        if (count >= 1) OfferPhoton(s, start);
-        if (count == 2) OfferPhoton(s, start + 1);
+        OfferSmallRange(s, start, count, point);
         // The last far side set aside whose box reaches within the radius.
         for (;;) {
             if (top == 0) return;
