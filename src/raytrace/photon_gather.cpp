@@ -956,6 +956,10 @@ void MakeDiscCells(int which, std::int32_t g) {
 // Work lists of PhotonCoverage: the stamp's cells inside its circle and the grid cells marked.
 thread_local std::vector<std::uint8_t> StampCells;
 thread_local std::vector<int> MarkedCells;
+// The cells of every kept photon and the photons whose cells the wide lanes leave in doubt, for
+// a stamp of one cell's reach (PhotonCoverage).
+thread_local std::vector<int> AllCells;
+thread_local std::vector<std::int32_t> CellDoubt;
 
 // Per kept photon (entries 1..GatherPhotonCount, and seven more for the last group of eight) while an
 // estimate weighs them: the Gaussian's exponent and its power, both near (WeighKeptPhotons).
@@ -1021,6 +1025,8 @@ void ReleasePhotonGatherTables() {
     CoverageGrid.Release();
     std::vector<std::uint8_t>().swap(StampCells);
     std::vector<int>().swap(MarkedCells);
+    std::vector<int>().swap(AllCells);
+    std::vector<std::int32_t>().swap(CellDoubt);
     for (std::vector<std::uint8_t>& cells : DiscCells) std::vector<std::uint8_t>().swap(cells);
     for (std::vector<std::uint64_t>& rows : DiscRows) std::vector<std::uint64_t>().swap(rows);
     PhotonHeapCount = GatherPhotonCount = 0;
@@ -1108,6 +1114,25 @@ struct WideCellTerms {
     int doubt = 0;
     for (int k = 0; k < n; ++k) doubt |= int{!(both >> (2 * k) & 1)} << k;
     return doubt;
+}
+
+// CellsWide over all kept photons 1..n at once: x and y of photon i at cells[2i - 2] and
+// cells[2i - 1] (cells has room for 2n + 2), and the photons with a lane near a half, whose cells
+// cellOf must find, at doubt[0..], in order; returns their count.
+[[gnu::target("avx")]] std::int32_t AllCellsWide(const CellTerms& t, const GatherPhotonEntry* kept, std::int32_t n,
+                                                 int* cells, std::int32_t* doubt) {
+    const WideCellTerms w{Both(t.axisX), Both(t.axisY), Both(t.axisZ), Both(t.centre),   Both(t.scale),
+                          Both(t.shift), Both(t.sign),  Both(t.near),  _mm_setzero_si128(), _mm_set1_epi32(t.g)};
+    std::int32_t doubts = 0;
+    for (std::int32_t i = 1; i <= n; i += 2) {
+        // The last photon of an odd count is taken twice; its second cells land in the room.
+        std::uint32_t sure = 0;
+        CellPair(w, kept[i], kept[std::min(i + 1, n)], 0, cells + 2 * (i - 1), sure);
+        if (sure == 15) continue;
+        if ((sure & 3) != 3) doubt[doubts++] = i;
+        if ((sure & 12) != 12 && i + 1 <= n) doubt[doubts++] = i + 1;
+    }
+    return doubts;
 }
 
 // The cells set in both `covered` and `disc` over their first n rows.
@@ -1218,10 +1243,25 @@ double PhotonCoverage(bool frameReady) {
             // that stamping every photon in turn covers.
             std::uint64_t marked[64 + 2];
             std::fill_n(marked, g + 3, std::uint64_t{0});
-            for (std::int32_t i = 1; i <= GatherPhotonCount;) {
-                const std::int32_t end = std::min(GatherPhotonCount, i | 15);
-                blockCells(i, end);
-                for (int k = 0; i <= end; ++i, ++k) marked[cells[2 * k + 1] + 1] |= std::uint64_t{1} << cells[2 * k];
+            if (WideLanesNow) {
+                // Every photon's cells first, in one pass.
+                const std::int32_t n = GatherPhotonCount;
+                const std::size_t room = 2 * static_cast<std::size_t>(n) + 2;
+                if (AllCells.size() < room) AllCells.resize(room), CellDoubt.resize(room);
+                int* all = AllCells.data();
+                const std::int32_t doubts = AllCellsWide(terms, kept, n, all, CellDoubt.data());
+                for (std::int32_t k = 0; k < doubts; ++k) {
+                    const std::int32_t i = CellDoubt[static_cast<std::size_t>(k)];
+                    cellOf(kept[i], all[2 * i - 2], all[2 * i - 1]);
+                }
+                for (std::int32_t i = 0; i < n; ++i) marked[all[2 * i + 1] + 1] |= std::uint64_t{1} << all[2 * i];
+            } else {
+                for (std::int32_t i = 1; i <= GatherPhotonCount;) {
+                    const std::int32_t end = std::min(GatherPhotonCount, i | 15);
+                    blockCells(i, end);
+                    for (int k = 0; i <= end; ++i, ++k)
+                        marked[cells[2 * k + 1] + 1] |= std::uint64_t{1} << cells[2 * k];
+                }
             }
             // A photon at (x, y) ORs stamp row dy, its centre bit 1 at x, into grid row y + dy - 1.
             const auto spread = [](std::uint64_t m, std::uint64_t row) {
@@ -1459,7 +1499,7 @@ struct EndShares {
 // their brackets in one vector and the high ends in another, each worked by the very operations of
 // BracketedShare. Bit k of the result: photon i + k settled (its share written; the others' shares
 // are left to be written over).
-[[gnu::target("avx")]] int BracketedSharesFour(const BracketTerms& t, const double* exponent, const double* power,
+[[gnu::target("avx"), gnu::always_inline]] inline int BracketedSharesFour(const BracketTerms& t, const double* exponent, const double* power,
                                                const GatherPhotonEntry* e, const LightRecord* lights, int energyEntry,
                                                PhotonShare* shares) {
     const __m256d one = _mm256_set_m128d(t.one, t.one), spread = _mm256_set_m128d(t.spread, t.spread);
