@@ -284,7 +284,7 @@ constexpr std::int32_t SmallRange = 7;
 // nodes deep (2 for SmallRange: 7 = 3 + 1 + 3, 3 = 1 + 1 + 1).
 template <int Levels>
 [[gnu::always_inline]] inline void OfferSmallRange(PhotonSearch& s, std::int32_t start, std::int32_t count,
-                                                  const double point[4]) {
+                                                   const double point[4]) {
     if (Levels == 0 || count <= 2) {
         if (count >= 1) OfferPhoton(s, start);
         if (count == 2) OfferPhoton(s, start + 1);
@@ -467,8 +467,8 @@ struct WideSeedTerms {
 // `count`, their distances taken into `farthest`. Returns the seeds offered. Out of line: the
 // groups that need it are few, and the loop of AppendSeedsWide keeps its values in registers.
 [[gnu::target("avx"), gnu::noinline]] int AppendFourSeedsInTurn(const WideSeedTerms& t, const std::int32_t* p,
-                                                                 std::uint16_t* marks, std::int32_t& count,
-                                                                 __m256d& farthest) {
+                                                                std::uint16_t* marks, std::int32_t& count,
+                                                                __m256d& farthest) {
     // The photon measured in each lane: its seed, or for a seed not offered photon 0 (there
     // is one once any seed is offered), whose lane takes nothing.
     std::int32_t q[4];
@@ -517,9 +517,15 @@ struct WideSeedTerms {
 // takes up.
 [[gnu::target("avx")]] std::int32_t AppendSeedsWide(PhotonSearch& s, const std::int32_t* list, std::int32_t seeds,
                                                     std::uint16_t* marks) {
-    const WideSeedTerms t{_mm256_set1_pd(s.pointX), _mm256_set1_pd(s.pointY), _mm256_set1_pd(s.pointZ),
-                          _mm256_set1_pd(s.limit),  _mm256_set1_pd(s.radius), s.points,
-                          s.distance,               s.heapIndex,            s.number,
+    const WideSeedTerms t{_mm256_set1_pd(s.pointX),
+                          _mm256_set1_pd(s.pointY),
+                          _mm256_set1_pd(s.pointZ),
+                          _mm256_set1_pd(s.limit),
+                          _mm256_set1_pd(s.radius),
+                          s.points,
+                          s.distance,
+                          s.heapIndex,
+                          s.number,
                           Active.count};
     const PhotonPoint* points = t.points;
     double* distance = t.distance;
@@ -778,7 +784,8 @@ constexpr std::array<std::array<std::int32_t, 4>, 16> KeptLaneOffsets = [] {
 // And the kept lanes of each mask.
 constexpr std::array<std::int32_t, 16> KeptLaneCounts = [] {
     std::array<std::int32_t, 16> counts{};
-    for (int mask = 0; mask < 16; ++mask) counts[static_cast<std::size_t>(mask)] = std::popcount(static_cast<unsigned>(mask));
+    for (int mask = 0; mask < 16; ++mask)
+        counts[static_cast<std::size_t>(mask)] = std::popcount(static_cast<unsigned>(mask));
     return counts;
 }();
 
@@ -845,7 +852,9 @@ constexpr std::array<std::int32_t, 16> KeptLaneCounts = [] {
         // turn as one at a time writes them, each lane not kept written over by the next.
         char* first = reinterpret_cast<char*>(kept + taken + 1);
         const std::array<std::int32_t, 4>& at = KeptLaneOffsets[static_cast<std::size_t>(keptLanes)];
-        const auto entryOf = [&](int k) { return reinterpret_cast<GatherPhotonEntry*>(first + at[static_cast<std::size_t>(k)]); };
+        const auto entryOf = [&](int k) {
+            return reinterpret_cast<GatherPhotonEntry*>(first + at[static_cast<std::size_t>(k)]);
+        };
         GatherPhotonEntry* entry = entryOf(0);
         entry->Index = index[0];
         CopyLightAndPower(*p[0], *entry);
@@ -1121,7 +1130,7 @@ struct WideCellTerms {
 // cellOf must find, at doubt[0..], in order; returns their count.
 [[gnu::target("avx")]] std::int32_t AllCellsWide(const CellTerms& t, const GatherPhotonEntry* kept, std::int32_t n,
                                                  int* cells, std::int32_t* doubt) {
-    const WideCellTerms w{Both(t.axisX), Both(t.axisY), Both(t.axisZ), Both(t.centre),   Both(t.scale),
+    const WideCellTerms w{Both(t.axisX), Both(t.axisY), Both(t.axisZ), Both(t.centre),      Both(t.scale),
                           Both(t.shift), Both(t.sign),  Both(t.near),  _mm_setzero_si128(), _mm_set1_epi32(t.g)};
     std::int32_t doubts = 0;
     for (std::int32_t i = 1; i <= n; i += 2) {
@@ -1499,9 +1508,11 @@ struct EndShares {
 // their brackets in one vector and the high ends in another, each worked by the very operations of
 // BracketedShare. Bit k of the result: photon i + k settled (its share written; the others' shares
 // are left to be written over).
-[[gnu::target("avx"), gnu::always_inline]] inline int BracketedSharesFour(const BracketTerms& t, const double* exponent, const double* power,
-                                               const GatherPhotonEntry* e, const LightRecord* lights, int energyEntry,
-                                               PhotonShare* shares) {
+[[gnu::target("avx"), gnu::always_inline]] inline int BracketedSharesFour(const BracketTerms& t, const double* exponent,
+                                                                          const double* power,
+                                                                          const GatherPhotonEntry* e,
+                                                                          const LightRecord* lights, int energyEntry,
+                                                                          PhotonShare* shares) {
     const __m256d one = _mm256_set_m128d(t.one, t.one), spread = _mm256_set_m128d(t.spread, t.spread);
     const __m256d scale = _mm256_set_m128d(t.scale, t.scale), disc = _mm256_set_m128d(t.disc, t.disc);
     const __m256d threshold = _mm256_set_m128d(t.threshold, t.threshold);
