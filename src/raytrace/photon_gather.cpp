@@ -230,7 +230,7 @@ inline bool WithinRadius(PhotonSearch& s, const PhotonPoint& p, double& d) {
 }
 
 // Offers a photon not yet taken.
-inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
+[[gnu::always_inline]] inline void OfferPhoton(PhotonSearch& s, std::int32_t index) {
     double d = 0;
     if (s.marks[index] != s.number && WithinRadius(s, s.points[index], d)) AcceptPhoton(s, index, d);
 }
@@ -262,6 +262,45 @@ struct FarSide {
     double gaps[4];
 };
 
+// The split of a range's node: whether the point lies on its left (not beyond the split along
+// its axis; a node without an axis has the point on its split), and the point's distance from
+// the split, as the walk computes them.
+inline bool PointLeftOf(const PhotonPoint& n, const double point[4], double& b) {
+    const int axis = n.Axis & 3;
+    float split = 0;
+    std::memcpy(&split, reinterpret_cast<const char*>(&n) + sizeof(float) * static_cast<unsigned>(axis), sizeof split);
+    b = n.Axis < 0 ? 0.0 : point[axis] - split;
+    return b <= 0;
+}
+
+// Ranges of at most this many photons are offered whole, in the walk's order, without setting
+// far sides aside: a far side of one to three photons costs more to weigh than to offer.
+constexpr std::int32_t SmallRange = 7;
+
+// Offers every photon of a range of at most SmallRange in the order the walk meets them: the
+// near side, the node, the far side (a range of one or two in index order). A photon the walk
+// would prune lies beyond the radius, or is marked, and is turned away by its offer: the heap
+// sees the same insertions in the same order. Written out in place for ranges up to `Levels`
+// nodes deep (2 for SmallRange: 7 = 3 + 1 + 3, 3 = 1 + 1 + 1).
+template <int Levels>
+[[gnu::always_inline]] inline void OfferSmallRange(PhotonSearch& s, std::int32_t start, std::int32_t count,
+                                                   const double point[4]) {
+    if (Levels == 0 || count <= 2) {
+        if (count >= 1) OfferPhoton(s, start);
+        if (count == 2) OfferPhoton(s, start + 1);
+        return;
+    }
+    if constexpr (Levels > 0) {
+        const std::int32_t half = count / 2, node = start + half;
+        double b = 0;
+        const bool left = PointLeftOf(s.points[node], point, b);
+        OfferSmallRange<Levels - 1>(s, left ? start : node + 1, left ? half : count - half - 1, point);
+        OfferPhoton(s, node);
+        OfferSmallRange<Levels - 1>(s, left ? node + 1 : start, left ? count - half - 1 : half, point);
+    }
+}
+static_assert(SmallRange <= 7, "OfferSmallRange<2> reaches ranges of up to seven photons");
+
 // The walk both maps share: the near side first, then, when the split plane lies within the
 // radius, the node and the far side. The radius is read after the near side is searched, so a
 // heap that filled up meanwhile prunes the far side harder. A far side whose box lies wholly
@@ -275,8 +314,9 @@ struct FarSide {
 // at every level), and are taken up last first, as a recursion would return to them; a far side
 // already beyond the radius when its node is passed is not set aside at all, as it would be
 // skipped when taken up. A node without a split axis (a map searched unbalanced) has its point
-// on the near side's split, 0 from it.
-// Marked: a range of three or more whose photons all lie in the marked ball is passed over (its
+// on the near side's split, 0 from it. A range of SmallRange or fewer is offered whole
+// (OfferSmallRange).
+// Marked: a larger range whose photons all lie in the marked ball is passed over (its
 // node with it): each of them would be skipped as offered, so again the heap sees the same.
 template <bool Marked>
 void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, const MarkedBall& ball) {
@@ -289,7 +329,7 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, con
     const float* reaches = ball.reaches;
     int top = 0;
     for (;;) {
-        while (count > 2) {
+        while (count > SmallRange) {
             const std::int32_t half = count / 2, node = start + half;
             const PhotonPoint& n = points[node];
             if constexpr (Marked) {
@@ -320,8 +360,7 @@ void WalkPhotonTree(PhotonSearch& s, std::int32_t start, std::int32_t count, con
             f.node = node, f.start = farStart, f.count = farCount, f.gap = gap;
             ++top;
         }
-        if (count >= 1) OfferPhoton(s, start);
-        if (count == 2) OfferPhoton(s, start + 1);
+        OfferSmallRange<2>(s, start, count, point);
         // The last far side set aside whose box reaches within the radius.
         for (;;) {
             if (top == 0) return;
@@ -411,25 +450,91 @@ struct FourDistances {
     return {d, _mm256_movemask_pd(take)};
 }
 
+// What AppendSeedsWide measures four seeds with, each in every lane where it is a number, and
+// where it appends them.
+struct WideSeedTerms {
+    __m256d x, y, z, limit, radius;
+    const PhotonPoint* points;
+    double* distance;
+    std::int32_t* heapIndex;
+    std::uint16_t number;
+    std::int32_t mapCount;
+};
+
+// One group of four seeds p[0..3] as AppendSeeds offers them in turn: the marks are tested and
+// set in turn (a seed repeated among the four is offered once), the four distances and their tests
+// are those of AppendSeeds in each lane, and the seeds taken are appended in turn after entry
+// `count`, their distances taken into `farthest`. Returns the seeds offered. Out of line: the
+// groups that need it are few, and the loop of AppendSeedsWide keeps its values in registers.
+[[gnu::target("avx"), gnu::noinline]] int AppendFourSeedsInTurn(const WideSeedTerms& t, const std::int32_t* p,
+                                                                std::uint16_t* marks, std::int32_t& count,
+                                                                __m256d& farthest) {
+    // The photon measured in each lane: its seed, or for a seed not offered photon 0 (there
+    // is one once any seed is offered), whose lane takes nothing.
+    std::int32_t q[4];
+    int offered = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::int32_t seed = p[k];
+        // Outside 0..mapCount - 1 (a negative number is a large unsigned one), or offered.
+        const bool offer =
+            static_cast<std::uint32_t>(seed) < static_cast<std::uint32_t>(t.mapCount) && marks[seed] != t.number;
+        if (offer) marks[seed] = t.number;
+        offered |= int{offer} << k;
+        q[k] = offer ? seed : 0;
+    }
+    if (offered == 0) return 0;
+    const FourDistances f = DistancesOfFour(t.points, q, t.x, t.y, t.z, t.limit, t.radius);
+    const int taken = f.take & offered;
+    const int offers = std::popcount(static_cast<unsigned>(offered));
+    if (taken == 0) return offers;
+    const __m256d d = f.d;
+    const __m256d lanes = _mm256_load_pd(reinterpret_cast<const double*>(LaneMasks[taken].data()));
+    farthest = _mm256_max_pd(farthest, _mm256_or_pd(_mm256_and_pd(lanes, d), _mm256_andnot_pd(lanes, farthest)));
+    const __m128d d01 = _mm256_castpd256_pd128(d), d23 = _mm256_extractf128_pd(d, 1);
+    // Each lane written at the next free entry, which only a lane taken keeps.
+    double* distance = t.distance;
+    std::int32_t* heapIndex = t.heapIndex;
+    _mm_storel_pd(distance + count + 1, d01);
+    heapIndex[count + 1] = q[0];
+    count += taken & 1;
+    _mm_storeh_pd(distance + count + 1, d01);
+    heapIndex[count + 1] = q[1];
+    count += taken >> 1 & 1;
+    _mm_storel_pd(distance + count + 1, d23);
+    heapIndex[count + 1] = q[2];
+    count += taken >> 2 & 1;
+    _mm_storeh_pd(distance + count + 1, d23);
+    heapIndex[count + 1] = q[3];
+    count += taken >> 3 & 1;
+    return offers;
+}
+
 // AppendSeeds for seeds 1.. four at a time in AVX lanes while the heap stays short of its filling
-// point with all four appended (so that AppendSeeds would offer each of them): the marks are
-// tested and set in turn (a seed repeated among the four is offered once), the four distances
-// and their tests are those of AppendSeeds in each lane, and the seeds taken are appended in
-// turn. Four seeds within the map, apart and not marked, all four within the radius (the seeds of
-// nearly every estimate), are marked and appended at once: the same marks, entries and farthest
-// distance. Returns the first seed not offered, which AppendSeeds takes up.
+// point with all four appended (so that AppendSeeds would offer each of them), each group as
+// AppendFourSeedsInTurn offers it. Four seeds within the map, apart and not marked, all four
+// within the radius (the seeds of nearly every estimate), are marked and appended at once: the
+// same marks, entries and farthest distance. Returns the first seed not offered, which AppendSeeds
+// takes up.
 [[gnu::target("avx")]] std::int32_t AppendSeedsWide(PhotonSearch& s, const std::int32_t* list, std::int32_t seeds,
                                                     std::uint16_t* marks) {
-    const PhotonPoint* points = s.points;
-    double* distance = s.distance;
-    std::int32_t* heapIndex = s.heapIndex;
-    const std::uint16_t number = s.number;
-    const std::int32_t mapCount = Active.count, filling = s.pool - 1;
-    const __m256d x = _mm256_set1_pd(s.pointX), y = _mm256_set1_pd(s.pointY), z = _mm256_set1_pd(s.pointZ);
-    const __m256d limit = _mm256_set1_pd(s.limit), radius = _mm256_set1_pd(s.radius);
+    const WideSeedTerms t{_mm256_set1_pd(s.pointX),
+                          _mm256_set1_pd(s.pointY),
+                          _mm256_set1_pd(s.pointZ),
+                          _mm256_set1_pd(s.limit),
+                          _mm256_set1_pd(s.radius),
+                          s.points,
+                          s.distance,
+                          s.heapIndex,
+                          s.number,
+                          Active.count};
+    const PhotonPoint* points = t.points;
+    double* distance = t.distance;
+    std::int32_t* heapIndex = t.heapIndex;
+    const std::uint16_t number = t.number;
+    const std::int32_t filling = s.pool - 1;
     // A seed lies within the map when the lesser of it and the last photon, unsigned, is the seed.
-    const __m128i last = _mm_set1_epi32(mapCount - 1), numbers = _mm_set1_epi16(static_cast<short>(number));
-    const bool mapFilled = mapCount > 0;
+    const __m128i last = _mm_set1_epi32(t.mapCount - 1), numbers = _mm_set1_epi16(static_cast<short>(number));
+    const bool mapFilled = t.mapCount > 0;
     std::int32_t count = s.count;
     __m256d farthest = _mm256_set1_pd(s.maxDistance);
     std::int32_t offeredSeeds = 0;
@@ -447,7 +552,7 @@ struct FourDistances {
             held = _mm_insert_epi16(held, marks[p[2]], 2);
             held = _mm_insert_epi16(held, marks[p[3]], 3);
             if ((_mm_movemask_epi8(_mm_cmpeq_epi16(held, numbers)) & 0xFF) == 0) {
-                const FourDistances f = DistancesOfFour(points, p, x, y, z, limit, radius);
+                const FourDistances f = DistancesOfFour(points, p, t.x, t.y, t.z, t.limit, t.radius);
                 if (f.take == 15) {
                     for (int k = 0; k < 4; ++k) marks[p[k]] = number;
                     offeredSeeds += 4;
@@ -459,41 +564,7 @@ struct FourDistances {
                 }
             }
         }
-        // The photon measured in each lane: its seed, or for a seed not offered photon 0 (there
-        // is one once any seed is offered), whose lane takes nothing.
-        std::int32_t q[4];
-        int offered = 0;
-        for (int k = 0; k < 4; ++k) {
-            const std::int32_t seed = p[k];
-            // Outside 0..mapCount - 1 (a negative number is a large unsigned one), or offered.
-            const bool offer =
-                static_cast<std::uint32_t>(seed) < static_cast<std::uint32_t>(mapCount) && marks[seed] != number;
-            if (offer) marks[seed] = number;
-            offered |= int{offer} << k;
-            q[k] = offer ? seed : 0;
-        }
-        if (offered == 0) continue;
-        offeredSeeds += std::popcount(static_cast<unsigned>(offered));
-        const FourDistances f = DistancesOfFour(points, q, x, y, z, limit, radius);
-        const int taken = f.take & offered;
-        if (taken == 0) continue;
-        const __m256d d = f.d;
-        const __m256d lanes = _mm256_load_pd(reinterpret_cast<const double*>(LaneMasks[taken].data()));
-        farthest = _mm256_max_pd(farthest, _mm256_or_pd(_mm256_and_pd(lanes, d), _mm256_andnot_pd(lanes, farthest)));
-        const __m128d d01 = _mm256_castpd256_pd128(d), d23 = _mm256_extractf128_pd(d, 1);
-        // Each lane written at the next free entry, which only a lane taken keeps.
-        _mm_storel_pd(distance + count + 1, d01);
-        heapIndex[count + 1] = q[0];
-        count += taken & 1;
-        _mm_storeh_pd(distance + count + 1, d01);
-        heapIndex[count + 1] = q[1];
-        count += taken >> 1 & 1;
-        _mm_storel_pd(distance + count + 1, d23);
-        heapIndex[count + 1] = q[2];
-        count += taken >> 2 & 1;
-        _mm_storeh_pd(distance + count + 1, d23);
-        heapIndex[count + 1] = q[3];
-        count += taken >> 3 & 1;
+        offeredSeeds += AppendFourSeedsInTurn(t, p, marks, count, farthest);
     }
     // The farthest distance taken: a maximum over distances, none of them NaN, whatever the order.
     alignas(32) double ends[4];
@@ -699,6 +770,25 @@ inline void CopyLightAndPower(const PhotonRecord& p, GatherPhotonEntry& e) {
     std::memcpy(&e.Light, &bytes, sizeof bytes);
 }
 
+// Per kept-lane mask of four lanes (bit k lane k), the bytes from the first free entry to the
+// one lane k is written at: the entries of the kept lanes before it.
+constexpr std::array<std::array<std::int32_t, 4>, 16> KeptLaneOffsets = [] {
+    std::array<std::array<std::int32_t, 4>, 16> offsets{};
+    for (int mask = 0; mask < 16; ++mask)
+        for (int k = 0; k < 4; ++k)
+            offsets[static_cast<std::size_t>(mask)][static_cast<std::size_t>(k)] =
+                std::popcount(static_cast<unsigned>(mask & ((1 << k) - 1))) *
+                static_cast<std::int32_t>(sizeof(GatherPhotonEntry));
+    return offsets;
+}();
+// And the kept lanes of each mask.
+constexpr std::array<std::int32_t, 16> KeptLaneCounts = [] {
+    std::array<std::int32_t, 16> counts{};
+    for (int mask = 0; mask < 16; ++mask)
+        counts[static_cast<std::size_t>(mask)] = std::popcount(static_cast<unsigned>(mask));
+    return counts;
+}();
+
 // FilterPhotonsOneByOne for heap entries 1.. four at a time in AVX lanes, lane k the entry i + k:
 // the four records' packed vectors and positions are turned into one vector per field, and every
 // product, sum and test of a lane is the one the plain filter makes, in the same order. The
@@ -758,28 +848,34 @@ inline void CopyLightAndPower(const PhotonRecord& p, GatherPhotonEntry& e) {
         const __m256d ad02 = _mm256_unpacklo_pd(arrival, d), ad13 = _mm256_unpackhi_pd(arrival, d);
         const __m256d xy02 = _mm256_unpacklo_pd(ox, oy), xy13 = _mm256_unpackhi_pd(ox, oy);
         const __m128d z01d = _mm256_castpd256_pd128(oz), z23d = _mm256_extractf128_pd(oz, 1);
-        GatherPhotonEntry* entry = kept + taken + 1;
+        // Lane k at the first free entry after the kept lanes before it: the entries written in
+        // turn as one at a time writes them, each lane not kept written over by the next.
+        char* first = reinterpret_cast<char*>(kept + taken + 1);
+        const std::array<std::int32_t, 4>& at = KeptLaneOffsets[static_cast<std::size_t>(keptLanes)];
+        const auto entryOf = [&](int k) {
+            return reinterpret_cast<GatherPhotonEntry*>(first + at[static_cast<std::size_t>(k)]);
+        };
+        GatherPhotonEntry* entry = entryOf(0);
         entry->Index = index[0];
         CopyLightAndPower(*p[0], *entry);
         _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad02, xy02, 0x20));
         _mm_storel_pd(&entry->OffsetZ, z01d);
-        entry += keptLanes & 1;
+        entry = entryOf(1);
         entry->Index = index[1];
         CopyLightAndPower(*p[1], *entry);
         _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad13, xy13, 0x20));
         _mm_storeh_pd(&entry->OffsetZ, z01d);
-        entry += keptLanes >> 1 & 1;
+        entry = entryOf(2);
         entry->Index = index[2];
         CopyLightAndPower(*p[2], *entry);
         _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad02, xy02, 0x31));
         _mm_storel_pd(&entry->OffsetZ, z23d);
-        entry += keptLanes >> 2 & 1;
+        entry = entryOf(3);
         entry->Index = index[3];
         CopyLightAndPower(*p[3], *entry);
         _mm256_storeu_pd(&entry->Arrival, _mm256_permute2f128_pd(ad13, xy13, 0x31));
         _mm_storeh_pd(&entry->OffsetZ, z23d);
-        entry += keptLanes >> 3 & 1;
-        taken = static_cast<std::int32_t>(entry - kept) - 1;
+        taken += KeptLaneCounts[static_cast<std::size_t>(keptLanes)];
     }
     if (t.previous) std::copy(heapIndex + 1, heapIndex + i, t.previous + 1);
     count = taken;
@@ -869,6 +965,10 @@ void MakeDiscCells(int which, std::int32_t g) {
 // Work lists of PhotonCoverage: the stamp's cells inside its circle and the grid cells marked.
 thread_local std::vector<std::uint8_t> StampCells;
 thread_local std::vector<int> MarkedCells;
+// The cells of every kept photon and the photons whose cells the wide lanes leave in doubt, for
+// a stamp of one cell's reach (PhotonCoverage).
+thread_local std::vector<int> AllCells;
+thread_local std::vector<std::int32_t> CellDoubt;
 
 // Per kept photon (entries 1..GatherPhotonCount, and seven more for the last group of eight) while an
 // estimate weighs them: the Gaussian's exponent and its power, both near (WeighKeptPhotons).
@@ -934,6 +1034,8 @@ void ReleasePhotonGatherTables() {
     CoverageGrid.Release();
     std::vector<std::uint8_t>().swap(StampCells);
     std::vector<int>().swap(MarkedCells);
+    std::vector<int>().swap(AllCells);
+    std::vector<std::int32_t>().swap(CellDoubt);
     for (std::vector<std::uint8_t>& cells : DiscCells) std::vector<std::uint8_t>().swap(cells);
     for (std::vector<std::uint64_t>& rows : DiscRows) std::vector<std::uint64_t>().swap(rows);
     PhotonHeapCount = GatherPhotonCount = 0;
@@ -1021,6 +1123,25 @@ struct WideCellTerms {
     int doubt = 0;
     for (int k = 0; k < n; ++k) doubt |= int{!(both >> (2 * k) & 1)} << k;
     return doubt;
+}
+
+// CellsWide over all kept photons 1..n at once: x and y of photon i at cells[2i - 2] and
+// cells[2i - 1] (cells has room for 2n + 2), and the photons with a lane near a half, whose cells
+// cellOf must find, at doubt[0..], in order; returns their count.
+[[gnu::target("avx")]] std::int32_t AllCellsWide(const CellTerms& t, const GatherPhotonEntry* kept, std::int32_t n,
+                                                 int* cells, std::int32_t* doubt) {
+    const WideCellTerms w{Both(t.axisX), Both(t.axisY), Both(t.axisZ), Both(t.centre),      Both(t.scale),
+                          Both(t.shift), Both(t.sign),  Both(t.near),  _mm_setzero_si128(), _mm_set1_epi32(t.g)};
+    std::int32_t doubts = 0;
+    for (std::int32_t i = 1; i <= n; i += 2) {
+        // The last photon of an odd count is taken twice; its second cells land in the room.
+        std::uint32_t sure = 0;
+        CellPair(w, kept[i], kept[std::min(i + 1, n)], 0, cells + 2 * (i - 1), sure);
+        if (sure == 15) continue;
+        if ((sure & 3) != 3) doubt[doubts++] = i;
+        if ((sure & 12) != 12 && i + 1 <= n) doubt[doubts++] = i + 1;
+    }
+    return doubts;
 }
 
 // The cells set in both `covered` and `disc` over their first n rows.
@@ -1131,10 +1252,25 @@ double PhotonCoverage(bool frameReady) {
             // that stamping every photon in turn covers.
             std::uint64_t marked[64 + 2];
             std::fill_n(marked, g + 3, std::uint64_t{0});
-            for (std::int32_t i = 1; i <= GatherPhotonCount;) {
-                const std::int32_t end = std::min(GatherPhotonCount, i | 15);
-                blockCells(i, end);
-                for (int k = 0; i <= end; ++i, ++k) marked[cells[2 * k + 1] + 1] |= std::uint64_t{1} << cells[2 * k];
+            if (WideLanesNow) {
+                // Every photon's cells first, in one pass.
+                const std::int32_t n = GatherPhotonCount;
+                const std::size_t room = 2 * static_cast<std::size_t>(n) + 2;
+                if (AllCells.size() < room) AllCells.resize(room), CellDoubt.resize(room);
+                int* all = AllCells.data();
+                const std::int32_t doubts = AllCellsWide(terms, kept, n, all, CellDoubt.data());
+                for (std::int32_t k = 0; k < doubts; ++k) {
+                    const std::int32_t i = CellDoubt[static_cast<std::size_t>(k)];
+                    cellOf(kept[i], all[2 * i - 2], all[2 * i - 1]);
+                }
+                for (std::int32_t i = 0; i < n; ++i) marked[all[2 * i + 1] + 1] |= std::uint64_t{1} << all[2 * i];
+            } else {
+                for (std::int32_t i = 1; i <= GatherPhotonCount;) {
+                    const std::int32_t end = std::min(GatherPhotonCount, i | 15);
+                    blockCells(i, end);
+                    for (int k = 0; i <= end; ++i, ++k)
+                        marked[cells[2 * k + 1] + 1] |= std::uint64_t{1} << cells[2 * k];
+                }
             }
             // A photon at (x, y) ORs stamp row dy, its centre bit 1 at x, into grid row y + dy - 1.
             const auto spread = [](std::uint64_t m, std::uint64_t row) {
@@ -1372,9 +1508,11 @@ struct EndShares {
 // their brackets in one vector and the high ends in another, each worked by the very operations of
 // BracketedShare. Bit k of the result: photon i + k settled (its share written; the others' shares
 // are left to be written over).
-[[gnu::target("avx")]] int BracketedSharesFour(const BracketTerms& t, const double* exponent, const double* power,
-                                               const GatherPhotonEntry* e, const LightRecord* lights, int energyEntry,
-                                               PhotonShare* shares) {
+[[gnu::target("avx"), gnu::always_inline]] inline int BracketedSharesFour(const BracketTerms& t, const double* exponent,
+                                                                          const double* power,
+                                                                          const GatherPhotonEntry* e,
+                                                                          const LightRecord* lights, int energyEntry,
+                                                                          PhotonShare* shares) {
     const __m256d one = _mm256_set_m128d(t.one, t.one), spread = _mm256_set_m128d(t.spread, t.spread);
     const __m256d scale = _mm256_set_m128d(t.scale, t.scale), disc = _mm256_set_m128d(t.disc, t.disc);
     const __m256d threshold = _mm256_set_m128d(t.threshold, t.threshold);

@@ -837,9 +837,58 @@ TEST_F(PhotonGatherTest, CoverageIsTheSameWithAndWithoutWideLanes) {
     EXPECT_GT(halves, 20) << "cells on halves";
 }
 
-// Coverage of an estimate with three photons at one side of its disc right after one whose photons spread over the
-// disc, over and over: nothing the earlier one covered may count for the later one. Pools whose
-// grids take both ways of stamping.
+// A photon whose cell, worked with 1 / r, rounds to the other side of a half than the quotient by
+// r itself: the quotient decides, wide lanes or not, whichever place the photon takes among those
+// kept. On an upward floor the disc's first axis is x, so a photon at offset o along x from the
+// point lies (o c / r) from the grid's centre c; the farthest photon, at offset r along x, sets r,
+// and the other photons sit where their stamps leave the grid's column 1 clear, which only the
+// cell of 2 (and not 3) covers. The point's x is sought (a double next to where o c / r = 1) so
+// that the two ways of working the cell round apart.
+TEST_F(PhotonGatherTest, CellsWhoseQuickGuessRoundsApartFromTheQuotientFollowTheQuotient) {
+    const bool wideBefore = WideLanes();
+    Pools(12, 10);
+    const int g = CoverageGridSize(12);
+    const double c = (g - 1) / 2.0;
+    ASSERT_EQ(g, 4);
+    const float far = 9.0f, near = 4.0f;  // the farthest photon's x and the photon in question's
+    // Where o c / r = 1 with o = near - px, r = far - px.
+    const double start = (c * near - far) / (c - 1);
+    double px = start, r = 0;
+    bool found = false;
+    for (int step = 0; step < 200000 && !found; ++step) {
+        if (step == 100000) px = start;  // then downwards
+        px = std::nextafter(px, step < 100000 ? 100.0 : -100.0);
+        const double dx = far - px;
+        r = std::sqrt(dx * dx + 0.0 * 0.0 + 0.0 * 0.0);
+        const double o = near - px;
+        found = std::nearbyint(c + o * c * (1 / r)) != std::nearbyint(c + o * c / r);
+    }
+    ASSERT_TRUE(found) << "no point whose cells round apart";
+    GlobalGatherRadius = 100;
+    std::set<int> places;
+    for (int others = 2; others <= 7; ++others) {
+        for (int side = 0; side < 2; ++side) {
+            std::vector<PhotonRecord> photons{Photon({far, 0, 0}), Photon({near, 0, side ? 0.01 * r : -0.01 * r})};
+            for (int k = 0; k < others; ++k)
+                photons.push_back(Photon({px + 0.8 * r, 0, 0.5 * r * (k + 1) / (others + 1) * (k % 2 ? 1 : -1)}));
+            Fill(photons);
+            At({px, 0, 0}, 6);
+            EstimatePhotonMap(false);
+            ASSERT_EQ(GatherPhotonCount, others + 2);
+            ASSERT_EQ(PhotonMaxDistance, r);
+            for (int i = 1; i <= GatherPhotonCount; ++i)
+                if (GatherPhotonList[i].OffsetX == near - px) places.insert(i % 2);
+            const double want = StampedShare(g);
+            for (const bool wide : {false, true}) {
+                SetWideLanes(wide);
+                EXPECT_EQ(PhotonCoverage(true), want) << others << " others, side " << side << (wide ? " wide" : "");
+            }
+            SetWideLanes(wideBefore);
+        }
+    }
+    EXPECT_EQ(places.size(), 2u) << "the photon first and second of a pair";
+}
+
 TEST_F(PhotonGatherTest, CoverageOwesNothingToTheEstimateBefore) {
     for (const int pool : {40, 1000, 6000}) {
         Pools(pool, 10);
