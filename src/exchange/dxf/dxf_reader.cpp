@@ -52,7 +52,7 @@ bool HasGivenBackGroup(const DxfText& t) {
     return givenBack.opening == t.opening && t.at == givenBack.start;
 }
 
-std::int16_t GroupCodeOf(const std::string& line) {
+std::int16_t GroupCodeOf(std::string_view line) {
     // Nearly every code line is a short whole number after blanks: read it at once.
     std::size_t i = line.find_first_not_of(" \t");
     int code4 = 0;
@@ -81,32 +81,39 @@ bool StoreLayer(const std::string& name, std::int32_t flags, std::int32_t colour
     return DxfLastLayer >= DxfLayerLimit - 1;
 }
 
-}  // namespace
-
-std::string ReadDxfLine() {
+// The next line of the text as a view into it (valid until the text is forgotten or reloaded);
+// "EOF", with lineAtEnd set, at the end of the file.
+std::string_view NextLine(DxfText& t) {
     lineAtEnd = true;
-    DxfText* t = OpenText();
-    if (!t) return "EOF";
-    const std::string& bytes = t->bytes;
-    const std::size_t size = bytes.size();
-    std::size_t i = t->at;
+    const char* const bytes = t.bytes.data();
+    const std::size_t size = t.bytes.size();
+    const std::size_t lineStart = t.at;
+    std::size_t i = lineStart;
     while (i < size && bytes[i] != '\r' && bytes[i] != '\n') ++i;
-    const std::size_t lineStart = t->at;
-    if (i >= size) {  // bytes without a line end
-        t->at = size;
+    if (i + 1 >= size) {  // bytes without a line end, or the line's end is the file's last byte
+        t.at = size;
         return "EOF";
     }
     const char c = bytes[i];
-    if (i + 1 >= size) {  // the line's end is the file's last byte
-        t->at = size;
-        return "EOF";
-    }
     const char d = bytes[i + 1];
     const bool sameEnd = (c == '\r' && d == '\n') || (c == '\n' && d == '\r');
-    t->at = i + (sameEnd ? 2 : 1);
+    t.at = i + (sameEnd ? 2 : 1);
     lineAtEnd = false;
-    return bytes.substr(lineStart, i - lineStart);
+    return {bytes + lineStart, i - lineStart};
 }
+
+}  // namespace
+
+std::string_view ReadDxfLineView() {
+    DxfText* t = OpenText();
+    if (!t) {
+        lineAtEnd = true;
+        return "EOF";
+    }
+    return NextLine(*t);
+}
+
+std::string ReadDxfLine() { return std::string(ReadDxfLineView()); }
 
 bool DxfLineAtEnd() { return lineAtEnd; }
 
@@ -116,20 +123,28 @@ void ForgetDxfText() {
 }
 
 void ReadDxfGroup() {
-    if (DxfText* t = OpenText(); t && HasGivenBackGroup(*t)) {
+    DxfText* t = OpenText();
+    if (!t) {
+        lineAtEnd = true;
+        DxfGroupCode = 0;
+        DxfGroupValue = "EOF";
+        return;
+    }
+    if (HasGivenBackGroup(*t)) {
         DxfGroupCode = givenBack.code;
         DxfGroupValue = givenBack.value;
         t->at = givenBack.end;
         return;
     }
-    const std::string code = ReadDxfLine();
-    const bool ended = DxfLineAtEnd();
-    DxfGroupValue = ReadDxfLine();
-    if (ended || DxfLineAtEnd()) {  // the file ended inside the group: its end, whatever the code said
+    const std::string_view code = NextLine(*t);
+    const bool ended = lineAtEnd;
+    const std::string_view value = NextLine(*t);
+    if (ended || lineAtEnd) {  // the file ended inside the group: its end, whatever the code said
         DxfGroupCode = 0;
         DxfGroupValue = "EOF";
         return;
     }
+    DxfGroupValue.assign(value);
     DxfGroupCode = GroupCodeOf(code);
 }
 
@@ -173,10 +188,39 @@ void SeekDxfFile(std::int64_t position) {
         t->at = static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(t->bytes.size())));
 }
 
-double DxfGroupReal() { return ParseNumberText(DxfGroupValue); }
+namespace {
+
+// 10^0..10^22, each exact in a double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;  // whole numbers below are exact doubles
+
+}  // namespace
+
+double ParseDxfReal(std::string_view text) {
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < size && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    std::uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i, ++count) digits = digits * 10 + (text[i] - '0');
+    if (i < size && text[i] == '.')
+        for (++i; i < size && text[i] >= '0' && text[i] <= '9'; ++i, ++count, ++fraction)
+            digits = digits * 10 + (text[i] - '0');
+    // An exponent, more digits than a whole number holds, or a value beyond the exact ones: the
+    // full parse. No digits at all is 0 there (a bare sign too), which it also gives.
+    if (count == 0 || count > 19 || digits >= kExactLimit || (i < size && (text[i] == 'e' || text[i] == 'E')))
+        return ParseNumberText(text);
+    const double v = static_cast<double>(digits) / kPowersOfTen[fraction];
+    return negative ? -v : v;
+}
+
+double DxfGroupReal() { return ParseDxfReal(DxfGroupValue); }
 std::int32_t DxfGroupInt() { return RoundToInt32(DxfGroupReal()); }
 
-bool IsDxfGeometryType(const std::string& name) {
+bool IsDxfGeometryType(std::string_view name) {
     static const char* const kTypes[] = {"LINE", "CIRCLE", "ARC", "TRACE", "SOLID", "POLYLINE", "3DFACE"};
     return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return name == t; });
 }
