@@ -1,13 +1,13 @@
 // The DXF import reached from the File menu's Open and Merge on the headless program: the dialog
 // with its options, help and kept place, the driver's walk over the sections, what an open and
 // a merge leave behind, the full scene, and files that are refused with the scene as it was.
+#include "exchange/dxf/dxf_import.h"
 #include "desk/command_ids.h"
 #include "dxf_fixture.h"
-#include "exchange/dxf/dxf_import.h"
 #include "exchange/dxf/dxf_import_dialog.h"
 #include "model/builtin_tables.h"
-#include "model/object_columns.h"
 #include "model/capacity.h"
+#include "model/object_columns.h"
 #include "platform/ui/keys.h"
 #include "project/file_commands.h"
 #include "ui/control_tables.h"
@@ -352,12 +352,29 @@ TEST_F(DxfImport, ACoordinateIsTakenExactlyWhenItIsAFiniteNumber) {
         std::string value;
         bool taken;
     } cases[] = {
-        {"0", true},          {"-0", true},           {"+.5", true},         {"5.", true},
-        {"  -12.25\t", true}, {"000123.4500", true},  {"1e5", true},         {"-1.5E-3", true},
-        {"0x1p3", true},      {nines299, true},       {"-" + nines299 + ".5", true},
-        {".", false},         {"-", false},           {"", false},           {"  ", false},
-        {"1.5x", false},      {"1.2.3", false},       {"1,5", false},        {"- 1", false},
-        {"1e400", false},     {nines400, false},      {"inf", false},        {"nan", false},
+        {"0", true},
+        {"-0", true},
+        {"+.5", true},
+        {"5.", true},
+        {"  -12.25\t", true},
+        {"000123.4500", true},
+        {"1e5", true},
+        {"-1.5E-3", true},
+        {"0x1p3", true},
+        {nines299, true},
+        {"-" + nines299 + ".5", true},
+        {".", false},
+        {"-", false},
+        {"", false},
+        {"  ", false},
+        {"1.5x", false},
+        {"1.2.3", false},
+        {"1,5", false},
+        {"- 1", false},
+        {"1e400", false},
+        {nines400, false},
+        {"inf", false},
+        {"nan", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.value));
@@ -386,9 +403,13 @@ TEST_F(DxfImport, TextsAndLayersNamedEofOrEndsecEndNothing) {
         int grouping;
         std::vector<Made> made;
     } cases[] = {
-        {"a text EOF between lines", DxfText(Join({Entities({Line("0", 0), text, Line("0", 10)})})), 3,
+        {"a text EOF between lines",
+         DxfText(Join({Entities({Line("0", 0), text, Line("0", 10)})})),
+         3,
          {{"texts", 7, 8, 4}}},
-        {"texts EOF and ENDSEC, a layer EOF, by layer", Fixture("text_eof.dxf"), 0,
+        {"texts EOF and ENDSEC, a layer EOF, by layer",
+         Fixture("text_eof.dxf"),
+         0,
          {{"WALLS", 1, 8, 4}, {"EOF", 5, 4, 2}}},
         {"texts EOF and ENDSEC, a layer EOF, all in one", Fixture("text_eof.dxf"), 3, {{"texts", 1, 12, 6}}},
     };

@@ -76,14 +76,59 @@ TEST_F(DxfLines, CodesAndValuesAsRead) {
 // (the sign of zero included) and hand everything else over: a table of the texts where the
 // two could part.
 TEST(DxfNumbers, TheQuickParseGivesTheFullParsesValue) {
-    const std::string texts[] = {
-        "0", "-0", "+0", "0.0", "-0.000", "1", "-1", "+7", "1.5", "-1.5", "  2.25", "\t-3.125", "4.5  ", "5.",
-        ".5", "-.5", "+.", ".", "-", "", "  ", "12.5abc", "1.5e3", "1.5E-3", "-2e+2", "3e", "3e+", "1.5.5",
-        "0.1", "0.2", "0.3", "123456.789012", "-98765.4321098765", "9007199254740991", "9007199254740992",
-        "9007199254740993", "0.9007199254740993", "1234567890123456789", "12345678901234567890",
-        "0.0000000000000000001", "0.00000000000000000001", "1.0000000000000000000001",
-        "000000000000000000000000012.5", "18446744073709551617", "-1844674407370955161.7", "3.14159265358979323846264338327950288", "179769313486231570000000000",
-        "1\r", "2\n", "x1", "--1", "+-1", "1 2"};
+    const std::string texts[] = {"0",
+                                 "-0",
+                                 "+0",
+                                 "0.0",
+                                 "-0.000",
+                                 "1",
+                                 "-1",
+                                 "+7",
+                                 "1.5",
+                                 "-1.5",
+                                 "  2.25",
+                                 "\t-3.125",
+                                 "4.5  ",
+                                 "5.",
+                                 ".5",
+                                 "-.5",
+                                 "+.",
+                                 ".",
+                                 "-",
+                                 "",
+                                 "  ",
+                                 "12.5abc",
+                                 "1.5e3",
+                                 "1.5E-3",
+                                 "-2e+2",
+                                 "3e",
+                                 "3e+",
+                                 "1.5.5",
+                                 "0.1",
+                                 "0.2",
+                                 "0.3",
+                                 "123456.789012",
+                                 "-98765.4321098765",
+                                 "9007199254740991",
+                                 "9007199254740992",
+                                 "9007199254740993",
+                                 "0.9007199254740993",
+                                 "1234567890123456789",
+                                 "12345678901234567890",
+                                 "0.0000000000000000001",
+                                 "0.00000000000000000001",
+                                 "1.0000000000000000000001",
+                                 "000000000000000000000000012.5",
+                                 "18446744073709551617",
+                                 "-1844674407370955161.7",
+                                 "3.14159265358979323846264338327950288",
+                                 "179769313486231570000000000",
+                                 "1\r",
+                                 "2\n",
+                                 "x1",
+                                 "--1",
+                                 "+-1",
+                                 "1 2"};
     for (const std::string& t : texts) {
         const double want = ParseNumberText(t), got = ParseDxfReal(t);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
@@ -95,7 +140,6 @@ TEST(DxfNumbers, TheQuickParseGivesTheFullParsesValue) {
     EXPECT_TRUE(std::signbit(ParseDxfReal("-0.0")));
     EXPECT_FALSE(std::signbit(ParseDxfReal("-")));
 }
-
 
 TEST_F(DxfLines, PositionsComeBack) {
     Open(DxfText({{0, "LINE"}, {8, "A"}, {10, "1"}, {0, "CIRCLE"}}, "\n"));
@@ -119,7 +163,9 @@ TEST_F(DxfLines, AGroupGivenBackIsReadAgainUntilTheFileMoves) {
         std::vector<Group> next;  // the groups read after it
     } cases[] = {
         {"reading on", [] {}, {{0, "CIRCLE"}, {8, "B"}}},
-        {"a seek to the position the reader reports", [] { SeekDxfFile(DxfFilePosition()); }, {{0, "CIRCLE"}, {8, "B"}}},
+        {"a seek to the position the reader reports",
+         [] { SeekDxfFile(DxfFilePosition()); },
+         {{0, "CIRCLE"}, {8, "B"}}},
         {"a seek back to the start", [] { SeekDxfFile(0); }, {{0, "LINE"}, {8, "A"}}},
         {"a seek behind the given-back group",
          [] {

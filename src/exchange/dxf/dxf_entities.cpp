@@ -7,8 +7,8 @@
 
 #include "exchange/dxf/dxf_polyline.h"
 #include "exchange/dxf/dxf_reader.h"
-#include "exchange/import_objects.h"
 #include "exchange/dxf/import_points.h"
+#include "exchange/import_objects.h"
 #include "generators/builder_state.h"
 #include "model/capacity.h"
 #include "model/pool_tables.h"
@@ -277,7 +277,9 @@ void ImportDxf3dFace() {
     if (second) AddFacet(n, a, c, d, static_cast<std::uint8_t>(1 | (flags & 4 ? 2 : 0) | (flags & 8 ? 4 : 0)));
 }
 
-void PlanDxfRoom(std::int64_t entities) { gRoomPlan = {std::max<std::int64_t>(entities, 0), 0, PointsUsed(), FacetsUsed()}; }
+void PlanDxfRoom(std::int64_t entities) {
+    gRoomPlan = {std::max<std::int64_t>(entities, 0), 0, PointsUsed(), FacetsUsed()};
+}
 
 void ImportDxfEntity() {
     if (ObjectCount < 1 || DxfAbort) return;

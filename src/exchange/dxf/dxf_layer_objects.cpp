@@ -159,7 +159,7 @@ bool FillDxfColourObjectsFromList() {
 
     const CountedLayers layers(list, carryIn);
     const std::size_t count = list.entities.size();
-    std::vector<std::int16_t> first, later;              // the colours in the first pass and the later ones
+    std::vector<std::int16_t> first, later;               // the colours in the first pass and the later ones
     std::vector<std::vector<std::size_t>> ofColour(256);  // the entities of each colour in the later passes
     // The bound is read anew for every entry: the first pass adds the colours the table lacked.
     std::vector<bool> seen(256, false);
