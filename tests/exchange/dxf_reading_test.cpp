@@ -63,6 +63,29 @@ TEST_F(DxfLines, TheLineReaderAtItsEdges) {
     }
 }
 
+// Lines of every length around the reader's eight-byte steps, under every kind of line end, at
+// every offset in the file: each comes back whole.
+TEST_F(DxfLines, LinesOfEveryLengthAndEndComeBackWhole) {
+    const char* const ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    std::string bytes;
+    std::vector<std::string> lines;
+    for (int length = 1; length < 40; ++length)  // (an empty line beside another could join their ends)
+        for (int e = 0; e < 4; ++e) {
+            std::string line;
+            for (int k = 0; k < length; ++k) line += static_cast<char>('a' + (k + e) % 26);
+            lines.push_back(line);
+            bytes += line + ends[(length + e) % 4];
+        }
+    bytes += "x\n";  // the file's last line end is its last byte: that line reads as "EOF"
+    lines.push_back("EOF");
+    Open(bytes);
+    std::vector<std::string> got;
+    do got.push_back(ReadDxfLine());
+    while (got.back() != "EOF" && got.size() < lines.size() + 5);
+    CloseFileChannel(1);
+    EXPECT_EQ(got, lines);
+}
+
 TEST_F(DxfLines, CodesAndValuesAsRead) {
     EXPECT_EQ(GroupsOf("  0\nSECTION\n 10\n-2.5\n2\nENTITIES \nx1\nA\n1e1\nB\n  0\nEOF\n"),
               (std::vector<Group>{{0, "SECTION"}, {10, "-2.5"}, {2, "ENTITIES "}, {0, "A"}, {10, "B"}, {0, "EOF"}}));

@@ -1,7 +1,9 @@
 #include "exchange/dxf/dxf_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "model/object_columns.h"
 #include "project/file_channels.h"
@@ -48,9 +50,7 @@ struct GivenBack {
 GivenBack givenBack;
 bool lineAtEnd = false;  // the last line read ran into the end of the file
 
-bool HasGivenBackGroup(const DxfText& t) {
-    return givenBack.opening == t.opening && t.at == givenBack.start;
-}
+bool HasGivenBackGroup(const DxfText& t) { return givenBack.opening == t.opening && t.at == givenBack.start; }
 
 std::int16_t GroupCodeOf(std::string_view line) {
     // Nearly every code line is a short whole number after blanks: read it at once.
@@ -58,8 +58,8 @@ std::int16_t GroupCodeOf(std::string_view line) {
     int code4 = 0;
     const std::size_t first = i;
     while (i < line.size() && i - first < 4 && line[i] >= '0' && line[i] <= '9') code4 = code4 * 10 + (line[i++] - '0');
-    const bool more = i < line.size() && ((line[i] >= '0' && line[i] <= '9') || line[i] == '.' || line[i] == 'e' ||
-                                          line[i] == 'E');
+    const bool more =
+        i < line.size() && ((line[i] >= '0' && line[i] <= '9') || line[i] == '.' || line[i] == 'e' || line[i] == 'E');
     if (first != std::string::npos && i > first && !more) return static_cast<std::int16_t>(code4);
     const std::int32_t code = RoundToInt32(ParseNumberText(line));
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(code, INT16_MIN, INT16_MAX));
@@ -81,6 +81,25 @@ bool StoreLayer(const std::string& name, std::int32_t flags, std::int32_t colour
     return DxfLastLayer >= DxfLayerLimit - 1;
 }
 
+// The first CR or LF of the bytes from i on, or size. Eight bytes at a time: in a word, a byte
+// equal to c gives a zero byte of w ^ c, and (z - 0x01..01) & ~z & 0x80..80 has its lowest set
+// bit in the lowest zero byte of z (bits above it may be set wrongly, never below).
+std::size_t LineEndFrom(const char* bytes, std::size_t i, std::size_t size) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        constexpr std::uint64_t kCr = kOnes * '\r', kLf = kOnes * '\n';
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes + i, sizeof w);
+            const std::uint64_t a = w ^ kCr, b = w ^ kLf;
+            const std::uint64_t ends = ((a - kOnes) & ~a & kHighs) | ((b - kOnes) & ~b & kHighs);
+            if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends) >> 3);
+        }
+    }
+    while (i < size && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+    return i;
+}
+
 // The next line of the text as a view into it (valid until the text is forgotten or reloaded);
 // "EOF", with lineAtEnd set, at the end of the file.
 std::string_view NextLine(DxfText& t) {
@@ -88,8 +107,7 @@ std::string_view NextLine(DxfText& t) {
     const char* const bytes = t.bytes.data();
     const std::size_t size = t.bytes.size();
     const std::size_t lineStart = t.at;
-    std::size_t i = lineStart;
-    while (i < size && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+    const std::size_t i = LineEndFrom(bytes, lineStart, size);
     if (i + 1 >= size) {  // bytes without a line end, or the line's end is the file's last byte
         t.at = size;
         return "EOF";
@@ -185,7 +203,8 @@ std::int64_t DxfFilePosition() {
 
 void SeekDxfFile(std::int64_t position) {
     if (DxfText* t = OpenText())
-        t->at = static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(t->bytes.size())));
+        t->at =
+            static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(t->bytes.size())));
 }
 
 namespace {
