@@ -84,6 +84,7 @@ protected:
         DxfLineThickness = 1;
         DxfAbort = false;
         DxfLayersFromList = true;
+        DxfColoursFromList = true;
         ExchangeTest::TearDown();
     }
     // Opens (which 0) or merges (1) the file through the File menu and the import dialog's button.

@@ -1,13 +1,13 @@
 // The DXF import reached from the File menu's Open and Merge on the headless program: the dialog
 // with its options, help and kept place, the driver's walk over the sections, what an open and
 // a merge leave behind, the full scene, and files that are refused with the scene as it was.
+#include "exchange/dxf/dxf_import.h"
 #include "desk/command_ids.h"
 #include "dxf_fixture.h"
-#include "exchange/dxf/dxf_import.h"
 #include "exchange/dxf/dxf_import_dialog.h"
 #include "model/builtin_tables.h"
-#include "model/object_columns.h"
 #include "model/capacity.h"
+#include "model/object_columns.h"
 #include "platform/ui/keys.h"
 #include "project/file_commands.h"
 #include "ui/control_tables.h"
@@ -343,6 +343,56 @@ TEST_F(DxfImport, DamagedFilesAreRefusedWithOneMessageAndTheSceneAsItWas) {
         }
 }
 
+// A coordinate is taken when strtod reads all of it, blanks around it aside, as a finite number;
+// anything else refuses the file with the message that names it.
+TEST_F(DxfImport, ACoordinateIsTakenExactlyWhenItIsAFiniteNumber) {
+    const std::string sound = DxfText(Join({Entities({Line("0", 0), Line("0", 10)})}));
+    const std::string nines299(299, '9'), nines400(400, '9');
+    struct Case {
+        std::string value;
+        bool taken;
+    } cases[] = {
+        {"0", true},
+        {"-0", true},
+        {"+.5", true},
+        {"5.", true},
+        {"  -12.25\t", true},
+        {"000123.4500", true},
+        {"1e5", true},
+        {"-1.5E-3", true},
+        {"0x1p3", true},
+        {nines299, true},
+        {"-" + nines299 + ".5", true},
+        {".", false},
+        {"-", false},
+        {"", false},
+        {"  ", false},
+        {"1.5x", false},
+        {"1.2.3", false},
+        {"1,5", false},
+        {"- 1", false},
+        {"1e400", false},
+        {nines400, false},
+        {"inf", false},
+        {"nan", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.value));
+        std::string bytes = sound;
+        bytes.replace(bytes.find(" 20\r\n0\r\n"), 8, " 20\r\n" + c.value + "\r\n");
+        QueuedMessageCount = 0;
+        CurrentFilePath = Write("value.dxf", bytes);
+        ReplaceScene = 1;
+        EXPECT_EQ(ImportDxfFile(), c.taken);
+        EXPECT_EQ(QueuedMessageCount, c.taken ? 0 : 1);
+        if (!c.taken && QueuedMessageCount == 1) {
+            ReadLanguageSection(143, 1, 1);
+            EXPECT_NE(QueuedMessage[1].find("value.dxf"), std::string::npos) << QueuedMessage[1];
+            EXPECT_NE(QueuedMessage[1].find(LanguageLine[1]), std::string::npos) << QueuedMessage[1];
+        }
+    }
+}
+
 // The end of a file is the group code 0 with "EOF"; a text or a layer named EOF or ENDSEC is a
 // value like any other, and the entities behind it are read.
 TEST_F(DxfImport, TextsAndLayersNamedEofOrEndsecEndNothing) {
@@ -353,9 +403,13 @@ TEST_F(DxfImport, TextsAndLayersNamedEofOrEndsecEndNothing) {
         int grouping;
         std::vector<Made> made;
     } cases[] = {
-        {"a text EOF between lines", DxfText(Join({Entities({Line("0", 0), text, Line("0", 10)})})), 3,
+        {"a text EOF between lines",
+         DxfText(Join({Entities({Line("0", 0), text, Line("0", 10)})})),
+         3,
          {{"texts", 7, 8, 4}}},
-        {"texts EOF and ENDSEC, a layer EOF, by layer", Fixture("text_eof.dxf"), 0,
+        {"texts EOF and ENDSEC, a layer EOF, by layer",
+         Fixture("text_eof.dxf"),
+         0,
          {{"WALLS", 1, 8, 4}, {"EOF", 5, 4, 2}}},
         {"texts EOF and ENDSEC, a layer EOF, all in one", Fixture("text_eof.dxf"), 3, {{"texts", 1, 12, 6}}},
     };

@@ -1,7 +1,7 @@
-// Grouping by layer from one list of the entities gives the scene that a pass over the section per
-// layer gives: seeded drawings of every entity kind on layers of the table, on layers it left out
-// and on layers it never named, entities without a layer, and a layer carried in from the import
-// before.
+// Grouping by layer or by colour from one list of the entities gives the scene that a pass over
+// the section per layer or colour gives: seeded drawings of every entity kind on layers of the
+// table, on layers it left out and on layers it never named, entities without a layer, colours
+// of their own the table lacks, and a layer carried in from the import before.
 #include <random>
 
 #include "dxf_fixture.h"
@@ -121,11 +121,12 @@ protected:
         std::vector<Face> faces;
         bool operator==(const ObjectOut&) const = default;
     };
-    // Opens the drawing grouped by layer, from the list or by passes; what it made, and the layer
-    // an entity without one would take next.
-    std::vector<ObjectOut> Open(const std::string& path, bool fromList, std::string& carryOut) {
+    // Opens the drawing grouped by layer (0) or colour (1), from the list or by passes; what it
+    // made, and the layer an entity without one would take next.
+    std::vector<ObjectOut> Open(const std::string& path, int grouping, bool fromList, std::string& carryOut) {
         DxfLayersFromList = fromList;
-        DxfGrouping = 0;
+        DxfColoursFromList = fromList;
+        DxfGrouping = static_cast<std::int16_t>(grouping);
         DxfEntityLayer = "L5";  // left by an import before
         CurrentFilePath = path;
         ReplaceScene = 1;
@@ -139,21 +140,25 @@ protected:
     }
 };
 
-TEST_F(DxfLayerObjects, OneListGivesTheSceneOfAPassPerLayer) {
-    for (const bool endsEarly : {false, true})
-        for (unsigned seed = 1; seed <= 12; ++seed) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + (endsEarly ? ", polylines without SEQEND" : ""));
-            const std::string path = Write("drawing.dxf", SeededDrawing(seed, endsEarly).Text());
-            std::string carryPasses, carryList;
-            const std::vector<ObjectOut> passes = Open(path, false, carryPasses);
-            const int layers = DxfLastLayer;
-            const std::vector<ObjectOut> list = Open(path, true, carryList);
-            ASSERT_GE(passes.size(), 2u);
-            EXPECT_TRUE(list == passes);
-            EXPECT_EQ(carryList, carryPasses);
-            EXPECT_EQ(DxfLastLayer, layers);
-            EXPECT_EQ(QueuedMessageCount, 0);
-        }
+TEST_F(DxfLayerObjects, OneListGivesTheSceneOfAPassPerLayerOrColour) {
+    for (const int grouping : {0, 1})
+        for (const bool endsEarly : {false, true})
+            for (unsigned seed = 1; seed <= 12; ++seed) {
+                SCOPED_TRACE((grouping == 0 ? "by layer, seed " : "by colour, seed ") + std::to_string(seed) +
+                             (endsEarly ? ", polylines without SEQEND" : ""));
+                const std::string path = Write("drawing.dxf", SeededDrawing(seed, endsEarly).Text());
+                std::string carryPasses, carryList;
+                const std::vector<ObjectOut> passes = Open(path, grouping, false, carryPasses);
+                const int entries = DxfLastLayer;
+                const std::int16_t colourPasses = DxfEntityColor;
+                const std::vector<ObjectOut> list = Open(path, grouping, true, carryList);
+                ASSERT_GE(passes.size(), 2u);
+                EXPECT_TRUE(list == passes);
+                EXPECT_EQ(carryList, carryPasses);
+                EXPECT_EQ(DxfLastLayer, entries);
+                if (grouping == 1) EXPECT_EQ(DxfEntityColor, colourPasses);
+                EXPECT_EQ(QueuedMessageCount, 0);
+            }
 }
 
 }  // namespace

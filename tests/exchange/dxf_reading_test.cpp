@@ -1,6 +1,9 @@
 // DXF reading: lines and groups at every kind of line end, the layer table in release 12 order
 // and with the further groups current tools write, and layers of a file an independent library
 // wrote.
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "dxf_fixture.h"
@@ -60,6 +63,29 @@ TEST_F(DxfLines, TheLineReaderAtItsEdges) {
     }
 }
 
+// Lines of every length around the reader's eight-byte steps, under every kind of line end, at
+// every offset in the file: each comes back whole.
+TEST_F(DxfLines, LinesOfEveryLengthAndEndComeBackWhole) {
+    const char* const ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    std::string bytes;
+    std::vector<std::string> lines;
+    for (int length = 1; length < 40; ++length)  // (an empty line beside another could join their ends)
+        for (int e = 0; e < 4; ++e) {
+            std::string line;
+            for (int k = 0; k < length; ++k) line += static_cast<char>('a' + (k + e) % 26);
+            lines.push_back(line);
+            bytes += line + ends[(length + e) % 4];
+        }
+    bytes += "x\n";  // the file's last line end is its last byte: that line reads as "EOF"
+    lines.push_back("EOF");
+    Open(bytes);
+    std::vector<std::string> got;
+    do got.push_back(ReadDxfLine());
+    while (got.back() != "EOF" && got.size() < lines.size() + 5);
+    CloseFileChannel(1);
+    EXPECT_EQ(got, lines);
+}
+
 TEST_F(DxfLines, CodesAndValuesAsRead) {
     EXPECT_EQ(GroupsOf("  0\nSECTION\n 10\n-2.5\n2\nENTITIES \nx1\nA\n1e1\nB\n  0\nEOF\n"),
               (std::vector<Group>{{0, "SECTION"}, {10, "-2.5"}, {2, "ENTITIES "}, {0, "A"}, {10, "B"}, {0, "EOF"}}));
@@ -67,6 +93,75 @@ TEST_F(DxfLines, CodesAndValuesAsRead) {
     ReadDxfGroup();
     EXPECT_DOUBLE_EQ(DxfGroupReal(), 25);
     EXPECT_EQ(DxfGroupInt(), 25);
+}
+
+// The reader's own parse of plain decimals must give the full parse's value to the last bit
+// (the sign of zero included) and hand everything else over: a table of the texts where the
+// two could part.
+TEST(DxfNumbers, TheQuickParseGivesTheFullParsesValue) {
+    const std::string texts[] = {"0",
+                                 "-0",
+                                 "+0",
+                                 "0.0",
+                                 "-0.000",
+                                 "1",
+                                 "-1",
+                                 "+7",
+                                 "1.5",
+                                 "-1.5",
+                                 "  2.25",
+                                 "\t-3.125",
+                                 "4.5  ",
+                                 "5.",
+                                 ".5",
+                                 "-.5",
+                                 "+.",
+                                 ".",
+                                 "-",
+                                 "",
+                                 "  ",
+                                 "12.5abc",
+                                 "1.5e3",
+                                 "1.5E-3",
+                                 "-2e+2",
+                                 "3e",
+                                 "3e+",
+                                 "1.5.5",
+                                 "0.1",
+                                 "0.2",
+                                 "0.3",
+                                 "123456.789012",
+                                 "-98765.4321098765",
+                                 "9007199254740991",
+                                 "9007199254740992",
+                                 "9007199254740993",
+                                 "0.9007199254740993",
+                                 "1234567890123456789",
+                                 "12345678901234567890",
+                                 "0.0000000000000000001",
+                                 "0.00000000000000000001",
+                                 "1.0000000000000000000001",
+                                 "000000000000000000000000012.5",
+                                 "18446744073709551617",
+                                 "-1844674407370955161.7",
+                                 "3.14159265358979323846264338327950288",
+                                 "179769313486231570000000000",
+                                 "1\r",
+                                 "2\n",
+                                 "x1",
+                                 "--1",
+                                 "+-1",
+                                 "1 2"};
+    for (const std::string& t : texts) {
+        const double want = ParseNumberText(t), got = ParseDxfReal(t);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+            << ::testing::PrintToString(t) << " gives " << got << ", the full parse " << want;
+    }
+    // A few values known by hand, in case both went wrong together.
+    EXPECT_EQ(ParseDxfReal("-12.25"), -12.25);
+    EXPECT_EQ(ParseDxfReal("0.1"), 0.1);
+    EXPECT_TRUE(std::signbit(ParseDxfReal("-0.0")));
+    EXPECT_FALSE(std::signbit(ParseDxfReal("-")));
 }
 
 TEST_F(DxfLines, PositionsComeBack) {
@@ -91,7 +186,9 @@ TEST_F(DxfLines, AGroupGivenBackIsReadAgainUntilTheFileMoves) {
         std::vector<Group> next;  // the groups read after it
     } cases[] = {
         {"reading on", [] {}, {{0, "CIRCLE"}, {8, "B"}}},
-        {"a seek to the position the reader reports", [] { SeekDxfFile(DxfFilePosition()); }, {{0, "CIRCLE"}, {8, "B"}}},
+        {"a seek to the position the reader reports",
+         [] { SeekDxfFile(DxfFilePosition()); },
+         {{0, "CIRCLE"}, {8, "B"}}},
         {"a seek back to the start", [] { SeekDxfFile(0); }, {{0, "LINE"}, {8, "A"}}},
         {"a seek behind the given-back group",
          [] {

@@ -7,8 +7,8 @@
 
 #include "exchange/dxf/dxf_polyline.h"
 #include "exchange/dxf/dxf_reader.h"
-#include "exchange/import_objects.h"
 #include "exchange/dxf/import_points.h"
+#include "exchange/import_objects.h"
 #include "generators/builder_state.h"
 #include "model/capacity.h"
 #include "model/pool_tables.h"
@@ -80,8 +80,44 @@ std::int32_t MergedCorner(int n, const Vec& p, int kind, std::int32_t first, std
 
 bool Same(const Vec& a, const Vec& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
+// The plan of PlanDxfRoom: the entities in all and those handed to a reader so far, with the
+// pools' use when the plan was made.
+struct RoomPlan {
+    std::int64_t entities = 0, handed = 0;
+    std::int32_t basePoints = 0, baseFacets = 0;
+};
+RoomPlan gRoomPlan;
+
+constexpr std::int64_t kEntitiesBeforeRate = 64;  // the rate is taken from at least these
+
+std::int32_t PointsUsed() { return ObjectCount > 0 ? ObjectLastPoint[ObjectCount] : 0; }
+std::int32_t FacetsUsed() { return ObjectCount > 0 ? ObjectLastFacet[ObjectCount] : 0; }
+
+// The room the entities still to come need at `used - base` for the entities handed so far,
+// with a tenth more for the uneven ones; at least `request`.
+std::int64_t RoomForTheRest(std::int32_t used, std::int32_t base, std::int32_t request) {
+    const RoomPlan& plan = gRoomPlan;
+    const std::int64_t rest = plan.entities - plan.handed;
+    const double perEntity = static_cast<double>(std::max<std::int64_t>(std::int64_t{used} - base, 0)) / plan.handed;
+    return std::max<std::int64_t>(request, static_cast<std::int64_t>(std::ceil(perEntity * rest * 1.1)) + request);
+}
+
+// Room for the rest of the planned entities, once the pools run short and the rate is known;
+// false when there is no plan or the growth is refused (the caller then grows as usual).
+bool ReservePlannedRoom(std::int32_t points, std::int32_t facets) {
+    const RoomPlan& plan = gRoomPlan;
+    if (plan.handed < kEntitiesBeforeRate || plan.handed >= plan.entities) return false;
+    const std::int32_t usedP = PointsUsed(), usedF = FacetsUsed();
+    if (std::int64_t{usedP} + points <= PointPoolBound() && std::int64_t{usedF} + facets <= FacetPoolBound())
+        return true;
+    const std::int64_t aheadP = RoomForTheRest(usedP, plan.basePoints, points);
+    const std::int64_t aheadF = RoomForTheRest(usedF, plan.baseFacets, facets);
+    if (aheadP > INT32_MAX / 8 || aheadF > INT32_MAX / 8) return false;
+    return EnsureMeshCapacity(static_cast<std::int32_t>(aheadP), static_cast<std::int32_t>(aheadF));
+}
+
 bool ReserveRoom(std::int32_t points, std::int32_t facets) {
-    if (ReserveImportRoom(points, facets)) return true;
+    if (ReservePlannedRoom(points, facets) || ReserveImportRoom(points, facets)) return true;
     QueueOutOfMemoryMessage();
     DxfAbort = true;
     return false;
@@ -241,8 +277,13 @@ void ImportDxf3dFace() {
     if (second) AddFacet(n, a, c, d, static_cast<std::uint8_t>(1 | (flags & 4 ? 2 : 0) | (flags & 8 ? 4 : 0)));
 }
 
+void PlanDxfRoom(std::int64_t entities) {
+    gRoomPlan = {std::max<std::int64_t>(entities, 0), 0, PointsUsed(), FacetsUsed()};
+}
+
 void ImportDxfEntity() {
     if (ObjectCount < 1 || DxfAbort) return;
+    ++gRoomPlan.handed;
     const double t = DxfThickness;
     const std::int32_t s = CircleSegments();
     const std::string& type = DxfEntityType;

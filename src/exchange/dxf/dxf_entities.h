@@ -60,3 +60,9 @@ inline bool DxfPolylineWidths = false;
 // (message 137 and DxfAbort when there is none) and hands it to its reader. Other types add
 // nothing.
 void ImportDxfEntity();
+// The geometry entities the import will hand to their readers, at most (0: unknown). Once the
+// pools run short after some of them, the growth takes room for the rest at the rate of points
+// and facets per entity seen so far, instead of half the pools again each time: every growth
+// writes all the pool tables anew, and the import's last step fits them to what it used, so
+// the room asked for ahead leaves nothing behind.
+void PlanDxfRoom(std::int64_t entities);

@@ -88,23 +88,6 @@ bool EarlierEntryHasColour(int entry) {
     return false;
 }
 
-// The colour the entity counts under when grouping by colour or by entity: its own, added to the
-// table when new, or else its layer's (the last entry's for a layer not in the table); 0 is 7.
-void FixDxfEntityColour() {
-    int colour = -1;
-    if (DxfEntityColorGiven) {
-        colour = DxfEntityColor;
-        if (!gLookup.HasColour(colour)) AppendLayerEntry("", colour);
-    } else {
-        const int entry = gLookup.FirstNamed(DxfEntityLayer);
-        if (entry >= 0)
-            colour = LayerColour(entry);
-        else
-            colour = DxfLastLayer >= 0 ? LayerColour(DxfLastLayer) : 7;
-    }
-    DxfEntityColor = static_cast<std::int16_t>(colour == 0 ? 7 : colour);
-}
-
 // The window events are let through while the entities are read: at the first group of an
 // import, then whenever 40 ms have passed (the clock read every 64 groups), and every 65,536
 // groups whatever the clock says. A pass over a large file reads millions of groups, and a
@@ -157,6 +140,21 @@ bool DxfEscapeTyped() {
     KeyCode = 0;
     plat::DoEvents();
     return KeyMessage == plat::kMsgChar && KeyCode == 27;
+}
+
+void FixDxfEntityColour() {
+    int colour = -1;
+    if (DxfEntityColorGiven) {
+        colour = DxfEntityColor;
+        if (!gLookup.HasColour(colour)) AppendLayerEntry("", colour);
+    } else {
+        const int entry = gLookup.FirstNamed(DxfEntityLayer);
+        if (entry >= 0)
+            colour = LayerColour(entry);
+        else
+            colour = DxfLastLayer >= 0 ? LayerColour(DxfLastLayer) : 7;
+    }
+    DxfEntityColor = static_cast<std::int16_t>(colour == 0 ? 7 : colour);
 }
 
 void RemoveEmptyDxfObject() {
@@ -231,6 +229,7 @@ void ImportDxfObjects() {
             }
             break;
         case kByColour:
+            if (DxfColoursFromList && FillDxfColourObjectsFromList()) break;
             // A pass may append colours to the table: the bound is read anew for every entry.
             for (int entry = 0; entry <= DxfLastLayer && !DxfAbort; ++entry) {
                 if (EarlierEntryHasColour(entry)) continue;

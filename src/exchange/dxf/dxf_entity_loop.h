@@ -27,6 +27,10 @@ void RemoveEmptyDxfObject();
 // white, so that it gets an object of its own. A layer the table named and left out (frozen,
 // locked) is not added: its entities bring nothing.
 void AddUnknownDxfLayer();
+// Grouping by colour or by entity: the colour the entity just read counts under, into
+// DxfEntityColor. Its own colour (added to the table, nameless, when the table lacks it), or
+// else its layer's (the last entry's for a layer the table does not name); 0 counts as 7.
+void FixDxfEntityColour();
 // Lets the window events through while the entities are read, when they are due (the first
 // group of an import, then every 40 ms or so); true when Esc was typed.
 bool DxfEscapeTyped();

@@ -47,8 +47,23 @@ bool WholeNumber(std::string_view text, long& value) {
     return !text.empty() && error == std::errc{} && end == text.data() + text.size();
 }
 
+// A plain decimal: a sign, digits with at most one point among them, nothing else.
+bool PlainDecimal(std::string_view text) {
+    std::size_t i = 0, digits = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+    return digits > 0 && i == text.size();
+}
+
+// Whether strtod reads the whole text (blanks around it aside) as a finite number. A plain
+// decimal of up to 300 characters always is (it stays below 10^300), without the copy and
+// the full conversion.
 bool FiniteNumber(std::string_view text) {
-    const std::string s(Trimmed(text));
+    text = Trimmed(text);
+    if (text.size() <= 300 && PlainDecimal(text)) return true;
+    const std::string s(text);
     if (s.empty()) return false;
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
@@ -59,14 +74,16 @@ bool RealGroup(long code) { return (code >= 10 && code <= 59) || (code >= 210 &&
 
 enum class DxfProblem { None, Binary, BadValue, CutShort };
 
-// Reads the file as the import will, up to the end of its ENTITIES section, and rewinds it.
-DxfProblem SurveyDxfFile() {
+// Reads the file as the import will, up to the end of its ENTITIES section, and rewinds it;
+// counts the geometry entities of the section into `entities`.
+DxfProblem SurveyDxfFile(std::int64_t& entities) {
+    entities = 0;
     DxfProblem problem = DxfProblem::None;
-    if (ReadDxfLine() == DxfBinarySignature) problem = DxfProblem::Binary;
+    if (ReadDxfLineView() == DxfBinarySignature) problem = DxfProblem::Binary;
     SeekDxfFile(0);
     bool inEntities = false;
     while (problem == DxfProblem::None) {
-        const std::string codeLine = ReadDxfLine();
+        const std::string_view codeLine = ReadDxfLineView();
         long code = 0;
         if (DxfLineAtEnd()) {
             problem = DxfProblem::CutShort;  // the file ended where a group should begin
@@ -76,7 +93,7 @@ DxfProblem SurveyDxfFile() {
             problem = DxfProblem::BadValue;
             break;
         }
-        const std::string value = ReadDxfLine();
+        const std::string_view value = ReadDxfLineView();
         // The end mark is code 0 with "EOF"; a text "EOF" under another code is a value like any.
         if (DxfLineAtEnd() || (code == 0 && value == "EOF")) {
             if (inEntities) problem = DxfProblem::CutShort;
@@ -87,6 +104,7 @@ DxfProblem SurveyDxfFile() {
         } else if (code == 0 && inEntities && value == "ENDSEC") {
             break;
         } else if (code == 0 && inEntities && value == "POLYLINE") {
+            ++entities;
             // A polygon mesh whose header claims vertices the file does not hold.
             const std::int64_t behind = DxfFilePosition();
             if (DxfMeshClaimsMoreThanItHolds())
@@ -95,6 +113,8 @@ DxfProblem SurveyDxfFile() {
                 SeekDxfFile(behind);
         } else if (code == 2 && value == "ENTITIES") {
             inEntities = true;
+        } else if (code == 0 && inEntities && IsDxfGeometryType(value)) {
+            ++entities;
         }
     }
     SeekDxfFile(0);
@@ -191,7 +211,8 @@ bool ImportDxfFile() {
         QueueFileNotReadMessage(path, FileNotFound);
         return false;
     }
-    const DxfProblem problem = SurveyDxfFile();
+    std::int64_t entities = 0;
+    const DxfProblem problem = SurveyDxfFile(entities);
     if (problem != DxfProblem::None) {
         ForgetDxfText();
         CloseFileChannel(1);
@@ -208,7 +229,9 @@ bool ImportDxfFile() {
     }
     ImportBaseObjectCount = ObjectCount;
     BulkCreation = 1;
+    PlanDxfRoom(entities);
     ReadDxfSections();
+    PlanDxfRoom(0);
     BulkCreation = 0;
     EnsureMeshCapacity(0, 0);
     SceneModified = opening ? 0 : 255;

@@ -87,8 +87,9 @@ bool ListDxfEntities(EntityList& list) {
     }
 }
 
-// Hands a listed entity, counted under `layer`, to its reader.
-void ImportListed(const ListedEntity& e, const std::string& layer) {
+// Hands a listed entity, counted under `layer` (and with grouping by colour under `colour`), to
+// its reader.
+void ImportListed(const ListedEntity& e, const std::string& layer, std::int16_t colour) {
     if (DxfAbort) return;
     if (DxfEscapeTyped()) {
         DxfAbort = true;
@@ -98,14 +99,102 @@ void ImportListed(const ListedEntity& e, const std::string& layer) {
     DxfEntityStart = e.start;
     DxfEntityLayer = layer;
     DxfEntityLayerGiven = e.layer >= 0;
-    DxfEntityColor = e.colour;
+    DxfEntityColor = colour;
     DxfEntityColorGiven = e.colourGiven;
     DxfThickness = e.thickness;
     DxfExtrusion = e.extrusion;
     ImportDxfEntity();
 }
 
+// The layers the listed entities count under. The entities before the first that names its
+// layer count under the layer a pass begins with; every later one under the last name given up
+// to it, the same in every pass. A pass ends on the layer of the last entity, and the next pass
+// begins with it.
+struct CountedLayers {
+    std::size_t firstNamed;
+    std::vector<int> counted;  // the name in EntityList::names; -1 before firstNamed
+    std::string carryLater;
+
+    CountedLayers(const EntityList& list, const std::string& carryIn)
+        : firstNamed(list.entities.size()), counted(list.entities.size(), -1) {
+        int last = -1;
+        for (std::size_t i = 0; i < list.entities.size(); ++i) {
+            if (list.entities[i].layer >= 0) {
+                last = list.entities[i].layer;
+                if (firstNamed == list.entities.size()) firstNamed = i;
+            }
+            counted[i] = last;
+        }
+        carryLater = last >= 0 ? list.names[static_cast<std::size_t>(last)] : carryIn;
+    }
+    // The layer entity i counts under in a pass that begins with `carry`.
+    const std::string& Of(const EntityList& list, std::size_t i, const std::string& carry) const {
+        return i < firstNamed ? carry : list.names[static_cast<std::size_t>(counted[i])];
+    }
+};
+
+// The colours the listed entities count under in a pass that begins with the layer `carry`, as
+// FixDxfEntityColour gives them one after the other (adding the colours the table lacks).
+std::vector<std::int16_t> PassColours(const EntityList& list, const CountedLayers& layers, const std::string& carry) {
+    std::vector<std::int16_t> colours(list.entities.size());
+    for (std::size_t i = 0; i < list.entities.size(); ++i) {
+        DxfEntityLayer = layers.Of(list, i, carry);
+        DxfEntityColor = list.entities[i].colour;
+        DxfEntityColorGiven = list.entities[i].colourGiven;
+        FixDxfEntityColour();
+        colours[i] = DxfEntityColor;
+    }
+    return colours;
+}
+
 }  // namespace
+
+bool FillDxfColourObjectsFromList() {
+    const std::string carryIn = DxfEntityLayer;  // the layer the first pass begins with
+    EntityList list;
+    const bool listed = ListDxfEntities(list);
+    DxfEntityLayer = carryIn;
+    if (!listed) return false;
+    if (DxfAbort) return true;  // Esc while the section was listed
+
+    const CountedLayers layers(list, carryIn);
+    const std::size_t count = list.entities.size();
+    std::vector<std::int16_t> first, later;               // the colours in the first pass and the later ones
+    std::vector<std::vector<std::size_t>> ofColour(256);  // the entities of each colour in the later passes
+    // The bound is read anew for every entry: the first pass adds the colours the table lacked.
+    std::vector<bool> seen(256, false);
+    bool passed = false, firstPass = true;
+    for (int entry = 0; entry <= DxfLastLayer && !DxfAbort; ++entry) {
+        const int colour = ImportLayerColor[static_cast<std::size_t>(entry)];
+        const bool earlier = colour >= 0 && colour <= 255 ? seen[static_cast<std::size_t>(colour)] : false;
+        if (colour >= 0 && colour <= 255) seen[static_cast<std::size_t>(colour)] = true;
+        if (earlier) continue;
+        if (ObjectCount >= MaxObjects) {
+            QueueOutOfMemoryMessage();
+            break;
+        }
+        DxfObjectColor = colour;
+        BeginDxfObject();
+        firstPass = !passed;
+        if (firstPass) {
+            first = PassColours(list, layers, carryIn);
+            later = PassColours(list, layers, layers.carryLater);
+            for (std::size_t i = 0; i < count; ++i) ofColour[static_cast<std::size_t>(later[i])].push_back(i);
+            for (std::size_t i = 0; i < count; ++i)
+                if (first[i] == DxfObjectColor) ImportListed(list.entities[i], layers.Of(list, i, carryIn), first[i]);
+        } else if (colour >= 0 && colour <= 255) {
+            for (const std::size_t i : ofColour[static_cast<std::size_t>(colour)])
+                ImportListed(list.entities[i], layers.Of(list, i, layers.carryLater), later[i]);
+        }
+        RemoveEmptyDxfObject();
+        passed = true;
+    }
+    if (passed) {
+        DxfEntityLayer = layers.carryLater;
+        if (count > 0) DxfEntityColor = (firstPass ? first : later)[count - 1];
+    }
+    return true;
+}
 
 bool FillDxfLayerObjectsFromList() {
     const std::string carryIn = DxfEntityLayer;  // the layer the first pass begins with
@@ -115,21 +204,11 @@ bool FillDxfLayerObjectsFromList() {
     if (!listed) return false;
     if (DxfAbort) return true;  // Esc while the section was listed
 
-    // The entities before the first that names its layer count under the layer a pass begins
-    // with; every later one under the last name given up to it, the same in every pass.
+    const CountedLayers layers(list, carryIn);
     const std::size_t count = list.entities.size();
-    std::size_t firstNamed = count;
-    std::vector<int> counted(count, -1);
-    int last = -1;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (list.entities[i].layer >= 0) {
-            last = list.entities[i].layer;
-            if (firstNamed == count) firstNamed = i;
-        }
-        counted[i] = last;
-    }
-    // A pass ends on the layer of the last entity, and the next pass begins with it.
-    const std::string carryLater = last >= 0 ? list.names[static_cast<std::size_t>(last)] : carryIn;
+    const std::size_t firstNamed = layers.firstNamed;
+    const std::vector<int>& counted = layers.counted;
+    const std::string& carryLater = layers.carryLater;
     std::vector<std::vector<std::size_t>> ofName(list.names.size());
     for (std::size_t i = firstNamed; i < count; ++i) ofName[static_cast<std::size_t>(counted[i])].push_back(i);
 
@@ -150,11 +229,11 @@ bool FillDxfLayerObjectsFromList() {
                 AddUnknownDxfLayer();
             }
         if (carry == DxfObjectLayer)
-            for (std::size_t i = 0; i < firstNamed; ++i) ImportListed(list.entities[i], carry);
+            for (std::size_t i = 0; i < firstNamed; ++i) ImportListed(list.entities[i], carry, list.entities[i].colour);
         const int number = list.Find(DxfObjectLayer);
         if (number >= 0)
             for (const std::size_t i : ofName[static_cast<std::size_t>(number)])
-                ImportListed(list.entities[i], DxfObjectLayer);
+                ImportListed(list.entities[i], DxfObjectLayer, list.entities[i].colour);
         RemoveEmptyDxfObject();
         passed = true;
     }

@@ -14,3 +14,13 @@ inline bool DxfLayersFromList = true;
 // is one the passes read differently (a POLYLINE whose vertices run on into a following entity
 // or out of the section without a SEQEND): the passes per layer then make the objects.
 bool FillDxfLayerObjectsFromList();
+
+// Whether grouping by colour is filled from the list (on) or by one pass per colour (off).
+inline bool DxfColoursFromList = true;
+
+// Makes the objects of grouping by colour from the list, as one pass per colour makes them: the
+// colour each entity counts under is worked out as the first pass meets it (which adds the
+// colours the table lacks) and as the later passes meet it (with the whole table), and each
+// colour's object takes the entities of that colour in their order. False, having made nothing,
+// for the files FillDxfLayerObjectsFromList leaves to the passes.
+bool FillDxfColourObjectsFromList();

@@ -1,7 +1,9 @@
 #include "exchange/dxf/dxf_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "model/object_columns.h"
 #include "project/file_channels.h"
@@ -48,18 +50,16 @@ struct GivenBack {
 GivenBack givenBack;
 bool lineAtEnd = false;  // the last line read ran into the end of the file
 
-bool HasGivenBackGroup(const DxfText& t) {
-    return givenBack.opening == t.opening && t.at == givenBack.start;
-}
+bool HasGivenBackGroup(const DxfText& t) { return givenBack.opening == t.opening && t.at == givenBack.start; }
 
-std::int16_t GroupCodeOf(const std::string& line) {
+std::int16_t GroupCodeOf(std::string_view line) {
     // Nearly every code line is a short whole number after blanks: read it at once.
     std::size_t i = line.find_first_not_of(" \t");
     int code4 = 0;
     const std::size_t first = i;
     while (i < line.size() && i - first < 4 && line[i] >= '0' && line[i] <= '9') code4 = code4 * 10 + (line[i++] - '0');
-    const bool more = i < line.size() && ((line[i] >= '0' && line[i] <= '9') || line[i] == '.' || line[i] == 'e' ||
-                                          line[i] == 'E');
+    const bool more =
+        i < line.size() && ((line[i] >= '0' && line[i] <= '9') || line[i] == '.' || line[i] == 'e' || line[i] == 'E');
     if (first != std::string::npos && i > first && !more) return static_cast<std::int16_t>(code4);
     const std::int32_t code = RoundToInt32(ParseNumberText(line));
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(code, INT16_MIN, INT16_MAX));
@@ -81,32 +81,57 @@ bool StoreLayer(const std::string& name, std::int32_t flags, std::int32_t colour
     return DxfLastLayer >= DxfLayerLimit - 1;
 }
 
-}  // namespace
-
-std::string ReadDxfLine() {
-    lineAtEnd = true;
-    DxfText* t = OpenText();
-    if (!t) return "EOF";
-    const std::string& bytes = t->bytes;
-    const std::size_t size = bytes.size();
-    std::size_t i = t->at;
+// The first CR or LF of the bytes from i on, or size. Eight bytes at a time: in a word, a byte
+// equal to c gives a zero byte of w ^ c, and (z - 0x01..01) & ~z & 0x80..80 has its lowest set
+// bit in the lowest zero byte of z (bits above it may be set wrongly, never below).
+std::size_t LineEndFrom(const char* bytes, std::size_t i, std::size_t size) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        constexpr std::uint64_t kCr = kOnes * '\r', kLf = kOnes * '\n';
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes + i, sizeof w);
+            const std::uint64_t a = w ^ kCr, b = w ^ kLf;
+            const std::uint64_t ends = ((a - kOnes) & ~a & kHighs) | ((b - kOnes) & ~b & kHighs);
+            if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends) >> 3);
+        }
+    }
     while (i < size && bytes[i] != '\r' && bytes[i] != '\n') ++i;
-    const std::size_t lineStart = t->at;
-    if (i >= size) {  // bytes without a line end
-        t->at = size;
+    return i;
+}
+
+// The next line of the text as a view into it (valid until the text is forgotten or reloaded);
+// "EOF", with lineAtEnd set, at the end of the file.
+std::string_view NextLine(DxfText& t) {
+    lineAtEnd = true;
+    const char* const bytes = t.bytes.data();
+    const std::size_t size = t.bytes.size();
+    const std::size_t lineStart = t.at;
+    const std::size_t i = LineEndFrom(bytes, lineStart, size);
+    if (i + 1 >= size) {  // bytes without a line end, or the line's end is the file's last byte
+        t.at = size;
         return "EOF";
     }
     const char c = bytes[i];
-    if (i + 1 >= size) {  // the line's end is the file's last byte
-        t->at = size;
-        return "EOF";
-    }
     const char d = bytes[i + 1];
     const bool sameEnd = (c == '\r' && d == '\n') || (c == '\n' && d == '\r');
-    t->at = i + (sameEnd ? 2 : 1);
+    t.at = i + (sameEnd ? 2 : 1);
     lineAtEnd = false;
-    return bytes.substr(lineStart, i - lineStart);
+    return {bytes + lineStart, i - lineStart};
 }
+
+}  // namespace
+
+std::string_view ReadDxfLineView() {
+    DxfText* t = OpenText();
+    if (!t) {
+        lineAtEnd = true;
+        return "EOF";
+    }
+    return NextLine(*t);
+}
+
+std::string ReadDxfLine() { return std::string(ReadDxfLineView()); }
 
 bool DxfLineAtEnd() { return lineAtEnd; }
 
@@ -116,20 +141,28 @@ void ForgetDxfText() {
 }
 
 void ReadDxfGroup() {
-    if (DxfText* t = OpenText(); t && HasGivenBackGroup(*t)) {
+    DxfText* t = OpenText();
+    if (!t) {
+        lineAtEnd = true;
+        DxfGroupCode = 0;
+        DxfGroupValue = "EOF";
+        return;
+    }
+    if (HasGivenBackGroup(*t)) {
         DxfGroupCode = givenBack.code;
         DxfGroupValue = givenBack.value;
         t->at = givenBack.end;
         return;
     }
-    const std::string code = ReadDxfLine();
-    const bool ended = DxfLineAtEnd();
-    DxfGroupValue = ReadDxfLine();
-    if (ended || DxfLineAtEnd()) {  // the file ended inside the group: its end, whatever the code said
+    const std::string_view code = NextLine(*t);
+    const bool ended = lineAtEnd;
+    const std::string_view value = NextLine(*t);
+    if (ended || lineAtEnd) {  // the file ended inside the group: its end, whatever the code said
         DxfGroupCode = 0;
         DxfGroupValue = "EOF";
         return;
     }
+    DxfGroupValue.assign(value);
     DxfGroupCode = GroupCodeOf(code);
 }
 
@@ -170,13 +203,43 @@ std::int64_t DxfFilePosition() {
 
 void SeekDxfFile(std::int64_t position) {
     if (DxfText* t = OpenText())
-        t->at = static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(t->bytes.size())));
+        t->at =
+            static_cast<std::size_t>(std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(t->bytes.size())));
 }
 
-double DxfGroupReal() { return ParseNumberText(DxfGroupValue); }
+namespace {
+
+// 10^0..10^22, each exact in a double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;  // whole numbers below are exact doubles
+
+}  // namespace
+
+double ParseDxfReal(std::string_view text) {
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < size && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    std::uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i, ++count) digits = digits * 10 + (text[i] - '0');
+    if (i < size && text[i] == '.')
+        for (++i; i < size && text[i] >= '0' && text[i] <= '9'; ++i, ++count, ++fraction)
+            digits = digits * 10 + (text[i] - '0');
+    // An exponent, more digits than a whole number holds, or a value beyond the exact ones: the
+    // full parse. No digits at all is 0 there (a bare sign too), which it also gives.
+    if (count == 0 || count > 19 || digits >= kExactLimit || (i < size && (text[i] == 'e' || text[i] == 'E')))
+        return ParseNumberText(text);
+    const double v = static_cast<double>(digits) / kPowersOfTen[fraction];
+    return negative ? -v : v;
+}
+
+double DxfGroupReal() { return ParseDxfReal(DxfGroupValue); }
 std::int32_t DxfGroupInt() { return RoundToInt32(DxfGroupReal()); }
 
-bool IsDxfGeometryType(const std::string& name) {
+bool IsDxfGeometryType(std::string_view name) {
     static const char* const kTypes[] = {"LINE", "CIRCLE", "ARC", "TRACE", "SOLID", "POLYLINE", "3DFACE"};
     return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return name == t; });
 }

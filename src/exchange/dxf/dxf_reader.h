@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 // ---- Options of the DXF import ----
@@ -47,6 +48,9 @@ inline bool DxfAbort = false;
 // The next line of the file, or "EOF" at its end. The reader reads the file on channel 1 whole
 // into memory when it first meets it (a file newly opened there) and reads on from that copy.
 std::string ReadDxfLine();
+// The same line as a view into the reader's copy, valid until the next file is loaded or the
+// copy is forgotten: the survey of a file reads every line and keeps none.
+std::string_view ReadDxfLineView();
 // Frees the reader's copy of the file, once the import is done with it.
 void ForgetDxfText();
 // Whether the last ReadDxfLine ran into the end of the file (its "EOF" is no line of the file).
@@ -77,10 +81,15 @@ void GiveBackDxfGroup(std::int64_t start);
 // The value of the current group as a real (0 when it is no number) and as a whole number
 // (rounded, limited to 32 bits).
 double DxfGroupReal();
+// ParseNumberText's value of the text (project/line_layer.h), with the plain decimals of a DXF
+// file (no exponent, at most 19 digits) worked out directly: the digits as a whole number, then
+// one correctly rounded division by a power of ten, which is the nearest double, as the full
+// parse gives it. Anything else goes to the full parse.
+double ParseDxfReal(std::string_view text);
 std::int32_t DxfGroupInt();
 
 // Whether the name is an entity type the importer builds geometry from.
-bool IsDxfGeometryType(const std::string& name);
+bool IsDxfGeometryType(std::string_view name);
 // Behind an entity's code-0 group (DxfEntityType holding its name): sets DxfEntityStart, reads
 // its groups up to the next code-0 group into DxfEntityLayer (8, marking DxfEntityLayerGiven), DxfThickness (39, its sign
 // changed), DxfEntityColor (62; 256, "by layer", counts as none given, other numbers outside

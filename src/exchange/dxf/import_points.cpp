@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "exchange/import_objects.h"
@@ -25,12 +24,67 @@ namespace {
 // (points are added in order), so its first match is its lowest; the answer is the lowest over
 // the cells, which is the plain scan's answer. Points too far out for a cell number, and
 // candidates near them, go by the plain scan.
+// The cells' chains by key, in a table of open addressing: a key's slot is found from the key's
+// high bits (the keys are mixed, and their high bits the most), then by walking on to the next
+// free slot. Kept at most half full.
+class CellTable {
+public:
+    struct Chain {
+        std::uint64_t key = 0;
+        std::int32_t head = -1, tail = -1;  // head -1: a free slot
+    };
+
+    void Reset() {
+        slots_.assign(16, Chain{});
+        used_ = 0;
+        shift_ = 60;
+    }
+    const Chain* Find(std::uint64_t key) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = key >> shift_;; i = (i + 1) & mask) {
+            const Chain& c = slots_[i];
+            if (c.head < 0) return nullptr;
+            if (c.key == key) return &c;
+        }
+    }
+    // The chain of the key, a new one (head -1) when it has none yet.
+    Chain& Take(std::uint64_t key) {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        Chain& c = SlotOf(slots_, shift_, key);
+        if (c.head < 0) {
+            c.key = key;
+            ++used_;
+        }
+        return c;
+    }
+
+private:
+    static Chain& SlotOf(std::vector<Chain>& slots, int shift, std::uint64_t key) {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t i = key >> shift;
+        while (slots[i].head >= 0 && slots[i].key != key) i = (i + 1) & mask;
+        return slots[i];
+    }
+    void Grow() {
+        std::vector<Chain> larger(2 * slots_.size());
+        const int shift = shift_ - 1;
+        for (const Chain& c : slots_)
+            if (c.head >= 0) SlotOf(larger, shift, c.key) = c;
+        slots_.swap(larger);
+        shift_ = shift;
+    }
+
+    std::vector<Chain> slots_ = std::vector<Chain>(16);
+    std::size_t used_ = 0;
+    int shift_ = 60;  // 64 - log2 of the slots
+};
+
 struct PointIndex {
     int object = -1;
     std::int32_t firstPoint = 0;
     double tolerance = -1;
     std::int32_t indexedEnd = 0;  // points firstPoint..indexedEnd are in the index
-    std::unordered_map<std::uint64_t, std::pair<std::int32_t, std::int32_t>> cells;  // head, tail
+    CellTable cells;
     std::vector<std::int32_t> next;  // by point - firstPoint; -1 ends a chain
 };
 
@@ -79,11 +133,12 @@ void AddPoint(std::int32_t i) {
     gIndex.next[static_cast<std::size_t>(i - gIndex.firstPoint)] = -1;
     std::uint64_t key;
     if (!KeyOf(PointX[i], PointY[i], PointZ[i], key)) return;
-    auto [it, added] = gIndex.cells.try_emplace(key, i, i);
-    if (!added) {
-        gIndex.next[static_cast<std::size_t>(it->second.second - gIndex.firstPoint)] = i;
-        it->second.second = i;
-    }
+    CellTable::Chain& c = gIndex.cells.Take(key);
+    if (c.head < 0)
+        c.head = i;
+    else
+        gIndex.next[static_cast<std::size_t>(c.tail - gIndex.firstPoint)] = i;
+    c.tail = i;
 }
 
 // Brings the index up to the points of the object below CurrentFacetIndex.
@@ -96,7 +151,7 @@ void UpdateIndex(int object) {
         gIndex.firstPoint = first;
         gIndex.tolerance = ImportMergeTolerance;
         gIndex.indexedEnd = first - 1;
-        gIndex.cells.clear();
+        gIndex.cells.Reset();
         gIndex.next.clear();
     }
     if (end >= first) gIndex.next.resize(static_cast<std::size_t>(end - first + 1));
@@ -155,8 +210,8 @@ std::int32_t MergeImportPoint(int object, int kind, std::int32_t first, std::int
     const double x = PointX[c], y = PointY[c], z = PointZ[c];
     std::int32_t best = c;
     auto chainOf = [&](std::uint64_t key) {
-        const auto it = gIndex.cells.find(key);
-        if (it != gIndex.cells.end()) best = LowestInChain(it->second.first, best, x, y, z, kind, first, second);
+        if (const CellTable::Chain* c = gIndex.cells.Find(key))
+            best = LowestInChain(c->head, best, x, y, z, kind, first, second);
     };
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
         return MergeImportPointByScan(object, kind, first, second);
