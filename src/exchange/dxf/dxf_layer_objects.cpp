@@ -147,17 +147,9 @@ std::vector<std::int16_t> PassColours(const EntityList& list, const CountedLayer
     return colours;
 }
 
-}  // namespace
-
-bool FillDxfColourObjectsFromList() {
-    const std::string carryIn = DxfEntityLayer;  // the layer the first pass begins with
-    EntityList list;
-    const bool listed = ListDxfEntities(list);
-    DxfEntityLayer = carryIn;
-    if (!listed) return false;
-    if (DxfAbort) return true;  // Esc while the section was listed
-
-    const CountedLayers layers(list, carryIn);
+// The objects by colour from the listed entities, the first pass beginning with the layer
+// `carryIn`.
+void FillColourObjects(const EntityList& list, const std::string& carryIn, const CountedLayers& layers) {
     const std::size_t count = list.entities.size();
     std::vector<std::int16_t> first, later;               // the colours in the first pass and the later ones
     std::vector<std::vector<std::size_t>> ofColour(256);  // the entities of each colour in the later passes
@@ -193,18 +185,11 @@ bool FillDxfColourObjectsFromList() {
         DxfEntityLayer = layers.carryLater;
         if (count > 0) DxfEntityColor = (firstPass ? first : later)[count - 1];
     }
-    return true;
 }
 
-bool FillDxfLayerObjectsFromList() {
-    const std::string carryIn = DxfEntityLayer;  // the layer the first pass begins with
-    EntityList list;
-    const bool listed = ListDxfEntities(list);
-    DxfEntityLayer = carryIn;
-    if (!listed) return false;
-    if (DxfAbort) return true;  // Esc while the section was listed
-
-    const CountedLayers layers(list, carryIn);
+// The objects by layer from the listed entities, the first pass beginning with the layer
+// `carryIn`.
+void FillLayerObjects(const EntityList& list, const std::string& carryIn, const CountedLayers& layers) {
     const std::size_t count = list.entities.size();
     const std::size_t firstNamed = layers.firstNamed;
     const std::vector<int>& counted = layers.counted;
@@ -238,5 +223,24 @@ bool FillDxfLayerObjectsFromList() {
         passed = true;
     }
     if (passed) DxfEntityLayer = carryLater;
+}
+
+// Lists the section's entities and fills the objects from the list by `fill`, given the list,
+// the layer the first pass begins with (the one set now, put back after the listing) and the
+// layers the entities count under. False when the list cannot stand for the passes; true with
+// nothing filled after Esc while the section was listed.
+bool FillFromList(void (*fill)(const EntityList&, const std::string&, const CountedLayers&)) {
+    const std::string carryIn = DxfEntityLayer;
+    EntityList list;
+    const bool listed = ListDxfEntities(list);
+    DxfEntityLayer = carryIn;
+    if (!listed) return false;
+    if (!DxfAbort) fill(list, carryIn, CountedLayers(list, carryIn));
     return true;
 }
+
+}  // namespace
+
+bool FillDxfColourObjectsFromList() { return FillFromList(FillColourObjects); }
+
+bool FillDxfLayerObjectsFromList() { return FillFromList(FillLayerObjects); }
