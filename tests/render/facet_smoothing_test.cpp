@@ -547,6 +547,17 @@ namespace {
 
 // The facets of a grid of side x side points numbered from 1 row by row: two a cell, the first of
 // about a third of the cells wound the other way.
+// A side x side grid of points about the origin at z = 5, each bumped along z by a seeded number
+// of eighths (-4..4): moved along z its facets' edges, and so their unit normals, stay the same
+// to the bit.
+std::vector<test_scene::Point> EighthsGridPoints(int side, std::mt19937& random) {
+    std::uniform_int_distribution<int> eighths(-4, 4);
+    std::vector<test_scene::Point> points;
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) points.push_back({i - side / 2.0, j - side / 2.0, 5 + eighths(random) / 8.0});
+    return points;
+}
+
 std::vector<test_scene::Facet> GridFacets(int side, std::mt19937& random) {
     std::vector<test_scene::Facet> facets;
     for (int i = 0; i + 1 < side; ++i)
@@ -569,11 +580,8 @@ TEST_F(FacetSmoothingTest, AKeptSharingIsTheFreshSharingThroughChanges) {
     for (const bool someFlat : {true, false}) {
         SCOPED_TRACE(someFlat ? "a few facets marked flat" : "every facet taking part");
         std::mt19937 random(9);
-        std::uniform_int_distribution<int> eighths(-4, 4);
         constexpr int Side = 40;
-        std::vector<test_scene::Point> points;
-        for (int i = 0; i < Side; ++i)
-            for (int j = 0; j < Side; ++j) points.push_back({i - 20.0, j - 20.0, 5 + eighths(random) / 8.0});
+        const std::vector<test_scene::Point> points = EighthsGridPoints(Side, random);
         std::vector<test_scene::Facet> facets = GridFacets(Side, random);
         const int kept = test_scene::AddObject(points, facets), fresh = test_scene::AddObject(points, facets);
         const std::int32_t count = ObjectFacetCount[kept];
@@ -638,11 +646,8 @@ TEST_F(FacetSmoothingTest, AKeptSharingIsTheFreshSharingThroughChanges) {
 // come out as its first, fresh, preparation did, to the bit.
 TEST_F(FacetSmoothingTest, AKeptSharingLetsGoOnceAnotherWriterWritesTheCornerNormals) {
     std::mt19937 random(17);
-    std::uniform_int_distribution<int> eighths(-4, 4);
     constexpr int Side = 24;
-    std::vector<test_scene::Point> points;
-    for (int i = 0; i < Side; ++i)
-        for (int j = 0; j < Side; ++j) points.push_back({i - 12.0, j - 12.0, 5 + eighths(random) / 8.0});
+    const std::vector<test_scene::Point> points = EighthsGridPoints(Side, random);
     const std::vector<test_scene::Facet> facets = GridFacets(Side, random);
     int n = 0, other = 0;
     const auto at = [&](bool camera) {
